@@ -79,6 +79,8 @@ constexpr const char* arrowUpArrowDown =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4 1L.5 4.5l1.4 1.4L3 4.8V14h2V4.8l1.1 1.1 1.4-1.4zM11 2v9.2l-1.1-1.1-1.4 1.4L12 15l3.5-3.5-1.4-1.4-1.1 1.1V2z"/></svg>)svg";
 constexpr const char* minusCircle =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM4.8 7.2h6.4v1.6H4.8z"/></svg>)svg";
+constexpr const char* infoCircle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM7.2 7h1.6v4.8H7.2zM8 4.2a.9.9 0 1 1 0 1.8.9.9 0 0 1 0-1.8z"/></svg>)svg";
 constexpr const char* bolt =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M9.5 1L3 9h4l-1 6 7-8.5H8.8z"/></svg>)svg";
 
@@ -279,6 +281,7 @@ constexpr Entry entries[] = {
     {"tornado", "status/weather-tornado", nullptr},
     {"sunrise.fill", "status/daytime-sunrise", nullptr},
     {"sunset.fill", "status/daytime-sunset", nullptr},
+    {"info.circle", nullptr, infoCircle},
     {"info.circle.fill", "status/dialog-information", nullptr},
     {"questionmark.circle.fill", "status/dialog-question", nullptr},
     {"exclamationmark.triangle.fill", "status/dialog-warning", nullptr},

@@ -1,76 +1,151 @@
 #include "tunewell/SettingsAdvancedSection.h"
 
-#include "core/SymbolCatalog.h"
+#include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsNewBadgeDot.h"
+#include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
-#include <QFont>
+#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tunewell {
 
+namespace {
+
+QString shownTitle(bool expanded) {
+    //: Settings disclosure button title
+    return expanded ? QCoreApplication::translate("Tunewell", "Hide")
+                    //: Settings disclosure button title
+                    : QCoreApplication::translate("Tunewell", "Show");
+}
+
+// The search-target ids marked inside `content`, itself included.
+QStringList targetsInside(const QWidget* content) {
+    QStringList ids;
+    if (const QString own = settingsSearchTargetOf(content); !own.isEmpty()) ids << own;
+    for (const QWidget* view : content->findChildren<QWidget*>())
+        if (const QString id = settingsSearchTargetOf(view); !id.isEmpty()) ids << id;
+    return ids;
+}
+
+} // namespace
+
+// The header: a settings row on the card style with the button at its trailing end and, while the block hides a
+// new setting, the dot in its top-trailing corner.
+class SettingsAdvancedSection::Header : public QWidget {
+public:
+    explicit Header(SettingsAdvancedSection& owner)
+        : m_owner(owner) {
+        setCursor(Qt::PointingHandCursor);
+        const SettingsStyle card;
+        setContentsMargins(card.horizontalPadding, card.verticalPadding, card.horizontalPadding, card.verticalPadding);
+    }
+
+    void follow(SettingsNewBadgeRegistry* registry) {
+        disconnect(m_registryChanges);
+        if (registry)
+            m_registryChanges =
+                connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { follow(SettingsNewBadgeRegistry::current()); }
+    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(event->button() == Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_owner.setExpanded(!m_owner.isExpanded());
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintSettingsStyle(painter, QRectF(rect()), SettingsStyle{}, palette());
+        if (m_owner.showsNewBadge())
+            paintSettingsNewBadgeDot(painter, QRectF(width() - SettingsNewBadgeDot::diameter, 0,
+                                                     SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
+    }
+
+private:
+    SettingsAdvancedSection& m_owner;
+    QMetaObject::Connection m_registryChanges;
+};
+
 SettingsAdvancedSection::SettingsAdvancedSection(const QString& title, const QString& description, bool indentsContent,
                                                  bool indentsHeader, int indentWidth, QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , m_header(new QPushButton)
-    , m_chevron(new QLabel)
-    , m_title(new QLabel(title))
-    , m_description(new QLabel(description))
+    , m_title(title)
+    , m_description(description)
+    , m_header(new Header(*this))
+    , m_button(new SettingsSecondaryButton(shownTitle(false), [this] { setExpanded(!m_expanded); }))
     , m_content(content ? content : new QWidget) {
-    m_header->setFlat(true);
-    m_header->setCursor(Qt::PointingHandCursor);
-    auto* headerLayout = new QHBoxLayout(m_header);
-    headerLayout->setContentsMargins(0, 4, 0, 4);
-    headerLayout->setSpacing(6);
-    headerLayout->addWidget(m_chevron, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    for (QLabel* label : {m_title, m_description}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        // Clicks on the texts open the section like clicks on the chevron.
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(label);
-    }
-    m_description->setHidden(description.isEmpty());
-    headerLayout->addLayout(texts, 1);
-    m_header->setMinimumHeight(headerLayout->sizeHint().height());
+    QHBoxLayout* row = settingsTitleLine(title, description, m_button);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_header->setLayout(row);
+
+    m_contentRow = new QWidget;
+    auto* contentLayout = new QVBoxLayout(m_contentRow);
+    contentLayout->setContentsMargins(0, 8, 0, 0);
+    contentLayout->addWidget(indentsContent ? settingsIndent(m_content, indentWidth) : m_content);
+    m_contentRow->setVisible(false);
+
+    auto* block = new QWidget;
+    auto* blockLayout = new QVBoxLayout(block);
+    blockLayout->setContentsMargins(0, 0, 0, 0);
+    blockLayout->setSpacing(0);
+    blockLayout->addWidget(m_header);
+    blockLayout->addWidget(m_contentRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(indentsHeader ? settingsIndent(m_header, indentWidth) : m_header);
-    m_contentRow = indentsContent ? settingsIndent(m_content, indentWidth) : m_content;
-    layout->addWidget(m_contentRow);
-    m_contentRow->setVisible(false);
-    updateChevron();
-    connect(m_header, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    layout->addWidget(indentsHeader ? settingsIndent(block, indentWidth) : block);
+    apply();
 }
 
 QString SettingsAdvancedSection::title() const {
-    return m_title->text();
+    return m_title;
+}
+
+QWidget* SettingsAdvancedSection::header() const {
+    return m_header;
 }
 
 QString SettingsAdvancedSection::description() const {
-    return m_description->text();
+    return m_description;
 }
 
 void SettingsAdvancedSection::setExpanded(bool expanded) {
     if (m_expanded == expanded) return;
     m_expanded = expanded;
-    m_contentRow->setVisible(expanded);
-    updateChevron();
+    apply();
     Q_EMIT expandedChanged(expanded);
 }
 
-void SettingsAdvancedSection::updateChevron() {
-    const QString symbol = m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");
-    m_chevron->setPixmap(quayline::SymbolCatalog::icon(symbol, palette().color(QPalette::WindowText)).pixmap(12, 12));
+bool SettingsAdvancedSection::holdsSearchTarget(const QString& entryIdentifier) const {
+    return !entryIdentifier.isEmpty() && targetsInside(m_content).contains(entryIdentifier);
+}
+
+bool SettingsAdvancedSection::expandForSearchTarget(const QString& entryIdentifier) {
+    if (m_expanded || !holdsSearchTarget(entryIdentifier)) return false;
+    setExpanded(true);
+    return true;
+}
+
+bool SettingsAdvancedSection::showsNewBadge() const {
+    const SettingsNewBadgeRegistry* registry = SettingsNewBadgeRegistry::current();
+    if (m_expanded || !registry) return false;
+    const QStringList ids = targetsInside(m_content);
+    return std::any_of(ids.begin(), ids.end(), [&](const QString& id) { return registry->isNew(id); });
+}
+
+void SettingsAdvancedSection::apply() {
+    // Collapsed content stays in the tree, hidden: no room, no clicks, nothing for accessibility, no dot seen.
+    m_contentRow->setVisible(m_expanded);
+    m_button->setText(shownTitle(m_expanded));
+    m_button->updateGeometry();
+    m_header->update();
 }
 
 } // namespace tunewell

@@ -3,12 +3,15 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 
 namespace tunewell {
 
-// A block of settings behind a disclosure header with a title and a description, collapsed at first. The
-// header and the content can each be indented by `indentWidth`.
+class SettingsSecondaryButton;
+
+// A block of less-used settings under a settings row with a title, a description and a "Show"/"Hide" button,
+// collapsed at first. The content stays built while collapsed (hidden, so its new-setting dots are not reported
+// seen and its search targets are still found); the header carries the new-setting dot while it hides a new
+// setting. With `indentsHeader` the whole block stands `indentWidth` in, with `indentsContent` the content does.
 class SettingsAdvancedSection : public QWidget {
     Q_OBJECT
 public:
@@ -18,20 +21,30 @@ public:
     QString title() const;
     QString description() const;
     QWidget* content() const { return m_content; }
-    QPushButton* header() const { return m_header; }
+    // The header row; a click anywhere on it opens or closes the block, as its button does.
+    QWidget* header() const;
+    SettingsSecondaryButton* toggleButton() const { return m_button; }
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // Whether a settings-search target with this id lies inside the content.
+    bool holdsSearchTarget(const QString& entryIdentifier) const;
+    // Opens a collapsed block that holds the target; true when it did.
+    bool expandForSearchTarget(const QString& entryIdentifier);
+    // While collapsed, the header carries the new-setting dot when a new setting lies inside.
+    bool showsNewBadge() const;
 
 Q_SIGNALS:
     void expandedChanged(bool expanded);
 
 private:
-    void updateChevron();
+    class Header;
 
-    QPushButton* m_header;
-    QLabel* m_chevron;
-    QLabel* m_title;
-    QLabel* m_description;
+    void apply();
+
+    QString m_title;
+    QString m_description;
+    Header* m_header;
+    SettingsSecondaryButton* m_button;
     QWidget* m_content;
     QWidget* m_contentRow;
     bool m_expanded = false;

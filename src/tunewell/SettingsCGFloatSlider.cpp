@@ -1,21 +1,78 @@
 #include "tunewell/SettingsCGFloatSlider.h"
 
 #include "tunewell/SettingsAppearance.h"
-#include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsToggle.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tunewell {
 
+namespace {
+
+// The small capsule captioned "Reset": 0.08 of the primary colour behind it while it can reset, 0.04 and the whole
+// at 0.4 while it cannot (then it takes no clicks); 0.7 under the pointer.
+class SliderResetButton : public QPushButton {
+public:
+    SliderResetButton()
+        //: Button that puts a slider back to its default value
+        : QPushButton(QCoreApplication::translate("Tunewell", "Reset")) {
+        setFont(settingsFont(font(), 11, QFont::Medium));
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool canReset = isEnabled();
+        painter.setOpacity(!canReset ? 0.4 : underMouse() ? 0.7 : 1.0);
+        const QRectF capsule(rect());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(primaryColor(palette(), canReset ? 0.08 : 0.04));
+        painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        painter.setPen(primaryColor(palette()));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+QLabel* headline(const QString& title) {
+    auto* label = new QLabel(title);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(settingsFont(label->font(), 13, QFont::DemiBold));
+    return label;
+}
+
+} // namespace
+
 SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::optional<QString>& description,
                                              Range range, const QString& valueFormat, bool showsValue, bool refusesZero,
+                                             std::optional<double> defaultValue, QWidget* parent)
+    : SettingsCGFloatSlider(Header::described, title, description, range, valueFormat, showsValue, refusesZero,
+                            defaultValue, parent) {}
+
+SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title,
+                                             const std::optional<QString>& description, Range range,
+                                             const QString& valueFormat, bool showsValue, bool refusesZero,
                                              std::optional<double> defaultValue, QWidget* parent)
     : QWidget(parent)
     , m_range(range)
@@ -23,34 +80,73 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::op
     , m_refusesZero(refusesZero)
     , m_defaultValue(defaultValue)
     , m_slider(new QSlider(Qt::Horizontal))
-    , m_valueLabel(new QLabel)
-    , m_reset(new QPushButton(tr("Reset"))) {
+    , m_valueLabel(new QLabel(this)) // owned also while the header leaves it out
+    , m_reset(new SliderResetButton) {
     if (m_range.step <= 0) m_range.step = 1;
     if (m_range.maximum < m_range.minimum) std::swap(m_range.minimum, m_range.maximum);
     m_slider->setRange(0, int(std::lround((m_range.maximum - m_range.minimum) / m_range.step)));
     m_slider->setAccessibleName(title);
     m_slider->setMinimumWidth(160);
-    auto* controls = new QWidget;
-    auto* controlsLayout = new QHBoxLayout(controls);
-    controlsLayout->setContentsMargins(0, 0, 0, 0);
-    controlsLayout->addWidget(m_slider);
-    controlsLayout->addWidget(m_valueLabel);
-    controlsLayout->addWidget(m_reset);
-    m_reset->setFlat(true);
-    m_reset->setFont(settingsFont(m_reset->font(), 11, QFont::Medium));
+    m_valueLabel->setTextFormat(Qt::PlainText);
+    settingsTextTint(m_valueLabel, 0.76);
+
+    auto* headerLine = new QHBoxLayout;
+    headerLine->setContentsMargins(0, 0, 0, 0);
+    if (header == Header::inlineValue) {
+        headerLine->setSpacing(4);
+        headerLine->addWidget(headline(title), 0, Qt::AlignVCenter);
+        if (showsValue) {
+            auto* divider = new QFrame;
+            divider->setFrameShape(QFrame::VLine);
+            divider->setFixedHeight(16);
+            headerLine->addWidget(divider, 0, Qt::AlignVCenter);
+            m_valueLabel->setFont(settingsFont(m_valueLabel->font(), 13, QFont::Normal));
+            headerLine->addWidget(m_valueLabel, 0, Qt::AlignVCenter);
+        }
+        headerLine->addStretch(1);
+    } else {
+        const std::optional<QString> shownDescription =
+            header == Header::alwaysDescribed ? std::optional<QString>(description.value_or(QString())) : description;
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(headline(title));
+        if (shownDescription && (header == Header::alwaysDescribed || !shownDescription->isEmpty())) {
+            auto* text = new QLabel(*shownDescription);
+            text->setTextFormat(Qt::PlainText);
+            text->setWordWrap(true);
+            text->setObjectName(QStringLiteral("settingsDescription"));
+            settingsTextTint(text, 0.76);
+            texts->addWidget(text);
+        }
+        headerLine->addLayout(texts);
+        headerLine->addStretch(1);
+        m_valueLabel->setFont(settingsFont(m_valueLabel->font(), 15, QFont::Normal));
+        headerLine->addWidget(m_valueLabel, 0, Qt::AlignVCenter);
+    }
+    m_valueLabel->setVisible(showsValue);
+    headerLine->addWidget(m_reset, 0, Qt::AlignVCenter);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addLayout(headerLine);
+    column->addWidget(m_slider);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(settingsStyle(content, SettingsStyle{}));
+
     connect(m_reset, &QPushButton::clicked, this, [this] {
         if (!m_defaultValue) return;
+        // The default is written as it is, off the steps or not; a zero default still meets the guard.
         const double chosen = *m_defaultValue;
-        setValue(chosen);
+        display(chosen);
         m_value = chosen;
         updateText();
         updateReset();
         Q_EMIT valueChanged(chosen);
+        guardZero(chosen);
     });
-    m_valueLabel->setVisible(showsValue);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SettingsRow(title, description, controls));
     // The first value is shown as it is; only later changes meet the zero guard.
     display(defaultValue.value_or(m_range.minimum));
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {

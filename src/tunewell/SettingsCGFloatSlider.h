@@ -10,11 +10,11 @@ class QSlider;
 
 namespace tunewell {
 
-// A settings row with a slider over a number in [minimum, maximum], moving in whole steps. The
-// value text is the printf-style `valueFormat` filled with the value ("%.0fs" shows "3s"). The owner
-// writes `valueChanged` to the bound setting; setValue clamps and emits nothing, except that with
-// `refusesZero` a later 0 (dragged or set) is written back as the lower bound, or 1 when that bound
-// is not above 0. With a default value a "Reset" button writes it back.
+// A settings card with a slider over a number in [minimum, maximum], moving in whole steps, under a header of the
+// title (and description), the value text and, with a default value, a "Reset" capsule that writes it back. The
+// value text is the printf-style `valueFormat` filled with the value ("%.0fs" shows "3s"). The owner writes
+// `valueChanged` to the bound setting; setValue clamps and emits nothing, except that with `refusesZero` a later 0
+// (dragged, set or reset) is written back as the lower bound, or 1 when that bound is not above 0.
 class SettingsCGFloatSlider : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +41,14 @@ public:
 
 Q_SIGNALS:
     void valueChanged(double value);
+
+protected:
+    // How the header reads: the title with its description, the value text at the trailing edge (the described
+    // slider's description line shows even when empty); or the title, a divider and the value text in the body font.
+    enum class Header { described, alwaysDescribed, inlineValue };
+    SettingsCGFloatSlider(Header header, const QString& title, const std::optional<QString>& description, Range range,
+                          const QString& valueFormat, bool showsValue, bool refusesZero,
+                          std::optional<double> defaultValue, QWidget* parent);
 
 private:
     int positionOf(double value) const;

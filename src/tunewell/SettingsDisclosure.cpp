@@ -101,8 +101,8 @@ public:
     void turnTo(bool expanded) {
         const double target = expanded ? 90 : 0;
         if (target == m_rotation.target()) return;
-        const auto scaled = quayline::ScaledAnimations::scaledByGlobalSpeed(
-            response, quayline::ScaledAnimations::currentSpeed());
+        const auto scaled =
+            quayline::ScaledAnimations::scaledByGlobalSpeed(response, quayline::ScaledAnimations::currentSpeed());
         if (!scaled) {
             m_rotation.jumpTo(target);
         } else {
@@ -120,7 +120,8 @@ protected:
         painter.translate(centre);
         painter.rotate(rotation());
         painter.translate(-centre);
-        const QIcon icon = quayline::SymbolCatalog::icon(QStringLiteral("chevron.right"), primaryColor(palette(), 0.68));
+        const QIcon icon =
+            quayline::SymbolCatalog::icon(QStringLiteral("chevron.right"), primaryColor(palette(), 0.68));
         icon.paint(&painter, rect());
     }
 
@@ -175,25 +176,30 @@ protected:
     void showEvent(QShowEvent*) override {
         disconnect(m_registryChanges);
         if (auto* registry = SettingsNewBadgeRegistry::current())
-            m_registryChanges = connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this, [this] { update(); });
+            m_registryChanges =
+                connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this, [this] { update(); });
     }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        if (m_owner.showsNewBadge())
-            paintSettingsNewBadgeDot(painter, QRectF(width() - SettingsNewBadgeDot::diameter, 0,
-                                                     SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
         // The background fades in and out with the hover and press springs.
         const double press = std::clamp(m_press.value(), 0.0, 1.0);
         const double shown = std::clamp(std::max(m_hover.value(), press), 0.0, 1.0);
-        if (shown <= 0) return;
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(shown);
-        const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(bounds, m_owner.cornerRadius(), m_owner.cornerRadius());
-        painter.fillPath(shape, primaryColor(palette(), 0.1 + 0.04 * press));
-        painter.setPen(QPen(primaryColor(palette(), 0.18), 1));
-        painter.drawPath(shape);
+        if (shown > 0) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setOpacity(shown);
+            const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            QPainterPath shape;
+            shape.addRoundedRect(bounds, m_owner.cornerRadius(), m_owner.cornerRadius());
+            painter.fillPath(shape, primaryColor(palette(), 0.1 + 0.04 * press));
+            painter.setPen(QPen(primaryColor(palette(), 0.18), 1));
+            painter.drawPath(shape);
+            painter.restore();
+        }
+        // The dot lies over the background.
+        if (m_owner.showsNewBadge())
+            paintSettingsNewBadgeDot(painter, QRectF(width() - SettingsNewBadgeDot::diameter, 0,
+                                                     SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
     }
 
 private:

@@ -6,7 +6,8 @@ class QLabel;
 
 namespace tunewell {
 
-// A callout beside settings: a symbol and a wrapped text, coloured by its style.
+// One line of small explanatory text under a row, 6 points below it, with an optional symbol (an empty name:
+// none) whose colour says whether the note informs (the primary colour), warns (orange) or confirms (green).
 class SettingsNote : public QWidget {
     Q_OBJECT
 public:
@@ -16,9 +17,19 @@ public:
 
     QString text() const;
     NoteStyle noteStyle() const { return m_style; }
+    QString systemImage() const { return m_systemImage; }
+    // The symbol's colour in this palette.
+    static QColor symbolColor(NoteStyle style, const QPalette& palette);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void recolour();
+
     NoteStyle m_style;
+    QString m_systemImage;
+    QLabel* m_symbol;
     QLabel* m_text;
 };
 

@@ -5,12 +5,18 @@
 
 #include <optional>
 
+class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 
 namespace tunewell {
 
-// A settings row with a pop-up picker: each option is a text tagged with the value it stands for;
-// choosing one emits `chosen` with its tag, which the owner writes to the bound setting.
+// A settings card with a title, an optional description under it and a pop-up of choices at the trailing edge,
+// and an optional footnote (with the "info.circle" symbol) under the row; an empty footnote shows none. Each choice
+// is a text tagged with the value it stands for; choosing one emits `chosen` with its tag, which the owner writes
+// to the bound setting. setSelection shows the bound value and emits nothing.
 class SettingsPicker : public QWidget {
     Q_OBJECT
 public:
@@ -24,12 +30,37 @@ public:
     void setSelection(const QVariant& tag);
     // Picks an option as the user does.
     void choose(const QVariant& tag);
+    // The footnote's text; none without one.
+    QLabel* footnote() const { return m_footnote; }
 
 Q_SIGNALS:
     void chosen(const QVariant& tag);
 
 private:
     QComboBox* m_options;
+    QLabel* m_footnote = nullptr;
+};
+
+// A settings card with a title over a segmented control of the choices.
+class SettingsSegmentedPicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsSegmentedPicker(const QString& title, QWidget* parent = nullptr);
+
+    void addOption(const QString& text, const QVariant& tag);
+    QStringList optionTexts() const;
+    QVariant selection() const;
+    void setSelection(const QVariant& tag);
+    // Picks an option as the user does.
+    void choose(const QVariant& tag);
+
+Q_SIGNALS:
+    void chosen(const QVariant& tag);
+
+private:
+    QHBoxLayout* m_segments;
+    QButtonGroup* m_group;
+    QList<QVariant> m_tags;
 };
 
 } // namespace tunewell

@@ -1,25 +1,35 @@
 #pragma once
 
-#include <QPushButton>
+#include "tunewell/SettingsButtonLoading.h"
 
 #include <functional>
+#include <optional>
 
 namespace tunewell {
 
-class SettingsButtonLoading;
-
-// The filled button of a settings view's main action.
-class SettingsPrimaryButton : public QPushButton {
+// The main action of a section or sheet: accent-filled, or outlined in the accent, on a rounded rectangle of
+// radius 8, optionally stretched to the width it is offered. Drawn at 0.6 while disabled or loading.
+class SettingsPrimaryButton : public SettingsActionButton {
     Q_OBJECT
 public:
-    SettingsPrimaryButton(const QString& title, std::function<void()> action, QWidget* parent = nullptr);
+    enum class ButtonStyle { filled, outlined };
 
-    // While loading, a progress indicator shows in place of the title and clicks are ignored.
-    bool isLoading() const;
-    void setLoading(bool loading);
+    SettingsPrimaryButton(const QString& title, std::function<void()> action, QWidget* parent = nullptr);
+    SettingsPrimaryButton(const QString& title, const std::optional<QString>& systemImage, bool isLoading,
+                          bool isDisabled, bool expand, ButtonStyle style, std::function<void()> action,
+                          QWidget* parent = nullptr);
+
+    bool expands() const { return m_expand; }
+    void setExpand(bool expand);
+    ButtonStyle buttonStyle() const { return m_style; }
+    void setButtonStyle(ButtonStyle style);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    SettingsButtonLoading* m_loading;
+    bool m_expand = false;
+    ButtonStyle m_style = ButtonStyle::filled;
 };
 
 } // namespace tunewell

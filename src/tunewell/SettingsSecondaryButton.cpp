@@ -1,26 +1,32 @@
 #include "tunewell/SettingsSecondaryButton.h"
 
-#include "tunewell/SettingsButtonLoading.h"
+#include "tunewell/SettingsAppearance.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 namespace tunewell {
 
 SettingsSecondaryButton::SettingsSecondaryButton(const QString& title, std::function<void()> action, QWidget* parent)
-    : QPushButton(title, parent)
-    , m_loading(new SettingsButtonLoading(this)) {
-    setAutoDefault(false);
-    setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 1px solid palette(mid);"
-                                 " border-radius: 6px; padding: 4px 12px; }"));
-    connect(this, &QPushButton::clicked, this, [this, action = std::move(action)] {
-        if (action && !isLoading()) action();
-    });
+    : SettingsActionButton(title, std::move(action), parent) {}
+
+SettingsSecondaryButton::SettingsSecondaryButton(const QString& title, const std::optional<QString>& systemImage,
+                                                 bool isLoading, bool isDisabled, std::function<void()> action,
+                                                 QWidget* parent)
+    : SettingsSecondaryButton(title, std::move(action), parent) {
+    setSystemImage(systemImage);
+    setLoading(isLoading);
+    setEnabled(!isDisabled);
 }
 
-bool SettingsSecondaryButton::isLoading() const {
-    return m_loading->isLoading();
-}
-
-void SettingsSecondaryButton::setLoading(bool loading) {
-    m_loading->setLoading(loading);
+void SettingsSecondaryButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isDimmed() ? 0.5 : 1.0);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    painter.fillPath(shape, primaryColor(palette(), isHovered() ? 0.1 : 0.05));
+    paintLabel(painter, QRectF(rect()), primaryColor(palette()));
 }
 
 } // namespace tunewell

@@ -1,25 +1,23 @@
 #pragma once
 
-#include <QPushButton>
+#include "tunewell/SettingsButtonLoading.h"
 
 #include <functional>
+#include <optional>
 
 namespace tunewell {
 
-class SettingsButtonLoading;
-
-// The outlined button of a settings view's further actions.
-class SettingsSecondaryButton : public QPushButton {
+// The quieter companion of the primary button: a faint tint of the primary colour that deepens under the
+// pointer, on a rounded rectangle of radius 8. Drawn at 0.5 while disabled or loading.
+class SettingsSecondaryButton : public SettingsActionButton {
     Q_OBJECT
 public:
     SettingsSecondaryButton(const QString& title, std::function<void()> action, QWidget* parent = nullptr);
+    SettingsSecondaryButton(const QString& title, const std::optional<QString>& systemImage, bool isLoading,
+                            bool isDisabled, std::function<void()> action, QWidget* parent = nullptr);
 
-    // While loading, a progress indicator shows in place of the title and clicks are ignored.
-    bool isLoading() const;
-    void setLoading(bool loading);
-
-private:
-    SettingsButtonLoading* m_loading;
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace tunewell

@@ -4,14 +4,26 @@
 
 namespace tunewell {
 
-// A settings row with a slider over a double: the title with the value text, an optional "Reset" and the
-// slider. The row of SettingsCGFloatSlider without a description and without the zero guard.
+// A settings card with a slider over a double: the title, a divider and the value text (both only with
+// `showValue`), an optional "Reset" and the slider. No description and no zero guard.
 class SettingsSlider : public SettingsCGFloatSlider {
     Q_OBJECT
 public:
     SettingsSlider(const QString& title, Range range, const QString& format, bool showValue,
                    std::optional<double> defaultValue, QWidget* parent = nullptr)
-        : SettingsCGFloatSlider(title, std::nullopt, range, format, showValue, false, defaultValue, parent) {}
+        : SettingsCGFloatSlider(Header::inlineValue, title, std::nullopt, range, format, showValue, false, defaultValue,
+                                parent) {}
+};
+
+// A settings card with a slider over a double under the title, a description that always shows, and the value
+// text; no reset.
+class SettingsDescribedSlider : public SettingsCGFloatSlider {
+    Q_OBJECT
+public:
+    SettingsDescribedSlider(const QString& title, const QString& description, Range range, const QString& format,
+                            QWidget* parent = nullptr)
+        : SettingsCGFloatSlider(Header::alwaysDescribed, title, description, range, format, true, false, std::nullopt,
+                                parent) {}
 };
 
 } // namespace tunewell

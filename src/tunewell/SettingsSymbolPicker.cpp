@@ -1,23 +1,208 @@
 #include "tunewell/SettingsSymbolPicker.h"
 
 #include "core/SymbolCatalog.h"
+#include "platform/HapticFeedback.h"
+#include "platform/Pasteboard.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsKit.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 namespace tunewell {
 
 namespace {
-constexpr QSize cell(104, 64); // wide enough for most names on one line
-constexpr int symbolSide = 24;
+
+constexpr int gridPadding = 6;
+constexpr int rowSpacing = 6;
+constexpr int minimumColumnWidth = 44;
+constexpr int maximumColumnWidth = 54;
+constexpr int symbolSide = 16;
+constexpr std::chrono::milliseconds copiedMarkTime(1500);
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("Tunewell", text);
+}
+
+QPixmap symbolPixmap(const QString& name, int side, const QColor& colour) {
+    return QPixmap::fromImage(quayline::SymbolCatalog::render(name, QSize(side, side), colour));
+}
+
+} // namespace
+
+// The grid of symbol cells: 40-point cells in as many columns of 44 to 54 points as fit, 6 points between rows
+// and around. Only the cells inside the painted area are drawn, each symbol rendered once per colour.
+class SettingsSymbolPicker::Grid : public QWidget {
+public:
+    explicit Grid(SettingsSymbolPicker& picker)
+        : m_picker(picker) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    const QStringList& names() const { return m_names; }
+    void setNames(QStringList names) {
+        m_names = std::move(names);
+        relayout();
+        update();
+    }
+    int drawnCells() const { return m_drawnCells; }
+    void forgetImages() {
+        m_images.clear();
+        update();
+    }
+
+    int columns() const { return std::max(1, (width() - 2 * gridPadding) / minimumColumnWidth); }
+    double columnWidth() const {
+        return std::min<double>(maximumColumnWidth, double(width() - 2 * gridPadding) / columns());
+    }
+    int heightFor() const {
+        const int rows = (int(m_names.size()) + columns() - 1) / columns();
+        return 2 * gridPadding + rows * cellSide + std::max(0, rows - 1) * rowSpacing;
+    }
+    QRect cellRect(int index) const {
+        const int perRow = columns();
+        const double used = columnWidth() * perRow;
+        const double left = (width() - used) / 2;
+        const double x = left + (index % perRow + 0.5) * columnWidth() - cellSide / 2.0;
+        const int y = gridPadding + (index / perRow) * (cellSide + rowSpacing);
+        return QRect(int(std::lround(x)), y, cellSide, cellSide);
+    }
+    int indexAt(QPoint point) const {
+        for (int row = 0; row * (cellSide + rowSpacing) + gridPadding <= point.y(); ++row) {
+            const int first = row * columns();
+            for (int index = first; index < std::min<int>(first + columns(), m_names.size()); ++index)
+                if (cellRect(index).contains(point)) return index;
+        }
+        return -1;
+    }
+    void relayout() {
+        setFixedHeight(heightFor());
+        updateGeometry();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (height() != heightFor()) setFixedHeight(heightFor());
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPalette colours = palette();
+        const QColor accent = colours.color(QPalette::Active, QPalette::Highlight);
+        const QRect area = event->rect();
+        // The rows inside the painted area, nothing else.
+        const int rowHeight = cellSide + rowSpacing;
+        const int firstRow = std::max(0, (area.top() - gridPadding) / rowHeight);
+        const int lastRow = std::max(0, (area.bottom() - gridPadding) / rowHeight);
+        m_drawnCells = 0;
+        for (int index = firstRow * columns(); index < std::min<int>((lastRow + 1) * columns(), m_names.size());
+             ++index) {
+            const QRect cell = cellRect(index);
+            if (!cell.intersects(area)) continue;
+            const QString& name = m_names[index];
+            const bool selected = name == m_picker.m_selectedSymbol;
+            const bool hovered = m_picker.m_hoveredSymbol == name;
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(cell), 8, 8);
+            if (selected) {
+                QColor fill = accent;
+                fill.setAlphaF(0.15f);
+                painter.fillPath(shape, fill);
+                QColor line = accent;
+                line.setAlphaF(0.3f);
+                painter.strokePath(shape, QPen(line, 1));
+            } else if (hovered) {
+                painter.fillPath(shape, primaryColor(colours, 0.08));
+            }
+            const QImage& image = symbolImage(name, selected ? accent : primaryColor(colours));
+            const QRect symbol(cell.center() - QPoint(symbolSide / 2 - 1, symbolSide / 2 - 1),
+                               QSize(symbolSide, symbolSide));
+            painter.drawImage(symbol, image);
+            ++m_drawnCells;
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const int index = indexAt(event->position().toPoint());
+        m_picker.hover(index >= 0 ? std::optional<QString>(m_names[index]) : std::nullopt);
+    }
+    void leaveEvent(QEvent*) override { m_picker.hover(std::nullopt); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        if (const int index = indexAt(event->position().toPoint()); index >= 0) m_picker.tap(m_names[index]);
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (const int index = indexAt(help->pos()); index >= 0)
+                QToolTip::showText(help->globalPos(), m_names[index], this, cellRect(index));
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    const QImage& symbolImage(const QString& name, const QColor& colour) {
+        const QString key = name + u'\n' + colour.name(QColor::HexArgb);
+        auto found = m_images.find(key);
+        if (found == m_images.end())
+            found = m_images.insert(
+                key, quayline::SymbolCatalog::render(name, QSize(symbolSide, symbolSide), colour, devicePixelRatioF()));
+        return *found;
+    }
+
+    SettingsSymbolPicker& m_picker;
+    QStringList m_names;
+    QHash<QString, QImage> m_images;
+    int m_drawnCells = 0;
+};
+
+namespace {
+
+// A rounded field behind the search row (radius 8) and the grid (radius 10): a faint fill of the primary colour
+// and a hairline outline of it.
+class FaintField : public QWidget {
+public:
+    FaintField(double radius, double fill, double outline)
+        : m_radius(radius)
+        , m_fill(fill)
+        , m_outline(outline) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), m_radius, m_radius);
+        painter.fillPath(shape, primaryColor(palette(), m_fill));
+        painter.strokePath(shape, QPen(primaryColor(palette(), m_outline), 0.5));
+    }
+
+private:
+    double m_radius;
+    double m_fill;
+    double m_outline;
+};
+
 } // namespace
 
 SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function<void(const QString&)> onSelect,
@@ -26,79 +211,217 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     , m_selectedSymbol(std::move(selectedSymbol))
     , m_onSelect(std::move(onSelect))
     , m_search(new QLineEdit)
-    , m_grid(new QListWidget) {
+    , m_searchSymbol(new QLabel)
+    , m_clear(new QToolButton)
+    , m_status(new QLabel)
+    , m_copied(new QWidget)
+    , m_copiedSymbolImage(new QLabel)
+    , m_copiedText(new QLabel(translated("Copied")))
+    , m_scroll(new QScrollArea)
+    , m_grid(new Grid(*this)) {
+    const SettingsStyle card;
+    setContentsMargins(card.horizontalPadding, card.verticalPadding, card.horizontalPadding, card.verticalPadding);
+
+    auto* searchRow = new FaintField(8, 0.05, 0.08);
+    auto* searchLayout = new QHBoxLayout(searchRow);
+    searchLayout->setContentsMargins(10, 7, 10, 7);
+    searchLayout->setSpacing(8);
     //: Placeholder of the symbol picker's search field
-    m_search->setPlaceholderText(QCoreApplication::translate("Tunewell", "Search symbols"));
-    m_search->setClearButtonEnabled(true);
-    m_grid->setViewMode(QListView::IconMode);
-    m_grid->setResizeMode(QListView::Adjust);
-    m_grid->setMovement(QListView::Static);
-    m_grid->setUniformItemSizes(true);
-    m_grid->setGridSize(cell);
-    m_grid->setIconSize(QSize(symbolSide, symbolSide));
-    m_grid->setWordWrap(true);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setMinimumSize(cell.width() * 5 + 24, cell.height() * 5);
-    for (const QString& name : quayline::SymbolCatalog::names()) {
-        auto* item = new QListWidgetItem(name, m_grid);
-        item->setToolTip(name);
-        item->setSizeHint(cell - QSize(4, 4));
-        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        if (name == m_selectedSymbol) item->setSelected(true);
-    }
-    drawSymbols();
+    m_search->setPlaceholderText(translated("Search symbols"));
+    m_search->setFrame(false);
+    m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_clear->setAutoRaise(true);
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setAccessibleName(translated("Clear"));
+    m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_clear->hide();
+    searchLayout->addWidget(m_searchSymbol);
+    searchLayout->addWidget(m_search, 1);
+    searchLayout->addWidget(m_clear);
+
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    m_status->setTextFormat(Qt::PlainText);
+    statusRow->addWidget(m_status);
+    statusRow->addStretch(1);
+    auto* copiedLayout = new QHBoxLayout(m_copied);
+    copiedLayout->setContentsMargins(0, 0, 0, 0);
+    copiedLayout->setSpacing(4);
+    copiedLayout->addWidget(m_copiedSymbolImage);
+    copiedLayout->addWidget(m_copiedText);
+    m_copied->hide();
+    statusRow->addWidget(m_copied);
+
+    auto* frame = new FaintField(10, 0.03, 0.06);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_grid);
+    // The frame's faint fill shows through: the scroll area paints no background of its own.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_grid->setAutoFillBackground(false);
+    frame->setMaximumHeight(maximumGridHeight);
+    m_scroll->setMinimumWidth(5 * maximumColumnWidth + 2 * gridPadding);
+    frameLayout->addWidget(m_scroll);
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_search);
-    layout->addWidget(m_grid, 1);
-    connect(m_search, &QLineEdit::textChanged, this, &SettingsSymbolPicker::filter);
-    connect(m_grid, &QListWidget::itemClicked, this, &SettingsSymbolPicker::choose);
-    connect(m_grid, &QListWidget::itemActivated, this, &SettingsSymbolPicker::choose);
+    layout->setSpacing(10);
+    searchRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(searchRow);
+    layout->addLayout(statusRow);
+    layout->addWidget(frame, 1);
+    // Room beyond the grid's 320 points stays below the card's content.
+    layout->addStretch(0);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        m_clear->setVisible(!m_search->text().isEmpty());
+        refilter();
+    });
+    connect(m_clear, &QToolButton::clicked, m_search, &QLineEdit::clear);
+    recolour();
+    updateStatus();
+}
+
+SettingsSymbolPicker::~SettingsSymbolPicker() = default;
+
+QStringList SettingsSymbolPicker::offeredSymbols(QStringList names) {
+    static const QLatin1String variants[] = {QLatin1String(".ar"),  QLatin1String(".hi"), QLatin1String(".ja"),
+                                             QLatin1String(".ko"),  QLatin1String(".th"), QLatin1String(".zh"),
+                                             QLatin1String(".rtl"), QLatin1String(".he"), QLatin1String(".km"),
+                                             QLatin1String(".my"),  QLatin1String(".bn")};
+    names.removeIf([](const QString& name) {
+        return std::any_of(std::begin(variants), std::end(variants),
+                           [&](QLatin1String suffix) { return name.endsWith(suffix); });
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QStringList SettingsSymbolPicker::filtered(const QStringList& names, const QString& searchText) {
+    if (searchText.isEmpty()) return names;
+    const QString needle = searchText.toLower();
+    QStringList kept;
+    for (const QString& name : names)
+        if (name.contains(needle)) kept << name;
+    return kept;
 }
 
 void SettingsSymbolPicker::setSelectedSymbol(const QString& symbol) {
     if (m_selectedSymbol == symbol) return;
     m_selectedSymbol = symbol;
-    for (int row = 0; row < m_grid->count(); ++row)
-        m_grid->item(row)->setSelected(m_grid->item(row)->text() == symbol);
+    m_grid->update();
     Q_EMIT selectedSymbolChanged(symbol);
 }
 
+QWidget& SettingsSymbolPicker::grid() const {
+    return *m_grid;
+}
+
 QStringList SettingsSymbolPicker::shownSymbols() const {
-    QStringList shown;
-    for (int row = 0; row < m_grid->count(); ++row)
-        if (!m_grid->item(row)->isHidden()) shown << m_grid->item(row)->text();
-    return shown;
+    return m_grid->names();
 }
 
-bool SettingsSymbolPicker::matches(const QString& name, const QString& query) {
-    const QStringList words = query.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return std::all_of(words.begin(), words.end(),
-                       [&](const QString& word) { return name.contains(word, Qt::CaseInsensitive); });
+QRect SettingsSymbolPicker::cellRect(const QString& name) {
+    const int index = int(m_grid->names().indexOf(name));
+    if (index < 0) return {};
+    const QRect cell = m_grid->cellRect(index);
+    m_scroll->ensureVisible(cell.center().x(), cell.center().y(), 0, cellSide);
+    return cell;
 }
 
-void SettingsSymbolPicker::filter(const QString& query) {
-    for (int row = 0; row < m_grid->count(); ++row)
-        m_grid->item(row)->setHidden(!matches(m_grid->item(row)->text(), query));
+QString SettingsSymbolPicker::statusText() const {
+    return m_status->text();
 }
 
-void SettingsSymbolPicker::choose(QListWidgetItem* item) {
-    if (!item) return;
-    const QString name = item->text();
+int SettingsSymbolPicker::drawnCellCount() const {
+    return m_grid->drawnCells();
+}
+
+void SettingsSymbolPicker::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    load();
+}
+
+void SettingsSymbolPicker::load() {
+    // A list that came out empty is read again the next time the card shows.
+    if (!m_allSymbols.isEmpty()) return;
+    m_allSymbols = offeredSymbols(quayline::SymbolCatalog::names());
+    refilter();
+}
+
+void SettingsSymbolPicker::refilter() {
+    m_grid->setNames(filtered(m_allSymbols, m_search->text()));
+    updateStatus();
+}
+
+void SettingsSymbolPicker::hover(const std::optional<QString>& name) {
+    if (m_hoveredSymbol == name) return;
+    m_hoveredSymbol = name;
+    m_grid->update();
+    updateStatus();
+}
+
+void SettingsSymbolPicker::tap(const QString& name) {
     setSelectedSymbol(name);
     if (m_onSelect) m_onSelect(name);
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(name);
+    const SettingsKitServices& services = SettingsKit::services();
+    if (services.pasteboard) services.pasteboard->writeText(name);
+    if (services.haptics) services.haptics->perform(platform::HapticPattern::generic);
+    m_copiedSymbol = name;
+    updateStatus();
+    // A later copy of another name keeps the mark; one of the same name does not extend it.
+    SettingsKit::after(copiedMarkTime, this, [this, name] {
+        if (m_copiedSymbol != name) return;
+        m_copiedSymbol.reset();
+        updateStatus();
+    });
 }
 
-void SettingsSymbolPicker::drawSymbols() {
-    const QColor ink = primaryColor(palette(), 0.76);
-    for (int row = 0; row < m_grid->count(); ++row)
-        m_grid->item(row)->setIcon(quayline::SymbolCatalog::icon(m_grid->item(row)->text(), ink));
+void SettingsSymbolPicker::updateStatus() {
+    QPalette colours = palette();
+    if (m_hoveredSymbol) {
+        m_status->setText(*m_hoveredSymbol);
+        QFont mono = settingsFont(font(), 11, QFont::Normal);
+        mono.setStyleHint(QFont::Monospace);
+        mono.setFamily(QStringLiteral("monospace"));
+        m_status->setFont(mono);
+        colours.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
+    } else {
+        //: Count of symbols in the symbol picker
+        m_status->setText(QCoreApplication::translate("Tunewell", "%1 symbols").arg(m_grid->names().size()));
+        m_status->setFont(settingsFont(font(), 11, QFont::Normal));
+        colours.setColor(QPalette::WindowText, primaryColor(palette(), 0.62));
+    }
+    m_status->setPalette(colours);
+    m_copied->setVisible(m_copiedSymbol.has_value());
+}
+
+void SettingsSymbolPicker::recolour() {
+    const QColor tint = primaryColor(palette(), 0.68);
+    m_searchSymbol->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), 14, tint));
+    m_clear->setIcon(quayline::SymbolCatalog::icon(QStringLiteral("xmark.circle.fill"), tint));
+    const QColor green(0x34, 0xc7, 0x59);
+    m_copiedSymbolImage->setPixmap(symbolPixmap(QStringLiteral("checkmark.circle.fill"), 12, green));
+    QPalette copied = m_copiedText->palette();
+    copied.setColor(QPalette::WindowText, green);
+    m_copiedText->setPalette(copied);
+    m_copiedText->setFont(settingsFont(font(), 11, QFont::Normal));
+    m_grid->forgetImages();
+    updateStatus();
+}
+
+void SettingsSymbolPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintSettingsStyle(painter, QRectF(rect()), SettingsStyle{}, palette());
 }
 
 void SettingsSymbolPicker::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) drawSymbols();
+    if (event->type() == QEvent::PaletteChange) recolour();
 }
 
 } // namespace tunewell

@@ -42,4 +42,9 @@ void SettingsTextField::setText(const QString& text) {
     m_field->setText(text);
 }
 
+SettingsSecureField::SettingsSecureField(const QString& title, const QString& placeholder, QWidget* parent)
+    : SettingsTextField(title, placeholder, parent) {
+    field()->setEchoMode(QLineEdit::Password);
+}
+
 } // namespace tunewell

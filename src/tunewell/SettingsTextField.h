@@ -27,4 +27,11 @@ private:
     QLineEdit* m_field;
 };
 
+// The same card with a masked field for a secret.
+class SettingsSecureField : public SettingsTextField {
+    Q_OBJECT
+public:
+    SettingsSecureField(const QString& title, const QString& placeholder, QWidget* parent = nullptr);
+};
+
 } // namespace tunewell

@@ -42,8 +42,8 @@ TEST(SettingsAdvancedSectionTest, starts_collapsed_and_opens_and_closes_from_its
     QTest::mouseClick(section.header(), Qt::LeftButton);
     EXPECT_TRUE(section.isExpanded());
     EXPECT_TRUE(inner->isVisible());
-    // Indented content starts its width in from the section's edge, as the header does.
-    EXPECT_EQ(inner->mapTo(&section, QPoint(0, 0)).x(), 24);
+    // Indented content stands in from the indented header by the same width.
+    EXPECT_EQ(inner->mapTo(&section, QPoint(0, 0)).x(), 48);
     EXPECT_EQ(section.header()->mapTo(&section, QPoint(0, 0)).x(), 24);
 
     QTest::mouseClick(section.header(), Qt::LeftButton);

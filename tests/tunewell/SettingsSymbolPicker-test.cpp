@@ -1,12 +1,10 @@
 #include "tunewell/SettingsSymbolPicker.h"
 
 #include "core/SymbolCatalog.h"
-#include "support/AppearancePalettes.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include "SettingsControlsSim.h"
+
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,113 +13,159 @@
 namespace tunewell {
 namespace {
 
+using namespace std::chrono_literals;
 using quayline::SymbolCatalog;
 
-class SettingsSymbolPickerTest : public testing::Test {
-protected:
-    QStringList chosen;
-    SettingsSymbolPicker picker{QStringLiteral("globe"), [this](const QString& name) { chosen << name; }};
-
-    SettingsSymbolPickerTest() {
-        picker.resize(520, 420);
-        picker.show();
-        QCoreApplication::processEvents();
-    }
-    void type(const QString& text) {
-        picker.searchField().clear();
-        QTest::keyClicks(&picker.searchField(), text);
-    }
-    void click(const QString& name) {
-        const auto found = picker.grid().findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        picker.grid().scrollToItem(found.first());
-        QTest::mouseClick(picker.grid().viewport(), Qt::LeftButton, {},
-                          picker.grid().visualItemRect(found.first()).center());
-    }
-};
-
-TEST_F(SettingsSymbolPickerTest, lists_the_whole_catalogue_with_the_current_symbol_selected) {
-    EXPECT_EQ(picker.shownSymbols(), SymbolCatalog::names());
-    const auto selected = picker.grid().selectedItems();
-    ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.first()->text(), QStringLiteral("globe"));
+TEST(SettingsSymbolPickerListTest, offers_no_script_or_right_to_left_variant_and_sorts_plainly) {
+    const QStringList names{
+        QStringLiteral("star.fill"),    QStringLiteral("character.ar"),   QStringLiteral("character.hi"),
+        QStringLiteral("character.ja"), QStringLiteral("character.ko"),   QStringLiteral("character.th"),
+        QStringLiteral("character.zh"), QStringLiteral("text.rtl"),       QStringLiteral("character.he"),
+        QStringLiteral("character.km"), QStringLiteral("character.my"),   QStringLiteral("character.bn"),
+        QStringLiteral("Star"),         QStringLiteral("star"),           QStringLiteral("character"),
+        QStringLiteral("arabic.area"),  QStringLiteral("text.rtl.badge"), QStringLiteral("zh")};
+    // Only a suffix after a dot counts; upper case sorts first, by code unit.
+    EXPECT_EQ(SettingsSymbolPicker::offeredSymbols(names),
+              (QStringList{QStringLiteral("Star"), QStringLiteral("arabic.area"), QStringLiteral("character"),
+                           QStringLiteral("star"), QStringLiteral("star.fill"), QStringLiteral("text.rtl.badge"),
+                           QStringLiteral("zh")}));
 }
 
 struct SearchCase {
     const char* name;
-    const char* query;
-    std::vector<const char*> expected; // empty: checked by the rule alone
+    const char* text;
+    QStringList expected;
 };
 
-class SymbolSearchTest : public SettingsSymbolPickerTest, public testing::WithParamInterface<SearchCase> {};
+class SettingsSymbolPickerSearchTest : public testing::TestWithParam<SearchCase> {};
 
-TEST_P(SymbolSearchTest, filters_the_catalogue_by_every_word_typed) {
-    type(QLatin1String(GetParam().query));
-    QStringList expected;
-    for (const QString& name : SymbolCatalog::names())
-        if (SettingsSymbolPicker::matches(name, QLatin1String(GetParam().query))) expected << name;
-    EXPECT_EQ(picker.shownSymbols(), expected);
-    for (const char* name : GetParam().expected)
-        EXPECT_TRUE(picker.shownSymbols().contains(QLatin1String(name))) << name;
+TEST_P(SettingsSymbolPickerSearchTest, keeps_the_names_that_hold_the_lower_cased_text_as_it_stands) {
+    const QStringList names{QStringLiteral("star"), QStringLiteral("star.fill"), QStringLiteral("Star.circle"),
+                            QStringLiteral("person 2"), QStringLiteral("globe")};
+    EXPECT_EQ(SettingsSymbolPicker::filtered(names, QLatin1String(GetParam().text)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Queries, SymbolSearchTest,
-    testing::Values(SearchCase{"one_word", "arrow", {"arrow.right", "arrow.up.right", "arrow.clockwise"}},
-                    SearchCase{"ignores_case", "CLOUD", {"cloud.fill", "cloud.rain.fill"}},
-                    SearchCase{"every_word", "circle fill", {"xmark.circle.fill", "plus.circle.fill"}},
-                    SearchCase{"blank_shows_all", "   ", {"plus", "globe"}}, SearchCase{"nothing_matches", "zzzz", {}}),
+    Searches, SettingsSymbolPickerSearchTest,
+    testing::Values(SearchCase{"empty_keeps_all",
+                               "",
+                               {QStringLiteral("star"), QStringLiteral("star.fill"), QStringLiteral("Star.circle"),
+                                QStringLiteral("person 2"), QStringLiteral("globe")}},
+                    // The names keep their case: "Star.circle" holds no "star".
+                    SearchCase{"upper_case_finds_what_lower_case_finds",
+                               "Star",
+                               {QStringLiteral("star"), QStringLiteral("star.fill")}},
+                    SearchCase{"lower_case", "star", {QStringLiteral("star"), QStringLiteral("star.fill")}},
+                    SearchCase{"a_trailing_blank_counts", "star ", {}},
+                    SearchCase{"blanks_inside_count", "person 2", {QStringLiteral("person 2")}},
+                    SearchCase{"whole_text_not_words", "fill star", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsSymbolPickerTest, search_rule_needs_every_word_in_the_name) {
-    EXPECT_TRUE(SettingsSymbolPicker::matches(QStringLiteral("xmark.circle.fill"), QStringLiteral("Fill xmark")));
-    EXPECT_FALSE(SettingsSymbolPicker::matches(QStringLiteral("xmark.circle.fill"), QStringLiteral("xmark plus")));
-    type(QStringLiteral("zzzz"));
-    EXPECT_TRUE(picker.shownSymbols().isEmpty());
-    type(QString());
-    EXPECT_EQ(picker.shownSymbols().size(), SymbolCatalog::names().size());
+class SettingsSymbolPickerTest : public testing::Test {
+protected:
+    test::SettingsControlsSim sim;
+    QStringList chosen;
+    SettingsSymbolPicker picker{QStringLiteral("globe"), [this](const QString& name) { chosen << name; }};
+
+    SettingsSymbolPickerTest() {
+        picker.resize(360, 420);
+        picker.show();
+        QCoreApplication::processEvents();
+    }
+    void click(const QString& name) {
+        const QRect cell = picker.cellRect(name);
+        ASSERT_FALSE(cell.isEmpty()) << name.toStdString();
+        QTest::mouseClick(&picker.grid(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+TEST_F(SettingsSymbolPickerTest, lists_the_catalogue_sorted_and_counts_what_the_search_keeps) {
+    QStringList sorted = SymbolCatalog::names();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(picker.shownSymbols(), sorted);
+    EXPECT_EQ(picker.statusText(), QStringLiteral("%1 symbols").arg(sorted.size()));
+    QTest::keyClicks(&picker.searchField(), QStringLiteral("CLOUD"));
+    EXPECT_EQ(picker.shownSymbols(), SettingsSymbolPicker::filtered(sorted, QStringLiteral("cloud")));
+    EXPECT_EQ(picker.statusText(), QStringLiteral("%1 symbols").arg(picker.shownSymbols().size()));
 }
 
-TEST_F(SettingsSymbolPickerTest, choosing_writes_the_name_reports_it_and_copies_it) {
+TEST_F(SettingsSymbolPickerTest, draws_only_the_cells_in_view) {
+    ASSERT_GT(picker.grid().height(), SettingsSymbolPicker::maximumGridHeight);
+    picker.grid().repaint();
+    const int drawn = picker.drawnCellCount();
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, picker.shownSymbols().size() / 2);
+}
+
+TEST_F(SettingsSymbolPickerTest, a_tap_selects_reports_copies_and_plays_the_haptic) {
     QSignalSpy changes(&picker, &SettingsSymbolPicker::selectedSymbolChanged);
-    type(QStringLiteral("star"));
     click(QStringLiteral("star.fill"));
-    click(QStringLiteral("star"));
-    EXPECT_EQ(picker.selectedSymbol(), QStringLiteral("star"));
-    EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(chosen, (QStringList{QStringLiteral("star.fill"), QStringLiteral("star")}));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("star"));
-    // Choosing the current one again reports it again but changes nothing.
-    click(QStringLiteral("star"));
-    EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(chosen.size(), 3);
+    EXPECT_EQ(picker.selectedSymbol(), QStringLiteral("star.fill"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("star.fill")});
+    EXPECT_EQ(sim.desktop.pasteboard().text(), QStringLiteral("star.fill"));
+    EXPECT_EQ(sim.haptics().performed(), QList<platform::HapticPattern>{platform::HapticPattern::generic});
+    EXPECT_EQ(picker.copiedSymbol(), QStringLiteral("star.fill"));
 }
 
-class SymbolPickerRenderTest : public testing::TestWithParam<quayline::test::Appearance> {};
-
-TEST_P(SymbolPickerRenderTest, draws_its_symbols_in_the_text_colour_of_the_appearance) {
-    SettingsSymbolPicker picker(QStringLiteral("cloud.rain.fill"));
-    picker.setPalette(quayline::test::appearancePalette(GetParam()));
-    picker.resize(520, 300);
-    picker.show();
-    QTest::keyClicks(&picker.searchField(), QStringLiteral("cloud"));
-    QCoreApplication::processEvents();
-    quayline::test::renderOnWindow(picker).save(
-        QStringLiteral("settings-symbol-picker-cloud-%1.png").arg(quayline::test::appearanceName(GetParam())));
-    const QIcon icon = picker.grid().findItems(QStringLiteral("cloud.fill"), Qt::MatchExactly).first()->icon();
-    const QImage drawn = icon.pixmap(24, 24).toImage();
-    QColor darkest = Qt::transparent; // the most opaque pixel
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (qAlpha(drawn.pixel(x, y)) > darkest.alpha()) darkest = drawn.pixelColor(x, y);
-    const bool dark = GetParam() == quayline::test::Appearance::dark;
-    EXPECT_EQ(darkest.toRgb().red(), dark ? 255 : 0);
-    EXPECT_NEAR(darkest.alpha(), 194, 2); // the primary colour at 0.76
+TEST_F(SettingsSymbolPickerTest, copied_shows_until_one_and_a_half_seconds_after_the_last_other_name) {
+    click(QStringLiteral("star"));
+    sim.desktop.advance(1s);
+    click(QStringLiteral("globe"));
+    // The first copy's end finds the second name and leaves it.
+    sim.desktop.advance(1s);
+    EXPECT_EQ(picker.copiedSymbol(), QStringLiteral("globe"));
+    sim.desktop.advance(499ms);
+    EXPECT_EQ(picker.copiedSymbol(), QStringLiteral("globe"));
+    sim.desktop.advance(1ms);
+    EXPECT_EQ(picker.copiedSymbol(), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, SymbolPickerRenderTest,
-                         testing::Values(quayline::test::Appearance::light, quayline::test::Appearance::dark),
-                         [](const auto& info) { return std::string(quayline::test::appearanceName(info.param)); });
+TEST_F(SettingsSymbolPickerTest, copying_the_same_name_again_does_not_extend_the_mark) {
+    click(QStringLiteral("star"));
+    sim.desktop.advance(1s);
+    click(QStringLiteral("star"));
+    sim.desktop.advance(500ms);
+    EXPECT_EQ(picker.copiedSymbol(), std::nullopt);
+    // The second copy's end finds nothing to clear; a later copy shows the mark again.
+    sim.desktop.advance(1s);
+    click(QStringLiteral("star"));
+    EXPECT_EQ(picker.copiedSymbol(), QStringLiteral("star"));
+}
+
+TEST_F(SettingsSymbolPickerTest, the_hovered_name_stands_in_for_the_count) {
+    const QRect cell = picker.cellRect(QStringLiteral("globe"));
+    QTest::mouseMove(&picker.grid(), cell.center());
+    EXPECT_EQ(picker.statusText(), QStringLiteral("globe"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&picker.grid(), &leave);
+    EXPECT_EQ(picker.statusText(), QStringLiteral("%1 symbols").arg(picker.shownSymbols().size()));
+}
+
+TEST(SettingsSymbolPickerLookTest, draws_the_selected_cell_in_the_accent_in_light_and_dark) {
+    for (const auto appearance : {quayline::test::Appearance::light, quayline::test::Appearance::dark}) {
+        SCOPED_TRACE(quayline::test::appearanceName(appearance));
+        SettingsSymbolPicker picker(QStringLiteral("globe"));
+        const QPalette palette = quayline::test::appearancePalette(appearance);
+        picker.setPalette(palette);
+        picker.resize(360, 300);
+        picker.show();
+        QTest::keyClicks(&picker.searchField(), QStringLiteral("globe"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(picker.shownSymbols(), QStringList{QStringLiteral("globe")});
+        const QImage image = picker.grid().grab().toImage();
+        const QRect cell = picker.cellRect(QStringLiteral("globe"));
+        // The cell's corner area is the accent at 0.15 over the grid; the symbol is in the accent.
+        const QColor accent = palette.color(QPalette::Highlight);
+        const QColor corner = image.pixelColor(cell.left() + 3, cell.top() + 3);
+        EXPECT_GT(corner.blue(), corner.red());
+        int accentPixels = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (test::near(image.pixelColor(x, y), accent, 12)) ++accentPixels;
+        EXPECT_GT(accentPixels, 8);
+    }
+}
 
 } // namespace
 } // namespace tunewell

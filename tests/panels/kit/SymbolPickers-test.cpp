@@ -8,7 +8,6 @@
 #include "tunewell/SettingsSymbolPicker.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,11 +21,9 @@ namespace {
 using test::Appearance;
 
 void clickSymbol(tunewell::SettingsSymbolPicker& picker, const QString& name) {
-    const auto found = picker.grid().findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    picker.grid().scrollToItem(found.first());
-    QTest::mouseClick(picker.grid().viewport(), Qt::LeftButton, {},
-                      picker.grid().visualItemRect(found.first()).center());
+    const QRect cell = picker.cellRect(name);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(&picker.grid(), Qt::LeftButton, {}, cell.center());
 }
 
 QPushButton* doneButton(tunewell::SettingsSheet& sheet) {

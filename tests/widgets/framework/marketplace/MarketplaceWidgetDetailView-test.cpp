@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    false},
         FooterCase{
-            "installing", {false, false, true, false, false}, {}, {"close", "tryIt-", "install*"}, "", false, false},
+            "installing", {false, false, true, false, false}, {}, {"close", "tryIt-", "install*"}, "Get", false, false},
         FooterCase{"trial_loading",
                    {false, false, false, false, true},
                    2,
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {false, false, true, true, false},
                    {},
                    {"endTrial-", "installFromTrial*"},
-                   "",
+                   "Get",
                    true,
                    false}),
     [](const auto& info) { return std::string(info.param.name); });

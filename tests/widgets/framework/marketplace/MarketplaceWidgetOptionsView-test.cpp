@@ -3,7 +3,6 @@
 #include "MarketplaceBundles.h"
 #include "tunewell/SettingsListAddButton.h"
 #include "tunewell/SettingsPicker.h"
-#include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSlider.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
@@ -97,9 +96,9 @@ TEST_F(MarketplaceWidgetOptionsViewTest, a_plugin_reads_its_defaults_until_the_v
     EXPECT_EQ(sliders[0]->value(), 40);
     EXPECT_EQ(fields[0]->field()->placeholderText(), QStringLiteral("Hello"));
     // A plug-in's texts are shown as they are.
-    const auto rows = view.findChildren<tunewell::SettingsRow*>();
-    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                            [](const tunewell::SettingsRow* row) { return row->title() == "Show <b>seconds</b>"; }));
+    const auto labels = view.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](const QLabel* label) { return label->text() == "Show <b>seconds</b>"; }));
     for (const QLabel* label : view.findChildren<QLabel*>())
         if (label->text().contains(QLatin1Char('<'))) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
