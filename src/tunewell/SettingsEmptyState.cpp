@@ -1,67 +1,41 @@
 #include "tunewell/SettingsEmptyState.h"
 
 #include "core/SymbolCatalog.h"
+#include "tunewell/SettingsAppearance.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace tunewell {
 
 namespace {
-
-constexpr int symbolSide = 28;
-
-QColor secondary(const QPalette& palette, double opacity) {
-    QColor colour = palette.color(QPalette::WindowText);
-    colour.setAlphaF(opacity);
-    return colour;
-}
-
-QLabel* centredLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+SettingsTintedLabel* centredLabel(const QString& text, qreal opacity, QFont font) {
+    auto* label = new SettingsTintedLabel(text, opacity);
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
+    label->setFont(font);
     return label;
 }
-
 } // namespace
 
 SettingsEmptyState::SettingsEmptyState(QString systemImage, QString title, std::optional<QString> subtitle,
                                        QWidget* parent)
     : QWidget(parent)
     , m_systemImage(std::move(systemImage))
-    , m_title(centredLabel(title, this)) {
+    , m_symbol(new QLabel)
+    , m_title(centredLabel(title, SettingsTint::secondary, settingsFont(font(), 12, QFont::Normal))) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 24, 0, 24);
-    layout->setSpacing(6);
-
-    auto* symbol = new QLabel(this);
-    symbol->setAlignment(Qt::AlignHCenter);
-    const qreal ratio = devicePixelRatioF();
-    QPixmap image = QPixmap::fromImage(quayline::SymbolCatalog::render(m_systemImage, QSize(symbolSide, symbolSide),
-                                                                       secondary(palette(), 0.5), ratio));
-    image.setDevicePixelRatio(ratio);
-    symbol->setPixmap(image);
-    layout->addWidget(symbol);
-
-    QFont titleFont = m_title->font();
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-    QPalette colours = m_title->palette();
-    colours.setColor(QPalette::WindowText, secondary(colours, 0.76));
-    m_title->setPalette(colours);
+    layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+    layout->setSpacing(spacing);
+    m_symbol->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(m_symbol);
     layout->addWidget(m_title);
-
     if (subtitle) {
-        m_subtitle = centredLabel(*subtitle, this);
-        QFont font = m_subtitle->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-        m_subtitle->setFont(font);
-        colours.setColor(QPalette::WindowText, secondary(palette(), 0.6));
-        m_subtitle->setPalette(colours);
+        m_subtitle = centredLabel(*subtitle, SettingsTint::tertiary, settingsFont(font(), 10, QFont::Normal));
         layout->addWidget(m_subtitle);
     }
+    drawSymbol();
 }
 
 QString SettingsEmptyState::title() const {
@@ -71,6 +45,21 @@ QString SettingsEmptyState::title() const {
 std::optional<QString> SettingsEmptyState::subtitle() const {
     if (!m_subtitle) return std::nullopt;
     return m_subtitle->text();
+}
+
+void SettingsEmptyState::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) drawSymbol();
+}
+
+void SettingsEmptyState::drawSymbol() {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap image = QPixmap::fromImage(quayline::SymbolCatalog::render(
+        m_systemImage, QSize(symbolSide, symbolSide), primaryColor(palette(), SettingsTint::tertiary), ratio));
+    image.setDevicePixelRatio(ratio);
+    m_symbol->setPixmap(image);
+    // A name the catalogue lacks draws nothing, but the line keeps its height.
+    m_symbol->setMinimumHeight(symbolSide);
 }
 
 } // namespace tunewell

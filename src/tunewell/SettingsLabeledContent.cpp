@@ -11,23 +11,18 @@ SettingsLabeledContent::SettingsLabeledContent(const QString& title, const std::
                                                QWidget* content, QWidget* parent)
     : SettingsCard(SettingsStyle{}, parent)
     , m_title(new QLabel(title))
-    , m_description(new QLabel(description.value_or(QString())))
+    , m_description(new SettingsTintedLabel(description.value_or(QString()), SettingsTint::secondary))
     , m_content(content)
     , m_hasDescription(description.has_value()) {
     QFont headline = m_title->font();
     headline.setWeight(QFont::DemiBold);
     m_title->setFont(headline);
-    QPalette secondary = m_description->palette();
-    secondary.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
-    m_description->setPalette(secondary);
+    m_title->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
     m_description->setVisible(m_hasDescription);
-    for (QLabel* label : {m_title, m_description}) label->setTextFormat(Qt::PlainText);
 
-    const SettingsStyle& card = style();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(card.horizontalPadding, card.verticalPadding, card.horizontalPadding,
-                               card.verticalPadding);
+    layout->setContentsMargins(0, 0, 0, 0); // the card's own margins are its paddings
     layout->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

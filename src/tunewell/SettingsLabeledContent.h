@@ -21,7 +21,7 @@ public:
 
 private:
     QLabel* m_title;
-    QLabel* m_description;
+    QLabel* m_description; // tinted
     QWidget* m_content;
     bool m_hasDescription;
 };

@@ -43,7 +43,7 @@ void SettingsListAddLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Stroked inside the edge, so the whole line lies within the row.
-    QPen outline(primaryColor(palette(), 0.35), lineWidth);
+    QPen outline(primaryColor(palette(), SettingsTint::faint), lineWidth);
     // The pattern counts in line widths, but in whole pixels for lines thinner than one.
     const qreal unit = std::max(lineWidth, 1.0);
     outline.setDashPattern({dash / unit, gap / unit});
@@ -57,7 +57,7 @@ void SettingsListAddLabel::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font);
     const int symbol = symbolSide();
     const int contentWidth = metrics.horizontalAdvance(m_title) + (symbol > 0 ? symbol + spacing : 0);
-    const QColor ink = palette().color(QPalette::WindowText);
+    const QColor ink = primaryColor(palette(), SettingsTint::secondary);
     int x = (width() - contentWidth) / 2;
     if (symbol > 0) {
         const QRect square(x, (height() - symbol) / 2, symbol, symbol);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "tunewell/SettingsCard.h"
 
 #include <optional>
 
@@ -8,8 +8,11 @@ class QLabel;
 
 namespace tunewell {
 
-// A labelled settings row: a title, an optional description under it and trailing content.
-class SettingsRow : public QWidget {
+class SettingsTintedLabel;
+
+// A labelled settings row drawn as a card: a title, an optional description under it (present, even empty,
+// means a second line) and trailing content, vertically centred.
+class SettingsRow : public SettingsCard {
     Q_OBJECT
 public:
     SettingsRow(const QString& title, const std::optional<QString>& description, QWidget* content,
@@ -23,9 +26,24 @@ public:
 
 private:
     QLabel* m_title;
-    QLabel* m_description;
+    SettingsTintedLabel* m_description;
     QWidget* m_content;
     bool m_hasDescription;
+};
+
+// A card of a label in the secondary tint and a value in the default text colour at the trailing edge.
+class SettingsInfoRow : public SettingsCard {
+    Q_OBJECT
+public:
+    SettingsInfoRow(const QString& label, const QString& value, QWidget* parent = nullptr);
+
+    QString label() const;
+    QString value() const;
+    void setValue(const QString& value);
+
+private:
+    SettingsTintedLabel* m_label;
+    QLabel* m_value;
 };
 
 } // namespace tunewell

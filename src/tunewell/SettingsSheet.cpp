@@ -1,30 +1,173 @@
 #include "tunewell/SettingsSheet.h"
 
+#include "core/SymbolCatalog.h"
+#include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsCard.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tunewell {
 
-SettingsSheet::SettingsSheet(const QString& title, QWidget* content, QWidget* parent, std::function<void()> onDismiss)
+namespace {
+
+// The header's close button: an "xmark" in the glyph tint on a faint circle.
+class SheetCloseButton : public QAbstractButton {
+public:
+    explicit SheetCloseButton(QWidget* parent = nullptr)
+        : QAbstractButton(parent) {
+        setFixedSize(SettingsSheet::closeSide, SettingsSheet::closeSide);
+        setCursor(Qt::ArrowCursor);
+        //: Sheet close button
+        setAccessibleName(QObject::tr("Close"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(primaryColor(palette(), isDarkAppearance(palette()) ? 0.045 : 0.025));
+        painter.drawEllipse(QRectF(rect()));
+        constexpr int glyph = 12;
+        const QRect square((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph);
+        painter.drawImage(square, quayline::SymbolCatalog::render(QStringLiteral("xmark"), square.size(),
+                                                                  primaryColor(palette(), SettingsTint::glyph),
+                                                                  devicePixelRatioF()));
+    }
+};
+
+} // namespace
+
+SettingsSheet::SettingsSheet(const std::optional<QString>& title, QWidget* content, QWidget* parent,
+                             std::function<void()> onDismiss)
     : QDialog(parent)
     , m_title(title)
     , m_content(content)
     , m_onDismiss(std::move(onDismiss)) {
-    setWindowTitle(title);
+    setWindowTitle(title.value_or(QString()));
     setWindowModality(Qt::WindowModal);
-    auto* heading = new QLabel(title);
-    QFont font = heading->font();
-    font.setBold(true);
-    heading->setFont(font);
+    setMinimumWidth(narrowest);
+    setMaximumWidth(widest);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->addWidget(heading);
-    layout->addWidget(content, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_title) {
+        auto* header = new QHBoxLayout;
+        header->setContentsMargins(20, 18, 20, 12);
+        auto* heading = new QLabel(*m_title);
+        heading->setObjectName(QStringLiteral("sheetTitle"));
+        heading->setTextFormat(Qt::PlainText);
+        QFont headline = heading->font();
+        headline.setWeight(QFont::DemiBold);
+        heading->setFont(headline);
+        header->addWidget(heading);
+        header->addStretch(1);
+        m_close = new SheetCloseButton;
+        connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+        header->addWidget(m_close);
+        layout->addLayout(header);
+    }
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(20, m_title ? 0 : 20, 20, 20);
+    if (content) body->addWidget(content, 1);
+    layout->addLayout(body, 1);
 }
 
 void SettingsSheet::done(int result) {
     QDialog::done(result);
     if (m_onDismiss) m_onDismiss();
+}
+
+SettingsSheetButton::SettingsSheetButton(const std::optional<QString>& title, const std::optional<QString>& systemImage,
+                                         const std::optional<QString>& sheetTitle, ContentBuilder sheetContent,
+                                         QWidget* parent)
+    : QAbstractButton(parent)
+    , m_sheetTitle(sheetTitle ? sheetTitle : title)
+    , m_sheetContent(std::move(sheetContent)) {
+    auto* face = new QWidget;
+    auto* row = new QHBoxLayout(face);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    if (systemImage && quayline::SymbolCatalog::has(*systemImage)) {
+        auto* symbol = new QLabel;
+        const int side = fontMetrics().height() * 3 / 4;
+        symbol->setPixmap(
+            quayline::SymbolCatalog::icon(*systemImage, palette().color(QPalette::WindowText)).pixmap(side, side));
+        row->addWidget(symbol);
+    }
+    if (title) {
+        auto* caption = new QLabel(*title);
+        caption->setTextFormat(Qt::PlainText);
+        row->addWidget(caption);
+        setText(*title);
+    }
+    build(settingsStyle(face));
+}
+
+SettingsSheetButton::SettingsSheetButton(const std::optional<QString>& sheetTitle, QWidget* label,
+                                         ContentBuilder sheetContent, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_sheetTitle(sheetTitle)
+    , m_sheetContent(std::move(sheetContent)) {
+    build(label);
+}
+
+void SettingsSheetButton::build(QWidget* label) {
+    setAttribute(Qt::WA_Hover);
+    m_face = label;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_face) {
+        m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QSizePolicy kept = m_face->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        m_face->setSizePolicy(kept);
+        layout->addWidget(m_face);
+    }
+    connect(this, &QAbstractButton::clicked, this, &SettingsSheetButton::present);
+}
+
+QSize SettingsSheetButton::sizeHint() const {
+    return m_face ? m_face->sizeHint() : QSize(0, 0);
+}
+
+void SettingsSheetButton::present() {
+    if (m_sheet) return;
+    m_sheet = new SettingsSheet(m_sheetTitle, m_sheetContent ? m_sheetContent() : nullptr, window());
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed, the button is no longer presenting at once (the sheet itself goes on the next turn).
+    connect(m_sheet, &QDialog::finished, this, [this] { m_sheet = nullptr; });
+    m_sheet->open();
+}
+
+void SettingsSheetButton::paintEvent(QPaintEvent*) {
+    if (m_dimmed.isNull()) return;
+    QPainter painter(this);
+    painter.setOpacity(drawnOpacity());
+    painter.drawPixmap(m_face->geometry().topLeft(), m_dimmed);
+}
+
+void SettingsSheetButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    setHovered(true);
+}
+
+void SettingsSheetButton::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    setHovered(false);
+}
+
+void SettingsSheetButton::setHovered(bool hovered) {
+    if (m_hovered == hovered) return;
+    m_hovered = hovered;
+    // Dimmed, the label shows as one picture of itself, so the opacity applies once over all its children.
+    if (!m_face) return;
+    m_dimmed = hovered ? m_face->grab() : QPixmap();
+    m_face->setVisible(!hovered);
+    update();
 }
 
 } // namespace tunewell

@@ -1,9 +1,10 @@
 #include "tunewell/SettingsCard.h"
 
-#include "support/AppearancePalettes.h"
+#include "SettingsPixels.h"
 
-#include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,8 @@ namespace tunewell {
 namespace {
 
 using quayline::test::Appearance;
-
-QColor over(QColor below, QColor above) {
-    const float a = above.alphaF();
-    return QColor::fromRgbF(above.redF() * a + below.redF() * (1 - a), above.greenF() * a + below.greenF() * (1 - a),
-                            above.blueF() * a + below.blueF() * (1 - a));
-}
-
-void expectNear(QColor actual, QColor expected) {
-    EXPECT_NEAR(actual.red(), expected.red(), 2)
-        << actual.name().toStdString() << " vs " << expected.name().toStdString();
-    EXPECT_NEAR(actual.green(), expected.green(), 2);
-    EXPECT_NEAR(actual.blue(), expected.blue(), 2);
-}
+using test::expectNear;
+using test::over;
 
 struct StyleCase {
     const char* name;
@@ -58,11 +48,11 @@ TEST_P(SettingsStyleTest, fills_outlines_and_highlights_per_appearance) {
     }
     expectNear(image.pixelColor(310, 24), fill);                         // inside, clear of the label's text
     expectNear(image.pixelColor(0, 0), palette.color(QPalette::Window)); // outside the rounded corner
-    // The 0.5-point line covers about half of the edge pixel, inside the card.
+    // The 0.5-point line is centred on the edge: a quarter point of it lies in the edge pixel, the rest outside.
     const QColor full = over(fill, row.outline);
     const double share = double(image.pixelColor(160, 47).red() - fill.red()) / (full.red() - fill.red());
-    EXPECT_GT(share, 0.25);
-    EXPECT_LT(share, 0.75);
+    EXPECT_GT(share, 0.1);
+    EXPECT_LT(share, 0.4);
 }
 
 const QColor whiteLine = QColor::fromRgbF(1, 1, 1, 0.24f);
@@ -77,6 +67,45 @@ INSTANTIATE_TEST_SUITE_P(Appearances, SettingsStyleTest,
                              QString name = QLatin1String(info.param.name);
                              return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
+
+// An opaque child, so that what lies over the content shows on its own.
+class Opaque : public QWidget {
+public:
+    explicit Opaque(QColor colour)
+        : m_colour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_colour);
+    }
+
+private:
+    QColor m_colour;
+};
+
+TEST(SettingsCardTest, washes_the_accent_over_its_content_and_keeps_it_there_for_children_added_later) {
+    const QPalette palette = quayline::test::appearancePalette(Appearance::light);
+    SettingsCard card({14, true, 10, 8});
+    card.setPalette(palette);
+    auto* layout = new QVBoxLayout(&card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Opaque(QColor(255, 0, 0)));
+    card.resize(200, 60);
+    QColor accent = palette.color(QPalette::Highlight);
+    accent.setAlphaF(0.45f);
+    expectNear(quayline::test::renderOnWindow(card).pixelColor(100, 30), over(QColor(255, 0, 0), accent));
+    // A child added once the card is built still lies under the wash.
+    auto* later = new Opaque(QColor(0, 255, 0));
+    layout->addWidget(later);
+    card.resize(200, 120);
+    card.layout()->activate();
+    const QPoint inside = later->geometry().center();
+    expectNear(quayline::test::renderOnWindow(card).pixelColor(inside), over(QColor(0, 255, 0), accent));
+    // Without the highlight the content shows as it is.
+    card.setHighlighted(false);
+    expectNear(quayline::test::renderOnWindow(card).pixelColor(inside), QColor(0, 255, 0));
+}
 
 } // namespace
 } // namespace tunewell

@@ -22,12 +22,16 @@ TEST(SettingsLabeledContentTest, shows_a_description_only_when_given_and_the_con
     EXPECT_EQ(empty.description(), QString());
     EXPECT_EQ(labeled.content(), content);
     const QList<QLabel*> labels = labeled.findChildren<QLabel*>();
-    const auto description = std::find_if(labels.begin(), labels.end(),
-                                          [](QLabel* label) { return label->text() == "Drag to reorder."; });
+    const auto description =
+        std::find_if(labels.begin(), labels.end(), [](QLabel* label) { return label->text() == "Drag to reorder."; });
     ASSERT_NE(description, labels.end());
     EXPECT_GT(content->geometry().top(), (*description)->geometry().bottom());
-    // Inside the card's paddings.
-    EXPECT_GE(content->geometry().left(), labeled.style().horizontalPadding);
+    // Padded once by the card's 10 and 8, not by the layout again on top of them.
+    const auto title =
+        std::find_if(labels.begin(), labels.end(), [](QLabel* label) { return label->text() == "Left Column Order"; });
+    EXPECT_EQ((*title)->geometry().topLeft(), QPoint(10, 8));
+    EXPECT_EQ(content->geometry().left(), 10);
+    EXPECT_EQ(content->geometry().top() - (*description)->geometry().bottom() - 1, 8);
 }
 
 } // namespace

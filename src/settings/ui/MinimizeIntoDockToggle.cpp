@@ -7,7 +7,6 @@
 #include "platform/SystemDock.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPermissionNote.h"
 #include "tunewell/SettingsSecondaryButton.h"
@@ -49,12 +48,10 @@ bool MinimizeIntoDockToggle::readMinimizeToApplication(const platform::Platform&
 MinimizeIntoDockToggle::MinimizeIntoDockToggle(platform::Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new tunewell::SettingsCard({14, false, 10, 8}, this);
-    outer->addWidget(card);
-    auto* rows = new QVBoxLayout(card);
-    rows->setSpacing(0);
+    // The switch's row draws its own card; the notes follow it.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
 
     m_toggle = new tunewell::SettingsToggle(
         //: Settings control title
@@ -63,19 +60,19 @@ MinimizeIntoDockToggle::MinimizeIntoDockToggle(platform::Platform& platform, QWi
         QCoreApplication::translate("MinimizeIntoDockToggle",
                                     "Minimized windows genie into their app's icon in this dock and back out when "
                                     "restored, instead of the hidden macOS Dock."),
-        card);
+        this);
     rows->addWidget(m_toggle);
 
-    m_permissions = new tunewell::SettingsPermissionNote(permissionStates(platform), card);
+    m_permissions = new tunewell::SettingsPermissionNote(permissionStates(platform), this);
     rows->addWidget(m_permissions);
 
     rows->addWidget(new tunewell::SettingsNote(
         //: Minimize Into Dock experimental disclaimer
         QCoreApplication::translate("MinimizeIntoDockToggle",
                                     "Experimental. Some minimizes and restores may not animate perfectly yet."),
-        QStringLiteral("exclamationmark.triangle.fill"), tunewell::SettingsNote::NoteStyle::warning, card));
+        QStringLiteral("exclamationmark.triangle.fill"), tunewell::SettingsNote::NoteStyle::warning, this));
 
-    m_nativeWarning = new QWidget(card);
+    m_nativeWarning = new QWidget(this);
     auto* warning = new QHBoxLayout(m_nativeWarning);
     warning->setContentsMargins(0, 6, 0, 0);
     warning->setSpacing(12);

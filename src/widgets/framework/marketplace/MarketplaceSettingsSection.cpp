@@ -81,7 +81,7 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(20);
 
-    auto* guide = new tunewell::SettingsSection(QString(), this);
+    auto* guide = new tunewell::SettingsSection(std::nullopt, this);
     guide->addRow(new MarketplaceBuildHero(m_marketplace));
     tunewell::settingsSearchTarget(guide, QStringLiteral("widgets.marketplaceBuildGuide"));
     tunewell::settingsNewBadge(guide, QStringLiteral("widgets.marketplaceBuildGuide"));
@@ -111,7 +111,7 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     community->addRow(footnote);
     page->addWidget(community);
 
-    auto* submit = new tunewell::SettingsSection(QString(), this);
+    auto* submit = new tunewell::SettingsSection(std::nullopt, this);
     const QUrl address = MarketplaceBuildHero::submittingUrl();
     //: Marketplace submit link
     m_submitLink = new SettingsRelatedLink(tr("Made something? Submit it to the marketplace with a pull request."),

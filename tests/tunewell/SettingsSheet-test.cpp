@@ -1,0 +1,124 @@
+#include "tunewell/SettingsSheet.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tunewell {
+namespace {
+
+class Sized : public QWidget {
+public:
+    explicit Sized(QSize size)
+        : m_size(size) {}
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
+TEST(SettingsSheetTest, a_titled_sheet_shows_its_header_18_from_the_top_and_the_content_right_under_it) {
+    QWidget owner;
+    auto* content = new Sized({300, 120});
+    SettingsSheet sheet(QStringLiteral("Rename Profile"), content, &owner);
+    sheet.show();
+    ASSERT_TRUE(sheet.hasHeader());
+    QAbstractButton* close = sheet.closeButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->size(), QSize(24, 24));
+    const QLabel* title = sheet.findChild<QLabel*>(QStringLiteral("sheetTitle"));
+    ASSERT_NE(title, nullptr);
+    const int headerTop = std::min(title->geometry().top(), close->geometry().top());
+    EXPECT_EQ(headerTop, 18);
+    const int headerBottom = std::max(title->geometry().bottom(), close->geometry().bottom());
+    EXPECT_EQ(content->geometry().top(), headerBottom + 1 + 12);
+    EXPECT_EQ(content->geometry().left(), 20);
+    EXPECT_EQ(sheet.height() - content->geometry().bottom() - 1, 20);
+    EXPECT_EQ(close->geometry().right(), sheet.width() - 1 - 20);
+}
+
+TEST(SettingsSheetTest, an_untitled_sheet_has_no_close_button_and_its_content_starts_20_from_the_top) {
+    QWidget owner;
+    auto* content = new Sized({300, 120});
+    SettingsSheet sheet(std::nullopt, content, &owner);
+    sheet.show();
+    EXPECT_FALSE(sheet.hasHeader());
+    EXPECT_EQ(sheet.closeButton(), nullptr);
+    EXPECT_EQ(sheet.findChildren<QAbstractButton*>().size(), 0);
+    EXPECT_EQ(content->geometry().topLeft(), QPoint(20, 20));
+}
+
+class SettingsSheetWidthTest : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(SettingsSheetWidthTest, keeps_its_width_between_380_and_420_whatever_the_content_asks_and_follows_its_height) {
+    const auto [asked, shown] = GetParam();
+    QWidget owner;
+    auto* content = new Sized({asked, 150});
+    SettingsSheet sheet(QStringLiteral("Sheet"), content, &owner);
+    sheet.adjustSize();
+    EXPECT_EQ(sheet.width(), shown);
+    sheet.resize(1000, sheet.height());
+    EXPECT_LE(sheet.width(), 420);
+    sheet.resize(100, sheet.height());
+    EXPECT_GE(sheet.width(), 380);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsSheetWidthTest,
+                         testing::Values(std::pair{100, 380}, std::pair{360, 400}, std::pair{900, 420}));
+
+TEST(SettingsSheetTest, the_close_button_dismisses_and_tells_the_owner_at_once) {
+    QWidget owner;
+    bool presented = true;
+    SettingsSheet sheet(QStringLiteral("Sheet"), new Sized({300, 100}), &owner, [&presented] { presented = false; });
+    sheet.show();
+    QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(presented);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(SettingsSheetButtonTest, opens_a_sheet_titled_by_its_sheet_title_else_its_title_and_without_either_no_header) {
+    QWidget owner;
+    int built = 0;
+    const auto content = [&built] {
+        ++built;
+        return new Sized({300, 80});
+    };
+    auto* both = new SettingsSheetButton(QStringLiteral("Apps"), QStringLiteral("plus"), QStringLiteral("Choose Apps"),
+                                         content, &owner);
+    auto* titleOnly = new SettingsSheetButton(QStringLiteral("Apps"), std::nullopt, std::nullopt, content, &owner);
+    auto* custom = new SettingsSheetButton(std::nullopt, new QLabel(QStringLiteral("Custom")), content, &owner);
+    owner.show();
+    for (SettingsSheetButton* button : {both, titleOnly, custom}) {
+        EXPECT_FALSE(button->isPresented());
+        button->click();
+        ASSERT_TRUE(button->isPresented());
+    }
+    EXPECT_EQ(built, 3);
+    EXPECT_EQ(both->sheet()->title(), QStringLiteral("Choose Apps"));
+    EXPECT_EQ(titleOnly->sheet()->title(), QStringLiteral("Apps"));
+    EXPECT_FALSE(custom->sheet()->hasHeader());
+    EXPECT_EQ(custom->sheet()->closeButton(), nullptr);
+    // Closing the sheet lets the button open a fresh one.
+    QTest::mouseClick(both->sheet()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(both->isPresented());
+}
+
+TEST(SettingsSheetButtonTest, dims_to_70_percent_while_hovered) {
+    SettingsSheetButton button(QStringLiteral("Apps"), std::nullopt, std::nullopt, [] { return new QWidget; });
+    button.resize(button.sizeHint());
+    button.show();
+    EXPECT_EQ(button.drawnOpacity(), 1.0);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(&button, &enter);
+    EXPECT_TRUE(button.isHovered());
+    EXPECT_EQ(button.drawnOpacity(), 0.7);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(button.drawnOpacity(), 1.0);
+}
+
+} // namespace
+} // namespace tunewell
