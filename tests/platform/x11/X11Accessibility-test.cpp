@@ -347,6 +347,7 @@ TEST_F(X11AccessibilityTest, a_window_of_a_process_placed_in_the_application_lat
     first.process->kill();
     applications.forget(second.pid);
     applications.forget(first.pid);
+}
 
 // A client whose windows all go at once, as when it exits: each is reported destroyed, and nothing else is said of
 // them (a window read after it went has no title, which is no change of its title).
