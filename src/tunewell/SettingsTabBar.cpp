@@ -3,7 +3,7 @@
 #include "core/SymbolCatalog.h"
 #include "tunewell/ScaledAnimation.h"
 #include "tunewell/SettingsAppearance.h"
-#include "tunewell/SettingsView.h"
+#include "tunewell/SettingsPageContainer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -201,16 +201,20 @@ SettingsTabbedPage::SettingsTabbedPage(qint64 selection, const QList<SettingsTab
     , m_searchTargetMapping(searchTargetMapping)
     , m_content(std::move(content))
     , m_bar(new SettingsTabBar(selection, items, this)) {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->addSpacing(4);
-    m_column->addWidget(m_bar, 0, Qt::AlignHCenter);
-    m_column->addSpacing(8);
-    m_shownSubPage = selection;
-    m_subPage = m_content ? m_content(selection) : nullptr;
-    if (m_subPage) m_column->addWidget(m_subPage, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(4);
+    column->addWidget(m_bar, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    m_subPages = new SettingsPageContainer(
+        selection, [this](std::int64_t sub) { return m_content ? m_content(sub) : nullptr; }, this);
+    column->addWidget(m_subPages, 1);
     connect(m_bar, &SettingsTabBar::pressed, this, &SettingsTabbedPage::choose);
+}
+
+QWidget* SettingsTabbedPage::subPage() const {
+    return m_subPages->pageView();
 }
 
 void SettingsTabbedPage::setSelection(qint64 id) {
@@ -223,25 +227,22 @@ void SettingsTabbedPage::choose(qint64 id) {
 
 bool SettingsTabbedPage::showSubPage(qint64 id) {
     m_bar->setSelection(id);
-    if (id == m_shownSubPage) return false;
-    m_shownSubPage = id;
-    delete m_subPage;
-    m_subPage = m_content ? m_content(id) : nullptr;
-    if (m_subPage) m_column->addWidget(m_subPage, 1);
+    if (id == m_subPages->currentPage()) return false;
+    m_subPages->setCurrentPage(id);
     return true;
+}
+
+void SettingsTabbedPage::settingsScrollTargetChanged(const std::optional<QString>& target) {
+    applyScrollTarget(target);
 }
 
 void SettingsTabbedPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_root) {
-        m_root = SettingsView::enclosing(parentWidget());
-        if (m_root) connect(m_root, &SettingsView::scrollTargetChanged, this, &SettingsTabbedPage::applyScrollTarget);
-    }
-    applyScrollTarget();
+    // Shown by a hit that chose a setting here: the target is already in force.
+    applyScrollTarget(settingsScrollTarget(this));
 }
 
-void SettingsTabbedPage::applyScrollTarget() {
-    const std::optional<QString> target = m_root ? m_root->scrollTarget() : std::nullopt;
+void SettingsTabbedPage::applyScrollTarget(const std::optional<QString>& target) {
     if (!target) return;
     const auto mapped = m_searchTargetMapping.constFind(*target);
     if (mapped == m_searchTargetMapping.cend() || *mapped == selection()) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tunewell/SettingsNavigate.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -10,11 +12,10 @@
 #include <optional>
 
 class QVariantAnimation;
-class QVBoxLayout;
 
 namespace tunewell {
 
-class SettingsView;
+class SettingsPageContainer;
 
 struct SettingsTabBarItem {
     qint64 id = 0;
@@ -73,10 +74,10 @@ private:
 };
 
 // A settings page split into sub-pages behind a tab bar. The sub-page shown is the caller's (`setSelection`
-// silent, `selectionChanged` on a press or a switch of its own); it is built by `content` on every switch. When
-// the root view's scroll target names a setting that `searchTargetMapping` puts on another sub-page, the page
-// switches to it by itself.
-class SettingsTabbedPage : public QWidget {
+// silent, `selectionChanged` on a press or a switch of its own); it is built by `content` on every switch, with
+// the kit's page switch. When the scroll target around it names a setting that `searchTargetMapping` puts on
+// another sub-page, the page switches to it by itself.
+class SettingsTabbedPage : public QWidget, public SettingsScrollTargetObserver {
     Q_OBJECT
 public:
     using SubPageBuilder = std::function<QWidget*(qint64 subPage)>;
@@ -88,7 +89,9 @@ public:
     qint64 selection() const { return m_bar->selection(); }
     void setSelection(qint64 id);
     SettingsTabBar* tabBar() const { return m_bar; }
-    QWidget* subPage() const { return m_subPage; }
+    QWidget* subPage() const;
+
+    void settingsScrollTargetChanged(const std::optional<QString>& target) override;
 
 Q_SIGNALS:
     void selectionChanged(qint64 id);
@@ -100,15 +103,12 @@ private:
     void choose(qint64 id);
     // False when the sub-page was shown already.
     bool showSubPage(qint64 id);
-    void applyScrollTarget();
+    void applyScrollTarget(const std::optional<QString>& target);
 
     QMap<QString, qint64> m_searchTargetMapping;
     SubPageBuilder m_content;
     SettingsTabBar* m_bar;
-    QVBoxLayout* m_column;
-    QPointer<QWidget> m_subPage;
-    qint64 m_shownSubPage = 0;
-    QPointer<SettingsView> m_root;
+    SettingsPageContainer* m_subPages;
 };
 
 } // namespace tunewell

@@ -4,6 +4,9 @@
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsPageContainer.h"
+#include "tunewell/SettingsSearchField.h"
+#include "tunewell/SettingsSearchResults.h"
 #include "tunewell/SettingsSidebar.h"
 
 #include <QEvent>
@@ -34,14 +37,23 @@ int points(double length) {
 }
 } // namespace
 
-SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize, double contentPadding,
-                           double sidebarWidth, HeaderBuilder header, PageBuilder content, QWidget* parent)
-    : SettingsView(currentPage, tabs, windowSize, contentPadding, sidebarWidth, nullptr, std::move(header),
-                   std::move(content), parent) {}
+SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
+                           std::vector<SettingsSearchItem> searchItems, SettingsSearchEngine::Filter searchFilter,
+                           QSizeF windowSize, double contentPadding, double sidebarWidth, HeaderBuilder header,
+                           PageBuilder content, QWidget* parent)
+    : SettingsView(currentPage, tabs, std::move(searchItems), std::move(searchFilter), windowSize, contentPadding,
+                   sidebarWidth, nullptr, std::move(header), std::move(content), parent) {}
 
 SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize, double contentPadding,
-                           double sidebarWidth, SettingsNewBadgeRegistry* ownRegistry, HeaderBuilder header,
-                           PageBuilder content, QWidget* parent)
+                           double sidebarWidth, HeaderBuilder header, PageBuilder content, QWidget* parent)
+    : SettingsView(currentPage, tabs, {}, {}, windowSize, contentPadding, sidebarWidth, nullptr, std::move(header),
+                   std::move(content), parent) {}
+
+SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
+                           std::vector<SettingsSearchItem> searchItems, SettingsSearchEngine::Filter searchFilter,
+                           QSizeF windowSize, double contentPadding, double sidebarWidth,
+                           SettingsNewBadgeRegistry* ownRegistry, HeaderBuilder header, PageBuilder content,
+                           QWidget* parent)
     : QWidget(parent)
     , m_ownRegistry(ownRegistry)
     , m_currentPage(currentPage)
@@ -76,9 +88,9 @@ SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, Q
     root->addWidget(divider);
 
     auto* pageColumnHost = new QWidget(this);
-    m_pageColumn = new QVBoxLayout(pageColumnHost);
-    m_pageColumn->setContentsMargins(0, 0, 0, 0);
-    m_pageColumn->setSpacing(0);
+    auto* pageColumn = new QVBoxLayout(pageColumnHost);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(points(contentPadding), 10, points(contentPadding), 8);
     headerRow->setSpacing(8);
@@ -87,14 +99,22 @@ SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, Q
     headerRow->addStretch(1);
     if (header)
         if (QWidget* trailing = header()) headerRow->addWidget(trailing);
-    m_pageColumn->addLayout(headerRow);
+    pageColumn->addLayout(headerRow);
+    m_pages = new SettingsPageContainer(
+        currentPage, [this](std::int64_t page) { return m_content ? m_content(page) : nullptr; }, pageColumnHost);
+    pageColumn->addWidget(m_pages, 1);
     root->addWidget(pageColumnHost, 1);
 
     setSettingsNavigate(this, [this](int page, const std::optional<QString>& target) { navigate(page, target); });
-    showPage();
+    showTitle();
+    makeSearch(std::move(searchItems), std::move(searchFilter));
 }
 
 SettingsView::~SettingsView() = default;
+
+QWidget* SettingsView::page() const {
+    return m_pages->pageView();
+}
 
 QString SettingsView::pageTitle() const {
     return m_title->text();
@@ -104,7 +124,9 @@ void SettingsView::setCurrentPage(qint64 page) {
     if (page == m_currentPage) return;
     m_currentPage = page;
     m_sidebar->setSelectedTab(page);
-    showPage();
+    showTitle();
+    m_pages->setCurrentPage(page);
+    if (m_searchDropdown) m_searchDropdown->raise();
 }
 
 void SettingsView::setSearch(QWidget* field, QWidget* dropdown, std::function<void()> clearQuery) {
@@ -191,29 +213,49 @@ void SettingsView::markLeaving(qint64 page, SettingsNewBadgeRegistry* registry) 
 void SettingsView::setScrollTarget(const std::optional<QString>& target) {
     if (target == m_scrollTarget) return;
     m_scrollTarget = target;
+    setSettingsScrollTarget(this, target);
     // Never cancelled: a second target set 0.6 s after a first lives only 0.4 s.
     if (target) SettingsKit::after(scrollTargetLifetime, this, [this] { setScrollTarget(std::nullopt); });
     Q_EMIT scrollTargetChanged();
 }
 
-void SettingsView::showPage() {
+void SettingsView::showTitle() {
     const auto tab =
         std::find_if(m_tabs.cbegin(), m_tabs.cend(), [this](const SettingsTab& t) { return t.id == m_currentPage; });
     m_title->setText(tab != m_tabs.cend() ? tab->title : QString());
     m_title->setVisible(tab != m_tabs.cend());
-    delete m_page;
-    m_page = m_content ? m_content(m_currentPage) : nullptr;
-    if (m_page) m_pageColumn->addWidget(m_page, 1);
-    if (m_searchDropdown) m_searchDropdown->raise();
+}
+
+void SettingsView::makeSearch(std::vector<SettingsSearchItem> items, SettingsSearchEngine::Filter filter) {
+    // Nothing to search: no field and no drop-down.
+    if (items.empty()) return;
+    m_searchEngine = new SettingsSearchEngine(std::move(items), std::move(filter), this);
+    std::vector<SettingsSearchPage> pages;
+    for (const SettingsTab& tab : m_tabs)
+        pages.push_back({tab.id, tab.title});
+    SettingsSearchEngine* engine = m_searchEngine;
+    setSearch(new SettingsSearchField(engine),
+              new SettingsSearchDropdown(
+                  engine, std::move(pages), searchDropdownTopInset,
+                  [this](const SettingsSearchItem& hit) { chooseSearchHit(hit.tab, hit.id); }, this),
+              [engine] { engine->setQuery(QString()); });
+}
+
+SimpleSettingsView::SimpleSettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
+                                       std::vector<SettingsSearchItem> searchItems,
+                                       SettingsSearchEngine::Filter searchFilter, QSizeF windowSize,
+                                       double contentPadding, double sidebarWidth,
+                                       SettingsNewBadgeRegistry* newBadgeRegistry, PageBuilder content, QWidget* parent)
+    : SettingsView(currentPage, tabs, std::move(searchItems), std::move(searchFilter), windowSize, contentPadding,
+                   sidebarWidth, newBadgeRegistry, {}, std::move(content), parent) {
+    SettingsNewBadgeRegistry::setCurrent(newBadgeRegistry);
 }
 
 SimpleSettingsView::SimpleSettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize,
                                        double contentPadding, double sidebarWidth,
                                        SettingsNewBadgeRegistry* newBadgeRegistry, PageBuilder content, QWidget* parent)
-    : SettingsView(currentPage, tabs, windowSize, contentPadding, sidebarWidth, newBadgeRegistry, {},
-                   std::move(content), parent) {
-    SettingsNewBadgeRegistry::setCurrent(newBadgeRegistry);
-}
+    : SimpleSettingsView(currentPage, tabs, {}, {}, windowSize, contentPadding, sidebarWidth, newBadgeRegistry,
+                         std::move(content), parent) {}
 
 SimpleSettingsView::~SimpleSettingsView() {
     // Deleted without having been hidden (its window went first): leave no registry published for it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsSearch.h"
 #include "tunewell/SettingsTab.h"
 
 #include <QPointer>
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace tunewell {
 
+class SettingsPageContainer;
 class SettingsSidebar;
 
 // The whole content of the settings window: the sidebar of pages (with the search field above it) on the left,
@@ -25,7 +27,8 @@ class SettingsSidebar;
 // setting the shown page must bring into view, for one second after a hit or a navigation names one.
 //
 // The current page is the caller's: setCurrentPage shows it silently, currentPageChanged tells of the user's
-// switches. Pages are built by `content` on every switch (the old one is deleted).
+// switches. Pages are built by `content` on every switch (the old one is deleted). Given search items, the view
+// makes its own search engine, field and drop-down; with none there is no search.
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +41,9 @@ public:
     static constexpr int searchDropdownTopInset = titlebarHeight + 40;
     static constexpr std::chrono::milliseconds scrollTargetLifetime{1000};
 
+    SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, std::vector<SettingsSearchItem> searchItems,
+                 SettingsSearchEngine::Filter searchFilter, QSizeF windowSize, double contentPadding,
+                 double sidebarWidth, HeaderBuilder header, PageBuilder content, QWidget* parent = nullptr);
     SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize, double contentPadding,
                  double sidebarWidth, HeaderBuilder header, PageBuilder content, QWidget* parent = nullptr);
     ~SettingsView() override;
@@ -48,12 +54,14 @@ public:
     const QList<SettingsTab>& tabs() const { return m_tabs; }
     QSizeF windowSize() const { return m_windowSize; }
     // The page shown now, as `content` built it.
-    QWidget* page() const { return m_page; }
+    QWidget* page() const;
+    // None when the view was given no search items.
+    SettingsSearchEngine* searchEngine() const { return m_searchEngine; }
     SettingsSidebar* sidebar() const { return m_sidebar; }
     // The title shown over the page; empty when no tab has the current page's id.
     QString pageTitle() const;
 
-    // The search of this view: its field goes above the sidebar; its drop-down is kept over the whole view,
+    // Puts a search on this view: its field goes above the sidebar; its drop-down is kept over the whole view,
     // raised, at the view's size (it draws its own panel from searchDropdownTopInset and lets clicks elsewhere
     // through); `clearQuery` empties the query when a hit is chosen. The view owns both widgets.
     void setSearch(QWidget* field, QWidget* dropdown, std::function<void()> clearQuery);
@@ -79,7 +87,8 @@ Q_SIGNALS:
 
 protected:
     // For SimpleSettingsView: a sidebar with the dots of `registry`, page switches and leaving marked on it.
-    SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize, double contentPadding,
+    SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, std::vector<SettingsSearchItem> searchItems,
+                 SettingsSearchEngine::Filter searchFilter, QSizeF windowSize, double contentPadding,
                  double sidebarWidth, SettingsNewBadgeRegistry* ownRegistry, HeaderBuilder header, PageBuilder content,
                  QWidget* parent);
 
@@ -98,7 +107,8 @@ private:
     void switchPage(qint64 page);
     void markLeaving(qint64 page, SettingsNewBadgeRegistry* registry) const;
     void setScrollTarget(const std::optional<QString>& target);
-    void showPage();
+    void showTitle();
+    void makeSearch(std::vector<SettingsSearchItem> items, SettingsSearchEngine::Filter filter);
 
     qint64 m_currentPage;
     QList<SettingsTab> m_tabs;
@@ -109,8 +119,8 @@ private:
     QVBoxLayout* m_sidebarColumn = nullptr;
     SettingsSidebar* m_sidebar = nullptr;
     QLabel* m_title = nullptr;
-    QVBoxLayout* m_pageColumn = nullptr;
-    QPointer<QWidget> m_page;
+    SettingsPageContainer* m_pages = nullptr;
+    SettingsSearchEngine* m_searchEngine = nullptr;
     QPointer<QWidget> m_searchField;
     QPointer<QWidget> m_searchDropdown;
     bool m_shown = false;
@@ -121,6 +131,10 @@ private:
 class SimpleSettingsView : public SettingsView {
     Q_OBJECT
 public:
+    SimpleSettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, std::vector<SettingsSearchItem> searchItems,
+                       SettingsSearchEngine::Filter searchFilter, QSizeF windowSize, double contentPadding,
+                       double sidebarWidth, SettingsNewBadgeRegistry* newBadgeRegistry, PageBuilder content,
+                       QWidget* parent = nullptr);
     SimpleSettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize, double contentPadding,
                        double sidebarWidth, SettingsNewBadgeRegistry* newBadgeRegistry, PageBuilder content,
                        QWidget* parent = nullptr);

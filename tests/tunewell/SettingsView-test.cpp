@@ -118,6 +118,29 @@ TEST_F(SettingsViewTest, a_chosen_hit_switches_empties_the_query_and_holds_its_t
     EXPECT_EQ(root.scrollTarget(), QStringLiteral("two.a"));
 }
 
+TEST_F(SettingsViewTest, search_items_give_the_view_its_engine_field_and_drop_down_and_none_give_none) {
+    EXPECT_EQ(simple().searchEngine(), nullptr);
+    EXPECT_EQ(view->searchField(), nullptr);
+    EXPECT_EQ(view->searchDropdown(), nullptr);
+
+    auto* searched = new SimpleSettingsView(
+        1, tabs, {{.id = QStringLiteral("two.a"), .title = QStringLiteral("Magnification"), .tab = 2}}, {}, {900, 600},
+        20, 220, &registry, pages());
+    view.reset(searched);
+    searched->show();
+    ASSERT_NE(searched->searchEngine(), nullptr);
+    EXPECT_TRUE(searched->sidebar()->parentWidget()->isAncestorOf(searched->searchField()));
+    EXPECT_EQ(searched->searchDropdown()->parentWidget(), searched);
+
+    // The pages read the target through the environment, and it goes after one second.
+    searched->searchEngine()->setQuery(QStringLiteral("magn"));
+    searched->chooseSearchHit(2, QStringLiteral("two.a"));
+    EXPECT_TRUE(searched->searchEngine()->query().isEmpty());
+    EXPECT_EQ(settingsScrollTarget(searched->page()), QStringLiteral("two.a"));
+    desktop.advance(1s);
+    EXPECT_EQ(settingsScrollTarget(searched->page()), std::nullopt);
+}
+
 TEST_F(SettingsViewTest, the_first_targets_reset_cuts_a_second_target_short) {
     SimpleSettingsView& root = simple(1);
     root.chooseSearchHit(2, QStringLiteral("first"));
@@ -153,7 +176,7 @@ TEST_F(SettingsViewTest, leaving_the_screen_marks_the_page_shown_and_withdraws_t
     EXPECT_EQ(SettingsNewBadgeRegistry::current(), &registry);
 
     // A registry another view published meanwhile stays.
-    SettingsNewBadgeRegistry other({}, {});
+    SettingsNewBadgeRegistry other(std::vector<SettingsNewBadgeRegistry::Item>{}, {});
     SettingsNewBadgeRegistry::setCurrent(&other);
     root.hide();
     EXPECT_EQ(SettingsNewBadgeRegistry::current(), &other);
