@@ -135,7 +135,9 @@ AppDelegate::AppDelegate(platform::Platform& platform)
                                     .fileViewer = &platform.fileViewer(),
                                     .haptics = &platform.hapticFeedback(),
                                     .alertRunner = [](QMessageBox& alert) { return runAlertModal(alert); },
-                                    .relaunch = [] { restartWithDelayedReopen(); }});
+                                    .relaunch = [] { restartWithDelayedReopen(); },
+                                    .displays = &platform.displays(),
+                                    .frontProcess = &platform.frontProcess()});
     platform::Platform& shown = m_platform;
     PanelFileManager::install({.revealTitle = [&shown] { return fileManagerRevealTitle(shown); },
                                .reveal = [&shown](const QUrl& url) { revealInFileManager(shown, url); },

@@ -23,6 +23,8 @@ public:
     enum class UIMode { normal, contentHidden };
 
     bool makeFront(int32_t pid) override { return makeFront(pid, 0); }
+    // The helper has no windows of its own to activate.
+    bool activateWindow(uint32_t) override { return false; }
     // Brings the window (0: the process's topmost) to the front; false when that could not be done.
     virtual bool makeFront(int32_t pid, uint32_t window) = 0;
 

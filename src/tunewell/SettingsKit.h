@@ -9,7 +9,9 @@
 class QObject;
 
 namespace platform {
+class Displays;
 class FileViewer;
+class FrontProcess;
 class HapticFeedback;
 class Pasteboard;
 class Scheduler;
@@ -29,6 +31,8 @@ struct SettingsKitServices {
     std::function<int(QMessageBox&)> alertRunner;
     // Quits and starts a copy that waits for this process; none: restarting does nothing.
     std::function<void()> relaunch;
+    platform::Displays* displays = nullptr;         // where the settings window opens
+    platform::FrontProcess* frontProcess = nullptr; // brings the settings window forward
 };
 
 namespace SettingsKit {

@@ -32,6 +32,14 @@ bool SimFrontProcess::makeFront(int32_t pid) {
     return false;
 }
 
+bool SimFrontProcess::activateWindow(uint32_t window) {
+    {
+        QMutexLocker locker(&m_lock);
+        m_windowActivations.append(window);
+    }
+    return window != 0 && m_windows.raiseWindow(WindowId(window));
+}
+
 void SimFrontProcess::setFrontProcessID(std::optional<int32_t> pid) {
     QMutexLocker locker(&m_lock);
     m_scripted = pid;
@@ -40,6 +48,11 @@ void SimFrontProcess::setFrontProcessID(std::optional<int32_t> pid) {
 QList<int32_t> SimFrontProcess::requests() const {
     QMutexLocker locker(&m_lock);
     return m_requests;
+}
+
+QList<uint32_t> SimFrontProcess::windowActivations() const {
+    QMutexLocker locker(&m_lock);
+    return m_windowActivations;
 }
 
 } // namespace platform::sim

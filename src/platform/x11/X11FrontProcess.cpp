@@ -35,4 +35,11 @@ bool X11FrontProcess::makeFront(int32_t pid) {
     return false;
 }
 
+bool X11FrontProcess::activateWindow(uint32_t window) {
+    X11Connection& x = *m_connection;
+    if (!x.isValid() || window == XCB_WINDOW_NONE) return false;
+    x.sendRootMessage(window, x.atom("_NET_ACTIVE_WINDOW"), {sourcePager, x.serverTime(), XCB_WINDOW_NONE, 0, 0});
+    return true;
+}
+
 } // namespace platform::x11

@@ -16,6 +16,7 @@ public:
 
     std::optional<int32_t> frontProcessID() override;
     bool makeFront(int32_t pid) override;
+    bool activateWindow(uint32_t window) override;
 
 private:
     std::shared_ptr<X11Connection> m_connection;

@@ -1,0 +1,247 @@
+#include "tunewell/SettingsView.h"
+
+#include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsSidebar.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tunewell {
+
+namespace {
+constexpr double titlePoints = 17;
+
+// The page title over the page: one line, as given.
+QLabel* makeContentTitle(QWidget* parent) {
+    auto* title = new QLabel(parent);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(settingsFont(title->font(), titlePoints, QFont::DemiBold));
+    title->setObjectName(QStringLiteral("SettingsContentTitle"));
+    return title;
+}
+
+int points(double length) {
+    return int(std::lround(length));
+}
+} // namespace
+
+SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize, double contentPadding,
+                           double sidebarWidth, HeaderBuilder header, PageBuilder content, QWidget* parent)
+    : SettingsView(currentPage, tabs, windowSize, contentPadding, sidebarWidth, nullptr, std::move(header),
+                   std::move(content), parent) {}
+
+SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize, double contentPadding,
+                           double sidebarWidth, SettingsNewBadgeRegistry* ownRegistry, HeaderBuilder header,
+                           PageBuilder content, QWidget* parent)
+    : QWidget(parent)
+    , m_ownRegistry(ownRegistry)
+    , m_currentPage(currentPage)
+    , m_tabs(tabs)
+    , m_windowSize(windowSize)
+    , m_content(std::move(content)) {
+    // The material: an opaque palette colour (no blur on this desktop).
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* sidebarColumnHost = new QWidget(this);
+    sidebarColumnHost->setFixedWidth(points(sidebarWidth));
+    m_sidebarColumn = new QVBoxLayout(sidebarColumnHost);
+    m_sidebarColumn->setContentsMargins(0, titlebarHeight, 0, 0);
+    m_sidebarColumn->setSpacing(0);
+    m_sidebar = new SettingsSidebar(currentPage, tabs, ownRegistry, sidebarColumnHost);
+    m_sidebarColumn->addWidget(m_sidebar);
+    root->addWidget(sidebarColumnHost);
+    connect(m_sidebar, &SettingsSidebar::tabSelected, this, [this](qint64 page) {
+        if (page != m_currentPage) markLeaving(m_currentPage, sidebarRegistry());
+        switchPage(page);
+    });
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    root->addWidget(divider);
+
+    auto* pageColumnHost = new QWidget(this);
+    m_pageColumn = new QVBoxLayout(pageColumnHost);
+    m_pageColumn->setContentsMargins(0, 0, 0, 0);
+    m_pageColumn->setSpacing(0);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(points(contentPadding), 10, points(contentPadding), 8);
+    headerRow->setSpacing(8);
+    m_title = makeContentTitle(pageColumnHost);
+    headerRow->addWidget(m_title);
+    headerRow->addStretch(1);
+    if (header)
+        if (QWidget* trailing = header()) headerRow->addWidget(trailing);
+    m_pageColumn->addLayout(headerRow);
+    root->addWidget(pageColumnHost, 1);
+
+    setSettingsNavigate(this, [this](int page, const std::optional<QString>& target) { navigate(page, target); });
+    showPage();
+}
+
+SettingsView::~SettingsView() = default;
+
+QString SettingsView::pageTitle() const {
+    return m_title->text();
+}
+
+void SettingsView::setCurrentPage(qint64 page) {
+    if (page == m_currentPage) return;
+    m_currentPage = page;
+    m_sidebar->setSelectedTab(page);
+    showPage();
+}
+
+void SettingsView::setSearch(QWidget* field, QWidget* dropdown, std::function<void()> clearQuery) {
+    delete m_searchField;
+    delete m_searchDropdown;
+    m_searchField = field;
+    m_searchDropdown = dropdown;
+    m_clearQuery = std::move(clearQuery);
+    if (field) {
+        auto* padded = new QWidget(m_sidebar->parentWidget());
+        auto* margins = new QVBoxLayout(padded);
+        margins->setContentsMargins(12, 8, 12, 4);
+        margins->addWidget(field);
+        // The padding goes with the field.
+        connect(field, &QObject::destroyed, padded, &QObject::deleteLater);
+        m_sidebarColumn->insertWidget(0, padded);
+    }
+    if (dropdown) {
+        dropdown->setParent(this);
+        dropdown->setGeometry(rect());
+        dropdown->raise();
+    }
+}
+
+void SettingsView::chooseSearchHit(qint64 tab, const QString& settingID) {
+    if (tab != m_currentPage) markLeaving(m_currentPage, SettingsNewBadgeRegistry::current());
+    switchPage(tab);
+    if (m_clearQuery) m_clearQuery();
+    setScrollTarget(settingID);
+}
+
+void SettingsView::navigate(qint64 page, const std::optional<QString>& settingID) {
+    if (page != m_currentPage) markLeaving(m_currentPage, SettingsNewBadgeRegistry::current());
+    switchPage(page);
+    setScrollTarget(settingID);
+}
+
+SettingsView* SettingsView::enclosing(const QWidget* view) {
+    for (const QWidget* around = view; around; around = around->parentWidget())
+        if (auto* root = qobject_cast<const SettingsView*>(around)) return const_cast<SettingsView*>(root);
+    return nullptr;
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    appeared();
+}
+
+void SettingsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimized window has not left the screen for good.
+    if (!m_shown || event->spontaneous()) return;
+    m_shown = false;
+    disappeared();
+}
+
+void SettingsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_searchDropdown) m_searchDropdown->setGeometry(rect());
+}
+
+SettingsNewBadgeRegistry* SettingsView::sidebarRegistry() const {
+    return SettingsNewBadgeRegistry::current();
+}
+
+void SettingsView::appeared() {}
+
+void SettingsView::disappeared() {
+    if (SettingsNewBadgeRegistry* registry = SettingsNewBadgeRegistry::current()) registry->markPageSeen(m_currentPage);
+}
+
+void SettingsView::switchPage(qint64 page) {
+    const bool changes = page != m_currentPage;
+    setCurrentPage(page);
+    if (changes) Q_EMIT currentPageChanged(page);
+}
+
+void SettingsView::markLeaving(qint64 page, SettingsNewBadgeRegistry* registry) const {
+    if (registry) registry->markPageSeen(page);
+}
+
+void SettingsView::setScrollTarget(const std::optional<QString>& target) {
+    if (target == m_scrollTarget) return;
+    m_scrollTarget = target;
+    // Never cancelled: a second target set 0.6 s after a first lives only 0.4 s.
+    if (target) SettingsKit::after(scrollTargetLifetime, this, [this] { setScrollTarget(std::nullopt); });
+    Q_EMIT scrollTargetChanged();
+}
+
+void SettingsView::showPage() {
+    const auto tab =
+        std::find_if(m_tabs.cbegin(), m_tabs.cend(), [this](const SettingsTab& t) { return t.id == m_currentPage; });
+    m_title->setText(tab != m_tabs.cend() ? tab->title : QString());
+    m_title->setVisible(tab != m_tabs.cend());
+    delete m_page;
+    m_page = m_content ? m_content(m_currentPage) : nullptr;
+    if (m_page) m_pageColumn->addWidget(m_page, 1);
+    if (m_searchDropdown) m_searchDropdown->raise();
+}
+
+SimpleSettingsView::SimpleSettingsView(qint64 currentPage, const QList<SettingsTab>& tabs, QSizeF windowSize,
+                                       double contentPadding, double sidebarWidth,
+                                       SettingsNewBadgeRegistry* newBadgeRegistry, PageBuilder content, QWidget* parent)
+    : SettingsView(currentPage, tabs, windowSize, contentPadding, sidebarWidth, newBadgeRegistry, {},
+                   std::move(content), parent) {
+    SettingsNewBadgeRegistry::setCurrent(newBadgeRegistry);
+}
+
+SimpleSettingsView::~SimpleSettingsView() {
+    // Deleted without having been hidden (its window went first): leave no registry published for it.
+    if (SettingsNewBadgeRegistry::current() == m_ownRegistry && m_ownRegistry)
+        SettingsNewBadgeRegistry::setCurrent(nullptr);
+}
+
+void SimpleSettingsView::appeared() {
+    SettingsNewBadgeRegistry::setCurrent(m_ownRegistry);
+}
+
+void SimpleSettingsView::disappeared() {
+    if (!m_ownRegistry) return;
+    m_ownRegistry->markPageSeen(currentPage());
+    if (SettingsNewBadgeRegistry::current() == m_ownRegistry) SettingsNewBadgeRegistry::setCurrent(nullptr);
+}
+
+MinimalSettingsView::MinimalSettingsView(const std::function<QWidget*()>& content, QSizeF windowSize,
+                                         double contentPadding, QWidget* parent)
+    : QWidget(parent)
+    , m_content(content ? content() : nullptr)
+    , m_windowSize(windowSize) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    auto* layout = new QVBoxLayout(this);
+    const int padding = points(contentPadding);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    if (m_content) layout->addWidget(m_content, 1);
+}
+
+} // namespace tunewell

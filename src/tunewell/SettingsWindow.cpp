@@ -1,0 +1,174 @@
+#include "tunewell/SettingsWindow.h"
+
+#include "platform/FrontProcess.h"
+#include "platform/Geometry.h"
+#include "tunewell/SettingsKit.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+
+namespace tunewell {
+
+namespace {
+
+QRectF topLeftVisibleFrame(const platform::DisplayInfo& screen) {
+    const platform::Displays* displays = SettingsKit::services().displays;
+    const std::optional<platform::DisplayInfo> main = displays ? displays->mainDisplay() : std::nullopt;
+    return platform::toTopLeftOrigin(screen.visibleFrame, main ? main->frame.height() : screen.frame.height());
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(const QString& title, bool resizable, ViewBuilder viewBuilder, QSize defaultSize,
+                               QSize enforcedMinSize)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_viewBuilder(std::move(viewBuilder))
+    , m_defaultSize(defaultSize)
+    , m_enforcedMinSize(enforcedMinSize)
+    , m_resizable(resizable) {
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (resizable) setMinimumSize(enforcedMinSize);
+    // Ctrl is this desktop's Command; Ctrl+Shift+W is another chord.
+    for (const QKeySequence& chord : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)})
+        connect(new QShortcut(chord, this), &QShortcut::activated, this, &QWidget::close);
+}
+
+SettingsWindow::~SettingsWindow() {
+    delete m_content;
+}
+
+QSize SettingsWindow::clampedSize(QSize proposed, QSize minimum) {
+    return proposed.expandedTo(minimum);
+}
+
+void SettingsWindow::installContent(const std::optional<platform::DisplayInfo>& screen, std::optional<QSize> size) {
+    m_area = screen ? topLeftVisibleFrame(*screen) : placementArea();
+    m_contentSize = size.value_or(m_defaultSize);
+
+    releaseContent();
+    m_content = m_viewBuilder ? m_viewBuilder() : nullptr;
+    if (m_content) layout()->addWidget(m_content);
+
+    if (m_resizable) {
+        resize(m_contentSize);
+    } else {
+        setFixedSize(m_contentSize);
+    }
+    place();
+    if (!isVisible()) {
+        // The window manager activates it once it has mapped it (see eventFilter).
+        m_awaitingMap = true;
+        winId();
+        windowHandle()->installEventFilter(this);
+        show();
+    } else {
+        bringToFront();
+    }
+}
+
+void SettingsWindow::releaseContent() {
+    if (!m_content) return;
+    QWidget* content = m_content;
+    m_content = nullptr;
+    layout()->removeWidget(content);
+    content->hide();
+    // Later: the close may come from inside the content (a button of a page).
+    content->setParent(nullptr);
+    content->deleteLater();
+}
+
+void SettingsWindow::bringToFront() {
+    raise();
+    if (platform::FrontProcess* front = SettingsKit::services().frontProcess) {
+        front->activateWindow(uint32_t(winId()));
+    } else {
+        activateWindow();
+    }
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted()) return;
+    // Hidden first, so the content sees itself leave the screen before it goes.
+    hide();
+    releaseContent();
+}
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_awaitingMap && windowHandle()->isExposed()) {
+        m_awaitingMap = false;
+        // The decorations are known now: centre the whole frame, not only the content.
+        if (windowHandle()->frameMargins() != m_placedWithFrame) place();
+        bringToFront();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsWindow::place() {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    m_placedWithFrame = frame;
+    const double outerWidth = m_contentSize.width() + frame.left() + frame.right();
+    const double outerHeight = m_contentSize.height() + frame.top() + frame.bottom();
+    const QPointF origin(m_area.center().x() - outerWidth * 0.5 + frame.left(),
+                         m_area.center().y() - outerHeight * 0.5 + frame.top());
+    setGeometry(QRect(QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))), size()));
+}
+
+QRectF SettingsWindow::placementArea() const {
+    const platform::Displays* displays = SettingsKit::services().displays;
+    if (!displays) return {};
+    const QList<platform::DisplayInfo> all = displays->displays();
+    for (const platform::DisplayInfo& screen : all)
+        if (topLeftVisibleFrame(screen).contains(geometry().center())) return topLeftVisibleFrame(screen);
+    if (const auto main = displays->mainDisplay()) return topLeftVisibleFrame(*main);
+    return {};
+}
+
+SettingsWindowManager::SettingsWindowManager(const QString& title, bool resizable,
+                                             SettingsWindow::ViewBuilder contentBuilder, QSize windowSize,
+                                             QSize minWindowSize, QObject* parent)
+    : QObject(parent)
+    , m_contentBuilder(std::move(contentBuilder))
+    , m_windowSize(windowSize)
+    , m_minWindowSize(minWindowSize)
+    , m_resizable(resizable)
+    , m_title(title) {}
+
+SettingsWindowManager::~SettingsWindowManager() = default;
+
+void SettingsWindowManager::show() {
+    const platform::Displays* displays = SettingsKit::services().displays;
+    std::optional<platform::DisplayInfo> screen = displays ? displays->displayUnderPointer() : std::nullopt;
+    if (!screen && displays) screen = displays->mainDisplay();
+    // No screen to open on.
+    if (!screen) return;
+    if (m_window) {
+        if (!m_window->content()) {
+            m_window->installContent(screen, m_windowSize);
+        } else {
+            m_window->bringToFront();
+        }
+        return;
+    }
+    m_window = std::make_unique<SettingsWindow>(m_title, m_resizable, m_contentBuilder, m_windowSize, m_minWindowSize);
+    m_window->installContent(screen, m_windowSize);
+}
+
+void SettingsWindowManager::close() {
+    if (m_window) m_window->close();
+}
+
+bool SettingsWindowManager::isVisible() const {
+    return m_window && m_window->isVisible();
+}
+
+} // namespace tunewell

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/Displays.h"
+
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tunewell {
+
+// The settings kit's own window: the window manager's decorations with a close button only, a lower bound on its
+// size, Ctrl+W (and Ctrl+Alt+W) to close, and a content view that is built by `viewBuilder` on every
+// installation and destroyed when the window closes, so each opening starts with fresh view state. It stays in
+// the taskbar like any document window.
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    using ViewBuilder = std::function<QWidget*()>;
+
+    SettingsWindow(const QString& title, bool resizable, ViewBuilder viewBuilder, QSize defaultSize,
+                   QSize enforcedMinSize);
+    ~SettingsWindow() override;
+
+    const ViewBuilder& viewBuilder() const { return m_viewBuilder; }
+    void setViewBuilder(ViewBuilder builder) { m_viewBuilder = std::move(builder); }
+    QSize defaultSize() const { return m_defaultSize; }
+    QSize enforcedMinSize() const { return m_enforcedMinSize; }
+    bool isResizable() const { return m_resizable; }
+    // The content installed now; none before the first installation and after a close.
+    QWidget* content() const { return m_content; }
+
+    // Builds the content, sizes the window to `size` (else defaultSize), centres it in the visible frame of
+    // `screen` (else the display it is on, else the main one) and shows it in front.
+    void installContent(const std::optional<platform::DisplayInfo>& screen, std::optional<QSize> size);
+    // Destroys the content; the window stays for the next installation.
+    void releaseContent();
+    // Raises the window and asks the window manager to activate it, with the server's time.
+    void bringToFront();
+
+    // What a user's resize to `proposed` gives: each side at least the enforced minimum, no upper bound.
+    static QSize clampedSize(QSize proposed, QSize minimum);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    QRectF placementArea() const;
+
+    ViewBuilder m_viewBuilder;
+    QPointer<QWidget> m_content;
+    QSize m_defaultSize;
+    QSize m_enforcedMinSize;
+    bool m_resizable;
+    // The area the content was last centred in (top-left origin), kept to centre again once the decorations'
+    // size is known.
+    QRectF m_area;
+    QSize m_contentSize;
+    QMargins m_placedWithFrame;
+    bool m_awaitingMap = false;
+};
+
+// Opens the settings window on request: the first call creates it, later calls reuse it; while it is open it is
+// only brought forward, and after a close its content is rebuilt at `windowSize` and centred on the display that
+// now holds the pointer.
+class SettingsWindowManager : public QObject {
+    Q_OBJECT
+public:
+    SettingsWindowManager(const QString& title, bool resizable, SettingsWindow::ViewBuilder contentBuilder,
+                          QSize windowSize, QSize minWindowSize, QObject* parent = nullptr);
+    ~SettingsWindowManager() override;
+
+    // None until the first show; then the same window for the manager's whole life.
+    SettingsWindow* window() const { return m_window.get(); }
+    QString title() const { return m_title; }
+
+    void show();
+    void close();
+    bool isVisible() const;
+
+private:
+    std::unique_ptr<SettingsWindow> m_window;
+    SettingsWindow::ViewBuilder m_contentBuilder;
+    QSize m_windowSize;
+    QSize m_minWindowSize;
+    bool m_resizable;
+    QString m_title;
+};
+
+} // namespace tunewell

@@ -1,0 +1,199 @@
+#include "tunewell/SettingsView.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsSidebar.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tunewell {
+namespace {
+
+// Two pages with new settings, a root view on the virtual clock, and a log of what was built and marked seen.
+class SettingsViewTest : public ::testing::Test {
+protected:
+    SettingsViewTest()
+        : registry({{QStringLiteral("one.a"), 1}, {QStringLiteral("two.a"), 2}},
+                   [this](const QString& id) { seen << id; }) {
+        desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 1440, 900}});
+        SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
+        tabs = {{.id = 1, .title = QStringLiteral("General"), .icon = QStringLiteral("gearshape")},
+                {.id = 2, .title = QStringLiteral("Dock"), .icon = QStringLiteral("dock.rectangle")}};
+    }
+    ~SettingsViewTest() override {
+        view.reset();
+        SettingsNewBadgeRegistry::setCurrent(nullptr);
+        SettingsKit::uninstall();
+    }
+
+    SettingsView::PageBuilder pages() {
+        return [this](qint64 page) {
+            built << page;
+            auto* label = new QLabel(QStringLiteral("page %1").arg(page));
+            label->setObjectName(QStringLiteral("page"));
+            return label;
+        };
+    }
+    SimpleSettingsView& simple(qint64 page = 1) {
+        auto* made = new SimpleSettingsView(page, tabs, {900, 600}, 20, 220, &registry, pages());
+        view.reset(made);
+        QObject::connect(made, &SettingsView::currentPageChanged, [this](qint64 p) { switched << p; });
+        made->resize(900, 600);
+        made->show();
+        return *made;
+    }
+    void clickTab(qint64 id) {
+        SettingsSidebar* bar = view->sidebar();
+        QTest::mouseClick(bar->viewport(), Qt::LeftButton, {},
+                          bar->visualRect(bar->sidebarModel()->indexOfTab(id)).center());
+    }
+
+    platform::sim::SimDesktop desktop;
+    SettingsNewBadgeRegistry registry;
+    QList<SettingsTab> tabs;
+    QStringList seen;
+    QList<qint64> built;
+    QList<qint64> switched;
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST_F(SettingsViewTest, opens_on_the_callers_page_with_its_title_and_publishes_its_registry) {
+    SimpleSettingsView& root = simple(2);
+    EXPECT_EQ(root.pageTitle(), QStringLiteral("Dock"));
+    EXPECT_EQ(built, QList<qint64>{2});
+    EXPECT_EQ(root.sidebar()->selectedTab(), 2);
+    EXPECT_EQ(SettingsNewBadgeRegistry::current(), &registry);
+
+    // A page no tab names has no title but is still built.
+    root.setCurrentPage(7);
+    EXPECT_TRUE(root.pageTitle().isEmpty());
+    EXPECT_EQ(built, (QList<qint64>{2, 7}));
+    EXPECT_TRUE(switched.isEmpty()) << "the caller's own change is silent";
+}
+
+TEST_F(SettingsViewTest, a_sidebar_switch_marks_the_page_left_seen_and_rebuilds_the_page) {
+    SimpleSettingsView& root = simple(1);
+    QPointer<QWidget> first = root.page();
+    clickTab(2);
+    EXPECT_EQ(switched, QList<qint64>{2});
+    EXPECT_EQ(root.currentPage(), 2);
+    EXPECT_EQ(root.pageTitle(), QStringLiteral("Dock"));
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(registry.hasNewItems(1));
+    EXPECT_TRUE(registry.hasNewItems(2));
+    EXPECT_EQ(root.scrollTarget(), std::nullopt);
+
+    // The current page again changes nothing.
+    clickTab(2);
+    EXPECT_EQ(built, (QList<qint64>{1, 2}));
+}
+
+TEST_F(SettingsViewTest, a_chosen_hit_switches_empties_the_query_and_holds_its_target_for_one_second) {
+    SimpleSettingsView& root = simple(1);
+    int cleared = 0;
+    root.setSearch(new QWidget, new QWidget, [&] { ++cleared; });
+    root.chooseSearchHit(2, QStringLiteral("two.a"));
+    EXPECT_EQ(root.currentPage(), 2);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(registry.hasNewItems(1));
+    EXPECT_EQ(root.scrollTarget(), QStringLiteral("two.a"));
+    desktop.advance(999ms);
+    EXPECT_EQ(root.scrollTarget(), QStringLiteral("two.a"));
+    desktop.advance(1ms);
+    EXPECT_EQ(root.scrollTarget(), std::nullopt);
+
+    // A hit on the page shown keeps the page and marks nothing.
+    root.chooseSearchHit(2, QStringLiteral("two.a"));
+    EXPECT_EQ(built, (QList<qint64>{1, 2}));
+    EXPECT_TRUE(registry.hasNewItems(2));
+    EXPECT_EQ(cleared, 2);
+    EXPECT_EQ(root.scrollTarget(), QStringLiteral("two.a"));
+}
+
+TEST_F(SettingsViewTest, the_first_targets_reset_cuts_a_second_target_short) {
+    SimpleSettingsView& root = simple(1);
+    root.chooseSearchHit(2, QStringLiteral("first"));
+    desktop.advance(600ms);
+    root.chooseSearchHit(2, QStringLiteral("second"));
+    desktop.advance(400ms);
+    EXPECT_EQ(root.scrollTarget(), std::nullopt);
+}
+
+TEST_F(SettingsViewTest, a_page_navigates_through_settings_navigate) {
+    SimpleSettingsView& root = simple(1);
+    // The page asks for its own page without a target: nothing visible changes.
+    settingsNavigate(root.page())(1, std::nullopt);
+    EXPECT_EQ(built, QList<qint64>{1});
+    EXPECT_TRUE(switched.isEmpty());
+    EXPECT_TRUE(registry.hasNewItems(1));
+
+    settingsNavigate(root.page())(2, QStringLiteral("two.a"));
+    EXPECT_EQ(root.currentPage(), 2);
+    EXPECT_EQ(switched, QList<qint64>{2});
+    EXPECT_FALSE(registry.hasNewItems(1));
+    EXPECT_EQ(root.scrollTarget(), QStringLiteral("two.a"));
+    EXPECT_EQ(SettingsView::enclosing(root.page()), &root);
+}
+
+TEST_F(SettingsViewTest, leaving_the_screen_marks_the_page_shown_and_withdraws_the_registry) {
+    SimpleSettingsView& root = simple(2);
+    root.hide();
+    EXPECT_FALSE(registry.hasNewItems(2));
+    EXPECT_TRUE(registry.hasNewItems(1));
+    EXPECT_EQ(SettingsNewBadgeRegistry::current(), nullptr);
+    root.show();
+    EXPECT_EQ(SettingsNewBadgeRegistry::current(), &registry);
+
+    // A registry another view published meanwhile stays.
+    SettingsNewBadgeRegistry other({}, {});
+    SettingsNewBadgeRegistry::setCurrent(&other);
+    root.hide();
+    EXPECT_EQ(SettingsNewBadgeRegistry::current(), &other);
+}
+
+TEST_F(SettingsViewTest, a_simple_view_without_a_registry_marks_nothing_from_its_sidebar) {
+    auto* made = new SimpleSettingsView(1, tabs, {900, 600}, 20, 220, nullptr, pages());
+    view.reset(made);
+    made->show();
+    // Another view's registry, published after this one was built.
+    SettingsNewBadgeRegistry::setCurrent(&registry);
+    clickTab(2);
+    EXPECT_EQ(made->currentPage(), 2);
+    EXPECT_TRUE(registry.hasNewItems(1)) << "the sidebar marks on the view's own registry only";
+}
+
+TEST_F(SettingsViewTest, the_plain_root_view_marks_on_the_current_registry_and_leaves_it_published) {
+    SettingsNewBadgeRegistry::setCurrent(&registry);
+    view = std::make_unique<SettingsView>(
+        1, tabs, QSizeF(900, 600), 20, 220, [] { return new QLabel(QStringLiteral("header")); }, pages());
+    view->show();
+    EXPECT_FALSE(view->sidebar()
+                     ->sidebarModel()
+                     ->data(view->sidebar()->sidebarModel()->indexOfTab(2), SettingsSidebarModel::HasNewItemsRole)
+                     .toBool())
+        << "its sidebar has no registry";
+    clickTab(2);
+    EXPECT_FALSE(registry.hasNewItems(1));
+    view->hide();
+    EXPECT_FALSE(registry.hasNewItems(2));
+    EXPECT_EQ(SettingsNewBadgeRegistry::current(), &registry);
+}
+
+TEST(MinimalSettingsViewTest, pads_its_one_content_on_every_side) {
+    MinimalSettingsView view([] { return new QLabel(QStringLiteral("only")); }, {400, 300}, 16);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_NE(view.content(), nullptr);
+    EXPECT_EQ(view.content()->geometry(), QRect(16, 16, 368, 268));
+}
+
+} // namespace
+} // namespace tunewell
