@@ -156,7 +156,8 @@ bool SettingsSearchResults::scrolls() const {
 
 QStringList SettingsSearchResults::shownIds() const {
     QStringList ids;
-    for (const Row* row : m_rows) ids << row->objectName();
+    for (const Row* row : m_rows)
+        ids << row->objectName();
     return ids;
 }
 
@@ -176,7 +177,14 @@ QStringList SettingsSearchResults::groupTitles() const {
 
 void SettingsSearchResults::rebuild() {
     m_rows.clear();
-    delete m_list;
+    // A choice empties the query and so rebuilds the list from inside a row's click: the old rows go once that
+    // click is over.
+    if (m_list) {
+        m_scroll->takeWidget();
+        m_list->hide();
+        m_list->setParent(nullptr);
+        m_list->deleteLater();
+    }
     m_list = nullptr;
     delete m_empty;
     m_empty = nullptr;
@@ -221,7 +229,8 @@ void SettingsSearchResults::rebuild() {
             auto* row = new Row(
                 result,
                 [this, item = result.item] {
-                    if (m_onSelect) m_onSelect(item);
+                    const SettingsSearchItem chosen = item;
+                    if (m_onSelect) m_onSelect(chosen);
                 },
                 font(), colours);
             row->setObjectName(result.item.id);
