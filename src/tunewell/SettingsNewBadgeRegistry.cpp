@@ -19,14 +19,15 @@ SettingsNewBadgeRegistry::SettingsNewBadgeRegistry(const std::vector<SettingsSea
     }
 }
 
-SettingsNewBadgeRegistry::SettingsNewBadgeRegistry(const std::vector<Item>& items,
+SettingsNewBadgeRegistry::SettingsNewBadgeRegistry(std::initializer_list<Item> items,
                                                    std::function<void(const QString&)> onSeen, QObject* parent)
     : SettingsNewBadgeRegistry(
           [&] {
-              std::vector<SettingsSearchItem> entries(items.size());
-              for (std::size_t i = 0; i < items.size(); ++i) {
-                  entries[i].id = items[i].id;
-                  entries[i].tab = items[i].page;
+              std::vector<SettingsSearchItem> entries;
+              for (const Item& item : items) {
+                  entries.emplace_back();
+                  entries.back().id = item.id;
+                  entries.back().tab = item.page;
               }
               return entries;
           }(),

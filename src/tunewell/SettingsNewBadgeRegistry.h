@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     // Of each item only its id and its page (`tab`) count.
     SettingsNewBadgeRegistry(const std::vector<SettingsSearchItem>& items, std::function<void(const QString&)> onSeen,
                              QObject* parent = nullptr);
-    SettingsNewBadgeRegistry(const std::vector<Item>& items, std::function<void(const QString&)> onSeen,
+    SettingsNewBadgeRegistry(std::initializer_list<Item> items, std::function<void(const QString&)> onSeen,
                              QObject* parent = nullptr);
 
     // The registry of the settings window on screen; none while no window shows one.

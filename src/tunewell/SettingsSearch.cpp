@@ -40,14 +40,16 @@ QString settingsSearchTrimmed(const QString& text) {
 SettingsSearchEngine::SettingsSearchEngine(std::vector<SettingsSearchItem> items, Filter filter, QObject* parent)
     : QObject(parent)
     , m_filter(std::move(filter)) {
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_index.reserve(items.size());
     for (SettingsSearchItem& item : items) {
-        IndexedItem indexed;
-        indexed.titleLower = item.title.toLower();
-        indexed.descLower = item.description.toLower();
-        for (const QString& keyword : item.keywords)
+        // Keyed on the lower-cased title: not every collator backend folds case in its sort keys.
+        const QCollatorSortKey key = m_collator.sortKey(item.title.toLower());
+        IndexedItem indexed(std::move(item), key);
+        indexed.titleLower = indexed.item.title.toLower();
+        indexed.descLower = indexed.item.description.toLower();
+        for (const QString& keyword : indexed.item.keywords)
             indexed.keywordWordsLower += spaceSeparatedWords(keyword.toLower());
-        indexed.item = std::move(item);
         m_index.push_back(std::move(indexed));
     }
 }
@@ -113,11 +115,9 @@ void SettingsSearchEngine::update() {
         hits.push_back({&indexed, score});
     }
 
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(hits.begin(), hits.end(), [&](const Hit& a, const Hit& b) {
         if (a.score != b.score) return a.score > b.score;
-        return collator.compare(a.indexed->item.title, b.indexed->item.title) < 0;
+        return a.indexed->titleKey.compare(b.indexed->titleKey) < 0;
     });
     std::vector<SettingsSearchResult> best;
     best.reserve(std::min(hits.size(), std::size_t(maxResults)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,10 +64,14 @@ Q_SIGNALS:
 
 private:
     struct IndexedItem {
+        IndexedItem(SettingsSearchItem entry, QCollatorSortKey key)
+            : item(std::move(entry))
+            , titleKey(std::move(key)) {}
         SettingsSearchItem item;
         QString titleLower;
         QString descLower;
         QStringList keywordWordsLower;
+        QCollatorSortKey titleKey; // orders equal scores by title, ignoring case
     };
 
     void scheduleSearch();
@@ -75,6 +80,7 @@ private:
     QString m_query;
     std::vector<SettingsSearchResult> m_results;
     std::uint64_t m_debounceTask = 0;
+    QCollator m_collator;
     std::vector<IndexedItem> m_index;
     Filter m_filter;
 };

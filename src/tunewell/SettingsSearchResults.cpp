@@ -40,34 +40,36 @@ QLabel* symbol(const QString& name, int points, const QColor& colour, qreal rati
 } // namespace
 
 // One hit: title and description on the left, section and chevron on the right, on a rounded plate that lights
-// under the pointer. The whole plate takes the click.
+// under the pointer. The whole plate takes the click. It draws its texts itself: one widget per hit keeps the
+// drop-down quick to build.
 class SettingsSearchResults::Row : public QWidget {
 public:
-    Row(const SettingsSearchResult& result, std::function<void()> action, const QFont& base, const QPalette& palette)
-        : m_action(std::move(action)) {
+    Row(const SettingsSearchResult& result, std::function<void()> action, const QFont& base, const QPixmap& chevron)
+        : m_action(std::move(action))
+        , m_title(result.item.title)
+        , m_description(result.item.description)
+        , m_section(result.item.section.value_or(QString()))
+        , m_titleFont(settingsFont(base, 13, QFont::Medium))
+        , m_descriptionFont(settingsFont(base, 11, QFont::Normal))
+        , m_sectionFont(settingsFont(base, 10, QFont::Normal))
+        , m_chevron(chevron) {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(result.item.title);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(10, 7, 10, 7);
-        row->setSpacing(10);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        auto* title = label(result.item.title, settingsFont(base, 13, QFont::Medium), palette.color(QPalette::Text));
-        texts->addWidget(title);
-        if (!result.item.description.isEmpty())
-            texts->addWidget(
-                label(result.item.description, settingsFont(base, 11, QFont::Normal), primaryColor(palette, 0.62)));
-        row->addLayout(texts, 1);
-        if (result.item.section)
-            row->addWidget(
-                label(*result.item.section, settingsFont(base, 10, QFont::Normal), primaryColor(palette, 0.62)));
-        row->addWidget(symbol(QStringLiteral("chevron.right"), 9, primaryColor(palette, 0.68), devicePixelRatioF()));
-        for (QLabel* text : findChildren<QLabel*>())
-            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(m_title);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
-    bool isHovered() const { return m_hovered; }
+    QStringList texts() const {
+        QStringList shown{m_title};
+        if (!m_description.isEmpty()) shown << m_description;
+        if (!m_section.isEmpty()) shown << m_section;
+        return shown;
+    }
+    QSize sizeHint() const override {
+        int height = QFontMetrics(m_titleFont).height();
+        if (!m_description.isEmpty()) height += 1 + QFontMetrics(m_descriptionFont).height();
+        return {200, height + 2 * verticalPadding};
+    }
 
 protected:
     void enterEvent(QEnterEvent*) override { setHovered(true); }
@@ -78,16 +80,50 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = isDarkAppearance(palette());
+        const QPalette& colours = palette();
+        const bool dark = isDarkAppearance(colours);
         const qreal fill = m_hovered ? (dark ? 0.14 : 0.09) : (dark ? 0.1 : 0.05);
         QPainterPath plate;
         plate.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
-        painter.fillPath(plate, primaryColor(palette(), fill));
-        painter.setPen(QPen(primaryColor(palette(), m_hovered ? 0.22 : 0.12), 0.5));
+        painter.fillPath(plate, primaryColor(colours, fill));
+        painter.setPen(QPen(primaryColor(colours, m_hovered ? 0.22 : 0.12), 0.5));
         painter.drawPath(plate);
+
+        // From the trailing edge: chevron, then the section, then the texts in what is left.
+        int trailing = width() - horizontalPadding;
+        const QSizeF chevronSize = m_chevron.deviceIndependentSize();
+        trailing -= int(chevronSize.width());
+        painter.drawPixmap(QPointF(trailing, (height() - chevronSize.height()) / 2), m_chevron);
+        trailing -= spacing;
+        if (!m_section.isEmpty()) {
+            const QFontMetrics metrics(m_sectionFont);
+            const int width = metrics.horizontalAdvance(m_section);
+            painter.setFont(m_sectionFont);
+            painter.setPen(primaryColor(colours, 0.62));
+            painter.drawText(QRect(trailing - width, 0, width, height()), Qt::AlignVCenter, m_section);
+            trailing -= width + spacing;
+        }
+        const int available = std::max(0, trailing - horizontalPadding);
+        const QFontMetrics titleMetrics(m_titleFont);
+        painter.setFont(m_titleFont);
+        painter.setPen(colours.color(QPalette::Text));
+        painter.drawText(QRect(horizontalPadding, verticalPadding, available, titleMetrics.height()), Qt::AlignLeft,
+                         titleMetrics.elidedText(m_title, Qt::ElideRight, available));
+        if (!m_description.isEmpty()) {
+            const QFontMetrics metrics(m_descriptionFont);
+            painter.setFont(m_descriptionFont);
+            painter.setPen(primaryColor(colours, 0.62));
+            painter.drawText(
+                QRect(horizontalPadding, verticalPadding + titleMetrics.height() + 1, available, metrics.height()),
+                Qt::AlignLeft, metrics.elidedText(m_description, Qt::ElideRight, available));
+        }
     }
 
 private:
+    static constexpr int horizontalPadding = 10;
+    static constexpr int verticalPadding = 7;
+    static constexpr int spacing = 10;
+
     void setHovered(bool hovered) {
         if (hovered == m_hovered) return;
         m_hovered = hovered;
@@ -95,6 +131,13 @@ private:
     }
 
     std::function<void()> m_action;
+    QString m_title;
+    QString m_description;
+    QString m_section;
+    QFont m_titleFont;
+    QFont m_descriptionFont;
+    QFont m_sectionFont;
+    QPixmap m_chevron;
     bool m_hovered = false;
 };
 
@@ -156,7 +199,8 @@ bool SettingsSearchResults::scrolls() const {
 
 QStringList SettingsSearchResults::shownIds() const {
     QStringList ids;
-    for (const Row* row : m_rows) ids << row->objectName();
+    for (const Row* row : m_rows)
+        ids << row->objectName();
     return ids;
 }
 
@@ -164,6 +208,12 @@ QWidget* SettingsSearchResults::rowOf(const QString& id) const {
     for (Row* row : m_rows)
         if (row->objectName() == id) return row;
     return nullptr;
+}
+
+QStringList SettingsSearchResults::rowTexts(const QString& id) const {
+    for (const Row* row : m_rows)
+        if (row->objectName() == id) return row->texts();
+    return {};
 }
 
 QStringList SettingsSearchResults::groupTitles() const {
@@ -176,7 +226,14 @@ QStringList SettingsSearchResults::groupTitles() const {
 
 void SettingsSearchResults::rebuild() {
     m_rows.clear();
-    delete m_list;
+    // A choice empties the query and so rebuilds the list from inside a row's click: the old rows go once that
+    // click is over.
+    if (m_list) {
+        m_scroll->takeWidget();
+        m_list->hide();
+        m_list->setParent(nullptr);
+        m_list->deleteLater();
+    }
     m_list = nullptr;
     delete m_empty;
     m_empty = nullptr;
@@ -203,6 +260,8 @@ void SettingsSearchResults::rebuild() {
         return;
     }
 
+    const QPixmap chevron = QPixmap::fromImage(quayline::SymbolCatalog::render(
+        QStringLiteral("chevron.right"), QSize(9, 9), primaryColor(colours, 0.68), devicePixelRatioF()));
     m_list = new QWidget;
     m_list->setAutoFillBackground(false);
     auto* groups = new QVBoxLayout(m_list);
@@ -221,9 +280,10 @@ void SettingsSearchResults::rebuild() {
             auto* row = new Row(
                 result,
                 [this, item = result.item] {
-                    if (m_onSelect) m_onSelect(item);
+                    const SettingsSearchItem chosen = item;
+                    if (m_onSelect) m_onSelect(chosen);
                 },
-                font(), colours);
+                font(), chevron);
             row->setObjectName(result.item.id);
             rows->addWidget(row);
             m_rows.push_back(row);

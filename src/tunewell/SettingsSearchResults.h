@@ -47,6 +47,8 @@ public:
     QStringList shownIds() const;
     QWidget* rowOf(const QString& id) const;
     QStringList groupTitles() const;
+    // What the entry's row shows: its title, then its description and section where it has them.
+    QStringList rowTexts(const QString& id) const;
 
 private:
     class Row;

@@ -74,14 +74,8 @@ TEST_F(SettingsSearchResultsTest, says_when_nothing_matches_with_the_query_as_ty
 TEST_F(SettingsSearchResultsTest, a_row_shows_only_what_its_entry_has_and_a_click_anywhere_chooses_it) {
     search({entry("plain", "Dock plain", 1), entry("full", "Dock full", 1, "Described", QStringLiteral("Look"))},
            "dock");
-    const auto texts = [&](const QString& id) {
-        QStringList shown;
-        for (const QLabel* label : results->rowOf(id)->findChildren<QLabel*>())
-            if (!label->text().isEmpty()) shown << label->text();
-        return shown;
-    };
-    EXPECT_EQ(texts("plain"), QStringList{"Dock plain"});
-    EXPECT_EQ(texts("full"), (QStringList{"Dock full", "Described", "Look"}));
+    EXPECT_EQ(results->rowTexts("plain"), QStringList{"Dock plain"});
+    EXPECT_EQ(results->rowTexts("full"), (QStringList{"Dock full", "Described", "Look"}));
 
     QWidget* row = results->rowOf("full");
     const QPoint emptyMiddle(row->width() / 2, row->height() / 2);
