@@ -1,21 +1,57 @@
 #include "tunewell/SettingsNewBadgeDot.h"
 
 #include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsSearchTargets.h"
 
 #include <QEvent>
 #include <QPainter>
 
 namespace tunewell {
 
+// Kept on the view, so the view leads to its dot wherever the dot lives.
+class SettingsNewBadgeDot::Anchor : public QObject {
+public:
+    Anchor(QWidget* view, SettingsNewBadgeDot* dot)
+        : QObject(view)
+        , dot(dot) {}
+    ~Anchor() override { delete dot; }
+    QPointer<SettingsNewBadgeDot> dot;
+};
+
+bool settingsNewBadgeSuppressed(const QWidget* view) {
+    for (const QWidget* around = view; around; around = around->parentWidget())
+        if (settingsHiddenByCollapse(around)) return true;
+    return false;
+}
+
 SettingsNewBadgeDot::SettingsNewBadgeDot(QWidget* view, const QString& id)
-    : QWidget(view)
+    : QWidget(view->parentWidget() ? view->parentWidget() : view)
+    , m_view(view)
     , m_id(id) {
     setFixedSize(diameter, diameter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(QString());
+    new Anchor(view, this);
     view->installEventFilter(this);
     hide();
     refresh();
+}
+
+SettingsNewBadgeDot::~SettingsNewBadgeDot() {
+    if (!m_view) return;
+    m_view->removeEventFilter(this);
+    for (QObject* child : m_view->children())
+        if (auto* anchor = dynamic_cast<Anchor*>(child); anchor && anchor->dot == this) {
+            anchor->dot = nullptr;
+            anchor->deleteLater();
+        }
+}
+
+SettingsNewBadgeDot* SettingsNewBadgeDot::of(const QWidget* view) {
+    if (!view) return nullptr;
+    for (QObject* child : view->children())
+        if (auto* anchor = dynamic_cast<Anchor*>(child); anchor && anchor->dot) return anchor->dot;
+    return nullptr;
 }
 
 void SettingsNewBadgeDot::refresh() {
@@ -24,29 +60,46 @@ void SettingsNewBadgeDot::refresh() {
     if (registry)
         m_registryChanges =
             connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this, &SettingsNewBadgeDot::refresh);
-    setVisible(registry && registry->isNew(m_id));
-    if (isVisible()) {
-        place();
-        raise();
-    }
+    m_shown = registry && registry->isNew(m_id);
+    place();
 }
 
 bool SettingsNewBadgeDot::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent()) {
-        if (event->type() == QEvent::Show) {
-            // A registry published since the view was built counts from now on.
-            refresh();
-            if (SettingsNewBadgeRegistry* registry = SettingsNewBadgeRegistry::current()) registry->markSeen(m_id);
-        } else if (event->type() == QEvent::Resize) {
-            place();
-        }
+    if (watched != m_view) return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        // A registry published since the view was built counts from now on.
+        refresh();
+        if (SettingsNewBadgeRegistry* registry = SettingsNewBadgeRegistry::current();
+            registry && !settingsNewBadgeSuppressed(m_view))
+            registry->markSeen(m_id);
+        break;
+    case QEvent::ParentChange:
+        if (QWidget* parent = m_view->parentWidget(); parent && parent != parentWidget()) setParent(parent);
+        place();
+        break;
+    case QEvent::HideToParent:
+    case QEvent::ShowToParent:
+    case QEvent::Move:
+    case QEvent::Resize:
+        place();
+        break;
+    default:
+        break;
     }
     return false;
 }
 
 void SettingsNewBadgeDot::place() {
-    // Inside the corner: a child cannot paint beyond its view.
-    if (auto* view = parentWidget()) move(view->width() - diameter, 0);
+    if (!m_view) return;
+    const bool sibling = parentWidget() != m_view;
+    setVisible(m_shown && (!sibling || m_view->isVisibleTo(parentWidget())));
+    if (isHidden()) return;
+    // Top-trailing, overhanging the corner; inside it when the view has no parent to draw past its edge in.
+    const QRect frame = sibling ? m_view->geometry() : m_view->rect();
+    const int reach = sibling ? overhang : 0;
+    move(frame.right() + 1 - diameter + reach, frame.top() - reach);
+    raise();
 }
 
 void paintSettingsNewBadgeDot(QPainter& painter, const QRectF& bounds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QPainter;
@@ -9,17 +10,30 @@ namespace tunewell {
 // The dot itself, filling `bounds`.
 void paintSettingsNewBadgeDot(QPainter& painter, const QRectF& bounds);
 
-// The red dot at the top-trailing corner of a new setting. It sits on the marked view, reports the setting seen
-// to the current registry whenever the view comes on screen (content of a collapsed card does not), and goes
-// once the registry clears the setting.
+// Whether the view lies in content that a collapsed card or section keeps built but hidden: its dots do not
+// count as seen until it opens.
+bool settingsNewBadgeSuppressed(const QWidget* view);
+
+// The red dot at the top-trailing corner of a new setting, overhanging the corner by 2 points. It is a raised
+// sibling of the marked view (a child could not paint past the view's edge), follows the view's place and
+// visibility, reports the setting seen to the current registry whenever the view comes on screen (content of a
+// collapsed card or section does not), and goes once the registry clears the setting.
 class SettingsNewBadgeDot : public QWidget {
     Q_OBJECT
 public:
     static constexpr int diameter = 6;
+    static constexpr int overhang = 2;
 
     SettingsNewBadgeDot(QWidget* view, const QString& id);
+    ~SettingsNewBadgeDot() override;
+
+    // The dot of a view marked with settingsNewBadge; none for an unmarked one.
+    static SettingsNewBadgeDot* of(const QWidget* view);
 
     QString id() const { return m_id; }
+    QWidget* view() const { return m_view; }
+    // Whether the current registry holds the setting as new (the dot shows whenever its view does).
+    bool isShown() const { return m_shown; }
     // Follows the current registry: shown while it holds the setting as new.
     void refresh();
 
@@ -28,9 +42,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    class Anchor;
+
     void place();
 
+    QPointer<QWidget> m_view;
     QString m_id;
+    bool m_shown = false;
     QMetaObject::Connection m_registryChanges;
 };
 

@@ -9,15 +9,28 @@ QPointer<SettingsNewBadgeRegistry>& currentRegistry() {
 }
 } // namespace
 
-SettingsNewBadgeRegistry::SettingsNewBadgeRegistry(const std::vector<Item>& items,
+SettingsNewBadgeRegistry::SettingsNewBadgeRegistry(const std::vector<SettingsSearchItem>& items,
                                                    std::function<void(const QString&)> onSeen, QObject* parent)
     : QObject(parent)
     , m_onSeen(std::move(onSeen)) {
-    for (const Item& item : items) {
+    for (const SettingsSearchItem& item : items) {
         m_newItemIDs.insert(item.id);
-        m_newItemsByPage[item.page].insert(item.id);
+        m_newItemsByPage[item.tab].insert(item.id);
     }
 }
+
+SettingsNewBadgeRegistry::SettingsNewBadgeRegistry(const std::vector<Item>& items,
+                                                   std::function<void(const QString&)> onSeen, QObject* parent)
+    : SettingsNewBadgeRegistry(
+          [&] {
+              std::vector<SettingsSearchItem> entries(items.size());
+              for (std::size_t i = 0; i < items.size(); ++i) {
+                  entries[i].id = items[i].id;
+                  entries[i].tab = items[i].page;
+              }
+              return entries;
+          }(),
+          std::move(onSeen), parent) {}
 
 SettingsNewBadgeRegistry* SettingsNewBadgeRegistry::current() {
     return currentRegistry();
@@ -48,7 +61,8 @@ void SettingsNewBadgeRegistry::markPageSeen(qint64 page) {
     m_seenItemIDsThisSession.subtract(shown);
     Q_EMIT newItemsChanged();
     if (m_onSeen)
-        for (const QString& id : unreported) m_onSeen(id);
+        for (const QString& id : unreported)
+            m_onSeen(id);
 }
 
 } // namespace tunewell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tunewell/SettingsSearch.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -17,11 +19,15 @@ namespace tunewell {
 class SettingsNewBadgeRegistry : public QObject {
     Q_OBJECT
 public:
+    // An id and its page, for callers that have no catalog entries at hand.
     struct Item {
-        QString id;  // the settings-search id
-        qint64 page; // the settings window's page number
+        QString id;
+        qint64 page;
     };
 
+    // Of each item only its id and its page (`tab`) count.
+    SettingsNewBadgeRegistry(const std::vector<SettingsSearchItem>& items, std::function<void(const QString&)> onSeen,
+                             QObject* parent = nullptr);
     SettingsNewBadgeRegistry(const std::vector<Item>& items, std::function<void(const QString&)> onSeen,
                              QObject* parent = nullptr);
 
@@ -36,7 +42,7 @@ public:
     bool wasSeenThisSession(const QString& id) const { return m_seenItemIDsThisSession.contains(id); }
 
 Q_SIGNALS:
-    // The set of ids shown with a dot got smaller.
+    // The set of ids shown with a dot got smaller: the dots, and the sidebar's, follow without a rebuild.
     void newItemsChanged();
 
 private:

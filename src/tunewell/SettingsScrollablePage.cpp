@@ -1,22 +1,27 @@
 #include "tunewell/SettingsScrollablePage.h"
 
 #include "tunewell/SettingsAdvancedSection.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsDisclosure.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include "core/SymbolCatalog.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
+#include <QPainterPath>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace tunewell {
-namespace {
-constexpr const char* highlightProperty = "tunewellSearchHighlighted";
-}
 
 // The page's background fading into transparency, laid over one edge of the viewport; takes no input.
 class SettingsScrollablePage::EdgeFade : public QWidget {
@@ -43,6 +48,56 @@ private:
     bool m_top;
 };
 
+// "This setting isn't visible right now…": a capsule floating over the top of the page, taking no input.
+class SettingsScrollablePage::UnreachableTargetHint : public QWidget {
+public:
+    explicit UnreachableTargetHint(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 7, 12, 7);
+        row->setSpacing(6);
+        m_symbol = new QLabel;
+        m_text = new QLabel(tr("This setting isn't visible right now. It may need another option or selection to "
+                               "be enabled."));
+        row->addWidget(m_symbol);
+        row->addWidget(m_text);
+        setAccessibleName(m_text->text());
+        applyLook();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) applyLook();
+        QWidget::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        painter.fillPath(path, palette().color(QPalette::Window));
+        painter.setPen(QPen(primaryColor(palette(), 0.14), 1));
+        painter.drawPath(path);
+    }
+
+private:
+    void applyLook() {
+        const QColor tint = primaryColor(palette(), 0.76);
+        QFont caption = settingsFont(font(), 11, QFont::Normal);
+        m_text->setFont(caption);
+        QPalette colours = m_text->palette();
+        colours.setColor(QPalette::WindowText, tint);
+        m_text->setPalette(colours);
+        m_symbol->setPixmap(QPixmap::fromImage(
+            quayline::SymbolCatalog::render(QStringLiteral("eye.slash"), QSize(12, 12), tint, devicePixelRatioF())));
+    }
+
+    QLabel* m_symbol;
+    QLabel* m_text;
+};
+
 SettingsScrollablePage::SettingsScrollablePage(double fadeLength, int spacing, QWidget* parent)
     : QScrollArea(parent)
     , m_fadeLength(std::max(0.0, fadeLength)) {
@@ -57,7 +112,15 @@ SettingsScrollablePage::SettingsScrollablePage(double fadeLength, int spacing, Q
     m_topFade = new EdgeFade(true, viewport());
     m_bottomFade = new EdgeFade(false, viewport());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateFades(); });
+    m_hint = new UnreachableTargetHint(this);
+    m_hint->hide();
+    m_targetIDs = new SettingsSearchTargetIDsKey(content);
+    connect(m_targetIDs, &SettingsSearchTargetIDsKey::changed, this, &SettingsScrollablePage::resolvePendingTarget);
     updateFades();
+}
+
+SettingsScrollablePage::~SettingsScrollablePage() {
+    SettingsKit::cancel(m_pendingHintWork);
 }
 
 void SettingsScrollablePage::addRow(QWidget* row) {
@@ -70,42 +133,126 @@ int SettingsScrollablePage::spacing() const {
 }
 
 bool SettingsScrollablePage::scrollToSearchTarget(const QString& entryIdentifier) {
-    if (entryIdentifier.isEmpty()) return false;
-    QWidget* target = nullptr;
-    for (QWidget* view : widget()->findChildren<QWidget*>())
-        if (settingsSearchTargetOf(view) == entryIdentifier) {
-            target = view;
+    if (!scrollToTarget(entryIdentifier)) return false;
+    for (QWidget* view : settingsReachableSearchTargets(widget()))
+        if (settingsSearchTargetOf(view) == entryIdentifier)
+            if (auto* highlight = SettingsSearchHighlight::of(view)) highlight->light();
+    return true;
+}
+
+QString SettingsScrollablePage::highlightedTarget() const {
+    for (const auto* highlight : widget()->findChildren<SettingsSearchHighlight*>())
+        if (highlight->isHighlighted()) return highlight->targetId();
+    return {};
+}
+
+QWidget* SettingsScrollablePage::unreachableHint() const {
+    return m_hint;
+}
+
+bool SettingsScrollablePage::scrollToTarget(const QString& target) {
+    if (target.isEmpty()) return false;
+    QWidget* view = nullptr;
+    for (QWidget* reachable : settingsReachableSearchTargets(widget()))
+        if (settingsSearchTargetOf(reachable) == target) {
+            view = reachable;
             break;
         }
-    if (!target) return false;
+    if (!view) return false;
     // A row inside a collapsed block can only be shown with the block open.
-    for (QWidget* around = target->parentWidget(); around && around != widget(); around = around->parentWidget())
-    {
-        if (auto* section = qobject_cast<SettingsAdvancedSection*>(around)) section->setExpanded(true);
-        if (auto* card = qobject_cast<SettingsDisclosure*>(around)) card->expandForSearch();
+    for (QWidget* around = view->parentWidget(); around && around != widget(); around = around->parentWidget()) {
+        if (auto* section = qobject_cast<SettingsAdvancedSection*>(around); section && !section->isExpanded())
+            section->setExpanded(true);
+        if (auto* card = qobject_cast<SettingsDisclosure*>(around); card && !card->isExpanded())
+            card->expandForSearch();
     }
     widget()->adjustSize();
-    ensureWidgetVisible(target, 0, int(std::ceil(m_fadeLength)));
-
-    m_highlightedTarget = entryIdentifier;
-    target->setProperty(highlightProperty, true);
-    target->setAutoFillBackground(true);
-    QPalette colours = target->palette();
-    QColor tint = palette().color(QPalette::Highlight);
-    tint.setAlphaF(0.18);
-    colours.setColor(QPalette::Window, tint);
-    target->setPalette(colours);
-    QPointer<SettingsScrollablePage> self(this);
-    QPointer<QWidget> weakTarget(target);
-    QTimer::singleShot(highlightMilliseconds, this, [self, weakTarget, entryIdentifier] {
-        if (weakTarget) {
-            weakTarget->setProperty(highlightProperty, false);
-            weakTarget->setAutoFillBackground(false);
-            weakTarget->setPalette(QPalette());
-        }
-        if (self && self->m_highlightedTarget == entryIdentifier) self->m_highlightedTarget.clear();
-    });
+    const int centre = view->mapTo(widget(), QPoint(0, view->height() / 2)).y();
+    verticalScrollBar()->setValue(centre - viewport()->height() / 2);
     return true;
+}
+
+void SettingsScrollablePage::scheduleScroll(std::chrono::milliseconds delay, const QString& target) {
+    SettingsKit::after(delay, this, [this, target] { scrollToTarget(target); });
+}
+
+void SettingsScrollablePage::settingsScrollTargetChanged(const std::optional<QString>& target) {
+    // A page off screen picks the target up when it comes on.
+    if (!target || !isVisible()) return;
+    scheduleScroll(scrollOnChangeDelay, *target);
+    scheduleHint(*target);
+}
+
+void SettingsScrollablePage::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    placeHint();
+    const std::optional<QString> target = settingsScrollTarget(this);
+    if (!target) return;
+    scheduleScroll(scrollOnAppearDelay, *target);
+    scheduleHint(*target);
+}
+
+void SettingsScrollablePage::hideEvent(QHideEvent* event) {
+    QScrollArea::hideEvent(event);
+    cancelPendingHint();
+}
+
+void SettingsScrollablePage::scheduleHint(const QString& target) {
+    SettingsKit::cancel(m_pendingHintWork);
+    m_pendingHintWork = 0;
+    if (settingsSearchTargetIDs(widget()).contains(target)) {
+        m_pendingTarget.reset();
+        return;
+    }
+    m_pendingTarget = target;
+    m_pendingHintWork = SettingsKit::after(reachabilityDelay, this, [this, target] { showHintIfUnreachable(target); });
+}
+
+void SettingsScrollablePage::showHintIfUnreachable(const QString& target) {
+    if (m_pendingTarget != target) return;
+    m_pendingTarget.reset();
+    m_pendingHintWork = 0;
+    if (settingsSearchTargetIDs(widget()).contains(target)) {
+        scrollToTarget(target);
+        return;
+    }
+    const std::int64_t generation = ++m_hintGeneration;
+    setShowsUnreachableHint(true);
+    SettingsKit::after(hintDuration, this, [this, generation] {
+        if (m_hintGeneration == generation) setShowsUnreachableHint(false);
+    });
+}
+
+void SettingsScrollablePage::resolvePendingTarget(const QSet<QString>& mounted) {
+    if (!m_pendingTarget || !mounted.contains(*m_pendingTarget)) return;
+    const QString target = *m_pendingTarget;
+    m_pendingTarget.reset();
+    SettingsKit::cancel(m_pendingHintWork);
+    m_pendingHintWork = 0;
+    if (m_showsUnreachableHint) {
+        ++m_hintGeneration;
+        setShowsUnreachableHint(false);
+    }
+    scheduleScroll(scrollOnChangeDelay, target);
+}
+
+void SettingsScrollablePage::cancelPendingHint() {
+    SettingsKit::cancel(m_pendingHintWork);
+    m_pendingHintWork = 0;
+    m_pendingTarget.reset();
+}
+
+void SettingsScrollablePage::setShowsUnreachableHint(bool shows) {
+    m_showsUnreachableHint = shows;
+    m_hint->setVisible(shows);
+    placeHint();
+}
+
+void SettingsScrollablePage::placeHint() {
+    if (m_hint->isHidden()) return;
+    const QSize size = m_hint->sizeHint().boundedTo(QSize(std::max(0, width() - 16), height()));
+    m_hint->setGeometry((width() - size.width()) / 2, 10, size.width(), size.height());
+    m_hint->raise();
 }
 
 bool SettingsScrollablePage::showsTopFade() const {
@@ -119,6 +266,7 @@ bool SettingsScrollablePage::showsBottomFade() const {
 void SettingsScrollablePage::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     updateFades();
+    placeHint();
 }
 
 void SettingsScrollablePage::scrollContentsBy(int dx, int dy) {

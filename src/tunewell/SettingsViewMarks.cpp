@@ -1,6 +1,7 @@
 #include "tunewell/SettingsViewMarks.h"
 
 #include "tunewell/SettingsNewBadgeDot.h"
+#include "tunewell/SettingsSearchHighlight.h"
 
 #include <QHBoxLayout>
 #include <QVariant>
@@ -15,13 +16,16 @@ constexpr const char* newBadgeProperty = "tunewellSettingsNewBadge";
 } // namespace
 
 void settingsSearchTarget(QWidget* view, const QString& entryIdentifier) {
-    if (view) view->setProperty(searchTargetProperty, entryIdentifier);
+    if (!view) return;
+    view->setProperty(searchTargetProperty, entryIdentifier);
+    delete SettingsSearchHighlight::of(view);
+    if (!entryIdentifier.isEmpty()) new SettingsSearchHighlight(view, entryIdentifier);
 }
 
 void settingsNewBadge(QWidget* view, const QString& entryIdentifier) {
     if (!view) return;
     view->setProperty(newBadgeProperty, entryIdentifier);
-    for (auto* dot : view->findChildren<SettingsNewBadgeDot*>(Qt::FindDirectChildrenOnly)) delete dot;
+    delete SettingsNewBadgeDot::of(view);
     new SettingsNewBadgeDot(view, entryIdentifier);
 }
 

@@ -6,7 +6,8 @@ class QWidget;
 
 namespace tunewell {
 
-// Marks the view as the target of a settings-search entry: choosing the entry scrolls to it.
+// Marks the view as the target of a settings-search entry: choosing the entry scrolls to it, and the view lights
+// up while the scroll target around it names the entry (SettingsSearchHighlight).
 void settingsSearchTarget(QWidget* view, const QString& entryIdentifier);
 // Marks the view to carry the new-setting dot of the entry (SettingsNewBadgeRegistry::current decides) and to
 // report the entry seen whenever the view comes on screen.

@@ -1,10 +1,15 @@
 #include "tunewell/SettingsScrollablePage.h"
 
 #include "tunewell/SettingsAdvancedSection.h"
+#include "tunewell/SettingsDisclosure.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
 
-#include "support/WaitUntil.h"
+#include "SettingsSearchSimClock.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +19,8 @@
 
 namespace tunewell {
 namespace {
+
+using namespace std::chrono_literals;
 
 QWidget* row(int height, const QString& target = {}) {
     auto* view = new QWidget;
@@ -60,6 +67,7 @@ protected:
         page.show();
         QCoreApplication::processEvents();
     }
+    test::SettingsSearchSimClock clock;
     SettingsScrollablePage page{10, 8};
     SettingsAdvancedSection* advanced = nullptr;
 };
@@ -80,7 +88,8 @@ TEST_F(SettingsScrollablePageTest, a_search_opens_the_block_around_its_target_sc
 
     EXPECT_FALSE(page.scrollToSearchTarget(QStringLiteral("nowhere")));
     EXPECT_EQ(page.highlightedTarget(), QStringLiteral("deep"));
-    EXPECT_TRUE(quayline::test::waitUntil([&] { return page.highlightedTarget().isEmpty(); }, std::chrono::seconds(5)));
+    clock.advance(SettingsSearchHighlight::lightDuration);
+    EXPECT_TRUE(page.highlightedTarget().isEmpty());
 }
 
 TEST_F(SettingsScrollablePageTest, fades_the_edges_only_where_more_content_lies_beyond) {
@@ -89,6 +98,222 @@ TEST_F(SettingsScrollablePageTest, fades_the_edges_only_where_more_content_lies_
     page.verticalScrollBar()->setValue(page.verticalScrollBar()->maximum());
     EXPECT_TRUE(page.showsTopFade());
     EXPECT_FALSE(page.showsBottomFade());
+}
+
+// A page under a root that sets the scroll target, on the virtual clock: a tall page with one target in the
+// middle ("middle") and one in a collapsed section ("folded"), others mounted on cue.
+class SettingsScrollTargetTest : public ::testing::Test {
+protected:
+    SettingsScrollTargetTest() {
+        auto* layout = new QVBoxLayout(&root);
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new SettingsScrollablePage(10, 8);
+        layout->addWidget(page);
+        page->addRow(row(600));
+        page->addRow(row(40, QStringLiteral("middle")));
+        page->addRow(row(600));
+        root.resize(400, 300);
+        QObject::connect(page->verticalScrollBar(), &QScrollBar::valueChanged, [this](int value) {
+            if (value != 0 && !firstScroll) firstScroll = elapsed();
+        });
+    }
+
+    std::chrono::milliseconds elapsed() const { return clock.now() - start; }
+    void request(const std::optional<QString>& target) { setSettingsScrollTarget(&root, target); }
+    void mount(const QString& target) {
+        page->addRow(row(40, target));
+        page->addRow(row(600));
+    }
+    // The target's centre lies in the middle of the page's view (or as near as the content's end allows).
+    bool inSight(const QString& target) const {
+        for (QWidget* view : settingsReachableSearchTargets(page->widget()))
+            if (settingsSearchTargetOf(view) == target)
+                return page->viewport()->rect().contains(view->mapTo(page->viewport(), view->rect().center()));
+        return false;
+    }
+
+    test::SettingsSearchSimClock clock;
+    std::chrono::milliseconds start = clock.now();
+    QWidget root;
+    SettingsScrollablePage* page;
+    std::optional<std::chrono::milliseconds> firstScroll;
+};
+
+struct Step {
+    int at; // ms after the start
+    enum { request, clear, mount, hidePage } what;
+    const char* target = "";
+};
+
+struct HintCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::optional<std::pair<int, int>> hint; // shown from, hidden at (ms)
+    std::optional<int> scrollAt;             // the first scroll (ms)
+    const char* reached = "";                // in sight at the end
+};
+
+void PrintTo(const HintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsUnreachableHintTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(SettingsUnreachableHintTest, scrolls_to_a_mounted_target_and_shows_the_hint_for_one_that_is_not) {
+    root.show();
+    const HintCase& c = GetParam();
+    std::vector<int> mismatches;
+    for (int at = 0; at <= 7000; at += 50) {
+        clock.advance(std::chrono::milliseconds(at) - elapsed());
+        for (const Step& step : c.steps) {
+            if (step.at != at) continue;
+            if (step.what == Step::request) request(QString::fromLatin1(step.target));
+            if (step.what == Step::clear) request(std::nullopt);
+            if (step.what == Step::mount) mount(QString::fromLatin1(step.target));
+            if (step.what == Step::hidePage) page->hide();
+        }
+        QCoreApplication::processEvents();
+        const bool expected = c.hint && at >= c.hint->first && at < c.hint->second;
+        if (page->showsUnreachableHint() != expected) mismatches.push_back(at);
+        EXPECT_EQ(page->unreachableHint()->isVisible(), page->showsUnreachableHint());
+    }
+    EXPECT_EQ(mismatches, std::vector<int>{}) << "times (ms) where the hint's visibility was wrong";
+    if (c.scrollAt)
+        EXPECT_EQ(firstScroll, std::chrono::milliseconds(*c.scrollAt));
+    else
+        EXPECT_EQ(firstScroll, std::nullopt);
+    if (*c.reached) EXPECT_TRUE(inSight(QString::fromLatin1(c.reached)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SettingsUnreachableHintTest,
+    ::testing::Values(
+        HintCase{"mounted_target", {{0, Step::request, "middle"}, {1000, Step::clear}}, {}, 50, "middle"},
+        HintCase{"target_mounting_at_half_a_second",
+                 {{0, Step::request, "late"}, {500, Step::mount, "late"}, {1000, Step::clear}},
+                 {},
+                 550,
+                 "late"},
+        HintCase{"target_that_never_mounts", {{0, Step::request, "gone"}, {1000, Step::clear}}, {{1200, 3700}}, {}},
+        HintCase{"target_mounting_after_its_hint",
+                 {{0, Step::request, "late"}, {1000, Step::clear}, {2000, Step::mount, "late"}},
+                 {{1200, 3700}},
+                 {}},
+        HintCase{"two_unreachable_requests_two_seconds_apart",
+                 {{0, Step::request, "gone"}, {1000, Step::clear}, {2000, Step::request, "away"}, {3000, Step::clear}},
+                 {{1200, 5700}},
+                 {}},
+        HintCase{"newer_target_mounting_while_the_hint_shows",
+                 {{0, Step::request, "gone"},
+                  {1000, Step::clear},
+                  {1500, Step::request, "late"},
+                  {1800, Step::mount, "late"},
+                  {2500, Step::clear}},
+                 {{1200, 1800}},
+                 1850,
+                 "late"},
+        HintCase{"leaving_the_page_during_the_wait", {{0, Step::request, "gone"}, {600, Step::hidePage}}, {}, {}},
+        HintCase{"clearing_the_target_keeps_the_check",
+                 {{0, Step::request, "gone"}, {100, Step::clear}},
+                 {{1200, 3700}},
+                 {}}),
+    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsScrollTargetTest, a_page_coming_on_screen_with_its_target_scrolls_to_it_without_a_hint) {
+    request(QStringLiteral("middle"));
+    root.show();
+    clock.advance(300ms);
+    ASSERT_TRUE(firstScroll);
+    EXPECT_LE(*firstScroll, 300ms);
+    EXPECT_TRUE(inSight(QStringLiteral("middle")));
+    clock.advance(3s);
+    EXPECT_FALSE(page->showsUnreachableHint());
+}
+
+TEST_F(SettingsScrollTargetTest, the_target_lights_for_a_moment_and_goes_out_for_another) {
+    auto* twin = row(40, QStringLiteral("middle"));
+    page->addRow(twin);
+    root.show();
+    QWidget* middle = settingsReachableSearchTargets(page->widget()).front();
+    request(QStringLiteral("middle"));
+    EXPECT_TRUE(SettingsSearchHighlight::of(middle)->isHighlighted());
+    EXPECT_TRUE(SettingsSearchHighlight::of(twin)->isHighlighted()) << "both views with the id light";
+    clock.advance(1199ms);
+    EXPECT_TRUE(SettingsSearchHighlight::of(middle)->isHighlighted());
+    clock.advance(1ms);
+    EXPECT_FALSE(SettingsSearchHighlight::of(middle)->isHighlighted());
+
+    request(std::nullopt);
+    request(QStringLiteral("middle"));
+    EXPECT_TRUE(SettingsSearchHighlight::of(middle)->isHighlighted());
+    request(std::nullopt);
+    EXPECT_FALSE(SettingsSearchHighlight::of(middle)->isHighlighted()) << "no target: out at once";
+
+    // A target asked for before its view is on screen lights as the view comes.
+    auto* later = row(40, QStringLiteral("later"));
+    later->hide();
+    page->addRow(later);
+    request(QStringLiteral("later"));
+    EXPECT_FALSE(SettingsSearchHighlight::of(later)->isHighlighted());
+    later->show();
+    EXPECT_TRUE(SettingsSearchHighlight::of(later)->isHighlighted());
+}
+
+class SettingsCollapsedTargetTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it) {
+    auto* inner = new QWidget;
+    auto* rows = new QVBoxLayout(inner);
+    rows->addWidget(row(40, QStringLiteral("folded")));
+    const bool card = GetParam();
+    QWidget* block = card ? static_cast<QWidget*>(new SettingsDisclosure(false, 10, new QLabel("More"), inner))
+                          : new SettingsAdvancedSection(QStringLiteral("More"), QString(), true, false, 24, inner);
+    const auto expanded = [&] {
+        return card ? static_cast<SettingsDisclosure*>(block)->isExpanded()
+                    : static_cast<SettingsAdvancedSection*>(block)->isExpanded();
+    };
+    page->addRow(block);
+    page->addRow(row(600));
+    root.show();
+    EXPECT_TRUE(settingsSearchTargetIDs(page->widget()).contains(QStringLiteral("folded")))
+        << "a collapsed block still holds its targets";
+    request(QStringLiteral("folded"));
+    clock.advance(50ms);
+    EXPECT_TRUE(expanded());
+    EXPECT_TRUE(inSight(QStringLiteral("folded")));
+    clock.advance(3s);
+    EXPECT_FALSE(page->showsUnreachableHint());
+}
+
+INSTANTIATE_TEST_SUITE_P(CardAndSection, SettingsCollapsedTargetTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "card" : "section");
+                         });
+
+TEST(SettingsSearchTargetIDsKeyTest, follows_the_targets_mounted_inside_once_per_turn) {
+    QWidget container;
+    auto* layout = new QVBoxLayout(&container);
+    auto* nested = new QWidget;
+    new QVBoxLayout(nested);
+    nested->layout()->addWidget(row(10, QStringLiteral("c")));
+    layout->addWidget(row(10, QStringLiteral("a")));
+    auto* b = row(10, QStringLiteral("b"));
+    layout->addWidget(b);
+    layout->addWidget(nested);
+    SettingsSearchTargetIDsKey key(&container);
+    EXPECT_EQ(key.ids(), (QSet<QString>{"a", "b", "c"}));
+    std::vector<QSet<QString>> reports;
+    QObject::connect(&key, &SettingsSearchTargetIDsKey::changed,
+                     [&](const QSet<QString>& ids) { reports.push_back(ids); });
+
+    delete b;
+    nested->hide(); // hidden by something other than a collapsed block: not mounted
+    layout->addWidget(row(10, QStringLiteral("d")));
+    EXPECT_TRUE(reports.empty()) << "nothing before the next turn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (std::vector<QSet<QString>>{{"a", "d"}}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 } // namespace

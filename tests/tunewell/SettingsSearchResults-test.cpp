@@ -1,0 +1,143 @@
+#include "tunewell/SettingsSearchResults.h"
+
+#include "SettingsSearchSimClock.h"
+#include "tunewell/SettingsSearchField.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tunewell {
+namespace {
+
+using namespace std::chrono_literals;
+
+SettingsSearchItem entry(const QString& id, const QString& title, qint64 tab, const QString& description = {},
+                         std::optional<QString> section = std::nullopt) {
+    SettingsSearchItem item;
+    item.id = id;
+    item.title = title;
+    item.description = description;
+    item.tab = tab;
+    item.section = std::move(section);
+    return item;
+}
+
+const std::vector<SettingsSearchPage> pages{{1, "Dock"}, {2, "Windows"}, {3, "Folders"}};
+
+class SettingsSearchResultsTest : public ::testing::Test {
+protected:
+    void search(std::vector<SettingsSearchItem> items, const QString& query) {
+        engine = std::make_unique<SettingsSearchEngine>(std::move(items));
+        results = std::make_unique<SettingsSearchResults>(
+            engine.get(), pages, [this](const SettingsSearchItem& item) { chosen << item.id; });
+        results->resize(400, results->height());
+        results->show();
+        type(query);
+    }
+    void type(const QString& query) {
+        engine->setQuery(query);
+        clock.advance(SettingsSearchEngine::debounce);
+    }
+
+    test::SettingsSearchSimClock clock;
+    std::unique_ptr<SettingsSearchEngine> engine;
+    std::unique_ptr<SettingsSearchResults> results;
+    QStringList chosen;
+};
+
+TEST_F(SettingsSearchResultsTest, groups_by_best_score_then_sidebar_order_and_leave_out_unknown_pages) {
+    search({entry("f.size", "Size of folder icons", 3), entry("w.size", "Size of windows", 2),
+            entry("d.magnify", "Magnified size", 1), entry("d.size", "Size", 1), entry("x.size", "Size", 9),
+            entry("f.other", "Icon size", 3)},
+           "size");
+    // Windows and Folders tie at 10 (the engine lists the folder hit first, by title): sidebar order decides.
+    EXPECT_EQ(results->groupTitles(), (QStringList{"Dock", "Windows", "Folders"}));
+    EXPECT_EQ(results->shownIds(), (QStringList{"d.size", "d.magnify", "w.size", "f.size", "f.other"}));
+    EXPECT_FALSE(results->showsEmptyState());
+}
+
+TEST_F(SettingsSearchResultsTest, says_when_nothing_matches_with_the_query_as_typed) {
+    search({entry("d.size", "Size", 1)}, " zz ");
+    ASSERT_TRUE(results->showsEmptyState());
+    EXPECT_EQ(results->height(), SettingsSearchResults::emptyStateHeight);
+    QStringList texts;
+    for (const QLabel* label : results->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) texts << label->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("No results for “ zz ”"), "Try a different search term"}));
+}
+
+TEST_F(SettingsSearchResultsTest, a_row_shows_only_what_its_entry_has_and_a_click_anywhere_chooses_it) {
+    search({entry("plain", "Dock plain", 1), entry("full", "Dock full", 1, "Described", QStringLiteral("Look"))},
+           "dock");
+    const auto texts = [&](const QString& id) {
+        QStringList shown;
+        for (const QLabel* label : results->rowOf(id)->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) shown << label->text();
+        return shown;
+    };
+    EXPECT_EQ(texts("plain"), QStringList{"Dock plain"});
+    EXPECT_EQ(texts("full"), (QStringList{"Dock full", "Described", "Look"}));
+
+    QWidget* row = results->rowOf("full");
+    const QPoint emptyMiddle(row->width() / 2, row->height() / 2);
+    ASSERT_EQ(row->childAt(emptyMiddle), nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, emptyMiddle);
+    QTest::mouseClick(results->rowOf("plain"), Qt::LeftButton, {}, QPoint(12, 10));
+    EXPECT_EQ(chosen, (QStringList{"full", "plain"}));
+    EXPECT_EQ(engine->query(), "dock") << "choosing changes nothing else";
+}
+
+TEST_F(SettingsSearchResultsTest, grows_to_its_limit_then_scrolls_and_shrinks_again) {
+    std::vector<SettingsSearchItem> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(entry(QStringLiteral("row%1").arg(i), QStringLiteral("Row %1").arg(i), 1));
+    search(items, "row 5");
+    const int few = results->height();
+    EXPECT_FALSE(results->scrolls());
+    type("row");
+    EXPECT_TRUE(results->scrolls());
+    EXPECT_EQ(results->height(), SettingsSearchResults::maxHeight);
+    EXPECT_EQ(results->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    type("row 5");
+    EXPECT_EQ(results->height(), few);
+}
+
+TEST_F(SettingsSearchResultsTest, the_dropdown_is_a_raised_overlay_that_leaves_the_keyboard_to_the_field) {
+    SettingsSearchEngine shared({entry("d.size", "Dock Size", 1)});
+    QWidget root;
+    root.resize(800, 600);
+    auto* layout = new QVBoxLayout(&root);
+    auto* field = new SettingsSearchField(&shared);
+    layout->addWidget(field);
+    layout->addStretch(1);
+    SettingsSearchDropdown dropdown(&shared, pages, 78, {}, &root);
+    auto* later = new QWidget(&root); // a view added on top afterwards
+    later->setGeometry(0, 0, 800, 600);
+    later->show();
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    field->lineEdit()->setFocus();
+    EXPECT_FALSE(dropdown.isVisible());
+
+    QTest::keyClicks(field->lineEdit(), "d");
+    EXPECT_TRUE(dropdown.isVisible()) << "at once, before the search";
+    EXPECT_TRUE(dropdown.results()->showsEmptyState());
+    EXPECT_FALSE(dropdown.isWindow());
+    EXPECT_EQ(root.children().last(), &dropdown) << "raised above the views added before it showed";
+    EXPECT_EQ(dropdown.panelGeometry().topLeft(), QPoint(12, 78));
+    EXPECT_EQ(dropdown.panelGeometry().width(), SettingsSearchDropdown::panelWidth);
+    EXPECT_TRUE(field->lineEdit()->hasFocus());
+    clock.advance(SettingsSearchEngine::debounce);
+    EXPECT_EQ(dropdown.results()->shownIds(), QStringList{"d.size"});
+    QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dropdown.isVisible());
+}
+
+} // namespace
+} // namespace tunewell
