@@ -87,8 +87,9 @@ SettingsAdvancedSection::SettingsAdvancedSection(const QString& title, const QSt
 
     m_contentRow = new QWidget;
     auto* contentLayout = new QVBoxLayout(m_contentRow);
-    contentLayout->setContentsMargins(0, 8, 0, 0);
-    contentLayout->addWidget(indentsContent ? settingsIndent(m_content, indentWidth) : m_content);
+    // The content's own parent is what hides it, indent and top space included.
+    contentLayout->setContentsMargins(indentsContent ? indentWidth : 0, 8, 0, 0);
+    contentLayout->addWidget(m_content);
     m_contentRow->setVisible(false);
 
     auto* block = new QWidget;
