@@ -176,7 +176,7 @@ TEST_F(SettingsViewTest, leaving_the_screen_marks_the_page_shown_and_withdraws_t
     EXPECT_EQ(SettingsNewBadgeRegistry::current(), &registry);
 
     // A registry another view published meanwhile stays.
-    SettingsNewBadgeRegistry other(std::vector<SettingsNewBadgeRegistry::Item>{}, {});
+    SettingsNewBadgeRegistry other(std::vector<SettingsSearchItem>{}, {});
     SettingsNewBadgeRegistry::setCurrent(&other);
     root.hide();
     EXPECT_EQ(SettingsNewBadgeRegistry::current(), &other);
