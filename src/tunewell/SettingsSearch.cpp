@@ -52,6 +52,18 @@ SettingsSearchEngine::SettingsSearchEngine(std::vector<SettingsSearchItem> items
             indexed.keywordWordsLower += spaceSeparatedWords(keyword.toLower());
         m_index.push_back(std::move(indexed));
     }
+    // Ties are ordered by title on every search: rank the titles once, so that a search compares integers.
+    std::vector<IndexedItem*> byTitle;
+    byTitle.reserve(m_index.size());
+    for (IndexedItem& indexed : m_index)
+        byTitle.push_back(&indexed);
+    std::stable_sort(byTitle.begin(), byTitle.end(),
+                     [](const IndexedItem* a, const IndexedItem* b) { return a->titleKey.compare(b->titleKey) < 0; });
+    int rank = 0;
+    for (std::size_t i = 0; i < byTitle.size(); ++i) {
+        if (i > 0 && byTitle[i - 1]->titleKey.compare(byTitle[i]->titleKey) != 0) ++rank;
+        byTitle[i]->titleRank = rank;
+    }
 }
 
 SettingsSearchEngine::~SettingsSearchEngine() {
@@ -88,6 +100,7 @@ void SettingsSearchEngine::update() {
     struct Hit {
         const IndexedItem* indexed;
         qint64 score;
+        int titleRank;
     };
     std::vector<Hit> hits;
     for (const IndexedItem& indexed : m_index) {
@@ -112,12 +125,12 @@ void SettingsSearchEngine::update() {
         qint64 score = saturatingAdd(points, indexed.item.priority);
         if (indexed.titleLower == normalized) score = saturatingAdd(score, 30);
         if (m_filter && !m_filter(indexed.item)) continue;
-        hits.push_back({&indexed, score});
+        hits.push_back({&indexed, score, indexed.titleRank});
     }
 
     std::stable_sort(hits.begin(), hits.end(), [&](const Hit& a, const Hit& b) {
         if (a.score != b.score) return a.score > b.score;
-        return a.indexed->titleKey.compare(b.indexed->titleKey) < 0;
+        return a.titleRank < b.titleRank;
     });
     std::vector<SettingsSearchResult> best;
     best.reserve(std::min(hits.size(), std::size_t(maxResults)));

@@ -72,6 +72,7 @@ private:
         QString descLower;
         QStringList keywordWordsLower;
         QCollatorSortKey titleKey; // orders equal scores by title, ignoring case
+        int titleRank = 0;         // the title's place in that order, equal titles equal
     };
 
     void scheduleSearch();
