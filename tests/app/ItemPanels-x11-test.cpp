@@ -172,7 +172,7 @@ protected:
             [&] {
                 m_dock = dockWindow(session());
                 if (!m_dock) return false;
-                const QRect bounds = colourBounds(grabRootWindow(session()), m_dock->frame, colour, 40);
+                const QRect bounds = colourBounds(grabFramebuffer(session()), m_dock->frame, colour, 40);
                 previous = found;
                 found = bounds.width() >= 16 && bounds.height() >= 16 ? std::optional(bounds.center()) : std::nullopt;
                 return found && found == previous;
@@ -247,7 +247,7 @@ protected:
         const QRect rows = panel->frame.adjusted(cornerInset, 0, -cornerInset, 0);
         QList<InkBand> bands;
         EXPECT_TRUE(waitUntil([&] {
-            bands = inkBands(grabRootWindow(session()), rows);
+            bands = inkBands(grabFramebuffer(session()), rows);
             return bands.size() >= 3;
         })) << bands.size()
             << " rows with a label or a symbol";
@@ -324,7 +324,7 @@ TEST_P(RightClickOnATile, opens_its_panel_whose_every_row_shows_its_label_and_sy
     QList<InkBand> bands;
     // The window maps before its first paint.
     EXPECT_TRUE(waitUntil([&] {
-        bands = inkBands(grabRootWindow(session()), rows);
+        bands = inkBands(grabFramebuffer(session()), rows);
         return bands.size() >= GetParam().rows;
     })) << bands.size()
         << " rows with a label or a symbol";
@@ -357,7 +357,7 @@ TEST_F(ItemPanels, without_a_compositor_a_panels_rounded_corners_show_the_window
             << frame.width() << "x" << frame.height();
     QImage screen;
     EXPECT_TRUE(waitUntil([&] {
-        screen = grabRootWindow(session());
+        screen = grabFramebuffer(session());
         for (const QPoint& corner : corners)
             if (colourCount(screen, QRect(corner, QSize(1, 1)), beneath, 8) != 1) return false;
         // The card itself is drawn between them.
@@ -430,7 +430,7 @@ TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_
     int ink = 0;
     // The window maps before its first paint.
     EXPECT_TRUE(waitUntil([&] {
-        screen = grabRootWindow(session());
+        screen = grabFramebuffer(session());
         own = colourCount(screen, inside, colour, 0);
         const QRgb material = commonest(screen, inside);
         ink = 0;
