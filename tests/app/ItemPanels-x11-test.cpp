@@ -149,7 +149,9 @@ protected:
         m_clients << client;
     }
 
-    std::optional<QPoint> iconOnDock(const QColor& colour) { return test::iconOnDock(session(), colour, m_dock); }
+    std::optional<QPoint> iconOnDock(const QColor& colour) {
+        return test::iconOnDock(session(), colour, m_dock, grabFramebuffer);
+    }
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
@@ -214,7 +216,7 @@ protected:
         const QRect rows = panel->frame.adjusted(cornerInset, 0, -cornerInset, 0);
         QList<InkBand> bands;
         EXPECT_TRUE(waitUntil([&] {
-            bands = inkBands(grabRootWindow(session()), rows);
+            bands = inkBands(grabFramebuffer(session()), rows);
             return bands.size() >= 3;
         })) << bands.size()
             << " rows with a label or a symbol";
@@ -291,7 +293,7 @@ TEST_P(RightClickOnATile, opens_its_panel_whose_every_row_shows_its_label_and_sy
     QList<InkBand> bands;
     // The window maps before its first paint.
     EXPECT_TRUE(waitUntil([&] {
-        bands = inkBands(grabRootWindow(session()), rows);
+        bands = inkBands(grabFramebuffer(session()), rows);
         return bands.size() >= GetParam().rows;
     })) << bands.size()
         << " rows with a label or a symbol";
@@ -324,7 +326,7 @@ TEST_F(ItemPanels, without_a_compositor_a_panels_rounded_corners_show_the_window
             << frame.width() << "x" << frame.height();
     QImage screen;
     EXPECT_TRUE(waitUntil([&] {
-        screen = grabRootWindow(session());
+        screen = grabFramebuffer(session());
         for (const QPoint& corner : corners)
             if (colourCount(screen, QRect(corner, QSize(1, 1)), beneath, 8) != 1) return false;
         // The card itself is drawn between them.
@@ -397,7 +399,7 @@ TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_
     int ink = 0;
     // The window maps before its first paint.
     EXPECT_TRUE(waitUntil([&] {
-        screen = grabRootWindow(session());
+        screen = grabFramebuffer(session());
         own = colourCount(screen, inside, colour, 0);
         const QRgb material = commonest(screen, inside);
         ink = 0;

@@ -110,7 +110,7 @@ std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colou
         [&] {
             dock = dockWindow(session);
             if (!dock) return false;
-            const QRect bounds = colourBounds(grabRootWindow(session), dock->frame, colour, 40);
+            const QRect bounds = colourBounds(grab(session), dock->frame, colour, 40);
             previous = found;
             found = bounds.width() >= 16 && bounds.height() >= 16 ? std::optional(bounds.center()) : std::nullopt;
             return found && found == previous;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "support/ScreenGrab.h"
 #include "support/XvfbSession.h"
 
 #include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QList>
 #include <QPoint>
@@ -41,7 +43,9 @@ std::optional<WindowGeometry> dockWindow(const XvfbSession& session);
 
 // Where an icon of this colour shows on the dock: the centre of its pixels, once it has stayed in place for two looks
 // in a row (the dock lays itself out again as icons load and apps come and go). `dock` follows the dock's window.
-std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colour, std::optional<WindowGeometry>& dock);
+// `grab` reads the screen (the root window by default; the framebuffer where a compositor draws).
+std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colour, std::optional<WindowGeometry>& dock,
+                                 QImage (*grab)(const XvfbSession&) = grabRootWindow);
 // Moves the pointer there and clicks `button` with xdotool.
 bool clickAt(const XvfbSession& session, QPoint point, int button = 1);
 

@@ -28,6 +28,13 @@ void forEachMatch(const QImage& image, const QRect& area, const QColor& colour, 
 } // namespace
 
 QImage grabRootWindow(const XvfbSession& session) {
+    // ImageMagick's import reads the root window from the server, as a screenshot tool would.
+    const auto png = session.run(QStringLiteral("import"),
+                                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+QImage grabFramebuffer(const XvfbSession& session) {
     // Xvfb's framebuffer holds the screen as composited; the root window read through the server (import, xwd)
     // shows translucent windows wrongly under a compositing manager.
     QFile file(session.framebufferFile());

@@ -8,9 +8,11 @@ namespace quayline::test {
 
 class XvfbSession;
 
-// The private server's whole screen as it shows now, composited (in X's pixels, RGB32), from Xvfb's framebuffer;
-// null when it cannot be read.
+// The private server's whole screen as the server reports it now (in X's pixels, RGB32); null when the grab fails.
+// Under a compositing manager translucent windows show wrongly in it.
 QImage grabRootWindow(const XvfbSession& session);
+// The screen as it shows, composited or not: Xvfb's own framebuffer (RGB32); null when it cannot be read.
+QImage grabFramebuffer(const XvfbSession& session);
 
 // How many pixels differ between two pictures; every pixel of the larger when their sizes differ.
 int differingPixels(const QImage& a, const QImage& b);

@@ -68,7 +68,7 @@ protected:
     // Whether the middle of the resting bar shows the dock on the screen rather than the colour beneath: with a
     // compositing manager the window is translucent and unshaped, so only the screen tells.
     bool barShows(const DockContainerView& view, const QColor& colour) const {
-        const QImage image = test::grabRootWindow(session());
+        const QImage image = test::grabFramebuffer(session());
         const QPoint centre = view.restingBarRect().center().toPoint() + QPoint(0, 800 - 204);
         return !image.isNull() && image.pixelColor(centre).rgb() != colour.rgb();
     }
@@ -279,7 +279,7 @@ TEST_F(DockContainerViewX11Test, without_a_compositor_the_dock_is_cut_to_its_rou
     // Corners and the rest of the row beside the bar show what lies beneath (at the bottom row the frame of the
     // window behind); the middle of the bar is the dock.
     EXPECT_TRUE(waitUntil([&] {
-        image = test::grabRootWindow(session());
+        image = test::grabFramebuffer(session());
         return !image.isNull() && at(image, bar.topLeft()) == desktop.rgb() &&
                at(image, bar.topRight()) == desktop.rgb() &&
                at(image, bar.bottomLeft()) == at(image, bar.bottomLeft() - QPoint(4, 0)) &&
