@@ -39,6 +39,8 @@
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/audio/MicMuteModel.h"
+#include "widgets/audio/MicMuteWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -116,6 +118,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     AppVolumeModel::install(&platform);
     static const AppVolumeWidget appVolumeWidget;
     BuiltInWidgetRegistry::registerSharedModule(appVolumeWidget);
+    MicMuteModel::install(&platform);
+    static const MicMuteWidget micMuteWidget;
+    BuiltInWidgetRegistry::registerSharedModule(micMuteWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -180,6 +185,7 @@ AppContainer::AppContainer(platform::Platform& platform)
 AppContainer::~AppContainer() {
     // Its engines give the streams their volume back while the audio hardware is still there.
     AppVolumeModel::install(nullptr);
+    MicMuteModel::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

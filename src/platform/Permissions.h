@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -24,6 +27,15 @@ public:
     // Opens the desktop's settings at the page that stands for a settings pane identifier (such as
     // "com.apple.preference.security?Privacy_Microphone"); nothing where the desktop has no such page.
     virtual void openSettingsPane(const QString& paneIdentifier) = 0;
+
+    // Microphone capture: 0 not asked yet, 1 restricted, 2 denied, 3 allowed. The desktop has no such
+    // grant, so input is always allowed unless a backend says otherwise.
+    virtual int microphoneStatus() const { return 3; }
+    // Asks where there is a prompt; `completion` gets the answer later, on the main thread.
+    virtual void requestMicrophone(std::function<void(bool granted)> completion) {
+        QMetaObject::invokeMethod(
+            this, [completion = std::move(completion)] { completion(true); }, Qt::QueuedConnection);
+    }
 
 protected:
     Permissions() = default;

@@ -5,6 +5,7 @@
 #include "platform/AppMenus.h"
 #include "platform/Appearance.h"
 #include "platform/AudioHardware.h"
+#include "platform/AudioInputTap.h"
 #include "platform/BadgeSource.h"
 #include "platform/Clock.h"
 #include "platform/ConnectionNotifier.h"
@@ -69,6 +70,7 @@ public:
         std::unique_ptr<BadgeSource> badgeSource;
         std::unique_ptr<ScriptRunner> scriptRunner;
         std::unique_ptr<AudioHardware> audioHardware;
+        std::unique_ptr<AudioInputTap> audioInputTap;
         std::unique_ptr<HapticFeedback> hapticFeedback;
         std::unique_ptr<Permissions> permissions;
         std::unique_ptr<FileViewer> fileViewer;
@@ -115,6 +117,7 @@ public:
     BadgeSource& badgeSource() const { return *m_facilities.badgeSource; }
     ScriptRunner& scriptRunner() const { return *m_facilities.scriptRunner; }
     AudioHardware& audioHardware() const { return *m_facilities.audioHardware; }
+    AudioInputTap& audioInputTap() const { return *m_facilities.audioInputTap; }
     HapticFeedback& hapticFeedback() const { return *m_facilities.hapticFeedback; }
     Permissions& permissions() const { return *m_facilities.permissions; }
     FileViewer& fileViewer() const { return *m_facilities.fileViewer; }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace quayline::test {
 
@@ -43,6 +44,23 @@ QString waitForDockWindow(const XvfbSession& session, qint64 processId) {
         },
         helperStartTimeout);
     return found;
+}
+
+std::optional<QRect> drawnPart(const XvfbSession& session, const QString& window) {
+    const auto geometry = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto shape =
+        session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window, QStringLiteral("-shape")});
+    if (!geometry || !shape) return std::nullopt;
+    const auto origin =
+        QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)\\s+Absolute upper-left Y:\\s+(-?\\d+)"))
+            .match(QString::fromUtf8(*geometry));
+    const auto extents =
+        QRegularExpression(QStringLiteral("(?:Bounding|Window) shape extents:\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"))
+            .match(QString::fromUtf8(*shape));
+    if (!origin.hasMatch() || !extents.hasMatch()) return std::nullopt;
+    return QRect(origin.captured(1).toInt() + extents.captured(3).toInt(),
+                 origin.captured(2).toInt() + extents.captured(4).toInt(), extents.captured(1).toInt(),
+                 extents.captured(2).toInt());
 }
 
 } // namespace quayline::test

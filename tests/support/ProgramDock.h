@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 namespace quayline::test {
 
@@ -13,5 +16,8 @@ bool writeProgramPreferences(const PrivatePreferencesFolder& folder, const QStri
 
 // The id of the process's visible window of the dock type, once it shows; empty when none came in time.
 QString waitForDockWindow(const XvfbSession& session, qint64 processId);
+
+// The drawn part of a window (no compositing manager: its bounding shape), in screen coordinates.
+std::optional<QRect> drawnPart(const XvfbSession& session, const QString& window);
 
 } // namespace quayline::test

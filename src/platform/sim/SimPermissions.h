@@ -4,7 +4,11 @@
 
 #include <QStringList>
 
+#include <utility>
+
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace platform::sim {
 
@@ -23,6 +27,22 @@ public:
     void requestScreenCapture() override { ++m_screenCapturePrompts; }
     void openSettingsPane(const QString& paneIdentifier) override { m_openedPanes.append(paneIdentifier); }
 
+    int microphoneStatus() const override { return m_microphone; }
+    // Held until answerMicrophonePrompt(); one prompt shows for any number of requests.
+    void requestMicrophone(std::function<void(bool granted)> completion) override {
+        if (m_microphoneCompletions.empty()) ++m_microphonePrompts;
+        m_microphoneCompletions.push_back(std::move(completion));
+    }
+    void setMicrophoneStatus(int status) { m_microphone = status; }
+    // Sets the status (3 when granted, else 2) and answers every waiting request on a later turn.
+    void answerMicrophonePrompt(bool granted) {
+        m_microphone = granted ? 3 : 2;
+        for (auto& completion : std::exchange(m_microphoneCompletions, {}))
+            QMetaObject::invokeMethod(
+                this, [completion = std::move(completion), granted] { completion(granted); }, Qt::QueuedConnection);
+    }
+    int microphonePrompts() const { return m_microphonePrompts; }
+
     void setAccessibilityTrusted(bool trusted) { m_accessibility = trusted; }
     void setScreenCaptureAllowed(bool allowed) { m_screenCapture = allowed; }
 
@@ -39,6 +59,9 @@ private:
     int m_accessibilityPrompts = 0;
     int m_screenCapturePrompts = 0;
     QStringList m_openedPanes;
+    int m_microphone = 0;
+    int m_microphonePrompts = 0;
+    std::vector<std::function<void(bool)>> m_microphoneCompletions;
 };
 
 } // namespace platform::sim

@@ -5,6 +5,7 @@
 #include "platform/GioFileSystem.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
+#include "platform/x11/PulseAudioInputTap.h"
 #include "platform/x11/SystemClock.h"
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
@@ -91,6 +92,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.systemDock = std::make_unique<X11SystemDock>();
     facilities.scriptRunner = std::make_unique<X11ScriptRunner>();
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
+    facilities.audioInputTap = std::make_unique<PulseAudioInputTap>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileSystem = std::make_shared<GioFileSystem>();

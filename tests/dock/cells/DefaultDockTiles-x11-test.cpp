@@ -25,24 +25,6 @@ using test::waitUntil;
 // on it holds one wherever it lies, while a card with a symbol, a picture or a sky in it holds none.
 constexpr int blankSide = 20;
 
-// The drawn part of a window (no compositing manager: its bounding shape), in screen coordinates.
-std::optional<QRect> drawnPart(const test::XvfbSession& session, const QString& window) {
-    const auto geometry = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    const auto shape =
-        session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window, QStringLiteral("-shape")});
-    if (!geometry || !shape) return std::nullopt;
-    const auto origin =
-        QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)\\s+Absolute upper-left Y:\\s+(-?\\d+)"))
-            .match(QString::fromUtf8(*geometry));
-    const auto extents =
-        QRegularExpression(QStringLiteral("(?:Bounding|Window) shape extents:\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"))
-            .match(QString::fromUtf8(*shape));
-    if (!origin.hasMatch() || !extents.hasMatch()) return std::nullopt;
-    return QRect(origin.captured(1).toInt() + extents.captured(3).toInt(),
-                 origin.captured(2).toInt() + extents.captured(4).toInt(), extents.captured(1).toInt(),
-                 extents.captured(2).toInt());
-}
-
 // A card with nothing drawn on it: a square of one colour that is not the bar's own, however close (an empty card
 // on a light bar is two levels lighter than the bar). The bar's colour is that of its leading end, beside the
 // first cell; no other stretch of bare bar is that large. The squares tried overlap by half, so any blank square
@@ -103,7 +85,7 @@ TEST_F(DefaultDockTilesX11Test, the_default_bar_of_a_new_profile_draws_something
         [&] {
             const std::optional<QRect> previous = bar;
             const QImage before = screen;
-            bar = drawnPart(session(), window);
+            bar = test::drawnPart(session(), window);
             screen = test::grabRootWindow(session());
             return bar && !bar->isEmpty() && bar == previous && !screen.isNull() && screen == before;
         },

@@ -1,0 +1,76 @@
+// The quayline program with a microphone tile on its bar, over a private sound server: a click on the tile mutes
+// the default source, and a tile that shows no level opens no record stream.
+
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/PrivateSoundServer.h"
+#include "support/ProgramDock.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <optional>
+
+namespace quayline {
+namespace {
+
+class MicMuteProgramX11Test : public test::X11Test {
+protected:
+    void SetUp() override {
+        if (!m_server.isRunning()) GTEST_SKIP() << "pulseaudio is not installed";
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+        m_server.pactl({"set-default-source", "test_microphone"});
+        m_server.pactl({"set-source-mute", "test_microphone", "0"});
+    }
+    void TearDown() override {
+        if (m_program.state() == QProcess::NotRunning) return;
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000)) m_program.kill();
+        m_program.waitForFinished(5000);
+    }
+
+    test::PrivatePreferencesFolder m_folder;
+    test::PrivateSessionBus m_bus;
+    test::PrivateSoundServer m_server;
+    std::optional<test::ScopedEnvironmentVariable> m_address;
+    QProcess m_program;
+};
+
+TEST_F(MicMuteProgramX11Test, a_click_on_the_microphone_tile_mutes_the_default_source) {
+    // The default bar's first two stacks hold the microphone widget.
+    ASSERT_TRUE(test::writeProgramPreferences(
+        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                  "\"widgetIds\": [\"micMute\"]}', '{\"id\": \"default-weather\", \"slotSize\": \"single\", "
+                  "\"widgetIds\": [\"micMute\"]}']"));
+    m_address.emplace("PULSE_SERVER", m_server.address());
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    ASSERT_TRUE(test::waitUntil([&] {
+        bar = test::drawnPart(session(), window);
+        return bar && bar->width() > bar->height();
+    }));
+    // Its face attaches as it shows; it shows no level, so nothing records.
+    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    ASSERT_TRUE(session().run(
+        "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            return m_server.pactl({"get-source-mute", "test_microphone"}) == "Mute: yes";
+        },
+        test::helperStartTimeout));
+    EXPECT_TRUE(m_server.pactl({"list", "short", "source-outputs"}).isEmpty());
+}
+
+} // namespace
+} // namespace quayline
