@@ -72,7 +72,27 @@ QStringView trimmedToken(QStringView token) {
     return token;
 }
 
-std::optional<QUrl> linkOfToken(QStringView token) {
+// Whether a link of that scheme and authority could be a join link, judged before the link is parsed.
+bool mayBeMeetingLink(QStringView scheme, QStringView authority) {
+    for (const char* direct : {"zoommtg", "zoomus", "msteams"})
+        if (scheme.compare(QLatin1StringView(direct), Qt::CaseInsensitive) == 0) return true;
+    if (scheme.compare(u"http", Qt::CaseInsensitive) != 0 && scheme.compare(u"https", Qt::CaseInsensitive) != 0)
+        return false;
+    QStringView host = authority;
+    for (qsizetype index = 0; index < host.size(); ++index)
+        if (host[index] == u'/' || host[index] == u'?' || host[index] == u'#') {
+            host = host.first(index);
+            break;
+        }
+    if (const qsizetype at = host.lastIndexOf(u'@'); at >= 0) host = host.mid(at + 1);
+    if (const qsizetype colon = host.indexOf(u':'); colon >= 0) host = host.first(colon);
+    for (QLatin1StringView domain : {Hosts::zoom, Hosts::zoomGovernment, Hosts::googleMeet, Hosts::teams,
+                                     Hosts::teamsConsumer, Hosts::webex, Hosts::faceTime})
+        if (host.endsWith(domain, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+std::optional<QUrl> linkOfToken(QStringView token, bool meetingLinksOnly) {
     token = trimmedToken(token);
     if (token.isEmpty() || token.size() > longestLink) return std::nullopt;
     if (const qsizetype mark = token.indexOf(u"://"); mark > 0) {
@@ -82,6 +102,8 @@ std::optional<QUrl> linkOfToken(QStringView token) {
         while (start < mark && !token[start].isLetter())
             ++start;
         if (start == mark || mark + 3 >= token.size()) return std::nullopt;
+        if (meetingLinksOnly && !mayBeMeetingLink(token.mid(start, mark - start), token.mid(mark + 3)))
+            return std::nullopt;
         QUrl url(token.mid(start).toString(), QUrl::StrictMode);
         if (url.isValid() && !url.host().isEmpty()) return url;
         return std::nullopt;
@@ -107,6 +129,7 @@ std::optional<QUrl> linkOfToken(QStringView token) {
     if (!std::all_of(topLevel.begin(), topLevel.end(), [](QChar c) { return c.isLetter(); })) return std::nullopt;
     if (!std::all_of(host.begin(), host.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-'; }))
         return std::nullopt;
+    if (meetingLinksOnly && !mayBeMeetingLink(u"https", host)) return std::nullopt;
     QUrl url(QStringLiteral("https://") + token.toString(), QUrl::StrictMode);
     if (url.isValid() && !url.host().isEmpty()) return url;
     return std::nullopt;
@@ -163,7 +186,7 @@ std::optional<MeetingProvider> classifyMeetingUrl(const QUrl& url) {
 namespace {
 
 // Hands each link of the text to the visitor, in order, until it answers true.
-template <class Visitor> void visitLinks(QStringView text, Visitor&& visitor) {
+template <class Visitor> void visitLinks(QStringView text, bool meetingLinksOnly, Visitor&& visitor) {
     qsizetype index = 0;
     const qsizetype size = text.size();
     while (index < size) {
@@ -173,7 +196,7 @@ template <class Visitor> void visitLinks(QStringView text, Visitor&& visitor) {
         while (index < size && !isSeparator(text[index]))
             ++index;
         if (index > start)
-            if (auto url = linkOfToken(text.mid(start, index - start)))
+            if (auto url = linkOfToken(text.mid(start, index - start), meetingLinksOnly))
                 if (visitor(*url)) return;
     }
 }
@@ -182,7 +205,7 @@ template <class Visitor> void visitLinks(QStringView text, Visitor&& visitor) {
 
 QList<QUrl> linksInText(QStringView text) {
     QList<QUrl> links;
-    visitLinks(text, [&](const QUrl& url) {
+    visitLinks(text, false, [&](const QUrl& url) {
         links.append(url);
         return false;
     });
@@ -196,7 +219,7 @@ std::optional<MeetingLink> MeetingLink::detect(const std::optional<QUrl>& url, c
     for (const std::optional<QString>* text : {&location, &notes}) {
         if (!*text || (*text)->isEmpty()) continue;
         std::optional<MeetingLink> found;
-        visitLinks(**text, [&](const QUrl& link) {
+        visitLinks(**text, true, [&](const QUrl& link) {
             if (auto provider = classifyMeetingUrl(link)) found = MeetingLink{*provider, link};
             return found.has_value();
         });

@@ -69,6 +69,11 @@ TEST(MeetingLinkDetection, takes_the_url_then_the_location_then_the_notes) {
     ASSERT_TRUE(link);
     EXPECT_EQ(link->url, QUrl("https://meet.google.com/abc-defg-hij"));
 
+    // A port or user part does not hide the host.
+    link = MeetingLink::detect(std::nullopt, std::nullopt, QStringLiteral("at https://me@Zoom.US:443/j/9 now"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->provider, MeetingProvider::zoom);
+
     EXPECT_FALSE(MeetingLink::detect(std::nullopt, QString(), QStringLiteral("see https://example.com/j/1")));
 }
 
