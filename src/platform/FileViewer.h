@@ -50,6 +50,12 @@ public:
 
     // The application the desktop opens folders with; nothing when none is set.
     virtual std::optional<InstalledApplication> folderHandler() const = 0;
+    // The application the desktop opens files of the MIME type with; nothing when none is set.
+    virtual std::optional<InstalledApplication> defaultHandler(const QString& mimeType) const = 0;
+    // Every application that opens files of the MIME type, in the desktop's order.
+    virtual QList<InstalledApplication> handlers(const QString& mimeType) const = 0;
+    // The application that opens addresses of the scheme; nothing when none does.
+    virtual std::optional<InstalledApplication> schemeHandler(const QString& scheme) const = 0;
     // The installed application with that identifier; nothing when there is none.
     virtual std::optional<InstalledApplication> applicationWithIdentifier(const QString& bundleIdentifier) const = 0;
     // The application described by the file at `path`; nothing when it is no readable application entry.

@@ -8,6 +8,24 @@ std::optional<InstalledApplication> SimFileViewer::folderHandler() const {
     return m_folderHandler.isEmpty() ? std::nullopt : applicationWithIdentifier(m_folderHandler);
 }
 
+std::optional<InstalledApplication> SimFileViewer::defaultHandler(const QString& mimeType) const {
+    if (const auto found = m_defaultTypeHandlers.constFind(mimeType); found != m_defaultTypeHandlers.cend())
+        return applicationWithIdentifier(*found);
+    const QStringList all = m_typeHandlers.value(mimeType);
+    return all.isEmpty() ? std::nullopt : applicationWithIdentifier(all.front());
+}
+
+QList<InstalledApplication> SimFileViewer::handlers(const QString& mimeType) const {
+    QList<InstalledApplication> applications;
+    for (const QString& identifier : m_typeHandlers.value(mimeType))
+        if (auto application = applicationWithIdentifier(identifier)) applications.append(*application);
+    return applications;
+}
+
+std::optional<InstalledApplication> SimFileViewer::schemeHandler(const QString& scheme) const {
+    return applicationWithIdentifier(m_schemeHandlers.value(scheme));
+}
+
 std::optional<InstalledApplication> SimFileViewer::applicationWithIdentifier(const QString& bundleIdentifier) const {
     if (bundleIdentifier.isEmpty()) return std::nullopt;
     const auto found = std::find_if(m_applications.begin(), m_applications.end(), [&](const auto& application) {

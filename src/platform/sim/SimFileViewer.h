@@ -2,7 +2,9 @@
 
 #include "platform/FileViewer.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <vector>
 
@@ -34,6 +36,9 @@ public:
     SimFileViewer() = default;
 
     std::optional<InstalledApplication> folderHandler() const override;
+    std::optional<InstalledApplication> defaultHandler(const QString& mimeType) const override;
+    QList<InstalledApplication> handlers(const QString& mimeType) const override;
+    std::optional<InstalledApplication> schemeHandler(const QString& scheme) const override;
     std::optional<InstalledApplication> applicationWithIdentifier(const QString& bundleIdentifier) const override;
     std::optional<InstalledApplication> applicationAt(const QString& path) const override;
 
@@ -51,6 +56,18 @@ public:
     void installApplication(InstalledApplication application);
     // The folder handler by identifier; empty: none.
     void setFolderHandler(const QString& bundleIdentifier) { m_folderHandler = bundleIdentifier; }
+    // The handlers of a MIME type by identifier, the default first; those not installed are left out.
+    void setTypeHandlers(const QString& mimeType, QStringList bundleIdentifiers) {
+        m_typeHandlers.insert(mimeType, std::move(bundleIdentifiers));
+    }
+    // The default handler of a MIME type when it differs from the first of its handlers; empty: none.
+    void setDefaultTypeHandler(const QString& mimeType, const QString& bundleIdentifier) {
+        m_defaultTypeHandlers.insert(mimeType, bundleIdentifier);
+    }
+    // The handler of an address scheme by identifier; empty: none.
+    void setSchemeHandler(const QString& scheme, const QString& bundleIdentifier) {
+        m_schemeHandlers.insert(scheme, bundleIdentifier);
+    }
     // Opening anything with this application fails.
     void setApplicationFails(const QString& bundleIdentifier, bool fails);
     // Whether the desktop's file viewer answers (true by default).
@@ -74,6 +91,9 @@ private:
 
     std::vector<InstalledApplication> m_applications;
     QString m_folderHandler;
+    QHash<QString, QStringList> m_typeHandlers;
+    QHash<QString, QString> m_defaultTypeHandlers;
+    QHash<QString, QString> m_schemeHandlers;
     QSet<QString> m_failingApplications;
     bool m_fileViewerAvailable = true;
     bool m_defaultApplicationAvailable = true;

@@ -75,6 +75,25 @@ std::optional<InstalledApplication> X11FileViewer::folderHandler() const {
     return describe(info.get());
 }
 
+std::optional<InstalledApplication> X11FileViewer::defaultHandler(const QString& mimeType) const {
+    const GObjectPointer<GAppInfo> info(g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE));
+    return describe(info.get());
+}
+
+QList<InstalledApplication> X11FileViewer::handlers(const QString& mimeType) const {
+    QList<InstalledApplication> applications;
+    GList* infos = g_app_info_get_all_for_type(mimeType.toUtf8().constData());
+    for (GList* item = infos; item; item = item->next)
+        if (auto application = describe(G_APP_INFO(item->data))) applications.append(*application);
+    g_list_free_full(infos, g_object_unref);
+    return applications;
+}
+
+std::optional<InstalledApplication> X11FileViewer::schemeHandler(const QString& scheme) const {
+    const GObjectPointer<GAppInfo> info(g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData()));
+    return describe(info.get());
+}
+
 std::optional<InstalledApplication> X11FileViewer::applicationWithIdentifier(const QString& bundleIdentifier) const {
     if (bundleIdentifier.isEmpty()) return std::nullopt;
     const QByteArray id = (bundleIdentifier + QStringLiteral(".desktop")).toUtf8();

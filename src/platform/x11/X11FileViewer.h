@@ -18,6 +18,9 @@ public:
     explicit X11FileViewer(QDBusConnection bus, Workspace* workspace = nullptr);
 
     std::optional<InstalledApplication> folderHandler() const override;
+    std::optional<InstalledApplication> defaultHandler(const QString& mimeType) const override;
+    QList<InstalledApplication> handlers(const QString& mimeType) const override;
+    std::optional<InstalledApplication> schemeHandler(const QString& scheme) const override;
     std::optional<InstalledApplication> applicationWithIdentifier(const QString& bundleIdentifier) const override;
     std::optional<InstalledApplication> applicationAt(const QString& path) const override;
 

@@ -1,0 +1,233 @@
+#include "widgets/calendar/CalendarFamilyEventLoader.h"
+
+#include "support/WaitUntil.h"
+
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace quayline {
+namespace {
+
+using Status = CalendarEventSource::Status;
+
+// A scripted calendar database: statuses, a prompt answered by the test, and fetches that can be held.
+class ScriptedCalendars : public CalendarEventSource {
+public:
+    Status status(CalendarFamilyApp app) const override { return statuses[int(app)]; }
+    bool hasUsageDescription(CalendarFamilyApp) const override { return usageDescription; }
+    void requestFullAccess(CalendarFamilyApp, std::function<void(bool)> done) override {
+        ++prompts;
+        answers.push_back(std::move(done));
+    }
+    QList<CalendarStoreEvent> events(const QDateTime& start, const QDateTime& end) const override {
+        std::unique_lock lock(mutex);
+        ranges.append({start, end});
+        changed.notify_all();
+        changed.wait(lock, [&] { return !held.contains(start); });
+        QList<CalendarStoreEvent> inRange;
+        for (const CalendarStoreEvent& event : stored)
+            if (event.start && *event.start < end && (!event.end || *event.end > start)) inRange.append(event);
+        return inRange;
+    }
+
+    void hold(const QDateTime& start) {
+        std::lock_guard lock(mutex);
+        held.append(start);
+    }
+    void release(const QDateTime& start) {
+        std::lock_guard lock(mutex);
+        held.removeAll(start);
+        changed.notify_all();
+    }
+    void releaseAll() {
+        std::lock_guard lock(mutex);
+        held.clear();
+        changed.notify_all();
+    }
+    QList<std::pair<QDateTime, QDateTime>> fetchedRanges() const {
+        std::lock_guard lock(mutex);
+        return ranges;
+    }
+
+    Status statuses[2] = {Status::fullAccess, Status::fullAccess};
+    bool usageDescription = true;
+    int prompts = 0;
+    std::vector<std::function<void(bool)>> answers;
+    QList<CalendarStoreEvent> stored;
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    mutable QList<std::pair<QDateTime, QDateTime>> ranges;
+    QList<QDateTime> held;
+};
+
+class EventLoaderTest : public ::testing::Test {
+protected:
+    ~EventLoaderTest() override {
+        calendars.releaseAll();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    std::unique_ptr<CalendarFamilyEventLoader> loader() {
+        return std::make_unique<CalendarFamilyEventLoader>(
+            store, [this] { return now; }, Qt::blue);
+    }
+    void add(const char* id, QDateTime start, qint64 length) {
+        CalendarStoreEvent event;
+        event.eventIdentifier = QString::fromLatin1(id);
+        event.start = start;
+        event.end = start.addSecs(length);
+        calendars.stored.append(event);
+    }
+    static QStringList titles(const CalendarFamilyEventLoader& loader) {
+        QStringList ids;
+        for (const auto& event : loader.events())
+            ids.append(event.id.section(u'|', 0, 0));
+        return ids;
+    }
+
+    const QTimeZone zone{"Europe/Berlin"};
+    QDateTime now{QDate(2026, 6, 3), QTime(15, 30), zone};
+    ScriptedCalendars calendars;
+    CalendarFamilyStore store{calendars};
+};
+
+TEST_F(EventLoaderTest, windows_run_from_the_start_of_a_day_to_the_start_of_a_later_one) {
+    auto events = loader();
+    auto day = [&](int offset) { return QDateTime(now.date().addDays(offset), QTime(0, 0), zone); };
+    EXPECT_EQ(events->range(now), std::pair(day(0), day(8))) << "before any load: today and seven days";
+    events->load(0, 0);
+    EXPECT_EQ(events->range(now), std::pair(day(0), day(1)));
+    events->load(7, 2);
+    EXPECT_EQ(events->range(now), std::pair(day(-2), day(8)));
+    events->load(day(3), day(40));
+    EXPECT_EQ(events->range(now), std::pair(day(3), day(40)));
+    ASSERT_TRUE(test::waitUntil([&] { return calendars.fetchedRanges().size() == 3; }));
+}
+
+TEST_F(EventLoaderTest, events_are_sorted_by_start_keeping_the_order_of_equal_starts) {
+    add("late", now.addSecs(7200), 600);
+    add("tied-first", now.addSecs(3600), 600);
+    add("tied-second", now.addSecs(3600), 900);
+    add("yesterday", now.addDays(-1), 600);
+    CalendarStoreEvent broken;
+    broken.eventIdentifier = QStringLiteral("no-end");
+    broken.start = now;
+    calendars.stored.append(broken);
+
+    auto events = loader();
+    QSignalSpy changes(events.get(), &CalendarFamilyEventLoader::eventsChanged);
+    events->refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return events->hasLoaded(); }));
+    EXPECT_EQ(events->access(), CalendarFamilyAccess::granted);
+    EXPECT_EQ(titles(*events), (QStringList{"tied-first", "tied-second", "late"}));
+    EXPECT_EQ(changes.size(), 1);
+
+    // An unchanged result notifies nobody.
+    events->refresh();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.size(), 1);
+}
+
+TEST_F(EventLoaderTest, only_the_newest_load_publishes_even_when_an_older_one_ends_last) {
+    add("today", now, 600);
+    add("in-two-weeks", now.addDays(14), 600);
+    auto events = loader();
+    const QDateTime today = QDateTime(now.date(), QTime(0, 0), zone);
+    calendars.hold(today);
+    events->load(0, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return calendars.fetchedRanges().size() == 1; }));
+    events->load(now.addDays(13), now.addDays(15));
+    ASSERT_TRUE(test::waitUntil([&] { return events->hasLoaded(); }));
+    EXPECT_EQ(titles(*events), QStringList{"in-two-weeks"});
+
+    calendars.release(today);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(*events), QStringList{"in-two-weeks"});
+}
+
+TEST_F(EventLoaderTest, two_loaders_share_one_prompt_and_load_after_the_grant) {
+    add("meeting", now.addSecs(600), 600);
+    calendars.statuses[0] = Status::notDetermined;
+    auto first = loader();
+    auto second = loader();
+    first->refresh();
+    second->refresh();
+    EXPECT_EQ(calendars.prompts, 1);
+    EXPECT_FALSE(first->hasLoaded());
+
+    calendars.statuses[0] = Status::fullAccess;
+    calendars.answers.front()(false);
+    ASSERT_TRUE(test::waitUntil([&] { return first->hasLoaded() && second->hasLoaded(); }));
+    for (const auto* events : {first.get(), second.get()}) {
+        EXPECT_EQ(events->access(), CalendarFamilyAccess::granted);
+        EXPECT_EQ(titles(*events), QStringList{"meeting"});
+    }
+
+    // Another application's change reloads every living loader.
+    add("added", now.addSecs(1200), 600);
+    Q_EMIT store.changed();
+    ASSERT_TRUE(test::waitUntil([&] { return first->events().size() == 2 && second->events().size() == 2; }));
+}
+
+struct AccessCase {
+    Status before;
+    bool usageDescription;
+    std::optional<bool> requestFails; // none: no prompt expected
+    Status after;
+    CalendarFamilyAccess access;
+};
+
+class AccessTable : public EventLoaderTest, public ::testing::WithParamInterface<AccessCase> {};
+
+TEST_P(AccessTable, maps_the_status_and_asks_only_when_undetermined_and_described) {
+    const AccessCase& c = GetParam();
+    add("meeting", now.addSecs(600), 600);
+    calendars.statuses[0] = c.before;
+    calendars.usageDescription = c.usageDescription;
+    auto events = loader();
+    events->refresh();
+    EXPECT_EQ(calendars.prompts, c.requestFails ? 1 : 0);
+    if (c.requestFails) {
+        calendars.statuses[0] = c.after;
+        calendars.answers.front()(*c.requestFails);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return events->hasLoaded(); }));
+    EXPECT_EQ(events->access(), c.access);
+    EXPECT_EQ(events->events().isEmpty(), c.access != CalendarFamilyAccess::granted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, AccessTable,
+    ::testing::Values(
+        AccessCase{Status::restricted, true, std::nullopt, {}, CalendarFamilyAccess::denied},
+        AccessCase{Status::writeOnly, true, std::nullopt, {}, CalendarFamilyAccess::denied},
+        AccessCase{Status::denied, true, std::nullopt, {}, CalendarFamilyAccess::denied},
+        AccessCase{Status::notDetermined, false, std::nullopt, {}, CalendarFamilyAccess::denied},
+        AccessCase{Status::notDetermined, true, true, Status::fullAccess, CalendarFamilyAccess::denied},
+        AccessCase{Status::notDetermined, true, false, Status::notDetermined, CalendarFamilyAccess::unknown},
+        AccessCase{Status::notDetermined, true, false, Status::writeOnly, CalendarFamilyAccess::denied},
+        AccessCase{Status::notDetermined, true, false, Status::fullAccess, CalendarFamilyAccess::granted}));
+
+TEST_F(EventLoaderTest, losing_access_clears_the_events) {
+    add("meeting", now.addSecs(600), 600);
+    auto events = loader();
+    events->refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return events->events().size() == 1; }));
+    calendars.statuses[0] = Status::denied;
+    events->refresh();
+    EXPECT_EQ(events->access(), CalendarFamilyAccess::denied);
+    EXPECT_TRUE(events->events().isEmpty());
+}
+
+} // namespace
+} // namespace quayline
