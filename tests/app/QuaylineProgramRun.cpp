@@ -102,8 +102,8 @@ std::optional<WindowGeometry> dockWindow(const XvfbSession& session) {
     return std::nullopt;
 }
 
-std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colour,
-                                 std::optional<WindowGeometry>& dock) {
+std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colour, std::optional<WindowGeometry>& dock,
+                                 QImage (*grab)(const XvfbSession&)) {
     std::optional<QPoint> found;
     std::optional<QPoint> previous;
     const bool rests = waitUntil(
