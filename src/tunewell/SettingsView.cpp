@@ -105,7 +105,7 @@ SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
     pageColumn->addWidget(m_pages, 1);
     root->addWidget(pageColumnHost, 1);
 
-    setSettingsNavigate(this, [this](int page, const std::optional<QString>& target) { navigate(page, target); });
+    setSettingsNavigate(this, [this](qint64 page, const std::optional<QString>& target) { navigate(page, target); });
     showTitle();
     makeSearch(std::move(searchItems), std::move(searchFilter));
 }
