@@ -18,7 +18,7 @@ namespace {
 using namespace tunewell;
 
 const char* words[] = {"Show",   "Dock",  "Icon",  "Size",      "Window", "Folder", "Hide",   "Preview",
-                       "Badge",  "Click", "Hover", "Animation", "Delay",  "Spaces", "Widget", "Magnify",
+                       "Badge",  "Click", "Hover", "Animation", "Delay",  "Panel",  "Widget", "Magnify",
                        "Shadow", "Menu",  "Stack", "Trash",     "Label",  "Sound",  "Colour", "Shortcut"};
 constexpr int wordCount = sizeof(words) / sizeof(words[0]);
 

@@ -63,9 +63,6 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         paintSettingsStyle(painter, QRectF(rect()), SettingsStyle{}, palette());
-        if (m_owner.showsNewBadge())
-            paintSettingsNewBadgeDot(painter, QRectF(width() - SettingsNewBadgeDot::diameter, 0,
-                                                     SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
     }
 
 private:
@@ -102,6 +99,8 @@ SettingsAdvancedSection::SettingsAdvancedSection(const QString& title, const QSt
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(indentsHeader ? settingsIndent(block, indentWidth) : block);
+    // Over the header's trailing corner, past the section's edge: a raised sibling of the section.
+    m_dot = new SettingsNewBadgeDot(this, [this] { return showsNewBadge(); });
     apply();
 }
 
@@ -147,6 +146,7 @@ void SettingsAdvancedSection::apply() {
     m_button->setText(shownTitle(m_expanded));
     m_button->updateGeometry();
     m_header->update();
+    if (m_dot) m_dot->refresh();
 }
 
 } // namespace tunewell

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 
 namespace tunewell {
+
+class SettingsNewBadgeDot;
 
 class SettingsSecondaryButton;
 
@@ -44,6 +47,7 @@ private:
     QString m_title;
     QString m_description;
     Header* m_header;
+    QPointer<SettingsNewBadgeDot> m_dot;
     SettingsSecondaryButton* m_button;
     QWidget* m_content;
     QWidget* m_contentRow;

@@ -196,10 +196,6 @@ protected:
             painter.drawPath(shape);
             painter.restore();
         }
-        // The dot lies over the background.
-        if (m_owner.showsNewBadge())
-            paintSettingsNewBadgeDot(painter, QRectF(width() - SettingsNewBadgeDot::diameter, 0,
-                                                     SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
     }
 
 private:
@@ -308,6 +304,8 @@ SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWi
     layout->setSpacing(0);
     layout->addWidget(m_header);
     layout->addWidget(m_frame);
+    // Over the card's corner, past its edge: a raised sibling of the card.
+    m_dot = new SettingsNewBadgeDot(this, [this] { return showsNewBadge(); });
     apply();
 }
 
@@ -371,6 +369,7 @@ bool SettingsDisclosure::showsNewBadge() const {
 
 void SettingsDisclosure::apply() {
     m_header->update();
+    if (m_dot) m_dot->refresh();
     // Collapsed content keeps its place in the tree (and its search targets) but takes no room and no clicks.
     m_frame->open(m_expanded);
     m_chevron->turnTo(m_expanded);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace tunewell {
+
+class SettingsNewBadgeDot;
 
 // A collapsible card: a header with the caller's summary and a chevron, and the caller's content under it while
 // expanded. A click on the header flips the flag and emits `expandedChanged`; the owner keeps the flag and shows it
@@ -50,6 +53,7 @@ private:
     bool m_expanded;
     double m_cornerRadius;
     QWidget* m_header;
+    QPointer<SettingsNewBadgeDot> m_dot;
     Chevron* m_chevron;
     QWidget* m_summary;
     QWidget* m_content;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
@@ -9,9 +10,9 @@ class QWidget;
 
 namespace tunewell {
 
-// Shows a page of the settings window (by index) and brings the setting with the search-target
+// Shows a page of the settings window (by its tab id) and brings the setting with the search-target
 // identifier into view, when one is given.
-using SettingsNavigate = std::function<void(int page, const std::optional<QString>& target)>;
+using SettingsNavigate = std::function<void(qint64 page, const std::optional<QString>& target)>;
 
 // Installs the navigation action for the views inside `root` (the settings window installs its own);
 // an empty action removes it.

@@ -37,6 +37,12 @@ SettingsNewBadgeDot::SettingsNewBadgeDot(QWidget* view, const QString& id)
     refresh();
 }
 
+SettingsNewBadgeDot::SettingsNewBadgeDot(QWidget* view, std::function<bool()> shows)
+    : SettingsNewBadgeDot(view, QString()) {
+    m_shows = std::move(shows);
+    refresh();
+}
+
 SettingsNewBadgeDot::~SettingsNewBadgeDot() {
     if (!m_view) return;
     m_view->removeEventFilter(this);
@@ -50,7 +56,8 @@ SettingsNewBadgeDot::~SettingsNewBadgeDot() {
 SettingsNewBadgeDot* SettingsNewBadgeDot::of(const QWidget* view) {
     if (!view) return nullptr;
     for (QObject* child : view->children())
-        if (auto* anchor = dynamic_cast<Anchor*>(child); anchor && anchor->dot) return anchor->dot;
+        if (auto* anchor = dynamic_cast<Anchor*>(child); anchor && anchor->dot && !anchor->dot->m_shows)
+            return anchor->dot;
     return nullptr;
 }
 
@@ -60,7 +67,7 @@ void SettingsNewBadgeDot::refresh() {
     if (registry)
         m_registryChanges =
             connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this, &SettingsNewBadgeDot::refresh);
-    m_shown = registry && registry->isNew(m_id);
+    m_shown = m_shows ? m_shows() : registry && registry->isNew(m_id);
     place();
 }
 
@@ -71,7 +78,7 @@ bool SettingsNewBadgeDot::eventFilter(QObject* watched, QEvent* event) {
         // A registry published since the view was built counts from now on.
         refresh();
         if (SettingsNewBadgeRegistry* registry = SettingsNewBadgeRegistry::current();
-            registry && !settingsNewBadgeSuppressed(m_view))
+            registry && !m_shows && !settingsNewBadgeSuppressed(m_view))
             registry->markSeen(m_id);
         break;
     case QEvent::ParentChange:

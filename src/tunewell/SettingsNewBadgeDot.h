@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 
 namespace tunewell {
@@ -25,6 +27,9 @@ public:
     static constexpr int overhang = 2;
 
     SettingsNewBadgeDot(QWidget* view, const QString& id);
+    // A dot for a view that stands for others (a collapsed card or section): shown while `shows` holds, reporting
+    // nothing seen; refresh() when what `shows` reads changes. SettingsNewBadgeDot::of does not lead to it.
+    SettingsNewBadgeDot(QWidget* view, std::function<bool()> shows);
     ~SettingsNewBadgeDot() override;
 
     // The dot of a view marked with settingsNewBadge; none for an unmarked one.
@@ -48,6 +53,7 @@ private:
 
     QPointer<QWidget> m_view;
     QString m_id;
+    std::function<bool()> m_shows;
     bool m_shown = false;
     QMetaObject::Connection m_registryChanges;
 };

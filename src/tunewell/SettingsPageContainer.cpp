@@ -128,7 +128,12 @@ void SettingsPageContainer::setCurrentPage(std::int64_t page) {
     if (page == m_currentPage) return;
     m_currentPage = page;
     const QPixmap leaving = m_page && isVisible() ? m_page->grab() : QPixmap();
-    delete m_page;
+    // The old page may be switching from inside its own handler: it goes once that is over.
+    if (m_page) {
+        m_page->hide();
+        m_page->setParent(nullptr);
+        m_page->deleteLater();
+    }
     build();
     if (isVisible()) SettingsPageTransition::run(this, leaving, m_page);
 }

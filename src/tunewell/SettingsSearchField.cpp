@@ -26,7 +26,6 @@ SettingsSearchField::SettingsSearchField(SettingsSearchEngine* engine, QWidget* 
     m_edit = new QLineEdit;
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(tr("Search settings…"));
-    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->installEventFilter(this);
     m_clear = new QToolButton;
     m_clear->setAutoRaise(true);

@@ -186,6 +186,10 @@ SettingsSearchResults::SettingsSearchResults(SettingsSearchEngine* engine, std::
     m_scroll->viewport()->setAutoFillBackground(false);
     m_layout->addWidget(m_scroll);
     connect(m_engine, &SettingsSearchEngine::resultsChanged, this, &SettingsSearchResults::rebuild);
+    // The results follow the query after the debounce; the empty state names the query as typed at once.
+    connect(m_engine, &SettingsSearchEngine::queryChanged, this, [this](const QString& query) {
+        if (m_emptyQuery) m_emptyQuery->setText(emptyText(query));
+    });
     rebuild();
 }
 
@@ -224,6 +228,10 @@ QStringList SettingsSearchResults::groupTitles() const {
     return titles;
 }
 
+QString SettingsSearchResults::emptyText(const QString& query) const {
+    return tr("No results for “%1”").arg(query);
+}
+
 void SettingsSearchResults::rebuild() {
     m_rows.clear();
     // A choice empties the query and so rebuilds the list from inside a row's click: the old rows go once that
@@ -237,6 +245,7 @@ void SettingsSearchResults::rebuild() {
     m_list = nullptr;
     delete m_empty;
     m_empty = nullptr;
+    m_emptyQuery = nullptr;
     const QPalette colours = palette();
     if (m_engine->results().empty()) {
         m_scroll->hide();
@@ -248,9 +257,9 @@ void SettingsSearchResults::rebuild() {
         column->addWidget(
             symbol(QStringLiteral("magnifyingglass"), 32, primaryColor(colours, 0.62), devicePixelRatioF()), 0,
             Qt::AlignHCenter);
-        column->addWidget(label(tr("No results for “%1”").arg(m_engine->query()),
-                                settingsFont(font(), 13, QFont::Normal), primaryColor(colours, 0.76)),
-                          0, Qt::AlignHCenter);
+        m_emptyQuery =
+            label(emptyText(m_engine->query()), settingsFont(font(), 13, QFont::Normal), primaryColor(colours, 0.76));
+        column->addWidget(m_emptyQuery, 0, Qt::AlignHCenter);
         column->addWidget(label(tr("Try a different search term"), settingsFont(font(), 11, QFont::Normal),
                                 primaryColor(colours, 0.62)),
                           0, Qt::AlignHCenter);

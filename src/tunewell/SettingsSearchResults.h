@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -54,6 +55,7 @@ private:
     class Row;
 
     void rebuild();
+    QString emptyText(const QString& query) const;
 
     SettingsSearchEngine* m_engine;
     std::vector<SettingsSearchPage> m_pages;
@@ -63,6 +65,7 @@ private:
     QWidget* m_list = nullptr;
     std::vector<Row*> m_rows; // in the order shown, all inside m_list
     QWidget* m_empty = nullptr;
+    QLabel* m_emptyQuery = nullptr;
 };
 
 // The floating panel of search hits under the search field: a raised child of the view it is laid over (not a

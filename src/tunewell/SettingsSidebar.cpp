@@ -171,9 +171,12 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
             painter->drawImage(QRectF(icon.center().x() - glyph / 2.0, icon.center().y() - glyph / 2.0, glyph, glyph),
                                symbol);
     }
+    // Overhangs the icon's corner as a setting's dot does; the row has leading room around the icon.
     if (index.data(SettingsSidebarModel::HasNewItemsRole).toBool())
-        paintSettingsNewBadgeDot(*painter, QRectF(icon.right() - SettingsNewBadgeDot::diameter, icon.top(),
-                                                  SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
+        paintSettingsNewBadgeDot(*painter,
+                                 QRectF(icon.right() - SettingsNewBadgeDot::diameter + SettingsNewBadgeDot::overhang,
+                                        icon.top() - SettingsNewBadgeDot::overhang, SettingsNewBadgeDot::diameter,
+                                        SettingsNewBadgeDot::diameter));
 
     painter->setFont(settingsFont(option.font, titlePoints, QFont::Normal));
     painter->setPen(tab->isDanger ? dangerRed

@@ -229,7 +229,6 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     //: Placeholder of the symbol picker's search field
     m_search->setPlaceholderText(translated("Search symbols"));
     m_search->setFrame(false);
-    m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);

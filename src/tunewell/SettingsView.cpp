@@ -105,7 +105,7 @@ SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
     pageColumn->addWidget(m_pages, 1);
     root->addWidget(pageColumnHost, 1);
 
-    setSettingsNavigate(this, [this](int page, const std::optional<QString>& target) { navigate(page, target); });
+    setSettingsNavigate(this, [this](qint64 page, const std::optional<QString>& target) { navigate(page, target); });
     showTitle();
     makeSearch(std::move(searchItems), std::move(searchFilter));
 }
@@ -151,14 +151,14 @@ void SettingsView::setSearch(QWidget* field, QWidget* dropdown, std::function<vo
     }
 }
 
-void SettingsView::chooseSearchHit(qint64 tab, const QString& settingID) {
+void SettingsView::chooseSearchHit(qint64 tab, QString settingID) {
     if (tab != m_currentPage) markLeaving(m_currentPage, SettingsNewBadgeRegistry::current());
     switchPage(tab);
     if (m_clearQuery) m_clearQuery();
     setScrollTarget(settingID);
 }
 
-void SettingsView::navigate(qint64 page, const std::optional<QString>& settingID) {
+void SettingsView::navigate(qint64 page, std::optional<QString> settingID) {
     if (page != m_currentPage) markLeaving(m_currentPage, SettingsNewBadgeRegistry::current());
     switchPage(page);
     setScrollTarget(settingID);
@@ -258,16 +258,19 @@ SimpleSettingsView::SimpleSettingsView(qint64 currentPage, const QList<SettingsT
                          std::move(content), parent) {}
 
 SimpleSettingsView::~SimpleSettingsView() {
-    // Deleted without having been hidden (its window went first): leave no registry published for it.
-    if (SettingsNewBadgeRegistry::current() == m_ownRegistry && m_ownRegistry)
+    // Deleted without having been hidden (its window went first): leave no registry published for it. A view
+    // hidden before its deferred delete leaves alone what a newer view on the same registry published since.
+    if (m_publishes && m_ownRegistry && SettingsNewBadgeRegistry::current() == m_ownRegistry)
         SettingsNewBadgeRegistry::setCurrent(nullptr);
 }
 
 void SimpleSettingsView::appeared() {
     SettingsNewBadgeRegistry::setCurrent(m_ownRegistry);
+    m_publishes = true;
 }
 
 void SimpleSettingsView::disappeared() {
+    m_publishes = false;
     if (!m_ownRegistry) return;
     m_ownRegistry->markPageSeen(currentPage());
     if (SettingsNewBadgeRegistry::current() == m_ownRegistry) SettingsNewBadgeRegistry::setCurrent(nullptr);

@@ -70,10 +70,10 @@ public:
 
     // A chosen search hit: marks the page being left seen, shows the hit's page, empties the query and makes the
     // hit's setting the scroll target.
-    void chooseSearchHit(qint64 tab, const QString& settingID);
+    void chooseSearchHit(qint64 tab, QString settingID);
     // What settingsNavigate does for the pages inside: shows the page and makes `settingID` (none clears it) the
     // scroll target.
-    void navigate(qint64 page, const std::optional<QString>& settingID);
+    void navigate(qint64 page, std::optional<QString> settingID);
 
     std::optional<QString> scrollTarget() const { return m_scrollTarget; }
 
@@ -146,6 +146,10 @@ protected:
     SettingsNewBadgeRegistry* sidebarRegistry() const override { return m_ownRegistry; }
     void appeared() override;
     void disappeared() override;
+
+private:
+    // Whether this view published its registry and has not left the screen since.
+    bool m_publishes = false;
 };
 
 // One content view on the settings material, with `contentPadding` on every side: no sidebar, title or search.

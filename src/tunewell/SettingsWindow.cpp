@@ -37,7 +37,7 @@ SettingsWindow::SettingsWindow(const QString& title, bool resizable, ViewBuilder
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (resizable) setMinimumSize(enforcedMinSize);
-    // Ctrl is this desktop's Command; Ctrl+Shift+W is another chord.
+    // Ctrl+W and Ctrl+Alt+W close; Ctrl+Shift+W does not.
     for (const QKeySequence& chord : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)})
         connect(new QShortcut(chord, this), &QShortcut::activated, this, &QWidget::close);
 }

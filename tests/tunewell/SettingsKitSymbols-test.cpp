@@ -14,7 +14,8 @@ TEST_P(SettingsKitSymbolsTest, resolves_in_the_catalogue) {
 
 INSTANTIATE_TEST_SUITE_P(DrawnByTheKit, SettingsKitSymbolsTest,
                          testing::Values("chevron.right", "info.circle", "xmark.circle.fill", "doc.on.clipboard",
-                                         "magnifyingglass", "checkmark.circle.fill", "arrow.clockwise"),
+                                         "magnifyingglass", "checkmark.circle.fill", "arrow.clockwise", "eye.slash",
+                                         "line.3.horizontal", "plus", "xmark"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '.', '_');

@@ -12,7 +12,7 @@ namespace tunewell {
 namespace {
 
 struct Call {
-    int page;
+    qint64 page;
     std::optional<QString> target;
     bool operator==(const Call&) const = default;
 };
@@ -24,7 +24,7 @@ TEST(SettingsNavigateTest, reaches_the_nearest_installed_action_from_any_view_in
     QDialog sheet(&window);
     auto* sheetRow = new QWidget(&sheet);
     std::vector<Call> calls;
-    setSettingsNavigate(&window, [&](int index, const std::optional<QString>& target) {
+    setSettingsNavigate(&window, [&](qint64 index, const std::optional<QString>& target) {
         calls.push_back({index, target});
     });
 
@@ -34,7 +34,7 @@ TEST(SettingsNavigateTest, reaches_the_nearest_installed_action_from_any_view_in
 
     // A nearer one wins; removing it leaves the window's.
     int inner = 0;
-    setSettingsNavigate(page, [&](int, const std::optional<QString>&) { ++inner; });
+    setSettingsNavigate(page, [&](qint64, const std::optional<QString>&) { ++inner; });
     settingsNavigate(row)(1, std::nullopt);
     setSettingsNavigate(page, {});
     settingsNavigate(row)(2, std::nullopt);

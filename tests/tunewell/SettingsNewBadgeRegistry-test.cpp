@@ -1,5 +1,6 @@
 #include "tunewell/SettingsNewBadgeRegistry.h"
 
+#include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -223,6 +224,59 @@ TEST_F(SettingsNewBadgeRegistryTest, the_dot_overhangs_its_view_as_a_raised_sibl
     delete row;
     EXPECT_TRUE(page.findChildren<SettingsNewBadgeDot*>().isEmpty()) << "the dot goes with its view";
 }
+
+// A collapsed card or section with a new setting inside, on a page with room around it.
+struct CollapsedCase {
+    const char* name;
+    std::function<QWidget*(QWidget* content, std::function<void(bool)>& expand)> make;
+};
+
+class SettingsCollapsedDotTest : public SettingsNewBadgeRegistryTest,
+                                 public ::testing::WithParamInterface<CollapsedCase> {};
+
+TEST_P(SettingsCollapsedDotTest, its_header_dot_overhangs_the_corner_until_it_opens) {
+    SettingsNewBadgeRegistry::setCurrent(&registry);
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(12, 12, 12, 12);
+    auto* row = new QLabel(QStringLiteral("row"));
+    settingsSearchTarget(row, QStringLiteral("a.one"));
+    std::function<void(bool)> expand;
+    QWidget* collapsible = GetParam().make(row, expand);
+    layout->addWidget(collapsible);
+    layout->addStretch(1);
+    page.resize(300, 200);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto redAt = [&](QPoint at) {
+        const QColor c = page.grab().toImage().pixelColor(at);
+        return c.red() > 200 && c.green() < 120 && c.blue() < 120;
+    };
+    const QRect frame = collapsible->geometry();
+    const QPoint pastCorner(frame.right() + 1, frame.top() - 1);
+    EXPECT_TRUE(redAt(pastCorner)) << "2 points past the top-trailing corner";
+    EXPECT_TRUE(seen.empty()) << "the header's dot reports nothing";
+    expand(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(redAt(pastCorner));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsCollapsedDotTest,
+    ::testing::Values(CollapsedCase{"card",
+                                    [](QWidget* content, std::function<void(bool)>& expand) -> QWidget* {
+                                        auto* card = new SettingsDisclosure(false, 10, new QLabel("Card"), content);
+                                        expand = [card](bool open) { card->setExpanded(open); };
+                                        return card;
+                                    }},
+                      CollapsedCase{"section",
+                                    [](QWidget* content, std::function<void(bool)>& expand) -> QWidget* {
+                                        auto* section =
+                                            new SettingsAdvancedSection("Advanced", {}, false, false, 0, content);
+                                        expand = [section](bool open) { section->setExpanded(open); };
+                                        return section;
+                                    }}),
+    [](const ::testing::TestParamInfo<CollapsedCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tunewell

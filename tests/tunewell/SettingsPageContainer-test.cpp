@@ -25,11 +25,15 @@ TEST(SettingsPageContainerTest, each_switch_replaces_the_page_and_runs_the_scale
 
     container.setCurrentPage(2);
     QPointer<QWidget> second = container.pageView();
-    EXPECT_TRUE(first.isNull()) << "the leaving page is destroyed";
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(container.isAncestorOf(first)) << "the leaving page goes at once from the container";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "and is destroyed next";
     container.setCurrentPage(2);
     EXPECT_EQ(container.pageView(), second) << "the same id changes nothing";
     clock.advance(100ms);
     container.setCurrentPage(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(built, 3);
     EXPECT_EQ(static_cast<QLabel*>(container.pageView())->text(), QStringLiteral("Page 3"));

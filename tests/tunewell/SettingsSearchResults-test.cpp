@@ -62,13 +62,21 @@ TEST_F(SettingsSearchResultsTest, groups_by_best_score_then_sidebar_order_and_le
 }
 
 TEST_F(SettingsSearchResultsTest, says_when_nothing_matches_with_the_query_as_typed) {
-    search({entry("d.size", "Size", 1)}, " zz ");
+    const auto texts = [this] {
+        QStringList shown;
+        for (const QLabel* label : results->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) shown << label->text();
+        return shown;
+    };
+    search({entry("d.size", "Size", 1)}, "");
+    // The first character and each one after it show at once, before the results follow.
+    engine->setQuery(QStringLiteral(" z"));
     ASSERT_TRUE(results->showsEmptyState());
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("No results for “ z”"), "Try a different search term"}));
+    type(QStringLiteral(" zz "));
+    engine->setQuery(QStringLiteral(" zz x"));
     EXPECT_EQ(results->height(), SettingsSearchResults::emptyStateHeight);
-    QStringList texts;
-    for (const QLabel* label : results->findChildren<QLabel*>())
-        if (!label->text().isEmpty()) texts << label->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("No results for “ zz ”"), "Try a different search term"}));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("No results for “ zz x”"), "Try a different search term"}));
 }
 
 TEST_F(SettingsSearchResultsTest, a_row_shows_only_what_its_entry_has_and_a_click_anywhere_chooses_it) {

@@ -57,7 +57,7 @@ protected:
         const QList<SettingsTab> tabs{
             {.id = 1, .title = QStringLiteral("General"), .icon = QStringLiteral("gearshape")},
             {.id = 2, .title = QStringLiteral("Dock"), .icon = QStringLiteral("dock.rectangle")},
-            {.id = 3, .title = QStringLiteral("Windows"), .icon = QStringLiteral("macwindow")}};
+            {.id = 3, .title = QStringLiteral("Windows"), .icon = QStringLiteral("window.awning")}};
         engine = std::make_unique<SettingsSearchEngine>(std::vector<SettingsSearchItem>{
             entry("general.icon", "Icon size", 1), entry("general.text", "Size of text", 1),
             entry("dock.size", "Size", 2), entry("windows.sizeof", "Size of windows", 3),

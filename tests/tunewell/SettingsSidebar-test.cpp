@@ -1,5 +1,6 @@
 #include "tunewell/SettingsSidebar.h"
 
+#include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
 
 #include <QAbstractItemModelTester>
@@ -213,6 +214,20 @@ TEST_F(SettingsSidebarTest, a_pages_dot_goes_when_its_badges_are_cleared_without
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.first().at(2).value<QList<int>>(), QList<int>{SettingsSidebarModel::HasNewItemsRole});
+
+    // The dot overhangs the icon's top-trailing corner, into the row's leading room.
+    const QRect row = bar.visualRect(model.indexOfTab(3));
+    const QImage shot = bar.viewport()->grab(row).toImage();
+    int redTop = shot.height(), redRight = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (const QColor c = shot.pixelColor(x, y); c.red() > 200 && c.green() < 120 && c.blue() < 120) {
+                redTop = std::min(redTop, y);
+                redRight = std::max(redRight, x);
+            }
+    ASSERT_GE(redRight, 0) << "no dot drawn";
+    const double iconTop = row.height() / 2.0 - SettingsSidebarDelegate::iconSize / 2.0;
+    EXPECT_NEAR(redTop, iconTop - SettingsNewBadgeDot::overhang, 1);
 
     // Without a registry no row has a dot.
     SettingsSidebarModel bare(tabs, nullptr);

@@ -7,6 +7,7 @@
 #include "tunewell/SettingsSidebar.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -86,6 +87,7 @@ TEST_F(SettingsViewTest, a_sidebar_switch_marks_the_page_left_seen_and_rebuilds_
     EXPECT_EQ(switched, QList<qint64>{2});
     EXPECT_EQ(root.currentPage(), 2);
     EXPECT_EQ(root.pageTitle(), QStringLiteral("Dock"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_FALSE(registry.hasNewItems(1));
     EXPECT_TRUE(registry.hasNewItems(2));
@@ -164,6 +166,49 @@ TEST_F(SettingsViewTest, a_page_navigates_through_settings_navigate) {
     EXPECT_FALSE(registry.hasNewItems(1));
     EXPECT_EQ(root.scrollTarget(), QStringLiteral("two.a"));
     EXPECT_EQ(SettingsView::enclosing(root.page()), &root);
+
+    // Tab ids are 64-bit all the way.
+    constexpr qint64 far = (qint64(1) << 33) + 1;
+    settingsNavigate(root.page())(far, std::nullopt);
+    EXPECT_EQ(root.currentPage(), far);
+    EXPECT_EQ(built.back(), far);
+}
+
+// A page that leaves for another page from its own click handler and then reads its own members.
+class NavigatingPage : public QWidget {
+public:
+    std::optional<QString> target = QStringLiteral("two.a");
+    int clicks = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        settingsNavigate(this)(2, target);
+        ++clicks;
+        target.reset();
+    }
+};
+
+TEST_F(SettingsViewTest, a_page_that_navigates_from_its_own_click_handler_outlives_the_handler) {
+    QPointer<NavigatingPage> first;
+    auto* made = new SimpleSettingsView(1, tabs, {900, 600}, 20, 220, &registry, [&](qint64 page) -> QWidget* {
+        built << page;
+        if (page != 1) return new QLabel;
+        first = new NavigatingPage;
+        return first;
+    });
+    view.reset(made);
+    made->resize(900, 600);
+    made->show();
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(made->currentPage(), 2);
+    EXPECT_EQ(made->scrollTarget(), QStringLiteral("two.a"));
+    ASSERT_TRUE(first) << "the old page goes once its handler has returned";
+    EXPECT_EQ(first->clicks, 1);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->parentWidget(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
 }
 
 TEST_F(SettingsViewTest, leaving_the_screen_marks_the_page_shown_and_withdraws_the_registry) {
@@ -180,6 +225,21 @@ TEST_F(SettingsViewTest, leaving_the_screen_marks_the_page_shown_and_withdraws_t
     SettingsNewBadgeRegistry::setCurrent(&other);
     root.hide();
     EXPECT_EQ(SettingsNewBadgeRegistry::current(), &other);
+}
+
+TEST_F(SettingsViewTest, a_closed_view_destroyed_late_leaves_the_registry_a_newer_view_published) {
+    SimpleSettingsView& old = simple(1);
+    old.hide();
+    // The window rebuilds on the same registry before the old view's deferred delete.
+    auto* rebuilt = new SimpleSettingsView(1, tabs, {900, 600}, 20, 220, &registry, pages());
+    rebuilt->show();
+    ASSERT_EQ(SettingsNewBadgeRegistry::current(), &registry);
+    view.reset(rebuilt);
+    EXPECT_EQ(SettingsNewBadgeRegistry::current(), &registry);
+
+    // The view that published it still withdraws it.
+    view.reset();
+    EXPECT_EQ(SettingsNewBadgeRegistry::current(), nullptr);
 }
 
 TEST_F(SettingsViewTest, a_simple_view_without_a_registry_marks_nothing_from_its_sidebar) {

@@ -21,7 +21,7 @@ class SettingsRelatedLink : public QAbstractButton {
     Q_OBJECT
 public:
     struct Tab {
-        int page = 0;
+        qint64 page = 0;
         QString target; // the search-target identifier of the setting to bring into view
         bool operator==(const Tab&) const = default;
     };

@@ -51,10 +51,10 @@ protected:
     platform::sim::SimFileViewer opener;
     QWidget window;
     QVBoxLayout* column = new QVBoxLayout(&window);
-    std::vector<std::pair<int, std::optional<QString>>> navigations;
+    std::vector<std::pair<qint64, std::optional<QString>>> navigations;
 
     SettingsRelatedLinkTest() {
-        tunewell::setSettingsNavigate(&window, [this](int page, const std::optional<QString>& target) {
+        tunewell::setSettingsNavigate(&window, [this](qint64 page, const std::optional<QString>& target) {
             navigations.push_back({page, target});
         });
     }
@@ -80,13 +80,16 @@ protected:
 };
 
 TEST_F(SettingsRelatedLinkTest, a_page_link_navigates_to_its_page_and_setting_and_points_right) {
-    SettingsRelatedLink* link = add(SettingsRelatedLink::Tab{0, QStringLiteral("dock.showDockEndTrash")});
+    // Tab ids are 64-bit.
+    constexpr qint64 page = (qint64(1) << 33) + 2;
+    SettingsRelatedLink* link = add(SettingsRelatedLink::Tab{page, QStringLiteral("dock.showDockEndTrash")});
     showWindow();
     EXPECT_EQ(link->arrowSymbol(), QStringLiteral("arrow.right"));
     // Anywhere in the row, also where nothing is drawn.
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 3, 3));
     ASSERT_EQ(navigations.size(), 1u);
-    EXPECT_EQ(navigations[0], (std::pair<int, std::optional<QString>>{0, QStringLiteral("dock.showDockEndTrash")}));
+    EXPECT_EQ(navigations[0],
+              (std::pair<qint64, std::optional<QString>>{page, QStringLiteral("dock.showDockEndTrash")}));
     EXPECT_TRUE(opener.calls().empty());
 }
 
