@@ -376,11 +376,7 @@ bool X11WindowServer::isUnmanagedTopLevel(WindowId id) const {
 
 std::optional<WindowInfo> X11WindowServer::window(WindowId id) const {
     if (!m_x || !m_x->isValid() || id == XCB_WINDOW_NONE) return std::nullopt;
-    // The list as windowIds() reads it, without building the ids: discovery asks this of every window in turn.
-    const std::optional<QList<xcb_window_t>> stacking = readClientList(*m_x, true);
-    const bool listed =
-        stacking ? stacking->contains(id) : readClientList(*m_x, false).value_or(QList<xcb_window_t>{}).contains(id);
-    if (!listed && !isUnmanagedTopLevel(id)) return std::nullopt;
+    if (!windowIds().contains(id) && !isUnmanagedTopLevel(id)) return std::nullopt;
     QList<WindowInfo> found = readWindows({id});
     if (found.isEmpty()) return std::nullopt;
     return found.first();

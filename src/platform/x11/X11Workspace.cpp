@@ -102,11 +102,7 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
     m_eventToken =
         m_x->subscribe(XCB_PROPERTY_NOTIFY, [this](const xcb_generic_event_t& event) { handleEvent(event); });
     m_batchToken = m_x->addBatchHook([this] {
-        const bool activeChanged = std::exchange(m_activeWindowChanged, false);
-        if (std::exchange(m_clientListRefreshScheduled, false))
-            refreshClientList(); // reads the active window too
-        else if (activeChanged)
-            refreshActiveWindow();
+        if (std::exchange(m_clientListRefreshScheduled, false)) refreshClientList();
         if (!m_changedClients.isEmpty()) refreshChangedClients();
     });
     m_x->selectInput(m_x->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
@@ -194,11 +190,9 @@ void X11Workspace::handleEvent(const xcb_generic_event_t& event) {
     if (notify.window == m_x->rootWindow()) {
         if (notify.atom == m_x->atom("_NET_CLIENT_LIST") || notify.atom == m_x->atom("_NET_CLIENT_LIST_STACKING"))
             scheduleClientListRefresh();
-        else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW")) {
-            // Once for the batch: the focus moves on with every window of a client that goes.
-            m_activeWindowChanged = true;
-            m_x->requestBatchFlush();
-        } else if (notify.atom == m_x->atom("_NET_CURRENT_DESKTOP"))
+        else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW"))
+            refreshActiveWindow();
+        else if (notify.atom == m_x->atom("_NET_CURRENT_DESKTOP"))
             Q_EMIT activeSpaceChanged();
         return;
     }

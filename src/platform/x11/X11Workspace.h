@@ -139,7 +139,6 @@ private:
     const ProcessTable& m_processes;
     int m_eventToken = 0;
     bool m_clientListRefreshScheduled = false;
-    bool m_activeWindowChanged = false;
     int m_batchToken = 0;
     // The mount table tells of every mount and unmount by an urgent-data poll event.
     int m_mountTable = -1;
