@@ -99,10 +99,9 @@ private:
     void handleEvent(const xcb_generic_event_t& event);
     void scheduleClientListRefresh();
     void refreshClientList();
-    // The clients whose state changed in the batch, read together.
-    void refreshChangedClients();
-    // One batch of requests for all the windows; nothing for a window whose owner is unknown (or that is gone).
-    QList<std::optional<Client>> readClients(const QList<xcb_window_t>& windows);
+    void refreshClient(xcb_window_t window);
+    std::optional<Client> readClient(xcb_window_t window);
+    std::optional<pid_t> windowPid(xcb_window_t window);
     void refreshActiveWindow();
     // Adds the process (with an exit watch) to the application it matches, which it starts when there
     // is none yet (`started`); the application's pid, or 0 when the process is already gone.
@@ -148,7 +147,6 @@ private:
 
     // Main thread only.
     QHash<xcb_window_t, Client> m_clients;
-    QSet<xcb_window_t> m_changedClients;      // to read at the end of the batch
     QHash<pid_t, Process> m_byPid;            // live processes
     QHash<pid_t, Application> m_applications; // by application pid
     QHash<QString, pid_t> m_applicationsByKey;
