@@ -26,9 +26,9 @@ import tempfile
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-spec = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
-startup_memory = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(startup_memory)
+loader_of_startup_memory = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
+startup_memory = importlib.util.module_from_spec(loader_of_startup_memory)
+loader_of_startup_memory.loader.exec_module(startup_memory)
 
 AFTER_FIRST_WINDOW = 60  # s under callgrind: the work a start leaves for after the first frame, and its timers
 

@@ -68,8 +68,8 @@ void PulseAudioInputTap::onContextState(pa_context* context, void* self) {
 }
 
 void PulseAudioInputTap::openStream() {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 44100, 1};
-    m_stream = pa_stream_new(m_context, "Input level", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, 44100, 1};
+    m_stream = pa_stream_new(m_context, "Input level", &format, nullptr);
     if (!m_stream) return;
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
