@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tunewell/SettingsSearch.h"
+
+#include <vector>
+
+namespace quayline {
+
+// The static table of searchable settings. Each row is also the anchor of its control on its page, so a page and
+// the catalog always agree on an id. One block of rows per group of pages, each built once per run on first use;
+// `items` joins them in a fixed order.
+class SettingsSearchCatalog {
+public:
+    using Items = std::vector<tunewell::SettingsSearchItem>;
+
+    // The final list: every joined row in join order, with no icon and priority 0. Built once per run.
+    static const Items& items();
+    // The blocks joined in order, as built.
+    static Items joinedItems();
+    // False for rows whose setting cannot be reached with the current settings and system; reads the settings at
+    // each call, deciding by the id first.
+    static bool isAvailable(const tunewell::SettingsSearchItem& item);
+
+    // The blocks, in join order.
+    static const Items& generalItems();       // Placement & Hiding
+    static const Items& dockItems();          // Apps & Profiles
+    static const Items& widgetItems();        // Widgets and Trash
+    static const Items& controlCenterItems(); // Control Center
+    static const Items& fileTrayItems();      // File Tray, Open Apps and Shelf
+    static const Items& appearanceItems();    // Appearance
+    static const Items& interactionsItems();  // Interactions
+    static const Items& previewItems();       // Window Previews, Window Switcher, Reride and Shared Style
+    static const Items& aboutItems();         // About and Setup
+};
+
+} // namespace quayline

@@ -1,0 +1,10 @@
+#include "settings/ui/search/SettingsSearchCatalog.h"
+
+namespace quayline {
+
+const SettingsSearchCatalog::Items& SettingsSearchCatalog::generalItems() {
+    static const Items rows;
+    return rows;
+}
+
+} // namespace quayline
