@@ -516,7 +516,10 @@ bool SettingsSearchCatalog::hasControl(const tunewell::SettingsSearchItem& item)
 }
 
 bool SettingsSearchCatalog::isAvailable(const tunewell::SettingsSearchItem& item) {
-    if (!hasControl(item)) return false;
+    return hasControl(item) && isReachable(item);
+}
+
+bool SettingsSearchCatalog::isReachable(const tunewell::SettingsSearchItem& item) {
     const auto condition = conditions().constFind(item.id);
     return condition == conditions().constEnd() || (*condition)();
 }

@@ -34,7 +34,9 @@ public:
     // False for rows whose setting cannot be reached with the current settings and system, and for rows whose
     // control no page shows yet; reads the settings at each call, deciding by the id first.
     static bool isAvailable(const tunewell::SettingsSearchItem& item);
-    // Whether a page shows the row's control yet; the filter's other half.
+    // The filter's two halves: whether the settings and the system let the user reach the row's setting, and
+    // whether a page shows its control yet.
+    static bool isReachable(const tunewell::SettingsSearchItem& item);
     static bool hasControl(const tunewell::SettingsSearchItem& item);
 
     // The blocks, in join order.
