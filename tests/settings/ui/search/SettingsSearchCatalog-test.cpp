@@ -138,8 +138,6 @@ TEST(SettingsSearchCatalogTest, the_final_list_is_the_join_in_order_without_icon
 }
 
 TEST(SettingsSearchCatalogTest, the_whole_catalog_has_405_unique_ids) {
-    if (SettingsSearchCatalog::interactionsItems().empty() || SettingsSearchCatalog::previewItems().empty())
-        GTEST_SKIP() << "the Interactions and preview rows are not joined yet";
     QSet<QString> ids;
     for (const Item& item : catalog())
         ids.insert(item.id);
@@ -507,8 +505,6 @@ QStringList searchTargetsInSource(const char* path) {
 }
 
 TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
-    if (SettingsSearchCatalog::interactionsItems().empty() || SettingsSearchCatalog::previewItems().empty())
-        GTEST_SKIP() << "the Interactions and preview rows are not joined yet";
     QuaylineService service{desktop.platform()};
     ControlCenterSettingsPage controlCenter;
     InteractionsSettingsPage interactions(desktop.platform());
