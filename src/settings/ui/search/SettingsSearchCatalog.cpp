@@ -78,6 +78,8 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("controlCenter.quickActionsPanelVisibility"),
         QStringLiteral("controlCenter.quickActionsName"),
         QStringLiteral("controlCenter.quickActionsConfirmation"),
+        // The place kept for the Control Center's pinned-items editor.
+        QStringLiteral("controlCenter.drawerApps"),
         // The switcher settings that the Reride page is to copy.
         QStringLiteral("previews.windowSwitcherDynamicImageSizing.reride"),
         QStringLiteral("previews.switcherCompactThreshold.reride"),

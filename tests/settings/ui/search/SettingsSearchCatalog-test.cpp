@@ -25,8 +25,15 @@
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/search/SettingsSearchRow.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSearchTargets.h"
+#include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QAbstractScrollArea>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -484,13 +491,11 @@ TEST_F(CatalogSystemRuleTest, glass_rows_need_the_newer_glass) {
     LiquidGlass::install(nullptr);
 }
 
-// Every search target of a built page is a catalog row that the filter lets through, and every row the filter
-// keeps back for want of a control has none.
+// Every search target that a built page shows is a catalog row that the filter lets through, and every row the
+// filter keeps back for want of a control has none (a place kept hidden for a control to come is none).
 QStringList searchTargetsOf(const QWidget& page) {
-    QStringList ids;
-    for (const QWidget* view : page.findChildren<QWidget*>())
-        if (const QString id = tunewell::settingsSearchTargetOf(view); !id.isEmpty()) ids << id;
-    return ids;
+    const QSet<QString> ids = tunewell::settingsSearchTargetIDs(&page);
+    return QStringList(ids.begin(), ids.end());
 }
 
 QStringList searchTargetsInSource(const char* path) {
@@ -505,6 +510,7 @@ QStringList searchTargetsInSource(const char* path) {
 }
 
 TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
+    SettingsStore::write(Keys::enableReride(), true); // else the Reride page hides its controls
     QuaylineService service{desktop.platform()};
     ControlCenterSettingsPage controlCenter;
     InteractionsSettingsPage interactions(desktop.platform());
@@ -520,6 +526,59 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
+}
+
+// Choosing an offered row of a built page brings a visible, enabled control into the page's viewport and lights it.
+QWidget* targetIn(const QWidget& page, const QString& id) {
+    for (QWidget* view : page.findChildren<QWidget*>())
+        if (tunewell::settingsSearchTargetOf(view) == id) return view;
+    return nullptr;
+}
+
+bool shownInViewport(const QWidget* view) {
+    if (!view->isVisible() || !view->isEnabled() || view->width() <= 0 || view->height() <= 0) return false;
+    const QWidget* viewport = view->window();
+    for (const QWidget* around = view->parentWidget(); around; around = around->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(around)) {
+            viewport = area->viewport();
+            break;
+        }
+    const QRect placed(view->mapTo(viewport, QPoint(0, 0)), view->size());
+    return viewport->rect().contains(placed);
+}
+
+TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible_enabled_control_in_view) {
+    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
+    SettingsStore::write(Keys::enableReride(), true);
+    QuaylineService service{desktop.platform()};
+    ControlCenterSettingsPage controlCenter;
+    InteractionsSettingsPage interactions(desktop.platform());
+    RerideSettingsPage reride(service, nullptr);
+    const std::pair<qint64, QWidget*> pages[] = {
+        {Page::controlCenter, &controlCenter}, {Page::interactions, &interactions}, {Page::reride, &reride}};
+    int checked = 0;
+    for (const auto& [tab, page] : pages) {
+        page->resize(760, 460);
+        page->show();
+        for (const Item& item : catalog()) {
+            if (item.tab != tab || !SettingsSearchCatalog::isAvailable(item)) continue;
+            SCOPED_TRACE(item.id.toStdString());
+            ++checked;
+            tunewell::setSettingsScrollTarget(page, item.id);
+            desktop.advance(2 * tunewell::SettingsScrollablePage::scrollOnChangeDelay);
+            QWidget* target = targetIn(*page, item.id);
+            ASSERT_NE(target, nullptr);
+            const auto* highlight = tunewell::SettingsSearchHighlight::of(target);
+            EXPECT_TRUE(test::waitUntil([&] { return shownInViewport(target); }))
+                << "visible " << target->isVisible() << ", enabled " << target->isEnabled() << ", at "
+                << target->mapTo(page, QPoint(0, 0)).y() << ", height " << target->height();
+            EXPECT_TRUE(highlight && highlight->isHighlighted());
+            tunewell::setSettingsScrollTarget(page, std::nullopt);
+        }
+        page->hide();
+    }
+    EXPECT_GE(checked, 20);
+    tunewell::SettingsKit::uninstall();
 }
 
 TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_offer_their_rows) {
