@@ -52,19 +52,11 @@ QStringList& storedWidgetTerms() {
 
 // Pages that show no controls yet, the rows that one of them already shows, and the rows of the other pages whose
 // controls are still to come. Each page or control that gets built leaves these lists.
-constexpr qint64 pagesStillEmpty[] = {Page::appsAndProfiles,
-                                      Page::stacks,
-                                      Page::fileTray,
-                                      Page::placementAndHiding,
-                                      Page::appearance,
-                                      Page::windowPreviews,
-                                      Page::interactions,
-                                      Page::shortcuts,
-                                      Page::about,
-                                      Page::windowSwitcher,
-                                      Page::sharedStyle,
-                                      Page::setup,
-                                      Page::trash};
+constexpr qint64 pagesStillEmpty[] = {
+    Page::appsAndProfiles, Page::stacks,         Page::fileTray,     Page::placementAndHiding,
+    Page::appearance,      Page::windowPreviews, Page::interactions, Page::about,
+    Page::windowSwitcher,  Page::sharedStyle,    Page::setup,        Page::trash,
+};
 
 const QSet<QString>& rowsBuiltOnEmptyPages() {
     static const QSet<QString> ids{QStringLiteral("interactions.minimizeIntoDock")};

@@ -2,6 +2,7 @@
 
 #include "model/ActionButtonKeys.h"
 #include "model/ControlPanelSectionKeys.h"
+#include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
 #include "model/WidgetStackKeys.h"
 #include "panels/kit/LiquidGlass.h"
@@ -20,17 +21,19 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RerideKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
 #include "settings/ui/ControlCenterSettingsPage.h"
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
+#include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/search/SettingsSearchRow.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsScrollablePage.h"
-#include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QAbstractScrollArea>
@@ -493,6 +496,21 @@ TEST_F(CatalogSystemRuleTest, glass_rows_need_the_newer_glass) {
 
 // Every search target that a built page shows is a catalog row that the filter lets through, and every row the
 // filter keeps back for want of a control has none (a place kept hidden for a control to come is none).
+// The features whose settings the built pages show only while they are on, and the profiles the Shortcuts page
+// lists direct shortcuts for.
+struct FeaturesOn {
+    explicit FeaturesOn(platform::sim::SimDesktop& desktop)
+        : profiles(desktop.platform()) {
+        SettingsStore::write(Keys::enableReride(), true);
+        SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
+        SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
+        DockProfileManager::setShared(&profiles);
+    }
+    ~FeaturesOn() { DockProfileManager::setShared(nullptr); }
+
+    DockProfileManager profiles;
+};
+
 QStringList searchTargetsOf(const QWidget& page) {
     const QSet<QString> ids = tunewell::settingsSearchTargetIDs(&page);
     return QStringList(ids.begin(), ids.end());
@@ -510,12 +528,14 @@ QStringList searchTargetsInSource(const char* path) {
 }
 
 TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
-    SettingsStore::write(Keys::enableReride(), true); // else the Reride page hides its controls
+    const FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
     ControlCenterSettingsPage controlCenter;
     InteractionsSettingsPage interactions(desktop.platform());
     RerideSettingsPage reride(service, nullptr);
+    KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     QStringList targets = searchTargetsOf(controlCenter) + searchTargetsOf(interactions) + searchTargetsOf(reride) +
+                          searchTargetsOf(shortcuts) +
                           searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
                           searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
     ASSERT_GE(targets.size(), 25);
@@ -524,7 +544,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(id))) << id.toStdString();
     for (const Item& item : catalog())
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
-            item.tab == Page::reride || item.tab == Page::interactions)
+            item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
 }
 
@@ -549,13 +569,16 @@ bool shownInViewport(const QWidget* view) {
 
 TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible_enabled_control_in_view) {
     tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
-    SettingsStore::write(Keys::enableReride(), true);
+    const FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
     ControlCenterSettingsPage controlCenter;
     InteractionsSettingsPage interactions(desktop.platform());
     RerideSettingsPage reride(service, nullptr);
-    const std::pair<qint64, QWidget*> pages[] = {
-        {Page::controlCenter, &controlCenter}, {Page::interactions, &interactions}, {Page::reride, &reride}};
+    KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
+    const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, &controlCenter},
+                                                 {Page::interactions, &interactions},
+                                                 {Page::reride, &reride},
+                                                 {Page::shortcuts, &shortcuts}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         page->resize(760, 460);
