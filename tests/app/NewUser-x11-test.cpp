@@ -164,7 +164,8 @@ TEST_F(NewUser, alt_letters_reach_the_terminal_in_front_while_the_dock_runs) {
         return received.contains('\n');
     })) << "the terminal got "
         << received.toStdString();
-    EXPECT_EQ(received, QByteArray("\x1bh\x1bw\x1bp\x1b" "c\n"));
+    EXPECT_EQ(received, QByteArray("\x1bh\x1bw\x1bp\x1b"
+                                   "c\n"));
 }
 
 TEST_F(NewUser, a_first_launch_shows_the_dock_with_the_default_profile_and_leaves_the_onboarding_for_later) {

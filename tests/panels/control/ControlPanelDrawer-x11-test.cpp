@@ -1,9 +1,10 @@
 // The Control Center on a real bottom dock under Xvfb with openbox and two xterms, one of them titled: it opens from
-// a click on the profile button and from the drawer shortcut (Alt+C) sent with xdotool, and typing a window's title
-// in it finds that window.
+// a click on the profile button and from the drawer shortcut (Alt+C, as recorded) sent with xdotool, and typing a
+// window's title in it finds that window.
 
 #include "dock/bar/DockBarSection.h"
 #include "dock/bar/DockView.h"
+#include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/cells/DockProfileButton.h"
 #include "dock/windows/DockContainerView.h"
 #include "panels/control/ControlPanelDrawer.h"
@@ -14,6 +15,7 @@
 #include "platform/x11/X11KeyTap.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/DockControlKeys.h"
+#include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockNodeSearch.h"
@@ -45,6 +47,9 @@ protected:
         if (HasFatalFailure()) return;
         SettingsStore::write(SettingsKeys::enableMagnification(), false);
         SettingsStore::write(SettingsKeys::showProfileButton(), true);
+        // X11 gives the drawer no key of its own: this user recorded Alt+C.
+        KeyboardShortcutRegistry::setShortcut(InitializerShortcuts::openControlPanelDrawerName(),
+                                              KeyboardShortcut{8, platform::KeyTapModifier::option});
         makeDockServices();
         m_service = std::make_unique<QuaylineService>(*m_platform);
         m_service->configurePaneforge();

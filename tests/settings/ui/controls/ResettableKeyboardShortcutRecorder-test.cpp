@@ -215,5 +215,66 @@ TEST_F(ResettableRecorderTest, keys_typed_into_the_recorder_are_stored_with_thei
     EXPECT_EQ(badge(), QStringLiteral("Overridden"));
 }
 
+// What each control holds on first showing with fresh preferences, and after a reset: the built-in defaults where
+// unrecorded shortcuts may take keys (sim), none for the letters and the drawer where they may not (x11).
+struct DefaultCase {
+    const char* name;
+    Kind kind;
+    bool unrecordedDefaults;
+    std::optional<KeyboardShortcut> shown;
+};
+
+void PrintTo(const DefaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FreshDefaults : public ResettableRecorderTest, public ::testing::WithParamInterface<DefaultCase> {
+protected:
+    void SetUp() override {
+        ResettableRecorderTest::SetUp();
+        InitializerShortcuts::setUnrecordedDefaults(GetParam().unrecordedDefaults);
+    }
+    void TearDown() override {
+        InitializerShortcuts::setUnrecordedDefaults(true);
+        ResettableRecorderTest::TearDown();
+    }
+};
+
+TEST_P(FreshDefaults, show_the_default_or_disabled_and_reset_brings_back_the_same) {
+    auto& control = shown(GetParam().kind);
+    EXPECT_EQ(control.currentShortcut(), GetParam().shown);
+    EXPECT_EQ(badge(), GetParam().shown ? QString() : QStringLiteral("Disabled"));
+    EXPECT_FALSE(showsReset());
+    control.applyRecordedShortcut(KeyboardShortcut{40, Modifier::control | Modifier::option});
+    settle();
+    EXPECT_TRUE(showsReset());
+    control.reset();
+    settle();
+    EXPECT_EQ(control.currentShortcut(), GetParam().shown);
+    EXPECT_FALSE(showsReset());
+}
+
+constexpr quint64 option = Modifier::option;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreshDefaults,
+    ::testing::Values(
+        DefaultCase{"switcher", Kind::initializer(Definition::altTabWindowSwitcher), true,
+                    KeyboardShortcut{48, option}},
+        DefaultCase{"navigator", Kind::initializer(Definition::previewNavigator), true, KeyboardShortcut{13, option}},
+        DefaultCase{"cycling", Kind::initializer(Definition::cycleDockSet), true, KeyboardShortcut{35, option}},
+        DefaultCase{"hiding", Kind::initializer(Definition::toggleDockHidden), true, KeyboardShortcut{4, option}},
+        DefaultCase{"drawer", Kind::controlPanelDrawer(), true, KeyboardShortcut{8, option}},
+        DefaultCase{"hide_window", Kind::hideActiveWindow(), true, std::nullopt},
+        DefaultCase{"x11_switcher", Kind::initializer(Definition::altTabWindowSwitcher), false,
+                    KeyboardShortcut{48, option}},
+        DefaultCase{"x11_navigator", Kind::initializer(Definition::previewNavigator), false, std::nullopt},
+        DefaultCase{"x11_cycling", Kind::initializer(Definition::cycleDockSet), false, std::nullopt},
+        DefaultCase{"x11_hiding", Kind::initializer(Definition::toggleDockHidden), false, std::nullopt},
+        DefaultCase{"x11_drawer", Kind::controlPanelDrawer(), false, std::nullopt},
+        DefaultCase{"x11_current_app", Kind::initializer(Definition::currentAppAltTabWindowSwitcher), false,
+                    std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quayline
