@@ -40,14 +40,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Quitting closes every window, which is no user's close: the setting keeps what it says.
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) m_quitting = true;
         // An accepted close hides the window itself; the window manager's iconifying is a spontaneous hide.
-        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == m_manager.window())
+        if (event->type() == QEvent::Hide && !event->spontaneous() && !m_quitting && watched == m_manager.window())
             SettingsStore::write(SettingsKeys::settingsWindowVisible(), false);
         return false;
     }
 
 private:
     tunewell::SettingsWindowManager& m_manager;
+    bool m_quitting = false;
 };
 
 // The window's palette follows the dock's accent, as its controls' highlight.
@@ -89,6 +92,7 @@ std::unique_ptr<tunewell::SettingsWindowManager>& managerSlot() {
 }
 
 AccentFollower* accentFollower = nullptr;
+CloseObserver* closeObserver = nullptr;
 
 } // namespace
 
@@ -96,6 +100,9 @@ void setAppActions(AppActionsProtocol* actions) {
     registeredAppActions = actions;
     // The window holds the delegate: it goes with it.
     if (!actions && managerSlot()) {
+        // The window goes with the application, not by a close: the setting keeps what it says.
+        delete closeObserver;
+        closeObserver = nullptr;
         accentFollower = nullptr;
         managerSlot().reset();
     }
@@ -127,7 +134,7 @@ void openSettingsWindow(std::optional<int> page, bool presentsSetupIntro) {
                 return new SettingsView(actions, services, navigation, page, presentsSetupIntro);
             },
             windowSize, minimumWindowSize);
-        new CloseObserver(*manager);
+        closeObserver = new CloseObserver(*manager);
         accentFollower = new AccentFollower(*manager);
     }
     const bool created = !manager->window();
