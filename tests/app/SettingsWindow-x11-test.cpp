@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
 #include <algorithm>
 #include <memory>
+
+#include <signal.h>
 
 namespace quayline::test {
 namespace {
@@ -34,6 +38,10 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+    }
+
+    // Starts the program and waits for its dock.
+    void launch() {
         m_quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         m_quayline.setStandardOutputFile(QProcess::nullDevice());
         m_quayline.start(quaylineExecutable, {});
@@ -43,6 +51,9 @@ protected:
     }
 
     void TearDown() override {
+        // A copy started by a restart is ours to end too.
+        for (const pid_t pid : m_restarted)
+            ::kill(pid, SIGKILL);
         if (m_quayline.state() == QProcess::NotRunning) return;
         m_quayline.terminate();
         if (!m_quayline.waitForFinished(10000)) m_quayline.kill();
@@ -94,7 +105,9 @@ protected:
     }
 
     // "Settings..." of the status item's menu, as a user picks it: a click on the item, then the first entry.
-    void chooseSettingsFromTheTray() {
+    void chooseSettingsFromTheTray() { chooseFromTheTray(1); }
+    // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
+    void chooseFromTheTray(int position) {
         std::optional<TrayIcon> icon;
         ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, 10s)) << "no status item";
         ASSERT_TRUE(clickAt(session(), icon->centre));
@@ -104,7 +117,10 @@ protected:
             return false;
         };
         ASSERT_TRUE(waitUntil(menuOpen)) << "the status menu did not open";
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+        QStringList keys{QStringLiteral("key")};
+        for (int step = 0; step < position; ++step)
+            keys << QStringLiteral("Down");
+        ASSERT_TRUE(xdotool(keys << QStringLiteral("Return")));
         ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }));
     }
 
@@ -158,10 +174,12 @@ protected:
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     QProcess m_quayline;
+    QList<pid_t> m_restarted;
     std::optional<WindowGeometry> m_dock;
 };
 
 TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the_screen_and_active) {
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
     EXPECT_TRUE(settingsWindows().isEmpty()) << "a first launch opens no window";
 
@@ -182,6 +200,7 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
 }
 
 TEST_F(SettingsWindowRun, a_reopen_over_the_bus_brings_the_open_window_over_a_focused_terminal) {
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
     ASSERT_TRUE(window.has_value());
@@ -204,6 +223,7 @@ TEST_F(SettingsWindowRun, a_reopen_over_the_bus_brings_the_open_window_over_a_fo
 }
 
 TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_the_gear_brings_it_back) {
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
     // The dock as it settles with no window open.
     QImage before;
@@ -246,6 +266,67 @@ TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_t
     EXPECT_TRUE(waitUntil([&] { return widthAtRow(dockPixels(), row) == widthAtRow(before, row); }))
         << "the gear stayed";
 }
+
+TEST_F(SettingsWindowRun, restart_starts_a_copy_that_waits_for_this_one_to_end) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const qint64 first = m_quayline.processId();
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(3));
+    EXPECT_TRUE(m_quayline.waitForFinished(10000)) << "the first copy did not quit";
+    // The new copy names the one it waits for.
+    const QByteArray expected = QByteArray("--wait-for-exit") + '\0' + QByteArray::number(first);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = pid_t(entry.toInt(&number));
+            if (!number) continue;
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!commandLine.open(QIODevice::ReadOnly)) continue;
+            const QByteArray arguments = commandLine.readAll();
+            if (arguments.startsWith(quaylineExecutable.toLocal8Bit() + '\0') && arguments.contains(expected)) {
+                m_restarted << pid;
+                return true;
+            }
+        }
+        return false;
+    })) << "no new copy waiting for "
+        << first;
+}
+
+struct SchemeCase {
+    const char* name;
+    const char* stored; // appColorScheme
+    bool dark;
+};
+
+class SettingsWindowScheme : public SettingsWindowRun, public ::testing::WithParamInterface<SchemeCase> {};
+
+TEST_P(SettingsWindowScheme, the_window_draws_in_the_chosen_scheme) {
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'appColorScheme': '%1'}").arg(QLatin1String(GetParam().stored))));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    // The mean grey of the window's inside, once drawn.
+    const auto meanGrey = [&] {
+        const QImage shot =
+            grabRootWindow(session()).copy(geometryOf(session(), window->window)->frame.adjusted(8, 40, -8, -8));
+        qint64 sum = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                sum += qGray(shot.pixel(x, y));
+        return double(sum) / double((shot.height() / 4 + 1) * (shot.width() / 4 + 1));
+    };
+    double grey = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        grey = meanGrey();
+        return GetParam().dark ? grey < 90 : grey > 170;
+    })) << grey;
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,
+                         ::testing::Values(SchemeCase{"Light", "light", false}, SchemeCase{"Dark", "dark", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline::test
