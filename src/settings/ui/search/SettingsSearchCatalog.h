@@ -2,7 +2,13 @@
 
 #include "tunewell/SettingsSearch.h"
 
+#include <QStringList>
+
 #include <vector>
+
+namespace platform {
+class Platform;
+}
 
 namespace quayline {
 
@@ -13,13 +19,25 @@ class SettingsSearchCatalog {
 public:
     using Items = std::vector<tunewell::SettingsSearchItem>;
 
+    // The system the rows and the filter ask about: its screens and its Dock. Set on the main thread before the
+    // first build; nullptr (the start) reads as one screen and no system Dock.
+    static void setPlatform(const platform::Platform* platform);
+    // The built-in widgets' names and keywords that the widget stacks row also answers to; set on the main thread
+    // before the first build, which may run on another thread.
+    static void setWidgetSearchTerms(QStringList terms);
+    static QStringList widgetSearchTerms();
+
     // The final list: every joined row in join order, with no icon and priority 0. Built once per run.
     static const Items& items();
     // The blocks joined in order, as built.
     static Items joinedItems();
-    // False for rows whose setting cannot be reached with the current settings and system; reads the settings at
-    // each call, deciding by the id first.
+    // False for rows whose setting cannot be reached with the current settings and system, and for rows whose
+    // control no page shows yet; reads the settings at each call, deciding by the id first.
     static bool isAvailable(const tunewell::SettingsSearchItem& item);
+    // The filter's two halves: whether the settings and the system let the user reach the row's setting, and
+    // whether a page shows its control yet.
+    static bool isReachable(const tunewell::SettingsSearchItem& item);
+    static bool hasControl(const tunewell::SettingsSearchItem& item);
 
     // The blocks, in join order.
     static const Items& generalItems();       // Placement & Hiding
@@ -31,6 +49,12 @@ public:
     static const Items& interactionsItems();  // Interactions
     static const Items& previewItems();       // Window Previews, Window Switcher, Reride and Shared Style
     static const Items& aboutItems();         // About and Setup
+
+    // The Placement & Hiding rows as built on a system with (true) or without the newer Dock.
+    static Items generalItems(bool newerSystem);
+
+private:
+    static bool hasSystemDock();
 };
 
 } // namespace quayline
