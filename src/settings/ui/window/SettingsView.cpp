@@ -6,6 +6,7 @@
 #include "settings/ui/ControlCenterSettingsPage.h"
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
+#include "settings/ui/search/SettingsNewBadgeService.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsNavigationState.h"
 #include "tunewell/SettingsScrollablePage.h"
@@ -16,6 +17,7 @@
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -41,11 +43,12 @@ public:
 
     bool isReady() const { return m_ready; }
 
-    void start() {
+    void start(const platform::Platform* platform) {
         if (m_started) return;
         m_started = true;
-        // The widget names' terms are the main thread's to compute.
-        (void)BuiltInWidgetRegistry::shared().searchTerms();
+        // What the rows ask of the system and the widget names' terms are the main thread's to take.
+        SettingsSearchCatalog::setPlatform(platform);
+        SettingsSearchCatalog::setWidgetSearchTerms(BuiltInWidgetRegistry::shared().searchTerms());
         QThreadPool::globalInstance()->start([this] {
             (void)SettingsSearchCatalog::items();
             QMetaObject::invokeMethod(
@@ -91,6 +94,7 @@ SettingsView::SettingsView(AppActionsProtocol* appActions, SettingsWindowService
     m_layout->setSpacing(0);
     CatalogLoad& load = CatalogLoad::shared();
     if (load.isReady()) {
+        m_newBadgeService = std::make_unique<SettingsNewBadgeService>(SettingsSearchCatalog::items());
         m_searchItems = SettingsSearchCatalog::items();
     } else {
         connect(&load, &CatalogLoad::ready, this, [this] { setSearchItems(SettingsSearchCatalog::items()); });
@@ -172,22 +176,36 @@ void SettingsView::rebuildKitView() {
     auto content = [actions, services](qint64 page) { return makePage(page, actions, *services); };
     if (m_searchItems.empty()) {
         m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), windowSize, contentPadding,
-                                                     sidebarWidth, nullptr, content, this);
+                                                     sidebarWidth, badgeRegistry(), content, this);
     } else {
         m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), m_searchItems,
                                                      &SettingsSearchCatalog::isAvailable, windowSize, contentPadding,
-                                                     sidebarWidth, nullptr, content, this);
+                                                     sidebarWidth, badgeRegistry(), content, this);
     }
     connect(m_kitView, &tunewell::SettingsView::currentPageChanged, this,
             [this](qint64 page) { m_currentPage = int(page); });
     m_layout->addWidget(m_kitView);
+    if (isVisible()) m_kitView->show();
+}
+
+tunewell::SettingsNewBadgeRegistry* SettingsView::badgeRegistry() const {
+    return m_newBadgeService ? &m_newBadgeService->registry() : nullptr;
+}
+
+void SettingsView::markAllSettingsSeen() {
+    SettingsNewBadgeService::markAllSeen(SettingsSearchCatalog::items());
+    // The kit's view goes before the registry it holds.
+    delete m_kitView;
+    m_newBadgeService = std::make_unique<SettingsNewBadgeService>(SettingsSearchCatalog::items());
+    rebuildKitView();
 }
 
 void SettingsView::setSearchItems(const std::vector<tunewell::SettingsSearchItem>& items) {
     // The kit makes its search only for a non-empty list, so its view is made anew when the rows arrive.
-    const bool wasEmpty = m_searchItems.empty();
+    delete m_kitView;
+    m_newBadgeService = std::make_unique<SettingsNewBadgeService>(items);
     m_searchItems = items;
-    if (wasEmpty != m_searchItems.empty()) rebuildKitView();
+    rebuildKitView();
 }
 
 void SettingsView::showEvent(QShowEvent* event) {
@@ -202,8 +220,14 @@ void SettingsView::showEvent(QShowEvent* event) {
         m_currentPage = setupPage;
     }
     m_kitView->setCurrentPage(m_currentPage);
-    CatalogLoad::shared().start();
+    CatalogLoad::shared().start(m_services.platform);
     if (m_services.checkForWidgetUpdates) m_services.checkForWidgetUpdates();
+}
+
+void SettingsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Taken out of the closed window, it waits for its deletion: no page request reaches it any more.
+    if (!event->spontaneous()) disconnect(&m_navigation, nullptr, this, nullptr);
 }
 
 void SettingsView::requestedPageChanged() {

@@ -18,6 +18,7 @@ namespace quayline {
 
 class AppActionsProtocol;
 class SettingsNavigationState;
+class SettingsNewBadgeService;
 
 // What fills the settings window: the kit's root view over the 17 tabs, the page switch that builds the shown
 // page, and the search over the catalog once its rows have been built (off the main thread, once per run). One is
@@ -44,9 +45,14 @@ public:
     std::optional<int> initialPage() const { return m_initialPage; }
     const std::vector<tunewell::SettingsSearchItem>& searchItems() const { return m_searchItems; }
     tunewell::SimpleSettingsView& kitView() const { return *m_kitView; }
+    // None until the catalog's rows have arrived.
+    tunewell::SettingsNewBadgeRegistry* badgeRegistry() const;
+    // The About page's action: every row seen, every dot gone.
+    void markAllSettingsSeen();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void rebuildKitView();
@@ -60,6 +66,7 @@ private:
     bool m_presentsSetupIntro;
     int m_currentPage;
     std::vector<tunewell::SettingsSearchItem> m_searchItems;
+    std::unique_ptr<SettingsNewBadgeService> m_newBadgeService;
     QVBoxLayout* m_layout;
     QPointer<tunewell::SimpleSettingsView> m_kitView;
     bool m_appeared = false;

@@ -5,6 +5,7 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsNavigationState.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
@@ -49,6 +50,7 @@ protected:
     ~SettingsWindowOpening() override {
         // Drops the window with the delegate.
         setAppActions(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setSettingsWindowServices({});
         tunewell::SettingsKit::uninstall();
     }
@@ -133,6 +135,21 @@ TEST_F(SettingsWindowOpening, the_windows_highlight_follows_the_dock_accent) {
     EXPECT_TRUE(waitUntil([&] {
         return window()->palette().color(QPalette::Active, QPalette::Highlight).rgb() == qRgb(255, 128, 0);
     })) << window()->palette().color(QPalette::Highlight).name().toStdString();
+}
+
+TEST_F(SettingsWindowOpening, search_and_badges_arrive_after_the_first_opening_and_are_there_at_once_later) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->kitView().searchEngine(); }, std::chrono::seconds(20)))
+        << "no search after the catalog's build";
+    EXPECT_NE(view()->badgeRegistry(), nullptr);
+    EXPECT_EQ(view()->kitView().newBadgeRegistry(), view()->badgeRegistry());
+    EXPECT_EQ(view()->searchItems().size(), SettingsSearchCatalog::items().size());
+    EXPECT_TRUE(view()->kitView().isVisible());
+    window()->close();
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(view()->kitView().searchEngine(), nullptr);
 }
 
 struct FirstPageCase {
