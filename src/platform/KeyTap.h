@@ -102,6 +102,9 @@ public:
     // Main thread: `observer` hears, on the main thread, of each intercepted key the desktop refused, once per key
     // for the life of the tap; an empty one stops it.
     virtual void setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) { Q_UNUSED(observer); }
+    // Whether a shortcut the user never recorded may take its key from the applications. On x11 Alt with a
+    // letter is a menu mnemonic and a readline key, so only what the user records is grabbed there.
+    virtual bool takesUnrecordedShortcuts() const { return true; }
 
     // Main thread: takes the whole keyboard for a session, so that every key comes to the taps and none to
     // the application in front; false when the keyboard cannot be had. The watchdog that guards the
@@ -129,8 +132,13 @@ public:
         Q_UNUSED(event);
         return std::nullopt;
     }
-    // The text that names a key to the user ("/" for the slash key, "A" for the A key); empty when it has none.
+    // The text that names a key to the user ("/" for the slash key, "A" for the A key, "⇧" for either Shift key);
+    // empty when it has none.
     static QString keyDisplayText(quint32 virtualKeyCode);
+    // The name of one modifier (a KeyTapModifier bit) on this desktop: "Ctrl", "Alt", "Shift", "Super".
+    static QString modifierDisplayName(quint64 modifier);
+    // "Ctrl+Alt+K": the modifiers in the order Ctrl, Alt, Shift, Super, then the key's name.
+    static QString chordDisplayText(const KeyChord& chord);
 
 protected:
     KeyTap() = default;

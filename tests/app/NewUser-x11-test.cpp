@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -136,6 +137,35 @@ protected:
     std::vector<std::unique_ptr<QProcess>> m_processes;
     std::optional<WindowGeometry> m_dock;
 };
+
+// Alt with a letter is a menu mnemonic and a readline key: a new user's dock grabs none of them, so they reach the
+// terminal in front (Alt+H never did while the dock ran).
+TEST_F(NewUser, alt_letters_reach_the_terminal_in_front_while_the_dock_runs) {
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    const QString typed = m_scratch.filePath(QStringLiteral("typed"));
+    const XvfbSession::StartedClient term = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-xrm"), QStringLiteral("XTerm*metaSendsEscape: true"),
+                                  QStringLiteral("-geometry"), QStringLiteral("40x8+40+40"), QStringLiteral("-e"),
+                                  QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("cat > '%1'").arg(typed)});
+    ASSERT_NE(term.window, 0u) << session().errorMessage().toStdString();
+    const auto endTerm = qScopeGuard([&] {
+        term.process->kill();
+        term.process->waitForFinished(5000);
+    });
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                                          QString::number(term.window)}));
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("key"), QStringLiteral("alt+h"), QStringLiteral("alt+w"),
+                               QStringLiteral("alt+p"), QStringLiteral("alt+c"), QStringLiteral("Return")}));
+    QByteArray received;
+    EXPECT_TRUE(waitUntil([&] {
+        QFile file(typed);
+        if (file.open(QIODevice::ReadOnly)) received = file.readAll();
+        return received.contains('\n');
+    })) << "the terminal got "
+        << received.toStdString();
+    EXPECT_EQ(received, QByteArray("\x1bh\x1bw\x1bp\x1b" "c\n"));
+}
 
 TEST_F(NewUser, a_first_launch_shows_the_dock_with_the_default_profile_and_leaves_the_onboarding_for_later) {
     QElapsedTimer clock;

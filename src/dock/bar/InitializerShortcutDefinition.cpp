@@ -13,7 +13,8 @@ namespace {
 namespace Modifier = platform::KeyTapModifier;
 
 constexpr std::uint16_t keyCodeC = 8;
-const KeyboardShortcut drawerDefault{keyCodeC, Modifier::option};
+const KeyboardShortcut optionC{keyCodeC, Modifier::option};
+bool unrecordedDefaults = true;
 
 // Every stored change may add or remove a single-key shortcut, which the key router must hear of.
 void store(const QString& name, const std::optional<KeyboardShortcut>& shortcut) {
@@ -55,7 +56,21 @@ QString name(InitializerShortcutDefinition definition) {
     return {};
 }
 
+void setUnrecordedDefaults(bool defaults) {
+    unrecordedDefaults = defaults;
+}
+
+bool hasUnrecordedDefaults() {
+    return unrecordedDefaults;
+}
+
+std::optional<KeyboardShortcut> controlPanelDrawerDefault() {
+    if (!unrecordedDefaults) return std::nullopt;
+    return optionC;
+}
+
 std::optional<std::uint16_t> defaultKeyCode(InitializerShortcutDefinition definition) {
+    if (!unrecordedDefaults && definition != InitializerShortcutDefinition::altTabWindowSwitcher) return std::nullopt;
     switch (definition) {
     case InitializerShortcutDefinition::altTabWindowSwitcher:
         return 48;
@@ -93,7 +108,7 @@ void declareShortcutNames() {
     for (const InitializerShortcutDefinition definition : allDefinitions())
         if (const auto key = defaultKeyCode(definition))
             KeyboardShortcutRegistry::declare(name(definition), KeyboardShortcut{*key, Modifier::option});
-    KeyboardShortcutRegistry::declare(openControlPanelDrawerName(), drawerDefault);
+    KeyboardShortcutRegistry::declare(openControlPanelDrawerName(), controlPanelDrawerDefault());
 }
 
 void setInitializerShortcutOverride(bool overridden, const QString& name) {
@@ -174,7 +189,8 @@ void ensureControlPanelDrawerShortcut() {
             store(drawer, std::nullopt);
         return;
     }
-    if (!KeyboardShortcutRegistry::shortcut(drawer)) store(drawer, drawerDefault);
+    const auto fallback = controlPanelDrawerDefault();
+    if (fallback && !KeyboardShortcutRegistry::shortcut(drawer)) store(drawer, *fallback);
 }
 
 void setControlPanelDrawerShortcut(std::uint16_t keyCode, quint64 modifierFlags, bool clear) {
@@ -189,12 +205,15 @@ void setControlPanelDrawerShortcut(std::uint16_t keyCode, quint64 modifierFlags,
 
 void resetControlPanelDrawerShortcut() {
     SettingsStore::write(SettingsKeys::controlPanelDrawerShortcutDisabled(), false);
-    storeUnlessEqual(openControlPanelDrawerName(), drawerDefault);
+    if (const auto fallback = controlPanelDrawerDefault())
+        storeUnlessEqual(openControlPanelDrawerName(), *fallback);
+    else
+        store(openControlPanelDrawerName(), std::nullopt);
 }
 
 bool isControlPanelDrawerShortcutAtDefault() {
     if (SettingsStore::read(SettingsKeys::controlPanelDrawerShortcutDisabled())) return false;
-    return KeyboardShortcutRegistry::shortcut(openControlPanelDrawerName()) == drawerDefault;
+    return KeyboardShortcutRegistry::shortcut(openControlPanelDrawerName()) == controlPanelDrawerDefault();
 }
 
 void setWindowCycleConfirmKey(std::uint16_t keyCode, bool clear) {

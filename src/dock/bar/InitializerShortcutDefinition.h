@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/store/KeyboardInitializerModifier.h"
+#include "settings/store/KeyboardShortcutRegistry.h"
 
 #include <QString>
 
@@ -29,8 +30,15 @@ namespace InitializerShortcuts {
 const std::array<InitializerShortcutDefinition, 5>& allDefinitions();
 // The registry name of the definition.
 QString name(InitializerShortcutDefinition definition);
-// Tab, none, W, P, H.
+// Whether the letter shortcuts and the drawer's Option-C have their default keys (true until set). Without,
+// they hold only what the user records, and resetting empties them; the switcher keeps Tab, which it takes
+// only while it is on.
+void setUnrecordedDefaults(bool defaults);
+bool hasUnrecordedDefaults();
+// Tab, none, W, P, H; none for the letters without unrecorded defaults.
 std::optional<std::uint16_t> defaultKeyCode(InitializerShortcutDefinition definition);
+// Option-C; none without unrecorded defaults.
+std::optional<KeyboardShortcut> controlPanelDrawerDefault();
 // The modifier flag of the setting's case (KeyTapModifier bits).
 quint64 modifierFlag(KeyboardInitializerModifier modifier);
 // The flag of the current `keyboardInitializerModifier`.
@@ -68,7 +76,7 @@ inline QString directDockProfileName(const QString& profileId) {
 // "previewKeyboardAction" and the binding's number.
 QString previewKeyboardActionShortcutName(int number);
 
-// Makes the drawer shortcut follow `controlPanelDrawerShortcutDisabled`: cleared while it is on, Option-C
+// Makes the drawer shortcut follow `controlPanelDrawerShortcutDisabled`: cleared while it is on, its default
 // when it is off and nothing is recorded.
 void ensureControlPanelDrawerShortcut();
 // Clearing switches the drawer shortcut off; a new one switches it on again.

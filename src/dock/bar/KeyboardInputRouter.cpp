@@ -71,6 +71,7 @@ KeyboardInputRouter::KeyboardInputRouter(platform::Platform& platform)
     : m_platform(platform)
     , m_flagsMonitor(platform.keyTap(), platform.scheduler())
     , m_keyMonitor(platform.keyTap(), platform.scheduler()) {
+    InitializerShortcuts::setUnrecordedDefaults(platform.keyTap().takesUnrecordedShortcuts());
     // Another client holds the chord (the window manager keeps Alt+Tab): it gets the key, not us.
     m_platform.keyTap().setOnKeyRefused([](const platform::KeyChord& chord) {
         DebugLogger::log(QStringLiteral("[KeyboardInputRouter] shortcut held by another client"),

@@ -37,6 +37,7 @@ public:
     void setInterceptedKeys(const QList<KeyChord>& keys) override;
     quint64 currentModifierFlags() const override;
     QList<KeyChord> refusedKeys() const override;
+    bool takesUnrecordedShortcuts() const override { return false; }
     void setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) override;
     bool beginKeyboardSession(std::function<void()> onLost) override;
     void endKeyboardSession() override;

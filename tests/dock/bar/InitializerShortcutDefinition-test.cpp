@@ -199,6 +199,43 @@ TEST_F(InitializerShortcutsTest, window_cycle_keys_are_stored_without_modifiers_
     EXPECT_EQ(currentWindowCycleBackKeyCode(), std::nullopt);
 }
 
+// Where shortcuts nobody recorded must not take keys from the applications (x11).
+class UnrecordedDefaultsOff : public InitializerShortcutsTest {
+protected:
+    void SetUp() override {
+        InitializerShortcutsTest::SetUp();
+        IS::setUnrecordedDefaults(false);
+    }
+    void TearDown() override {
+        IS::setUnrecordedDefaults(true);
+        InitializerShortcutsTest::TearDown();
+    }
+};
+
+TEST_F(UnrecordedDefaultsOff, letters_and_drawer_store_nothing_reset_empties_them_and_stored_entries_stay) {
+    KeyboardShortcutRegistry::setShortcut(cycle, KeyboardShortcut{35, Modifier::option});
+    IS::applyInitializerModifierToAll();
+    IS::ensureControlPanelDrawerShortcut();
+
+    EXPECT_EQ(recorded(altTab), (KeyboardShortcut{48, Modifier::option})) << "the switcher keeps Tab";
+    EXPECT_FALSE(KeyboardShortcutRegistry::hasStoredEntry(navigator));
+    EXPECT_FALSE(KeyboardShortcutRegistry::hasStoredEntry(toggle));
+    EXPECT_FALSE(KeyboardShortcutRegistry::hasStoredEntry(drawer));
+    EXPECT_EQ(recorded(cycle), (KeyboardShortcut{35, Modifier::option})) << "an entry already stored stays";
+    EXPECT_TRUE(IS::isInitializerShortcutAtDefault(toggle, IS::defaultKeyCode(Definition::toggleDockHidden)));
+    EXPECT_TRUE(IS::isControlPanelDrawerShortcutAtDefault());
+
+    IS::resetInitializerShortcut(cycle, IS::defaultKeyCode(Definition::cycleDockSet));
+    IS::resetControlPanelDrawerShortcut();
+    EXPECT_FALSE(recorded(cycle));
+    EXPECT_FALSE(recorded(drawer));
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::controlPanelDrawerShortcutDisabled()));
+
+    IS::recordInitializerShortcut(toggle, 40, Modifier::control | Modifier::option, false);
+    EXPECT_EQ(recorded(toggle), (KeyboardShortcut{40, Modifier::control | Modifier::option}));
+    EXPECT_FALSE(IS::isInitializerShortcutAtDefault(toggle, IS::defaultKeyCode(Definition::toggleDockHidden)));
+}
+
 TEST_F(InitializerShortcutsTest, stored_names_include_emptied_entries) {
     IS::storeShortcut(IS::previewKeyboardActionShortcutName(3), 12, Modifier::shift, false);
     IS::storeShortcut(QStringLiteral("hideActiveWindow"), 0, 0, true);
