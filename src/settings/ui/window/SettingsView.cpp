@@ -6,6 +6,7 @@
 #include "settings/ui/ControlCenterSettingsPage.h"
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
+#include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/search/SettingsNewBadgeService.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsNavigationState.h"
@@ -160,6 +161,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
             return scrollable(new InstalledWidgetsSection(*services.marketplace, *services.installer,
                                                           services.platform->fileViewer()));
         break;
+    case KeyboardShortcutsSettingsPage::pageID:
+        return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr);
     case RerideSettingsPage::pageID:
         if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
         break;
