@@ -1,7 +1,8 @@
 // "Settings..." on a private Xvfb with openbox and the real backend: from the call that opens the settings window
 // to the end of its first painted frame, at the first opening of the run (counter "first_ms") and at the openings
 // after a close (p50 and max of the later ones), and the resident memory the 100 openings and closes after the
-// first leave behind (counter "resident_growth_kib").
+// first leave behind (counter "resident_growth_kib"), and the 100 after those ("resident_growth_next100_kib"),
+// which tells caches filling once from growth that goes on.
 
 #include "XvfbBench.h"
 #include "platform/Platform.h"
@@ -88,6 +89,7 @@ void settingsToFirstPaint(benchmark::State& state) {
     std::optional<double> first;
     std::vector<double> later;
     double residentAfterFirst = 0;
+    double residentAfter101 = 0;
     for (auto _ : state) {
         const std::optional<double> ms = openToFirstFrame();
         if (!ms) {
@@ -101,9 +103,9 @@ void settingsToFirstPaint(benchmark::State& state) {
             later.push_back(*ms);
         }
         closeWindow();
-        if (!residentAfterFirst) {
+        if (!residentAfterFirst || later.size() == 100) {
             ::malloc_trim(0);
-            residentAfterFirst = residentKiB();
+            (residentAfterFirst ? residentAfter101 : residentAfterFirst) = residentKiB();
         }
     }
     ::malloc_trim(0);
@@ -115,9 +117,10 @@ void settingsToFirstPaint(benchmark::State& state) {
     state.counters["first_ms"] = *first;
     state.counters["later_p50_ms"] = percentile(later, 0.50);
     state.counters["later_max_ms"] = *std::max_element(later.begin(), later.end());
-    state.counters["resident_growth_kib"] = residentAtEnd - residentAfterFirst;
+    state.counters["resident_growth_kib"] = residentAfter101 - residentAfterFirst;
+    state.counters["resident_growth_next100_kib"] = residentAtEnd - residentAfter101;
 }
-BENCHMARK(settingsToFirstPaint)->Iterations(101)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(settingsToFirstPaint)->Iterations(201)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
