@@ -41,7 +41,8 @@
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppIconSelectionImage.h"
-#include "settings/ui/SettingsWindow.h"
+#include "settings/ui/WidgetPreviewRenderer.h"
+#include "settings/ui/window/SettingsWindow.h"
 #include "tunewell/SettingsKit.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetMarketplace.h"
@@ -159,6 +160,25 @@ AppDelegate* AppDelegate::applicationDelegate() {
 void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
     theApplicationDelegate = delegate;
     setAppActions(delegate);
+    if (!delegate) {
+        setSettingsWindowServices({});
+        return;
+    }
+    AppContainer& container = delegate->container();
+    platform::Platform& platform = delegate->m_platform;
+    setSettingsWindowServices(
+        {.platform = &platform,
+         .quaylineService = &container.quaylineService(),
+         .updateService = &container.updateService(),
+         .marketplace = &container.widgetMarketplace(),
+         .installer = &container.marketplaceInstaller(),
+         .trial = &container.marketplaceWidgetTrial(),
+         .livePreview = WidgetPreviewRenderer::livePreview(
+             {.platform = &platform,
+              .mediaService = &container.mediaService(),
+              .audioService = &container.audioService(),
+              .widgetServices = [&container] { return container.widgetServices(); }}),
+         .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); }});
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -423,10 +443,9 @@ void AppDelegate::quitApplication() {
     QCoreApplication::quit();
 }
 
+// The new copy waits for this one to end, so it reads the preferences after this copy's last save.
 void AppDelegate::relaunchApplication() {
-    // A start failure is ignored: the application terminates all the same.
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-    QCoreApplication::quit();
+    restartWithDelayedReopen();
 }
 
 void AppDelegate::applicationWillTerminate() {

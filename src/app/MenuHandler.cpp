@@ -3,7 +3,7 @@
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
 #include "core/UpdaterState.h"
-#include "settings/ui/SettingsWindow.h"
+#include "settings/ui/window/SettingsWindow.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -481,7 +481,9 @@ bool X11Workspace::updateApplication(pid_t application, bool notify) {
             regular = regular || m_clients[window].isRegular;
             allIconic = allIconic && m_clients[window].isIconic;
         }
-        app.activationPolicy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
+        // This program is an accessory application whatever its windows are: the settings window is no running app.
+        const bool ownProcess = it->processes.contains(pid_t(::getpid()));
+        app.activationPolicy = regular && !ownProcess ? ActivationPolicy::regular : ActivationPolicy::accessory;
         app.isFinishedLaunching = true;
         endStartupsWithWindows(*it);
         // A window that comes back by any means ends the hiding.

@@ -1,0 +1,129 @@
+// "Settings..." on a private Xvfb with openbox and the real backend: from the call that opens the settings window
+// to the end of its first painted frame, at the first opening of the run (counter "first_ms") and at the openings
+// after a close (p50 and max of the later ones), and the resident memory the 100 openings and closes after the
+// first leave behind (counter "resident_growth_kib"), and the 100 after those ("resident_growth_next100_kib"),
+// which tells caches filling once from growth that goes on.
+
+#include "XvfbBench.h"
+#include "platform/Platform.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/window/SettingsWindow.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using quayline::bench::FirstFrameProbe;
+using quayline::bench::percentile;
+using quayline::test::waitUntil;
+
+quayline::test::XvfbSession* xvfb = nullptr;
+
+class NoActions : public quayline::AppActionsProtocol {
+public:
+    void initializeApp() override {}
+    void installStatusItem() override {}
+    void removeStatusItem() override {}
+    void setWindowPreviewsEnabled(bool) override {}
+    void relaunchApplication() override {}
+    void quitApplication() override {}
+};
+
+double residentKiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) / 1024 : 0;
+}
+
+// One "Settings..." to its first frame, in milliseconds; none when nothing painted.
+std::optional<double> openToFirstFrame() {
+    QElapsedTimer call;
+    call.start();
+    quayline::openSettingsWindow(std::nullopt, false);
+    const std::int64_t inCall = call.nsecsElapsed();
+    tunewell::SettingsWindow* window = quayline::settingsWindowManager()->window();
+    // Nothing ran between the call's return and the probe: its start continues the call's clock.
+    FirstFrameProbe probe(*window);
+    probe.start();
+    if (!waitUntil([&] { return probe.elapsedNs().has_value(); }, 10s)) return std::nullopt;
+    return double(inCall + *probe.elapsedNs()) / 1e6;
+}
+
+void closeWindow() {
+    quayline::settingsWindowManager()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void settingsToFirstPaint(benchmark::State& state) {
+    if (!xvfb || !xvfb->isRunning()) return state.SkipWithError("no Xvfb");
+    quayline::test::PrivatePreferencesFolder folder;
+    quayline::test::TemporarySettingsStore store;
+    const std::unique_ptr<platform::Platform> desktop =
+        platform::Platform::create(platform::Backend::x11, folder.fileLocations());
+    tunewell::SettingsKit::install({.scheduler = &desktop->scheduler(),
+                                    .displays = &desktop->displays(),
+                                    .frontProcess = &desktop->frontProcess()});
+    NoActions actions;
+    quayline::setAppActions(&actions);
+    quayline::setSettingsWindowServices({.platform = desktop.get()});
+
+    std::optional<double> first;
+    std::vector<double> later;
+    double residentAfterFirst = 0;
+    double residentAfter101 = 0;
+    for (auto _ : state) {
+        const std::optional<double> ms = openToFirstFrame();
+        if (!ms) {
+            state.SkipWithError("the settings window painted no frame");
+            break;
+        }
+        state.SetIterationTime(*ms / 1000);
+        if (!first) {
+            first = ms;
+        } else {
+            later.push_back(*ms);
+        }
+        closeWindow();
+        if (!residentAfterFirst || later.size() == 100) {
+            ::malloc_trim(0);
+            (residentAfterFirst ? residentAfter101 : residentAfterFirst) = residentKiB();
+        }
+    }
+    ::malloc_trim(0);
+    const double residentAtEnd = residentKiB();
+    quayline::setAppActions(nullptr);
+    quayline::setSettingsWindowServices({});
+    tunewell::SettingsKit::uninstall();
+    if (!first || later.empty()) return;
+    state.counters["first_ms"] = *first;
+    state.counters["later_p50_ms"] = percentile(later, 0.50);
+    state.counters["later_max_ms"] = *std::max_element(later.begin(), later.end());
+    state.counters["resident_growth_kib"] = residentAfter101 - residentAfterFirst;
+    state.counters["resident_growth_next100_kib"] = residentAtEnd - residentAfter101;
+}
+BENCHMARK(settingsToFirstPaint)->Iterations(201)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return quayline::bench::runOnPrivateXvfb(argc, argv, {}, xvfb, [] {});
+}

@@ -1,0 +1,245 @@
+#include "settings/ui/window/SettingsView.h"
+
+#include "platform/Platform.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/ui/ControlCenterSettingsPage.h"
+#include "settings/ui/InteractionsSettingsPage.h"
+#include "settings/ui/RerideSettingsPage.h"
+#include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
+#include "settings/ui/search/SettingsNewBadgeService.h"
+#include "settings/ui/search/SettingsSearchCatalog.h"
+#include "settings/ui/window/SettingsNavigationState.h"
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsView.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/marketplace/InstalledWidgetsSection.h"
+#include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
+
+#include <QCoreApplication>
+#include <QHideEvent>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+namespace quayline {
+namespace {
+
+QString tabTitle(const char* text) {
+    return QCoreApplication::translate("Quayline", text, "Settings tab title");
+}
+
+QString groupTitle(const char* text) {
+    return QCoreApplication::translate("Quayline", text, "Settings sidebar group");
+}
+
+// The catalog's one build per run, on the thread pool; views that open meanwhile wait for its signal.
+class CatalogLoad : public QObject {
+    Q_OBJECT
+public:
+    static CatalogLoad& shared() {
+        static CatalogLoad* const load = new CatalogLoad;
+        return *load;
+    }
+
+    bool isReady() const { return m_ready; }
+
+    void start(const platform::Platform* platform) {
+        if (m_started) return;
+        m_started = true;
+        // What the rows ask of the system and the widget names' terms are the main thread's to take.
+        SettingsSearchCatalog::setPlatform(platform);
+        SettingsSearchCatalog::setWidgetSearchTerms(BuiltInWidgetRegistry::shared().searchTerms());
+        QThreadPool::globalInstance()->start([this] {
+            (void)SettingsSearchCatalog::items();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_ready = true;
+                    Q_EMIT ready();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+Q_SIGNALS:
+    void ready();
+
+private:
+    CatalogLoad() = default;
+
+    bool m_started = false;
+    bool m_ready = false;
+};
+
+QWidget* scrollable(QWidget* content) {
+    auto* page = new tunewell::SettingsScrollablePage(10, 8);
+    page->addRow(content);
+    return page;
+}
+
+} // namespace
+
+SettingsView::SettingsView(AppActionsProtocol* appActions, SettingsWindowServices services,
+                           SettingsNavigationState& navigation, std::optional<int> initialPage, bool presentsSetupIntro,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_appActions(appActions)
+    , m_services(std::move(services))
+    , m_navigation(navigation)
+    , m_initialPage(initialPage)
+    , m_presentsSetupIntro(presentsSetupIntro)
+    , m_currentPage(initialPage.value_or(0))
+    , m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    CatalogLoad& load = CatalogLoad::shared();
+    if (load.isReady()) {
+        m_newBadgeService = std::make_unique<SettingsNewBadgeService>(SettingsSearchCatalog::items());
+        m_searchItems = SettingsSearchCatalog::items();
+    } else {
+        connect(&load, &CatalogLoad::ready, this, [this] { setSearchItems(SettingsSearchCatalog::items()); });
+    }
+    rebuildKitView();
+    connect(&m_navigation, &SettingsNavigationState::requestedPageChanged, this, &SettingsView::requestedPageChanged);
+}
+
+SettingsView::~SettingsView() = default;
+
+const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
+    static const QList<tunewell::SettingsTab> table = [] {
+        const QString dock = groupTitle("Dock");
+        const QString widgets = groupTitle("Widgets");
+        const QString previews = groupTitle("Preview Panels");
+        const QString input = groupTitle("Input");
+        const QString about = groupTitle("About");
+        const auto tab = [](const QString& group, const char* title, qint64 id, const char* symbol) {
+            tunewell::SettingsTab row;
+            row.id = id;
+            row.title = tabTitle(title);
+            row.icon = QLatin1String(symbol);
+            row.group = group;
+            return row;
+        };
+        return QList<tunewell::SettingsTab>{
+            tab(dock, "Setup", 14, "checklist"),
+            tab(dock, "Apps & Profiles", 0, "square.grid.2x2"),
+            tab(dock, "Appearance", 5, "paintbrush"),
+            tab(dock, "Control Center", 2, "slider.horizontal.3"),
+            tab(dock, "File Tray", 3, "tray.and.arrow.down"),
+            tab(dock, "Placement & Hiding", 4, "gearshape"),
+            tab(dock, "Trash", 16, "trash"),
+            tab(widgets, "Stacks", 1, "square.grid.3x3.fill"),
+            tab(widgets, "Marketplace", 12, "storefront"),
+            tab(widgets, "Installed", 13, "shippingbox"),
+            tab(previews, "Window Previews", 6, "macwindow.on.rectangle"),
+            tab(previews, "Window Switcher", 10, "rectangle.grid.2x2"),
+            tab(previews, "Reride", 15, "command"),
+            tab(previews, "Shared Style", 11, "paintpalette"),
+            tab(input, "Interactions", 7, "hand.tap"),
+            tab(input, "Shortcuts", 8, "keyboard"),
+            tab(about, "About", 9, "info.circle"),
+        };
+    }();
+    return table;
+}
+
+QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services) {
+    switch (page) {
+    case ControlCenterSettingsPage::pageNumber:
+        return new ControlCenterSettingsPage;
+    case 7:
+        if (services.platform) return new InteractionsSettingsPage(*services.platform);
+        break;
+    case 12:
+        if (services.marketplace && services.installer && services.trial)
+            return scrollable(new MarketplaceSettingsSection(*services.marketplace, *services.installer,
+                                                             *services.trial, {.livePreview = services.livePreview}));
+        break;
+    case 13:
+        if (services.marketplace && services.installer && services.platform)
+            return scrollable(new InstalledWidgetsSection(*services.marketplace, *services.installer,
+                                                          services.platform->fileViewer()));
+        break;
+    case KeyboardShortcutsSettingsPage::pageID:
+        return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr);
+    case RerideSettingsPage::pageID:
+        if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
+        break;
+    default:
+        break;
+    }
+    return new QWidget;
+}
+
+void SettingsView::rebuildKitView() {
+    delete m_kitView;
+    AppActionsProtocol* actions = m_appActions;
+    const SettingsWindowServices* services = &m_services;
+    auto content = [actions, services](qint64 page) { return makePage(page, actions, *services); };
+    if (m_searchItems.empty()) {
+        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), windowSize, contentPadding,
+                                                     sidebarWidth, badgeRegistry(), content, this);
+    } else {
+        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), m_searchItems,
+                                                     &SettingsSearchCatalog::isAvailable, windowSize, contentPadding,
+                                                     sidebarWidth, badgeRegistry(), content, this);
+    }
+    connect(m_kitView, &tunewell::SettingsView::currentPageChanged, this,
+            [this](qint64 page) { m_currentPage = int(page); });
+    m_layout->addWidget(m_kitView);
+    if (isVisible()) m_kitView->show();
+}
+
+tunewell::SettingsNewBadgeRegistry* SettingsView::badgeRegistry() const {
+    return m_newBadgeService ? &m_newBadgeService->registry() : nullptr;
+}
+
+void SettingsView::markAllSettingsSeen() {
+    SettingsNewBadgeService::markAllSeen(SettingsSearchCatalog::items());
+    // The kit's view goes before the registry it holds.
+    delete m_kitView;
+    m_newBadgeService = std::make_unique<SettingsNewBadgeService>(SettingsSearchCatalog::items());
+    rebuildKitView();
+}
+
+void SettingsView::setSearchItems(const std::vector<tunewell::SettingsSearchItem>& items) {
+    // The kit makes its search only for a non-empty list, so its view is made anew when the rows arrive.
+    delete m_kitView;
+    m_newBadgeService = std::make_unique<SettingsNewBadgeService>(items);
+    m_searchItems = items;
+    rebuildKitView();
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_appeared) return;
+    m_appeared = true;
+    if (m_initialPage) {
+        m_currentPage = *m_initialPage;
+    } else if (const std::optional<int> requested = m_navigation.requestedPage()) {
+        m_currentPage = *requested;
+    } else if (!SettingsStore::read(SettingsKeys::hasCompletedOnboarding())) {
+        m_currentPage = setupPage;
+    }
+    m_kitView->setCurrentPage(m_currentPage);
+    CatalogLoad::shared().start(m_services.platform);
+    if (m_services.checkForWidgetUpdates) m_services.checkForWidgetUpdates();
+}
+
+void SettingsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Taken out of the closed window, it waits for its deletion: no page request reaches it any more.
+    if (!event->spontaneous()) disconnect(&m_navigation, nullptr, this, nullptr);
+}
+
+void SettingsView::requestedPageChanged() {
+    const std::optional<int> requested = m_navigation.requestedPage();
+    if (!requested || !m_appeared) return;
+    m_currentPage = *requested;
+    m_kitView->setCurrentPage(m_currentPage);
+}
+
+} // namespace quayline
+
+#include "SettingsView.moc"

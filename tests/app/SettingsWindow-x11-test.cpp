@@ -1,0 +1,332 @@
+// The settings window of the built `quayline` program, started with empty preference folders on a private X display
+// with openbox and trayer, opened and brought forward as a user does: the status item's menu, a reopen over the bus
+// and the dock's gear. What it shows is read from the window manager's properties and the screen.
+
+#include "QuaylineProgramRun.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <algorithm>
+#include <memory>
+
+#include <signal.h>
+
+namespace quayline::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
+
+class SettingsWindowRun : public X11Test {
+public:
+    static void SetUpTestSuite() { startSession({.tray = true}); }
+
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+    }
+
+    // Starts the program and waits for its dock.
+    void launch() {
+        m_quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        m_quayline.setStandardOutputFile(QProcess::nullDevice());
+        m_quayline.start(quaylineExecutable, {});
+        ASSERT_TRUE(m_quayline.waitForStarted(int(helperStartTimeout.count())));
+        ASSERT_TRUE(waitUntil([&] { return (m_dock = dockWindow(session())).has_value(); }, helperStartTimeout))
+            << "no dock window";
+    }
+
+    void TearDown() override {
+        // A copy started by a restart is ours to end too.
+        for (const pid_t pid : m_restarted)
+            ::kill(pid, SIGKILL);
+        if (m_quayline.state() == QProcess::NotRunning) return;
+        m_quayline.terminate();
+        if (!m_quayline.waitForFinished(10000)) m_quayline.kill();
+        m_quayline.waitForFinished(5000);
+    }
+
+    QString configHome() const { return m_folder.fileLocations().roots().configHome; }
+    bool stored(const char* key, const char* value) const {
+        return storedPreference(configHome(), QLatin1String(key)) == QLatin1String(value);
+    }
+
+    bool xdotool(const QStringList& arguments) const {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+    std::optional<quint32> activeWindow() const {
+        const auto out = session().run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+        if (!out) return std::nullopt;
+        bool ok = false;
+        const quint32 window = out->trimmed().toUInt(&ok);
+        return ok ? std::optional<quint32>(window) : std::nullopt;
+    }
+    bool isIconic(quint32 window) const {
+        const auto out = session().run(QStringLiteral("xprop"),
+                                       {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")});
+        return out && out->contains("Iconic");
+    }
+
+    // Our visible windows of the settings window's size: the dock, the tray icon and panels are all smaller.
+    QList<WindowGeometry> settingsWindows() const {
+        QList<WindowGeometry> found;
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (const auto geometry = geometryOf(session(), window);
+                geometry && geometry->frame.width() >= 760 && geometry->frame.height() >= 520)
+                found << *geometry;
+        return found;
+    }
+    std::optional<WindowGeometry> theSettingsWindow() const {
+        std::optional<WindowGeometry> found;
+        waitUntil([&] {
+            const QList<WindowGeometry> shown = settingsWindows();
+            if (shown.size() == 1) found = shown.front();
+            return found.has_value();
+        });
+        return found;
+    }
+    // The settings window is the active one (activation may name the window or its frame's client).
+    bool settingsWindowIsActive(quint32 window) const {
+        return waitUntil([&] { return activeWindow() == window; });
+    }
+
+    // "Settings..." of the status item's menu, as a user picks it: a click on the item, then the first entry.
+    void chooseSettingsFromTheTray() { chooseFromTheTray(1); }
+    // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
+    void chooseFromTheTray(int position) {
+        std::optional<TrayIcon> icon;
+        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, 10s)) << "no status item";
+        ASSERT_TRUE(clickAt(session(), icon->centre));
+        const auto menuOpen = [&] {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (window != icon->window && isPopupMenu(session(), window)) return true;
+            return false;
+        };
+        ASSERT_TRUE(waitUntil(menuOpen)) << "the status menu did not open";
+        QStringList keys{QStringLiteral("key")};
+        for (int step = 0; step < position; ++step)
+            keys << QStringLiteral("Down");
+        ASSERT_TRUE(xdotool(keys << QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }));
+    }
+
+    QImage dockPixels() const {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        return dock ? grabRootWindow(session()).copy(dock->frame) : QImage();
+    }
+    // The dock's pill: what is not the black root behind the dock's clear window.
+    static QRect pillOf(const QImage& dock) {
+        QRect pill;
+        for (int y = 0; y < dock.height(); ++y)
+            for (int x = 0; x < dock.width(); ++x)
+                if ((dock.pixel(x, y) & 0xffffff) != 0) pill |= QRect(x, y, 1, 1);
+        return pill;
+    }
+    static int widthAtRow(const QImage& dock, int y) {
+        int left = dock.width(), right = -1;
+        for (int x = 0; x < dock.width(); ++x)
+            if ((dock.pixel(x, y) & 0xffffff) != 0) {
+                left = std::min(left, x);
+                right = x;
+            }
+        return right - left + 1;
+    }
+    // The gear: the dark symbol that shows on the pill left of all the dock showed `before` (a bottom dock grows
+    // both ways from its centre), once it has stayed put for two looks; in dock coordinates.
+    std::optional<QPoint> gearOnDock(const QImage& before) const {
+        const QRect pill = pillOf(before);
+        QImage last;
+        std::optional<QPoint> found;
+        waitUntil([&] {
+            const QImage now = dockPixels();
+            // The icons' row has stopped moving (the window behind the dock's upper part may not).
+            const QImage row = now.copy(0, pill.center().y() - pill.height() / 4, now.width(), pill.height() / 2);
+            const bool steady = row == last;
+            last = row;
+            if (!steady || now.size() != before.size()) return false;
+            QRect symbol;
+            // The icons' middle half, where nothing behind the dock shows through.
+            for (int y = pill.center().y() - pill.height() / 4; y < pill.center().y() + pill.height() / 4; ++y)
+                for (int x = std::max(0, pill.left() - pill.height()); x < pill.left(); ++x) {
+                    const int grey = qGray(now.pixel(x, y));
+                    if ((now.pixel(x, y) & 0xffffff) != 0 && grey < 120) symbol |= QRect(x, y, 1, 1);
+                }
+            if (!symbol.isEmpty()) found = symbol.center();
+            return found.has_value();
+        });
+        return found;
+    }
+
+    PrivatePreferencesFolder m_folder;
+    PrivateSessionBus m_bus;
+    QProcess m_quayline;
+    QList<pid_t> m_restarted;
+    std::optional<WindowGeometry> m_dock;
+};
+
+TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the_screen_and_active) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    EXPECT_TRUE(settingsWindows().isEmpty()) << "a first launch opens no window";
+
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value()) << "no settings window";
+    EXPECT_TRUE(settingsWindowIsActive(window->window));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }));
+    // Centred in the screen's area below trayer's strut, decorations included, within a few pixels.
+    const QRect frame = geometryOf(session(), window->window)->frame;
+    EXPECT_NEAR(frame.center().x(), 640, 16) << frame.x();
+    EXPECT_GT(frame.top(), 0);
+
+    // Again while it is open: the same window, still one.
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    EXPECT_TRUE(settingsWindowIsActive(window->window));
+    EXPECT_EQ(settingsWindows().size(), 1);
+}
+
+TEST_F(SettingsWindowRun, a_reopen_over_the_bus_brings_the_open_window_over_a_focused_terminal) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    const XvfbSession::StartedClient terminal = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("80x24+0+40")});
+    ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }));
+
+    ASSERT_TRUE(
+        session().run(QStringLiteral("dbus-send"),
+                      {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                       QStringLiteral("--dest=com.vovudidazov.quayline"), QStringLiteral("/com/vovudidazov/quayline"),
+                       QStringLiteral("com.vovudidazov.quayline.Application.Activate")}));
+    EXPECT_TRUE(settingsWindowIsActive(window->window));
+    EXPECT_EQ(settingsWindows().size(), 1);
+    // The screen behind the dock stays clear for the tests after.
+    terminal.process->kill();
+    terminal.process->waitForFinished(5000);
+}
+
+TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_the_gear_brings_it_back) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    // The dock as it settles with no window open.
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = dockPixels();
+        const bool steady = !before.isNull() && now == before;
+        before = now;
+        return steady;
+    }));
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    const std::optional<QPoint> gear = gearOnDock(before);
+    ASSERT_TRUE(gear.has_value()) << "no gear showed on the dock";
+    // The gear's cell and nothing else: our own process shows no running app for its window.
+    EXPECT_LT(widthAtRow(dockPixels(), pillOf(before).center().y()) - pillOf(before).width(), 48);
+
+    // Iconified by the window manager, the gear brings it back and active.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(window->window)}));
+    ASSERT_TRUE(waitUntil([&] { return isIconic(window->window); }));
+    const std::optional<QPoint> gearNow = gearOnDock(before);
+    ASSERT_TRUE(gearNow.has_value()) << "an iconified window took the gear away";
+    const QPoint gearOnScreen = dockWindow(session())->frame.topLeft() + *gearNow;
+    // Hovered, the gear lights up; then the click.
+    const QImage unlit = dockPixels();
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("mousemove"), QString::number(gearOnScreen.x()), QString::number(gearOnScreen.y())}));
+    EXPECT_TRUE(waitUntil([&] { return dockPixels() != unlit; })) << "the gear did not light up";
+
+    ASSERT_TRUE(clickAt(session(), gearOnScreen));
+    EXPECT_TRUE(waitUntil([&] { return !isIconic(window->window); })) << "still iconified";
+    EXPECT_TRUE(settingsWindowIsActive(window->window));
+
+    // Closed, the gear goes.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->window),
+                         QStringLiteral("ctrl+w")}));
+    EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    const int row = pillOf(before).center().y();
+    EXPECT_TRUE(waitUntil([&] { return widthAtRow(dockPixels(), row) == widthAtRow(before, row); }))
+        << "the gear stayed";
+}
+
+TEST_F(SettingsWindowRun, restart_starts_a_copy_that_waits_for_this_one_to_end) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const qint64 first = m_quayline.processId();
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(3));
+    EXPECT_TRUE(m_quayline.waitForFinished(10000)) << "the first copy did not quit";
+    // The new copy names the one it waits for.
+    const QByteArray expected = QByteArray("--wait-for-exit") + '\0' + QByteArray::number(first);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = pid_t(entry.toInt(&number));
+            if (!number) continue;
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!commandLine.open(QIODevice::ReadOnly)) continue;
+            const QByteArray arguments = commandLine.readAll();
+            if (arguments.startsWith(quaylineExecutable.toLocal8Bit() + '\0') && arguments.contains(expected)) {
+                m_restarted << pid;
+                return true;
+            }
+        }
+        return false;
+    })) << "no new copy waiting for "
+        << first;
+}
+
+struct SchemeCase {
+    const char* name;
+    const char* stored; // appColorScheme
+    bool dark;
+};
+
+class SettingsWindowScheme : public SettingsWindowRun, public ::testing::WithParamInterface<SchemeCase> {};
+
+TEST_P(SettingsWindowScheme, the_window_draws_in_the_chosen_scheme) {
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'appColorScheme': '%1'}").arg(QLatin1String(GetParam().stored))));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    // The mean grey of the window's inside, once drawn.
+    const auto meanGrey = [&] {
+        const QImage shot =
+            grabRootWindow(session()).copy(geometryOf(session(), window->window)->frame.adjusted(8, 40, -8, -8));
+        qint64 sum = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                sum += qGray(shot.pixel(x, y));
+        return double(sum) / double((shot.height() / 4 + 1) * (shot.width() / 4 + 1));
+    };
+    double grey = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        grey = meanGrey();
+        return GetParam().dark ? grey < 90 : grey > 170;
+    })) << grey;
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,
+                         ::testing::Values(SchemeCase{"Light", "light", false}, SchemeCase{"Dark", "dark", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quayline::test

@@ -1,0 +1,205 @@
+#include "settings/ui/window/SettingsWindow.h"
+
+#include "model/ProfileKeys.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/search/SettingsSearchCatalog.h"
+#include "settings/ui/window/SettingsNavigationState.h"
+#include "settings/ui/window/SettingsView.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsSidebar.h"
+#include "tunewell/SettingsWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using test::waitUntil;
+
+class NoActions : public AppActionsProtocol {
+public:
+    void initializeApp() override {}
+    void installStatusItem() override {}
+    void removeStatusItem() override {}
+    void setWindowPreviewsEnabled(bool) override {}
+    void relaunchApplication() override {}
+    void quitApplication() override {}
+};
+
+// The window as the application opens it, over the simulated desktop's one display and a store of its own.
+class SettingsWindowOpening : public ::testing::Test {
+protected:
+    SettingsWindowOpening() {
+        desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 1440, 900}});
+        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                        .displays = &desktop.platform().displays(),
+                                        .frontProcess = &desktop.platform().frontProcess()});
+        SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
+        setSettingsWindowServices({.platform = &desktop.platform()});
+        SettingsNavigationState::shared().setRequestedPage(std::nullopt);
+    }
+    ~SettingsWindowOpening() override {
+        // Drops the window with the delegate.
+        setAppActions(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setSettingsWindowServices({});
+        tunewell::SettingsKit::uninstall();
+    }
+
+    static bool visibleSetting() { return SettingsStore::read(SettingsKeys::settingsWindowVisible()); }
+    static tunewell::SettingsWindow* window() {
+        return settingsWindowManager() ? settingsWindowManager()->window() : nullptr;
+    }
+    static SettingsView* view() { return window() ? qobject_cast<SettingsView*>(window()->content()) : nullptr; }
+    static int shownPage() { return int(view()->kitView().currentPage()); }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    NoActions actions;
+};
+
+TEST_F(SettingsWindowOpening, without_the_application_delegate_nothing_is_shown_or_written) {
+    openSettingsWindow(std::nullopt, false);
+    EXPECT_EQ(settingsWindowManager(), nullptr);
+    EXPECT_FALSE(visibleSetting());
+}
+
+TEST_F(SettingsWindowOpening, two_openings_show_one_window_and_only_its_own_close_clears_the_setting) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    tunewell::SettingsWindow* first = window();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return first->isVisible(); }));
+    openSettingsWindow(std::nullopt, false);
+    EXPECT_EQ(window(), first);
+    EXPECT_TRUE(visibleSetting());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Quayline Pro"));
+
+    // An alert carries the application's name as its title too; its closing leaves the gear.
+    QMessageBox alert;
+    alert.setWindowTitle(QStringLiteral("Quayline Pro"));
+    alert.show();
+    ASSERT_TRUE(waitUntil([&] { return alert.isVisible(); }));
+    alert.close();
+    EXPECT_TRUE(visibleSetting());
+
+    first->close();
+    EXPECT_FALSE(visibleSetting());
+    EXPECT_EQ(first->content(), nullptr);
+    openSettingsWindow(std::nullopt, false);
+    EXPECT_EQ(window(), first);
+    EXPECT_TRUE(visibleSetting());
+}
+
+TEST_F(SettingsWindowOpening, the_first_callers_page_comes_back_after_a_close) {
+    setAppActions(&actions);
+    openSettingsWindow(setupSettingsPage, true);
+    ASSERT_NE(view(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window()->isVisible(); }));
+    EXPECT_EQ(shownPage(), setupSettingsPage);
+    EXPECT_TRUE(view()->presentsSetupIntro());
+    window()->close();
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
+    EXPECT_EQ(shownPage(), setupSettingsPage);
+    EXPECT_TRUE(view()->presentsSetupIntro());
+}
+
+TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_page_again_does_not_switch_back) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
+    EXPECT_EQ(shownPage(), 0);
+    openSettingsWindow(15, false);
+    EXPECT_EQ(shownPage(), 15);
+    // The user moves on; asking for 15 again stores no change.
+    view()->kitView().navigate(2, std::nullopt);
+    openSettingsWindow(15, false);
+    EXPECT_EQ(shownPage(), 2);
+}
+
+TEST_F(SettingsWindowOpening, the_windows_highlight_follows_the_dock_accent) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_NE(window(), nullptr);
+    SettingsStore::write(SettingsKeys::customAccentColor(), CodableColor{.red = 1, .green = 0.5, .blue = 0});
+    EXPECT_TRUE(waitUntil([&] {
+        return window()->palette().color(QPalette::Active, QPalette::Highlight).rgb() == qRgb(255, 128, 0);
+    })) << window()->palette().color(QPalette::Highlight).name().toStdString();
+}
+
+TEST_F(SettingsWindowOpening, search_and_badges_arrive_after_the_first_opening_and_are_there_at_once_later) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->kitView().searchEngine(); }, std::chrono::seconds(20)))
+        << "no search after the catalog's build";
+    EXPECT_NE(view()->badgeRegistry(), nullptr);
+    EXPECT_EQ(view()->kitView().newBadgeRegistry(), view()->badgeRegistry());
+    EXPECT_EQ(view()->searchItems().size(), SettingsSearchCatalog::items().size());
+    EXPECT_TRUE(view()->kitView().isVisible());
+    window()->close();
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(view()->kitView().searchEngine(), nullptr);
+}
+
+struct FirstPageCase {
+    const char* name;
+    std::optional<int> initialPage;
+    std::optional<int> requestedPage;
+    bool onboarded;
+    int shown;
+};
+
+class SettingsViewFirstPage : public SettingsWindowOpening, public ::testing::WithParamInterface<FirstPageCase> {};
+
+TEST_P(SettingsViewFirstPage, follows_the_initial_then_the_requested_page_then_onboarding) {
+    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), GetParam().onboarded);
+    SettingsNavigationState::shared().setRequestedPage(GetParam().requestedPage);
+    SettingsView view(&actions, {.platform = &desktop.platform()}, SettingsNavigationState::shared(),
+                      GetParam().initialPage, false);
+    view.show();
+    EXPECT_EQ(view.currentPage(), GetParam().shown);
+    EXPECT_EQ(view.kitView().currentPage(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SettingsViewFirstPage,
+                         ::testing::Values(FirstPageCase{"Nothing", std::nullopt, std::nullopt, true, 0},
+                                           FirstPageCase{"NotOnboarded", std::nullopt, std::nullopt, false, 14},
+                                           FirstPageCase{"Requested", std::nullopt, 7, false, 7},
+                                           FirstPageCase{"InitialOverRequested", 12, 7, true, 12},
+                                           FirstPageCase{"UnknownPage", 17, std::nullopt, true, 17}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_pages_not_built_yet_are_empty) {
+    const QList<tunewell::SettingsTab>& tabs = SettingsView::settingsTabTable();
+    ASSERT_EQ(tabs.size(), 17);
+    QSet<qint64> ids;
+    for (const tunewell::SettingsTab& tab : tabs)
+        ids.insert(tab.id);
+    EXPECT_EQ(ids.size(), 17);
+    EXPECT_EQ(tabs.front().title, QStringLiteral("Setup"));
+    EXPECT_EQ(tabs.back().title, QStringLiteral("About"));
+
+    const SettingsWindowServices services{.platform = &desktop.platform()};
+    for (const qint64 page : {0, 1, 3, 9, 17}) {
+        std::unique_ptr<QWidget> empty(SettingsView::makePage(page, &actions, services));
+        EXPECT_TRUE(empty->children().isEmpty()) << page;
+    }
+    for (const qint64 page : {2, 7, 8}) {
+        std::unique_ptr<QWidget> built(SettingsView::makePage(page, &actions, services));
+        EXPECT_FALSE(built->children().isEmpty()) << page;
+    }
+}
+
+} // namespace
+} // namespace quayline
