@@ -45,6 +45,8 @@ public:
         std::function<QWidget*(AppActionsProtocol*)> backupSection;
     };
 
+    static constexpr int pageID = 9;
+
     explicit AboutSettingsPage(Services services, QWidget* parent = nullptr);
     ~AboutSettingsPage() override;
 
