@@ -6,6 +6,7 @@
 #include "settings/store/OptionEnumeration.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/pages/SettingsListEdits.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsItemIcon.h"
@@ -127,33 +128,14 @@ void DrawerAppsSettingsSection::removeItem(const DockItem& item) {
 }
 
 void DrawerAppsSettingsSection::deleteItems(const std::set<int>& offsets) {
-    std::vector<DockItem> items = pinnedItems();
-    std::vector<DockItem> kept;
-    for (int offset = 0; offset < int(items.size()); ++offset) {
-        if (!offsets.contains(offset)) {
-            kept.push_back(items[offset]);
-        } else if (m_selectedAppId == items[offset].id()) {
-            select(std::nullopt);
-        }
-    }
-    store(kept);
+    const std::vector<DockItem> items = pinnedItems();
+    for (const int offset : offsets)
+        if (offset >= 0 && offset < int(items.size()) && m_selectedAppId == items[offset].id()) select(std::nullopt);
+    store(withoutElements(items, offsets));
 }
 
 void DrawerAppsSettingsSection::moveItems(const std::set<int>& offsets, int destination) {
-    std::vector<DockItem> items = pinnedItems();
-    std::vector<DockItem> moved;
-    std::vector<DockItem> rest;
-    int insertAt = 0;
-    for (int offset = 0; offset < int(items.size()); ++offset) {
-        if (offsets.contains(offset)) {
-            moved.push_back(items[offset]);
-        } else {
-            if (offset < destination) ++insertAt;
-            rest.push_back(items[offset]);
-        }
-    }
-    rest.insert(rest.begin() + insertAt, moved.begin(), moved.end());
-    store(rest);
+    store(movedElements(pinnedItems(), offsets, destination));
 }
 
 void DrawerAppsSettingsSection::select(const std::optional<QString>& identifier) {
