@@ -144,6 +144,14 @@ std::optional<DockItem> chooseFileItem(platform::Platform& platform) {
                          translatedText("Add File"));
 }
 
+std::optional<DockItem> chooseDrawerFolderItem(platform::Platform& platform) {
+    //: Open panel message
+    return chooseOneItem(platform, QFileDialog::Directory,
+                         translatedText("Select a folder to add to the Control Center"),
+                         //: Open panel button
+                         translatedText("Add Folder"));
+}
+
 SettingsAddItemMenu::Choosers addItemMenuChoosers(platform::Platform& platform) {
     return {[&platform] { return chooseApplications(platform); }, [&platform] { return chooseFolderItem(platform); },
             [&platform] { return chooseFileItem(platform); }};

@@ -116,8 +116,8 @@ void DrawerAppsSettingsSection::addItem(const DockItem& item) {
 }
 
 void DrawerAppsSettingsSection::addFolder() {
-    if (!m_services.choosers.chooseFolderItem) return;
-    if (const std::optional<DockItem> folder = m_services.choosers.chooseFolderItem()) addItem(*folder);
+    if (!m_services.chooseFolder) return;
+    if (const std::optional<DockItem> folder = m_services.chooseFolder()) addItem(*folder);
 }
 
 void DrawerAppsSettingsSection::removeItem(const DockItem& item) {

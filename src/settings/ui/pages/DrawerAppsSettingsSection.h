@@ -33,8 +33,9 @@ class DrawerAppsSettingsSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:
     struct Services {
-        platform::Platform* platform = nullptr; // the items' icons; none draws a plain symbol
-        SettingsAddItemMenu::Choosers choosers; // the folder chooser asks for a folder to add to the drawer
+        platform::Platform* platform = nullptr;                // the items' icons; none draws a plain symbol
+        SettingsAddItemMenu::Choosers choosers;                // the add menu's "Browse Apps..."
+        std::function<std::optional<DockItem>()> chooseFolder; // "Add Folder"; none when cancelled
     };
 
     explicit DrawerAppsSettingsSection(Services services, QWidget* parent = nullptr);

@@ -38,7 +38,7 @@ class DrawerAppsSectionTest : public testing::Test {
 protected:
     void SetUp() override {
         m_section = std::make_unique<DrawerAppsSettingsSection>(DrawerAppsSettingsSection::Services{
-            nullptr, {{}, [this]() -> std::optional<DockItem> { return m_folderAnswer; }, {}}});
+            nullptr, {}, [this]() -> std::optional<DockItem> { return m_folderAnswer; }});
     }
     void pin(std::vector<DockItem> items) {
         SettingsStore::write(SettingsKeys::drawerApps(), std::move(items));
