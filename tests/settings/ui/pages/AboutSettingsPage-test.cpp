@@ -7,6 +7,7 @@
 #include "platform/sim/VirtualScheduler.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/AppIconSelectionImage.h"
 #include "settings/ui/pages/AppIconSettingsRow.h"
 #include "settings/ui/pages/DiagnosticsSection.h"
 #include "settings/ui/pages/SupportSection.h"
@@ -301,6 +302,15 @@ TEST_F(AboutPageTest, links_without_an_address_are_disabled_and_credits_open_the
 
     // Ten testers, two a row.
     EXPECT_EQ(AboutSettingsPage::testers().size(), 10u);
+}
+
+TEST_F(AboutPageTest, the_header_icon_follows_the_choice_and_is_left_out_without_an_image) {
+    AboutSettingsPage page({});
+    for (const AppIconSelection choice : {AppIconSelection::alpha, AppIconSelection::current, AppIconSelection::v1}) {
+        SettingsStore::write(SettingsKeys::appIconSelection(), choice);
+        const auto image = appIconSelectionImage(choice);
+        EXPECT_EQ(!page.iconLabel()->isHidden(), image && !image->isNull()) << int(choice);
+    }
 }
 
 TEST_F(AboutPageTest, email_support_opens_a_mail_to_the_support_address) {
