@@ -3,6 +3,7 @@
 #include "app/ModalHelpers.h"
 #include "core/PlainToolTip.h"
 #include "model/DockItemFromURL.h"
+#include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
 #include "settings/store/OptionEnumeration.h"
@@ -44,8 +45,18 @@ ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntrie
     const auto title = [](const platform::DesktopEntry& entry) { return entry.name.value_or(entry.id); };
     std::stable_sort(shown.begin(), shown.end(),
                      [&](const auto& a, const auto& b) { return collator.compare(title(a), title(b)) < 0; });
+    // An entry without an icon, or whose icon the theme lacks, shows the generic application icon.
+    QIcon generic;
     for (const platform::DesktopEntry& entry : shown) {
-        auto* row = new QListWidgetItem(QIcon::fromTheme(entry.icon), title(entry), m_list);
+        QIcon icon = QIcon::fromTheme(entry.icon);
+        if (icon.isNull()) {
+            if (generic.isNull()) {
+                const IconImage image = ThemeIcon::generic(GenericIcon::application);
+                generic = image.source.isNull() ? QIcon(QPixmap::fromImage(image.pixels)) : image.source;
+            }
+            icon = generic;
+        }
+        auto* row = new QListWidgetItem(icon, title(entry), m_list);
         row->setToolTip(plainToolTip(entry.id));
         row->setData(entryPathRole, entry.path);
         row->setData(entryIdRole, entry.id);
@@ -131,6 +142,14 @@ std::optional<DockItem> chooseFileItem(platform::Platform& platform) {
     return chooseOneItem(platform, QFileDialog::ExistingFile, translatedText("Select a file to add to your dock"),
                          //: Open panel button
                          translatedText("Add File"));
+}
+
+std::optional<DockItem> chooseDrawerFolderItem(platform::Platform& platform) {
+    //: Open panel message
+    return chooseOneItem(platform, QFileDialog::Directory,
+                         translatedText("Select a folder to add to the Control Center"),
+                         //: Open panel button
+                         translatedText("Add Folder"));
 }
 
 SettingsAddItemMenu::Choosers addItemMenuChoosers(platform::Platform& platform) {

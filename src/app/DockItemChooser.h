@@ -43,6 +43,8 @@ std::vector<DockItem> chooseApplications(platform::Platform& platform);
 // Ask for one folder, or one file, to add; none when the user cancels or no item can be made of it.
 std::optional<DockItem> chooseFolderItem(platform::Platform& platform);
 std::optional<DockItem> chooseFileItem(platform::Platform& platform);
+// Asks for one folder to pin in the Control Center's drawer.
+std::optional<DockItem> chooseDrawerFolderItem(platform::Platform& platform);
 
 // The choosers that the settings kit's add-item menu offers.
 SettingsAddItemMenu::Choosers addItemMenuChoosers(platform::Platform& platform);

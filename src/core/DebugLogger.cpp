@@ -11,11 +11,15 @@
 #include "BuildInfo.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -55,6 +59,31 @@ int openLogFile(const QString& path, int flags) {
     return fd;
 }
 
+QString systemReason(const char* step, int code) {
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(code)));
+}
+
+int retryingOpen(const QByteArray& path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Everything of `from` into `to`; the reason of the first failure, none when all of it arrived.
+std::optional<QString> copyContents(int from, int to) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(from, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return systemReason("Reading the log", errno);
+        if (count == 0) return std::nullopt;
+        if (!platform::writeAll(to, QByteArray::fromRawData(buffer, count)))
+            return systemReason("Writing the copy", errno);
+    }
+}
+
 class Logger {
 public:
     Logger(const platform::FileLocations& locations, platform::Scheduler& scheduler, const platform::Clock& clock)
@@ -85,6 +114,8 @@ public:
     }
 
     void stopObserving() { m_observation.reset(); }
+
+    const std::optional<QString>& logPath() const { return m_logPath; }
 
     void writePending() {
         m_queue->sync([this] {
@@ -257,6 +288,50 @@ void DebugLogger::logPackageMessage(const QString& level, const QString& message
 
 bool DebugLogger::isEnabled() {
     return enabled.load(std::memory_order_relaxed);
+}
+
+std::optional<QString> DebugLogger::logFilePath() {
+    const auto logger = installedLogger();
+    if (!logger || !logger->logPath()) return std::nullopt;
+    const QFileInfo file(*logger->logPath());
+    if (!file.isFile() || file.isSymLink()) return std::nullopt;
+    return file.filePath();
+}
+
+std::optional<QString> DebugLogger::exportLog(const QString& destination) {
+    writePending();
+    const auto source = logFilePath();
+    if (!source) return QStringLiteral("There is no log file to export.");
+    const int from = retryingOpen(QFile::encodeName(*source), O_RDONLY | O_NOFOLLOW);
+    if (from < 0) return systemReason("Opening the log", errno);
+
+    const QFileInfo target(destination);
+    QByteArray temporary =
+        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    const int to = ::mkostemp(temporary.data(), O_CLOEXEC); // 0600
+    if (to < 0) {
+        const int code = errno;
+        ::close(from);
+        return systemReason("Creating the copy", code);
+    }
+    std::optional<QString> failure = copyContents(from, to);
+    ::close(from);
+    if (!failure && ::fchmod(to, 0600) != 0) failure = systemReason("Protecting the copy", errno);
+    if (!failure && ::fsync(to) != 0) failure = systemReason("Saving the copy", errno);
+    if (::close(to) != 0 && !failure) failure = systemReason("Saving the copy", errno);
+    if (!failure && ::rename(temporary.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        failure = systemReason("Replacing the file", errno);
+    if (failure) {
+        ::unlink(temporary.constData());
+        return failure;
+    }
+    // The rename itself reaches the disk with its folder.
+    const int folder = retryingOpen(QFile::encodeName(target.absolutePath()), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return std::nullopt;
 }
 
 } // namespace quayline

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 class Clock;
 class FileLocations;
@@ -33,6 +35,13 @@ public:
     static void logPackageMessage(const QString& level, const QString& message, const QString& details = {});
 
     static bool isEnabled();
+
+    // The log file while one exists; none before install() or when the temporary folder is refused.
+    static std::optional<QString> logFilePath();
+    // Copies the log, its pending lines written first, to `destination`: into a new file beside it (only ours,
+    // 0600), synced and then renamed over it, so that a failure at any step leaves what stood there untouched.
+    // Returns why it failed; none when the copy is in place.
+    static std::optional<QString> exportLog(const QString& destination);
 
     // A flag as the details of a log line write it.
     static QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }

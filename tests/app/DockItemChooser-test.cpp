@@ -45,6 +45,9 @@ TEST_F(ApplicationChooserTest, lists_shown_applications_by_name_and_returns_the_
     EXPECT_EQ(list.item(2)->text(), QStringLiteral("zebra"));
     EXPECT_EQ(list.item(1)->toolTip(), quayline::plainToolTip(QStringLiteral("org.example.Editor")));
     EXPECT_TRUE(dialog.chosenItems().empty());
+    // "atlas" names no icon and the theme has none called "zebra": both show the generic one.
+    EXPECT_FALSE(list.item(0)->icon().isNull());
+    EXPECT_FALSE(list.item(2)->icon().isNull());
 
     list.item(2)->setSelected(true);
     list.item(0)->setSelected(true);

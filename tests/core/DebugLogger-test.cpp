@@ -6,8 +6,10 @@
 #include "platform/sim/VirtualScheduler.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/ScopedFilePermissionsObeyed.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -63,6 +65,17 @@ protected:
     platform::sim::SimDesktop m_desktop;
     QString m_logPath;
 };
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 TEST_F(DebugLoggerTest, writes_only_the_session_header_while_debug_mode_is_off) {
     startLogger(false);
@@ -268,6 +281,62 @@ TEST_F(DebugLoggerTest, writes_pending_lines_when_uninstalled) {
     settle();
     DebugLogger::uninstall();
     EXPECT_EQ(loggedLines(), QStringList{stamp(0ms) + "last words"});
+}
+
+TEST_F(DebugLoggerTest, has_no_log_to_export_before_the_session_file_exists) {
+    EXPECT_EQ(DebugLogger::logFilePath(), std::nullopt);
+    SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+    DebugLogger::install(m_desktop.fileLocations(), m_desktop.platform().scheduler(), m_desktop.platform().clock());
+    EXPECT_EQ(DebugLogger::logFilePath(), std::nullopt);
+
+    const QString target = m_desktop.fileLocations().roots().dataHome + QStringLiteral("/exported.log");
+    EXPECT_TRUE(DebugLogger::exportLog(target).has_value());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    DebugLogger::startObserving();
+    settle();
+    EXPECT_EQ(DebugLogger::logFilePath(), m_logPath);
+}
+
+TEST_F(DebugLoggerTest, exports_pending_lines_over_an_old_file_readable_only_by_its_owner) {
+    startLogger(true);
+    const QString target = m_desktop.fileLocations().roots().dataHome + QStringLiteral("/exported.log");
+    writeFile(target, "an older export\n");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    DebugLogger::log(QStringLiteral("not yet on disk"));
+    settle(); // queued, still inside its quiet period
+
+    EXPECT_EQ(DebugLogger::exportLog(target), std::nullopt);
+
+    const QByteArray exported = contentsOf(target);
+    EXPECT_TRUE(exported.startsWith(contentsOf(m_logPath).left(38)));
+    EXPECT_TRUE(exported.endsWith((stamp(0ms) + QStringLiteral("not yet on disk\n")).toUtf8()));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("exported.log")});
+}
+
+TEST_F(DebugLoggerTest, export_into_a_read_only_folder_keeps_the_old_file_and_says_why) {
+    startLogger(true);
+    const QString folder = m_desktop.fileLocations().roots().dataHome + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/exported.log");
+    writeFile(target, "the user's file\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+
+    std::optional<QString> failure;
+    {
+        const quayline::test::ScopedFilePermissionsObeyed asAnyUser;
+        failure = DebugLogger::exportLog(target);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(QStringLiteral("Permission denied"))) << failure->toStdString();
+    EXPECT_EQ(contentsOf(target), QByteArray("the user's file\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("exported.log")});
 }
 
 } // namespace
