@@ -1,6 +1,7 @@
 #include "tunewell/SettingsSearchResults.h"
 
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsMotion.h"
 
 #include "core/SymbolCatalog.h"
 
@@ -82,11 +83,13 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& colours = palette();
         const bool dark = isDarkAppearance(colours);
-        const qreal fill = m_hovered ? (dark ? 0.14 : 0.09) : (dark ? 0.1 : 0.05);
+        const double hover = m_hover ? m_hover->value() : 0;
+        const auto mix = [hover](double rest, double hovered) { return rest + (hovered - rest) * hover; };
+        const qreal fill = dark ? mix(0.1, 0.14) : mix(0.05, 0.09);
         QPainterPath plate;
         plate.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
         painter.fillPath(plate, primaryColor(colours, fill));
-        painter.setPen(QPen(primaryColor(colours, m_hovered ? 0.22 : 0.12), 0.5));
+        painter.setPen(QPen(primaryColor(colours, mix(0.12, 0.22)), 0.5));
         painter.drawPath(plate);
 
         // From the trailing edge: chevron, then the section, then the texts in what is left.
@@ -124,10 +127,17 @@ private:
     static constexpr int verticalPadding = 7;
     static constexpr int spacing = 10;
 
+    static constexpr double hoverResponse = 0.12;
+
+    // Made on the first hover: most rows of a long list are never under the pointer.
     void setHovered(bool hovered) {
-        if (hovered == m_hovered) return;
-        m_hovered = hovered;
-        update();
+        if (!m_hover) {
+            if (!hovered) return;
+            m_hover = new SettingsMotion(0, this);
+            m_hover->setObjectName(QStringLiteral("hover"));
+            connect(m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+        }
+        m_hover->animateTo(hovered ? 1 : 0, SettingsTiming::spring(hoverResponse));
     }
 
     std::function<void()> m_action;
@@ -138,7 +148,7 @@ private:
     QFont m_descriptionFont;
     QFont m_sectionFont;
     QPixmap m_chevron;
-    bool m_hovered = false;
+    SettingsMotion* m_hover = nullptr; // 0 at rest, 1 under the pointer
 };
 
 std::vector<SettingsSearchResults::Group>

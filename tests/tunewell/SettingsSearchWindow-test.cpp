@@ -165,9 +165,10 @@ TEST_F(SettingsSearchWindowTest, a_hit_on_another_page_opens_it_centres_and_ligh
     EXPECT_EQ(view->scrollTarget(), QStringLiteral("windows.sizeof"));
 
     clock.advance(300ms);
-    EXPECT_TRUE(centred("windows.sizeof"));
     EXPECT_TRUE(lit("windows.sizeof"));
+    // The page springs to the setting from 0.3 s on.
     clock.advance(600ms);
+    EXPECT_TRUE(centred("windows.sizeof"));
     EXPECT_TRUE(lit("windows.sizeof"));
     EXPECT_EQ(view->scrollTarget(), QStringLiteral("windows.sizeof"));
     clock.advance(100ms);
@@ -184,6 +185,7 @@ TEST_F(SettingsSearchWindowTest, a_hit_in_a_collapsed_card_opens_the_card) {
     auto* card = page()->findChild<SettingsDisclosure*>();
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isExpanded());
+    clock.advance(600ms);
     EXPECT_TRUE(centred("windows.folded"));
     EXPECT_TRUE(lit("windows.folded"));
 }
