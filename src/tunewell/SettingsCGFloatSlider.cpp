@@ -182,7 +182,9 @@ double SettingsCGFloatSlider::value() const {
 
 void SettingsCGFloatSlider::setValue(double value) {
     display(value);
-    guardZero(value);
+    // A value the binding brings while the slider is on screen meets the guard; one given to a slider not yet
+    // shown (a page built on a stored 0) is only shown.
+    if (isVisible()) guardZero(value);
 }
 
 void SettingsCGFloatSlider::display(double value) {
