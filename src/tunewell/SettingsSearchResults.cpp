@@ -3,6 +3,8 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsMotion.h"
 
+#include <QGraphicsOpacityEffect>
+
 #include "core/SymbolCatalog.h"
 
 #include <QEnterEvent>
@@ -19,6 +21,10 @@
 #include <map>
 
 namespace tunewell {
+
+namespace {
+constexpr double presenceResponse = 0.18;
+} // namespace
 
 namespace {
 
@@ -325,6 +331,12 @@ SettingsSearchDropdown::SettingsSearchDropdown(SettingsSearchEngine* engine, std
     m_results = new SettingsSearchResults(engine, std::move(pages), std::move(onSelect), this);
     m_results->setFixedWidth(panelWidth);
     m_results->installEventFilter(this);
+    m_fade = new QGraphicsOpacityEffect(this);
+    m_fade->setEnabled(false);
+    setGraphicsEffect(m_fade);
+    m_presence = new SettingsMotion(engine->hasQuery() ? 1 : 0, this);
+    m_presence->setObjectName(QStringLiteral("dropdownPresence"));
+    connect(m_presence, &SettingsMotion::valueChanged, this, &SettingsSearchDropdown::present);
     connect(engine, &SettingsSearchEngine::queryChanged, this, &SettingsSearchDropdown::follow);
     if (over) over->installEventFilter(this);
     follow();
@@ -351,10 +363,28 @@ void SettingsSearchDropdown::resizeEvent(QResizeEvent* event) {
 }
 
 void SettingsSearchDropdown::follow() {
-    setVisible(m_engine->hasQuery());
-    if (isHidden()) return;
+    const bool active = m_engine->hasQuery();
+    // A drop-down on its way out takes no clicks.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !active);
+    if (active) raise();
+    m_presence->animateTo(active ? 1 : 0, SettingsTiming::spring(presenceResponse));
+    present();
+}
+
+// Fades in and out with the search-active spring; the fade is drawn only while it moves.
+void SettingsSearchDropdown::present() {
+    const double presence = std::clamp(m_presence->value(), 0.0, 1.0);
+    const bool shown = m_engine->hasQuery() || presence > 0;
+    m_fade->setEnabled(shown && presence < 1);
+    m_fade->setOpacity(presence);
+    if (!shown) {
+        hide();
+        return;
+    }
+    if (!isHidden()) return;
     if (parentWidget()) setGeometry(parentWidget()->rect());
     place();
+    show();
     raise();
 }
 

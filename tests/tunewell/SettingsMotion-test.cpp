@@ -12,6 +12,7 @@
 #include "tunewell/SettingsSearch.h"
 #include "tunewell/SettingsSearchField.h"
 #include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsSearchResults.h"
 #include "tunewell/SettingsSidebar.h"
 #include "tunewell/SettingsTabBar.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -88,6 +89,16 @@ const std::vector<MotionCase> motionCases = {
          return Animated{holder, [field] { return motionNamed(*field, "clearButtonShown").value(); }};
      },
      0, 1, spring(0.15)},
+    {"dropdown_springs_in",
+     [] {
+         auto holder = std::make_shared<QWidget>();
+         auto* engine = new SettingsSearchEngine({}, {}, holder.get());
+         auto* dropdown = new SettingsSearchDropdown(engine, {}, 40, {}, holder.get());
+         shown(holder.get());
+         engine->setQuery(QStringLiteral("a"));
+         return Animated{holder, [dropdown] { return motionNamed(*dropdown, "dropdownPresence").value(); }};
+     },
+     0, 1, spring(0.18)},
     {"highlight_eases_in",
      [] {
          auto view = std::make_shared<QWidget>();

@@ -138,6 +138,8 @@ TEST_F(SettingsSearchResultsTest, the_dropdown_is_a_raised_overlay_that_leaves_t
     clock.advance(SettingsSearchEngine::debounce);
     EXPECT_EQ(dropdown.results()->shownIds(), QStringList{"d.size"});
     QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(dropdown.isVisible()) << "it fades out";
+    clock.advance(std::chrono::seconds(1));
     EXPECT_FALSE(dropdown.isVisible());
 }
 

@@ -161,10 +161,10 @@ TEST_F(SettingsSearchWindowTest, a_hit_on_another_page_opens_it_centres_and_ligh
     EXPECT_EQ(seen, (QStringList{"general.icon", "general.unshown"})) << "the page left is marked seen";
     EXPECT_FALSE(registry.hasNewItems(1));
     EXPECT_TRUE(engine->query().isEmpty());
-    EXPECT_FALSE(dropdown->isVisible());
     EXPECT_EQ(view->scrollTarget(), QStringLiteral("windows.sizeof"));
 
     clock.advance(300ms);
+    EXPECT_FALSE(dropdown->isVisible()) << "faded out";
     EXPECT_TRUE(lit("windows.sizeof"));
     // The page springs to the setting from 0.3 s on.
     clock.advance(600ms);
