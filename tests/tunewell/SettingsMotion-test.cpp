@@ -14,12 +14,15 @@
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchResults.h"
 #include "tunewell/SettingsSidebar.h"
+#include "tunewell/SettingsSlider.h"
 #include "tunewell/SettingsTabBar.h"
+#include "tunewell/SettingsView.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include "SettingsSearchSimClock.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -160,6 +163,37 @@ const std::vector<MotionCase> motionCases = {
          return Animated{bar, [b = bar.get()] { return b->fillWidth(); }};
      },
      0, 400, spring(0.3)},
+    {"slider_knob_springs_to_its_default",
+     [] {
+         auto slider = std::make_shared<SettingsSlider>(
+             QStringLiteral("Size"), SettingsCGFloatSlider::Range{16, 128, 1}, QStringLiteral("%.0f"), true, 64);
+         shown(slider.get());
+         slider->slideTo(96);
+         slider->resetButton()->click();
+         return Animated{slider, [s = slider.get()] { return motionNamed(*s, "knobPosition").value(); }};
+     },
+     80, 48, spring(0.2)},
+    {"slider_digits_roll",
+     [] {
+         auto slider = std::make_shared<SettingsCGFloatSlider>(
+             QStringLiteral("Delay"), std::nullopt, SettingsCGFloatSlider::Range{0, 10, 0.5}, QStringLiteral("%.4f"));
+         shown(slider.get());
+         slider->setValue(5);
+         return Animated{slider, [s = slider.get()] { return s->valueText().toDouble(); }};
+     },
+     0, 5, spring(0.5)},
+    {"page_title_fades_in",
+     [] {
+         auto view = std::make_shared<SimpleSettingsView>(
+             1,
+             QList<SettingsTab>{{.id = 1, .title = QStringLiteral("General"), .icon = QStringLiteral("gearshape")},
+                                {.id = 2, .title = QStringLiteral("Dock"), .icon = QStringLiteral("dock.rectangle")}},
+             QSizeF(900, 600), 20, 220, nullptr, [](qint64) { return new QWidget; });
+         shown(view.get());
+         view->setCurrentPage(2);
+         return Animated{view, [v = view.get()] { return motionNamed(*v, "titleOpacity").value(); }};
+     },
+     0, 1, 0.22},
     {"scroll_to_target_springs",
      [] {
          auto page = std::make_shared<SettingsScrollablePage>(0, 0);
