@@ -5,6 +5,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsDisclosure.h"
+#include "tunewell/SettingsHeroTextField.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsProgressBar.h"
@@ -21,6 +22,8 @@
 
 #include "SettingsSearchSimClock.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -194,6 +197,15 @@ const std::vector<MotionCase> motionCases = {
          return Animated{view, [v = view.get()] { return motionNamed(*v, "titleOpacity").value(); }};
      },
      0, 1, 0.22},
+    {"hero_field_outline_answers_the_pointer",
+     [] {
+         auto field = std::make_shared<SettingsHeroTextFieldCompact>(QStringLiteral("Name"), false, false);
+         shown(field.get());
+         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+         QApplication::sendEvent(field.get(), &enter);
+         return Animated{field, [f = field.get()] { return motionNamed(*f, "fieldHover").value(); }};
+     },
+     0, 1, spring(0.15)},
     {"scroll_to_target_springs",
      [] {
          auto page = std::make_shared<SettingsScrollablePage>(0, 0);
