@@ -22,6 +22,7 @@ SettingsOpeningFrame::SettingsOpeningFrame(QWidget* content, bool open, double r
     connect(m_opening, &SettingsMotion::valueChanged, this, [this] {
         if (m_opening->target() == 0 && !m_opening->isMoving()) m_content->hide();
         updateGeometry();
+        Q_EMIT openingChanged(opening());
     });
 }
 

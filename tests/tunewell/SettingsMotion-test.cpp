@@ -8,6 +8,7 @@
 #include "tunewell/SettingsHeroTextField.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNewBadgeDot.h"
+#include "tunewell/SettingsPermissionNote.h"
 #include "tunewell/SettingsProgressBar.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsSearch.h"
@@ -22,6 +23,7 @@
 
 #include "SettingsSearchSimClock.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -206,6 +208,17 @@ const std::vector<MotionCase> motionCases = {
          return Animated{field, [f = field.get()] { return motionNamed(*f, "fieldHover").value(); }};
      },
      0, 1, spring(0.15)},
+    {"permission_restart_notice_opens",
+     [] {
+         auto note = std::make_shared<SettingsPermissionNote>(
+             std::vector<SettingsPermissionState>{
+                 {QStringLiteral("Accessibility"), QStringLiteral("hand.raised.fill"), false, [] {}}},
+             true, [] {});
+         shown(note.get());
+         note->grantControl()->click();
+         return Animated{note, [n = note.get()] { return motionNamed(*n, "opening").value(); }};
+     },
+     0, 1, spring(0.2)},
     {"scroll_to_target_springs",
      [] {
          auto page = std::make_shared<SettingsScrollablePage>(0, 0);
