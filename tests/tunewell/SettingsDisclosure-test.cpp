@@ -157,6 +157,10 @@ TEST_P(SettingsDisclosureMotion, the_content_opens_and_closes_on_a_spring_and_th
     ASSERT_TRUE(clock.advanceUntil([&] { return card->headerScale() == 0.98; }));
     QTest::mouseRelease(card->header(), Qt::LeftButton);
     ASSERT_TRUE(clock.advanceUntil([&] { return card->headerScale() == 1; }));
+    // The press brought the pointer over the header: take it off and let the highlight go first.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card->header(), &leave);
+    ASSERT_TRUE(clock.advanceUntil([&] { return card->headerHighlight() == 0; }));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(card->header(), &enter);
     if (GetParam().turns) EXPECT_LT(card->headerHighlight(), 1);
