@@ -144,6 +144,8 @@ TEST_F(SettingsSymbolPickerTest, copying_the_same_name_again_does_not_extend_the
 
 TEST_F(SettingsSymbolPickerTest, the_hovered_name_stands_in_for_the_count) {
     const QRect cell = picker.cellRect(QStringLiteral("globe"));
+    // Two spots in the cell: a move to where an earlier test left the pointer would send no event.
+    QTest::mouseMove(&picker.grid(), cell.center() + QPoint(1, 0));
     QTest::mouseMove(&picker.grid(), cell.center());
     EXPECT_EQ(picker.statusText(), QStringLiteral("globe"));
     QEvent leave(QEvent::Leave);
