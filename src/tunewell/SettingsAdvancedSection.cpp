@@ -3,19 +3,21 @@
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace tunewell {
 
 namespace {
+
+constexpr double openResponse = 0.18;
 
 QString shownTitle(bool expanded) {
     //: Settings disclosure button title
@@ -41,7 +43,6 @@ class SettingsAdvancedSection::Header : public QWidget {
 public:
     explicit Header(SettingsAdvancedSection& owner)
         : m_owner(owner) {
-        setCursor(Qt::PointingHandCursor);
         const SettingsStyle card;
         setContentsMargins(card.horizontalPadding, card.verticalPadding, card.horizontalPadding, card.verticalPadding);
     }
@@ -55,11 +56,6 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override { follow(SettingsNewBadgeRegistry::current()); }
-    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(event->button() == Qt::LeftButton); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_owner.setExpanded(!m_owner.isExpanded());
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         paintSettingsStyle(painter, QRectF(rect()), SettingsStyle{}, palette());
@@ -87,14 +83,14 @@ SettingsAdvancedSection::SettingsAdvancedSection(const QString& title, const QSt
     // The content's own parent is what hides it, indent and top space included.
     contentLayout->setContentsMargins(indentsContent ? indentWidth : 0, 8, 0, 0);
     contentLayout->addWidget(m_content);
-    m_contentRow->setVisible(false);
+    m_opening = new SettingsOpeningFrame(m_contentRow, false, openResponse);
 
     auto* block = new QWidget;
     auto* blockLayout = new QVBoxLayout(block);
     blockLayout->setContentsMargins(0, 0, 0, 0);
     blockLayout->setSpacing(0);
     blockLayout->addWidget(m_header);
-    blockLayout->addWidget(m_contentRow);
+    blockLayout->addWidget(m_opening);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -117,9 +113,13 @@ QString SettingsAdvancedSection::description() const {
 }
 
 void SettingsAdvancedSection::setExpanded(bool expanded) {
+    setExpanded(expanded, true);
+}
+
+void SettingsAdvancedSection::setExpanded(bool expanded, bool animated) {
     if (m_expanded == expanded) return;
     m_expanded = expanded;
-    apply();
+    apply(animated);
     Q_EMIT expandedChanged(expanded);
 }
 
@@ -129,7 +129,7 @@ bool SettingsAdvancedSection::holdsSearchTarget(const QString& entryIdentifier) 
 
 bool SettingsAdvancedSection::expandForSearchTarget(const QString& entryIdentifier) {
     if (m_expanded || !holdsSearchTarget(entryIdentifier)) return false;
-    setExpanded(true);
+    setExpanded(true, false);
     return true;
 }
 
@@ -140,9 +140,9 @@ bool SettingsAdvancedSection::showsNewBadge() const {
     return std::any_of(ids.begin(), ids.end(), [&](const QString& id) { return registry->isNew(id); });
 }
 
-void SettingsAdvancedSection::apply() {
+void SettingsAdvancedSection::apply(bool animated) {
     // Collapsed content stays in the tree, hidden: no room, no clicks, nothing for accessibility, no dot seen.
-    m_contentRow->setVisible(m_expanded);
+    m_opening->open(m_expanded, animated);
     m_button->setText(shownTitle(m_expanded));
     m_button->updateGeometry();
     m_header->update();

@@ -7,6 +7,8 @@ class QLabel;
 
 namespace tunewell {
 
+class SettingsOpeningFrame;
+
 class SettingsNewBadgeDot;
 
 class SettingsSecondaryButton;
@@ -29,6 +31,8 @@ public:
     SettingsSecondaryButton* toggleButton() const { return m_button; }
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // The same, opening or closing at once when not `animated` (a search needs the final layout to scroll to).
+    void setExpanded(bool expanded, bool animated);
     // Whether a settings-search target with this id lies inside the content.
     bool holdsSearchTarget(const QString& entryIdentifier) const;
     // Opens a collapsed block that holds the target; true when it did.
@@ -42,7 +46,7 @@ Q_SIGNALS:
 private:
     class Header;
 
-    void apply();
+    void apply(bool animated = true);
 
     QString m_title;
     QString m_description;
@@ -51,6 +55,7 @@ private:
     SettingsSecondaryButton* m_button;
     QWidget* m_content;
     QWidget* m_contentRow;
+    SettingsOpeningFrame* m_opening;
     bool m_expanded = false;
 };
 

@@ -1,10 +1,10 @@
 #include "tunewell/SettingsButton.h"
 
-#include "core/SpringValueAnimation.h"
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 
 #include "platform/FileViewer.h"
 
@@ -37,13 +37,13 @@ SettingsButton::SettingsButton(const QString& systemName, const std::optional<QS
     , m_systemName(systemName)
     , m_hasTitle(title.has_value())
     , m_ink(ink)
-    , m_opacity(new quayline::SpringValueAnimation(1, this)) {
+    , m_opacity(new SettingsMotion(1, this)) {
     setText(title.value_or(QString()));
     setAccessibleName(title.value_or(systemName));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_opacity, &quayline::SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_opacity, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 SettingsButton::~SettingsButton() = default;
@@ -111,8 +111,7 @@ void SettingsButton::changeEvent(QEvent* event) {
 void SettingsButton::setHovered(bool hovered) {
     if (m_hovered == hovered) return;
     m_hovered = hovered;
-    m_opacity->animateTo(targetOpacity(), quayline::SpringValueAnimation::scaledResponse(hoverResponse),
-                         dampingFraction);
+    m_opacity->animateTo(targetOpacity(), SettingsMotion::scaledResponse(hoverResponse), dampingFraction);
     update();
 }
 

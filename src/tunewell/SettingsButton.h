@@ -6,11 +6,9 @@
 #include <functional>
 #include <optional>
 
-namespace quayline {
-class SpringValueAnimation;
-}
-
 namespace tunewell {
+
+class SettingsMotion;
 
 // The kit's small buttons: a label (a symbol, a text, or both) on the card style, no bezel of its own, drawn at
 // opacity 0.7 while the pointer is over it. SettingsButton runs its action on each click and can show the card's
@@ -53,7 +51,7 @@ private:
     std::optional<QColor> m_ink;
     bool m_highlighted = false;
     bool m_hovered = false;
-    quayline::SpringValueAnimation* m_opacity;
+    SettingsMotion* m_opacity;
 };
 
 // A button whose label is one symbol.

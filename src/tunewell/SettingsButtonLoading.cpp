@@ -2,6 +2,7 @@
 
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsKit.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -71,11 +72,6 @@ SettingsActionButton::SettingsActionButton(const QString& title, std::function<v
     setCursor(Qt::PointingHandCursor);
     setFont(buttonFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_spinnerTicks.setInterval(80);
-    connect(&m_spinnerTicks, &QTimer::timeout, this, [this] {
-        m_spinnerTurn = (m_spinnerTurn + 30) % 360;
-        update();
-    });
     connect(this, &QPushButton::clicked, this, [this, action = std::move(action)] {
         if (action && !isDimmed()) action();
     });
@@ -96,10 +92,13 @@ void SettingsActionButton::setSystemImage(const std::optional<QString>& systemIm
 void SettingsActionButton::setLoading(bool loading) {
     if (loading == m_loading) return;
     m_loading = loading;
+    SettingsKit::cancel(m_spinnerTicks);
+    m_spinnerTicks = 0;
     if (loading)
-        m_spinnerTicks.start();
-    else
-        m_spinnerTicks.stop();
+        m_spinnerTicks = SettingsKit::every(std::chrono::milliseconds(80), this, [this] {
+            m_spinnerTurn = (m_spinnerTurn + 30) % 360;
+            update();
+        });
     setAccessibleDescription(loading ? tr("Loading") : QString());
     updateGeometry();
     update();

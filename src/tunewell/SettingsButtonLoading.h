@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QPushButton>
 #include <QString>
-#include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -71,7 +71,7 @@ private:
     bool m_loading = false;
     bool m_hovered = false;
     int m_spinnerTurn = 0;
-    QTimer m_spinnerTicks;
+    std::uint64_t m_spinnerTicks = 0; // the spinner's frames on the kit's scheduler
 };
 
 } // namespace tunewell

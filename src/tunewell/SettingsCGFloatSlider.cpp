@@ -2,6 +2,7 @@
 
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsToggle.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,9 @@
 namespace tunewell {
 
 namespace {
+
+constexpr double resetResponse = 0.2;
+constexpr double rollResponse = 0.5;
 
 // The small capsule captioned "Reset": 0.08 of the primary colour behind it while it can reset, 0.04 and the whole
 // at 0.4 while it cannot (then it takes no clicks); 0.7 under the pointer.
@@ -81,7 +85,16 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title
     , m_defaultValue(defaultValue)
     , m_slider(new QSlider(Qt::Horizontal))
     , m_valueLabel(new QLabel(this)) // owned also while the header leaves it out
-    , m_reset(new SliderResetButton) {
+    , m_reset(new SliderResetButton)
+    , m_knob(new SettingsMotion(0, this))
+    , m_shownValue(new SettingsMotion(0, this)) {
+    m_knob->setObjectName(QStringLiteral("knobPosition"));
+    m_shownValue->setObjectName(QStringLiteral("shownValue"));
+    connect(m_knob, &SettingsMotion::valueChanged, this, [this](double position) {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(int(std::lround(position)));
+    });
+    connect(m_shownValue, &SettingsMotion::valueChanged, this, &SettingsCGFloatSlider::showValueText);
     if (m_range.step <= 0) m_range.step = 1;
     if (m_range.maximum < m_range.minimum) std::swap(m_range.minimum, m_range.maximum);
     m_slider->setRange(0, int(std::lround((m_range.maximum - m_range.minimum) / m_range.step)));
@@ -140,7 +153,8 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title
         if (!m_defaultValue) return;
         // The default is written as it is, off the steps or not; a zero default still meets the guard.
         const double chosen = *m_defaultValue;
-        display(chosen);
+        // The knob and the value text move to the default together.
+        display(chosen, true);
         m_value = chosen;
         updateText();
         updateReset();
@@ -150,6 +164,8 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title
     // The first value is shown as it is; only later changes meet the zero guard.
     display(defaultValue.value_or(m_range.minimum));
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
+        // The user's drag takes over from a reset still moving the knob.
+        m_knob->jumpTo(position);
         const double chosen = valueAt(position);
         m_value = chosen;
         updateText();
@@ -182,12 +198,18 @@ double SettingsCGFloatSlider::value() const {
 
 void SettingsCGFloatSlider::setValue(double value) {
     display(value);
-    guardZero(value);
+    // A value the binding brings while the slider is on screen meets the guard; one given to a slider not yet
+    // shown (a page built on a stored 0) is only shown.
+    if (isVisible()) guardZero(value);
 }
 
-void SettingsCGFloatSlider::display(double value) {
-    const QSignalBlocker quiet(m_slider);
-    m_slider->setValue(positionOf(value));
+void SettingsCGFloatSlider::display(double value, bool animated) {
+    if (animated && isVisible()) {
+        m_knob->jumpTo(m_slider->value());
+        m_knob->animateTo(positionOf(value), SettingsTiming::spring(resetResponse));
+    } else {
+        m_knob->jumpTo(positionOf(value));
+    }
     m_value = std::isfinite(value) ? std::clamp(value, m_range.minimum, m_range.maximum) : m_range.minimum;
     updateText();
     updateReset();
@@ -211,8 +233,19 @@ void SettingsCGFloatSlider::slideTo(double value) {
     m_slider->setValue(positionOf(value));
 }
 
+// The digits roll to a new value on their spring; a slider not on screen shows the value at once.
 void SettingsCGFloatSlider::updateText() {
-    m_valueLabel->setText(QString::asprintf(m_valueFormat.toUtf8().constData(), m_value));
+    if (isVisible())
+        m_shownValue->animateTo(m_value, SettingsTiming::spring(rollResponse));
+    else
+        m_shownValue->jumpTo(m_value);
+    showValueText();
+}
+
+void SettingsCGFloatSlider::showValueText() {
+    // At rest the text is the value's own, not the spring's last sample of it.
+    const double shown = m_shownValue->isMoving() ? m_shownValue->value() : m_value;
+    m_valueLabel->setText(QString::asprintf(m_valueFormat.toUtf8().constData(), shown));
 }
 
 } // namespace tunewell

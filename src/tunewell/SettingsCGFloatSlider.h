@@ -10,6 +10,8 @@ class QSlider;
 
 namespace tunewell {
 
+class SettingsMotion;
+
 // A settings card with a slider over a number in [minimum, maximum], moving in whole steps, under a header of the
 // title (and description), the value text and, with a default value, a "Reset" capsule that writes it back. The
 // value text is the printf-style `valueFormat` filled with the value ("%.0fs" shows "3s"). The owner writes
@@ -53,9 +55,10 @@ protected:
 private:
     int positionOf(double value) const;
     double valueAt(int position) const;
-    void display(double value);
+    void display(double value, bool animated = false);
     void guardZero(double written);
     void updateText();
+    void showValueText();
     void updateReset();
 
     Range m_range;
@@ -65,6 +68,8 @@ private:
     QSlider* m_slider;
     QLabel* m_valueLabel;
     QPushButton* m_reset;
+    SettingsMotion* m_knob;       // the slider's position, springing on a reset
+    SettingsMotion* m_shownValue; // the value the text shows, rolling to a new one
     // The bound value itself, which a default off the steps may leave between two slider positions.
     double m_value = 0;
 };

@@ -1,22 +1,20 @@
 #include "tunewell/SettingsDisclosure.h"
 
 #include "core/ScaledAnimations.h"
-#include "core/SpringMotion.h"
-#include "core/SpringValueAnimation.h"
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
+#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsViewMarks.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,9 +29,9 @@ constexpr double pressResponse = 0.1;
 constexpr double openResponse = 0.25;
 constexpr double dampingFraction = 0.85;
 
-void springTo(quayline::SpringValueAnimation& spring, double target, double response) {
+void springTo(SettingsMotion& spring, double target, double response) {
     if (spring.target() == target && !spring.isMoving()) return;
-    spring.animateTo(target, quayline::SpringValueAnimation::scaledResponse(response), dampingFraction);
+    spring.animateTo(target, SettingsMotion::scaledResponse(response), dampingFraction);
 }
 
 // Draws the header with its summary and chevron scaled about its centre (a press shrinks it to 0.98).
@@ -66,15 +64,6 @@ private:
     double m_scale = 1;
 };
 
-double secondsNow() {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 // The trailing chevron: points to the trailing side while collapsed and turns a quarter down on a spring while
@@ -89,27 +78,15 @@ public:
         , m_rotation(expanded ? 90 : 0) {
         setFixedSize(int(chevronSide), int(chevronSide));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_ticks.setInterval(16);
-        connect(&m_ticks, &QTimer::timeout, this, [this] {
-            if (!isTurning()) m_ticks.stop();
-            update();
-        });
+        connect(&m_rotation, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
     }
 
-    double rotation() const { return m_rotation.value(secondsNow()); }
-    bool isTurning() const { return m_rotation.isMoving(secondsNow()); }
+    double rotation() const { return m_rotation.value(); }
+    bool isTurning() const { return m_rotation.isMoving(); }
     void turnTo(bool expanded) {
         const double target = expanded ? 90 : 0;
         if (target == m_rotation.target()) return;
-        const auto scaled =
-            quayline::ScaledAnimations::scaledByGlobalSpeed(response, quayline::ScaledAnimations::currentSpeed());
-        if (!scaled) {
-            m_rotation.jumpTo(target);
-        } else {
-            m_rotation.animateTo(target, *scaled, dampingFraction, secondsNow());
-            m_ticks.start();
-        }
-        update();
+        m_rotation.animateTo(target, SettingsTiming::spring(response, dampingFraction));
     }
 
 protected:
@@ -126,8 +103,7 @@ protected:
     }
 
 private:
-    quayline::SpringMotion m_rotation;
-    QTimer m_ticks;
+    SettingsMotion m_rotation;
 };
 
 // The clickable header row: its whole rectangle takes clicks and hover, and it shows a soft fill while hovered or
@@ -143,8 +119,8 @@ public:
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setGraphicsEffect(m_scaleEffect);
-        connect(&m_hover, &quayline::SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-        connect(&m_press, &quayline::SpringValueAnimation::valueChanged, this, [this](double press) {
+        connect(&m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(&m_press, &SettingsMotion::valueChanged, this, [this](double press) {
             m_scaleEffect->setScale(1 - (1 - pressedScale) * press);
             update();
         });
@@ -214,67 +190,10 @@ private:
     CentredScaleEffect* m_scaleEffect;
     bool m_hovered = false;
     bool m_pressed = false;
-    quayline::SpringValueAnimation m_hover{0};
-    quayline::SpringValueAnimation m_press{0};
+    SettingsMotion m_hover{0};
+    SettingsMotion m_press{0};
     QPointF m_pressPoint;
     QMetaObject::Connection m_registryChanges;
-};
-
-// Holds the content at its own height and shows as much of it from the top as the opening spring allows; the
-// rest is clipped. At rest closed the content is hidden: no room, no clicks, nothing for accessibility.
-class SettingsDisclosure::ContentFrame : public QWidget {
-public:
-    ContentFrame(QWidget* content, bool open, QWidget* parent)
-        : QWidget(parent)
-        , m_content(content)
-        , m_opening(open ? 1 : 0) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        m_content->setParent(this);
-        m_content->setVisible(open);
-        m_content->installEventFilter(this);
-        connect(&m_opening, &quayline::SpringValueAnimation::valueChanged, this, [this] {
-            if (m_opening.target() == 0 && !m_opening.isMoving()) m_content->hide();
-            updateGeometry();
-        });
-    }
-
-    void open(bool open) {
-        if (open) m_content->show();
-        springTo(m_opening, open ? 1 : 0, openResponse);
-        updateGeometry();
-    }
-    bool isMoving() const { return m_opening.isMoving(); }
-    double opening() const { return std::clamp(m_opening.value(), 0.0, 1.0); }
-
-    QSize sizeHint() const override { return {m_content->sizeHint().width(), shownHeight(width())}; }
-    QSize minimumSizeHint() const override { return {m_content->minimumSizeHint().width(), shownHeight(width())}; }
-    bool hasHeightForWidth() const override { return m_content->hasHeightForWidth(); }
-    int heightForWidth(int width) const override { return shownHeight(width); }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { placeContent(); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_content && event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            placeContent();
-        }
-        return false;
-    }
-
-private:
-    int contentHeight(int width) const {
-        const int natural = m_content->hasHeightForWidth() && width > 0 ? m_content->heightForWidth(width)
-                                                                        : m_content->sizeHint().height();
-        return std::max({natural, m_content->minimumSizeHint().height(), m_content->minimumHeight()});
-    }
-    int shownHeight(int width) const {
-        if (m_content->isHidden()) return 0;
-        return int(std::lround(opening() * contentHeight(width)));
-    }
-    void placeContent() { m_content->setGeometry(0, 0, width(), contentHeight(width())); }
-
-    QWidget* m_content;
-    quayline::SpringValueAnimation m_opening;
 };
 
 SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWidget* summary, QWidget* content,
@@ -286,7 +205,7 @@ SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWi
     , m_chevron(new Chevron(isExpanded, m_header))
     , m_summary(summary ? summary : new QWidget)
     , m_content(content ? content : new QWidget)
-    , m_frame(new ContentFrame(m_content, isExpanded, this)) {
+    , m_frame(new SettingsOpeningFrame(m_content, isExpanded, openResponse, this)) {
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(10, 8, 10, 8);
     headerLayout->setSpacing(8);
@@ -316,7 +235,10 @@ void SettingsDisclosure::setExpanded(bool expanded) {
 }
 
 void SettingsDisclosure::expandForSearch() {
-    if (!m_expanded) toggleFromHeader();
+    if (m_expanded) return;
+    toggleFromHeader();
+    // Open at once: the scroll to the setting inside needs the card's final height.
+    if (m_expanded) m_frame->open(true, false);
 }
 
 void SettingsDisclosure::toggleFromHeader() {

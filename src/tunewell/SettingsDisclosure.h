@@ -5,6 +5,8 @@
 
 namespace tunewell {
 
+class SettingsOpeningFrame;
+
 class SettingsNewBadgeDot;
 
 // A collapsible card: a header with the caller's summary and a chevron, and the caller's content under it while
@@ -45,7 +47,6 @@ Q_SIGNALS:
 private:
     class Header;
     class Chevron;
-    class ContentFrame;
 
     void toggleFromHeader();
     void apply();
@@ -57,7 +58,7 @@ private:
     Chevron* m_chevron;
     QWidget* m_summary;
     QWidget* m_content;
-    ContentFrame* m_frame;
+    SettingsOpeningFrame* m_frame;
 };
 
 } // namespace tunewell

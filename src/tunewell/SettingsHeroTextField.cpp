@@ -6,6 +6,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +25,7 @@ namespace tunewell {
 namespace {
 
 constexpr int symbolSide = 18;
+constexpr double hoverResponse = 0.15;
 
 std::optional<QString> pasteboardText() {
     platform::Pasteboard* pasteboard = SettingsKit::services().pasteboard;
@@ -67,14 +69,14 @@ QLineEdit* plainEntry(const QString& placeholder, const QFont& base, double poin
 
 // The rounded field behind an entry: a faint fill and an outline that follows the focus and the pointer.
 void paintField(QPainter& painter, const QRectF& bounds, double radius, const QPalette& palette, bool focused,
-                double lineWidth, double hoveredOpacity, double restingOpacity, bool hovered) {
+                double lineWidth, double hoveredOpacity, double restingOpacity, double hover) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const QRectF inside = bounds.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
     shape.addRoundedRect(inside, radius, radius);
     painter.fillPath(shape, primaryColor(palette, 0.05));
     const QColor line = focused ? palette.color(QPalette::Active, QPalette::Highlight)
-                                : primaryColor(palette, hovered ? hoveredOpacity : restingOpacity);
+                                : primaryColor(palette, restingOpacity + (hoveredOpacity - restingOpacity) * hover);
     painter.strokePath(shape, QPen(line, lineWidth));
 }
 
@@ -85,8 +87,11 @@ class SettingsHeroTextField::Container : public QWidget {
 public:
     Container(QLineEdit*& field, std::function<void()> entered)
         : m_field(field)
-        , m_entered(std::move(entered)) {
+        , m_entered(std::move(entered))
+        , m_hover(new SettingsMotion(0, this)) {
         setAttribute(Qt::WA_Hover);
+        m_hover->setObjectName(QStringLiteral("fieldHover"));
+        connect(m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
     }
 
     bool isFocused() const { return m_field && m_field->hasFocus(); }
@@ -95,22 +100,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintField(painter, QRectF(rect()), 12, palette(), isFocused(), lineWidth(), 0.2, 0.1, m_hovered);
+        paintField(painter, QRectF(rect()), 12, palette(), isFocused(), lineWidth(), 0.2, 0.1, m_hover->value());
     }
     void enterEvent(QEnterEvent*) override {
-        m_hovered = true;
+        m_hover->animateTo(1, SettingsTiming::spring(hoverResponse));
         m_entered();
-        update();
     }
-    void leaveEvent(QEvent*) override {
-        m_hovered = false;
-        update();
-    }
+    void leaveEvent(QEvent*) override { m_hover->animateTo(0, SettingsTiming::spring(hoverResponse)); }
 
 private:
     QLineEdit*& m_field;
     std::function<void()> m_entered;
-    bool m_hovered = false;
+    SettingsMotion* m_hover; // the outline's hover share
 };
 
 SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title, const QString& placeholder,
@@ -289,7 +290,10 @@ SettingsHeroTextFieldCompact::SettingsHeroTextFieldCompact(const QString& placeh
                                                            bool monospaced, QWidget* parent)
     : QWidget(parent)
     , m_field(plainEntry(placeholder, font(), 13, monospaced))
-    , m_paste(symbolButton(QCoreApplication::translate("Tunewell", "Paste from clipboard"))) {
+    , m_paste(symbolButton(QCoreApplication::translate("Tunewell", "Paste from clipboard")))
+    , m_hover(new SettingsMotion(0, this)) {
+    m_hover->setObjectName(QStringLiteral("fieldHover"));
+    connect(m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
@@ -324,7 +328,7 @@ void SettingsHeroTextFieldCompact::setText(const QString& text) {
 
 void SettingsHeroTextFieldCompact::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintField(painter, QRectF(rect()), 8, palette(), m_field->hasFocus(), 1, 0.15, 0.08, m_hovered);
+    paintField(painter, QRectF(rect()), 8, palette(), m_field->hasFocus(), 1, 0.15, 0.08, m_hover->value());
 }
 
 bool SettingsHeroTextFieldCompact::eventFilter(QObject* watched, QEvent* event) {
@@ -334,12 +338,12 @@ bool SettingsHeroTextFieldCompact::eventFilter(QObject* watched, QEvent* event) 
 
 void SettingsHeroTextFieldCompact::enterEvent(QEnterEvent*) {
     m_hovered = true;
-    update();
+    m_hover->animateTo(1, SettingsTiming::spring(hoverResponse));
 }
 
 void SettingsHeroTextFieldCompact::leaveEvent(QEvent*) {
     m_hovered = false;
-    update();
+    m_hover->animateTo(0, SettingsTiming::spring(hoverResponse));
 }
 
 } // namespace tunewell

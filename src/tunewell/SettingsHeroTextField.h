@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace tunewell {
 
+class SettingsMotion;
+
 // The kit's large one-line entry: an optional headline over a roomy rounded field with clear and paste buttons,
 // and a counter under it when a limit is set, on the card style. The limit counts what a reader sees as one
 // character (a family emoji is one), and a longer text is cut back to it. `textEdited` reports every change the
@@ -92,6 +94,7 @@ private:
     QLineEdit* m_field;
     QToolButton* m_paste;
     bool m_hovered = false;
+    SettingsMotion* m_hover; // the outline's hover share, springing with the pointer
 };
 
 } // namespace tunewell

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace tunewell::SettingsKit {
 
 namespace {
@@ -13,11 +15,15 @@ SettingsKitServices& installed() {
 }
 } // namespace
 
+void resetMotionFrames(); // SettingsMotion.cpp
+
 void install(SettingsKitServices services) {
+    resetMotionFrames();
     installed() = std::move(services);
 }
 
 void uninstall() {
+    resetMotionFrames();
     installed() = {};
 }
 
@@ -34,6 +40,21 @@ std::uint64_t after(std::chrono::milliseconds delay, const QObject* context, std
         if (guarded && !guard) return;
         work();
     });
+}
+
+std::uint64_t every(std::chrono::milliseconds period, const QObject* context, std::function<void()> work) {
+    platform::Scheduler* scheduler = installed().scheduler;
+    if (!scheduler) return 0;
+    auto token = std::make_shared<std::uint64_t>(0);
+    *token = scheduler->scheduleRepeating(
+        period, [scheduler, token, guard = QPointer<const QObject>(context), work = std::move(work)] {
+            if (!guard) {
+                scheduler->cancel(*token);
+                return;
+            }
+            work();
+        });
+    return *token;
 }
 
 void cancel(std::uint64_t token) {

@@ -9,6 +9,7 @@
 class QObject;
 
 namespace platform {
+class Clock;
 class Displays;
 class FileViewer;
 class FrontProcess;
@@ -33,6 +34,7 @@ struct SettingsKitServices {
     std::function<void()> relaunch;
     platform::Displays* displays = nullptr;         // where the settings window opens
     platform::FrontProcess* frontProcess = nullptr; // brings the settings window forward
+    platform::Clock* clock = nullptr;               // the animations' time; none: the process's monotonic time
 };
 
 namespace SettingsKit {
@@ -44,6 +46,8 @@ const SettingsKitServices& services();
 // Runs `work` on the main thread after `delay`, unless `context` is gone by then. Returns the scheduler's token
 // (0 without a scheduler, when nothing runs).
 std::uint64_t after(std::chrono::milliseconds delay, const QObject* context, std::function<void()> work);
+// Runs `work` every `period` until cancelled or `context` is gone. Returns the token (0 without a scheduler).
+std::uint64_t every(std::chrono::milliseconds period, const QObject* context, std::function<void()> work);
 void cancel(std::uint64_t token);
 
 // Runs `alert` through the installed runner, else its own loop.

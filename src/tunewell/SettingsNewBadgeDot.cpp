@@ -1,10 +1,13 @@
 #include "tunewell/SettingsNewBadgeDot.h"
 
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsSearchTargets.h"
 
 #include <QEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace tunewell {
 
@@ -27,7 +30,13 @@ bool settingsNewBadgeSuppressed(const QWidget* view) {
 SettingsNewBadgeDot::SettingsNewBadgeDot(QWidget* view, const QString& id)
     : QWidget(view->parentWidget() ? view->parentWidget() : view)
     , m_view(view)
-    , m_id(id) {
+    , m_id(id)
+    , m_presence(new SettingsMotion(0, this)) {
+    m_presence->setObjectName(QStringLiteral("dotPresence"));
+    connect(m_presence, &SettingsMotion::valueChanged, this, [this] {
+        place();
+        update();
+    });
     setFixedSize(diameter, diameter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(QString());
@@ -68,6 +77,11 @@ void SettingsNewBadgeDot::refresh() {
         m_registryChanges =
             connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this, &SettingsNewBadgeDot::refresh);
     m_shown = m_shows ? m_shows() : registry && registry->isNew(m_id);
+    // A dot on screen fades and shrinks in and out; one out of sight is simply there or not.
+    if (m_view && m_view->isVisible())
+        m_presence->animateTo(m_shown ? 1 : 0, SettingsTiming::easeOut(0.2));
+    else
+        m_presence->jumpTo(m_shown ? 1 : 0);
     place();
 }
 
@@ -100,7 +114,7 @@ bool SettingsNewBadgeDot::eventFilter(QObject* watched, QEvent* event) {
 void SettingsNewBadgeDot::place() {
     if (!m_view) return;
     const bool sibling = parentWidget() != m_view;
-    setVisible(m_shown && (!sibling || m_view->isVisibleTo(parentWidget())));
+    setVisible((m_shown || m_presence->value() > 0) && (!sibling || m_view->isVisibleTo(parentWidget())));
     if (isHidden()) return;
     // Top-trailing, overhanging the corner; inside it when the view has no parent to draw past its edge in.
     const QRect frame = sibling ? m_view->geometry() : m_view->rect();
@@ -120,7 +134,11 @@ void paintSettingsNewBadgeDot(QPainter& painter, const QRectF& bounds) {
 
 void SettingsNewBadgeDot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintSettingsNewBadgeDot(painter, rect());
+    const double presence = std::clamp(m_presence->value(), 0.0, 1.0);
+    if (presence <= 0) return;
+    painter.setOpacity(presence);
+    const double side = diameter * presence;
+    paintSettingsNewBadgeDot(painter, QRectF((diameter - side) / 2, (diameter - side) / 2, side, side));
 }
 
 } // namespace tunewell

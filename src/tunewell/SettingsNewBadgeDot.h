@@ -9,6 +9,8 @@ class QPainter;
 
 namespace tunewell {
 
+class SettingsMotion;
+
 // The dot itself, filling `bounds`.
 void paintSettingsNewBadgeDot(QPainter& painter, const QRectF& bounds);
 
@@ -55,6 +57,7 @@ private:
     QString m_id;
     std::function<bool()> m_shows;
     bool m_shown = false;
+    SettingsMotion* m_presence; // the drawn dot's scale and opacity, easing out in 0.2 s
     QMetaObject::Connection m_registryChanges;
 };
 

@@ -2,6 +2,7 @@
 
 #include "tunewell/ScaledAnimation.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -52,18 +53,22 @@ void drawPage(QPainter& painter, const QPixmap& page, const QRect& area, const S
 
 } // namespace
 
-SettingsPageTransition::SettingsPageTransition(QWidget* host, const QPixmap& leaving, const QPixmap& arriving,
-                                               std::chrono::milliseconds length)
+SettingsPageTransition::SettingsPageTransition(QWidget* host, const QPixmap& leaving, const QPixmap& arriving)
     : QWidget(host)
     , m_leaving(leaving)
     , m_arriving(arriving)
-    , m_length(length) {
+    , m_progress(new SettingsMotion(0, this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(QStringLiteral("settingsPageTransition"));
     setGeometry(host->rect());
     show();
     raise();
-    SettingsKit::after(frame, this, [this] { step(); });
+    connect(m_progress, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_progress, &SettingsMotion::settled, this, [this] {
+        hide();
+        deleteLater();
+    });
+    m_progress->animateTo(1, SettingsTiming::along(std::chrono::duration<double>(duration).count(), pageSwitchCurve()));
 }
 
 SettingsPageTransition* SettingsPageTransition::runningOver(const QWidget* host) {
@@ -80,12 +85,11 @@ SettingsPageTransition* SettingsPageTransition::run(QWidget* host, const QPixmap
         if (QLayout* layout = host->layout()) layout->activate();
         arrivingSnapshot = arriving->grab();
     }
-    return new SettingsPageTransition(host, leaving, arrivingSnapshot, *length);
+    return new SettingsPageTransition(host, leaving, arrivingSnapshot);
 }
 
 double SettingsPageTransition::progress() const {
-    const double linear = std::clamp(double(m_elapsed.count()) / double(std::max<long>(1, m_length.count())), 0.0, 1.0);
-    return pageSwitchCurve().valueForProgress(linear);
+    return std::clamp(m_progress->value(), 0.0, 1.0);
 }
 
 SettingsPageTransitionLook SettingsPageTransition::arrivingLook() const {
@@ -94,17 +98,6 @@ SettingsPageTransitionLook SettingsPageTransition::arrivingLook() const {
 
 SettingsPageTransitionLook SettingsPageTransition::leavingLook() const {
     return between({}, leavingTo, progress());
-}
-
-void SettingsPageTransition::step() {
-    m_elapsed += frame;
-    if (m_elapsed >= m_length) {
-        deleteLater();
-        hide();
-        return;
-    }
-    update();
-    SettingsKit::after(frame, this, [this] { step(); });
 }
 
 void SettingsPageTransition::paintEvent(QPaintEvent*) {

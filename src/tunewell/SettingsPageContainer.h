@@ -10,6 +10,8 @@
 
 namespace tunewell {
 
+class SettingsMotion;
+
 // How a page looks at one moment of a page switch.
 struct SettingsPageTransitionLook {
     double opacity = 1;
@@ -43,14 +45,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    SettingsPageTransition(QWidget* host, const QPixmap& leaving, const QPixmap& arriving,
-                           std::chrono::milliseconds length);
-    void step();
+    SettingsPageTransition(QWidget* host, const QPixmap& leaving, const QPixmap& arriving);
 
     QPixmap m_leaving;
     QPixmap m_arriving;
-    std::chrono::milliseconds m_length;
-    std::chrono::milliseconds m_elapsed{0};
+    SettingsMotion* m_progress; // along the page-switch curve, on the kit's clock
 };
 
 // Shows one page out of several, chosen by a page id: a new id replaces the page view (the old one is destroyed)

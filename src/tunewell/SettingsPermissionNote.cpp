@@ -3,10 +3,12 @@
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsToggle.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +19,8 @@
 namespace tunewell {
 
 namespace {
+
+constexpr double restartNoteResponse = 0.2;
 
 QString translated(const char* text) {
     return QCoreApplication::translate("Tunewell", text);
@@ -91,8 +95,13 @@ SettingsPermissionNote::SettingsPermissionNote(std::vector<SettingsPermissionSta
 
     new QHBoxLayout(m_restartNote);
     buildRestartNote();
-    m_restartNote->hide();
-    layout->addWidget(m_restartNote);
+    // The notice comes down from the line above as it fades in.
+    auto* fade = new QGraphicsOpacityEffect(m_restartNote);
+    fade->setOpacity(0);
+    m_restartNote->setGraphicsEffect(fade);
+    m_restartFrame = new SettingsOpeningFrame(m_restartNote, false, restartNoteResponse);
+    connect(m_restartFrame, &SettingsOpeningFrame::openingChanged, fade, &QGraphicsOpacityEffect::setOpacity);
+    layout->addWidget(m_restartFrame);
     rebuild();
 }
 
@@ -188,7 +197,7 @@ void SettingsPermissionNote::grant(std::size_t index) {
     if (action) action();
     if (!m_requiresRestart || m_showRestartNote) return;
     m_showRestartNote = true;
-    m_restartNote->show();
+    m_restartFrame->open(true);
 }
 
 SettingsPermissionToggle::SettingsPermissionToggle(const QString& title, const QString& description,

@@ -13,6 +13,8 @@ class QMenu;
 
 namespace tunewell {
 
+class SettingsOpeningFrame;
+
 class SettingsSwitch;
 
 // One permission a setting needs, and how to ask for it. The caller keeps `isGranted` current.
@@ -61,6 +63,7 @@ private:
     bool m_showRestartNote = false;
     QWidget* m_firstLine;
     QWidget* m_restartNote;
+    SettingsOpeningFrame* m_restartFrame = nullptr; // opens the notice on its spring
     QAbstractButton* m_grant = nullptr;
     QMenu* m_menu = nullptr;
     QAbstractButton* m_restart = nullptr;

@@ -1,6 +1,6 @@
 #include "tunewell/SettingsProgressBar.h"
 
-#include "core/SpringValueAnimation.h"
+#include "tunewell/SettingsMotion.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -19,10 +19,10 @@ SettingsProgressBar::SettingsProgressBar(int totalSteps, int currentStep, QColor
     , m_height(height)
     , m_cornerRadius(cornerRadius)
     , m_animated(animated)
-    , m_fraction(new quayline::SpringValueAnimation(fraction(totalSteps, currentStep), this)) {
+    , m_fraction(new SettingsMotion(fraction(totalSteps, currentStep), this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(height)));
-    connect(m_fraction, &quayline::SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_fraction, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 SettingsProgressBar::~SettingsProgressBar() = default;
@@ -36,7 +36,7 @@ void SettingsProgressBar::setCurrentStep(int step) {
     m_currentStep = step;
     const double target = fraction(m_totalSteps, step);
     if (m_animated)
-        m_fraction->animateTo(target, quayline::SpringValueAnimation::scaledResponse(0.3), 0.85);
+        m_fraction->animateTo(target, SettingsMotion::scaledResponse(0.3), 0.85);
     else
         m_fraction->jumpTo(target);
     update();

@@ -3,11 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
-namespace quayline {
-class SpringValueAnimation;
-}
-
 namespace tunewell {
+
+class SettingsMotion;
 
 // A bar over the width it is given: the track in the inactive colour, the fill in the active colour over
 // currentStep / (totalSteps − 1) of it (a bar of zero or one step is full). The first step shows an empty bar,
@@ -39,7 +37,7 @@ private:
     double m_height;
     double m_cornerRadius;
     bool m_animated;
-    quayline::SpringValueAnimation* m_fraction;
+    SettingsMotion* m_fraction;
 };
 
 } // namespace tunewell

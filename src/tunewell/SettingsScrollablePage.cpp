@@ -4,6 +4,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -11,6 +12,7 @@
 #include "core/SymbolCatalog.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -19,9 +21,16 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tunewell {
+
+namespace {
+constexpr double scrollResponse = 0.3;
+constexpr double hintResponse = 0.25;
+constexpr int hintTop = 10;
+} // namespace
 
 // The page's background fading into transparency, laid over one edge of the viewport; takes no input.
 class SettingsScrollablePage::EdgeFade : public QWidget {
@@ -114,6 +123,15 @@ SettingsScrollablePage::SettingsScrollablePage(double fadeLength, int spacing, Q
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateFades(); });
     m_hint = new UnreachableTargetHint(this);
     m_hint->hide();
+    m_hintFade = new QGraphicsOpacityEffect(m_hint);
+    m_hint->setGraphicsEffect(m_hintFade);
+    m_hintPresence = new SettingsMotion(0, this);
+    m_hintPresence->setObjectName(QStringLiteral("hintPresence"));
+    connect(m_hintPresence, &SettingsMotion::valueChanged, this, &SettingsScrollablePage::placeHint);
+    m_scroll = new SettingsMotion(0, this);
+    m_scroll->setObjectName(QStringLiteral("scrollPosition"));
+    connect(m_scroll, &SettingsMotion::valueChanged, this,
+            [this](double position) { verticalScrollBar()->setValue(int(std::lround(position))); });
     m_targetIDs = new SettingsSearchTargetIDsKey(content);
     connect(m_targetIDs, &SettingsSearchTargetIDsKey::changed, this, &SettingsScrollablePage::resolvePendingTarget);
     updateFades();
@@ -162,13 +180,17 @@ bool SettingsScrollablePage::scrollToTarget(const QString& target) {
     // A row inside a collapsed block can only be shown with the block open.
     for (QWidget* around = view->parentWidget(); around && around != widget(); around = around->parentWidget()) {
         if (auto* section = qobject_cast<SettingsAdvancedSection*>(around); section && !section->isExpanded())
-            section->setExpanded(true);
+            section->setExpanded(true, false);
         if (auto* card = qobject_cast<SettingsDisclosure*>(around); card && !card->isExpanded())
             card->expandForSearch();
     }
     widget()->adjustSize();
     const int centre = view->mapTo(widget(), QPoint(0, view->height() / 2)).y();
-    verticalScrollBar()->setValue(centre - viewport()->height() / 2);
+    QScrollBar* bar = verticalScrollBar();
+    const int destination = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
+    // From where the page stands now, also when the user scrolled since the last motion.
+    if (!m_scroll->isMoving()) m_scroll->jumpTo(bar->value());
+    m_scroll->animateTo(destination, SettingsTiming::spring(scrollResponse));
     return true;
 }
 
@@ -244,14 +266,20 @@ void SettingsScrollablePage::cancelPendingHint() {
 
 void SettingsScrollablePage::setShowsUnreachableHint(bool shows) {
     m_showsUnreachableHint = shows;
-    m_hint->setVisible(shows);
+    m_hintPresence->animateTo(shows ? 1 : 0, SettingsTiming::spring(hintResponse));
     placeHint();
 }
 
+// The hint moves in from above the top edge as it fades in, and back out as it goes.
 void SettingsScrollablePage::placeHint() {
+    if (!m_hintPresence) return;
+    const double presence = std::clamp(m_hintPresence->value(), 0.0, 1.0);
+    m_hint->setVisible(m_showsUnreachableHint || presence > 0);
     if (m_hint->isHidden()) return;
     const QSize size = m_hint->sizeHint().boundedTo(QSize(std::max(0, width() - 16), height()));
-    m_hint->setGeometry((width() - size.width()) / 2, 10, size.width(), size.height());
+    const int top = int(std::lround(hintTop - (1 - presence) * (hintTop + size.height())));
+    m_hint->setGeometry((width() - size.width()) / 2, top, size.width(), size.height());
+    m_hintFade->setOpacity(presence);
     m_hint->raise();
 }
 

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QVBoxLayout;
 
 namespace tunewell {
 
+class SettingsMotion;
 class SettingsSearchTargetIDsKey;
 
 // A settings page that scrolls vertically: its rows one under the other with a spacing, the edges fading out
@@ -74,6 +76,9 @@ private:
     EdgeFade* m_topFade;
     EdgeFade* m_bottomFade;
     UnreachableTargetHint* m_hint;
+    QGraphicsOpacityEffect* m_hintFade = nullptr;
+    SettingsMotion* m_hintPresence = nullptr; // 0 out above the top edge, 1 in place
+    SettingsMotion* m_scroll = nullptr;       // the scroll position while it springs to a target
     SettingsSearchTargetIDsKey* m_targetIDs;
     bool m_showsUnreachableHint = false;
     std::int64_t m_hintGeneration = 0;

@@ -1,6 +1,7 @@
 #include "tunewell/SettingsSearchField.h"
 
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsSearch.h"
 
 #include "core/SymbolCatalog.h"
@@ -14,7 +15,14 @@
 #include <QPainterPath>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tunewell {
+
+namespace {
+constexpr int clearSide = 11;
+constexpr double clearResponse = 0.15;
+} // namespace
 
 SettingsSearchField::SettingsSearchField(SettingsSearchEngine* engine, QWidget* parent)
     : QWidget(parent)
@@ -36,7 +44,12 @@ SettingsSearchField::SettingsSearchField(SettingsSearchEngine* engine, QWidget* 
     row->addWidget(m_edit, 1);
     row->addWidget(m_clear);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) { m_engine->setQuery(text); });
-    connect(m_clear, &QToolButton::clicked, this, [this] { m_engine->setQuery(QString()); });
+    connect(m_clear, &QToolButton::clicked, this, [this] {
+        if (m_engine->hasQuery()) m_engine->setQuery(QString());
+    });
+    m_clearShown = new SettingsMotion(m_engine->hasQuery() ? 1 : 0, this);
+    m_clearShown->setObjectName(QStringLiteral("clearButtonShown"));
+    connect(m_clearShown, &SettingsMotion::valueChanged, this, &SettingsSearchField::showClearButton);
     connect(m_engine, &SettingsSearchEngine::queryChanged, this, &SettingsSearchField::showQuery);
     applyLook();
     showQuery();
@@ -44,7 +57,30 @@ SettingsSearchField::SettingsSearchField(SettingsSearchEngine* engine, QWidget* 
 
 void SettingsSearchField::showQuery() {
     if (m_edit->text() != m_engine->query()) m_edit->setText(m_engine->query());
-    m_clear->setVisible(m_engine->hasQuery());
+    m_clearShown->animateTo(m_engine->hasQuery() ? 1 : 0, SettingsTiming::spring(clearResponse));
+}
+
+// The clear button scales and fades in and out with its spring; it takes clicks only while coming or shown.
+void SettingsSearchField::showClearButton() {
+    if (!m_clearShown) return;
+    const double shown = std::clamp(m_clearShown->value(), 0.0, 1.0);
+    m_clear->setVisible(m_clearShown->target() > 0 || shown > 0);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap icon(QSize(clearSide, clearSide) * ratio);
+    icon.setDevicePixelRatio(ratio);
+    icon.fill(Qt::transparent);
+    if (shown > 0) {
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(shown);
+        const double side = clearSide * shown;
+        const double inset = (clearSide - side) / 2;
+        painter.drawImage(QRectF(inset, inset, side, side),
+                          quayline::SymbolCatalog::render(QStringLiteral("xmark.circle.fill"),
+                                                          QSize(clearSide, clearSide), primaryColor(palette(), 0.68),
+                                                          ratio));
+    }
+    m_clear->setIcon(QIcon(icon));
 }
 
 bool SettingsSearchField::eventFilter(QObject* watched, QEvent* event) {
@@ -72,8 +108,8 @@ void SettingsSearchField::applyLook() {
     const qreal ratio = devicePixelRatioF();
     m_magnifier->setPixmap(QPixmap::fromImage(
         quayline::SymbolCatalog::render(QStringLiteral("magnifyingglass"), QSize(12, 12), tint, ratio)));
-    m_clear->setIcon(quayline::SymbolCatalog::icon(QStringLiteral("xmark.circle.fill"), tint));
-    m_clear->setIconSize(QSize(11, 11));
+    m_clear->setIconSize(QSize(clearSide, clearSide));
+    showClearButton();
     m_edit->setFont(settingsFont(font(), 12, QFont::Normal));
     // Plain: the capsule behind is the field's only background.
     QPalette colours = m_edit->palette();

@@ -8,6 +8,7 @@ class QToolButton;
 
 namespace tunewell {
 
+class SettingsMotion;
 class SettingsSearchEngine;
 
 // The capsule search field at the top of the settings window: it edits the engine's query (the text lives in the
@@ -29,12 +30,14 @@ protected:
 
 private:
     void showQuery();
+    void showClearButton();
     void applyLook();
 
     SettingsSearchEngine* m_engine;
     QLabel* m_magnifier;
     QLineEdit* m_edit;
     QToolButton* m_clear;
+    SettingsMotion* m_clearShown = nullptr; // 0 hidden, 1 shown
 };
 
 } // namespace tunewell

@@ -1,35 +1,48 @@
 #include "tunewell/SettingsSearchHighlight.h"
 
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tunewell {
 
 // Drawn behind the view as its sibling, so that it can reach past the view's edges.
 class SettingsSearchHighlight::Plate : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit Plate(const SettingsMotion& opacity)
+        : m_opacity(opacity) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor accent = palette().color(QPalette::Highlight);
-        accent.setAlphaF(0.25);
+        accent.setAlphaF(0.25 * std::clamp(m_opacity.value(), 0.0, 1.0));
         QPainterPath plate;
         plate.addRoundedRect(QRectF(rect()), 8, 8);
         painter.fillPath(plate, accent);
     }
+
+private:
+    const SettingsMotion& m_opacity;
 };
 
 SettingsSearchHighlight::SettingsSearchHighlight(QWidget* view, const QString& targetId)
     : QObject(view)
     , m_view(view)
-    , m_targetId(targetId) {
+    , m_targetId(targetId)
+    , m_opacity(new SettingsMotion(0, this)) {
+    m_opacity->setObjectName(QStringLiteral("highlightOpacity"));
+    connect(m_opacity, &SettingsMotion::valueChanged, this, [this] {
+        placePlate();
+        if (m_plate) m_plate->update();
+    });
     view->installEventFilter(this);
 }
 
@@ -42,8 +55,8 @@ SettingsSearchHighlight* SettingsSearchHighlight::of(const QWidget* view) {
 }
 
 void SettingsSearchHighlight::light() {
-    setHighlighted(true);
-    SettingsKit::after(lightDuration, this, [this] { setHighlighted(false); });
+    setHighlighted(true, SettingsTiming::easeIn(0.2));
+    SettingsKit::after(lightDuration, this, [this] { setHighlighted(false, SettingsTiming::easeOut(0.5)); });
 }
 
 void SettingsSearchHighlight::settingsScrollTargetChanged(const std::optional<QString>& target) {
@@ -55,7 +68,7 @@ void SettingsSearchHighlight::updateHighlight(const std::optional<QString>& requ
         // A view off screen lights as it comes on, while the request still holds.
         if (m_view->isVisible()) light();
     } else {
-        setHighlighted(false);
+        setHighlighted(false, SettingsTiming::easeOut(0.3));
     }
 }
 
@@ -78,20 +91,22 @@ bool SettingsSearchHighlight::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void SettingsSearchHighlight::setHighlighted(bool highlighted) {
+void SettingsSearchHighlight::setHighlighted(bool highlighted, const SettingsTiming& timing) {
     if (highlighted == m_highlighted) return;
     m_highlighted = highlighted;
     if (highlighted && !m_plate) {
-        m_plate = new Plate;
+        m_plate = new Plate(*m_opacity);
         m_plate->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    m_opacity->animateTo(highlighted ? 1 : 0, timing);
     placePlate();
 }
 
 void SettingsSearchHighlight::placePlate() {
     if (!m_plate) return;
     QWidget* parent = m_view->parentWidget();
-    if (!m_highlighted || !parent || !m_view->isVisibleTo(parent)) {
+    const bool fading = m_opacity->value() > 0;
+    if ((!m_highlighted && !fading) || !parent || !m_view->isVisibleTo(parent)) {
         m_plate->hide();
         return;
     }

@@ -1,6 +1,9 @@
 #include "tunewell/SettingsSearchResults.h"
 
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsMotion.h"
+
+#include <QGraphicsOpacityEffect>
 
 #include "core/SymbolCatalog.h"
 
@@ -18,6 +21,10 @@
 #include <map>
 
 namespace tunewell {
+
+namespace {
+constexpr double presenceResponse = 0.18;
+} // namespace
 
 namespace {
 
@@ -82,11 +89,13 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& colours = palette();
         const bool dark = isDarkAppearance(colours);
-        const qreal fill = m_hovered ? (dark ? 0.14 : 0.09) : (dark ? 0.1 : 0.05);
+        const double hover = m_hover ? m_hover->value() : 0;
+        const auto mix = [hover](double rest, double hovered) { return rest + (hovered - rest) * hover; };
+        const qreal fill = dark ? mix(0.1, 0.14) : mix(0.05, 0.09);
         QPainterPath plate;
         plate.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
         painter.fillPath(plate, primaryColor(colours, fill));
-        painter.setPen(QPen(primaryColor(colours, m_hovered ? 0.22 : 0.12), 0.5));
+        painter.setPen(QPen(primaryColor(colours, mix(0.12, 0.22)), 0.5));
         painter.drawPath(plate);
 
         // From the trailing edge: chevron, then the section, then the texts in what is left.
@@ -124,10 +133,17 @@ private:
     static constexpr int verticalPadding = 7;
     static constexpr int spacing = 10;
 
+    static constexpr double hoverResponse = 0.12;
+
+    // Made on the first hover: most rows of a long list are never under the pointer.
     void setHovered(bool hovered) {
-        if (hovered == m_hovered) return;
-        m_hovered = hovered;
-        update();
+        if (!m_hover) {
+            if (!hovered) return;
+            m_hover = new SettingsMotion(0, this);
+            m_hover->setObjectName(QStringLiteral("hover"));
+            connect(m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+        }
+        m_hover->animateTo(hovered ? 1 : 0, SettingsTiming::spring(hoverResponse));
     }
 
     std::function<void()> m_action;
@@ -138,7 +154,7 @@ private:
     QFont m_descriptionFont;
     QFont m_sectionFont;
     QPixmap m_chevron;
-    bool m_hovered = false;
+    SettingsMotion* m_hover = nullptr; // 0 at rest, 1 under the pointer
 };
 
 std::vector<SettingsSearchResults::Group>
@@ -315,6 +331,12 @@ SettingsSearchDropdown::SettingsSearchDropdown(SettingsSearchEngine* engine, std
     m_results = new SettingsSearchResults(engine, std::move(pages), std::move(onSelect), this);
     m_results->setFixedWidth(panelWidth);
     m_results->installEventFilter(this);
+    m_fade = new QGraphicsOpacityEffect(this);
+    m_fade->setEnabled(false);
+    setGraphicsEffect(m_fade);
+    m_presence = new SettingsMotion(engine->hasQuery() ? 1 : 0, this);
+    m_presence->setObjectName(QStringLiteral("dropdownPresence"));
+    connect(m_presence, &SettingsMotion::valueChanged, this, &SettingsSearchDropdown::present);
     connect(engine, &SettingsSearchEngine::queryChanged, this, &SettingsSearchDropdown::follow);
     if (over) over->installEventFilter(this);
     follow();
@@ -341,10 +363,28 @@ void SettingsSearchDropdown::resizeEvent(QResizeEvent* event) {
 }
 
 void SettingsSearchDropdown::follow() {
-    setVisible(m_engine->hasQuery());
-    if (isHidden()) return;
+    const bool active = m_engine->hasQuery();
+    // A drop-down on its way out takes no clicks.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !active);
+    if (active) raise();
+    m_presence->animateTo(active ? 1 : 0, SettingsTiming::spring(presenceResponse));
+    present();
+}
+
+// Fades in and out with the search-active spring; the fade is drawn only while it moves.
+void SettingsSearchDropdown::present() {
+    const double presence = std::clamp(m_presence->value(), 0.0, 1.0);
+    const bool shown = m_engine->hasQuery() || presence > 0;
+    m_fade->setEnabled(shown && presence < 1);
+    m_fade->setOpacity(presence);
+    if (!shown) {
+        hide();
+        return;
+    }
+    if (!isHidden()) return;
     if (parentWidget()) setGeometry(parentWidget()->rect());
     place();
+    show();
     raise();
 }
 

@@ -11,7 +11,11 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
+class QGraphicsOpacityEffect;
+
 namespace tunewell {
+
+class SettingsMotion;
 
 // A page as the search results need it: its id and its title, in sidebar order.
 struct SettingsSearchPage {
@@ -94,11 +98,14 @@ protected:
 
 private:
     void follow();
+    void present();
     void place();
 
     SettingsSearchEngine* m_engine;
     SettingsSearchResults* m_results;
     int m_topInset;
+    QGraphicsOpacityEffect* m_fade;
+    SettingsMotion* m_presence; // 0 gone, 1 shown
 };
 
 } // namespace tunewell

@@ -2,6 +2,7 @@
 
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsTabIcon.h"
@@ -17,6 +18,7 @@ namespace tunewell {
 namespace {
 const QColor dangerRed(255, 59, 48);
 constexpr double armedOpacity = 0.7;
+constexpr double armResponse = 0.225;
 constexpr int rowPadding = 2;
 constexpr int rowLeading = 8;
 constexpr int iconTitleSpacing = 7;
@@ -87,6 +89,10 @@ QVariant SettingsSidebarModel::data(const QModelIndex& index, int role) const {
         return m_armed == tab.id;
     case HasNewItemsRole:
         return bool(m_registry && m_registry->hasNewItems(tab.id));
+    case OpacityRole: {
+        const SettingsMotion* opacity = m_armOpacity.value(tab.id);
+        return opacity ? opacity->value() : 1.0;
+    }
     default:
         return {};
     }
@@ -119,8 +125,23 @@ void SettingsSidebarModel::setSelectedTab(qint64 id) {
 
 void SettingsSidebarModel::setArmed(std::optional<qint64> id) {
     if (m_armed == id) return;
+    const std::optional<qint64> disarmed = m_armed;
     m_armed = id;
     tabRowsChanged(IsArmedRole);
+    if (disarmed) armOpacity(*disarmed).animateTo(1, SettingsTiming::spring(armResponse));
+    if (id) armOpacity(*id).animateTo(armedOpacity, SettingsTiming::spring(armResponse));
+}
+
+SettingsMotion& SettingsSidebarModel::armOpacity(qint64 id) {
+    SettingsMotion*& motion = m_armOpacity[id];
+    if (!motion) {
+        motion = new SettingsMotion(1, this);
+        connect(motion, &SettingsMotion::valueChanged, this, [this, id] {
+            const QModelIndex row = indexOfTab(id);
+            if (row.isValid()) Q_EMIT dataChanged(row, row, {OpacityRole});
+        });
+    }
+    return *motion;
 }
 
 void SettingsSidebarModel::tabRowsChanged(int role) {
@@ -155,7 +176,7 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         highlight.addRoundedRect(bounds.adjusted(2, 0, -2, 0), 6, 6);
         painter->fillPath(highlight, palette.color(QPalette::Highlight));
     }
-    if (index.data(SettingsSidebarModel::IsArmedRole).toBool()) painter->setOpacity(armedOpacity);
+    painter->setOpacity(index.data(SettingsSidebarModel::OpacityRole).toDouble());
 
     const QRectF icon(bounds.left() + rowLeading, bounds.center().y() - iconSize / 2.0, iconSize, iconSize);
     if (tab->color) {

@@ -3,6 +3,7 @@
 #include "tunewell/SettingsTab.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -11,6 +12,7 @@
 
 namespace tunewell {
 
+class SettingsMotion;
 class SettingsNewBadgeRegistry;
 
 // A run of neighbouring tabs with the same group; groups are not merged across the table.
@@ -30,6 +32,7 @@ public:
         IsSelectedRole,
         IsArmedRole,
         HasNewItemsRole, // the tab's page still holds a setting with a dot
+        OpacityRole,     // double: the row's opacity, 0.7 while armed, springing between
     };
 
     SettingsSidebarModel(const QList<SettingsTab>& tabs, SettingsNewBadgeRegistry* registry, QObject* parent = nullptr);
@@ -52,12 +55,14 @@ private:
     };
 
     void tabRowsChanged(int role);
+    SettingsMotion& armOpacity(qint64 id);
 
     QList<SettingsTab> m_tabs;
     QList<Row> m_rows;
     QPointer<SettingsNewBadgeRegistry> m_registry;
     qint64 m_selectedTab = 0;
     std::optional<qint64> m_armed;
+    QHash<qint64, SettingsMotion*> m_armOpacity; // made on a tab's first arming
 };
 
 class SettingsSidebarDelegate : public QStyledItemDelegate {

@@ -1,7 +1,7 @@
 #include "tunewell/SettingsStepIndicator.h"
 
-#include "core/SpringValueAnimation.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsMotion.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -31,9 +31,9 @@ QRectF scaledSquare(QPointF centre, double side, double scale) {
     return {centre.x() - shown / 2, centre.y() - shown / 2, shown, shown};
 }
 
-void moveTo(quayline::SpringValueAnimation& motion, int step, bool animated) {
+void moveTo(SettingsMotion& motion, int step, bool animated) {
     if (animated)
-        motion.animateTo(step, quayline::SpringValueAnimation::scaledResponse(response), damping);
+        motion.animateTo(step, SettingsMotion::scaledResponse(response), damping);
     else
         motion.jumpTo(step);
 }
@@ -50,9 +50,9 @@ SettingsStepIndicator::SettingsStepIndicator(int totalSteps, int currentStep, QC
     , m_dotSize(dotSize)
     , m_spacing(spacing)
     , m_animated(animated)
-    , m_motion(new quayline::SpringValueAnimation(currentStep, this)) {
+    , m_motion(new SettingsMotion(currentStep, this)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_motion, &quayline::SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_motion, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 SettingsStepIndicator::~SettingsStepIndicator() = default;
@@ -105,9 +105,9 @@ SettingsLabeledStepIndicator::SettingsLabeledStepIndicator(QStringList steps, in
     , m_inactive(inactiveColor)
     , m_dotSize(dotSize)
     , m_animated(animated)
-    , m_motion(new quayline::SpringValueAnimation(currentStep, this)) {
+    , m_motion(new SettingsMotion(currentStep, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_motion, &quayline::SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_motion, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 SettingsLabeledStepIndicator::~SettingsLabeledStepIndicator() = default;

@@ -4,11 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace quayline {
-class SpringValueAnimation;
-}
-
 namespace tunewell {
+
+class SettingsMotion;
 
 // The position in a flow of steps as a row of dots: the steps done and the current one in the active colour, the
 // current one enlarged by 1.2 about its centre (taking no more room), the rest inactive. Changes of the current
@@ -45,7 +43,7 @@ private:
     double m_dotSize;
     double m_spacing;
     bool m_animated;
-    quayline::SpringValueAnimation* m_motion;
+    SettingsMotion* m_motion;
 };
 
 // Dots with a label under each, joined by 2-point connector lines: n steps give n columns and n − 1 connectors,
@@ -89,7 +87,7 @@ private:
     QColor m_inactive;
     double m_dotSize;
     bool m_animated;
-    quayline::SpringValueAnimation* m_motion;
+    SettingsMotion* m_motion;
 };
 
 } // namespace tunewell

@@ -6,9 +6,11 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHelpEvent>
@@ -36,6 +38,7 @@ constexpr int minimumColumnWidth = 44;
 constexpr int maximumColumnWidth = 54;
 constexpr int symbolSide = 16;
 constexpr std::chrono::milliseconds copiedMarkTime(1500);
+constexpr double copiedResponse = 0.2;
 
 QString translated(const char* text) {
     return QCoreApplication::translate("Tunewell", text);
@@ -250,6 +253,11 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     copiedLayout->addWidget(m_copiedSymbolImage);
     copiedLayout->addWidget(m_copiedText);
     m_copied->hide();
+    m_copiedFade = new QGraphicsOpacityEffect(m_copied);
+    m_copied->setGraphicsEffect(m_copiedFade);
+    m_copiedPresence = new SettingsMotion(0, this);
+    m_copiedPresence->setObjectName(QStringLiteral("copiedPresence"));
+    connect(m_copiedPresence, &SettingsMotion::valueChanged, this, &SettingsSymbolPicker::showCopiedMark);
     statusRow->addWidget(m_copied);
 
     auto* frame = new FaintField(10, 0.03, 0.06);
@@ -396,7 +404,15 @@ void SettingsSymbolPicker::updateStatus() {
         colours.setColor(QPalette::WindowText, primaryColor(palette(), 0.62));
     }
     m_status->setPalette(colours);
-    m_copied->setVisible(m_copiedSymbol.has_value());
+    m_copiedPresence->animateTo(m_copiedSymbol ? 1 : 0, SettingsTiming::spring(copiedResponse));
+    showCopiedMark();
+}
+
+// "Copied" fades in and out with its spring.
+void SettingsSymbolPicker::showCopiedMark() {
+    const double presence = std::clamp(m_copiedPresence->value(), 0.0, 1.0);
+    m_copied->setVisible(m_copiedSymbol.has_value() || presence > 0);
+    m_copiedFade->setOpacity(presence);
 }
 
 void SettingsSymbolPicker::recolour() {

@@ -11,7 +11,11 @@ class QLineEdit;
 class QScrollArea;
 class QToolButton;
 
+class QGraphicsOpacityEffect;
+
 namespace tunewell {
+
+class SettingsMotion;
 
 // A card for choosing one of the catalogue's symbols (core/SymbolCatalog.h): a search field, a status line with
 // the count (or the name under the pointer) and a short "Copied" mark, and a scrolling grid of the symbols.
@@ -66,6 +70,7 @@ private:
     void tap(const QString& name);
     void hover(const std::optional<QString>& name);
     void updateStatus();
+    void showCopiedMark();
     void recolour();
 
     QString m_selectedSymbol;
@@ -78,6 +83,8 @@ private:
     QToolButton* m_clear;
     QLabel* m_status;
     QWidget* m_copied;
+    QGraphicsOpacityEffect* m_copiedFade = nullptr;
+    SettingsMotion* m_copiedPresence = nullptr; // the "Copied" mark's, springing in and out
     QLabel* m_copiedSymbolImage;
     QLabel* m_copiedText;
     QScrollArea* m_scroll;

@@ -3,13 +3,13 @@
 #include "core/SymbolCatalog.h"
 #include "tunewell/ScaledAnimation.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsPageContainer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -40,15 +40,17 @@ SettingsTabBar::SettingsTabBar(qint64 selection, const QList<SettingsTabBarItem>
     : QWidget(parent)
     , m_selection(selection)
     , m_items(items)
-    , m_glide(new QVariantAnimation(this)) {
+    , m_glide(new SettingsMotion(1, this)) {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_glide->setEasingCurve(pageSwitchCurve());
-    connect(m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_capsule = value.toRectF();
+    connect(m_glide, &SettingsMotion::valueChanged, this, [this](double progress) {
+        const auto mix = [progress](double a, double b) { return a + (b - a) * progress; };
+        m_capsule =
+            QRectF(QPointF(mix(m_glideFrom.left(), m_glideTo.left()), mix(m_glideFrom.top(), m_glideTo.top())),
+                   QPointF(mix(m_glideFrom.right(), m_glideTo.right()), mix(m_glideFrom.bottom(), m_glideTo.bottom())));
         update();
     });
-    m_capsule = capsuleTarget();
+    m_capsule = m_glideFrom = m_glideTo = capsuleTarget();
 }
 
 SettingsTabBar::~SettingsTabBar() = default;
@@ -59,18 +61,17 @@ void SettingsTabBar::setSelection(qint64 id) {
     m_selection = id;
     updateGeometry();
     const QRectF to = capsuleTarget();
-    const auto duration = scaledAnimationDuration(glideDuration);
-    m_glide->stop();
-    // Nothing to glide from or to, or no animation wanted: the capsule is simply there.
-    if (!duration || from.isEmpty() || to.isEmpty() || !isVisible()) {
-        m_capsule = to;
-        update();
+    m_glideFrom = from;
+    m_glideTo = to;
+    // Nothing to glide from or to: the capsule is simply there.
+    if (from.isEmpty() || to.isEmpty() || !isVisible()) {
+        m_glideFrom = to;
+        m_glide->jumpTo(1);
         return;
     }
-    m_glide->setDuration(int(duration->count()));
-    m_glide->setStartValue(from);
-    m_glide->setEndValue(to);
-    m_glide->start();
+    m_glide->jumpTo(0);
+    m_glide->animateTo(1,
+                       SettingsTiming::along(std::chrono::duration<double>(glideDuration).count(), pageSwitchCurve()));
 }
 
 QSize SettingsTabBar::segmentSize(int index) const {
@@ -191,7 +192,7 @@ void SettingsTabBar::leaveEvent(QEvent*) {
 
 void SettingsTabBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_glide->state() != QAbstractAnimation::Running) m_capsule = capsuleTarget();
+    if (!m_glide->isMoving()) m_capsule = m_glideFrom = m_glideTo = capsuleTarget();
 }
 
 SettingsTabbedPage::SettingsTabbedPage(qint64 selection, const QList<SettingsTabBarItem>& items,

@@ -11,10 +11,9 @@
 #include <functional>
 #include <optional>
 
-class QVariantAnimation;
-
 namespace tunewell {
 
+class SettingsMotion;
 class SettingsPageContainer;
 
 struct SettingsTabBarItem {
@@ -70,7 +69,9 @@ private:
     QList<SettingsTabBarItem> m_items;
     std::optional<int> m_hovered;
     QRectF m_capsule;
-    QVariantAnimation* m_glide;
+    QRectF m_glideFrom;
+    QRectF m_glideTo;
+    SettingsMotion* m_glide; // 0 at m_glideFrom, 1 at m_glideTo
 };
 
 // A settings page split into sub-pages behind a tab bar. The sub-page shown is the caller's (`setSelection`

@@ -2,6 +2,7 @@
 
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsPageContainer.h"
@@ -11,17 +12,20 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tunewell {
 
 namespace {
 constexpr double titlePoints = 17;
+constexpr double titleFadeSeconds = 0.22;
 
 // The page title over the page: one line, as given.
 QLabel* makeContentTitle(QWidget* parent) {
@@ -95,6 +99,15 @@ SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
     headerRow->setContentsMargins(points(contentPadding), 10, points(contentPadding), 8);
     headerRow->setSpacing(8);
     m_title = makeContentTitle(pageColumnHost);
+    m_titleFade = new QGraphicsOpacityEffect(m_title);
+    m_titleFade->setEnabled(false);
+    m_title->setGraphicsEffect(m_titleFade);
+    m_titleOpacity = new SettingsMotion(1, this);
+    m_titleOpacity->setObjectName(QStringLiteral("titleOpacity"));
+    connect(m_titleOpacity, &SettingsMotion::valueChanged, this, [this](double opacity) {
+        m_titleFade->setOpacity(std::clamp(opacity, 0.0, 1.0));
+        m_titleFade->setEnabled(m_titleOpacity->isMoving());
+    });
     headerRow->addWidget(m_title);
     headerRow->addStretch(1);
     if (header)
@@ -222,8 +235,15 @@ void SettingsView::setScrollTarget(const std::optional<QString>& target) {
 void SettingsView::showTitle() {
     const auto tab =
         std::find_if(m_tabs.cbegin(), m_tabs.cend(), [this](const SettingsTab& t) { return t.id == m_currentPage; });
-    m_title->setText(tab != m_tabs.cend() ? tab->title : QString());
+    const QString title = tab != m_tabs.cend() ? tab->title : QString();
+    // A new page's title fades in on the page-switch curve.
+    const bool fades = m_title->isVisible() && title != m_title->text();
+    m_title->setText(title);
     m_title->setVisible(tab != m_tabs.cend());
+    if (fades) {
+        m_titleOpacity->jumpTo(0);
+        m_titleOpacity->animateTo(1, SettingsTiming::cubic(titleFadeSeconds, QPointF(0.2, 0), QPointF(0, 1)));
+    }
 }
 
 void SettingsView::makeSearch(std::vector<SettingsSearchItem> items, SettingsSearchEngine::Filter filter) {

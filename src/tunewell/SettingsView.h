@@ -13,11 +13,13 @@
 #include <optional>
 
 class QBoxLayout;
+class QGraphicsOpacityEffect;
 class QLabel;
 class QVBoxLayout;
 
 namespace tunewell {
 
+class SettingsMotion;
 class SettingsPageContainer;
 class SettingsSidebar;
 
@@ -119,6 +121,8 @@ private:
     QVBoxLayout* m_sidebarColumn = nullptr;
     SettingsSidebar* m_sidebar = nullptr;
     QLabel* m_title = nullptr;
+    QGraphicsOpacityEffect* m_titleFade = nullptr;
+    SettingsMotion* m_titleOpacity = nullptr; // the page title's, fading in on a switch
     SettingsPageContainer* m_pages = nullptr;
     SettingsSearchEngine* m_searchEngine = nullptr;
     QPointer<QWidget> m_searchField;

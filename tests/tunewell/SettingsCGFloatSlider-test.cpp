@@ -51,6 +51,7 @@ TEST(SettingsCGFloatSliderTest, the_zero_guard_writes_the_lower_bound_or_one_aft
         double chosen;
         std::vector<double> written;
         double shown;
+        bool onScreen = true;
     };
     const Case cases[] = {
         {{0, 10, 0.5}, true, true, 0, {0, 1}, 1},
@@ -59,13 +60,17 @@ TEST(SettingsCGFloatSliderTest, the_zero_guard_writes_the_lower_bound_or_one_aft
         {{0, 10, 0.0001}, true, false, 0.0001, {}, 0.0001},
         {{0, 10, 0.5}, false, true, 0, {0}, 0},
         {{0, 10, 0.5}, false, false, 0, {}, 0},
+        // A slider not yet on screen (a page being built on a stored 0) shows the value and writes nothing.
+        {{0, 10, 0.5}, true, false, 0, {}, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.range.minimum << " refuses " << c.refusesZero << " dragged " << c.dragged);
+        SCOPED_TRACE(testing::Message() << c.range.minimum << " refuses " << c.refusesZero << " dragged " << c.dragged
+                                        << " on screen " << c.onScreen);
         // The stored zero it starts from is shown as it is.
         SettingsCGFloatSlider slider(QStringLiteral("Delay"), std::nullopt, c.range, QStringLiteral("%g"), true,
                                      c.refusesZero, c.range.minimum == 0 ? std::optional<double>(0) : std::nullopt);
         EXPECT_EQ(slider.valueText(), QString::number(c.range.minimum));
+        if (c.onScreen) slider.show();
         slider.setValue(5);
         std::vector<double> written;
         QObject::connect(&slider, &SettingsCGFloatSlider::valueChanged,

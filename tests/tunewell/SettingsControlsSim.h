@@ -24,16 +24,18 @@ public:
                               .pasteboard = &desktop.pasteboard(),
                               .fileViewer = &desktop.fileViewer(),
                               .haptics = &desktop.platform().hapticFeedback(),
-                              .alertRunner = [this](QMessageBox& alert) {
-                                  alerts << alert.text() + u'|' + alert.informativeText();
-                                  QStringList titles;
-                                  for (QAbstractButton* button : alert.buttons())
-                                      titles << button->text();
-                                  alertButtons << titles.join(u'|');
-                                  for (QAbstractButton* button : alert.buttons())
-                                      if (button->text() == answer) button->click();
-                                  return 0;
-                              }});
+                              .alertRunner =
+                                  [this](QMessageBox& alert) {
+                                      alerts << alert.text() + u'|' + alert.informativeText();
+                                      QStringList titles;
+                                      for (QAbstractButton* button : alert.buttons())
+                                          titles << button->text();
+                                      alertButtons << titles.join(u'|');
+                                      for (QAbstractButton* button : alert.buttons())
+                                          if (button->text() == answer) button->click();
+                                      return 0;
+                                  },
+                              .clock = &desktop.platform().clock()});
     }
     ~SettingsControlsSim() { SettingsKit::uninstall(); }
     SettingsControlsSim(const SettingsControlsSim&) = delete;

@@ -7,6 +7,8 @@
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include "SettingsSearchSimClock.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -103,14 +105,15 @@ class SettingsDisclosureChevron : public ::testing::TestWithParam<ChevronCase> {
 TEST_P(SettingsDisclosureChevron, turns_a_quarter_on_a_spring_unless_animations_are_off) {
     quayline::test::TemporarySettingsStore store;
     quayline::SettingsStore::write(quayline::SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+    test::SettingsSearchSimClock clock;
     SettingsDisclosure card(false, 10, new QLabel(QStringLiteral("Summary")), new QLabel(QStringLiteral("Body")));
     EXPECT_EQ(card.chevronRotation(), 0);
     card.setExpanded(true);
     EXPECT_EQ(card.isChevronTurning(), GetParam().turns);
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card.isChevronTurning(); }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return !card.isChevronTurning(); }));
     EXPECT_EQ(card.chevronRotation(), 90);
     card.setExpanded(false);
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card.isChevronTurning(); }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return !card.isChevronTurning(); }));
     EXPECT_EQ(card.chevronRotation(), 0);
 }
 
@@ -122,6 +125,7 @@ class SettingsDisclosureMotion : public ::testing::TestWithParam<ChevronCase> {}
 TEST_P(SettingsDisclosureMotion, the_content_opens_and_closes_on_a_spring_and_the_header_answers_press_and_hover) {
     quayline::test::TemporarySettingsStore store;
     quayline::SettingsStore::write(quayline::SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+    test::SettingsSearchSimClock clock;
     QWidget window;
     auto* content = contentWithTarget(QStringLiteral("area.inner"));
     auto* card = new SettingsDisclosure(false, 10, new QLabel(QStringLiteral("Summary")), content);
@@ -131,7 +135,7 @@ TEST_P(SettingsDisclosureMotion, the_content_opens_and_closes_on_a_spring_and_th
     window.resize(300, 300);
     window.show();
     QWidget* frame = content->parentWidget();
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->header()->height() > 0; }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return card->header()->height() > 0; }));
     EXPECT_EQ(frame->height(), 0);
     const int openHeight = content->sizeHint().height();
 
@@ -141,22 +145,26 @@ TEST_P(SettingsDisclosureMotion, the_content_opens_and_closes_on_a_spring_and_th
         EXPECT_LT(card->contentOpening(), 1);
         EXPECT_TRUE(content->isVisible()) << "shown while it opens";
     }
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card->isContentMoving() && frame->height() == openHeight; }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return !card->isContentMoving() && frame->height() == openHeight; }));
     EXPECT_EQ(content->height(), openHeight) << "the content keeps its height and is clipped while it moves";
 
     card->setExpanded(false);
     EXPECT_EQ(content->isVisible(), GetParam().turns) << "still shown while it closes";
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return frame->height() == 0 && !content->isVisible(); }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return frame->height() == 0 && !content->isVisible(); }));
 
     // The press shrinks the header to 0.98; the hover highlight fades in.
     QTest::mousePress(card->header(), Qt::LeftButton);
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->headerScale() == 0.98; }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return card->headerScale() == 0.98; }));
     QTest::mouseRelease(card->header(), Qt::LeftButton);
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->headerScale() == 1; }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return card->headerScale() == 1; }));
+    // The press brought the pointer over the header: take it off and let the highlight go first.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card->header(), &leave);
+    ASSERT_TRUE(clock.advanceUntil([&] { return card->headerHighlight() == 0; }));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(card->header(), &enter);
     if (GetParam().turns) EXPECT_LT(card->headerHighlight(), 1);
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->headerHighlight() == 1; }));
+    ASSERT_TRUE(clock.advanceUntil([&] { return card->headerHighlight() == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SettingsDisclosureMotion,

@@ -56,7 +56,7 @@ TEST(SettingsPageContainerTest, each_switch_replaces_the_page_and_runs_the_scale
     EXPECT_GT(transition->leavingLook().blur, 0);
     EXPECT_LT(transition->leavingLook().scale, 1);
 
-    clock.advance(120ms);
+    clock.advance(130ms); // 0.22 s and the frame that ends it
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(SettingsPageTransition::runningOver(&container), nullptr) << "gone after 0.22 s";

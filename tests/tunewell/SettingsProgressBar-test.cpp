@@ -1,5 +1,7 @@
 #include "tunewell/SettingsProgressBar.h"
 
+#include "SettingsSearchSimClock.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsProgressBarTest,
                                          FillCase{0, 0, 1}, FillCase{1, 0, 1}, FillCase{3, 4, 2}));
 
 TEST(SettingsProgressBarTest, draws_the_fill_over_the_track_and_jumps_when_not_animated) {
+    test::SettingsSearchSimClock clock;
     SettingsProgressBar bar(5, 0, Qt::blue, Qt::gray, 6, 0, false);
     bar.resize(400, 6);
     EXPECT_EQ(bar.height(), 6);
@@ -43,6 +46,8 @@ TEST(SettingsProgressBarTest, draws_the_fill_over_the_track_and_jumps_when_not_a
     springing.resize(400, 6);
     springing.setCurrentStep(4);
     EXPECT_LT(springing.fillWidth(), 400); // still on its way
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_DOUBLE_EQ(springing.fillWidth(), 400);
 }
 
 } // namespace

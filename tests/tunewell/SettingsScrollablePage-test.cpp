@@ -5,6 +5,7 @@
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
+#include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include "SettingsSearchSimClock.h"
@@ -29,7 +30,8 @@ QWidget* row(int height, const QString& target = {}) {
     return view;
 }
 
-TEST(SettingsAdvancedSectionTest, starts_collapsed_and_opens_and_closes_from_its_header) {
+TEST(SettingsAdvancedSectionTest, starts_collapsed_and_opens_and_closes_from_its_button) {
+    test::SettingsSearchSimClock clock;
     auto* inner = row(40);
     SettingsAdvancedSection section(QStringLiteral("Windows Shown"), QStringLiteral("Filters."), true, true, 24, inner);
     section.resize(400, 300);
@@ -39,14 +41,20 @@ TEST(SettingsAdvancedSectionTest, starts_collapsed_and_opens_and_closes_from_its
     int changes = 0;
     QObject::connect(&section, &SettingsAdvancedSection::expandedChanged, [&] { ++changes; });
 
-    QTest::mouseClick(section.header(), Qt::LeftButton);
+    // Only the button acts: a click elsewhere on the header does nothing.
+    QTest::mouseClick(section.header(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(section.isExpanded());
+    QTest::mouseClick(section.toggleButton(), Qt::LeftButton);
+    clock.advance(std::chrono::seconds(1));
     EXPECT_TRUE(section.isExpanded());
     EXPECT_TRUE(inner->isVisible());
     // Indented content stands in from the indented header by the same width.
     EXPECT_EQ(inner->mapTo(&section, QPoint(0, 0)).x(), 48);
     EXPECT_EQ(section.header()->mapTo(&section, QPoint(0, 0)).x(), 24);
 
-    QTest::mouseClick(section.header(), Qt::LeftButton);
+    QTest::mouseClick(section.toggleButton(), Qt::LeftButton);
+    EXPECT_TRUE(inner->isVisible()) << "shown while it closes";
+    clock.advance(std::chrono::seconds(1));
     EXPECT_FALSE(inner->isVisible());
     section.setExpanded(false);
     EXPECT_EQ(changes, 2) << "an unchanged state tells nothing";
@@ -77,6 +85,7 @@ TEST_F(SettingsScrollablePageTest, a_search_opens_the_block_around_its_target_sc
     EXPECT_EQ(page.verticalScrollBar()->value(), 0);
     ASSERT_TRUE(page.scrollToSearchTarget(QStringLiteral("deep")));
     EXPECT_TRUE(advanced->isExpanded());
+    clock.advance(1s);
     EXPECT_GT(page.verticalScrollBar()->value(), 0);
     QWidget* deep = nullptr;
     for (QWidget* view : page.widget()->findChildren<QWidget*>())
@@ -175,12 +184,17 @@ TEST_P(SettingsUnreachableHintTest, scrolls_to_a_mounted_target_and_shows_the_hi
         QCoreApplication::processEvents();
         const bool expected = c.hint && at >= c.hint->first && at < c.hint->second;
         if (page->showsUnreachableHint() != expected) mismatches.push_back(at);
-        EXPECT_EQ(page->unreachableHint()->isVisible(), page->showsUnreachableHint());
+        // Shown while it is meant to, and still while it slides out.
+        if (page->showsUnreachableHint()) EXPECT_TRUE(page->unreachableHint()->isVisible());
     }
+    EXPECT_FALSE(page->unreachableHint()->isVisible()) << "gone once it has slid out";
     EXPECT_EQ(mismatches, std::vector<int>{}) << "times (ms) where the hint's visibility was wrong";
-    if (c.scrollAt)
-        EXPECT_EQ(firstScroll, std::chrono::milliseconds(*c.scrollAt));
-    else
+    if (c.scrollAt) {
+        // The spring moves the page from its first frame on.
+        ASSERT_TRUE(firstScroll);
+        EXPECT_GE(*firstScroll, std::chrono::milliseconds(*c.scrollAt));
+        EXPECT_LE(*firstScroll, std::chrono::milliseconds(*c.scrollAt + 17));
+    } else
         EXPECT_EQ(firstScroll, std::nullopt);
     if (*c.reached) EXPECT_TRUE(inSight(QString::fromLatin1(c.reached)));
 }
@@ -223,8 +237,10 @@ TEST_F(SettingsScrollTargetTest, a_page_coming_on_screen_with_its_target_scrolls
     request(QStringLiteral("middle"));
     root.show();
     clock.advance(300ms);
+    EXPECT_FALSE(firstScroll) << "the page waits before it scrolls";
+    clock.advance(600ms);
     ASSERT_TRUE(firstScroll);
-    EXPECT_LE(*firstScroll, 300ms);
+    EXPECT_LE(*firstScroll, 317ms) << "the spring starts on the first frame";
     EXPECT_TRUE(inSight(QStringLiteral("middle")));
     clock.advance(3s);
     EXPECT_FALSE(page->showsUnreachableHint());
@@ -280,6 +296,7 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
     request(QStringLiteral("folded"));
     clock.advance(50ms);
     EXPECT_TRUE(expanded());
+    clock.advance(600ms);
     EXPECT_TRUE(inSight(QStringLiteral("folded")));
     clock.advance(3s);
     EXPECT_FALSE(page->showsUnreachableHint());

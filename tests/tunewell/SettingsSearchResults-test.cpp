@@ -3,6 +3,8 @@
 #include "SettingsSearchSimClock.h"
 #include "tunewell/SettingsSearchField.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -138,7 +140,31 @@ TEST_F(SettingsSearchResultsTest, the_dropdown_is_a_raised_overlay_that_leaves_t
     clock.advance(SettingsSearchEngine::debounce);
     EXPECT_EQ(dropdown.results()->shownIds(), QStringList{"d.size"});
     QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(dropdown.isVisible()) << "it fades out";
+    clock.advance(std::chrono::seconds(1));
     EXPECT_FALSE(dropdown.isVisible());
+}
+
+TEST_F(SettingsSearchResultsTest, a_hit_row_lights_under_the_pointer_on_a_spring) {
+    search({entry("d.size", "Dock Size", 1)}, "size");
+    QWidget* row = results->rowOf(QStringLiteral("d.size"));
+    ASSERT_TRUE(row);
+    const auto plate = [&] { return row->grab().toImage().pixelColor(2, row->height() / 2); };
+    const QColor resting = plate();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    clock.advance(30ms);
+    const QColor between = plate();
+    clock.advance(300ms);
+    const QColor lit = plate();
+    EXPECT_NE(lit, resting);
+    // Part of the way from the resting plate to the lit one.
+    EXPECT_GT(std::abs(between.lightness() - resting.lightness()), 0);
+    EXPECT_GT(std::abs(lit.lightness() - between.lightness()), 0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    clock.advance(300ms);
+    EXPECT_EQ(plate(), resting);
 }
 
 } // namespace

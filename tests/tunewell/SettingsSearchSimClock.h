@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sim/VirtualClock.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "platform/sim/VirtualTime.h"
 #include "tunewell/SettingsKit.h"
@@ -15,10 +16,13 @@ namespace tunewell::test {
 class SettingsSearchSimClock {
 public:
     SettingsSearchSimClock()
-        : m_scheduler(std::make_shared<platform::sim::VirtualTime>()) {
+        : m_time(std::make_shared<platform::sim::VirtualTime>())
+        , m_scheduler(m_time)
+        , m_clock(m_time) {
         m_scheduler.takeControl();
         SettingsKitServices services;
         services.scheduler = &m_scheduler;
+        services.clock = &m_clock;
         SettingsKit::install(std::move(services));
     }
     ~SettingsSearchSimClock() { SettingsKit::uninstall(); }
@@ -35,13 +39,26 @@ public:
         m_scheduler.advanceTo(end);
         QCoreApplication::processEvents();
     }
+    // Moves the clock a frame at a time until `condition` holds, at most `limit`; whether it came to hold.
+    template <typename Condition>
+    bool advanceUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(3)) {
+        const auto end = m_scheduler.time().now() + limit;
+        QCoreApplication::processEvents();
+        while (!condition()) {
+            if (m_scheduler.time().now() >= end) return false;
+            advance(std::chrono::milliseconds(16));
+        }
+        return true;
+    }
     std::chrono::milliseconds now() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(m_scheduler.time().now());
     }
     platform::sim::VirtualScheduler& scheduler() { return m_scheduler; }
 
 private:
+    std::shared_ptr<platform::sim::VirtualTime> m_time;
     platform::sim::VirtualScheduler m_scheduler;
+    platform::sim::VirtualClock m_clock;
 };
 
 } // namespace tunewell::test

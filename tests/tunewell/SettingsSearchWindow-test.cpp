@@ -58,23 +58,19 @@ protected:
             {.id = 1, .title = QStringLiteral("General"), .icon = QStringLiteral("gearshape")},
             {.id = 2, .title = QStringLiteral("Dock"), .icon = QStringLiteral("dock.rectangle")},
             {.id = 3, .title = QStringLiteral("Windows"), .icon = QStringLiteral("window.awning")}};
-        engine = std::make_unique<SettingsSearchEngine>(std::vector<SettingsSearchItem>{
-            entry("general.icon", "Icon size", 1), entry("general.text", "Size of text", 1),
-            entry("dock.size", "Size", 2), entry("windows.sizeof", "Size of windows", 3),
-            entry("windows.size", "Window size", 3), entry("windows.folded", "Folded", 3)});
-        view = std::make_unique<SimpleSettingsView>(1, tabs, QSizeF(900, 600), 20, 220, &registry,
-                                                    [this](qint64 page) { return buildPage(page); });
-        field = new SettingsSearchField(engine.get());
-        std::vector<SettingsSearchPage> pages;
-        for (const SettingsTab& tab : tabs)
-            pages.push_back({tab.id, tab.title});
-        SettingsView* root = view.get();
-        dropdown = new SettingsSearchDropdown(
-            engine.get(), pages, SettingsView::searchDropdownTopInset,
-            [root](const SettingsSearchItem& item) { root->chooseSearchHit(item.tab, item.id); }, root);
-        view->setSearch(field, dropdown, [this] { engine->setQuery(QString()); });
-        QObject::connect(root, &SettingsView::scrollTargetChanged,
-                         [root] { setSettingsScrollTarget(root, root->scrollTarget()); });
+        // The root's own search: its field, drop-down and the hits' way to the pages, as the window has them.
+        view = std::make_unique<SimpleSettingsView>(
+            1, tabs,
+            std::vector<SettingsSearchItem>{
+                entry("general.icon", "Icon size", 1), entry("general.text", "Size of text", 1),
+                entry("dock.size", "Size", 2), entry("windows.sizeof", "Size of windows", 3),
+                entry("windows.size", "Window size", 3), entry("windows.folded", "Folded", 3)},
+            SettingsSearchEngine::Filter{}, QSizeF(900, 600), 20, 220, &registry,
+            [this](qint64 page) { return buildPage(page); });
+        engine = view->searchEngine();
+        field = qobject_cast<SettingsSearchField*>(view->searchField());
+        dropdown = qobject_cast<SettingsSearchDropdown*>(view->searchDropdown());
+        EXPECT_TRUE(engine && field && dropdown);
         view->resize(900, 600);
         view->show();
         view->activateWindow();
@@ -141,7 +137,7 @@ protected:
     test::SettingsSearchSimClock clock;
     QStringList seen;
     SettingsNewBadgeRegistry registry;
-    std::unique_ptr<SettingsSearchEngine> engine;
+    SettingsSearchEngine* engine = nullptr;
     std::unique_ptr<SimpleSettingsView> view;
     SettingsSearchField* field;
     SettingsSearchDropdown* dropdown;
@@ -161,13 +157,14 @@ TEST_F(SettingsSearchWindowTest, a_hit_on_another_page_opens_it_centres_and_ligh
     EXPECT_EQ(seen, (QStringList{"general.icon", "general.unshown"})) << "the page left is marked seen";
     EXPECT_FALSE(registry.hasNewItems(1));
     EXPECT_TRUE(engine->query().isEmpty());
-    EXPECT_FALSE(dropdown->isVisible());
     EXPECT_EQ(view->scrollTarget(), QStringLiteral("windows.sizeof"));
 
     clock.advance(300ms);
-    EXPECT_TRUE(centred("windows.sizeof"));
+    EXPECT_FALSE(dropdown->isVisible()) << "faded out";
     EXPECT_TRUE(lit("windows.sizeof"));
+    // The page springs to the setting from 0.3 s on.
     clock.advance(600ms);
+    EXPECT_TRUE(centred("windows.sizeof"));
     EXPECT_TRUE(lit("windows.sizeof"));
     EXPECT_EQ(view->scrollTarget(), QStringLiteral("windows.sizeof"));
     clock.advance(100ms);
@@ -184,6 +181,7 @@ TEST_F(SettingsSearchWindowTest, a_hit_in_a_collapsed_card_opens_the_card) {
     auto* card = page()->findChild<SettingsDisclosure*>();
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isExpanded());
+    clock.advance(600ms);
     EXPECT_TRUE(centred("windows.folded"));
     EXPECT_TRUE(lit("windows.folded"));
 }

@@ -1,12 +1,18 @@
 #include "tunewell/SettingsSlider.h"
 
 #include "SettingsControlsSim.h"
+#include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsTextField.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <tuple>
 
 namespace tunewell {
 namespace {
@@ -25,9 +31,13 @@ TEST(SettingsSliderTest, a_reset_to_a_zero_default_meets_the_zero_guard) {
     EXPECT_EQ(slider.valueText(), QStringLiteral("1s"));
 }
 
-TEST(SettingsSliderTest, the_reset_capsule_is_dimmed_and_deaf_at_the_default) {
+using quayline::test::Appearance;
+
+class SettingsSliderLookTest : public testing::TestWithParam<Appearance> {};
+
+TEST_P(SettingsSliderLookTest, the_reset_capsule_is_dimmed_and_deaf_at_the_default) {
     SettingsSlider slider(QStringLiteral("Size"), {16, 128, 1}, QStringLiteral("%.0fpt"), true, 64);
-    slider.setPalette(quayline::test::appearancePalette(quayline::test::Appearance::light));
+    slider.setPalette(quayline::test::appearancePalette(GetParam()));
     slider.resize(320, slider.sizeHint().height());
     slider.show();
     QPushButton* reset = slider.resetButton();
@@ -46,6 +56,69 @@ TEST(SettingsSliderTest, the_reset_capsule_is_dimmed_and_deaf_at_the_default) {
     EXPECT_TRUE(reset->isEnabled());
     EXPECT_TRUE(test::near(test::blended(window, capsule(), capsule().alphaF()), test::blended(window, ink, 0.08), 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Appearances, SettingsSliderLookTest, testing::Values(Appearance::light, Appearance::dark),
+                         [](const auto& info) { return std::string(quayline::test::appearanceName(info.param)); });
+
+// Sliders, pickers and text fields stand on the card of their appearance: the primary colour at 0.05 over the
+// window in light, at 0.1 in dark, repainted when the palette changes.
+struct CardControl {
+    const char* name;
+    std::function<QWidget*()> make;
+};
+
+class SettingsControlCardTest : public testing::TestWithParam<std::tuple<CardControl, Appearance>> {};
+
+TEST_P(SettingsControlCardTest, draws_the_card_of_its_appearance) {
+    const auto& [control, appearance] = GetParam();
+    const std::unique_ptr<QWidget> view(control.make());
+    const Appearance other = appearance == Appearance::dark ? Appearance::light : Appearance::dark;
+    view->setPalette(quayline::test::appearancePalette(other));
+    view->resize(360, view->sizeHint().height());
+    view->show();
+    QCoreApplication::processEvents();
+    // Switched while on screen, as the desktop's scheme changes.
+    const QPalette palette = quayline::test::appearancePalette(appearance);
+    view->setPalette(palette);
+    const QImage image = quayline::test::renderOnWindow(*view);
+    const QColor card = test::blended(palette.color(QPalette::Window), palette.color(QPalette::WindowText),
+                                      appearance == Appearance::dark ? 0.1 : 0.05);
+    EXPECT_TRUE(test::near(image.pixelColor(view->width() / 2, 3), card))
+        << image.pixelColor(view->width() / 2, 3).name().toStdString() << " vs " << card.name().toStdString();
+    // The window shows around the card's rounded corner.
+    EXPECT_TRUE(test::near(image.pixelColor(0, 0), palette.color(QPalette::Window), 12));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SettingsControlCardTest,
+    testing::Combine(
+        testing::Values(
+            CardControl{
+                "slider",
+                [] {
+                    return new SettingsSlider(QStringLiteral("Size"), {16, 128, 1}, QStringLiteral("%.0fpt"), true, 64);
+                }},
+            CardControl{"picker",
+                        [] {
+                            auto* picker = new SettingsPicker(QStringLiteral("Position"), std::nullopt, std::nullopt);
+                            picker->addOption(QStringLiteral("Left"), 0);
+                            picker->addOption(QStringLiteral("Right"), 1);
+                            return picker;
+                        }},
+            CardControl{"segmented_picker",
+                        [] {
+                            auto* picker = new SettingsSegmentedPicker(QStringLiteral("Style"));
+                            picker->addOption(QStringLiteral("Plain"), 0);
+                            picker->addOption(QStringLiteral("Glass"), 1);
+                            return picker;
+                        }},
+            CardControl{"text_field",
+                        [] { return new SettingsTextField(QStringLiteral("Name"), QStringLiteral("Untitled")); }}),
+        testing::Values(Appearance::light, Appearance::dark)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               quayline::test::appearanceName(std::get<1>(info.param));
+    });
 
 TEST(SettingsSliderTest, without_show_value_the_divider_and_value_go_and_without_a_default_the_reset_does) {
     SettingsSlider shown(QStringLiteral("Size"), {16, 128, 1}, QStringLiteral("%.0fpt"), true, std::nullopt);

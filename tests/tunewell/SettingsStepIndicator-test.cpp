@@ -3,6 +3,8 @@
 #include "support/AppearancePalettes.h"
 #include "tunewell/SettingsAppearance.h"
 
+#include "SettingsSearchSimClock.h"
+
 #include <gtest/gtest.h>
 
 namespace tunewell {
@@ -37,6 +39,7 @@ TEST(SettingsStepIndicatorTest, zero_steps_draw_nothing_and_a_step_past_the_end_
 }
 
 TEST(SettingsStepIndicatorTest, not_animated_a_change_of_step_shows_at_once_and_animated_it_travels) {
+    test::SettingsSearchSimClock clock;
     SettingsStepIndicator jumping(4, 0, active, inactive, 8, 6, false);
     jumping.setCurrentStep(2);
     EXPECT_EQ(jumping.dotColor(2), active);
@@ -47,6 +50,8 @@ TEST(SettingsStepIndicatorTest, not_animated_a_change_of_step_shows_at_once_and_
     springing.setCurrentStep(2);
     EXPECT_EQ(springing.currentStep(), 2);
     EXPECT_NE(springing.dotColor(2), active); // still on its way
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(springing.dotColor(2), active);
 }
 
 TEST(SettingsLabeledStepIndicatorTest, joins_its_steps_with_connectors_active_up_to_the_current_step) {

@@ -4,6 +4,7 @@
 
 #include "SettingsControlsSim.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -119,6 +120,14 @@ TEST_F(SettingsSymbolPickerTest, copied_shows_until_one_and_a_half_seconds_after
     EXPECT_EQ(picker.copiedSymbol(), QStringLiteral("globe"));
     sim.desktop.advance(1ms);
     EXPECT_EQ(picker.copiedSymbol(), std::nullopt);
+    // The mark itself springs out.
+    QWidget* mark = nullptr;
+    for (QLabel* label : picker.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Copied")) mark = label->parentWidget();
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->isVisible()) << "on its way out";
+    sim.desktop.advance(500ms);
+    EXPECT_FALSE(mark->isVisible());
 }
 
 TEST_F(SettingsSymbolPickerTest, copying_the_same_name_again_does_not_extend_the_mark) {
@@ -135,6 +144,8 @@ TEST_F(SettingsSymbolPickerTest, copying_the_same_name_again_does_not_extend_the
 
 TEST_F(SettingsSymbolPickerTest, the_hovered_name_stands_in_for_the_count) {
     const QRect cell = picker.cellRect(QStringLiteral("globe"));
+    // Two spots in the cell: a move to where an earlier test left the pointer would send no event.
+    QTest::mouseMove(&picker.grid(), cell.center() + QPoint(1, 0));
     QTest::mouseMove(&picker.grid(), cell.center());
     EXPECT_EQ(picker.statusText(), QStringLiteral("globe"));
     QEvent leave(QEvent::Leave);

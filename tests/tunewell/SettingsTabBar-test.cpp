@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Appearances, SettingsTabBarFillTest,
 class SettingsTabbedPageTest : public ::testing::Test {
 protected:
     SettingsTabbedPageTest() {
-        SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
+        SettingsKit::install({.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
         root = std::make_unique<SettingsView>(
             1, QList<SettingsTab>{{.id = 1, .title = QStringLiteral("Dock"), .icon = QStringLiteral("dock.rectangle")}},
             QSizeF(900, 600), 20, 220, nullptr, [this](qint64) {

@@ -25,7 +25,7 @@ protected:
         : registry({{QStringLiteral("one.a"), 1}, {QStringLiteral("two.a"), 2}},
                    [this](const QString& id) { seen << id; }) {
         desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 1440, 900}});
-        SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
+        SettingsKit::install({.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
         tabs = {{.id = 1, .title = QStringLiteral("General"), .icon = QStringLiteral("gearshape")},
                 {.id = 2, .title = QStringLiteral("Dock"), .icon = QStringLiteral("dock.rectangle")}};
     }

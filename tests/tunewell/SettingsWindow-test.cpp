@@ -29,7 +29,8 @@ protected:
             {.name = QStringLiteral("Right"), .frame = {1440, 0, 1920, 1080}, .visibleFrame = {1440, 0, 1920, 1050}});
         SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
                               .displays = &desktop.platform().displays(),
-                              .frontProcess = &desktop.platform().frontProcess()});
+                              .frontProcess = &desktop.platform().frontProcess(),
+                              .clock = &desktop.platform().clock()});
         manager = std::make_unique<SettingsWindowManager>(
             QStringLiteral("Quayline Settings"), true,
             [this] {

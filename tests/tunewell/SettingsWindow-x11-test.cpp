@@ -125,10 +125,24 @@ protected:
 };
 
 TEST_F(SettingsWindowX11Test, maps_centred_on_the_monitor_under_the_pointer_close_only_and_active_over_the_xterm) {
+    // The xterm reserves a 40-pixel band along the top of the right monitor, as a panel does: the window centres in
+    // the visible frame that leaves, not in the monitor.
+    ASSERT_TRUE(
+        session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(m_xterm), QStringLiteral("-f"),
+                                                QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"),
+                                                QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                                                QStringLiteral("0, 0, 40, 0, 0, 0, 0, 0, 800, 1599, 0, 0")}));
+    QRectF visible;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& display : m_platform->displays().displays())
+            if (display.frame == QRectF(800, 0, 800, 1000)) visible = display.visibleFrame;
+        return visible.height() < 1000;
+    })) << "the band is cut from the right monitor";
+    EXPECT_EQ(visible, QRectF(800, 0, 800, 960)) << "origin at the bottom left";
     ASSERT_TRUE(tool({QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("300")}));
     const quint32 window = shownWindow();
     ASSERT_NE(window, 0u) << "the kit window became _NET_ACTIVE_WINDOW over the focused xterm";
-    EXPECT_TRUE(waitUntil([&] { return centredIn(window, QRectF(800, 0, 800, 1000)); }))
+    EXPECT_TRUE(waitUntil([&] { return centredIn(window, QRectF(800, 40, 800, 960)); }))
         << "frame " << outerFrame(window).value_or(QRect()).x() << "," << outerFrame(window).value_or(QRect()).y();
     EXPECT_EQ(clientArea(window).size(), QSize(800, 600));
 
