@@ -3,6 +3,7 @@
 #include "app/AppContainer.h"
 #include "app/AppWindowCycling.h"
 #include "app/AutomaticBackupScheduler.h"
+#include "app/DockItemChooser.h"
 #include "app/DockItemOpening.h"
 #include "app/DockUpdateDriver.h"
 #include "app/FileManager.h"
@@ -42,6 +43,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppIconSelectionImage.h"
 #include "settings/ui/WidgetPreviewRenderer.h"
+#include "settings/ui/pages/DiagnosticsSection.h"
 #include "settings/ui/window/SettingsWindow.h"
 #include "tunewell/SettingsKit.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
@@ -50,6 +52,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -162,6 +165,7 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
     setAppActions(delegate);
     if (!delegate) {
         setSettingsWindowServices({});
+        DiagnosticsSection::setSavePanel({});
         return;
     }
     AppContainer& container = delegate->container();
@@ -178,7 +182,18 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
               .mediaService = &container.mediaService(),
               .audioService = &container.audioService(),
               .widgetServices = [&container] { return container.widgetServices(); }}),
-         .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); }});
+         .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); },
+         .choosers = addItemMenuChoosers(platform),
+         .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); }});
+    DiagnosticsSection::setSavePanel([](const QString& proposedName) -> std::optional<QString> {
+        QFileDialog panel;
+        panel.setAcceptMode(QFileDialog::AcceptSave);
+        panel.selectFile(proposedName);
+        if (runSavePanelModal(panel) != QDialog::Accepted) return std::nullopt;
+        const QString chosen = panel.selectedFiles().value(0);
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen;
+    });
 }
 
 void AppDelegate::applicationDidFinishLaunching() {

@@ -65,7 +65,7 @@ AboutSettingsPage::AboutSettingsPage(Services services, QWidget* parent)
     anchor(m_diagnostics, "about.diagnostics");
     addRow(m_diagnostics);
 
-    addRow(makeTesters());
+    if (!testers().empty()) addRow(makeTesters());
     addRow(makeCredits());
 
     m_iconObservation = SettingsStore::observe(SettingsKeys::appIconSelection(), {}, [this](const auto& change) {
@@ -107,12 +107,8 @@ const std::vector<PackageCredit>& AboutSettingsPage::credits() {
 }
 
 const std::vector<QString>& AboutSettingsPage::testers() {
-    static const std::vector<QString> names{
-        QStringLiteral("Ada Okonkwo"),    QStringLiteral("Bram Visser"), QStringLiteral("Chiara Russo"),
-        QStringLiteral("Dmitri Volkov"),  QStringLiteral("Elin Berg"),   QStringLiteral("Farah Haddad"),
-        QStringLiteral("Goran Petrovic"), QStringLiteral("Hana Sato"),   QStringLiteral("Ivo Marques"),
-        QStringLiteral("Jules Moreau"),
-    };
+    // No early tester has asked to be named yet; the section stays out while the list is empty.
+    static const std::vector<QString> names;
     return names;
 }
 

@@ -54,8 +54,8 @@ QStringList& storedWidgetTerms() {
 // controls are still to come. Each page or control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
     Page::appsAndProfiles, Page::stacks,         Page::fileTray,     Page::placementAndHiding,
-    Page::appearance,      Page::windowPreviews, Page::interactions, Page::about,
-    Page::windowSwitcher,  Page::sharedStyle,    Page::setup,        Page::trash,
+    Page::appearance,      Page::windowPreviews, Page::interactions, Page::windowSwitcher,
+    Page::sharedStyle,     Page::setup,          Page::trash,
 };
 
 const QSet<QString>& rowsBuiltOnEmptyPages() {
@@ -66,12 +66,13 @@ const QSet<QString>& rowsBuiltOnEmptyPages() {
 const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
         // The Control Center's quick-action slot editor.
-        QStringLiteral("controlCenter.quickActions"),
         QStringLiteral("controlCenter.quickActionsPanelVisibility"),
         QStringLiteral("controlCenter.quickActionsName"),
         QStringLiteral("controlCenter.quickActionsConfirmation"),
-        // The place kept for the Control Center's pinned-items editor.
-        QStringLiteral("controlCenter.drawerApps"),
+        // The About page's backup section.
+        QStringLiteral("about.backup"),
+        QStringLiteral("about.automaticBackups"),
+        QStringLiteral("about.resetDefaults"),
         // The switcher settings that the Reride page is to copy.
         QStringLiteral("previews.windowSwitcherDynamicImageSizing.reride"),
         QStringLiteral("previews.switcherCompactThreshold.reride"),

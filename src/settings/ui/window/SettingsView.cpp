@@ -6,6 +6,9 @@
 #include "settings/ui/ControlCenterSettingsPage.h"
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
+#include "settings/ui/pages/AboutSettingsPage.h"
+#include "settings/ui/pages/ActionButtonSettingsSection.h"
+#include "settings/ui/pages/DrawerAppsSettingsSection.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/search/SettingsNewBadgeService.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
@@ -144,10 +147,18 @@ const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
     return table;
 }
 
-QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services) {
+QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
+                                std::function<void()> markAllSeen) {
     switch (page) {
-    case ControlCenterSettingsPage::pageNumber:
-        return new ControlCenterSettingsPage;
+    case ControlCenterSettingsPage::pageNumber: {
+        auto* controlCenter = new ControlCenterSettingsPage;
+        controlCenter->setDrawerAppsEditor(
+            new DrawerAppsSettingsSection({.platform = services.platform,
+                                           .choosers = services.choosers,
+                                           .chooseFolder = services.chooseDrawerFolder}));
+        controlCenter->setQuickActionsEditor(new ActionButtonSettingsSection);
+        return controlCenter;
+    }
     case 7:
         if (services.platform) return new InteractionsSettingsPage(*services.platform);
         break;
@@ -163,6 +174,10 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         break;
     case KeyboardShortcutsSettingsPage::pageID:
         return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr);
+    case AboutSettingsPage::pageID:
+        return new AboutSettingsPage({.appActions = appActions,
+                                      .updateService = services.updateService,
+                                      .markAllSettingsSeen = std::move(markAllSeen)});
     case RerideSettingsPage::pageID:
         if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
         break;
@@ -176,7 +191,14 @@ void SettingsView::rebuildKitView() {
     delete m_kitView;
     AppActionsProtocol* actions = m_appActions;
     const SettingsWindowServices* services = &m_services;
-    auto content = [actions, services](qint64 page) { return makePage(page, actions, *services); };
+    // Marking all seen rebuilds the kit's view, which holds the button clicked: it waits for the next turn.
+    auto markAllSeen = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { markAllSettingsSeen(); }, Qt::QueuedConnection);
+    };
+    auto content = [actions, services, markAllSeen](qint64 page) {
+        return makePage(page, actions, *services, markAllSeen);
+    };
     if (m_searchItems.empty()) {
         m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), windowSize, contentPadding,
                                                      sidebarWidth, badgeRegistry(), content, this);

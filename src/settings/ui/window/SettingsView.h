@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     // The sidebar's rows in order, built once per run.
     static const QList<tunewell::SettingsTab>& settingsTabTable();
     // The page for `page`; an empty view for a page not built yet or an unknown id.
-    static QWidget* makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services);
+    // `markAllSeen` is the About page's action; none leaves its button without effect.
+    static QWidget* makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
+                             std::function<void()> markAllSeen = {});
 
     int currentPage() const { return m_currentPage; }
     bool presentsSetupIntro() const { return m_presentsSetupIntro; }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/DockItem.h"
+#include "panels/kit/SettingsAddItemMenu.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailView.h"
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -28,6 +31,9 @@ struct SettingsWindowServices {
     MarketplaceWidgetDetailView::LivePreview livePreview;
     // The marketplace's update check, run once per opening; its result is not used.
     std::function<void()> checkForWidgetUpdates;
+    // The application's panels that turn a picked app, file or folder into a dock item.
+    SettingsAddItemMenu::Choosers choosers;
+    std::function<std::optional<DockItem>()> chooseDrawerFolder;
 };
 
 } // namespace quayline

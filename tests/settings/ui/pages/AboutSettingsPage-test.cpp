@@ -300,8 +300,9 @@ TEST_F(AboutPageTest, links_without_an_address_are_disabled_and_credits_open_the
     EXPECT_EQ(calls[0].request, platform::sim::SimFileViewer::Request::openWithDefaultApplication);
     EXPECT_EQ(calls[0].urls, QList<QUrl>{QUrl(AboutSettingsPage::credits()[0].url)});
 
-    // Ten testers, two a row.
-    EXPECT_EQ(AboutSettingsPage::testers().size(), 10u);
+    // No tester is named, so the page has no testers' section.
+    EXPECT_TRUE(AboutSettingsPage::testers().empty());
+    EXPECT_EQ(page.testersGrid(), nullptr);
 }
 
 TEST_F(AboutPageTest, the_header_icon_follows_the_choice_and_is_left_out_without_an_image) {
