@@ -1,8 +1,9 @@
 // The built `quayline` program, started with empty preference folders as a new user's are, under window managers
 // other than the openbox the other suites use, on a 1600 x 900 screen: where its dock goes beside the manager's own
-// panel.
+// panel, and how it keeps a maximized window off the bar.
 
 #include "QuaylineProgramRun.h"
+#include "platform/x11/X11Connection.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -75,6 +78,58 @@ protected:
         EXPECT_TRUE(work.contains(dock->frame)) << "the dock window leaves the work area";
     }
 
+    // The maximize button of a title bar: the manager's toggle, both ways at once.
+    static void toggleMaximized(quint32 window) {
+        platform::x11::X11Connection x;
+        ASSERT_TRUE(x.isValid());
+        constexpr uint32_t toggle = 2;
+        constexpr uint32_t sourceApplication = 1;
+        x.sendRootMessage(window, x.atom("_NET_WM_STATE"),
+                          {toggle, x.atom("_NET_WM_STATE_MAXIMIZED_VERT"), x.atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                           sourceApplication, 0});
+        x.sync();
+    }
+
+    // With overlap avoidance on, a maximized xterm ends above the dock's bar, full width; maximized again (which on
+    // these managers is how the window looks) it gets back the frame it had before.
+    void aMaximizedWindowEndsAboveTheBar() {
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QColor colour(0x20, 0xc0, 0x40);
+        ASSERT_TRUE(writeDefaultProfile(
+            m_folder.fileLocations().roots().configHome,
+            {QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
+                                             {"name", "Example"},
+                                             {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}},
+            QStringLiteral("'avoidDockOverlap': True")));
+        const XvfbSession::StartedClient xterm = session().startClientWindow(QStringLiteral("xterm"), {});
+        ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+        const std::optional<WindowGeometry> before = geometryOf(session(), xterm.window);
+        ASSERT_TRUE(before);
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        std::optional<WindowGeometry> dock;
+        ASSERT_TRUE(iconOnDock(session(), colour, dock, grabFramebuffer)) << "the pinned icon does not show";
+        const QRect icon = colourBounds(grabFramebuffer(session()), dock->frame, colour, 40);
+        ASSERT_FALSE(icon.isEmpty());
+
+        ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
+        std::optional<WindowGeometry> now;
+        EXPECT_TRUE(waitUntil([&] {
+            now = geometryOf(session(), xterm.window);
+            return now && now->frame.width() >= 1500 && now->frame.bottom() < icon.top();
+        })) << "the maximized xterm is "
+            << now->frame.width() << " x " << now->frame.height() << " and ends at y = " << now->frame.bottom() + 1
+            << ", the dock's icon starts at y = " << icon.top();
+
+        ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
+        EXPECT_TRUE(waitUntil([&] {
+            now = geometryOf(session(), xterm.window);
+            return now && now->frame.size() == before->frame.size();
+        })) << "un-maximized, the xterm is "
+            << now->frame.width() << " x " << now->frame.height() << ", not " << before->frame.width() << " x "
+            << before->frame.height();
+    }
+
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     std::unique_ptr<QProcess> m_process;
@@ -98,6 +153,23 @@ public:
 
 TEST_F(ProgramUnderIcewm, the_dock_rests_above_the_taskbar) {
     restsAboveTheManagersPanel();
+}
+
+TEST_F(ProgramUnderIcewm, a_maximized_window_ends_above_the_bar_and_gets_its_frame_back) {
+    aMaximizedWindowEndsAboveTheBar();
+}
+
+class ProgramUnderKwin : public ProgramUnderAManager {
+public:
+    static void SetUpTestSuite() { startUnder(Manager::kwin); }
+};
+
+TEST_F(ProgramUnderKwin, a_maximized_window_ends_above_the_bar_and_gets_its_frame_back) {
+    aMaximizedWindowEndsAboveTheBar();
+}
+
+TEST_F(ProgramUnderFluxbox, a_maximized_window_ends_above_the_bar_and_gets_its_frame_back) {
+    aMaximizedWindowEndsAboveTheBar();
 }
 
 } // namespace
