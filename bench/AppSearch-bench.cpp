@@ -11,7 +11,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "services/search/AppSearchService.h"
-#include "services/search/IconThemeFiles.h"
+#include "core/IconThemeFiles.h"
 
 #include <QDir>
 #include <QEventLoop>
