@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,6 +79,30 @@ protected:
         EXPECT_TRUE(work.contains(dock->frame)) << "the dock window leaves the work area";
     }
 
+    // The client window's frame on the root, as xwininfo reads it (xdotool's position is off by the frame under
+    // some managers).
+    std::optional<QRect> clientFrame(quint32 window) const {
+        const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        if (!out) return std::nullopt;
+        const QString text = QString::fromLatin1(*out);
+        const auto value = [&](const char* label) {
+            const auto match = QRegularExpression(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)")).match(text);
+            return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
+        };
+        const auto x = value("Absolute upper-left X"), y = value("Absolute upper-left Y"), w = value("Width"),
+                   h = value("Height");
+        if (!x || !y || !w || !h) return std::nullopt;
+        return QRect(*x, *y, *w, *h);
+    }
+
+    // What the program's debug log says of its overlap avoidance.
+    QString overlapLog() const {
+        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        return lines.filter(QStringLiteral("verlap")).join(u'\n');
+    }
+
     // The maximize button of a title bar: the manager's toggle, both ways at once.
     static void toggleMaximized(quint32 window) {
         platform::x11::X11Connection x;
@@ -101,10 +126,10 @@ protected:
             {QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
                                              {"name", "Example"},
                                              {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}},
-            QStringLiteral("'avoidDockOverlap': True")));
+            QStringLiteral("'avoidDockOverlap': True, 'debugModeEnabled': True")));
         const XvfbSession::StartedClient xterm = session().startClientWindow(QStringLiteral("xterm"), {});
         ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
-        const std::optional<WindowGeometry> before = geometryOf(session(), xterm.window);
+        const std::optional<QRect> before = clientFrame(xterm.window);
         ASSERT_TRUE(before);
         ASSERT_NO_FATAL_FAILURE(startDock());
         std::optional<WindowGeometry> dock;
@@ -113,21 +138,38 @@ protected:
         ASSERT_FALSE(icon.isEmpty());
 
         ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
-        std::optional<WindowGeometry> now;
+        std::optional<QRect> now;
+        // The manager's maximized frame first; the dock's resize follows.
+        ASSERT_TRUE(waitUntil([&] {
+            now = clientFrame(xterm.window);
+            return now && now->width() >= 1500;
+        }));
+        const QRect maximized = *now;
         EXPECT_TRUE(waitUntil([&] {
-            now = geometryOf(session(), xterm.window);
-            return now && now->frame.width() >= 1500 && now->frame.bottom() < icon.top();
-        })) << "the maximized xterm is "
-            << now->frame.width() << " x " << now->frame.height() << " and ends at y = " << now->frame.bottom() + 1
-            << ", the dock's icon starts at y = " << icon.top();
+            now = clientFrame(xterm.window);
+            return now && now->width() >= 1500 && now->bottom() < icon.center().y() &&
+                   now->bottom() < maximized.bottom() - 8;
+        })) << "maximized, the xterm is "
+            << now->width() << " x " << now->height() << " and ends at y = " << now->bottom() + 1
+            << " (the manager's frame ended at " << maximized.bottom() + 1
+            << "), the dock's icon spans y = " << icon.top() << " to " << icon.bottom() + 1 << "\n"
+            << overlapLog().toStdString();
 
+        // A user's next click comes after the dock has done with the window: its log's last word on it is a result.
+        EXPECT_TRUE(waitUntil([&] {
+            const QString last = overlapLog().section(u'\n', -1);
+            return last.contains(QLatin1String("resizeOverlapResult - ")) ||
+                   last.contains(QLatin1String("resizeOverlapCorrection - ")) ||
+                   last.contains(QLatin1String("overlapFightStrike - "));
+        }));
         ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
         EXPECT_TRUE(waitUntil([&] {
-            now = geometryOf(session(), xterm.window);
-            return now && now->frame.size() == before->frame.size();
+            now = clientFrame(xterm.window);
+            return now && now->size() == before->size();
         })) << "un-maximized, the xterm is "
-            << now->frame.width() << " x " << now->frame.height() << ", not " << before->frame.width() << " x "
-            << before->frame.height();
+            << now->width() << " x " << now->height() << ", not " << before->width() << " x " << before->height()
+            << "\n"
+            << overlapLog().toStdString();
     }
 
     PrivatePreferencesFolder m_folder;

@@ -73,6 +73,7 @@ public:
     static constexpr int overlapMaxDeferredRetries = 2;
     // How long a window manager has to un-maximize a window before the dock resizes it.
     static constexpr std::chrono::milliseconds overlapUnmaximizeTimeout{2000};
+    static constexpr int overlapUnmaximizeRounds = 2;
     static constexpr double resizeCooldown = 1.0;
     static constexpr double overlapFightReassertWindow = 15.0;
     static constexpr double overlapFightStrikeWindow = 30.0;
@@ -210,11 +211,13 @@ private:
         platform::DisplayInfo screen;
         bool restores = false; // the target is the frame the window had before it was maximized
         double since = 0;
+        int round = 1;
     };
     // A window fitted above the dock that way, and the frame it had before it was maximized.
     struct FittedMaximized {
         QRectF before;
         QRectF fitted;
+        int rounds = 1; // managers that maximize a window again once it fills the work area's width take two
     };
     struct OverlapState {
         QHash<std::uint32_t, RecentResize> recentResizesByWindowID;
@@ -279,6 +282,7 @@ private:
     bool followMaximizedState(const paneforge::CapturedWindow& window, const Frame& live,
                               std::function<void(bool retry)>& done);
     void unmaximize(const paneforge::CapturedWindow& window, Unmaximizing step);
+    void noteFittedFrame(const paneforge::CapturedWindow& window, QRectF target, QRectF frame);
     void verifyOverlapResize(const paneforge::CapturedWindow& window, const platform::DisplayInfo& screen,
                              QRectF target, std::function<void(bool retry)> done);
     bool isOutsideResizeCooldown(std::uint32_t windowID, QSizeF size);

@@ -300,8 +300,14 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                 const bool correcting = wrongDisplay || !matches;
                 // Some managers refuse to move a maximized window: it is un-maximized, then resized.
                 if (correcting && read.maximized.value_or(false)) {
-                    unmaximize(window, {.target = target, .screen = screen});
-                    return done(false);
+                    const auto fitted = m_overlap.fittedByWindowID.constFind(window.id);
+                    const int rounds = fitted != m_overlap.fittedByWindowID.constEnd() && fitted->fitted == target
+                                           ? fitted->rounds
+                                           : 0;
+                    if (rounds < overlapUnmaximizeRounds) {
+                        unmaximize(window, {.target = target, .screen = screen, .round = rounds + 1});
+                        return done(false);
+                    }
                 }
                 overlapLog(
                     QStringLiteral("resizeOverlapResult"),
@@ -313,6 +319,7 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                         QStringLiteral(" target=") + rectText(target) + QStringLiteral(" axAfter=") +
                         rectText(*read.frame));
                 if (!correcting) {
+                    noteFittedFrame(window, target, *read.frame);
                     recordRecentResize(window.id, read.frame->size());
                     m_overlap.appliedResizesByWindowID.insert(window.id, {now(), read.frame->size()});
                     return done(false);
@@ -339,6 +346,7 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                                                                 : QStringLiteral("nil")) +
                                                    QStringLiteral(" target=") + rectText(target) +
                                                    QStringLiteral(" axAfterCorrection=") + rectText(*again.frame));
+                                    noteFittedFrame(window, target, *again.frame);
                                     if (framesMatch(*again.frame, target, 8)) {
                                         m_overlap.appliedResizesByWindowID.insert(window.id,
                                                                                   {now(), again.frame->size()});
@@ -386,9 +394,12 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
             return true;
         }
         // The frame from before the maximize, read then: the manager may have taken the refused resize as its own.
-        const QRectF before = m_overlap.unmaximizedFramesByWindowID.value(window.id, W);
-        m_overlap.fittedByWindowID.insert(window.id, {before, step.target});
-        m_overlap.unmaximizedFramesByWindowID.insert(window.id, step.target);
+        // A second round keeps the first one's.
+        const auto earlier = m_overlap.fittedByWindowID.constFind(window.id);
+        const QRectF before = step.round > 1 && earlier != m_overlap.fittedByWindowID.constEnd()
+                                  ? earlier->before
+                                  : m_overlap.unmaximizedFramesByWindowID.value(window.id, W);
+        m_overlap.fittedByWindowID.insert(window.id, {before, step.target, step.round});
         QPointer<QuaylineService> self(this);
         applyOverlapFrame(window, step.target, [self, window, step, done = std::move(done)]() mutable {
             if (self) self->verifyOverlapResize(window, step.screen, step.target, std::move(done));
@@ -410,6 +421,12 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
     unmaximize(window, {.target = back.before, .restores = true});
     done(false);
     return true;
+}
+
+void QuaylineService::noteFittedFrame(const CapturedWindow& window, QRectF target, QRectF frame) {
+    // The frame the manager gave, which may differ from the one asked by the window's size steps.
+    const auto fitted = m_overlap.fittedByWindowID.find(window.id);
+    if (fitted != m_overlap.fittedByWindowID.end() && fitted->fitted == target) fitted->fitted = frame;
 }
 
 void QuaylineService::unmaximize(const CapturedWindow& window, Unmaximizing step) {
