@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
@@ -372,10 +373,10 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
             const double waited = now() - pending->since;
             const double timeout = std::chrono::duration<double>(overlapUnmaximizeTimeout).count();
             if (waited < timeout) {
-                scheduleOverlapCheck(window.id,
-                                     std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                         std::chrono::duration<double>(timeout - waited)),
-                                     0);
+                // Never less than a step of the clock: a check due at once would find the same wait again.
+                const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::duration<double>(timeout - waited));
+                scheduleOverlapCheck(window.id, std::max<std::chrono::nanoseconds>(left, 50ms), 0);
             } else {
                 m_overlap.unmaximizingByWindowID.remove(window.id);
                 recordOverlapFightStrike(window.id, QStringLiteral("refused-unmaximize"));
