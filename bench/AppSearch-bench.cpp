@@ -6,12 +6,12 @@
 
 #include "OffscreenBenchmarks.h"
 
+#include "core/IconThemeFiles.h"
 #include "dock/icon/DockItemIconMemo.h"
 #include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "services/search/AppSearchService.h"
-#include "services/search/IconThemeFiles.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace quayline::test {
 namespace {
 
@@ -314,6 +316,22 @@ TEST_F(RunningAppOnTheDock, a_right_click_on_its_icon_opens_its_action_panel) {
     ASSERT_TRUE(panel) << "no panel above the dock";
     // Its actions, not the window's preview.
     EXPECT_LT(colourCount(grabRootWindow(session()), panel->frame, terminalBackground, 40), 40);
+}
+
+TEST_F(NewUser, a_theme_icon_that_is_a_fifo_leaves_the_dock_showing_with_its_other_icons) {
+    // Both entries name icons of the user's own hicolor folder: one picture, one FIFO that no one ever writes.
+    const QString icons = m_folder.fileLocations().roots().dataHome + QStringLiteral("/icons/hicolor/48x48/apps");
+    ASSERT_TRUE(QDir().mkpath(icons));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(icons + QStringLiteral("/org.example.Pipe.png")).constData(), 0600), 0);
+    ASSERT_FALSE(solidIconFile(icons, QStringLiteral("org.example.Quiet"), quietIconColour).isEmpty());
+    ASSERT_TRUE(writeEntry(QStringLiteral("org.example.Pipe"),
+                           QStringLiteral("Name=Pipe\nExec=true\nIcon=org.example.Pipe\n")));
+    ASSERT_TRUE(writeEntry(QStringLiteral("org.example.Quiet"),
+                           QStringLiteral("Name=Quiet\nExec=true\nIcon=org.example.Quiet\n")));
+    ASSERT_TRUE(pin({pinnedApp(QStringLiteral("org.example.Pipe"), QStringLiteral("Pipe")),
+                     pinnedApp(QStringLiteral("org.example.Quiet"), QStringLiteral("Quiet"))}));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    EXPECT_TRUE(iconOnDock(quietIconColour)) << "the theme's picture does not show on the dock";
 }
 
 TEST_F(NewUser, a_click_on_a_pinned_folder_opens_its_panel) {

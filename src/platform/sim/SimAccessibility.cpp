@@ -5,6 +5,8 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualTime.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -113,6 +115,22 @@ void SimAccessibility::overrideWindowAttribute(WindowId window, const QString& a
         m_extras[window].overrides.insert(attribute, std::move(value));
     else
         m_extras[window].overrides.remove(attribute);
+}
+
+void SimAccessibility::maximizeWindow(WindowId window, QRectF frame) {
+    const auto info = m_windows.window(window);
+    if (!info) return;
+    {
+        QMutexLocker lock(&m_lock);
+        WindowExtras& extras = m_extras[window];
+        if (!extras.unmaximizedFrame) extras.unmaximizedFrame = info->frame;
+    }
+    m_windows.changeWindow(window, [&](WindowInfo& w) { w.frame = frame; });
+}
+
+bool SimAccessibility::isMaximized(WindowId window) const {
+    QMutexLocker lock(&m_lock);
+    return m_extras.value(window).unmaximizedFrame.has_value();
 }
 
 void SimAccessibility::setRegistrationResult(pid_t pid, const QString& notification, AccessibilityResult result) {
@@ -390,6 +408,8 @@ AccessibilityResult SimAccessibility::windowAttribute(pid_t pid, const Node& nod
         *value = window->isMinimized;
     } else if (attribute == QLatin1String("AXFullScreen")) {
         *value = window->isFullScreen;
+    } else if (attribute == QLatin1String("AXMaximized")) {
+        *value = isMaximized(window->id);
     } else if (attribute == QLatin1String("AXMain")) {
         *value = mainWindowOf(pid) == window->id;
     } else if (attribute == QLatin1String("AXFocused")) {
@@ -454,6 +474,18 @@ AccessibilityResult SimAccessibility::setAttribute(const AccessibilityElement& e
         const auto on = booleanValue(value);
         if (!on) return AccessibilityResult::illegalArgument;
         m_windows.changeWindow(id, [&](WindowInfo& w) { w.isFullScreen = *on; });
+    } else if (attribute == QLatin1String("AXMaximized")) {
+        const auto on = booleanValue(value);
+        if (!on) return AccessibilityResult::illegalArgument;
+        if (*on) return AccessibilityResult::attributeUnsupported; // maximizeWindow() is the manager's
+        std::optional<QRectF> restored;
+        {
+            QMutexLocker lock(&m_lock);
+            restored = std::exchange(m_extras[id].unmaximizedFrame, std::nullopt);
+        }
+        if (restored) m_windows.changeWindow(id, [&](WindowInfo& w) { w.frame = *restored; });
+    } else if ((attribute == QLatin1String("AXPosition") || attribute == QLatin1String("AXSize")) && isMaximized(id)) {
+        return AccessibilityResult::success; // refused without a word, as such a manager does
     } else if (attribute == QLatin1String("AXMain") || attribute == QLatin1String("AXFocused")) {
         const auto on = booleanValue(value);
         if (!on) return AccessibilityResult::illegalArgument;

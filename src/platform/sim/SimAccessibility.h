@@ -60,6 +60,9 @@ public:
     // Replaces what the window element answers for one attribute; nothing restores it, and a
     // std::monostate value makes the attribute missing.
     void overrideWindowAttribute(WindowId window, const QString& attribute, std::optional<AccessibilityValue> value);
+    // A window manager that maximizes the window to `frame` and then, as some do, ignores moves and resizes of it until
+    // it is un-maximized ("AXMaximized" false), which gives the window back the frame it had before.
+    void maximizeWindow(WindowId window, QRectF frame);
     // Makes notification registration fail with `result` for this app (success restores it).
     void setRegistrationResult(pid_t pid, const QString& notification, AccessibilityResult result);
 
@@ -102,7 +105,9 @@ private:
         bool listed = true;
         bool numberReadable = true;
         QHash<QString, std::optional<AccessibilityValue>> overrides;
+        std::optional<QRectF> unmaximizedFrame; // set while maximized
     };
+    bool isMaximized(WindowId window) const;
 
     quint64 idFor(pid_t pid, WindowId window, Kind kind); // with m_lock held
     AccessibilityElement elementFor(pid_t pid, WindowId window, Kind kind = Kind::window);

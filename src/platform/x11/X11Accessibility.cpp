@@ -204,6 +204,12 @@ bool X11Accessibility::isFullScreen(xcb_window_t window) const {
     return states && states->contains(m_connection->atom("_NET_WM_STATE_FULLSCREEN"));
 }
 
+bool X11Accessibility::isMaximized(xcb_window_t window) const {
+    const auto states = m_connection->cardinals(window, m_connection->atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return states && (states->contains(m_connection->atom("_NET_WM_STATE_MAXIMIZED_VERT")) ||
+                      states->contains(m_connection->atom("_NET_WM_STATE_MAXIMIZED_HORZ")));
+}
+
 xcb_window_t X11Accessibility::activeWindow() const {
     return m_connection->cardinal(m_connection->rootWindow(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW)
         .value_or(XCB_WINDOW_NONE);
@@ -326,6 +332,8 @@ AccessibilityResult X11Accessibility::windowAttribute(const AccessibilityElement
         *value = isIconic(window);
     } else if (attribute == QLatin1String("AXFullScreen")) {
         *value = isFullScreen(window);
+    } else if (attribute == QLatin1String("AXMaximized")) {
+        *value = isMaximized(window);
     } else if (attribute == QLatin1String("AXFocused")) {
         *value = activeWindow() == window;
     } else if (attribute == QLatin1String("AXMain")) {
@@ -378,9 +386,10 @@ void X11Accessibility::iconify(xcb_window_t window) {
     m_connection->sendRootMessage(window, m_connection->atom("WM_CHANGE_STATE"), {iconicState, 0, 0, 0, 0});
 }
 
-void X11Accessibility::changeState(xcb_window_t window, uint32_t action, const char* state) {
-    m_connection->sendRootMessage(window, m_connection->atom("_NET_WM_STATE"),
-                                  {action, m_connection->atom(state), 0, sourcePager, 0});
+void X11Accessibility::changeState(xcb_window_t window, uint32_t action, const char* state, const char* secondState) {
+    m_connection->sendRootMessage(
+        window, m_connection->atom("_NET_WM_STATE"),
+        {action, m_connection->atom(state), secondState ? m_connection->atom(secondState) : 0, sourcePager, 0});
 }
 
 AccessibilityResult X11Accessibility::setApplicationHidden(pid_t pid, bool hidden) {
@@ -430,6 +439,11 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
         const auto fullScreen = booleanValue(value);
         if (!fullScreen) return AccessibilityResult::illegalArgument;
         changeState(window, *fullScreen ? 1 : 0, "_NET_WM_STATE_FULLSCREEN");
+    } else if (attribute == QLatin1String("AXMaximized")) {
+        // Both ways at once: a manager that is asked one way at a time may restore the frame in between.
+        const auto maximized = booleanValue(value);
+        if (!maximized) return AccessibilityResult::illegalArgument;
+        changeState(window, *maximized ? 1 : 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
     } else if (attribute == QLatin1String("AXMain") || attribute == QLatin1String("AXFocused")) {
         const auto on = booleanValue(value);
         if (!on) return AccessibilityResult::illegalArgument;

@@ -63,6 +63,7 @@ public:
     std::optional<QString> title(xcb_window_t window) const;
     bool isIconic(xcb_window_t window) const; // WM_STATE Iconic
     bool isFullScreen(xcb_window_t window) const;
+    bool isMaximized(xcb_window_t window) const; // either way
     xcb_window_t activeWindow() const;
     std::optional<xcb_window_t> mainWindowOf(pid_t pid) const;
     // The connection's estimate of the X server's time now (X11Connection::serverTime).
@@ -85,7 +86,7 @@ private:
     QList<AccessibilityElement> buttonsOf(pid_t pid, xcb_window_t window) const;
     void activate(xcb_window_t window);
     void iconify(xcb_window_t window);
-    void changeState(xcb_window_t window, uint32_t action, const char* state);
+    void changeState(xcb_window_t window, uint32_t action, const char* state, const char* secondState = nullptr);
     AccessibilityResult setApplicationHidden(pid_t pid, bool hidden);
     void dispatch(const xcb_generic_event_t& event);
     void dispatchRootChanges();

@@ -1,18 +1,16 @@
 #include "services/search/AppSearchService.h"
 
+#include "core/IconThemeFiles.h"
 #include "core/LocalizedStandardCompare.h"
 #include "dock/icon/DockItemIconMemo.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
-#include "platform/RegularFile.h"
-#include "services/search/IconThemeFiles.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -84,19 +82,7 @@ template <typename T, typename Name> void sortByName(QList<T>& list, Name name) 
 }
 
 QImage readPicture(const QString& path) {
-    if (path.isEmpty()) return {};
-    const std::unique_ptr<QFile> opened = platform::openRegularFile(path);
-    if (!opened) return {};
-    QFile& file = *opened;
-    // The type its name gives is tried first, so most files are not probed by every reader; the content decides.
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    QImageReader reader(&file, suffix);
-    // Vector pictures are drawn at the size they are shown; bitmaps come as they are and are scaled after.
-    if (suffix == "svg" || suffix == "svgz") {
-        if (const QSize natural = reader.size(); natural.isValid())
-            reader.setScaledSize(natural.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio));
-    }
-    return reader.read();
+    return path.isEmpty() ? QImage() : IconThemeFiles::readPicture(path, iconPixels);
 }
 
 DockItemIconMemo::Key memoKey(const QString& path, platform::ColorScheme scheme) {

@@ -166,10 +166,13 @@ QString QuaylineService::bundleKeyOf(const platform::RunningApp& app) const {
 QuaylineService::Frame QuaylineService::readFrame(const paneforge::CapturedWindow& window) const {
     platform::Accessibility& ax = m_platform.accessibility();
     Frame result;
-    platform::AccessibilityValue position, size, fullScreen;
+    platform::AccessibilityValue position, size, fullScreen, maximized;
     if (ax.copyAttribute(window.axElement, QStringLiteral("AXFullScreen"), &fullScreen) ==
         platform::AccessibilityResult::success)
         result.fullScreen = platform::booleanValue(fullScreen);
+    if (ax.copyAttribute(window.axElement, QStringLiteral("AXMaximized"), &maximized) ==
+        platform::AccessibilityResult::success)
+        result.maximized = platform::booleanValue(maximized);
     if (ax.copyAttribute(window.axElement, QStringLiteral("AXPosition"), &position) !=
             platform::AccessibilityResult::success ||
         ax.copyAttribute(window.axElement, QStringLiteral("AXSize"), &size) != platform::AccessibilityResult::success)

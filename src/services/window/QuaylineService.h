@@ -4,6 +4,7 @@
 #include "paneforge/tracking/CapturedWindow.h"
 #include "paneforge/tracking/WindowEvent.h"
 #include "paneforge/tracking/WindowManipulationError.h"
+#include "platform/Displays.h"
 #include "platform/RunningApp.h"
 #include "platform/Scheduler.h"
 #include "services/window/WindowPreview.h"
@@ -70,6 +71,9 @@ public:
     static constexpr std::chrono::milliseconds overlapResizeVerifyDelay{220};
     static constexpr std::chrono::milliseconds overlapDeferredRetryDelay{1200};
     static constexpr int overlapMaxDeferredRetries = 2;
+    // How long a window manager has to un-maximize a window before the dock resizes it.
+    static constexpr std::chrono::milliseconds overlapUnmaximizeTimeout{2000};
+    static constexpr int overlapUnmaximizeRounds = 2;
     static constexpr double resizeCooldown = 1.0;
     static constexpr double overlapFightReassertWindow = 15.0;
     static constexpr double overlapFightStrikeWindow = 30.0;
@@ -201,8 +205,25 @@ private:
         bool isWakeRecoveryActive = false;
         std::optional<double> suppressedUntil;
     };
+    // A maximized window whose manager refuses to move it is un-maximized first; the resize waits for that.
+    struct Unmaximizing {
+        QRectF target;
+        platform::DisplayInfo screen;
+        bool restores = false; // the target is the frame the window had before it was maximized
+        double since = 0;
+        int round = 1;
+    };
+    // A window fitted above the dock that way, and the frame it had before it was maximized.
+    struct FittedMaximized {
+        QRectF before;
+        QRectF fitted;
+        int rounds = 1; // managers that maximize a window again once it fills the work area's width take two
+    };
     struct OverlapState {
         QHash<std::uint32_t, RecentResize> recentResizesByWindowID;
+        QHash<std::uint32_t, Unmaximizing> unmaximizingByWindowID;
+        QHash<std::uint32_t, FittedMaximized> fittedByWindowID;
+        QHash<std::uint32_t, QRectF> unmaximizedFramesByWindowID; // the last frame read while not maximized
         QHash<std::uint32_t, TaskHandle> pendingTasksByWindowID;
         QHash<std::uint32_t, quint64> generationsByWindowID;
         QHash<std::uint32_t, QRectF> lastObservedBoundsByWindowID;
@@ -212,6 +233,7 @@ private:
     struct Frame {
         std::optional<QRectF> frame;
         std::optional<bool> fullScreen;
+        std::optional<bool> maximized;
     };
 
     void setTrackingActive(bool active);
@@ -256,6 +278,11 @@ private:
     std::optional<platform::DisplayInfo> overlapTargetScreen(std::optional<std::uint32_t> owningDisplayID,
                                                              const QRectF& frame) const;
     void applyOverlapFrame(const paneforge::CapturedWindow& window, QRectF target, std::function<void()> done);
+    // True when the maximized state decided the check (it waits for an un-maximize or acted on one).
+    bool followMaximizedState(const paneforge::CapturedWindow& window, const Frame& live,
+                              std::function<void(bool retry)>& done);
+    void unmaximize(const paneforge::CapturedWindow& window, Unmaximizing step);
+    void noteFittedFrame(const paneforge::CapturedWindow& window, QRectF target, QRectF frame);
     void verifyOverlapResize(const paneforge::CapturedWindow& window, const platform::DisplayInfo& screen,
                              QRectF target, std::function<void(bool retry)> done);
     bool isOutsideResizeCooldown(std::uint32_t windowID, QSizeF size);

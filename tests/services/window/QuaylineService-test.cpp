@@ -575,6 +575,45 @@ TEST_F(DockOverlapTest, excluded_apps_and_auto_hide_are_never_touched) {
     EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 716));
 }
 
+TEST_F(DockOverlapTest, a_maximized_window_the_manager_will_not_move_is_unmaximized_then_fitted_and_toggles_back) {
+    const platform::WindowId id = addWindow(100, QStringLiteral("Small"), {200, 150, 484, 316});
+    ASSERT_TRUE(desktop.advance(3s));
+    // This manager ignores moves and resizes of a maximized window.
+    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
+    ASSERT_TRUE(desktop.advance(6s));
+    EXPECT_EQ(frameOf(id), QRectF(0, 0, 1440, 816));
+    platform::AccessibilityValue maximized;
+    desktop.accessibility().copyAttribute(*desktop.accessibility().windowElement(id), QStringLiteral("AXMaximized"),
+                                          &maximized);
+    EXPECT_EQ(platform::booleanValue(maximized), false);
+    // Maximizing the fitted window again is taken as un-maximizing it: the frame from before comes back.
+    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
+    ASSERT_TRUE(desktop.advance(6s));
+    EXPECT_EQ(frameOf(id), QRectF(200, 150, 484, 316));
+    // A window resized by hand after it was fitted is maximized and fitted anew.
+    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
+    ASSERT_TRUE(desktop.advance(6s));
+    ASSERT_EQ(frameOf(id), QRectF(0, 0, 1440, 816));
+    desktop.windowServer().changeWindow(id, [](platform::WindowInfo& w) { w.frame = {100, 100, 700, 500}; });
+    ASSERT_TRUE(desktop.advance(3s));
+    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
+    ASSERT_TRUE(desktop.advance(6s));
+    EXPECT_EQ(frameOf(id), QRectF(0, 0, 1440, 816));
+}
+
+TEST_F(DockOverlapTest, a_maximized_window_that_stays_maximized_is_left_after_the_wait) {
+    const platform::WindowId id = addWindow(100, QStringLiteral("Stuck"), {200, 150, 484, 316});
+    ASSERT_TRUE(desktop.advance(3s));
+    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
+    // Nothing un-maximizes it: the window's maximized answer is fixed.
+    desktop.accessibility().overrideWindowAttribute(id, QStringLiteral("AXMaximized"), true);
+    ASSERT_TRUE(desktop.advance(10s));
+    const QStringList lines = logLines(QStringLiteral("[Quayline] "));
+    EXPECT_EQ(lines.filter(QStringLiteral("unmaximizeOverlap")).size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("unmaximizedOverlap")).isEmpty());
+    EXPECT_EQ(lines.filter(QStringLiteral("reason=refused-unmaximize")).size(), 1);
+}
+
 // ---- Lifecycle and actions ----
 
 TEST_F(ServiceWorld, configuring_twice_starts_once_and_scales_truncate) {

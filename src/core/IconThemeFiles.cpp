@@ -1,13 +1,18 @@
-#include "services/search/IconThemeFiles.h"
+#include "core/IconThemeFiles.h"
 
 #include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <climits>
@@ -30,14 +35,16 @@ int extensionRank(const QString& file) {
 // The groups of an index.theme: group -> key -> value. Localized keys are not needed here.
 using IniGroups = QHash<QString, QHash<QString, QString>>;
 
+// An index larger than this is none: the largest themes' are a few tens of kilobytes.
+constexpr qint64 maximumIndexBytes = 1 << 20;
+
 IniGroups readIni(const QString& path) {
     IniGroups groups;
-    const std::unique_ptr<QFile> opened = platform::openRegularFile(path);
-    if (!opened) return groups;
-    QFile& file = *opened;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, maximumIndexBytes);
+    if (!bytes) return groups;
     QHash<QString, QString>* group = nullptr;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& raw : bytes->split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             group = &groups[line.mid(1, line.size() - 2)];
@@ -91,6 +98,57 @@ IconThemeFiles::Sources IconThemeFiles::current() {
         if (!sources.pixmapFolders.contains(folder)) sources.pixmapFolders << folder;
     }
     return sources;
+}
+
+std::shared_ptr<const IconThemeFiles> IconThemeFiles::shared(bool afterMiss) {
+    static std::shared_ptr<const IconThemeFiles> files;
+    static QElapsedTimer listed;
+    static Sources listedSources;
+    constexpr qint64 relistAfterMissMs = 30'000;
+    Sources sources = current();
+    const bool same = files && sources.themes == listedSources.themes &&
+                      sources.searchPaths == listedSources.searchPaths &&
+                      sources.pixmapFolders == listedSources.pixmapFolders;
+    if (same && !(afterMiss && listed.elapsed() >= relistAfterMissMs)) return files;
+    listedSources = sources;
+    files = std::make_shared<const IconThemeFiles>(std::move(sources));
+    listed.start();
+    return files;
+}
+
+QImage IconThemeFiles::readPicture(const QString& file, int pixels) {
+    const std::optional<QByteArray> bytes = platform::readRegularFile(file, maximumFileBytes);
+    if (!bytes || bytes->isEmpty()) return {};
+    if (file.endsWith(QLatin1String(".svg")) || file.endsWith(QLatin1String(".svgz"))) {
+        QSvgRenderer renderer(*bytes);
+        if (!renderer.isValid() || pixels <= 0) return {};
+        QSizeF fitted = renderer.defaultSize();
+        if (fitted.isEmpty()) fitted = QSizeF(pixels, pixels);
+        fitted.scale(QSizeF(pixels, pixels), Qt::KeepAspectRatio);
+        QImage image(fitted.toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        return image;
+    }
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(file).suffix().toLower().toLatin1());
+    const QSize natural = reader.size();
+    if (natural.isValid()) {
+        const int bits = std::max(32, int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()));
+        const qint64 needed = qint64(natural.width()) * natural.height() * (bits / 8);
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (limit > 0 && needed > limit) return {};
+        if (pixels > 0 && std::max(natural.width(), natural.height()) > pixels)
+            reader.setScaledSize(natural.scaled(pixels, pixels, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    }
+    QImage picture = reader.read();
+    if (!picture.isNull() && pixels > 0 && std::max(picture.width(), picture.height()) > pixels)
+        picture = picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
 }
 
 IconThemeFiles::IconThemeFiles(Sources sources)
@@ -167,6 +225,27 @@ int IconThemeFiles::distance(const Directory& directory, int pixels) {
         return 0;
     }
     return INT_MAX;
+}
+
+QList<int> IconThemeFiles::sides(const QString& name) const {
+    QList<int> found;
+    if (name.isEmpty() || QDir::isAbsolutePath(name)) return found;
+    QString iconName = name;
+    if (extensionRank(iconName) >= 0) iconName.chop(4);
+    QMutexLocker lock(&m_mutex);
+    loadLocked();
+    for (const Theme& theme : std::as_const(m_themes)) {
+        bool has = false;
+        for (const Directory& directory : theme.directories) {
+            if (!directory.files.contains(iconName)) continue;
+            has = true;
+            const int side = directory.size * directory.scale;
+            if (directory.type != SizeType::scalable && !found.contains(side)) found << side;
+        }
+        if (has) break;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 QString IconThemeFiles::find(const QString& name, int pixels) const {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace quayline {
 
@@ -23,6 +26,9 @@ public:
 
     // The application's icon theme and its search paths, as QIcon sees them. Main thread.
     static Sources current();
+    // The files of current(), listed once and kept while the sources stay the same, listed again after a miss
+    // (`afterMiss`) once the listing is older than half a minute, so that a newly installed icon is found. Main thread.
+    static std::shared_ptr<const IconThemeFiles> shared(bool afterMiss = false);
 
     explicit IconThemeFiles(Sources sources);
     IconThemeFiles(const IconThemeFiles&) = delete;
@@ -31,6 +37,15 @@ public:
     // The file that draws the icon `name` best at `pixels` pixels: an absolute path as it is, else the
     // closest size of the first theme that has it, else a picture folder's file; empty when none does.
     QString find(const QString& name, int pixels) const;
+    // The pixel sides at which the first theme that has `name` holds a fixed-size picture of it (a scalable one
+    // draws any size), smallest first; empty when no theme has it.
+    QList<int> sides(const QString& name) const;
+
+    // A theme file's picture at no more than `pixels` on its longer side (SVG drawn at that size, others never
+    // enlarged), read only when it is a regular file of at most `maximumFileBytes`: null otherwise, or when it holds
+    // no picture, or would take more memory than the image reader's limit. Any thread.
+    static constexpr qint64 maximumFileBytes = 4 << 20;
+    static QImage readPicture(const QString& file, int pixels);
 
 private:
     enum class SizeType { fixed, scalable, threshold };

@@ -1,0 +1,207 @@
+#include "core/IconThemeFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quayline {
+namespace {
+
+// Two folders of themes: "Mine" inherits "Parent"; hicolor, the base, comes last; a plain picture folder after
+// them. The user's folder holds one more size of Mine's.
+struct IconThemeFixture {
+    QTemporaryDir root;
+
+    IconThemeFixture() {
+        index("system/Mine", "Inherits=Parent\nDirectories=16x16/apps,48x48/apps,64x64/apps,scalable/apps\n"
+                             "[16x16/apps]\nSize=16\n[48x48/apps]\nSize=48\n[64x64/apps]\nSize=64\nType=Fixed\n"
+                             "[scalable/apps]\nSize=48\nMinSize=16\nMaxSize=512\nType=Scalable\n");
+        index("system/Parent", "Directories=32x32@2/apps\n[32x32@2/apps]\nSize=32\nScale=2\n");
+        index("system/hicolor", "Directories=48x48/apps\n[48x48/apps]\nSize=48\n");
+        touch("system/Mine/16x16/apps/editor.png");
+        touch("system/Mine/48x48/apps/editor.png");
+        touch("user/Mine/64x64/apps/editor.png");
+        touch("system/Mine/48x48/apps/viewer.png");
+        touch("system/Mine/scalable/apps/viewer.svg");
+        touch("system/Mine/16x16/apps/tiny.png");
+        touch("system/Mine/48x48/apps/both.xpm");
+        touch("system/Mine/48x48/apps/both.png");
+        touch("system/Parent/32x32@2/apps/inherited.png");
+        touch("system/hicolor/48x48/apps/inherited.png");
+        touch("system/hicolor/48x48/apps/base.png");
+        touch("pixmaps/legacy.xpm");
+        touch("pixmaps/base.png");
+    }
+
+    QString path(const QString& relative) const { return root.filePath(relative); }
+    void index(const QString& theme, const QByteArray& body) {
+        QDir().mkpath(path(theme));
+        QFile file(path(theme + "/index.theme"));
+        file.open(QIODevice::WriteOnly);
+        file.write("[Icon Theme]\nName=X\n" + body);
+    }
+    void touch(const QString& relative) {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        file.open(QIODevice::WriteOnly);
+    }
+    IconThemeFiles::Sources sources() const { return {{"Mine"}, {path("user"), path("system")}, {path("pixmaps")}}; }
+};
+
+struct LookupCase {
+    const char* label;
+    QString name;
+    int pixels;
+    QString expected; // relative to the fixture; empty: none
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class IconThemeFilesTest : public testing::TestWithParam<LookupCase> {};
+
+TEST_P(IconThemeFilesTest, finds_the_closest_size_of_the_first_theme_that_has_the_name) {
+    const IconThemeFixture fixture;
+    const IconThemeFiles files(fixture.sources());
+    const LookupCase& c = GetParam();
+    EXPECT_EQ(files.find(c.name, c.pixels), c.expected.isEmpty() ? QString() : fixture.path(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, IconThemeFilesTest,
+    testing::Values(LookupCase{"ExactSizeInAnotherThemeFolder", "editor", 64, "user/Mine/64x64/apps/editor.png"},
+                    LookupCase{"WithinTheThresholdOfASize", "editor", 17, "system/Mine/16x16/apps/editor.png"},
+                    LookupCase{"ScalableCoversTheSize", "viewer", 128, "system/Mine/scalable/apps/viewer.svg"},
+                    LookupCase{"SmallOnlyIsStillFound", "tiny", 64, "system/Mine/16x16/apps/tiny.png"},
+                    LookupCase{"PngBeforeXpm", "both", 48, "system/Mine/48x48/apps/both.png"},
+                    LookupCase{"ParentBeforeBase", "inherited", 64, "system/Parent/32x32@2/apps/inherited.png"},
+                    LookupCase{"BaseThemeLast", "base", 64, "system/hicolor/48x48/apps/base.png"},
+                    LookupCase{"PictureFolderAfterThemes", "legacy", 64, "pixmaps/legacy.xpm"},
+                    LookupCase{"FileNameWithExtension", "legacy.xpm", 64, "pixmaps/legacy.xpm"},
+                    LookupCase{"UnknownName", "missing", 64, ""}, LookupCase{"EmptyName", "", 64, ""}),
+    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.label); });
+
+TEST(IconThemeFiles, takes_an_absolute_path_as_it_is_when_the_file_is_there) {
+    const IconThemeFixture fixture;
+    const IconThemeFiles files(fixture.sources());
+    EXPECT_EQ(files.find(fixture.path("pixmaps/base.png"), 64), fixture.path("pixmaps/base.png"));
+    EXPECT_EQ(files.find(fixture.path("pixmaps/gone.png"), 64), QString());
+}
+
+TEST(IconThemeFiles, a_theme_that_is_not_there_leaves_the_base_theme_and_the_sizes_of_the_first_theme_with_the_name) {
+    const IconThemeFixture fixture;
+    IconThemeFiles::Sources sources = fixture.sources();
+    sources.themes = {"Nowhere"};
+    const IconThemeFiles files(sources);
+    EXPECT_EQ(files.find("base", 48), fixture.path("system/hicolor/48x48/apps/base.png"));
+    EXPECT_EQ(files.find("editor", 48), QString());
+    const IconThemeFiles mine(fixture.sources());
+    // Mine's sizes only, though the user's folder adds one; the scalable folder draws any size and lists none.
+    EXPECT_EQ(mine.sides("editor"), (QList<int>{16, 48, 64}));
+    EXPECT_EQ(mine.sides("viewer"), (QList<int>{48}));
+    EXPECT_EQ(mine.sides("inherited"), (QList<int>{64}));
+    EXPECT_TRUE(mine.sides("missing").isEmpty());
+}
+
+TEST(IconThemeFiles, reads_pictures_at_the_size_asked_and_never_larger) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage large(256, 128, QImage::Format_ARGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(folder.filePath("large.png")));
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(folder.filePath("small.png")));
+    QFile svg(folder.filePath("shape.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16"/></svg>)");
+    svg.close();
+    EXPECT_EQ(IconThemeFiles::readPicture(folder.filePath("large.png"), 128).size(), QSize(128, 64));
+    EXPECT_EQ(IconThemeFiles::readPicture(folder.filePath("small.png"), 128).size(), QSize(16, 16));
+    EXPECT_EQ(IconThemeFiles::readPicture(folder.filePath("shape.svg"), 128).size(), QSize(128, 128));
+    EXPECT_TRUE(IconThemeFiles::readPicture(folder.filePath("gone.png"), 128).isNull());
+}
+
+// Files another program put in the theme folders: none of them is read past its bound, none blocks.
+enum class BadFile { fifo, linkToFifo, hugeSparsePicture, hugeSparseIndex };
+
+void PrintTo(BadFile file, std::ostream* os) {
+    *os << int(file);
+}
+
+class IconThemeBadFileDeathTest : public testing::TestWithParam<BadFile> {};
+
+TEST_P(IconThemeBadFileDeathTest, is_passed_over_at_once) {
+    const IconThemeFixture fixture;
+    const QString picture = fixture.path("system/Mine/48x48/apps/bad.png");
+    const auto huge = [](const QString& path) {
+        // 64 GiB of nothing that takes no disk: read whole, it takes that much memory.
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30);
+    };
+    switch (GetParam()) {
+    case BadFile::fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+        break;
+    case BadFile::linkToFifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fixture.path("pipe")).constData(), 0600), 0);
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(fixture.path("pipe")).constData(), QFile::encodeName(picture).constData()), 0);
+        break;
+    case BadFile::hugeSparsePicture:
+        ASSERT_TRUE(huge(picture));
+        break;
+    case BadFile::hugeSparseIndex:
+        ASSERT_TRUE(huge(fixture.path("system/Parent/index.theme")));
+        break;
+    }
+    EXPECT_EXIT(
+        {
+            // A read that blocks ends the child with the alarm, which fails the expectation.
+            ::alarm(20);
+            const IconThemeFiles files(fixture.sources());
+            const QString found = files.find("bad", 48);
+            const bool drawn = !IconThemeFiles::readPicture(picture, 128).isNull() ||
+                               !IconThemeFiles::readPicture(found, 128).isNull();
+            // The good files around it are still found; a theme whose index is too large holds nothing.
+            const bool others =
+                files.find("editor", 48) == fixture.path("system/Mine/48x48/apps/editor.png") &&
+                files.find("inherited", 64) == fixture.path(GetParam() == BadFile::hugeSparseIndex
+                                                                ? "system/hicolor/48x48/apps/inherited.png"
+                                                                : "system/Parent/32x32@2/apps/inherited.png");
+            std::exit(!drawn && others ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+std::string badFileName(const testing::TestParamInfo<BadFile>& info) {
+    switch (info.param) {
+    case BadFile::fifo:
+        return "Fifo";
+    case BadFile::linkToFifo:
+        return "LinkToFifo";
+    case BadFile::hugeSparsePicture:
+        return "HugeSparsePicture";
+    case BadFile::hugeSparseIndex:
+        return "HugeSparseIndex";
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IconThemeBadFileDeathTest,
+                         testing::Values(BadFile::fifo, BadFile::linkToFifo, BadFile::hugeSparsePicture,
+                                         BadFile::hugeSparseIndex),
+                         badFileName);
+
+} // namespace
+} // namespace quayline
