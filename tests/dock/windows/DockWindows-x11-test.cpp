@@ -399,10 +399,13 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     QuaylineRun program;
     ASSERT_FALSE(program.start(session(), storedLibrary()).isEmpty());
+    const auto shown = std::chrono::steady_clock::now();
     // Whatever start-up work there is runs now; on a loaded machine it can take longer and come in bursts, so the
-    // measurement waits for two seconds running in which the program woke up no more than an idle one does.
-    waitUntil([] { return false; }, 3s);
-    auto sampleStart = std::chrono::steady_clock::now();
+    // measurement waits for two seconds running in which the program woke up no more than an idle one does. The
+    // window tracker's two start-up rescans (2 s and 8 s after tracking started, before the dock window maps) come
+    // first too: a rescan's round trips wake the X event reader once per reply that arrives on its own, dozens of
+    // times under load.
+    auto sampleStart = shown;
     long long wakeUpsAtSampleStart = program.wakeUps();
     int quietSeconds = 0;
     waitUntil(
@@ -412,7 +415,7 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
             quietSeconds = wakeUps - wakeUpsAtSampleStart < 3 ? quietSeconds + 1 : 0;
             sampleStart = std::chrono::steady_clock::now();
             wakeUpsAtSampleStart = wakeUps;
-            return quietSeconds >= 2;
+            return quietSeconds >= 2 && sampleStart - shown >= 9s;
         },
         45s);
     const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
