@@ -399,10 +399,13 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     QuaylineRun program;
     ASSERT_FALSE(program.start(session(), storedLibrary()).isEmpty());
+    const auto shown = std::chrono::steady_clock::now();
     // Whatever start-up work there is runs now; on a loaded machine it can take longer and come in bursts, so the
-    // measurement waits for two seconds running in which the program woke up no more than an idle one does.
-    waitUntil([] { return false; }, 3s);
-    auto sampleStart = std::chrono::steady_clock::now();
+    // measurement waits for two seconds running in which the program woke up no more than an idle one does. The
+    // window tracker's two start-up rescans (2 s and 8 s after tracking started, before the dock window maps) come
+    // first too: a rescan's round trips wake the X event reader once per reply that arrives on its own, dozens of
+    // times under load.
+    auto sampleStart = shown;
     long long wakeUpsAtSampleStart = program.wakeUps();
     int quietSeconds = 0;
     waitUntil(
@@ -412,7 +415,7 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
             quietSeconds = wakeUps - wakeUpsAtSampleStart < 3 ? quietSeconds + 1 : 0;
             sampleStart = std::chrono::steady_clock::now();
             wakeUpsAtSampleStart = wakeUps;
-            return quietSeconds >= 2;
+            return quietSeconds >= 2 && sampleStart - shown >= 9s;
         },
         45s);
     const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
@@ -441,6 +444,22 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DockIdleX11Test,
                          testing::Values(IdleDockCase{"defaultProfile", WidgetStackConfig::SlotSize::single},
                                          IdleDockCase{"doubleNowPlaying", WidgetStackConfig::SlotSize::double_}),
                          [](const testing::TestParamInfo<IdleDockCase>& info) { return std::string(info.param.name); });
+
+// A bar of running apps alone shows no volume: the program never starts the sound server's main loop (a thread
+// and its memory), which starts with the platform otherwise, long before the dock window maps.
+TEST_F(DockWindowsX11Test, a_program_whose_dock_shows_no_volume_runs_no_sound_server_loop) {
+    QuaylineRun program;
+    ASSERT_FALSE(
+        program
+            .start(session(), QStringLiteral("'dockProfiles': ['{\"id\": \"default\", \"name\": \"Default\", "
+                                             "\"configuration\": {\"pinnedItems\": [{\"runningApps\": true}]}, "
+                                             "\"icon\": \"house\", \"linkedAppBundleIds\": [], "
+                                             "\"isEnabled\": true}']"))
+            .isEmpty());
+    const QStringList threads = program.wakeUpsByThread().keys();
+    EXPECT_FALSE(threads.join(u',').contains(QLatin1String("threaded-ml"))) << threads.join(u',').toStdString();
+    EXPECT_TRUE(program.stop());
+}
 
 // After hovers and clicks across a bar that holds a watched folder and a running xterm, the docks go quiet: no
 // timer event and no posted call over 10 s, so no frame ticker runs and nothing polls the folder or the xterm.

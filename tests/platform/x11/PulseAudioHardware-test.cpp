@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -139,6 +140,21 @@ TEST_F(PulseAudioHardwareWithServer, reads_sets_and_follows_a_devices_volume) {
     ASSERT_TRUE(hardware.writeUInt32(audio::systemObject, defaultInput, microphone));
     EXPECT_TRUE(test::waitUntil([&] { return other.readUInt32(audio::systemObject, defaultInput) == microphone; }));
     EXPECT_FALSE(hardware.writeUInt32(audio::systemObject, defaultOutput, microphone));
+}
+
+int threadsOfThisProcess() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Made with the platform, the hardware runs nothing until it is asked: following its changes is a first use too.
+TEST_F(PulseAudioHardwareWithServer, starts_its_main_loop_on_first_use_and_a_connection_alone_is_one) {
+    const int before = threadsOfThisProcess();
+    PulseAudioHardware hardware;
+    EXPECT_EQ(threadsOfThisProcess(), before) << "a main loop thread at construction";
+    QSignalSpy changes(&hardware, &platform::AudioHardware::propertyChanged);
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    EXPECT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); })) << "the server's devices were announced";
+    EXPECT_EQ(devices(hardware).size(), 2u);
 }
 
 TEST_F(PulseAudioHardwareWithServer, devices_vanish_when_the_server_goes_away) {
