@@ -52,6 +52,15 @@ public:
     // `withDecorations` the client's area alone.
     static std::optional<QRectF> readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window,
                                            bool withDecorations = true);
+    // The frame (as readFrame), title and WM_STATE Iconic of each window, with one round trip; nothing for a window
+    // that is gone, also when it went between two of its replies.
+    struct WindowFacts {
+        QRectF frame;
+        std::optional<QString> title;
+        bool isIconic = false;
+    };
+    static QList<std::optional<WindowFacts>> readWindowFacts(X11Connection& x, const DevicePixels& pixels,
+                                                             const QList<xcb_window_t>& windows);
     // _NET_CLIENT_LIST (mapping order) or _NET_CLIENT_LIST_STACKING (bottom to top); nothing when unset.
     static std::optional<QList<xcb_window_t>> readClientList(X11Connection& x, bool stackingOrder);
 
