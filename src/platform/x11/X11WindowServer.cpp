@@ -366,12 +366,22 @@ QList<WindowInfo> X11WindowServer::windows() const {
 }
 
 bool X11WindowServer::isUnmanagedTopLevel(WindowId id) const {
+    return !unmanagedTopLevels({id}).isEmpty();
+}
+
+QList<WindowId> X11WindowServer::unmanagedTopLevels(const QList<WindowId>& ids) const {
     xcb_connection_t* c = m_x->connection();
-    const auto attributesCookie = xcb_get_window_attributes(c, id);
-    const auto treeCookie = xcb_query_tree(c, id);
-    auto attributes = own(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
-    auto tree = own(xcb_query_tree_reply(c, treeCookie, nullptr));
-    return attributes && tree && attributes->override_redirect && tree->parent == tree->root;
+    std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_query_tree_cookie_t>> cookies;
+    cookies.reserve(size_t(ids.size()));
+    for (WindowId id : ids)
+        cookies.push_back({xcb_get_window_attributes(c, id), xcb_query_tree(c, id)});
+    QList<WindowId> found;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        auto attributes = own(xcb_get_window_attributes_reply(c, cookies[size_t(i)].first, nullptr));
+        auto tree = own(xcb_query_tree_reply(c, cookies[size_t(i)].second, nullptr));
+        if (attributes && tree && attributes->override_redirect && tree->parent == tree->root) found.append(ids[i]);
+    }
+    return found;
 }
 
 std::optional<WindowInfo> X11WindowServer::window(WindowId id) const {
@@ -389,6 +399,23 @@ std::optional<WindowInfo> X11WindowServer::window(WindowId id) const {
 std::optional<int32_t> X11WindowServer::level(WindowId id) const {
     if (auto info = window(id)) return info->level;
     return std::nullopt;
+}
+
+QHash<WindowId, int32_t> X11WindowServer::levels(const QList<WindowId>& ids) const {
+    QHash<WindowId, int32_t> found;
+    if (!m_x || !m_x->isValid() || ids.isEmpty()) return found;
+    // What window() finds for each, with the list read once and the windows' requests sent together.
+    std::optional<QList<xcb_window_t>> stacking = readClientList(*m_x, true);
+    if (!stacking) stacking = readClientList(*m_x, false);
+    const QList<xcb_window_t> list = stacking.value_or(QList<xcb_window_t>{});
+    const QSet<xcb_window_t> listed(list.cbegin(), list.cend());
+    QList<WindowId> known, unlisted;
+    for (WindowId id : ids)
+        if (id != XCB_WINDOW_NONE) (listed.contains(id) ? known : unlisted).append(id);
+    known += unmanagedTopLevels(unlisted);
+    for (const WindowInfo& info : readWindows(known))
+        found.insert(info.id, info.level);
+    return found;
 }
 
 std::optional<pid_t> X11WindowServer::ownerPid(WindowId id) const {

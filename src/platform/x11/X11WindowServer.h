@@ -33,6 +33,7 @@ public:
     // window list leaves out, so that what covers a window can be told.
     std::optional<WindowInfo> window(WindowId id) const override;
     std::optional<int32_t> level(WindowId id) const override;
+    QHash<WindowId, int32_t> levels(const QList<WindowId>& ids) const override;
     std::optional<pid_t> ownerPid(WindowId id) const override;
     std::optional<QString> title(WindowId id) const override;
     std::optional<bool> isOrderedIn(WindowId id) const override;
@@ -78,6 +79,8 @@ private:
     void watch(const QList<WindowId>& ids);
     // An override-redirect child of the root.
     bool isUnmanagedTopLevel(WindowId id) const;
+    // Those of `ids` that are override-redirect children of the root, asked together.
+    QList<WindowId> unmanagedTopLevels(const QList<WindowId>& ids) const;
     // The client of a client or frame window; 0 for any other window.
     WindowId clientOf(xcb_window_t window) const;
 
