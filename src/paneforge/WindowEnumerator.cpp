@@ -32,10 +32,28 @@ QList<CGWindowDescriptor> WindowEnumerator::windowDescriptors(int32_t pid) const
     return WindowServerQueries::cgWindowDescriptors(m_platform->windowServer(), pid);
 }
 
+namespace {
+bool hasPlausibleShape(const CGWindowDescriptor& descriptor) {
+    return descriptor.bounds.width() >= WindowEnumerator::minimumWindowSize &&
+           descriptor.bounds.height() >= WindowEnumerator::minimumWindowSize &&
+           descriptor.alpha > WindowEnumerator::minimumAlpha;
+}
+} // namespace
+
 bool WindowEnumerator::isPlausibleWindow(uint32_t windowID, const CGWindowDescriptor& descriptor) const {
-    if (descriptor.bounds.width() < minimumWindowSize || descriptor.bounds.height() < minimumWindowSize) return false;
-    if (descriptor.alpha <= minimumAlpha) return false;
-    return WindowServerQueries::isAtOrAboveNormalLevel(m_platform->windowServer(), windowID);
+    return hasPlausibleShape(descriptor) &&
+           WindowServerQueries::isAtOrAboveNormalLevel(m_platform->windowServer(), windowID);
+}
+
+QSet<uint32_t> WindowEnumerator::plausibleWindowIDs(const QList<CGWindowDescriptor>& descriptors) const {
+    QList<uint32_t> shaped;
+    for (const CGWindowDescriptor& descriptor : descriptors)
+        if (hasPlausibleShape(descriptor)) shaped.append(descriptor.windowID);
+    const QHash<uint32_t, int32_t> levels = WindowServerQueries::mainWindowLevels(m_platform->windowServer(), shaped);
+    QSet<uint32_t> ids;
+    for (uint32_t id : shaped)
+        if (levels.value(id, 0) >= platform::WindowLevel::normal) ids.insert(id); // unknown: level 0, as one by one
+    return ids;
 }
 
 std::optional<WindowEnumerator::ResolvedWindowID>

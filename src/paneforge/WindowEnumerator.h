@@ -39,6 +39,8 @@ public:
     // The process's layer-0 windows, desktop elements left out.
     QList<CGWindowDescriptor> windowDescriptors(int32_t pid) const;
     bool isPlausibleWindow(uint32_t windowID, const CGWindowDescriptor& descriptor) const;
+    // The ids of the plausible windows among `descriptors`, their levels asked together.
+    QSet<uint32_t> plausibleWindowIDs(const QList<CGWindowDescriptor>& descriptors) const;
     std::optional<ResolvedWindowID> resolveWindowID(const AXUIElement& element,
                                                     const QList<CGWindowDescriptor>& descriptors,
                                                     const QSet<uint32_t>& claimed) const;

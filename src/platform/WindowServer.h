@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QMarginsF>
 #include <QMetaType>
@@ -97,6 +98,13 @@ public:
     virtual std::optional<WindowInfo> window(WindowId id) const = 0;
 
     virtual std::optional<int32_t> level(WindowId id) const = 0;
+    // The levels of several windows, asked together; a window the server does not know is left out.
+    virtual QHash<WindowId, int32_t> levels(const QList<WindowId>& ids) const {
+        QHash<WindowId, int32_t> found;
+        for (WindowId id : ids)
+            if (const std::optional<int32_t> value = level(id)) found.insert(id, *value);
+        return found;
+    }
     virtual std::optional<pid_t> ownerPid(WindowId id) const = 0;
     virtual std::optional<QString> title(WindowId id) const = 0;
     // Whether the window is in the server's list and not minimized; nothing for an unknown window.

@@ -206,10 +206,7 @@ WindowDiscovery::CarriedOver WindowDiscovery::carriedOver(std::int32_t pid, std:
 }
 
 QSet<std::uint32_t> WindowDiscovery::eligibleWindowIDs(const QList<CGWindowDescriptor>& descriptors) const {
-    QSet<std::uint32_t> ids;
-    for (const CGWindowDescriptor& descriptor : descriptors)
-        if (m_enumerator.isPlausibleWindow(descriptor.windowID, descriptor)) ids.insert(descriptor.windowID);
-    return ids;
+    return m_enumerator.plausibleWindowIDs(descriptors);
 }
 
 } // namespace paneforge

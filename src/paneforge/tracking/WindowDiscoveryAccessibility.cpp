@@ -98,7 +98,9 @@ void WindowDiscovery::collectAXCandidates(const platform::RunningApp& app, const
                     }
                     const QList<CGWindowDescriptor> descriptors =
                         scan ? scan->windowDescriptors(pid) : m_enumerator.windowDescriptors(pid);
-                    const QSet<std::uint32_t> wanted = eligibleWindowIDs(descriptors) - leaveOut;
+                    // Read once for the list: asking each window's level in turn holds the X connection.
+                    const QSet<std::uint32_t> eligible = eligibleWindowIDs(descriptors);
+                    const QSet<std::uint32_t> wanted = eligible - leaveOut;
                     const QList<AXUIElement> elements = m_sweep->windowElementsIncludingSweep(pid, wanted);
                     if (elements.isEmpty()) return {};
                     const QSet<std::int64_t> visible =
@@ -120,7 +122,7 @@ void WindowDiscovery::collectAXCandidates(const platform::RunningApp& app, const
                                 descriptor = &d;
                                 break;
                             }
-                        if (!descriptor || !m_enumerator.isPlausibleWindow(descriptor->windowID, *descriptor)) continue;
+                        if (!descriptor || !eligible.contains(descriptor->windowID)) continue;
                         std::optional<QSet<std::int64_t>> windowSpaces;
                         if (auto it = spaces.constFind(resolved->windowID); it != spaces.cend()) {
                             windowSpaces.emplace();

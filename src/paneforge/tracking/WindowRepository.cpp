@@ -52,6 +52,12 @@ ChangeReport WindowRepository::store(std::int32_t pid, const WindowSet& discover
         if (m_excludedPIDs.contains(pid) || m_ignoredPIDs.contains(pid)) return ChangeReport::empty();
     }
     std::lock_guard lock(m_cacheLock);
+    // A reading begun before the entry was removed (the application ended meanwhile) would bring back its windows.
+    if (readSince && std::max(m_removedAt.value(pid), m_allRemovedAt) > *readSince) {
+        Logger::debug(QStringLiteral("Dropped a discovery older than the entry's removal"),
+                      QStringLiteral("pid=%1, discovered=%2").arg(pid).arg(discovered.size()));
+        return ChangeReport::empty();
+    }
     const QDateTime now = this->now();
     const WindowSet old = lockedSet(pid);
     WindowSet working = old;
@@ -229,6 +235,7 @@ void WindowRepository::ensureEntry(std::int32_t pid) {
 void WindowRepository::removeEntries(std::int32_t pid) {
     std::lock_guard lock(m_cacheLock);
     m_entries.erase(pid);
+    m_removedAt.insert(pid, ++m_stateSerial);
     m_suppressedWindowIDs.remove(pid);
     m_suppressionTimestamps.remove(pid);
     m_stateChangedAt.remove(pid);
@@ -237,6 +244,8 @@ void WindowRepository::removeEntries(std::int32_t pid) {
 void WindowRepository::removeAll() {
     std::lock_guard lock(m_cacheLock);
     m_entries.clear();
+    m_removedAt.clear();
+    m_allRemovedAt = ++m_stateSerial;
     m_suppressedWindowIDs.clear();
     m_suppressionTimestamps.clear();
     m_stateChangedAt.clear();

@@ -34,7 +34,8 @@ public:
 
     // Store and merge. A discovery takes stateSerial() before it reads the windows and hands it to
     // store(): a window whose minimized or hidden flag changed after that keeps its stored flags, so a
-    // reading that began before an own minimize or restore cannot undo it.
+    // reading that began before an own minimize or restore cannot undo it, and one that began before the
+    // pid's entry was removed stores nothing.
     ChangeReport store(std::int32_t pid, const WindowSet& discovered, std::optional<quint64> readSince = std::nullopt);
     quint64 stateSerial() const;
     ChangeReport update(std::int32_t pid, const std::function<void(WindowSet&)>& body);
@@ -130,6 +131,8 @@ private:
     double m_suppressionRecoveryInterval = 1.0;
     quint64 m_stateSerial = 0;
     QHash<std::int32_t, QHash<std::uint32_t, quint64>> m_stateChangedAt; // serial of each window's last flag change
+    QHash<std::int32_t, quint64> m_removedAt; // serial of each pid's last removeEntries (one per pid that ended)
+    quint64 m_allRemovedAt = 0;               // serial of the last removeAll
 };
 
 } // namespace paneforge

@@ -43,6 +43,11 @@ int32_t WindowServerQueries::mainWindowLevel(const platform::WindowServer& serve
     return server.level(id).value_or(0);
 }
 
+QHash<uint32_t, int32_t> WindowServerQueries::mainWindowLevels(const platform::WindowServer& server,
+                                                               const QList<uint32_t>& ids) {
+    return server.levels(ids);
+}
+
 bool WindowServerQueries::isAtOrAboveNormalLevel(const platform::WindowServer& server, uint32_t id) {
     return mainWindowLevel(server, id) >= platform::WindowLevel::normal;
 }

@@ -38,6 +38,8 @@ public:
     // 0 when the window is unknown.
     static int32_t mainWindowLevel(const platform::WindowServer& server, uint32_t id);
     static bool isAtOrAboveNormalLevel(const platform::WindowServer& server, uint32_t id);
+    // The levels of the windows the server knows, asked together.
+    static QHash<uint32_t, int32_t> mainWindowLevels(const platform::WindowServer& server, const QList<uint32_t>& ids);
     static std::optional<int32_t> windowOwnerPID(const platform::WindowServer& server, uint32_t id);
     static std::optional<QString> mainWindowTitle(const platform::WindowServer& server, uint32_t id);
     static std::optional<uint32_t> windowIDOfElement(platform::Accessibility& accessibility,

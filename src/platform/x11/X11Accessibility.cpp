@@ -64,9 +64,7 @@ X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection, co
                          XCB_DESTROY_NOTIFY, XCB_CREATE_NOTIFY})
         m_subscriptions.push_back(
             m_connection->subscribe(type, [this](const xcb_generic_event_t& event) { dispatch(event); }));
-    m_batchToken = m_connection->addBatchHook([this] {
-        if (m_rootChangesScheduled) dispatchRootChanges();
-    });
+    m_batchToken = m_connection->addBatchHook([this] { dispatchBatch(); });
 }
 
 X11Accessibility::~X11Accessibility() {
@@ -109,6 +107,20 @@ void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
             return;
         }
     }
+    if ((event.response_type & 0x7f) == XCB_DESTROY_NOTIFY && !m_created.isEmpty())
+        m_created.removeAll(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+    if ((event.response_type & 0x7f) == XCB_CREATE_NOTIFY) {
+        // Whose it is is read once for every observer, with the others created in the batch.
+        const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(event);
+        if (e.parent != m_connection->rootWindow() || e.override_redirect) return;
+        {
+            QMutexLocker lock(&m_observersLock);
+            if (m_observers.isEmpty()) return;
+        }
+        m_created.append(e.window);
+        m_connection->requestBatchFlush();
+        return;
+    }
     QMutexLocker lock(&m_observersLock);
     const QList<X11AccessibilityObserver*> observers = m_observers;
     for (X11AccessibilityObserver* observer : observers) {
@@ -117,14 +129,28 @@ void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
     }
 }
 
-void X11Accessibility::dispatchRootChanges() {
-    m_rootChangesScheduled = false;
+void X11Accessibility::scheduleObserverChecks() {
+    m_observerChecksScheduled = true;
+    m_connection->requestBatchFlush();
+}
+
+void X11Accessibility::dispatchBatch() {
+    const bool rootChanges = std::exchange(m_rootChangesScheduled, false);
     const bool clientList = std::exchange(m_clientListChanged, false);
     const bool focus = std::exchange(m_focusChanged, false);
+    const QList<xcb_window_t> created = std::exchange(m_created, {});
+    const QList<std::optional<pid_t>> creators = ownerPids(created);
+    const bool checks = std::exchange(m_observerChecksScheduled, false);
     QMutexLocker lock(&m_observersLock);
     const QList<X11AccessibilityObserver*> observers = m_observers;
+    X11RootFacts root(*m_connection);
+    // One told earlier may have ended this one.
     for (X11AccessibilityObserver* observer : observers)
-        if (m_observers.contains(observer)) observer->handleRootChanges(clientList, focus);
+        if (!created.isEmpty() && m_observers.contains(observer)) observer->watchCreated(created, creators);
+    for (X11AccessibilityObserver* observer : observers)
+        if (rootChanges && m_observers.contains(observer)) observer->handleRootChanges(clientList, focus, root);
+    for (X11AccessibilityObserver* observer : observers)
+        if (checks && m_observers.contains(observer)) observer->checkChangedWindows();
 }
 
 std::optional<AccessibilityElement> X11Accessibility::elementWithIdentifier(pid_t, quint64) {
@@ -136,8 +162,69 @@ QList<xcb_window_t> X11Accessibility::clientWindows() const {
     return X11WindowServer::readClientList(*m_connection, false).value_or(QList<xcb_window_t>{});
 }
 
+const QList<xcb_window_t>& X11RootFacts::clients() {
+    if (!m_clients) m_clients = X11WindowServer::readClientList(m_connection, false).value_or(QList<xcb_window_t>{});
+    return *m_clients;
+}
+
+const QList<xcb_window_t>& X11RootFacts::stacking() {
+    if (!m_stacking) m_stacking = X11WindowServer::readClientList(m_connection, true).value_or(QList<xcb_window_t>{});
+    return *m_stacking;
+}
+
+xcb_window_t X11RootFacts::activeWindow() {
+    if (!m_active)
+        m_active =
+            m_connection.cardinal(m_connection.rootWindow(), m_connection.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW)
+                .value_or(XCB_WINDOW_NONE);
+    return *m_active;
+}
+
 std::optional<pid_t> X11Accessibility::ownerPid(xcb_window_t window) const {
     return m_connection->ownerPid(window);
+}
+
+QList<std::optional<pid_t>> X11Accessibility::ownerPids(const QList<xcb_window_t>& windows) const {
+    QList<std::optional<pid_t>> owners = clientPids(windows);
+    const X11ApplicationPids& applications = m_connection->applicationPids();
+    for (std::optional<pid_t>& owner : owners)
+        if (owner) owner = applications.applicationOf(*owner);
+    return owners;
+}
+
+QList<std::optional<pid_t>> X11Accessibility::clientPids(const QList<xcb_window_t>& windows) const {
+    QList<std::optional<pid_t>> owners(windows.size());
+    xcb_connection_t* c = m_connection->connection();
+    if (!c || windows.isEmpty()) return owners;
+    const bool res = hasXRes(c);
+    const xcb_atom_t pidAtom = m_connection->atom("_NET_WM_PID");
+    std::vector<xcb_res_query_client_ids_cookie_t> clientIds;
+    std::vector<xcb_get_property_cookie_t> pids;
+    clientIds.reserve(size_t(windows.size()));
+    pids.reserve(size_t(windows.size()));
+    for (xcb_window_t window : windows) {
+        xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        if (res) clientIds.push_back(xcb_res_query_client_ids(c, 1, &query));
+        pids.push_back(xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
+    }
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        // Both replies are read, so that none is left behind.
+        Reply<xcb_res_query_client_ids_reply_t> ids(
+            res ? xcb_res_query_client_ids_reply(c, clientIds[size_t(i)], nullptr) : nullptr);
+        Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(c, pids[size_t(i)], nullptr));
+        std::optional<pid_t> owner = pidIn(ids.get());
+        if (!owner && pid && pid->type == XCB_ATOM_CARDINAL && pid->format == 32 &&
+            xcb_get_property_value_length(pid.get()) >= 4)
+            if (const uint32_t value = *static_cast<const uint32_t*>(xcb_get_property_value(pid.get())); value != 0)
+                owner = pid_t(value);
+        owners[i] = owner;
+    }
+    return owners;
+}
+
+QList<std::optional<X11WindowServer::WindowFacts>>
+X11Accessibility::windowFacts(const QList<xcb_window_t>& windows) const {
+    return X11WindowServer::readWindowFacts(*m_connection, m_displays.devicePixels(), windows);
 }
 
 bool X11Accessibility::isRunning(pid_t pid) const {
@@ -146,34 +233,11 @@ bool X11Accessibility::isRunning(pid_t pid) const {
 
 QList<xcb_window_t> X11Accessibility::clientWindowsOf(pid_t pid) const {
     QList<xcb_window_t> windows;
-    xcb_connection_t* c = m_connection->connection();
-    if (!c) return windows;
     const QList<xcb_window_t> clients = clientWindows();
-    const X11ApplicationPids& applications = m_connection->applicationPids();
-    const pid_t application = applications.applicationOf(pid);
-    const bool res = hasXRes(c);
-    // One round trip for all of them.
-    std::vector<xcb_res_query_client_ids_cookie_t> cookies;
-    if (res) {
-        cookies.reserve(clients.size());
-        for (xcb_window_t window : clients) {
-            xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            cookies.push_back(xcb_res_query_client_ids(c, 1, &query));
-        }
-    }
-    for (qsizetype i = 0; i < clients.size(); ++i) {
-        std::optional<pid_t> owner;
-        if (res) {
-            Reply<xcb_res_query_client_ids_reply_t> reply(
-                xcb_res_query_client_ids_reply(c, cookies[size_t(i)], nullptr));
-            owner = pidIn(reply.get());
-        }
-        if (owner)
-            owner = applications.applicationOf(*owner);
-        else
-            owner = ownerPid(clients[i]);
-        if (owner == application) windows.append(clients[i]);
-    }
+    const pid_t application = m_connection->applicationPids().applicationOf(pid);
+    const QList<std::optional<pid_t>> owners = ownerPids(clients);
+    for (qsizetype i = 0; i < clients.size(); ++i)
+        if (owners[i] == application) windows.append(clients[i]);
     return windows;
 }
 
@@ -211,8 +275,7 @@ bool X11Accessibility::isMaximized(xcb_window_t window) const {
 }
 
 xcb_window_t X11Accessibility::activeWindow() const {
-    return m_connection->cardinal(m_connection->rootWindow(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW)
-        .value_or(XCB_WINDOW_NONE);
+    return X11RootFacts(*m_connection).activeWindow();
 }
 
 std::optional<xcb_window_t> X11Accessibility::mainWindowOf(pid_t pid) const {

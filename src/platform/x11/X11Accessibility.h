@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Displays.h"
+#include "platform/x11/X11WindowServer.h"
 
 #include <QMutex>
 #include <QPointer>
@@ -22,6 +23,22 @@ namespace platform::x11 {
 
 class X11Connection;
 class X11AccessibilityObserver;
+
+// What the root window says, each read at most once for all the observers told of one batch of events.
+class X11RootFacts {
+public:
+    explicit X11RootFacts(X11Connection& connection)
+        : m_connection(connection) {}
+    const QList<xcb_window_t>& clients();  // _NET_CLIENT_LIST
+    const QList<xcb_window_t>& stacking(); // _NET_CLIENT_LIST_STACKING
+    xcb_window_t activeWindow();
+
+private:
+    X11Connection& m_connection;
+    std::optional<QList<xcb_window_t>> m_clients;
+    std::optional<QList<xcb_window_t>> m_stacking;
+    std::optional<xcb_window_t> m_active;
+};
 
 // Accessibility on an EWMH desktop. A window element is the X client window (its id is the window,
 // with the button kind in the high word for the close, minimize and zoom buttons); the application
@@ -59,6 +76,11 @@ public:
     QList<xcb_window_t> clientWindowsOf(pid_t pid) const;
     // The application of the client pid (XRes, then _NET_WM_PID).
     std::optional<pid_t> ownerPid(xcb_window_t window) const;
+    // The same and the windows' facts for several windows, with one round trip for all.
+    QList<std::optional<pid_t>> ownerPids(const QList<xcb_window_t>& windows) const;
+    // The client pids themselves (XRes, then _NET_WM_PID) of several windows, with one round trip for all.
+    QList<std::optional<pid_t>> clientPids(const QList<xcb_window_t>& windows) const;
+    QList<std::optional<X11WindowServer::WindowFacts>> windowFacts(const QList<xcb_window_t>& windows) const;
     std::optional<QRectF> frame(xcb_window_t window) const; // decorations included
     std::optional<QString> title(xcb_window_t window) const;
     bool isIconic(xcb_window_t window) const; // WM_STATE Iconic
@@ -72,6 +94,8 @@ public:
     // Called by observers from their own threads.
     void addObserver(X11AccessibilityObserver* observer);
     void removeObserver(X11AccessibilityObserver* observer);
+    // Main thread, by an observer whose windows changed: their checks run after the events delivered together.
+    void scheduleObserverChecks();
 
 private:
     bool windowExists(xcb_window_t window) const;
@@ -89,7 +113,7 @@ private:
     void changeState(xcb_window_t window, uint32_t action, const char* state, const char* secondState = nullptr);
     AccessibilityResult setApplicationHidden(pid_t pid, bool hidden);
     void dispatch(const xcb_generic_event_t& event);
-    void dispatchRootChanges();
+    void dispatchBatch();
 
     std::shared_ptr<X11Connection> m_connection;
     const Displays& m_displays;
@@ -102,6 +126,8 @@ private:
     int m_batchToken = 0;
     bool m_clientListChanged = false;
     bool m_focusChanged = false;
+    bool m_observerChecksScheduled = false;
+    QList<xcb_window_t> m_created; // new top-levels, whose owners are read together
 };
 
 } // namespace platform::x11

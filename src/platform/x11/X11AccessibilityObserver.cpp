@@ -45,10 +45,10 @@ X11AccessibilityObserver::X11AccessibilityObserver(X11Accessibility& accessibili
     const QList<xcb_window_t> windows = m_accessibility.clientWindowsOf(pid);
     {
         QMutexLocker lock(&m_lock);
-        for (xcb_window_t window : windows) {
-            watch(window);
-            m_windows.insert(window, readState(window));
-        }
+        m_accessibility.connection().selectInput(windows, windowEventMask);
+        const QList<std::optional<WindowState>> states = m_accessibility.windowFacts(windows);
+        for (qsizetype i = 0; i < windows.size(); ++i)
+            if (states[i]) m_windows.insert(windows[i], *states[i]);
         const xcb_window_t active = m_accessibility.activeWindow();
         if (m_windows.contains(active)) m_focused = active;
         m_main = m_accessibility.mainWindowOf(pid).value_or(XCB_WINDOW_NONE);
@@ -80,18 +80,6 @@ AccessibilityResult X11AccessibilityObserver::addNotification(const Accessibilit
                                                   : AccessibilityResult::notificationAlreadyRegistered;
 }
 
-X11AccessibilityObserver::WindowState X11AccessibilityObserver::readState(xcb_window_t window) const {
-    WindowState state;
-    state.frame = m_accessibility.frame(window).value_or(QRectF());
-    state.title = m_accessibility.title(window);
-    state.iconic = m_accessibility.isIconic(window);
-    return state;
-}
-
-void X11AccessibilityObserver::watch(xcb_window_t window) {
-    m_accessibility.connection().selectInput(window, windowEventMask);
-}
-
 void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
     X11Connection& x = m_accessibility.connection();
     QList<Notification> out;
@@ -103,7 +91,7 @@ void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
             if (m_windows.contains(e.window)) {
                 if (e.atom == x.atom("_NET_WM_NAME") || e.atom == XCB_ATOM_WM_NAME || e.atom == x.atom("WM_STATE") ||
                     e.atom == x.atom("_NET_FRAME_EXTENTS") || e.atom == x.atom("_NET_WM_STATE"))
-                    checkWindow(e.window, out);
+                    checkLater(e.window);
             }
             break;
         }
@@ -116,12 +104,13 @@ void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
             xcb_window_t window = XCB_WINDOW_NONE;
             std::memcpy(&window, reinterpret_cast<const char*>(&event) + offsetof(xcb_map_notify_event_t, window),
                         sizeof(window));
-            if (m_windows.contains(window)) checkWindow(window, out);
+            if (m_windows.contains(window)) checkLater(window);
             break;
         }
         case XCB_DESTROY_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
             m_foreign.remove(e.window);
+            m_unchecked.remove(e.window); // nothing more to read of it
             // Also for windows watched from their creation that never became clients: a stale mask
             // would keep a later window with the same id from being watched.
             x.forgetWindow(e.window);
@@ -132,14 +121,6 @@ void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
             }
             break;
         }
-        case XCB_CREATE_NOTIFY: {
-            // Watch a new top-level of ours at once, so that nothing between its creation and its
-            // entry in the client list is missed; it counts as created once it is managed.
-            const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(event);
-            if (e.parent == x.rootWindow() && !e.override_redirect && m_accessibility.ownerPid(e.window) == pid())
-                watch(e.window);
-            break;
-        }
         default:
             break;
         }
@@ -147,34 +128,77 @@ void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
     deliver(out);
 }
 
-void X11AccessibilityObserver::handleRootChanges(bool clientList, bool focus) {
+void X11AccessibilityObserver::checkLater(xcb_window_t window) {
+    // Read once after the events delivered together: a window manager sends several for each window it maps.
+    m_unchecked.insert(window);
+    m_accessibility.scheduleObserverChecks();
+}
+
+void X11AccessibilityObserver::watchCreated(const QList<xcb_window_t>& windows,
+                                            const QList<std::optional<pid_t>>& owners) {
+    // A new top-level of ours is watched before it is managed, so that nothing between its creation and its entry
+    // in the client list is missed; it counts as created once it is managed.
+    QList<xcb_window_t> own;
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        if (owners.value(i) == pid()) own.append(windows[i]);
+    m_accessibility.connection().selectInput(own, windowEventMask);
+}
+
+void X11AccessibilityObserver::checkChangedWindows() {
     QList<Notification> out;
     {
         QMutexLocker lock(&m_lock);
-        if (clientList)
-            rescanClients(out);
-        else if (focus)
-            checkFocus(out);
+        QList<xcb_window_t> windows;
+        for (xcb_window_t window : std::as_const(m_unchecked))
+            if (m_windows.contains(window)) windows.append(window);
+        m_unchecked.clear();
+        const QList<std::optional<WindowState>> states = m_accessibility.windowFacts(windows);
+        // A window gone meanwhile tells nothing; its DestroyNotify follows.
+        for (qsizetype i = 0; i < windows.size(); ++i)
+            if (states[i]) checkWindow(windows[i], *states[i], out);
     }
     deliver(out);
 }
 
-void X11AccessibilityObserver::rescanClients(QList<Notification>& out) {
-    const QList<xcb_window_t> clients = m_accessibility.clientWindows();
+void X11AccessibilityObserver::handleRootChanges(bool clientList, bool focus, X11RootFacts& root) {
+    QList<Notification> out;
+    {
+        QMutexLocker lock(&m_lock);
+        if (clientList)
+            rescanClients(root, out);
+        else if (focus)
+            checkFocus(root, out);
+    }
+    deliver(out);
+}
+
+void X11AccessibilityObserver::rescanClients(X11RootFacts& root, QList<Notification>& out) {
+    const QList<xcb_window_t>& clients = root.clients();
     const QSet<xcb_window_t> present(clients.cbegin(), clients.cend());
-    for (xcb_window_t window : clients) {
-        if (m_windows.contains(window) || m_foreign.contains(window)) continue;
-        const std::optional<pid_t> process = m_accessibility.connection().clientPid(window);
-        const X11ApplicationPids& applications = m_accessibility.connection().applicationPids();
+    QList<xcb_window_t> unknown;
+    for (xcb_window_t window : clients)
+        if (!m_windows.contains(window) && !m_foreign.contains(window)) unknown.append(window);
+    const QList<std::optional<pid_t>> processes = m_accessibility.clientPids(unknown);
+    const X11ApplicationPids& applications = m_accessibility.connection().applicationPids();
+    QList<xcb_window_t> added;
+    for (qsizetype i = 0; i < unknown.size(); ++i) {
+        const std::optional<pid_t>& process = processes[i];
         if (!process || applications.applicationOf(*process) != pid()) {
             // The list read here can be newer than the one the workspace has placed the processes from: a
             // process it has not placed yet may still join this application, and is asked again next time.
-            if (!process || applications.isPlaced(*process)) m_foreign.insert(window);
+            if (!process || applications.isPlaced(*process)) m_foreign.insert(unknown[i]);
             continue;
         }
-        watch(window);
-        m_windows.insert(window, readState(window));
-        out.append({window, QStringLiteral("AXWindowCreated")});
+        added.append(unknown[i]);
+    }
+    m_accessibility.connection().selectInput(added, windowEventMask);
+    const QList<std::optional<WindowState>> states = m_accessibility.windowFacts(added);
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        // One gone already is no window to announce; the list leaves it out next time.
+        if (!states[i]) continue;
+        m_windows.insert(added[i], *states[i]);
+        m_unchecked.remove(added[i]);
+        out.append({added[i], QStringLiteral("AXWindowCreated")});
     }
     // A window that left the list without being destroyed was withdrawn: gone for the user.
     for (auto it = m_windows.begin(); it != m_windows.end();) {
@@ -188,11 +212,11 @@ void X11AccessibilityObserver::rescanClients(QList<Notification>& out) {
     for (auto it = m_foreign.begin(); it != m_foreign.end();)
         it = present.contains(*it) ? std::next(it) : m_foreign.erase(it);
     m_accessibility.connection().flush();
-    checkFocus(out);
+    checkFocus(root, out);
 }
 
-void X11AccessibilityObserver::checkFocus(QList<Notification>& out) {
-    const xcb_window_t active = m_accessibility.activeWindow();
+void X11AccessibilityObserver::checkFocus(X11RootFacts& root, QList<Notification>& out) {
+    const xcb_window_t active = root.activeWindow();
     if (active != m_focused) {
         m_focused = m_windows.contains(active) ? active : xcb_window_t(XCB_WINDOW_NONE);
         if (m_focused != XCB_WINDOW_NONE) out.append({m_focused, QStringLiteral("AXFocusedWindowChanged")});
@@ -201,10 +225,9 @@ void X11AccessibilityObserver::checkFocus(QList<Notification>& out) {
     // The main window from what is known of ours: the active one, else the topmost not iconified.
     xcb_window_t main = m_focused;
     if (main == XCB_WINDOW_NONE) {
-        const auto stacking =
-            X11WindowServer::readClientList(m_accessibility.connection(), true).value_or(QList<uint32_t>());
+        const QList<xcb_window_t>& stacking = root.stacking();
         for (auto it = stacking.crbegin(); it != stacking.crend() && main == XCB_WINDOW_NONE; ++it)
-            if (auto known = m_windows.constFind(*it); known != m_windows.cend() && !known->iconic) main = *it;
+            if (auto known = m_windows.constFind(*it); known != m_windows.cend() && !known->isIconic) main = *it;
     }
     if (main != m_main) {
         m_main = main;
@@ -212,21 +235,15 @@ void X11AccessibilityObserver::checkFocus(QList<Notification>& out) {
     }
 }
 
-void X11AccessibilityObserver::checkWindow(xcb_window_t window, QList<Notification>& out) {
+void X11AccessibilityObserver::checkWindow(xcb_window_t window, const WindowState& now, QList<Notification>& out) {
     WindowState& known = m_windows[window];
-    const WindowState now = readState(window);
     if (now.title != known.title) out.append({window, QStringLiteral("AXTitleChanged")});
-    // An unmapped window has no place; keep the last one.
-    if (!now.frame.isNull()) {
-        if (now.frame.topLeft() != known.frame.topLeft()) out.append({window, QStringLiteral("AXWindowMoved")});
-        if (now.frame.size() != known.frame.size()) out.append({window, QStringLiteral("AXWindowResized")});
-    }
-    if (now.iconic != known.iconic)
+    if (now.frame.topLeft() != known.frame.topLeft()) out.append({window, QStringLiteral("AXWindowMoved")});
+    if (now.frame.size() != known.frame.size()) out.append({window, QStringLiteral("AXWindowResized")});
+    if (now.isIconic != known.isIconic)
         out.append(
-            {window, now.iconic ? QStringLiteral("AXWindowMiniaturized") : QStringLiteral("AXWindowDeminiaturized")});
-    const QRectF frame = now.frame.isNull() ? known.frame : now.frame;
+            {window, now.isIconic ? QStringLiteral("AXWindowMiniaturized") : QStringLiteral("AXWindowDeminiaturized")});
     known = now;
-    known.frame = frame;
 }
 
 void X11AccessibilityObserver::deliver(const QList<Notification>& notifications) {

@@ -257,6 +257,15 @@ std::optional<QString> X11Connection::text(xcb_window_t window, xcb_atom_t prope
     return std::nullopt;
 }
 
+std::optional<QString> X11Connection::textOf(const xcb_get_property_reply_t* reply, xcb_atom_t utf8String) {
+    if (!reply || reply->format != 8) return std::nullopt;
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
+    const int length = xcb_get_property_value_length(reply);
+    if (reply->type == utf8String) return QString::fromUtf8(data, length);
+    if (reply->type == XCB_ATOM_STRING) return QString::fromLatin1(data, length);
+    return std::nullopt;
+}
+
 std::optional<pid_t> X11Connection::clientPid(xcb_window_t window) {
     if (!m_connection || window == XCB_WINDOW_NONE) return std::nullopt;
     // A request of an extension the server lacks would close the connection: ask only when it is there.
@@ -307,18 +316,29 @@ void X11Connection::noteActiveWindow(xcb_window_t active) {
     if (m_notedActiveWindow.exchange(active) != active) m_pendingActivation.store(XCB_WINDOW_NONE);
 }
 
-void X11Connection::selectInput(xcb_window_t window, uint32_t mask) {
-    if (!m_connection || window == XCB_WINDOW_NONE) return;
+bool X11Connection::sendSelectInput(xcb_window_t window, uint32_t mask) {
+    if (!m_connection || window == XCB_WINDOW_NONE) return false;
     uint32_t combined = 0;
     {
         QMutexLocker locker(&m_lock);
         uint32_t& stored = m_masks[window];
-        if ((stored | mask) == stored && stored != 0) return;
+        if ((stored | mask) == stored && stored != 0) return false;
         stored |= mask;
         combined = stored;
     }
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &combined);
-    xcb_flush(m_connection);
+    return true;
+}
+
+void X11Connection::selectInput(xcb_window_t window, uint32_t mask) {
+    if (sendSelectInput(window, mask)) xcb_flush(m_connection);
+}
+
+void X11Connection::selectInput(const QList<xcb_window_t>& windows, uint32_t mask) {
+    bool sent = false;
+    for (xcb_window_t window : windows)
+        sent = sendSelectInput(window, mask) || sent;
+    if (sent) xcb_flush(m_connection);
 }
 
 void X11Connection::forgetWindow(xcb_window_t window) {

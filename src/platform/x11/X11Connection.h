@@ -65,6 +65,8 @@ public:
     std::optional<uint32_t> cardinal(xcb_window_t window, xcb_atom_t property, xcb_atom_t type = XCB_ATOM_CARDINAL);
     // UTF8_STRING first, then STRING (Latin-1).
     std::optional<QString> text(xcb_window_t window, xcb_atom_t property);
+    // The text of a property read with either type; nothing for another type, none or an error.
+    static std::optional<QString> textOf(const xcb_get_property_reply_t* reply, xcb_atom_t utf8String);
     // The pid of the local client that made the window (XRes, when the server has it), else the window's
     // _NET_WM_PID, which many clients never set; nothing when neither tells.
     std::optional<pid_t> clientPid(xcb_window_t window);
@@ -94,6 +96,8 @@ public:
 
     // Adds to the events this connection receives from the window (other masks it set are kept).
     void selectInput(xcb_window_t window, uint32_t mask);
+    // The same for several windows, sent together.
+    void selectInput(const QList<xcb_window_t>& windows, uint32_t mask);
     // Forgets the window's mask (after it was destroyed).
     void forgetWindow(xcb_window_t window);
 
@@ -129,6 +133,7 @@ private:
     void deliverQueued(); // the connection's thread
     void sendToReader(uint32_t command, uint32_t argument);
     void noteServerTime(xcb_timestamp_t time);
+    bool sendSelectInput(xcb_window_t window, uint32_t mask); // true when a request went out
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -80,6 +81,7 @@ X11Displays::X11Displays() {
         m_outputs.reset();
         m_struts.reset();
         m_workArea.reset();
+        m_clientStruts.clear();
         updateDevicePixels();
     });
     connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
@@ -109,7 +111,7 @@ X11Displays::~X11Displays() {
 }
 
 bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || m_checkPosted) return false;
+    if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -117,8 +119,11 @@ bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, 
         return false;
     if (xcb_connection_t* connection = qtConnection(); !connection || change->window != rootOf(connection))
         return false;
-    // After Qt has seen the same event, so that its available geometry is current too.
-    m_checkPosted = true;
+    // The window manager writes the work area again for every strut change; a change of the list alone reads
+    // only the clients that came.
+    if (change->atom == m_workAreaAtom) m_clientStruts.clear();
+    // After Qt has seen the same event, so that its available geometry is current too; once for a burst.
+    if (std::exchange(m_checkPosted, true)) return false;
     QMetaObject::invokeMethod(this, &X11Displays::checkVisibleFrames, Qt::QueuedConnection);
     return false;
 }
@@ -146,23 +151,33 @@ const std::optional<QList<Strut>>& X11Displays::struts() const {
     if (!list || list->type != XCB_ATOM_WINDOW || list->format != 32) return *m_struts;
     const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
     const int count = xcb_get_property_value_length(list.get()) / 4;
-    // Every request first, then the replies: one round trip for all clients.
+    const QSet<xcb_window_t> listed(clients, clients + count);
+    for (auto it = m_clientStruts.begin(); it != m_clientStruts.end();)
+        it = listed.contains(it.key()) ? std::next(it) : m_clientStruts.erase(it);
+    // Every request first, then the replies: one round trip for the clients not read yet.
+    QList<xcb_window_t> unread;
+    QSet<xcb_window_t> asked;
     QList<xcb_get_property_cookie_t> partial;
     QList<xcb_get_property_cookie_t> edges;
     for (int i = 0; i < count; ++i) {
+        if (m_clientStruts.contains(clients[i]) || asked.contains(clients[i])) continue;
+        asked.insert(clients[i]);
+        unread.append(clients[i]);
         partial.append(xcb_get_property(connection, 0, clients[i], m_strutPartialAtom, XCB_ATOM_CARDINAL, 0, 12));
         edges.append(xcb_get_property(connection, 0, clients[i], m_strutAtom, XCB_ATOM_CARDINAL, 0, 4));
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const QSizeF rootSize = screen ? QSizeF(screen->width_in_pixels, screen->height_in_pixels) : QSizeF();
-    QList<Strut> found;
-    for (int i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < unread.size(); ++i) {
         auto partialReply = reply(xcb_get_property_reply(connection, partial[i], nullptr));
         auto edgesReply = reply(xcb_get_property_reply(connection, edges[i], nullptr));
         std::optional<Strut> strut = Strut::fromPartial(cardinalsOf(partialReply.get()));
         if (!strut) strut = Strut::fromEdges(cardinalsOf(edgesReply.get()), rootSize);
-        if (strut) found.append(*strut);
+        m_clientStruts.insert(unread[i], strut);
     }
+    QList<Strut> found;
+    for (int i = 0; i < count; ++i)
+        if (const std::optional<Strut> strut = m_clientStruts.value(clients[i])) found.append(*strut);
     m_struts->emplace(std::move(found));
     return *m_struts;
 }

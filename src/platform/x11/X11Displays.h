@@ -65,6 +65,8 @@ private:
     QList<QRectF> m_visibleFrames;
     mutable std::optional<std::optional<QList<Strut>>> m_struts;
     mutable std::optional<std::optional<QRectF>> m_workArea;
+    // Each managed client's strut as last read; emptied when the work area is written again.
+    mutable QHash<quint32, std::optional<Strut>> m_clientStruts;
 
     mutable std::optional<QHash<QString, Output>> m_outputs;
     // Numbers of our own, kept by screen name for as long as we run, so a screen keeps its number.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform::x11 {
@@ -56,6 +57,7 @@ X11OverlayLayer::X11OverlayLayer(std::shared_ptr<X11Connection> connection)
 X11OverlayLayer::~X11OverlayLayer() {
     for (int token : {m_restackToken, m_compositingToken})
         if (token) m_connection->unsubscribe(token);
+    if (m_restackBatchToken) m_connection->removeBatchHook(m_restackBatchToken);
     // The connection outlives the layer: its server would go on sending the selection's events to nobody.
     if (m_compositingSelection && m_connection->isValid()) {
         xcb_xfixes_select_selection_input(m_connection->connection(), m_connection->rootWindow(),
@@ -393,15 +395,18 @@ void X11OverlayLayer::raiseCovering() {
         }
     }
     if (ordered.isEmpty() || m_restackToken) return;
-    // Others' windows restacking over ours: raise ours again.
+    // Others' windows restacking over ours: raise ours again, once after the events delivered together (a client's
+    // 500 windows going are thousands of them).
     m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    const auto restacked = [this](xcb_window_t window) {
-        if (isOurs(window)) return;
+    m_restackToken = m_connection->subscribe(XCB_CONFIGURE_NOTIFY, [this](const xcb_generic_event_t& event) {
+        if (isOurs(reinterpret_cast<const xcb_configure_notify_event_t&>(event).window)) return;
+        m_restackPending = true;
+        m_connection->requestBatchFlush();
+    });
+    m_restackBatchToken = m_connection->addBatchHook([this] {
+        if (!std::exchange(m_restackPending, false)) return;
         raiseCovering();
         m_connection->flush();
-    };
-    m_restackToken = m_connection->subscribe(XCB_CONFIGURE_NOTIFY, [restacked](const xcb_generic_event_t& event) {
-        restacked(reinterpret_cast<const xcb_configure_notify_event_t&>(event).window);
     });
 }
 

@@ -67,6 +67,8 @@ private:
     QSet<WindowId> m_panelWindows;
     QHash<WindowId, int> m_ranks; // the rest: dockRank
     int m_restackToken = 0;
+    int m_restackBatchToken = 0;
+    bool m_restackPending = false;
     int m_compositingToken = 0;
     uint32_t m_compositingSelection = 0; // the atom whose owner changes we asked to hear
     bool m_compositing = false;          // as last heard

@@ -82,21 +82,11 @@ QList<uint32_t> values32(const xcb_get_property_reply_t* reply) {
     return values;
 }
 
-// Text of the type asked for; a property of another type (or none) gives nothing.
-std::optional<QString> textOf(const xcb_get_property_reply_t* reply, xcb_atom_t utf8String) {
-    if (!reply || reply->format != 8) return std::nullopt;
-    const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
-    const int length = xcb_get_property_value_length(reply);
-    if (reply->type == utf8String) return QString::fromUtf8(data, length);
-    if (reply->type == XCB_ATOM_STRING) return QString::fromLatin1(data, length);
-    return std::nullopt;
-}
-
 std::optional<QString> titleFrom(const xcb_get_property_reply_t* netName, const xcb_get_property_reply_t* name,
                                  xcb_atom_t utf8String) {
     if (netName && netName->type == utf8String)
-        if (auto title = textOf(netName, utf8String)) return title;
-    return textOf(name, utf8String);
+        if (auto title = X11Connection::textOf(netName, utf8String)) return title;
+    return X11Connection::textOf(name, utf8String);
 }
 
 std::optional<QRectF> frameFrom(const xcb_get_geometry_reply_t* geometry,
@@ -282,6 +272,48 @@ std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, const DeviceP
     return pixels.toLogical(*frame);
 }
 
+QList<std::optional<X11WindowServer::WindowFacts>>
+X11WindowServer::readWindowFacts(X11Connection& x, const DevicePixels& pixels, const QList<xcb_window_t>& windows) {
+    QList<std::optional<WindowFacts>> facts(windows.size());
+    xcb_connection_t* c = x.connection();
+    if (!c || windows.isEmpty()) return facts;
+    const xcb_atom_t utf8String = x.atom("UTF8_STRING");
+    const xcb_atom_t netName = x.atom("_NET_WM_NAME");
+    const xcb_atom_t frameExtents = x.atom("_NET_FRAME_EXTENTS");
+    const xcb_atom_t wmState = x.atom("WM_STATE");
+    struct Cookies {
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t position;
+        xcb_get_property_cookie_t extents, netName, name, state;
+    };
+    std::vector<Cookies> cookies;
+    cookies.reserve(size_t(windows.size()));
+    for (xcb_window_t window : windows)
+        cookies.push_back({xcb_get_geometry(c, window), xcb_translate_coordinates(c, window, x.rootWindow(), 0, 0),
+                           xcb_get_property(c, 0, window, frameExtents, XCB_ATOM_CARDINAL, 0, 4),
+                           xcb_get_property(c, 0, window, netName, utf8String, 0, 1024),
+                           xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 1024),
+                           xcb_get_property(c, 0, window, wmState, wmState, 0, 2)});
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const Cookies& r = cookies[size_t(i)];
+        auto geometry = own(xcb_get_geometry_reply(c, r.geometry, nullptr));
+        auto position = own(xcb_translate_coordinates_reply(c, r.position, nullptr));
+        auto extents = own(xcb_get_property_reply(c, r.extents, nullptr));
+        auto name = own(xcb_get_property_reply(c, r.netName, nullptr));
+        auto oldName = own(xcb_get_property_reply(c, r.name, nullptr));
+        auto state = own(xcb_get_property_reply(c, r.state, nullptr));
+        // An error in any reply is the window gone; a missing property still answers.
+        if (!geometry || !position || !extents || !name || !oldName || !state) continue;
+        WindowFacts fact;
+        fact.frame = pixels.toLogical(*frameFrom(geometry.get(), position.get(), extents.get()));
+        fact.title = titleFrom(name.get(), oldName.get(), utf8String);
+        const QList<uint32_t> states = state->type == wmState ? values32(state.get()) : QList<uint32_t>{};
+        fact.isIconic = !states.isEmpty() && states.first() == iconicState;
+        facts[i] = std::move(fact);
+    }
+    return facts;
+}
+
 std::optional<QList<xcb_window_t>> X11WindowServer::readClientList(X11Connection& x, bool stackingOrder) {
     if (!x.isValid()) return std::nullopt;
     return x.cardinals(x.rootWindow(), x.atom(stackingOrder ? "_NET_CLIENT_LIST_STACKING" : "_NET_CLIENT_LIST"),
@@ -334,17 +366,31 @@ QList<WindowInfo> X11WindowServer::windows() const {
 }
 
 bool X11WindowServer::isUnmanagedTopLevel(WindowId id) const {
+    return !unmanagedTopLevels({id}).isEmpty();
+}
+
+QList<WindowId> X11WindowServer::unmanagedTopLevels(const QList<WindowId>& ids) const {
     xcb_connection_t* c = m_x->connection();
-    const auto attributesCookie = xcb_get_window_attributes(c, id);
-    const auto treeCookie = xcb_query_tree(c, id);
-    auto attributes = own(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
-    auto tree = own(xcb_query_tree_reply(c, treeCookie, nullptr));
-    return attributes && tree && attributes->override_redirect && tree->parent == tree->root;
+    std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_query_tree_cookie_t>> cookies;
+    cookies.reserve(size_t(ids.size()));
+    for (WindowId id : ids)
+        cookies.push_back({xcb_get_window_attributes(c, id), xcb_query_tree(c, id)});
+    QList<WindowId> found;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        auto attributes = own(xcb_get_window_attributes_reply(c, cookies[size_t(i)].first, nullptr));
+        auto tree = own(xcb_query_tree_reply(c, cookies[size_t(i)].second, nullptr));
+        if (attributes && tree && attributes->override_redirect && tree->parent == tree->root) found.append(ids[i]);
+    }
+    return found;
 }
 
 std::optional<WindowInfo> X11WindowServer::window(WindowId id) const {
     if (!m_x || !m_x->isValid() || id == XCB_WINDOW_NONE) return std::nullopt;
-    if (!windowIds().contains(id) && !isUnmanagedTopLevel(id)) return std::nullopt;
+    // The list as windowIds() reads it, without building the ids: discovery asks this of every window in turn.
+    const std::optional<QList<xcb_window_t>> stacking = readClientList(*m_x, true);
+    const bool listed =
+        stacking ? stacking->contains(id) : readClientList(*m_x, false).value_or(QList<xcb_window_t>{}).contains(id);
+    if (!listed && !isUnmanagedTopLevel(id)) return std::nullopt;
     QList<WindowInfo> found = readWindows({id});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
@@ -353,6 +399,23 @@ std::optional<WindowInfo> X11WindowServer::window(WindowId id) const {
 std::optional<int32_t> X11WindowServer::level(WindowId id) const {
     if (auto info = window(id)) return info->level;
     return std::nullopt;
+}
+
+QHash<WindowId, int32_t> X11WindowServer::levels(const QList<WindowId>& ids) const {
+    QHash<WindowId, int32_t> found;
+    if (!m_x || !m_x->isValid() || ids.isEmpty()) return found;
+    // What window() finds for each, with the list read once and the windows' requests sent together.
+    std::optional<QList<xcb_window_t>> stacking = readClientList(*m_x, true);
+    if (!stacking) stacking = readClientList(*m_x, false);
+    const QList<xcb_window_t> list = stacking.value_or(QList<xcb_window_t>{});
+    const QSet<xcb_window_t> listed(list.cbegin(), list.cend());
+    QList<WindowId> known, unlisted;
+    for (WindowId id : ids)
+        if (id != XCB_WINDOW_NONE) (listed.contains(id) ? known : unlisted).append(id);
+    known += unmanagedTopLevels(unlisted);
+    for (const WindowInfo& info : readWindows(known))
+        found.insert(info.id, info.level);
+    return found;
 }
 
 std::optional<pid_t> X11WindowServer::ownerPid(WindowId id) const {
@@ -412,16 +475,16 @@ void X11WindowServer::watch(const QList<WindowId>& ids) {
     // found a level at a time for all of them, one round trip a level.
     xcb_connection_t* c = m_x->connection();
     QList<std::pair<WindowId, xcb_window_t>> climbing; // client, the ancestor reached
-    for (WindowId id : ids) {
-        m_x->selectInput(id, clientMask);
+    m_x->selectInput(ids, clientMask);
+    for (WindowId id : ids)
         climbing.append({id, id});
-    }
     for (int depth = 0; depth < 8 && !climbing.isEmpty(); ++depth) {
         std::vector<xcb_query_tree_cookie_t> cookies;
         cookies.reserve(size_t(climbing.size()));
         for (const auto& [id, window] : std::as_const(climbing))
             cookies.push_back(xcb_query_tree(c, window));
         QList<std::pair<WindowId, xcb_window_t>> higher;
+        QList<xcb_window_t> frames;
         for (qsizetype i = 0; i < climbing.size(); ++i) {
             auto tree = own(xcb_query_tree_reply(c, cookies[size_t(i)], nullptr));
             const auto [id, window] = climbing[i];
@@ -435,8 +498,9 @@ void X11WindowServer::watch(const QList<WindowId>& ids) {
                 m_clientOfFrame.remove(old.value());
             m_frames.insert(id, window);
             m_clientOfFrame.insert(window, id);
-            m_x->selectInput(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+            frames.append(window);
         }
+        m_x->selectInput(frames, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         climbing = std::move(higher);
     }
 }

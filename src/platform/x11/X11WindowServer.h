@@ -33,6 +33,7 @@ public:
     // window list leaves out, so that what covers a window can be told.
     std::optional<WindowInfo> window(WindowId id) const override;
     std::optional<int32_t> level(WindowId id) const override;
+    QHash<WindowId, int32_t> levels(const QList<WindowId>& ids) const override;
     std::optional<pid_t> ownerPid(WindowId id) const override;
     std::optional<QString> title(WindowId id) const override;
     std::optional<bool> isOrderedIn(WindowId id) const override;
@@ -52,6 +53,15 @@ public:
     // `withDecorations` the client's area alone.
     static std::optional<QRectF> readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window,
                                            bool withDecorations = true);
+    // The frame (as readFrame), title and WM_STATE Iconic of each window, with one round trip; nothing for a window
+    // that is gone, also when it went between two of its replies.
+    struct WindowFacts {
+        QRectF frame;
+        std::optional<QString> title;
+        bool isIconic = false;
+    };
+    static QList<std::optional<WindowFacts>> readWindowFacts(X11Connection& x, const DevicePixels& pixels,
+                                                             const QList<xcb_window_t>& windows);
     // _NET_CLIENT_LIST (mapping order) or _NET_CLIENT_LIST_STACKING (bottom to top); nothing when unset.
     static std::optional<QList<xcb_window_t>> readClientList(X11Connection& x, bool stackingOrder);
 
@@ -69,6 +79,8 @@ private:
     void watch(const QList<WindowId>& ids);
     // An override-redirect child of the root.
     bool isUnmanagedTopLevel(WindowId id) const;
+    // Those of `ids` that are override-redirect children of the root, asked together.
+    QList<WindowId> unmanagedTopLevels(const QList<WindowId>& ids) const;
     // The client of a client or frame window; 0 for any other window.
     WindowId clientOf(xcb_window_t window) const;
 

@@ -102,7 +102,12 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
     m_eventToken =
         m_x->subscribe(XCB_PROPERTY_NOTIFY, [this](const xcb_generic_event_t& event) { handleEvent(event); });
     m_batchToken = m_x->addBatchHook([this] {
-        if (std::exchange(m_clientListRefreshScheduled, false)) refreshClientList();
+        const bool activeChanged = std::exchange(m_activeWindowChanged, false);
+        if (std::exchange(m_clientListRefreshScheduled, false))
+            refreshClientList(); // reads the active window too
+        else if (activeChanged)
+            refreshActiveWindow();
+        if (!m_changedClients.isEmpty()) refreshChangedClients();
     });
     m_x->selectInput(m_x->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_x->flush();
@@ -189,64 +194,132 @@ void X11Workspace::handleEvent(const xcb_generic_event_t& event) {
     if (notify.window == m_x->rootWindow()) {
         if (notify.atom == m_x->atom("_NET_CLIENT_LIST") || notify.atom == m_x->atom("_NET_CLIENT_LIST_STACKING"))
             scheduleClientListRefresh();
-        else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW"))
-            refreshActiveWindow();
-        else if (notify.atom == m_x->atom("_NET_CURRENT_DESKTOP"))
+        else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW")) {
+            // Once for the batch: the focus moves on with every window of a client that goes.
+            m_activeWindowChanged = true;
+            m_x->requestBatchFlush();
+        } else if (notify.atom == m_x->atom("_NET_CURRENT_DESKTOP"))
             Q_EMIT activeSpaceChanged();
         return;
     }
     if (!m_clients.contains(notify.window)) return;
     if (notify.atom == m_x->atom("_NET_WM_STATE") || notify.atom == m_x->atom("_NET_WM_WINDOW_TYPE") ||
-        notify.atom == m_x->atom("WM_STATE"))
-        refreshClient(notify.window);
+        notify.atom == m_x->atom("WM_STATE")) {
+        // Read with the others of the batch: a window manager changes these on every window it maps or unmaps.
+        m_changedClients.insert(notify.window);
+        m_x->requestBatchFlush();
+    }
 }
 
-std::optional<pid_t> X11Workspace::windowPid(xcb_window_t window) {
-    xcb_connection_t* c = m_x->connection();
-    xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    auto answer = reply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), nullptr));
-    if (answer) {
-        for (auto it = xcb_res_query_client_ids_ids_iterator(answer.get()); it.rem > 0;
-             xcb_res_client_id_value_next(&it)) {
-            // Only the pid was asked for, so every value is one.
-            if (xcb_res_client_id_value_value_length(it.data) < 1) continue;
-            const uint32_t pid = *xcb_res_client_id_value_value(it.data);
-            if (pid > 0) return pid_t(pid);
-        }
+namespace {
+// The requests for one client's facts, all sent before any reply is read.
+struct ClientRequests {
+    xcb_res_query_client_ids_cookie_t clientIds{0};
+    xcb_get_property_cookie_t machine, pid, wmClass, gtkApplicationId, types, states, wmState;
+};
+
+std::optional<QList<uint32_t>> valuesOf(const xcb_get_property_reply_t* reply, xcb_atom_t type) {
+    if (!reply || reply->type != type || reply->format != 32) return std::nullopt;
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    return QList<uint32_t>(data, data + xcb_get_property_value_length(reply) / 4);
+}
+
+std::optional<pid_t> resPid(const xcb_res_query_client_ids_reply_t* reply) {
+    if (!reply) return std::nullopt;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem > 0; xcb_res_client_id_value_next(&it)) {
+        // Only the pid was asked for, so every value is one.
+        if (xcb_res_client_id_value_value_length(it.data) < 1) continue;
+        const uint32_t pid = *xcb_res_client_id_value_value(it.data);
+        if (pid > 0) return pid_t(pid);
     }
-    // Without an answer from XRes, _NET_WM_PID stands only for a client of this machine.
-    const auto machine = m_x->text(window, XCB_ATOM_WM_CLIENT_MACHINE);
-    if (machine && !machine->isEmpty() && *machine != hostName()) return std::nullopt;
-    if (const auto pid = m_x->cardinal(window, m_x->atom("_NET_WM_PID")); pid && *pid > 0) return pid_t(*pid);
     return std::nullopt;
 }
+} // namespace
 
-std::optional<X11Workspace::Client> X11Workspace::readClient(xcb_window_t window) {
-    const auto pid = windowPid(window);
-    if (!pid) return std::nullopt;
-    Client client;
-    client.pid = *pid;
-    if (const auto wmClass = m_x->property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
-        const QList<QByteArray> parts = wmClass->split('\0');
-        if (!parts.isEmpty()) client.windowInstance = QString::fromLatin1(parts.value(0));
-        if (parts.size() > 1) client.windowClass = QString::fromLatin1(parts.value(1));
+QList<std::optional<X11Workspace::Client>> X11Workspace::readClients(const QList<xcb_window_t>& windows) {
+    QList<std::optional<Client>> clients(windows.size());
+    xcb_connection_t* c = m_x->connection();
+    if (!c || windows.isEmpty()) return clients;
+    const xcb_query_extension_reply_t* res = xcb_get_extension_data(c, &xcb_res_id);
+    const bool hasRes = res && res->present; // a request of a missing extension would close the connection
+    const xcb_atom_t utf8String = m_x->atom("UTF8_STRING");
+    const xcb_atom_t wmStateAtom = m_x->atom("WM_STATE");
+    const xcb_atom_t pidAtom = m_x->atom("_NET_WM_PID");
+    const xcb_atom_t gtkAtom = m_x->atom("_GTK_APPLICATION_ID");
+    const xcb_atom_t typeAtom = m_x->atom("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t stateAtom = m_x->atom("_NET_WM_STATE");
+    const uint32_t normalType = m_x->atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    const uint32_t dialogType = m_x->atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    const uint32_t skipTaskbarState = m_x->atom("_NET_WM_STATE_SKIP_TASKBAR");
+    // Every request first, then the replies in order: one round trip for all the windows, and a window gone
+    // meanwhile only answers with errors. The lengths bound what another client's properties can cost.
+    std::vector<ClientRequests> requests;
+    requests.reserve(size_t(windows.size()));
+    for (xcb_window_t window : windows) {
+        const auto get = [&](xcb_atom_t property, xcb_atom_t type, uint32_t longs) {
+            return xcb_get_property(c, 0, window, property, type, 0, longs);
+        };
+        ClientRequests r;
+        if (hasRes) {
+            xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            r.clientIds = xcb_res_query_client_ids(c, 1, &query);
+        }
+        r.machine = get(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_ANY, 64);
+        r.pid = get(pidAtom, XCB_ATOM_CARDINAL, 1);
+        r.wmClass = get(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+        r.gtkApplicationId = get(gtkAtom, XCB_ATOM_ANY, 256);
+        r.types = get(typeAtom, XCB_ATOM_ATOM, 64);
+        r.states = get(stateAtom, XCB_ATOM_ATOM, 64);
+        r.wmState = get(wmStateAtom, wmStateAtom, 2);
+        requests.push_back(r);
     }
-    if (const auto id = m_x->text(window, m_x->atom("_GTK_APPLICATION_ID"))) client.gtkApplicationId = *id;
+    const QString host = hostName();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const ClientRequests& r = requests[size_t(i)];
+        // Each reply is read, whatever the others say, so that none is left behind.
+        auto ids = hasRes ? reply(xcb_res_query_client_ids_reply(c, r.clientIds, nullptr))
+                          : reply<xcb_res_query_client_ids_reply_t>(nullptr);
+        auto machine = reply(xcb_get_property_reply(c, r.machine, nullptr));
+        auto pidProperty = reply(xcb_get_property_reply(c, r.pid, nullptr));
+        auto wmClass = reply(xcb_get_property_reply(c, r.wmClass, nullptr));
+        auto gtkApplicationId = reply(xcb_get_property_reply(c, r.gtkApplicationId, nullptr));
+        auto types = reply(xcb_get_property_reply(c, r.types, nullptr));
+        auto states = reply(xcb_get_property_reply(c, r.states, nullptr));
+        auto wmState = reply(xcb_get_property_reply(c, r.wmState, nullptr));
 
-    const auto types = m_x->cardinals(window, m_x->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
-    bool normal = !types || types->isEmpty();
-    if (types) {
-        const uint32_t normalType = m_x->atom("_NET_WM_WINDOW_TYPE_NORMAL");
-        const uint32_t dialogType = m_x->atom("_NET_WM_WINDOW_TYPE_DIALOG");
-        for (uint32_t type : *types)
-            if (type == normalType || type == dialogType) normal = true;
+        std::optional<pid_t> pid = resPid(ids.get());
+        if (!pid) {
+            // Without an answer from XRes, _NET_WM_PID stands only for a client of this machine.
+            const auto machineName = X11Connection::textOf(machine.get(), utf8String);
+            const auto pids = valuesOf(pidProperty.get(), XCB_ATOM_CARDINAL);
+            if ((!machineName || machineName->isEmpty() || *machineName == host) && pids && !pids->isEmpty() &&
+                pid_t(pids->first()) > 0)
+                pid = pid_t(pids->first());
+        }
+        if (!pid) continue;
+        Client client;
+        client.pid = *pid;
+        if (wmClass && wmClass->type == XCB_ATOM_STRING && wmClass->format == 8) {
+            const QList<QByteArray> parts = QByteArray(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+                                                       xcb_get_property_value_length(wmClass.get()))
+                                                .split('\0');
+            if (!parts.isEmpty()) client.windowInstance = QString::fromLatin1(parts.value(0));
+            if (parts.size() > 1) client.windowClass = QString::fromLatin1(parts.value(1));
+        }
+        if (const auto id = X11Connection::textOf(gtkApplicationId.get(), utf8String)) client.gtkApplicationId = *id;
+        const auto typeList = valuesOf(types.get(), XCB_ATOM_ATOM);
+        bool normal = !typeList || typeList->isEmpty();
+        if (typeList)
+            for (uint32_t type : *typeList)
+                if (type == normalType || type == dialogType) normal = true;
+        const auto stateList = valuesOf(states.get(), XCB_ATOM_ATOM);
+        const bool skipTaskbar = stateList && stateList->contains(skipTaskbarState);
+        client.isRegular = normal && !skipTaskbar;
+        const auto iccState = valuesOf(wmState.get(), wmStateAtom);
+        client.isIconic = iccState && !iccState->isEmpty() && iccState->first() == XCB_ICCCM_WM_STATE_ICONIC;
+        clients[i] = client;
     }
-    const auto states = m_x->cardinals(window, m_x->atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
-    const bool skipTaskbar = states && states->contains(m_x->atom("_NET_WM_STATE_SKIP_TASKBAR"));
-    client.isRegular = normal && !skipTaskbar;
-    const auto wmState = m_x->cardinals(window, m_x->atom("WM_STATE"), m_x->atom("WM_STATE"));
-    client.isIconic = wmState && !wmState->isEmpty() && wmState->first() == XCB_ICCCM_WM_STATE_ICONIC;
-    return client;
+    return clients;
 }
 
 void X11Workspace::scheduleClientListRefresh() {
@@ -280,11 +353,17 @@ void X11Workspace::refreshClientList() {
         // The mask stays: the window may be another facility's too, and is forgotten when destroyed.
         it = m_clients.erase(it);
     }
-    for (uint32_t window : windows) {
-        if (m_clients.contains(window)) continue;
-        m_x->selectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        const auto client = readClient(window);
+    QList<xcb_window_t> added;
+    for (uint32_t window : windows)
+        if (!m_clients.contains(window)) added.append(window);
+    // Watched before the read, so that a change after it is heard.
+    m_x->selectInput(added, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    const QList<std::optional<Client>> read = readClients(added);
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        const xcb_window_t window = added[i];
+        const std::optional<Client>& client = read[i];
         if (!client) continue;
+        m_changedClients.remove(window); // just read
         m_clients.insert(window, *client);
         pid_t application = 0;
         if (const auto process = m_byPid.constFind(client->pid); process != m_byPid.cend()) {
@@ -310,15 +389,25 @@ void X11Workspace::refreshClientList() {
     refreshActiveWindow();
 }
 
-void X11Workspace::refreshClient(xcb_window_t window) {
-    const auto client = readClient(window);
-    if (!client) return;
-    Client& stored = m_clients[window];
-    const pid_t pid = stored.pid;
-    stored = *client;
-    stored.pid = pid; // a window never changes its owner
-    if (const Application* application = findApplication(pid))
-        if (updateApplication(application->app.pid, true)) Q_EMIT runningApplicationsChanged();
+void X11Workspace::refreshChangedClients() {
+    QList<xcb_window_t> windows;
+    for (xcb_window_t window : std::as_const(m_changedClients))
+        if (m_clients.contains(window)) windows.append(window);
+    m_changedClients.clear();
+    const QList<std::optional<Client>> read = readClients(windows);
+    QSet<pid_t> touched;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const auto stored = m_clients.find(windows[i]);
+        if (!read[i] || stored == m_clients.end()) continue;
+        const pid_t pid = stored->pid;
+        *stored = *read[i];
+        stored->pid = pid; // a window never changes its owner
+        if (const Application* application = findApplication(pid)) touched.insert(application->app.pid);
+    }
+    bool changed = false;
+    for (pid_t application : std::as_const(touched))
+        changed = updateApplication(application, true) || changed;
+    if (changed) Q_EMIT runningApplicationsChanged();
 }
 
 void X11Workspace::refreshActiveWindow() {

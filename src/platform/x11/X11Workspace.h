@@ -99,9 +99,10 @@ private:
     void handleEvent(const xcb_generic_event_t& event);
     void scheduleClientListRefresh();
     void refreshClientList();
-    void refreshClient(xcb_window_t window);
-    std::optional<Client> readClient(xcb_window_t window);
-    std::optional<pid_t> windowPid(xcb_window_t window);
+    // The clients whose state changed in the batch, read together.
+    void refreshChangedClients();
+    // One batch of requests for all the windows; nothing for a window whose owner is unknown (or that is gone).
+    QList<std::optional<Client>> readClients(const QList<xcb_window_t>& windows);
     void refreshActiveWindow();
     // Adds the process (with an exit watch) to the application it matches, which it starts when there
     // is none yet (`started`); the application's pid, or 0 when the process is already gone.
@@ -138,6 +139,7 @@ private:
     const ProcessTable& m_processes;
     int m_eventToken = 0;
     bool m_clientListRefreshScheduled = false;
+    bool m_activeWindowChanged = false;
     int m_batchToken = 0;
     // The mount table tells of every mount and unmount by an urgent-data poll event.
     int m_mountTable = -1;
@@ -147,6 +149,7 @@ private:
 
     // Main thread only.
     QHash<xcb_window_t, Client> m_clients;
+    QSet<xcb_window_t> m_changedClients;      // to read at the end of the batch
     QHash<pid_t, Process> m_byPid;            // live processes
     QHash<pid_t, Application> m_applications; // by application pid
     QHash<QString, pid_t> m_applicationsByKey;

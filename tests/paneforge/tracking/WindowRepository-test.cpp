@@ -95,6 +95,25 @@ TEST_F(WindowRepositoryTest, a_reading_that_began_before_a_flag_change_keeps_the
     EXPECT_FALSE(repository.window(100, 1)->isOwnerHidden);
 }
 
+TEST_F(WindowRepositoryTest, a_reading_that_began_before_the_entry_was_removed_stores_nothing) {
+    repository.store(100, {window(1)});
+    repository.store(200, {window(5)});
+    // Discoveries begin; meanwhile pid 100 ends, and then every entry goes.
+    const quint64 readSince = repository.stateSerial();
+    repository.removeEntries(100);
+    EXPECT_FALSE(repository.store(100, {window(1), window(2)}, readSince).hasChanges());
+    EXPECT_TRUE(repository.windows(100).isEmpty());
+    EXPECT_FALSE(repository.hasEntry(100));
+    // Another pid's reading of the same time is taken; a reading begun after the removal too.
+    EXPECT_TRUE(repository.store(200, {window(6)}, readSince).hasChanges());
+    EXPECT_TRUE(repository.store(100, {window(3)}, repository.stateSerial()).hasChanges());
+
+    const quint64 beforeAll = repository.stateSerial();
+    repository.removeAll();
+    EXPECT_FALSE(repository.store(200, {window(7)}, beforeAll).hasChanges());
+    EXPECT_TRUE(repository.allWindows().isEmpty());
+}
+
 TEST_F(WindowRepositoryTest, creation_time_survives_only_while_the_element_stays_the_same) {
     CapturedWindow stored = window(1);
     stored.creationTime = now().addSecs(-500);

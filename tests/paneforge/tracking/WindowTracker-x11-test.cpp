@@ -216,17 +216,22 @@ TEST_F(WindowTrackerX11Test, a_client_that_maps_and_then_loses_500_windows_at_on
 
     ::kill(pid, SIGKILL);
     ASSERT_TRUE(waitUntil([&] { return tracked() == 0; }, 60s)) << tracked();
-    const QList<platform::WindowId> listed = m_platform->windowServer().windowIds();
+    // The window manager may still list windows of the client for a while: the two lists must meet.
+    QList<platform::WindowId> listed, known;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            listed = m_platform->windowServer().windowIds();
+            known.clear();
+            for (const CapturedWindow& window : m_tracker->repository().allWindows())
+                known.append(window.id);
+            std::sort(listed.begin(), listed.end());
+            std::sort(known.begin(), known.end());
+            return known == listed;
+        },
+        30s))
+        << "listed " << listed.size() << ", tracked " << known.size();
     EXPECT_TRUE(listed.contains(other.window));
-    EXPECT_TRUE(waitUntil([&] {
-        QList<platform::WindowId> known;
-        for (const CapturedWindow& window : m_tracker->repository().allWindows())
-            known.append(window.id);
-        std::sort(known.begin(), known.end());
-        QList<platform::WindowId> expected = listed;
-        std::sort(expected.begin(), expected.end());
-        return known == expected;
-    }));
+    EXPECT_EQ(tracked(), 0u);
     EXPECT_TRUE(stored(other.window).has_value());
 }
 

@@ -13,10 +13,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -345,6 +347,67 @@ TEST_F(X11AccessibilityTest, a_window_of_a_process_placed_in_the_application_lat
     first.process->kill();
     applications.forget(second.pid);
     applications.forget(first.pid);
+}
+
+// A client whose windows all go at once, as when it exits: each is reported destroyed, and nothing else is said of
+// them (a window read after it went has no title, which is no change of its title).
+TEST_F(X11AccessibilityTest, an_observer_reports_only_destruction_when_a_client_with_many_windows_exits) {
+    constexpr int count = 40;
+    // The client is another connection of this process, so its windows are windows of this pid.
+    const pid_t self = ::getpid();
+    auto observer = m_accessibility->createObserver(self);
+    ASSERT_TRUE(observer);
+    const AccessibilityElement app = m_accessibility->applicationElement(self);
+    for (const char* name : {"AXWindowCreated", "AXUIElementDestroyed", "AXTitleChanged", "AXWindowMoved",
+                             "AXWindowResized", "AXWindowMiniaturized", "AXWindowDeminiaturized"})
+        ASSERT_EQ(observer->addNotification(app, QString::fromLatin1(name)), AccessibilityResult::success) << name;
+    QSet<uint32_t> created;
+    QSet<uint32_t> destroyed;
+    QStringList others;
+    bool exited = false;
+    QObject::connect(observer.get(), &AccessibilityObserver::notified,
+                     [&](const AccessibilityElement& element, const QString& name) {
+                         const auto window = uint32_t(element.id);
+                         if (name == QLatin1String("AXWindowCreated"))
+                             created.insert(window);
+                         else if (name == QLatin1String("AXUIElementDestroyed"))
+                             destroyed.insert(window);
+                         else if (exited)
+                             others.append(name + u' ' + QString::number(window));
+                     });
+
+    xcb_connection_t* client = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(client), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(client)).data;
+    QSet<uint32_t> windows;
+    for (int i = 0; i < count; ++i) {
+        const xcb_window_t window = xcb_generate_id(client);
+        xcb_create_window(client, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(i * 10), int16_t(i * 10), 120, 80,
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const QByteArray title = "burst " + QByteArray::number(i);
+        xcb_change_property(client, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            uint32_t(title.size()), title.constData());
+        xcb_map_window(client, window);
+        windows.insert(window);
+    }
+    xcb_flush(client);
+    ASSERT_TRUE(waitUntil([&] { return created == windows; })) << created.size() << " of " << count << " created";
+    // Settled: every window managed and framed.
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<quint32> listed = clientList();
+        return std::all_of(windows.cbegin(), windows.cend(), [&](uint32_t w) { return listed.contains(w); });
+    }));
+    m_connection->sync();
+    m_connection->dispatchPendingEvents();
+    QCoreApplication::processEvents();
+
+    exited = true;
+    xcb_disconnect(client);
+    EXPECT_TRUE(waitUntil([&] { return destroyed == windows; })) << destroyed.size() << " of " << count << " destroyed";
+    m_connection->sync();
+    m_connection->dispatchPendingEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(others.isEmpty()) << qPrintable(others.mid(0, 5).join(u", ")) << " and " << others.size() << " in all";
 }
 
 } // namespace

@@ -150,6 +150,33 @@ TEST_F(X11WindowServerTest, KnowsEveryWindowOfThreeXtermsAndAnXclock) {
     EXPECT_FALSE(m_server->window(m_connection->rootWindow()));
 }
 
+TEST_F(X11WindowServerTest, LevelsAskedTogetherAreEachWindowsOwnAndLeaveOutTheUnknown) {
+    const WindowId plain = start(QStringLiteral("xterm"), QStringLiteral("Plain")).window;
+    const WindowId utility = start(QStringLiteral("xterm"), QStringLiteral("Utility")).window;
+    const WindowId docked = start(QStringLiteral("xterm"), QStringLiteral("Docked")).window;
+    const auto setType = [&](WindowId window, const QString& type) {
+        return session()
+            .run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("-f"),
+                                           QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("32a"),
+                                           QStringLiteral("-set"), QStringLiteral("_NET_WM_WINDOW_TYPE"), type})
+            .has_value();
+    };
+    ASSERT_TRUE(setType(utility, QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")));
+    ASSERT_TRUE(setType(docked, QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK")));
+    ASSERT_TRUE(waitUntil([&] {
+        return m_server->level(utility) == platform::WindowLevel::floating &&
+               m_server->level(docked) == platform::WindowLevel::dock;
+    }));
+    const WindowId unknown = 0x7fffff0;
+    const QHash<WindowId, int32_t> levels =
+        m_server->levels({plain, utility, unknown, docked, m_connection->rootWindow(), 0});
+    const QHash<WindowId, int32_t> expected = {{plain, platform::WindowLevel::normal},
+                                               {utility, platform::WindowLevel::floating},
+                                               {docked, platform::WindowLevel::dock}};
+    EXPECT_EQ(levels, expected);
+    EXPECT_TRUE(m_server->levels({}).isEmpty());
+}
+
 TEST_F(X11WindowServerTest, ReportsRenameMoveMinimizeRestoreAndClose) {
     const Client& term = start(QStringLiteral("xterm"), QStringLiteral("Before"));
     const WindowId id = term.window;
