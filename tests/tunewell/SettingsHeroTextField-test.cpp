@@ -12,6 +12,8 @@
 namespace tunewell {
 namespace {
 
+using namespace std::chrono_literals;
+
 const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
 
 struct CountCase {
@@ -157,10 +159,14 @@ TEST_F(SettingsHeroTextFieldTest, the_focused_outline_is_two_points_of_accent_in
         shown->field()->setFocus();
         QCoreApplication::processEvents();
         ASSERT_TRUE(shown->field()->hasFocus());
-        const QImage image = quayline::test::renderOnWindow(*shown);
         QWidget* container = shown->field()->parentWidget();
         const QPoint leftEdge = container->mapTo(shown.get(), QPoint(0, container->height() / 2));
         const QColor accent = palette.color(QPalette::Highlight);
+        // The outline turns to the accent on its spring, not at once.
+        EXPECT_FALSE(test::near(quayline::test::renderOnWindow(*shown).pixelColor(leftEdge), accent, 10))
+            << "as the focus comes";
+        sim.desktop.advance(1s);
+        const QImage image = quayline::test::renderOnWindow(*shown);
         EXPECT_TRUE(test::near(image.pixelColor(leftEdge), accent, 10))
             << image.pixelColor(leftEdge).name().toStdString();
         EXPECT_TRUE(test::near(image.pixelColor(leftEdge + QPoint(1, 0)), accent, 10));
