@@ -148,7 +148,10 @@ SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title
     , m_clear(symbolButton(QCoreApplication::translate("Tunewell", "Clear")))
     //: Tooltip of the hero text field's paste button
     , m_paste(symbolButton(QCoreApplication::translate("Tunewell", "Paste from clipboard")))
-    , m_counter(new QLabel) {
+    , m_counter(new QLabel)
+    , m_clearShown(new SettingsMotion(0, this)) {
+    m_clearShown->setObjectName(QStringLiteral("clearShown"));
+    connect(m_clearShown, &SettingsMotion::valueChanged, this, &SettingsHeroTextField::showClearButton);
     const SettingsStyle card;
     setContentsMargins(card.horizontalPadding, card.verticalPadding, card.horizontalPadding, card.verticalPadding);
     auto* layout = new QVBoxLayout(this);
@@ -273,11 +276,17 @@ void SettingsHeroTextField::clear() {
 }
 
 void SettingsHeroTextField::refresh() {
-    m_clear->setVisible(m_showClearButton && !m_field->text().isEmpty());
+    // The clear button scales and fades in and out as the text fills and empties; a field coming on screen shows
+    // it as it stands.
+    const double clearWanted = m_showClearButton && !m_field->text().isEmpty() ? 1 : 0;
+    if (!isVisible())
+        m_clearShown->jumpTo(clearWanted);
+    else if (m_clearShown->target() != clearWanted)
+        m_clearShown->animateTo(clearWanted, SettingsTiming::spring(hoverResponse));
+    showClearButton();
     const bool canPaste = pasteboardText().has_value();
     m_paste->setEnabled(canPaste);
     setSymbol(m_paste, QStringLiteral("doc.on.clipboard"), primaryColor(palette(), canPaste ? 1 : 0.68));
-    setSymbol(m_clear, QStringLiteral("xmark.circle.fill"), primaryColor(palette(), 0.68));
     if (m_characterLimit) {
         //: Character counter of a text field: characters typed, then the limit
         m_counter->setText(QCoreApplication::translate("Tunewell", "%1/%2")
@@ -287,6 +296,27 @@ void SettingsHeroTextField::refresh() {
     QPalette counter = m_counter->palette();
     counter.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
     m_counter->setPalette(counter);
+}
+
+void SettingsHeroTextField::showClearButton() {
+    const double shown = std::clamp(m_clearShown->value(), 0.0, 1.0);
+    m_clear->setVisible(m_clearShown->target() > 0 || shown > 0);
+    constexpr qreal ratio = 2;
+    QPixmap icon(QSize(symbolSide, symbolSide) * ratio);
+    icon.setDevicePixelRatio(ratio);
+    icon.fill(Qt::transparent);
+    if (shown > 0) {
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(shown);
+        const double side = symbolSide * shown;
+        const double inset = (symbolSide - side) / 2;
+        painter.drawImage(QRectF(inset, inset, side, side),
+                          quayline::SymbolCatalog::render(QStringLiteral("xmark.circle.fill"),
+                                                          QSize(symbolSide, symbolSide) * ratio,
+                                                          primaryColor(palette(), 0.68), ratio));
+    }
+    m_clear->setIcon(QIcon(icon));
 }
 
 void SettingsHeroTextField::paintEvent(QPaintEvent*) {

@@ -109,12 +109,29 @@ TEST_F(SettingsHeroTextFieldTest, without_a_limit_no_counter_and_a_bound_text_is
 TEST_F(SettingsHeroTextFieldTest, the_clear_button_shows_with_text_and_gives_the_focus_back) {
     auto shown = field(std::nullopt);
     EXPECT_FALSE(shown->clearButton()->isVisibleTo(shown.get()));
+    // How much of the symbol is drawn: it scales and fades in from nothing.
+    const auto inked = [&] {
+        const QImage icon = shown->clearButton()->icon().pixmap(QSize(18, 18), 2).toImage();
+        int pixels = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (icon.pixelColor(x, y).alpha() > 40) ++pixels;
+        return pixels;
+    };
     shown->setText(QStringLiteral("abc"));
     EXPECT_TRUE(shown->clearButton()->isVisibleTo(shown.get()));
+    EXPECT_EQ(inked(), 0) << "as the text comes";
+    sim.desktop.advance(40ms);
+    const int coming = inked();
+    sim.desktop.advance(1s);
+    EXPECT_GT(coming, 0);
+    EXPECT_LT(coming, inked());
     shown->clearButton()->setFocus();
     EXPECT_EQ(shown->strokeWidth(), 1);
     shown->clearButton()->click();
     EXPECT_EQ(written, QStringList{QString()});
+    EXPECT_TRUE(shown->clearButton()->isVisibleTo(shown.get())) << "on its way out";
+    sim.desktop.advance(1s);
     EXPECT_FALSE(shown->clearButton()->isVisibleTo(shown.get()));
     EXPECT_TRUE(shown->field()->hasFocus());
     EXPECT_EQ(shown->strokeWidth(), 2);
