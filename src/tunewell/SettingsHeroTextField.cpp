@@ -80,10 +80,7 @@ void paintField(QPainter& painter, const QRectF& bounds, double radius, const QP
     painter.fillPath(shape, primaryColor(palette, 0.05));
     const QColor resting = primaryColor(palette, restingOpacity + (hoveredOpacity - restingOpacity) * hover);
     const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
-    const double share = std::clamp(focus, 0.0, 1.0);
-    const auto mix = [share](float from, float to) { return from + (to - from) * float(share); };
-    const QColor line = QColor::fromRgbF(mix(resting.redF(), accent.redF()), mix(resting.greenF(), accent.greenF()),
-                                         mix(resting.blueF(), accent.blueF()), mix(resting.alphaF(), accent.alphaF()));
+    const QColor line = mixColors(resting, accent, focus);
     painter.strokePath(shape, QPen(line, lineWidth));
 }
 
@@ -301,22 +298,8 @@ void SettingsHeroTextField::refresh() {
 void SettingsHeroTextField::showClearButton() {
     const double shown = std::clamp(m_clearShown->value(), 0.0, 1.0);
     m_clear->setVisible(m_clearShown->target() > 0 || shown > 0);
-    constexpr qreal ratio = 2;
-    QPixmap icon(QSize(symbolSide, symbolSide) * ratio);
-    icon.setDevicePixelRatio(ratio);
-    icon.fill(Qt::transparent);
-    if (shown > 0) {
-        QPainter painter(&icon);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setOpacity(shown);
-        const double side = symbolSide * shown;
-        const double inset = (symbolSide - side) / 2;
-        painter.drawImage(QRectF(inset, inset, side, side),
-                          quayline::SymbolCatalog::render(QStringLiteral("xmark.circle.fill"),
-                                                          QSize(symbolSide, symbolSide) * ratio,
-                                                          primaryColor(palette(), 0.68), ratio));
-    }
-    m_clear->setIcon(QIcon(icon));
+    m_clear->setIcon(
+        QIcon(growingSymbol(QStringLiteral("xmark.circle.fill"), symbolSide, primaryColor(palette(), 0.68), 2, shown)));
 }
 
 void SettingsHeroTextField::paintEvent(QPaintEvent*) {
