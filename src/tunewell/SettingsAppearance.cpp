@@ -1,7 +1,10 @@
 #include "tunewell/SettingsAppearance.h"
 
+#include "core/SymbolCatalog.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,22 @@ QColor accentColor(const QPalette& palette, qreal opacity) {
     QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
     colour.setAlphaF(float(opacity));
     return colour;
+}
+
+QPixmap growingSymbol(const QString& name, int side, const QColor& colour, qreal ratio, double shown) {
+    QPixmap icon(QSize(side, side) * ratio);
+    icon.setDevicePixelRatio(ratio);
+    icon.fill(Qt::transparent);
+    if (shown > 0) {
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(std::min(shown, 1.0));
+        const double drawn = side * std::min(shown, 1.0);
+        const double inset = (side - drawn) / 2;
+        painter.drawImage(QRectF(inset, inset, drawn, drawn),
+                          quayline::SymbolCatalog::render(name, QSize(side, side), colour, ratio));
+    }
+    return icon;
 }
 
 QColor mixColors(const QColor& from, const QColor& to, double share) {

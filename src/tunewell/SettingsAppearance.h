@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
+#include <QPixmap>
 
 namespace tunewell {
 
@@ -16,6 +17,9 @@ QColor primaryColor(const QPalette& palette, qreal opacity = 1);
 QColor accentColor(const QPalette& palette, qreal opacity = 1);
 // `from` moved by `share` (0 to 1) towards `to`, alpha included.
 QColor mixColors(const QColor& from, const QColor& to, double share);
+// The catalogue symbol `name` on a transparent square of `side` points, scaled about its centre and faded by
+// `shown` (0 to 1): how a small button comes and goes.
+QPixmap growingSymbol(const QString& name, int side, const QColor& colour, qreal ratio, double shown);
 // The system font at `points` (a point is a logical pixel) in `weight`.
 QFont settingsFont(const QFont& base, double points, QFont::Weight weight);
 

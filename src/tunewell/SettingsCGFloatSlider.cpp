@@ -6,6 +6,7 @@
 #include "tunewell/SettingsToggle.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,14 +24,18 @@ namespace {
 
 constexpr double resetResponse = 0.2;
 constexpr double rollResponse = 0.5;
+constexpr double hoverResponse = 0.15;
 
 // The small capsule captioned "Reset": 0.08 of the primary colour behind it while it can reset, 0.04 and the whole
-// at 0.4 while it cannot (then it takes no clicks); 0.7 under the pointer.
+// at 0.4 while it cannot (then it takes no clicks); 0.7 under the pointer, reached on the hover spring.
 class SliderResetButton : public QPushButton {
 public:
     SliderResetButton()
         //: Button that puts a slider back to its default value
-        : QPushButton(QCoreApplication::translate("Tunewell", "Reset")) {
+        : QPushButton(QCoreApplication::translate("Tunewell", "Reset"))
+        , m_hover(new SettingsMotion(0, this)) {
+        m_hover->setObjectName(QStringLiteral("resetHover"));
+        connect(m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
         setFont(settingsFont(font(), 11, QFont::Medium));
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
@@ -48,7 +53,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool canReset = isEnabled();
-        painter.setOpacity(!canReset ? 0.4 : underMouse() ? 0.7 : 1.0);
+        painter.setOpacity(!canReset ? 0.4 : 1.0 - 0.3 * m_hover->value());
         const QRectF capsule(rect());
         painter.setPen(Qt::NoPen);
         painter.setBrush(primaryColor(palette(), canReset ? 0.08 : 0.04));
@@ -57,6 +62,18 @@ protected:
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
+    // Tracked also while it cannot reset; the opacity then stays at 0.4.
+    void enterEvent(QEnterEvent* event) override {
+        m_hover->animateTo(1, SettingsTiming::spring(hoverResponse));
+        QPushButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        m_hover->animateTo(0, SettingsTiming::spring(hoverResponse));
+        QPushButton::leaveEvent(event);
+    }
+
+private:
+    SettingsMotion* m_hover; // how far the pointer's dimming has come
 };
 
 QLabel* headline(const QString& title) {

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tunewell {
 
 namespace {
@@ -68,15 +70,17 @@ QLineEdit* plainEntry(const QString& placeholder, const QFont& base, double poin
 }
 
 // The rounded field behind an entry: a faint fill and an outline that follows the focus and the pointer.
-void paintField(QPainter& painter, const QRectF& bounds, double radius, const QPalette& palette, bool focused,
+// `focus` is how far the outline has turned to the focused accent (0 to 1).
+void paintField(QPainter& painter, const QRectF& bounds, double radius, const QPalette& palette, double focus,
                 double lineWidth, double hoveredOpacity, double restingOpacity, double hover) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const QRectF inside = bounds.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
     shape.addRoundedRect(inside, radius, radius);
     painter.fillPath(shape, primaryColor(palette, 0.05));
-    const QColor line = focused ? palette.color(QPalette::Active, QPalette::Highlight)
-                                : primaryColor(palette, restingOpacity + (hoveredOpacity - restingOpacity) * hover);
+    const QColor resting = primaryColor(palette, restingOpacity + (hoveredOpacity - restingOpacity) * hover);
+    const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor line = mixColors(resting, accent, focus);
     painter.strokePath(shape, QPen(line, lineWidth));
 }
 
@@ -88,10 +92,19 @@ public:
     Container(QLineEdit*& field, std::function<void()> entered)
         : m_field(field)
         , m_entered(std::move(entered))
-        , m_hover(new SettingsMotion(0, this)) {
+        , m_hover(new SettingsMotion(0, this))
+        , m_focus(new SettingsMotion(0, this)) {
         setAttribute(Qt::WA_Hover);
         m_hover->setObjectName(QStringLiteral("fieldHover"));
+        m_focus->setObjectName(QStringLiteral("fieldFocus"));
         connect(m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(m_focus, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    // The outline turns to the focused accent, and widens, on the kit's spring.
+    void focusMoved() {
+        const double target = isFocused() ? 1 : 0;
+        if (m_focus->target() != target) m_focus->animateTo(target, SettingsTiming::spring(hoverResponse));
     }
 
     bool isFocused() const { return m_field && m_field->hasFocus(); }
@@ -100,7 +113,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintField(painter, QRectF(rect()), 12, palette(), isFocused(), lineWidth(), 0.2, 0.1, m_hover->value());
+        const double focus = std::clamp(m_focus->value(), 0.0, 1.0);
+        paintField(painter, QRectF(rect()), 12, palette(), focus, 1 + focus, 0.2, 0.1, m_hover->value());
     }
     void enterEvent(QEnterEvent*) override {
         m_hover->animateTo(1, SettingsTiming::spring(hoverResponse));
@@ -112,6 +126,7 @@ private:
     QLineEdit*& m_field;
     std::function<void()> m_entered;
     SettingsMotion* m_hover; // the outline's hover share
+    SettingsMotion* m_focus; // the outline's focus share
 };
 
 SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title, const QString& placeholder,
@@ -130,7 +145,10 @@ SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title
     , m_clear(symbolButton(QCoreApplication::translate("Tunewell", "Clear")))
     //: Tooltip of the hero text field's paste button
     , m_paste(symbolButton(QCoreApplication::translate("Tunewell", "Paste from clipboard")))
-    , m_counter(new QLabel) {
+    , m_counter(new QLabel)
+    , m_clearShown(new SettingsMotion(0, this)) {
+    m_clearShown->setObjectName(QStringLiteral("clearShown"));
+    connect(m_clearShown, &SettingsMotion::valueChanged, this, &SettingsHeroTextField::showClearButton);
     const SettingsStyle card;
     setContentsMargins(card.horizontalPadding, card.verticalPadding, card.horizontalPadding, card.verticalPadding);
     auto* layout = new QVBoxLayout(this);
@@ -169,7 +187,7 @@ SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title
     connect(m_paste, &QToolButton::clicked, this, &SettingsHeroTextField::paste);
     connect(m_clear, &QToolButton::clicked, this, &SettingsHeroTextField::clear);
     // The outline follows the entry's focus.
-    connect(qApp, &QApplication::focusChanged, m_container, qOverload<>(&QWidget::update));
+    connect(qApp, &QApplication::focusChanged, m_container, &Container::focusMoved);
     refresh();
 }
 
@@ -255,11 +273,17 @@ void SettingsHeroTextField::clear() {
 }
 
 void SettingsHeroTextField::refresh() {
-    m_clear->setVisible(m_showClearButton && !m_field->text().isEmpty());
+    // The clear button scales and fades in and out as the text fills and empties; a field coming on screen shows
+    // it as it stands.
+    const double clearWanted = m_showClearButton && !m_field->text().isEmpty() ? 1 : 0;
+    if (!isVisible())
+        m_clearShown->jumpTo(clearWanted);
+    else if (m_clearShown->target() != clearWanted)
+        m_clearShown->animateTo(clearWanted, SettingsTiming::spring(hoverResponse));
+    showClearButton();
     const bool canPaste = pasteboardText().has_value();
     m_paste->setEnabled(canPaste);
     setSymbol(m_paste, QStringLiteral("doc.on.clipboard"), primaryColor(palette(), canPaste ? 1 : 0.68));
-    setSymbol(m_clear, QStringLiteral("xmark.circle.fill"), primaryColor(palette(), 0.68));
     if (m_characterLimit) {
         //: Character counter of a text field: characters typed, then the limit
         m_counter->setText(QCoreApplication::translate("Tunewell", "%1/%2")
@@ -269,6 +293,13 @@ void SettingsHeroTextField::refresh() {
     QPalette counter = m_counter->palette();
     counter.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
     m_counter->setPalette(counter);
+}
+
+void SettingsHeroTextField::showClearButton() {
+    const double shown = std::clamp(m_clearShown->value(), 0.0, 1.0);
+    m_clear->setVisible(m_clearShown->target() > 0 || shown > 0);
+    m_clear->setIcon(
+        QIcon(growingSymbol(QStringLiteral("xmark.circle.fill"), symbolSide, primaryColor(palette(), 0.68), 2, shown)));
 }
 
 void SettingsHeroTextField::paintEvent(QPaintEvent*) {
@@ -328,7 +359,7 @@ void SettingsHeroTextFieldCompact::setText(const QString& text) {
 
 void SettingsHeroTextFieldCompact::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintField(painter, QRectF(rect()), 8, palette(), m_field->hasFocus(), 1, 0.15, 0.08, m_hover->value());
+    paintField(painter, QRectF(rect()), 8, palette(), m_field->hasFocus() ? 1 : 0, 1, 0.15, 0.08, m_hover->value());
 }
 
 bool SettingsHeroTextFieldCompact::eventFilter(QObject* watched, QEvent* event) {

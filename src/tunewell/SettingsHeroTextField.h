@@ -57,6 +57,7 @@ private:
     // Cuts a text over the limit; true when it did.
     bool keepToLimit();
     void refresh();
+    void showClearButton();
 
     std::optional<int> m_characterLimit;
     std::function<void()> m_onSubmit;
@@ -67,6 +68,7 @@ private:
     QToolButton* m_clear;
     QToolButton* m_paste;
     QLabel* m_counter;
+    SettingsMotion* m_clearShown; // the clear button's scale and opacity
 };
 
 // A smaller entry without title, card, clear button, counter or limit; its paste button is always on.

@@ -65,22 +65,8 @@ void SettingsSearchField::showClearButton() {
     if (!m_clearShown) return;
     const double shown = std::clamp(m_clearShown->value(), 0.0, 1.0);
     m_clear->setVisible(m_clearShown->target() > 0 || shown > 0);
-    const qreal ratio = devicePixelRatioF();
-    QPixmap icon(QSize(clearSide, clearSide) * ratio);
-    icon.setDevicePixelRatio(ratio);
-    icon.fill(Qt::transparent);
-    if (shown > 0) {
-        QPainter painter(&icon);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setOpacity(shown);
-        const double side = clearSide * shown;
-        const double inset = (clearSide - side) / 2;
-        painter.drawImage(QRectF(inset, inset, side, side),
-                          quayline::SymbolCatalog::render(QStringLiteral("xmark.circle.fill"),
-                                                          QSize(clearSide, clearSide), primaryColor(palette(), 0.68),
-                                                          ratio));
-    }
-    m_clear->setIcon(QIcon(icon));
+    m_clear->setIcon(QIcon(growingSymbol(QStringLiteral("xmark.circle.fill"), clearSide, primaryColor(palette(), 0.68),
+                                         devicePixelRatioF(), shown)));
 }
 
 bool SettingsSearchField::eventFilter(QObject* watched, QEvent* event) {

@@ -39,6 +39,7 @@ constexpr int maximumColumnWidth = 54;
 constexpr int symbolSide = 16;
 constexpr std::chrono::milliseconds copiedMarkTime(1500);
 constexpr double copiedResponse = 0.2;
+constexpr double cellHoverResponse = 0.12;
 
 QString translated(const char* text) {
     return QCoreApplication::translate("Tunewell", text);
@@ -70,6 +71,11 @@ public:
     void forgetImages() {
         m_images.clear();
         update();
+    }
+    // The plate of the cell the pointer left fades out while the one it entered fades in.
+    void hoverMoved(const std::optional<QString>& from, const std::optional<QString>& to) {
+        if (from) hoverOf(*from)->animateTo(0, SettingsTiming::spring(cellHoverResponse));
+        if (to) hoverOf(*to)->animateTo(1, SettingsTiming::spring(cellHoverResponse));
     }
 
     int columns() const { return std::max(1, (width() - 2 * gridPadding) / minimumColumnWidth); }
@@ -122,7 +128,6 @@ protected:
             if (!cell.intersects(area)) continue;
             const QString& name = m_names[index];
             const bool selected = name == m_picker.m_selectedSymbol;
-            const bool hovered = m_picker.m_hoveredSymbol == name;
             QPainterPath shape;
             shape.addRoundedRect(QRectF(cell), 8, 8);
             if (selected) {
@@ -132,8 +137,8 @@ protected:
                 QColor line = accent;
                 line.setAlphaF(0.3f);
                 painter.strokePath(shape, QPen(line, 1));
-            } else if (hovered) {
-                painter.fillPath(shape, primaryColor(colours, 0.08));
+            } else if (const double hover = hoverShare(name); hover > 0) {
+                painter.fillPath(shape, primaryColor(colours, 0.08 * std::min(hover, 1.0)));
             }
             const QImage& image = symbolImage(name, selected ? accent : primaryColor(colours));
             const QRect symbol(cell.center() - QPoint(symbolSide / 2 - 1, symbolSide / 2 - 1),
@@ -164,6 +169,26 @@ protected:
     }
 
 private:
+    // A motion lives only while its cell is hovered or fading; at rest off the pointer it goes.
+    SettingsMotion* hoverOf(const QString& name) {
+        SettingsMotion*& motion = m_hovers[name];
+        if (!motion) {
+            motion = new SettingsMotion(0, this);
+            motion->setObjectName(QStringLiteral("cellHover"));
+            connect(motion, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+            connect(motion, &SettingsMotion::settled, this, [this, name, motion] {
+                if (motion->target() != 0) return;
+                m_hovers.remove(name);
+                motion->deleteLater();
+            });
+        }
+        return motion;
+    }
+    double hoverShare(const QString& name) const {
+        const SettingsMotion* motion = m_hovers.value(name);
+        return motion ? motion->value() : 0;
+    }
+
     const QImage& symbolImage(const QString& name, const QColor& colour) {
         const QString key = name + u'\n' + colour.name(QColor::HexArgb);
         auto found = m_images.find(key);
@@ -176,6 +201,7 @@ private:
     SettingsSymbolPicker& m_picker;
     QStringList m_names;
     QHash<QString, QImage> m_images;
+    QHash<QString, SettingsMotion*> m_hovers;
     int m_drawnCells = 0;
 };
 
@@ -367,6 +393,7 @@ void SettingsSymbolPicker::refilter() {
 
 void SettingsSymbolPicker::hover(const std::optional<QString>& name) {
     if (m_hoveredSymbol == name) return;
+    m_grid->hoverMoved(m_hoveredSymbol, name);
     m_hoveredSymbol = name;
     m_grid->update();
     updateStatus();

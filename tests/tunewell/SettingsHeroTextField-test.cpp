@@ -12,6 +12,8 @@
 namespace tunewell {
 namespace {
 
+using namespace std::chrono_literals;
+
 const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
 
 struct CountCase {
@@ -107,12 +109,29 @@ TEST_F(SettingsHeroTextFieldTest, without_a_limit_no_counter_and_a_bound_text_is
 TEST_F(SettingsHeroTextFieldTest, the_clear_button_shows_with_text_and_gives_the_focus_back) {
     auto shown = field(std::nullopt);
     EXPECT_FALSE(shown->clearButton()->isVisibleTo(shown.get()));
+    // How much of the symbol is drawn: it scales and fades in from nothing.
+    const auto inked = [&] {
+        const QImage icon = shown->clearButton()->icon().pixmap(QSize(18, 18), 2).toImage();
+        int pixels = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (icon.pixelColor(x, y).alpha() > 40) ++pixels;
+        return pixels;
+    };
     shown->setText(QStringLiteral("abc"));
     EXPECT_TRUE(shown->clearButton()->isVisibleTo(shown.get()));
+    EXPECT_EQ(inked(), 0) << "as the text comes";
+    sim.desktop.advance(40ms);
+    const int coming = inked();
+    sim.desktop.advance(1s);
+    EXPECT_GT(coming, 0);
+    EXPECT_LT(coming, inked());
     shown->clearButton()->setFocus();
     EXPECT_EQ(shown->strokeWidth(), 1);
     shown->clearButton()->click();
     EXPECT_EQ(written, QStringList{QString()});
+    EXPECT_TRUE(shown->clearButton()->isVisibleTo(shown.get())) << "on its way out";
+    sim.desktop.advance(1s);
     EXPECT_FALSE(shown->clearButton()->isVisibleTo(shown.get()));
     EXPECT_TRUE(shown->field()->hasFocus());
     EXPECT_EQ(shown->strokeWidth(), 2);
@@ -157,10 +176,14 @@ TEST_F(SettingsHeroTextFieldTest, the_focused_outline_is_two_points_of_accent_in
         shown->field()->setFocus();
         QCoreApplication::processEvents();
         ASSERT_TRUE(shown->field()->hasFocus());
-        const QImage image = quayline::test::renderOnWindow(*shown);
         QWidget* container = shown->field()->parentWidget();
         const QPoint leftEdge = container->mapTo(shown.get(), QPoint(0, container->height() / 2));
         const QColor accent = palette.color(QPalette::Highlight);
+        // The outline turns to the accent on its spring, not at once.
+        EXPECT_FALSE(test::near(quayline::test::renderOnWindow(*shown).pixelColor(leftEdge), accent, 10))
+            << "as the focus comes";
+        sim.desktop.advance(1s);
+        const QImage image = quayline::test::renderOnWindow(*shown);
         EXPECT_TRUE(test::near(image.pixelColor(leftEdge), accent, 10))
             << image.pixelColor(leftEdge).name().toStdString();
         EXPECT_TRUE(test::near(image.pixelColor(leftEdge + QPoint(1, 0)), accent, 10));

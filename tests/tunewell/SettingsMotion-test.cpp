@@ -178,6 +178,16 @@ const std::vector<MotionCase> motionCases = {
          return Animated{slider, [s = slider.get()] { return motionNamed(*s, "knobPosition").value(); }};
      },
      80, 48, spring(0.2)},
+    {"slider_reset_capsule_dims_under_the_pointer",
+     [] {
+         auto slider = std::make_shared<SettingsSlider>(
+             QStringLiteral("Size"), SettingsCGFloatSlider::Range{16, 128, 1}, QStringLiteral("%.0f"), true, 64);
+         shown(slider.get());
+         QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+         QApplication::sendEvent(slider->resetButton(), &enter);
+         return Animated{slider, [s = slider.get()] { return motionNamed(*s, "resetHover").value(); }};
+     },
+     0, 1, spring(0.15)},
     {"slider_digits_roll",
      [] {
          auto slider = std::make_shared<SettingsCGFloatSlider>(

@@ -1,9 +1,12 @@
 #include "tunewell/SettingsSlider.h"
 
 #include "SettingsControlsSim.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsTextField.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +19,8 @@
 
 namespace tunewell {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(SettingsSliderTest, a_reset_to_a_zero_default_meets_the_zero_guard) {
     SettingsCGFloatSlider slider(QStringLiteral("Delay"), std::nullopt, {0, 10, 1}, QStringLiteral("%.0fs"), true, true,
@@ -36,6 +41,7 @@ using quayline::test::Appearance;
 class SettingsSliderLookTest : public testing::TestWithParam<Appearance> {};
 
 TEST_P(SettingsSliderLookTest, the_reset_capsule_is_dimmed_and_deaf_at_the_default) {
+    test::SettingsControlsSim sim;
     SettingsSlider slider(QStringLiteral("Size"), {16, 128, 1}, QStringLiteral("%.0fpt"), true, 64);
     slider.setPalette(quayline::test::appearancePalette(GetParam()));
     slider.resize(320, slider.sizeHint().height());
@@ -51,10 +57,28 @@ TEST_P(SettingsSliderLookTest, the_reset_capsule_is_dimmed_and_deaf_at_the_defau
     const QColor window = slider.palette().color(QPalette::Window);
     const QColor ink = slider.palette().color(QPalette::WindowText);
     const auto capsule = [&] { return reset->grab().toImage().pixelColor(3, reset->height() / 2); };
-    EXPECT_TRUE(test::near(test::blended(window, capsule(), capsule().alphaF()), test::blended(window, ink, 0.016), 2));
+    const auto shows = [&](double share) {
+        return test::near(test::blended(window, capsule(), capsule().alphaF()), test::blended(window, ink, share), 2);
+    };
+    EXPECT_TRUE(shows(0.016));
+    // The pointer over a capsule that cannot reset leaves it at 0.4; once it can, the pointer dims it to 0.7.
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QApplication::sendEvent(reset, &enter);
+    sim.desktop.advance(1s);
+    EXPECT_TRUE(shows(0.016)) << "hovered at the default";
     slider.setValue(80);
     EXPECT_TRUE(reset->isEnabled());
-    EXPECT_TRUE(test::near(test::blended(window, capsule(), capsule().alphaF()), test::blended(window, ink, 0.08), 2));
+    sim.desktop.advance(1s);
+    EXPECT_TRUE(shows(0.056)) << "hovered";
+    // On the way back the capsule is drawn where its spring stands, not where it is going.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(reset, &leave);
+    sim.desktop.advance(10ms);
+    const double hover = reset->findChild<SettingsMotion*>(QStringLiteral("resetHover"))->value();
+    EXPECT_TRUE(shows(0.08 * (1 - 0.3 * hover))) << "leaving";
+    EXPECT_FALSE(shows(0.08)) << "leaving";
+    sim.desktop.advance(1s);
+    EXPECT_TRUE(shows(0.08)) << "left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, SettingsSliderLookTest, testing::Values(Appearance::light, Appearance::dark),

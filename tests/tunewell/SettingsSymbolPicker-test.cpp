@@ -1,6 +1,7 @@
 #include "tunewell/SettingsSymbolPicker.h"
 
 #include "core/SymbolCatalog.h"
+#include "tunewell/SettingsMotion.h"
 
 #include "SettingsControlsSim.h"
 
@@ -151,6 +152,30 @@ TEST_F(SettingsSymbolPickerTest, the_hovered_name_stands_in_for_the_count) {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&picker.grid(), &leave);
     EXPECT_EQ(picker.statusText(), QStringLiteral("%1 symbols").arg(picker.shownSymbols().size()));
+}
+
+TEST_F(SettingsSymbolPickerTest, a_hovered_cell_plate_springs_in_and_out) {
+    const QRect cell = picker.cellRect(QStringLiteral("star"));
+    const auto plate = [&] { return picker.grid().grab().toImage().pixelColor(cell.left() + 3, cell.center().y()); };
+    const QColor clear = plate();
+    QTest::mouseMove(&picker.grid(), cell.center() + QPoint(1, 0));
+    QTest::mouseMove(&picker.grid(), cell.center());
+    sim.desktop.advance(20ms);
+    const QColor rising = plate();
+    sim.desktop.advance(1s);
+    const QColor lit = plate();
+    EXPECT_FALSE(test::near(lit, clear, 4)) << "the primary colour at 0.08";
+    EXPECT_FALSE(test::near(rising, clear, 1)) << "on its way";
+    EXPECT_FALSE(test::near(rising, lit, 1)) << "on its way";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&picker.grid(), &leave);
+    sim.desktop.advance(20ms);
+    EXPECT_FALSE(test::near(plate(), clear, 1)) << "fading";
+    sim.desktop.advance(1s);
+    EXPECT_TRUE(test::near(plate(), clear, 1)) << "gone";
+    // At rest the cell keeps no motion and asks no frames.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picker.grid().findChildren<SettingsMotion*>(QStringLiteral("cellHover")).size(), 0);
 }
 
 TEST(SettingsSymbolPickerLookTest, draws_the_selected_cell_in_the_accent_in_light_and_dark) {
