@@ -25,8 +25,10 @@
 #include "settings/ui/ControlCenterSettingsPage.h"
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
+#include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/search/SettingsSearchRow.h"
+#include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsKit.h"
@@ -530,12 +532,15 @@ QStringList searchTargetsInSource(const char* path) {
 TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
     const FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
-    ControlCenterSettingsPage controlCenter;
+    // The Control Center page as the window builds it, with its pinned-items and quick-action sections.
+    const std::unique_ptr<QWidget> controlCenter(
+        SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
     InteractionsSettingsPage interactions(desktop.platform());
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
-    QStringList targets = searchTargetsOf(controlCenter) + searchTargetsOf(interactions) + searchTargetsOf(reride) +
-                          searchTargetsOf(shortcuts) +
+    AboutSettingsPage about({});
+    QStringList targets = searchTargetsOf(*controlCenter) + searchTargetsOf(interactions) + searchTargetsOf(reride) +
+                          searchTargetsOf(shortcuts) + searchTargetsOf(about) +
                           searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
                           searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
     ASSERT_GE(targets.size(), 25);
@@ -544,7 +549,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(id))) << id.toStdString();
     for (const Item& item : catalog())
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
-            item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts)
+            item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
+            item.tab == Page::about)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
 }
 
@@ -571,14 +577,17 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
     const FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
-    ControlCenterSettingsPage controlCenter;
+    const std::unique_ptr<QWidget> controlCenter(
+        SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
     InteractionsSettingsPage interactions(desktop.platform());
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
-    const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, &controlCenter},
+    AboutSettingsPage about({});
+    const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::interactions, &interactions},
                                                  {Page::reride, &reride},
-                                                 {Page::shortcuts, &shortcuts}};
+                                                 {Page::shortcuts, &shortcuts},
+                                                 {Page::about, &about}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         page->resize(760, 460);
@@ -606,7 +615,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
 
 TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_offer_their_rows) {
     EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("general.launchOnLogin"))));
-    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
+    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
     EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
     EXPECT_FALSE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("controlCenter.overview"))));
