@@ -39,6 +39,8 @@
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/audio/BackgroundSoundsModel.h"
+#include "widgets/audio/BackgroundSoundsWidget.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMuteWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
@@ -121,6 +123,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     MicMuteModel::install(&platform);
     static const MicMuteWidget micMuteWidget;
     BuiltInWidgetRegistry::registerSharedModule(micMuteWidget);
+    BackgroundSoundsModel::install(&platform);
+    static const BackgroundSoundsWidget backgroundSoundsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -186,6 +191,7 @@ AppContainer::~AppContainer() {
     // Its engines give the streams their volume back while the audio hardware is still there.
     AppVolumeModel::install(nullptr);
     MicMuteModel::install(nullptr);
+    BackgroundSoundsModel::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

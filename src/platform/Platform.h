@@ -6,6 +6,7 @@
 #include "platform/Appearance.h"
 #include "platform/AudioHardware.h"
 #include "platform/AudioInputTap.h"
+#include "platform/BackgroundSounds.h"
 #include "platform/BadgeSource.h"
 #include "platform/Clock.h"
 #include "platform/ConnectionNotifier.h"
@@ -71,6 +72,7 @@ public:
         std::unique_ptr<ScriptRunner> scriptRunner;
         std::unique_ptr<AudioHardware> audioHardware;
         std::unique_ptr<AudioInputTap> audioInputTap;
+        std::unique_ptr<BackgroundSounds> backgroundSounds;
         std::unique_ptr<HapticFeedback> hapticFeedback;
         std::unique_ptr<Permissions> permissions;
         std::unique_ptr<FileViewer> fileViewer;
@@ -118,6 +120,7 @@ public:
     ScriptRunner& scriptRunner() const { return *m_facilities.scriptRunner; }
     AudioHardware& audioHardware() const { return *m_facilities.audioHardware; }
     AudioInputTap& audioInputTap() const { return *m_facilities.audioInputTap; }
+    BackgroundSounds& backgroundSounds() const { return *m_facilities.backgroundSounds; }
     HapticFeedback& hapticFeedback() const { return *m_facilities.hapticFeedback; }
     Permissions& permissions() const { return *m_facilities.permissions; }
     FileViewer& fileViewer() const { return *m_facilities.fileViewer; }

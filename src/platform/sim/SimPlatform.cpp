@@ -7,6 +7,7 @@
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimAudioInputTap.h"
+#include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
@@ -53,6 +54,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.scriptRunner = std::make_unique<SimScriptRunner>();
     facilities.audioHardware = std::make_unique<SimAudioHardware>();
     facilities.audioInputTap = std::make_unique<SimAudioInputTap>();
+    facilities.backgroundSounds = std::make_unique<SimBackgroundSounds>();
     facilities.hapticFeedback = std::make_unique<SimHapticFeedback>();
     facilities.permissions = std::make_unique<SimPermissions>();
     facilities.fileViewer = std::make_unique<SimFileViewer>();

@@ -7,6 +7,7 @@
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/PulseAudioInputTap.h"
 #include "platform/x11/SystemClock.h"
+#include "platform/x11/X11BackgroundSounds.h"
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11AppLifecycle.h"
@@ -93,6 +94,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.scriptRunner = std::make_unique<X11ScriptRunner>();
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
     facilities.audioInputTap = std::make_unique<PulseAudioInputTap>();
+    facilities.backgroundSounds = std::make_unique<X11BackgroundSounds>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileSystem = std::make_shared<GioFileSystem>();
