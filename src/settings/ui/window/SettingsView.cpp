@@ -20,13 +20,17 @@
 #include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHideEvent>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quayline {
 namespace {
+
+constexpr int modalRetryDelay = 100; // ms
 
 QString tabTitle(const char* text) {
     return QCoreApplication::translate("Quayline", text, "Settings tab title");
@@ -226,6 +230,12 @@ void SettingsView::markAllSettingsSeen() {
 }
 
 void SettingsView::setSearchItems(const std::vector<tunewell::SettingsSearchItem>& items) {
+    // A page's chooser may be running in a nested loop over the page it was opened from: the rebuild, which
+    // deletes that page, waits until no dialog is up.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(modalRetryDelay, this, [this, items] { setSearchItems(items); });
+        return;
+    }
     // The kit makes its search only for a non-empty list, so its view is made anew when the rows arrive.
     delete m_kitView;
     m_newBadgeService = std::make_unique<SettingsNewBadgeService>(items);
