@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,7 +58,9 @@ struct TransportCase {
     const char* bus;
     const char* formFactor;
     std::uint32_t code;
-    friend void PrintTo(const TransportCase& c, std::ostream* out) { *out << "bus " << c.bus << ", form " << c.formFactor; }
+    friend void PrintTo(const TransportCase& c, std::ostream* out) {
+        *out << "bus " << c.bus << ", form " << c.formFactor;
+    }
 };
 
 class PulseAudioTransport : public ::testing::TestWithParam<TransportCase> {};
@@ -66,15 +69,14 @@ TEST_P(PulseAudioTransport, comes_from_the_bus_and_the_form_factor) {
     EXPECT_EQ(PulseAudioHardware::transportCode(GetParam().bus, GetParam().formFactor), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PulseAudioTransport,
-    ::testing::Values(TransportCase{"bluetooth", "headset", platform::fourCharCode("blue")},
-                      TransportCase{"pci", "internal", platform::fourCharCode("bltn")},
-                      TransportCase{"usb", "headphone", platform::fourCharCode("hdpn")},
-                      TransportCase{"usb", "headset", platform::fourCharCode("hdpn")},
-                      TransportCase{"usb", "speaker", platform::fourCharCode("usb ")},
-                      TransportCase{"firewire", "", platform::fourCharCode("fire")},
-                      TransportCase{"", "", 0u}));
+INSTANTIATE_TEST_SUITE_P(Cases, PulseAudioTransport,
+                         ::testing::Values(TransportCase{"bluetooth", "headset", platform::fourCharCode("blue")},
+                                           TransportCase{"pci", "internal", platform::fourCharCode("bltn")},
+                                           TransportCase{"usb", "headphone", platform::fourCharCode("hdpn")},
+                                           TransportCase{"usb", "headset", platform::fourCharCode("hdpn")},
+                                           TransportCase{"usb", "speaker", platform::fourCharCode("usb ")},
+                                           TransportCase{"firewire", "", platform::fourCharCode("fire")},
+                                           TransportCase{"", "", 0u}));
 
 class PulseAudioHardwareWithServer : public ::testing::Test {
 protected:
@@ -142,17 +144,26 @@ TEST_F(PulseAudioHardwareWithServer, reads_sets_and_follows_a_devices_volume) {
     EXPECT_FALSE(hardware.writeUInt32(audio::systemObject, defaultOutput, microphone));
 }
 
-int threadsOfThisProcess() {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+// The threads of this process that the sound server's main loop runs on, by the name libpulse gives them: a count
+// of every thread would take in whatever else the process starts or ends meanwhile.
+int mainLoopThreads() {
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "threaded-ml") ++count;
+    }
+    return count;
 }
 
 // Made with the platform, the hardware runs nothing until it is asked: following its changes is a first use too.
 TEST_F(PulseAudioHardwareWithServer, starts_its_main_loop_on_first_use_and_a_connection_alone_is_one) {
-    const int before = threadsOfThisProcess();
+    const int before = mainLoopThreads();
     PulseAudioHardware hardware;
-    EXPECT_EQ(threadsOfThisProcess(), before) << "a main loop thread at construction";
+    EXPECT_EQ(mainLoopThreads(), before) << "a main loop thread at construction";
     QSignalSpy changes(&hardware, &platform::AudioHardware::propertyChanged);
-    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    // The loop's thread names itself once it runs.
+    EXPECT_TRUE(test::waitUntil([&] { return mainLoopThreads() == before + 1; })) << mainLoopThreads();
     EXPECT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); })) << "the server's devices were announced";
     EXPECT_EQ(devices(hardware).size(), 2u);
 }

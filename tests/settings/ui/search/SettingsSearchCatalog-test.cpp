@@ -574,7 +574,9 @@ bool shownInViewport(const QWidget* view) {
 }
 
 TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible_enabled_control_in_view) {
-    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
+    // The kit's scroll springs on the virtual clock that the test moves.
+    tunewell::SettingsKit::install(
+        {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
     const FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
     const std::unique_ptr<QWidget> controlCenter(
@@ -601,7 +603,9 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
             QWidget* target = targetIn(*page, item.id);
             ASSERT_NE(target, nullptr);
             const auto* highlight = tunewell::SettingsSearchHighlight::of(target);
-            EXPECT_TRUE(test::waitUntil([&] { return shownInViewport(target); }))
+            for (int frame = 0; frame < 90 && !shownInViewport(target); ++frame)
+                desktop.advance(std::chrono::milliseconds(16));
+            EXPECT_TRUE(shownInViewport(target))
                 << "visible " << target->isVisible() << ", enabled " << target->isEnabled() << ", at "
                 << target->mapTo(page, QPoint(0, 0)).y() << ", height " << target->height();
             EXPECT_TRUE(highlight && highlight->isHighlighted());
