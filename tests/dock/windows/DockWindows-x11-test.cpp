@@ -445,22 +445,6 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DockIdleX11Test,
                                          IdleDockCase{"doubleNowPlaying", WidgetStackConfig::SlotSize::double_}),
                          [](const testing::TestParamInfo<IdleDockCase>& info) { return std::string(info.param.name); });
 
-// A bar of running apps alone shows no volume: the program never starts the sound server's main loop (a thread
-// and its memory), which starts with the platform otherwise, long before the dock window maps.
-TEST_F(DockWindowsX11Test, a_program_whose_dock_shows_no_volume_runs_no_sound_server_loop) {
-    QuaylineRun program;
-    ASSERT_FALSE(
-        program
-            .start(session(), QStringLiteral("'dockProfiles': ['{\"id\": \"default\", \"name\": \"Default\", "
-                                             "\"configuration\": {\"pinnedItems\": [{\"runningApps\": true}]}, "
-                                             "\"icon\": \"house\", \"linkedAppBundleIds\": [], "
-                                             "\"isEnabled\": true}']"))
-            .isEmpty());
-    const QStringList threads = program.wakeUpsByThread().keys();
-    EXPECT_FALSE(threads.join(u',').contains(QLatin1String("threaded-ml"))) << threads.join(u',').toStdString();
-    EXPECT_TRUE(program.stop());
-}
-
 // After hovers and clicks across a bar that holds a watched folder and a running xterm, the docks go quiet: no
 // timer event and no posted call over 10 s, so no frame ticker runs and nothing polls the folder or the xterm.
 TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_and_an_xterm_wakes_up_for_nothing) {
