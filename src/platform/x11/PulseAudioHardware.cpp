@@ -7,8 +7,6 @@
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
-#include <QMetaMethod>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -62,16 +60,7 @@ std::uint32_t PulseAudioHardware::transportCode(const QByteArray& bus, const QBy
     return code;
 }
 
-PulseAudioHardware::PulseAudioHardware() = default;
-
-void PulseAudioHardware::startOnFirstUse() const {
-    if (m_started) return;
-    m_started = true;
-    // No hardware object is made const, so a read may start the loop.
-    const_cast<PulseAudioHardware*>(this)->startMainLoop();
-}
-
-void PulseAudioHardware::startMainLoop() {
+PulseAudioHardware::PulseAudioHardware() {
     m_mainloop = pa_threaded_mainloop_new();
     if (!m_mainloop) return;
     if (pa_threaded_mainloop_start(m_mainloop) < 0) {
@@ -83,10 +72,6 @@ void PulseAudioHardware::startMainLoop() {
     pa_threaded_mainloop_lock(m_mainloop);
     scheduleReconnect(0);
     pa_threaded_mainloop_unlock(m_mainloop);
-}
-
-void PulseAudioHardware::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&AudioHardware::propertyChanged)) startOnFirstUse();
 }
 
 PulseAudioHardware::~PulseAudioHardware() {
@@ -118,7 +103,6 @@ PulseAudioHardware::~PulseAudioHardware() {
 }
 
 bool PulseAudioHardware::isConnected() const {
-    startOnFirstUse();
     std::lock_guard lock(m_mutex);
     return m_connected;
 }
@@ -270,14 +254,12 @@ void PulseAudioHardware::post(std::vector<Change> changes) {
 // Reads and writes, on the main thread.
 
 bool PulseAudioHardware::hasProperty(AudioObjectID object, const AudioPropertyAddress& address) const {
-    startOnFirstUse();
     std::lock_guard lock(m_mutex);
     return valueLocked(object, address).has_value();
 }
 
 std::optional<bool> PulseAudioHardware::isPropertySettable(AudioObjectID object,
                                                            const AudioPropertyAddress& address) const {
-    startOnFirstUse();
     std::lock_guard lock(m_mutex);
     const auto value = valueLocked(object, address);
     if (!value) return std::nullopt;
@@ -293,27 +275,23 @@ template <class T, class V> std::optional<T> as(const std::optional<V>& value) {
 } // namespace
 
 std::optional<float> PulseAudioHardware::readFloat(AudioObjectID object, const AudioPropertyAddress& address) const {
-    startOnFirstUse();
     std::lock_guard lock(m_mutex);
     return as<float>(valueLocked(object, address));
 }
 
 std::optional<std::uint32_t> PulseAudioHardware::readUInt32(AudioObjectID object,
                                                             const AudioPropertyAddress& address) const {
-    startOnFirstUse();
     std::lock_guard lock(m_mutex);
     return as<std::uint32_t>(valueLocked(object, address));
 }
 
 std::optional<QString> PulseAudioHardware::readString(AudioObjectID object, const AudioPropertyAddress& address) const {
-    startOnFirstUse();
     std::lock_guard lock(m_mutex);
     return as<QString>(valueLocked(object, address));
 }
 
 std::optional<std::vector<std::uint32_t>>
 PulseAudioHardware::readObjectList(AudioObjectID object, const AudioPropertyAddress& address) const {
-    startOnFirstUse();
     std::lock_guard lock(m_mutex);
     return as<std::vector<std::uint32_t>>(valueLocked(object, address));
 }
@@ -356,7 +334,6 @@ bool PulseAudioHardware::writeProcessVolume(AudioObjectID object, float value) {
 }
 
 bool PulseAudioHardware::writeFloat(AudioObjectID object, const AudioPropertyAddress& address, float value) {
-    startOnFirstUse();
     using namespace audio;
     if (isProcessObject(object)) {
         if (address != AudioPropertyAddress{processVolume, globalScope, mainElement}) return false;
@@ -390,7 +367,6 @@ bool PulseAudioHardware::writeFloat(AudioObjectID object, const AudioPropertyAdd
 }
 
 bool PulseAudioHardware::writeUInt32(AudioObjectID object, const AudioPropertyAddress& address, std::uint32_t value) {
-    startOnFirstUse();
     using namespace audio;
     if (object == systemObject) {
         const bool isInput = address.selector == defaultInputDevice;

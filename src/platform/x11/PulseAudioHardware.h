@@ -25,8 +25,7 @@ namespace platform::x11 {
 // loop keeps a model of the sinks and sources up to date from the server's change events; reads come
 // from that model and never wait for the server, writes change the model at once and are sent
 // without waiting for the answer. Without a server (or when it goes away) there are no devices, and
-// the connection is tried again every few seconds. The main loop starts on first use (a read, a write
-// or a connection to propertyChanged): a program that never asks about audio never runs it.
+// the connection is tried again every few seconds.
 //
 // Sink and source indices are separate number spaces, so a device's id carries its direction:
 // 2 + 2 × index for a sink (output), 3 + 2 × index for a source (input). Ids change when a device
@@ -63,13 +62,7 @@ public:
     // Whether the server has answered and the model holds its devices.
     bool isConnected() const;
 
-protected:
-    void connectNotify(const QMetaMethod& signal) override;
-
 private:
-    void startOnFirstUse() const;
-    void startMainLoop();
-
     struct Device {
         std::uint32_t index = 0;
         bool isInput = false;
@@ -120,7 +113,6 @@ private:
     // Sends one request to the server; false when not connected.
     template <class Request> bool send(Request&& request);
 
-    mutable bool m_started = false; // the main thread
     pa_threaded_mainloop* m_mainloop = nullptr;
     pa_context* m_context = nullptr;           // main-loop lock
     pa_time_event* m_reconnectEvent = nullptr; // main-loop lock

@@ -5,8 +5,6 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
-#include <QMetaMethod>
-
 #include <cmath>
 
 namespace quayline {
@@ -25,33 +23,14 @@ const platform::AudioPropertyAddress muteAddress{audio::mute, audio::outputScope
 
 VolumeController::VolumeController(platform::Platform& platform)
     : m_hardware(platform.audioHardware())
-    , m_scheduler(platform.scheduler()) {}
-
-void VolumeController::follow() const {
-    // No controller is made const, so a getter may start following.
-    if (!m_following) const_cast<VolumeController*>(this)->startFollowing();
-}
-
-void VolumeController::startFollowing() {
-    m_following = true;
-    // Nobody has seen a value yet, so the first ones come without notices (a notice from inside a getter would
-    // reach a view while it paints).
-    m_currentDeviceID = m_hardware.readUInt32(audio::systemObject, defaultOutputAddress).value_or(0);
-    if (m_currentDeviceID != 0) {
-        m_volume = m_hardware.readFloat(m_currentDeviceID, volumeAddress).value_or(m_volume);
-        m_isMuted = m_hardware.readUInt32(m_currentDeviceID, muteAddress).value_or(m_isMuted ? 1 : 0) != 0;
-    }
+    , m_scheduler(platform.scheduler()) {
+    readCurrentDevice();
+    refreshVolume();
+    refreshMute();
     m_deviceListener = AudioHALListener::create(m_hardware, audio::systemObject, defaultOutputAddress,
                                                 [this] { defaultOutputChanged(); });
     addVolumeListener();
     addMuteListener();
-}
-
-void VolumeController::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&VolumeController::volumeChanged) ||
-        signal == QMetaMethod::fromSignal(&VolumeController::isMutedChanged) ||
-        signal == QMetaMethod::fromSignal(&VolumeController::currentDeviceIDChanged))
-        follow();
 }
 
 VolumeController::~VolumeController() {
@@ -94,26 +73,22 @@ void VolumeController::defaultOutputChanged() {
 }
 
 void VolumeController::refreshVolume() {
-    follow();
     if (m_currentDeviceID == 0) return;
     if (const auto volume = m_hardware.readFloat(m_currentDeviceID, volumeAddress)) storeVolume(*volume);
 }
 
 void VolumeController::refreshMute() {
-    follow();
     if (m_currentDeviceID == 0) return;
     if (const auto muted = m_hardware.readUInt32(m_currentDeviceID, muteAddress)) storeMuted(*muted != 0);
 }
 
 void VolumeController::addVolumeListener() {
-    follow();
     if (m_currentDeviceID == 0) return;
     m_volumeListener =
         AudioHALListener::create(m_hardware, m_currentDeviceID, volumeAddress, [this] { refreshVolume(); });
 }
 
 void VolumeController::addMuteListener() {
-    follow();
     if (m_currentDeviceID == 0) return;
     m_muteListener = AudioHALListener::create(m_hardware, m_currentDeviceID, muteAddress, [this] { refreshMute(); });
 }
@@ -124,7 +99,6 @@ void VolumeController::removeDeviceListeners() {
 }
 
 void VolumeController::setVolume(float level) {
-    follow();
     if (!(level < 1)) level = 1;
     if (level < 0) level = 0;
     m_hardware.writeFloat(m_currentDeviceID, volumeAddress, level);
@@ -132,14 +106,12 @@ void VolumeController::setVolume(float level) {
 }
 
 void VolumeController::toggleMute() {
-    follow();
     const bool muted = !m_isMuted;
     m_hardware.writeUInt32(m_currentDeviceID, muteAddress, muted ? 1 : 0);
     storeMuted(muted);
 }
 
 bool VolumeController::handleScroll(bool precise, double delta) {
-    follow();
     const float sensitivity = float(SettingsStore::read(SettingsKeys::volumeScrollSensitivity()));
     const double base = precise ? delta * 0.005 : (delta > 0 ? 0.03 : -0.03);
     const double step = base * double(sensitivity);

@@ -38,21 +38,12 @@ public:
     static VolumeController* shared();
     static void setShared(VolumeController* instance);
 
-    float volume() const {
-        follow();
-        return m_volume;
-    }
-    bool isMuted() const {
-        follow();
-        return m_isMuted;
-    }
+    float volume() const { return m_volume; }
+    bool isMuted() const { return m_isMuted; }
     bool isScrollActive() const { return m_isScrollActive; }
-    std::uint32_t currentDeviceID() const {
-        follow();
-        return m_currentDeviceID;
-    }
+    std::uint32_t currentDeviceID() const { return m_currentDeviceID; }
 
-    QString volumeSymbolName() const { return volumeSymbolName(volume(), isMuted()); }
+    QString volumeSymbolName() const { return volumeSymbolName(m_volume, m_isMuted); }
     static QString volumeSymbolName(float volume, bool isMuted);
 
     // One scroll event's step; `delta` > 0 is louder. False when the step is too small to act on.
@@ -68,14 +59,8 @@ public:
     void removeDeviceListeners();
 
     // Whether a listener is installed now.
-    bool hasVolumeListener() const {
-        follow();
-        return m_volumeListener != nullptr;
-    }
-    bool hasMuteListener() const {
-        follow();
-        return m_muteListener != nullptr;
-    }
+    bool hasVolumeListener() const { return m_volumeListener != nullptr; }
+    bool hasMuteListener() const { return m_muteListener != nullptr; }
 
 Q_SIGNALS:
     void volumeChanged(float volume);
@@ -83,14 +68,7 @@ Q_SIGNALS:
     void isScrollActiveChanged(bool isScrollActive);
     void currentDeviceIDChanged(std::uint32_t currentDeviceID);
 
-protected:
-    void connectNotify(const QMetaMethod& signal) override;
-
 private:
-    // The device is read and followed from the first question or connection on: a program that never shows a
-    // volume never starts the sound server's connection for it.
-    void follow() const;
-    void startFollowing();
     void defaultOutputChanged();
     void readCurrentDevice();
     void storeVolume(float volume);
@@ -100,7 +78,6 @@ private:
 
     platform::AudioHardware& m_hardware;
     platform::Scheduler& m_scheduler;
-    bool m_following = false;
     float m_volume = 0;
     bool m_isMuted = false;
     bool m_isScrollActive = false;

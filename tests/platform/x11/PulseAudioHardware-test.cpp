@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,9 +56,7 @@ struct TransportCase {
     const char* bus;
     const char* formFactor;
     std::uint32_t code;
-    friend void PrintTo(const TransportCase& c, std::ostream* out) {
-        *out << "bus " << c.bus << ", form " << c.formFactor;
-    }
+    friend void PrintTo(const TransportCase& c, std::ostream* out) { *out << "bus " << c.bus << ", form " << c.formFactor; }
 };
 
 class PulseAudioTransport : public ::testing::TestWithParam<TransportCase> {};
@@ -69,14 +65,15 @@ TEST_P(PulseAudioTransport, comes_from_the_bus_and_the_form_factor) {
     EXPECT_EQ(PulseAudioHardware::transportCode(GetParam().bus, GetParam().formFactor), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PulseAudioTransport,
-                         ::testing::Values(TransportCase{"bluetooth", "headset", platform::fourCharCode("blue")},
-                                           TransportCase{"pci", "internal", platform::fourCharCode("bltn")},
-                                           TransportCase{"usb", "headphone", platform::fourCharCode("hdpn")},
-                                           TransportCase{"usb", "headset", platform::fourCharCode("hdpn")},
-                                           TransportCase{"usb", "speaker", platform::fourCharCode("usb ")},
-                                           TransportCase{"firewire", "", platform::fourCharCode("fire")},
-                                           TransportCase{"", "", 0u}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PulseAudioTransport,
+    ::testing::Values(TransportCase{"bluetooth", "headset", platform::fourCharCode("blue")},
+                      TransportCase{"pci", "internal", platform::fourCharCode("bltn")},
+                      TransportCase{"usb", "headphone", platform::fourCharCode("hdpn")},
+                      TransportCase{"usb", "headset", platform::fourCharCode("hdpn")},
+                      TransportCase{"usb", "speaker", platform::fourCharCode("usb ")},
+                      TransportCase{"firewire", "", platform::fourCharCode("fire")},
+                      TransportCase{"", "", 0u}));
 
 class PulseAudioHardwareWithServer : public ::testing::Test {
 protected:
@@ -142,30 +139,6 @@ TEST_F(PulseAudioHardwareWithServer, reads_sets_and_follows_a_devices_volume) {
     ASSERT_TRUE(hardware.writeUInt32(audio::systemObject, defaultInput, microphone));
     EXPECT_TRUE(test::waitUntil([&] { return other.readUInt32(audio::systemObject, defaultInput) == microphone; }));
     EXPECT_FALSE(hardware.writeUInt32(audio::systemObject, defaultOutput, microphone));
-}
-
-// The threads of this process that the sound server's main loop runs on, by the name libpulse gives them: a count
-// of every thread would take in whatever else the process starts or ends meanwhile.
-int mainLoopThreads() {
-    int count = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "threaded-ml") ++count;
-    }
-    return count;
-}
-
-// Made with the platform, the hardware runs nothing until it is asked: following its changes is a first use too.
-TEST_F(PulseAudioHardwareWithServer, starts_its_main_loop_on_first_use_and_a_connection_alone_is_one) {
-    const int before = mainLoopThreads();
-    PulseAudioHardware hardware;
-    EXPECT_EQ(mainLoopThreads(), before) << "a main loop thread at construction";
-    QSignalSpy changes(&hardware, &platform::AudioHardware::propertyChanged);
-    // The loop's thread names itself once it runs.
-    EXPECT_TRUE(test::waitUntil([&] { return mainLoopThreads() == before + 1; })) << mainLoopThreads();
-    EXPECT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); })) << "the server's devices were announced";
-    EXPECT_EQ(devices(hardware).size(), 2u);
 }
 
 TEST_F(PulseAudioHardwareWithServer, devices_vanish_when_the_server_goes_away) {
