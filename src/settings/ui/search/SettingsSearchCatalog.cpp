@@ -43,6 +43,9 @@ namespace Keys = SettingsKeys;
 namespace Page = SettingsSearchPage;
 
 std::atomic<const platform::Platform*> installedPlatform{nullptr};
+// The system Dock's presence as read on the main thread when the platform was handed over: the blocks are built
+// on the thread pool.
+std::atomic<bool> systemDockWhenInstalled{false};
 
 QMutex widgetTermsLock;
 QStringList& storedWidgetTerms() {
@@ -468,6 +471,7 @@ const QHash<QString, Condition>& conditions() {
 
 void SettingsSearchCatalog::setPlatform(const platform::Platform* platform) {
     installedPlatform.store(platform);
+    systemDockWhenInstalled.store(systemDock());
 }
 
 void SettingsSearchCatalog::setWidgetSearchTerms(QStringList terms) {
@@ -481,7 +485,7 @@ QStringList SettingsSearchCatalog::widgetSearchTerms() {
 }
 
 bool SettingsSearchCatalog::hasSystemDock() {
-    return systemDock();
+    return systemDockWhenInstalled.load();
 }
 
 SettingsSearchCatalog::Items SettingsSearchCatalog::joinedItems() {

@@ -1,14 +1,11 @@
 #include "settings/store/SwitcherFeatureNames.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
+#include "settings/ui/search/SettingsSearchRow.h"
 #include "settings/ui/search/SettingsSearchRowTable.h"
 
 namespace quayline {
 
 namespace {
-
-constexpr qint64 appearanceTab = 5;
-constexpr qint64 interactionsTab = 7;
-constexpr qint64 shortcutsTab = 8;
 
 constexpr SettingsSearchRowText clickBehaviorRows[] = {
     {"interactions.clickActiveApp", "Click Active App", "What happens when you click a focused app's dock icon",
@@ -178,20 +175,26 @@ tunewell::SettingsSearchItem switcherShortcutRow(const char* id, const QString& 
                                                  const char* keywords, const QString& section) {
     return settingsSearchRow(QString::fromLatin1(id), featureName,
                              settingsSearchText(description, "Settings search description"),
-                             settingsSearchKeywords(keywords), shortcutsTab, section);
+                             settingsSearchKeywords(keywords), SettingsSearchPage::shortcuts, section);
 }
 
 SettingsSearchCatalog::Items buildInteractionsItems() {
     SettingsSearchCatalog::Items rows;
     rows.reserve(48);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("Click Behavior"), clickBehaviorRows);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("Menu Commands"), menuCommandRows);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("File Manager"), fileManagerRows);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("Window Actions"), windowActionRows);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("Gestures"), gestureRows);
-    appendSettingsSearchRows(rows, appearanceTab, settingsSearchSection("Folders"), folderRows);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("Icon Gestures"), iconGestureRows);
-    appendSettingsSearchRows(rows, shortcutsTab, settingsSearchSection("Keyboard Shortcuts"), keyboardShortcutRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("Click Behavior"),
+                             clickBehaviorRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("Menu Commands"),
+                             menuCommandRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("File Manager"),
+                             fileManagerRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("Window Actions"),
+                             windowActionRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("Gestures"), gestureRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::appearance, settingsSearchSection("Folders"), folderRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("Icon Gestures"),
+                             iconGestureRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, settingsSearchSection("Keyboard Shortcuts"),
+                             keyboardShortcutRows);
 
     const QString windowSwitching = settingsSearchSection("Window Switching");
     rows.push_back(switcherShortcutRow("interactions.altTabWindowSwitcherShortcut", allWindowSwitcherFeatureName(),
@@ -202,16 +205,21 @@ SettingsSearchCatalog::Items buildInteractionsItems() {
         switcherShortcutRow("interactions.currentAppAltTabWindowSwitcherShortcut", currentAppSwitcherFeatureName(),
                             "Open and cycle Alt-Tab windows for the active app only",
                             "alt tab|option backtick|current app|frontmost|hotkey|window switcher", windowSwitching));
-    appendSettingsSearchRows(rows, shortcutsTab, windowSwitching, navigatorRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, windowSwitching, navigatorRows);
 
-    appendSettingsSearchRows(rows, shortcutsTab, settingsSearchSection("Keyboard Shortcuts"), initializerRows);
-    appendSettingsSearchRows(rows, shortcutsTab, settingsSearchSection("Dock Controls"), dockControlRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, settingsSearchSection("Keyboard Shortcuts"),
+                             initializerRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, settingsSearchSection("Dock Controls"),
+                             dockControlRows);
     rows.push_back(
-        settingsSearchRow(toggleDockHiddenRow, shortcutsTab,
+        settingsSearchRow(toggleDockHiddenRow, SettingsSearchPage::shortcuts,
                           settingsSearchSection("Dock Controls", "Settings section for keyboard shortcut recorders")));
-    appendSettingsSearchRows(rows, shortcutsTab, settingsSearchSection("Window Actions"), shortcutWindowActionRows);
-    appendSettingsSearchRows(rows, shortcutsTab, settingsSearchSection("Dock Controls"), letterNavigationRows);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("Gestures"), panelAnimationRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, settingsSearchSection("Window Actions"),
+                             shortcutWindowActionRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, settingsSearchSection("Dock Controls"),
+                             letterNavigationRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("Gestures"),
+                             panelAnimationRows);
     return rows;
 }
 

@@ -3,18 +3,12 @@
 #include "settings/store/SwitcherFeatureNames.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/search/SettingsSearchCatalogPreviewRows.h"
+#include "settings/ui/search/SettingsSearchRow.h"
 #include "settings/ui/search/SettingsSearchRowTable.h"
 
 namespace quayline {
 
 namespace {
-
-constexpr qint64 windowPreviewsTab = 6;
-constexpr qint64 interactionsTab = 7;
-constexpr qint64 shortcutsTab = 8;
-constexpr qint64 windowSwitcherTab = 10;
-constexpr qint64 sharedStyleTab = 11;
-constexpr qint64 rerideTab = 15;
 
 // Block A: positions 1 to 72.
 
@@ -430,7 +424,7 @@ tunewell::SettingsSearchItem switcherNamedRow(const char* id, const QString& tit
                                               const char* keywords, const QString& featureName) {
     return settingsSearchRow(QString::fromLatin1(id), title,
                              SafeLocalizedFormat::format(descriptionFormat, featureName),
-                             settingsSearchKeywords(keywords), windowSwitcherTab, featureName);
+                             settingsSearchKeywords(keywords), SettingsSearchPage::windowSwitcher, featureName);
 }
 
 SettingsSearchCatalog::Items buildPreviewItems() {
@@ -441,9 +435,9 @@ SettingsSearchCatalog::Items buildPreviewItems() {
 
     SettingsSearchCatalog::Items rows;
     rows.reserve(160);
-    appendSettingsSearchRows(rows, windowPreviewsTab, windowPreviews, windowPreviewRows);
-    appendSettingsSearchRows(rows, interactionsTab, settingsSearchSection("Gestures"), hoverRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, dockPreviews, advancedDockPreviewRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, windowPreviews, windowPreviewRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::interactions, settingsSearchSection("Gestures"), hoverRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, dockPreviews, advancedDockPreviewRows);
     rows.push_back(switcherNamedRow(
         "previews.altTabWindowSwitcher", switcher, "Use the %@ to open window previews from the keyboard",
         "alt tab|option tab|window switcher|all windows|keyboard shortcut|previews", switcher));
@@ -451,44 +445,55 @@ SettingsSearchCatalog::Items buildPreviewItems() {
                                     settingsSearchText("Preview Timing", "Settings search title"),
                                     "Choose whether %@ previews appear after a short hold or immediately",
                                     "alt tab|option tab|instant|delay|fast tap|window switcher|previews", switcher));
-    appendSettingsSearchRows(rows, windowSwitcherTab, switcher, advancedSwitcherRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab,
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowSwitcher, switcher, advancedSwitcherRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews,
                              settingsSearchSection("Window Previews", "Window previews settings section"),
                              previewOrderRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, dockPreviews, dockPreviewRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, dockPreviews, dockPreviewRows);
     rows.push_back(switcherNamedRow(
         "previews.windowSwitcherSort",
         settingsSearchText("Switcher Order", "Window switcher sort order search result title"),
         "Order windows in the %@", "alt tab|switcher|sort|mru|recent|creation|created|window order", switcher));
-    appendSettingsSearchRows(rows, windowSwitcherTab, switcher, switcherFilterRows);
-    appendSettingsSearchRows(rows, shortcutsTab, settingsSearchSection("Window Switching"), switcherSearchKeyRows);
-    appendSettingsSearchRows(rows, windowSwitcherTab, switcher, switcherLayoutRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, dockPreviews, dynamicImageSizingRows);
-    appendSettingsSearchRows(rows, sharedStyleTab, settingsSearchSection("Shared"), sharedStyleRows);
-    appendSettingsSearchRows(rows, sharedStyleTab, settingsSearchSection("Performance"), performanceRows);
-    appendSettingsSearchRows(rows, sharedStyleTab, settingsSearchSection("Shared"), excludedAppRows);
-    appendSettingsSearchRows(rows, windowSwitcherTab, switcher, switcherImageSizingRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, dockPreviews, appHeaderRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("Window Title"), windowTitleRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("Window Controls"), windowControlRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowSwitcher, switcher, switcherFilterRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, settingsSearchSection("Window Switching"),
+                             switcherSearchKeyRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowSwitcher, switcher, switcherLayoutRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, dockPreviews, dynamicImageSizingRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::sharedStyle, settingsSearchSection("Shared"), sharedStyleRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::sharedStyle, settingsSearchSection("Performance"),
+                             performanceRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::sharedStyle, settingsSearchSection("Shared"), excludedAppRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowSwitcher, switcher, switcherImageSizingRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, dockPreviews, appHeaderRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("Window Title"),
+                             windowTitleRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("Window Controls"),
+                             windowControlRows);
 
     for (const WindowAction& action : WindowAction::all())
         rows.push_back(settingsSearchPreviewActionItem(action.action()));
 
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("Window Controls"), windowControlStyleRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("Control Layout"), controlLayoutRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("Window Title"), titlePillRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("Control Layout"), embedControlRows);
-    appendSettingsSearchRows(rows, windowSwitcherTab, switcher, switcherAppearanceRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("Browser Profile"), browserProfileRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, dockPreviews, compactThresholdRows);
-    appendSettingsSearchRows(rows, windowSwitcherTab, switcher, switcherCompactThresholdRows);
-    appendSettingsSearchRows(rows, windowPreviewsTab, settingsSearchSection("List Appearance"), listAppearanceRows);
-    appendSettingsSearchRows(rows, windowSwitcherTab, switcher, switcherListAppearanceRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("Window Controls"),
+                             windowControlStyleRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("Control Layout"),
+                             controlLayoutRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("Window Title"),
+                             titlePillRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("Control Layout"),
+                             embedControlRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowSwitcher, switcher, switcherAppearanceRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("Browser Profile"),
+                             browserProfileRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, dockPreviews, compactThresholdRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowSwitcher, switcher, switcherCompactThresholdRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowPreviews, settingsSearchSection("List Appearance"),
+                             listAppearanceRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::windowSwitcher, switcher, switcherListAppearanceRows);
     const QString reride = settingsSearchSection("Reride");
-    appendSettingsSearchRows(rows, rerideTab, reride, rerideRows);
-    appendSettingsSearchRows(rows, shortcutsTab, settingsSearchSection("Window Switching"), rerideCycleKeyRows);
-    appendSettingsSearchRows(rows, rerideTab, reride, rerideAppearanceRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::reride, reride, rerideRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::shortcuts, settingsSearchSection("Window Switching"),
+                             rerideCycleKeyRows);
+    appendSettingsSearchRows(rows, SettingsSearchPage::reride, reride, rerideAppearanceRows);
     return rows;
 }
 
@@ -501,7 +506,7 @@ tunewell::SettingsSearchItem settingsSearchPreviewActionItem(PreviewAction actio
              << QStringLiteral("preview");
     return settingsSearchRow(presented.settingsSearchId(), presented.title(),
                              settingsSearchText("Show this action on window previews", "Settings search description"),
-                             keywords, windowPreviewsTab, settingsSearchSection("Window Controls"));
+                             keywords, SettingsSearchPage::windowPreviews, settingsSearchSection("Window Controls"));
 }
 
 const SettingsSearchCatalog::Items& SettingsSearchCatalog::previewItems() {
