@@ -213,7 +213,6 @@ private:
         QRectF before;
         QRectF target;
         QRectF fitted; // the frame the manager gave for the target
-        QRectF maximized;
         platform::DisplayInfo screen;
         int rounds = 1; // managers that maximize a window again once it fills the work area's width take two
         std::optional<double> fittedAt; // when the fit was read back
@@ -224,7 +223,6 @@ private:
         QRectF target;
         platform::DisplayInfo screen;
         bool restores = false;                 // the target is the frame the window had before it was maximized
-        QRectF maximized;                      // the manager's maximized frame
         std::optional<FittedMaximized> undoes; // the fit a restore undoes
         double since = 0;
         int round = 1;
@@ -296,6 +294,8 @@ private:
     void fitUnmaximized(const paneforge::CapturedWindow& window, FittedMaximized fit,
                         std::function<void(bool retry)> done);
     void noteFittedFrame(const paneforge::CapturedWindow& window, QRectF target, QRectF frame);
+    // Whether the frame covers the fitted one again, as a maximize of it does.
+    static bool hasGrownFrom(const QRectF& frame, const QRectF& fitted);
     // A bounds change of a fitted window that the user made drops the fit at once, before its check settles.
     void followFittedBounds(const paneforge::CapturedWindow& window);
     void verifyOverlapResize(const paneforge::CapturedWindow& window, const platform::DisplayInfo& screen,

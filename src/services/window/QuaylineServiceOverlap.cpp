@@ -306,8 +306,7 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                                            ? fitted->rounds
                                            : 0;
                     if (rounds < overlapUnmaximizeRounds) {
-                        unmaximize(window,
-                                   {.target = target, .screen = screen, .maximized = *read.frame, .round = rounds + 1});
+                        unmaximize(window, {.target = target, .screen = screen, .round = rounds + 1});
                         return done(false);
                     }
                 }
@@ -396,11 +395,7 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
             const FittedMaximized& undone = *step.undoes;
             m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
             fitUnmaximized(window,
-                           {.before = W,
-                            .target = undone.target,
-                            .fitted = undone.target,
-                            .maximized = undone.maximized,
-                            .screen = undone.screen},
+                           {.before = W, .target = undone.target, .fitted = undone.target, .screen = undone.screen},
                            std::move(done));
             return true;
         }
@@ -419,7 +414,6 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
                        {.before = before,
                         .target = step.target,
                         .fitted = step.target,
-                        .maximized = step.maximized,
                         .screen = step.screen,
                         .rounds = step.round},
                        std::move(done));
@@ -436,7 +430,7 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
         if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
         return false;
     }
-    if (!maximized || !framesMatch(W, fitted->maximized, 8)) {
+    if (!maximized || !hasGrownFrom(W, fitted->fitted)) {
         // Moved, resized or maximized elsewhere since it was fitted: the frame is the user's.
         if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
         m_overlap.fittedByWindowID.erase(fitted);
@@ -445,8 +439,7 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
     if (fitted->rounds < overlapUnmaximizeRounds &&
         (!fitted->fittedAt || now() - *fitted->fittedAt < overlapRemaximizeWindow)) {
         // Maximized again so soon after the fit, by the manager: its next round.
-        unmaximize(window,
-                   {.target = fitted->target, .screen = fitted->screen, .maximized = W, .round = fitted->rounds + 1});
+        unmaximize(window, {.target = fitted->target, .screen = fitted->screen, .round = fitted->rounds + 1});
         done(false);
         return true;
     }
@@ -477,6 +470,11 @@ void QuaylineService::noteFittedFrame(const CapturedWindow& window, QRectF targe
     fitted->fittedAt = now();
 }
 
+bool QuaylineService::hasGrownFrom(const QRectF& frame, const QRectF& fitted) {
+    // A maximize of the fitted window covers it again, the bar's side included.
+    return frame.adjusted(-8, -8, 8, 8).contains(fitted) && !framesMatch(frame, fitted, 8);
+}
+
 void QuaylineService::followFittedBounds(const CapturedWindow& window) {
     const auto fitted = m_overlap.fittedByWindowID.find(window.id);
     if (fitted == m_overlap.fittedByWindowID.end() || !fitted->fittedAt ||
@@ -486,7 +484,7 @@ void QuaylineService::followFittedBounds(const CapturedWindow& window) {
         fitted->settled = true;
         return;
     }
-    if (!fitted->settled || framesMatch(window.bounds, fitted->maximized, 8)) return;
+    if (!fitted->settled || hasGrownFrom(window.bounds, fitted->fitted)) return;
     // Moved or resized by the user: a maximize within the check's settle starts anew from this frame.
     m_overlap.unmaximizedFramesByWindowID.insert(window.id, window.bounds);
     m_overlap.fittedByWindowID.erase(fitted);
