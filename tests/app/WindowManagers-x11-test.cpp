@@ -1,9 +1,10 @@
-// The built `quayline` program, started with empty preference folders as a new user's are, under window managers
-// other than the openbox the other suites use, on a 1600 x 900 screen: where its dock goes beside the manager's own
-// panel, and how it keeps a maximized window off the bar.
+// The built `quayline` program, started with empty preference folders as a new user's are, under several window
+// managers on a 1600 x 900 screen: where its dock goes beside the manager's own panel, how it keeps a maximized window
+// off the bar, and how it steps aside for a full-screen window that is also kept above.
 
 #include "QuaylineProgramRun.h"
 #include "platform/x11/X11Connection.h"
+#include "support/FullScreenRequest.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
@@ -11,13 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace quayline::test {
 namespace {
@@ -115,67 +120,206 @@ protected:
         x.sync();
     }
 
+    QByteArray stateOf(quint32 window) const {
+        return session()
+            .run(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")})
+            .value_or(QByteArray());
+    }
+
+    // The top edge of the dock's bar: the highest row above the icon, in its column, that the dock changed on the
+    // screen `plain` showed before it started.
+    static int barTop(const QImage& plain, const QImage& withDock, const QRect& dock, const QRect& icon) {
+        const int x = icon.center().x();
+        for (int y = std::max(dock.top(), 0); y < icon.top(); ++y) {
+            const QColor a = plain.pixelColor(x, y), b = withDock.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30)
+                return y;
+        }
+        return icon.top();
+    }
+
+    static std::string describe(const std::optional<QRect>& frame) {
+        if (!frame) return "unreadable";
+        return std::to_string(frame->width()) + " x " + std::to_string(frame->height()) + " at (" +
+               std::to_string(frame->x()) + ", " + std::to_string(frame->y()) +
+               "), ending at y = " + std::to_string(frame->bottom() + 1);
+    }
+
     // With overlap avoidance on, a maximized xterm ends above the dock's bar, full width; maximized again (which on
     // these managers is how the window looks) it gets back the frame it had before.
     void aMaximizedWindowEndsAboveTheBar() {
+        // The dock's path is a settle, a refused resize, the manager's un-maximize, the fit, and on some managers a
+        // second round of the same: seconds on a loaded machine.
+        constexpr std::chrono::milliseconds overlapTimeout(30000);
         QTemporaryDir scratch;
         ASSERT_TRUE(scratch.isValid());
         const QColor colour(0x20, 0xc0, 0x40);
+        const QColor paper(0xd0, 0x40, 0x90);
         ASSERT_TRUE(writeDefaultProfile(
             m_folder.fileLocations().roots().configHome,
             {QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
                                              {"name", "Example"},
                                              {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}},
             QStringLiteral("'avoidDockOverlap': True, 'debugModeEnabled': True")));
-        const XvfbSession::StartedClient xterm = session().startClientWindow(QStringLiteral("xterm"), {});
+        const XvfbSession::StartedClient xterm =
+            session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-bg"), paper.name()});
         ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
-        const std::optional<QRect> before = clientFrame(xterm.window);
-        ASSERT_TRUE(before);
+        const QImage plain = grabFramebuffer(session());
+        ASSERT_FALSE(plain.isNull());
         ASSERT_NO_FATAL_FAILURE(startDock());
         std::optional<WindowGeometry> dock;
         ASSERT_TRUE(iconOnDock(session(), colour, dock, grabFramebuffer)) << "the pinned icon does not show";
-        const QRect icon = colourBounds(grabFramebuffer(session()), dock->frame, colour, 40);
+        const QImage withDock = grabFramebuffer(session());
+        const QRect icon = colourBounds(withDock, dock->frame, colour, 40);
         ASSERT_FALSE(icon.isEmpty());
+        const int bar = barTop(plain, withDock, dock->frame, icon);
+        ASSERT_LT(bar, icon.top()) << "no bar above the icon";
+        // Read once the manager has placed it.
+        const std::optional<QRect> before = clientFrame(xterm.window);
+        ASSERT_TRUE(before);
 
         ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
         std::optional<QRect> now;
         // The manager's maximized frame first; the dock's resize follows.
-        ASSERT_TRUE(waitUntil([&] {
-            now = clientFrame(xterm.window);
-            return now && now->width() >= 1500;
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                now = clientFrame(xterm.window);
+                return now && now->width() >= 1500;
+            },
+            overlapTimeout))
+            << "never maximized: " << describe(now);
         const QRect maximized = *now;
-        EXPECT_TRUE(waitUntil([&] {
-            now = clientFrame(xterm.window);
-            return now && now->width() >= 1500 && now->bottom() < icon.center().y() &&
-                   now->bottom() < maximized.bottom() - 8;
-        })) << "maximized, the xterm is "
-            << now->width() << " x " << now->height() << " and ends at y = " << now->bottom() + 1
-            << " (the manager's frame ended at " << maximized.bottom() + 1
-            << "), the dock's icon spans y = " << icon.top() << " to " << icon.bottom() + 1 << "\n"
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                now = clientFrame(xterm.window);
+                return now && now->width() >= 1500 && now->bottom() < bar && now->bottom() < maximized.bottom() - 8;
+            },
+            overlapTimeout))
+            << "maximized, the xterm is " << describe(now) << " (the manager's frame ended at "
+            << maximized.bottom() + 1 << "), the dock's bar starts at y = " << bar << "\n"
             << overlapLog().toStdString();
+        // Its own pixels end there too, once it has painted its new size: down to its last row, and above the bar.
+        if (now) {
+            const QRect column(icon.left(), now->top(), icon.width(), bar - now->top());
+            QRect painted;
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    painted = colourBounds(grabFramebuffer(session()), column, paper, 40);
+                    return painted.bottom() >= now->bottom() - 2;
+                },
+                overlapTimeout))
+                << "the xterm is painted down to y = " << painted.bottom() + 1 << ", its frame ends at "
+                << now->bottom() + 1;
+            EXPECT_LT(painted.bottom(), bar) << "the xterm's pixels reach the bar";
+        }
 
-        // A user's next click comes after the dock has done with the window: its log's last word on it is a result.
-        EXPECT_TRUE(waitUntil([&] {
-            const QString last = overlapLog().section(u'\n', -1);
-            return last.contains(QLatin1String("resizeOverlapResult - ")) ||
-                   last.contains(QLatin1String("resizeOverlapCorrection - ")) ||
-                   last.contains(QLatin1String("overlapFightStrike - "));
-        }));
+        // A user's next click comes after the dock has done with the window: its log's last word on it is a result,
+        // and old enough that the dock no longer takes a maximize for the manager's late answer to its fit.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const QString last = overlapLog().section(u'\n', -1);
+                const QDateTime written =
+                    QDateTime::fromString(last.mid(1, 23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                return (last.contains(QLatin1String("resizeOverlapResult - ")) ||
+                        last.contains(QLatin1String("resizeOverlapCorrection - ")) ||
+                        last.contains(QLatin1String("overlapFightStrike - "))) &&
+                       written.isValid() && written.msecsTo(QDateTime::currentDateTime()) > 3000;
+            },
+            overlapTimeout));
         ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
-        EXPECT_TRUE(waitUntil([&] {
-            now = clientFrame(xterm.window);
-            return now && now->size() == before->size();
-        })) << "un-maximized, the xterm is "
-            << now->width() << " x " << now->height() << ", not " << before->width() << " x " << before->height()
-            << "\n"
+        // Its size exactly, and where it was up to a border's width (icewm puts a frame asked at x to x minus its
+        // left border).
+        const auto back = [&] {
+            return now && now->size() == before->size() && std::abs(now->x() - before->x()) <= 8 &&
+                   std::abs(now->y() - before->y()) <= 8;
+        };
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                now = clientFrame(xterm.window);
+                return back();
+            },
+            overlapTimeout))
+            << "un-maximized, the xterm is " << describe(now) << ", not " << describe(before) << "; "
+            << stateOf(xterm.window).toStdString() << "\n"
             << overlapLog().toStdString();
+    }
+
+    // A window made "above" and then full screen, as a pager or wmctrl asks: the dock steps aside (nothing of it
+    // left over the window, an edge window of its own along the bottom), and resting the pointer on the bottom edge
+    // brings it over the window. fluxbox drops the above state of a window it makes full screen: there the window
+    // is made full screen first.
+    enum class Order { aboveFirst, fullScreenFirst };
+    void stepsAsideForAnAboveWindowMadeFullScreen(Order order) {
+        const QColor paper(0xd0, 0x40, 0x90);
+        XvfbSession::StartedClient xterm =
+            session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-bg"), paper.name()});
+        ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        std::optional<WindowGeometry> dock = dockWindow(session());
+        ASSERT_TRUE(dock);
+        // The bar's middle row, near the bottom of the dock window.
+        const int row = dock->frame.bottom() - 20;
+        const QRect barRow(dock->frame.center().x() - 100, row, 200, 1);
+        const auto covered = [&] { return colourCount(grabFramebuffer(session()), barRow, paper, 40); };
+        ASSERT_TRUE(waitUntil([&] { return covered() == 0; }, helperStartTimeout)) << "the bar does not show";
+
+        platform::x11::X11Connection x;
+        ASSERT_TRUE(x.isValid());
+        const auto request = [&](const char* state) {
+            requestWindowState(x, xterm.window, state, true);
+            return waitUntil([&] { return stateOf(xterm.window).contains(state); }, helperStartTimeout);
+        };
+        if (order == Order::aboveFirst) {
+            ASSERT_TRUE(request("_NET_WM_STATE_ABOVE"));
+            ASSERT_TRUE(request("_NET_WM_STATE_FULLSCREEN"));
+        } else {
+            ASSERT_TRUE(request("_NET_WM_STATE_FULLSCREEN"));
+            ASSERT_TRUE(request("_NET_WM_STATE_ABOVE"));
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QByteArray state = stateOf(xterm.window);
+                return state.contains("_NET_WM_STATE_FULLSCREEN") && state.contains("_NET_WM_STATE_ABOVE");
+            },
+            helperStartTimeout))
+            << stateOf(xterm.window).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return covered() == barRow.width(); }, helperStartTimeout))
+            << "the bar still shows over the full-screen window";
+        const auto edgeWindow = [&]() -> std::optional<WindowGeometry> {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto geometry = geometryOf(session(), window);
+                    geometry && geometry->frame.height() <= 8 && geometry->frame.top() >= 890)
+                    return geometry;
+            return std::nullopt;
+        };
+        EXPECT_TRUE(waitUntil([&] { return edgeWindow().has_value(); }, helperStartTimeout)) << "no edge window";
+
+        ASSERT_TRUE(
+            session().run(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(barRow.center().x()), QStringLiteral("899")}));
+        EXPECT_TRUE(waitUntil([&] { return covered() == 0; }, helperStartTimeout))
+            << "resting at the edge, the pointer does not bring the dock over the full-screen window";
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("300")}));
+        // The next test of the suite meets no full-screen window.
+        xterm.process->kill();
+        xterm.process->waitForFinished(5000);
     }
 
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     std::unique_ptr<QProcess> m_process;
 };
+
+class ProgramUnderOpenbox : public ProgramUnderAManager {
+public:
+    static void SetUpTestSuite() { startUnder(Manager::openbox); }
+};
+
+TEST_F(ProgramUnderOpenbox, the_dock_steps_aside_for_a_window_made_above_then_full_screen_and_the_edge_brings_it_back) {
+    stepsAsideForAnAboveWindowMadeFullScreen(Order::aboveFirst);
+}
 
 // fluxbox's toolbar along the bottom.
 class ProgramUnderFluxbox : public ProgramUnderAManager {
@@ -212,6 +356,10 @@ TEST_F(ProgramUnderKwin, a_maximized_window_ends_above_the_bar_and_gets_its_fram
 
 TEST_F(ProgramUnderFluxbox, a_maximized_window_ends_above_the_bar_and_gets_its_frame_back) {
     aMaximizedWindowEndsAboveTheBar();
+}
+
+TEST_F(ProgramUnderFluxbox, the_dock_steps_aside_for_a_window_made_above_then_full_screen_and_the_edge_brings_it_back) {
+    stepsAsideForAnAboveWindowMadeFullScreen(Order::fullScreenFirst);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "dock/windows/DockFrameReporter.h"
 
+#include "core/ScreenIdentity.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockFrameStore.h"
 #include "dock/windows/DockIntellihideMonitor.h"
@@ -10,6 +11,7 @@
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
+#include "settings/store/AutoHideKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -84,8 +86,11 @@ QRectF DockFrameReporter::dockStripFrame(const QRectF& f, DockPosition position,
 QRectF DockFrameReporter::dockStripFrame() const {
     const double effective = ask(m_inputs.effectiveIconSize, 0.0);
     const double size = effective > 0 ? effective : ask(m_inputs.iconSize, 48.0);
-    return dockStripFrame(m_inputs.screen.frame, ask(m_inputs.position, DockPosition::bottom), size,
-                          ask(m_inputs.edgePadding, 4.0));
+    // The area the dock's window rests in: the visible frame leaves other panels free, the manager's own too.
+    const bool fullArea = SettingsStore::read(SettingsKeys::dockStyle()) == DockStyle::taskbar ||
+                          SettingsStore::read(SettingsKeys::nativeDockDisabled());
+    const QRectF area = fullArea ? ScreenIdentity::frameBelowMenuBar(m_inputs.screen) : m_inputs.screen.visibleFrame;
+    return dockStripFrame(area, ask(m_inputs.position, DockPosition::bottom), size, ask(m_inputs.edgePadding, 4.0));
 }
 
 double DockFrameReporter::magnificationOverflow(double s) {

@@ -302,7 +302,7 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                 // Some managers refuse to move a maximized window: it is un-maximized, then resized.
                 if (correcting && read.maximized.value_or(false)) {
                     const auto fitted = m_overlap.fittedByWindowID.constFind(window.id);
-                    const int rounds = fitted != m_overlap.fittedByWindowID.constEnd() && fitted->fitted == target
+                    const int rounds = fitted != m_overlap.fittedByWindowID.constEnd() && fitted->target == target
                                            ? fitted->rounds
                                            : 0;
                     if (rounds < overlapUnmaximizeRounds) {
@@ -389,6 +389,16 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
                    QStringLiteral("windowId=") + QString::number(window.id) + QStringLiteral(" axAfter=") +
                        rectText(W) + QStringLiteral(" target=") + rectText(step.target) +
                        (step.restores ? QStringLiteral(" restoring") : QString()));
+        if (step.restores && step.undoes && !framesMatch(W, step.undoes->fitted, 8)) {
+            // The manager gives back a frame other than the fitted one: the user moved or resized the window, then
+            // maximized it. Fitted anew from there.
+            const FittedMaximized& undone = *step.undoes;
+            m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
+            fitUnmaximized(window,
+                           {.before = W, .target = undone.target, .fitted = undone.target, .screen = undone.screen},
+                           std::move(done));
+            return true;
+        }
         if (step.restores) {
             m_overlap.unmaximizedFramesByWindowID.insert(window.id, step.target);
             applyOverlapFrame(window, step.target, [done = std::move(done)] { done(false); });
@@ -400,34 +410,84 @@ bool QuaylineService::followMaximizedState(const CapturedWindow& window, const F
         const QRectF before = step.round > 1 && earlier != m_overlap.fittedByWindowID.constEnd()
                                   ? earlier->before
                                   : m_overlap.unmaximizedFramesByWindowID.value(window.id, W);
-        m_overlap.fittedByWindowID.insert(window.id, {before, step.target, step.round});
-        QPointer<QuaylineService> self(this);
-        applyOverlapFrame(window, step.target, [self, window, step, done = std::move(done)]() mutable {
-            if (self) self->verifyOverlapResize(window, step.screen, step.target, std::move(done));
-        });
+        fitUnmaximized(window,
+                       {.before = before,
+                        .target = step.target,
+                        .fitted = step.target,
+                        .screen = step.screen,
+                        .rounds = step.round},
+                       std::move(done));
         return true;
     }
-    const auto fitted = m_overlap.fittedByWindowID.constFind(window.id);
-    if (!maximized) {
-        m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
-        // Moved or resized since it was fitted: the frame is the user's.
-        if (fitted != m_overlap.fittedByWindowID.constEnd() && !framesMatch(W, fitted->fitted, 8))
-            m_overlap.fittedByWindowID.remove(window.id);
+    const auto fitted = m_overlap.fittedByWindowID.find(window.id);
+    if (fitted == m_overlap.fittedByWindowID.end()) {
+        if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
         return false;
     }
-    if (fitted == m_overlap.fittedByWindowID.constEnd()) return false;
+    if (framesMatch(W, fitted->fitted, 8)) {
+        // Still in the frame it was fitted to, also where the manager marks a full-width window maximized.
+        if (fitted->fittedAt) fitted->settled = true;
+        if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
+        return false;
+    }
+    if (!maximized || !hasGrownFrom(W, fitted->fitted)) {
+        // Moved, resized or maximized elsewhere since it was fitted: the frame is the user's.
+        if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
+        m_overlap.fittedByWindowID.erase(fitted);
+        return false;
+    }
+    if (fitted->rounds < overlapUnmaximizeRounds &&
+        (!fitted->fittedAt || now() - *fitted->fittedAt < overlapRemaximizeWindow)) {
+        // Maximized again so soon after the fit, by the manager: its next round.
+        unmaximize(window, {.target = fitted->target, .screen = fitted->screen, .round = fitted->rounds + 1});
+        done(false);
+        return true;
+    }
     // Maximized again from the frame it was fitted to, which looks maximized: the user's toggle back, as with a
-    // manager that keeps the window maximized. The frame from before the first maximize returns.
+    // manager that keeps the window maximized. The frame from before the first maximize returns, and the fit it
+    // undoes is no fight with the manager.
     const FittedMaximized back = m_overlap.fittedByWindowID.take(window.id);
-    unmaximize(window, {.target = back.before, .restores = true});
+    m_overlap.appliedResizesByWindowID.remove(window.id);
+    unmaximize(window, {.target = back.before, .restores = true, .undoes = back});
     done(false);
     return true;
+}
+
+void QuaylineService::fitUnmaximized(const CapturedWindow& window, FittedMaximized fit,
+                                     std::function<void(bool retry)> done) {
+    m_overlap.fittedByWindowID.insert(window.id, fit);
+    QPointer<QuaylineService> self(this);
+    applyOverlapFrame(window, fit.target, [self, window, fit, done = std::move(done)]() mutable {
+        if (self) self->verifyOverlapResize(window, fit.screen, fit.target, std::move(done));
+    });
 }
 
 void QuaylineService::noteFittedFrame(const CapturedWindow& window, QRectF target, QRectF frame) {
     // The frame the manager gave, which may differ from the one asked by the window's size steps.
     const auto fitted = m_overlap.fittedByWindowID.find(window.id);
-    if (fitted != m_overlap.fittedByWindowID.end() && fitted->fitted == target) fitted->fitted = frame;
+    if (fitted == m_overlap.fittedByWindowID.end() || fitted->target != target) return;
+    fitted->fitted = frame;
+    fitted->fittedAt = now();
+}
+
+bool QuaylineService::hasGrownFrom(const QRectF& frame, const QRectF& fitted) {
+    // A maximize of the fitted window covers it again, the bar's side included.
+    return frame.adjusted(-8, -8, 8, 8).contains(fitted) && !framesMatch(frame, fitted, 8);
+}
+
+void QuaylineService::followFittedBounds(const CapturedWindow& window) {
+    const auto fitted = m_overlap.fittedByWindowID.find(window.id);
+    if (fitted == m_overlap.fittedByWindowID.end() || !fitted->fittedAt ||
+        m_overlap.unmaximizingByWindowID.contains(window.id))
+        return;
+    if (framesMatch(window.bounds, fitted->fitted, 8)) {
+        fitted->settled = true;
+        return;
+    }
+    if (!fitted->settled || hasGrownFrom(window.bounds, fitted->fitted)) return;
+    // Moved or resized by the user: a maximize within the check's settle starts anew from this frame.
+    m_overlap.unmaximizedFramesByWindowID.insert(window.id, window.bounds);
+    m_overlap.fittedByWindowID.erase(fitted);
 }
 
 void QuaylineService::unmaximize(const CapturedWindow& window, Unmaximizing step) {
