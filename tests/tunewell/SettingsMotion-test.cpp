@@ -8,6 +8,7 @@
 #include "tunewell/SettingsHeroTextField.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNewBadgeDot.h"
+#include "tunewell/SettingsPageContainer.h"
 #include "tunewell/SettingsPermissionNote.h"
 #include "tunewell/SettingsProgressBar.h"
 #include "tunewell/SettingsScrollablePage.h"
@@ -336,6 +337,39 @@ TEST(SettingsMotionTest, without_a_scheduler_every_change_applies_at_once) {
     motion.animateTo(2, SettingsTiming::easeOut(0.3));
     EXPECT_EQ(heard, (std::vector<double>{5, 2}));
     EXPECT_FALSE(motion.isMoving());
+}
+
+TEST(SettingsMotionTest, a_change_of_scheduler_brings_every_running_motion_to_rest_at_its_target) {
+    auto clock = std::make_unique<test::SettingsSearchSimClock>();
+    SettingsMotion motion(0);
+    std::vector<double> heard;
+    int settledSignals = 0;
+    QObject::connect(&motion, &SettingsMotion::valueChanged, [&](double value) { heard.push_back(value); });
+    QObject::connect(&motion, &SettingsMotion::settled, [&] { ++settledSignals; });
+    motion.animateTo(1, SettingsTiming::spring(0.3));
+    // A page switch waits for its motion to settle before it uncovers the live page.
+    SettingsPageContainer pages(1, [](std::int64_t page) { return new QLabel(QString::number(page)); });
+    pages.resize(300, 200);
+    pages.show();
+    pages.setCurrentPage(2);
+    ASSERT_TRUE(SettingsPageTransition::runningOver(&pages));
+    clock->advance(50ms);
+
+    clock.reset();
+    EXPECT_EQ(settledSignals, 1);
+    EXPECT_EQ(heard.back(), 1);
+    EXPECT_FALSE(motion.isMoving());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(SettingsPageTransition::runningOver(&pages)) << "the snapshots no longer cover the page";
+
+    // The next scheduler runs motions as before.
+    test::SettingsSearchSimClock next;
+    motion.animateTo(0, SettingsTiming::spring(0.3));
+    next.advance(100ms);
+    EXPECT_GT(motion.value(), 0);
+    next.advance(1s);
+    EXPECT_EQ(motion.value(), 0);
+    EXPECT_EQ(settledSignals, 2);
 }
 
 } // namespace
