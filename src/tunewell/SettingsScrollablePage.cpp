@@ -121,6 +121,7 @@ SettingsScrollablePage::SettingsScrollablePage(double fadeLength, int spacing, Q
     m_topFade = new EdgeFade(true, viewport());
     m_bottomFade = new EdgeFade(false, viewport());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateFades(); });
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &SettingsScrollablePage::stopScrollingToTarget);
     m_hint = new UnreachableTargetHint(this);
     m_hint->hide();
     m_hintFade = new QGraphicsOpacityEffect(m_hint);
@@ -295,6 +296,16 @@ void SettingsScrollablePage::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     updateFades();
     placeHint();
+}
+
+void SettingsScrollablePage::wheelEvent(QWheelEvent* event) {
+    stopScrollingToTarget();
+    QScrollArea::wheelEvent(event);
+}
+
+// The user's own scrolling takes over from a scroll to a target: the page stays where it stands.
+void SettingsScrollablePage::stopScrollingToTarget() {
+    if (m_scroll->isMoving()) m_scroll->jumpTo(verticalScrollBar()->value());
 }
 
 void SettingsScrollablePage::scrollContentsBy(int dx, int dy) {

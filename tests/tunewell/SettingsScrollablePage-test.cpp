@@ -10,11 +10,13 @@
 
 #include "SettingsSearchSimClock.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,23 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
     EXPECT_TRUE(inSight(QStringLiteral("folded")));
     clock.advance(3s);
     EXPECT_FALSE(page->showsUnreachableHint());
+}
+
+TEST_F(SettingsScrollTargetTest, the_users_wheel_takes_over_from_the_scroll_to_a_target) {
+    root.show();
+    request(QStringLiteral("middle"));
+    clock.advance(150ms);
+    QScrollBar* bar = page->verticalScrollBar();
+    const int moving = bar->value();
+    ASSERT_GT(moving, 0) << "on its way";
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->viewport(), &wheel);
+    const int wheeled = bar->value();
+    EXPECT_LT(wheeled, moving) << "the wheel scrolled back";
+    clock.advance(1s);
+    EXPECT_EQ(bar->value(), wheeled) << "and the page stays where the user put it";
 }
 
 INSTANTIATE_TEST_SUITE_P(CardAndSection, SettingsCollapsedTargetTest, ::testing::Values(true, false),
