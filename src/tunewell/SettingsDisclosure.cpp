@@ -235,10 +235,11 @@ void SettingsDisclosure::setExpanded(bool expanded) {
 }
 
 void SettingsDisclosure::expandForSearch() {
-    if (m_expanded) return;
-    toggleFromHeader();
-    // Open at once: the scroll to the setting inside needs the card's final height.
-    if (m_expanded) m_frame->open(true, false);
+    if (!m_expanded) toggleFromHeader();
+}
+
+void SettingsDisclosure::settingsScrollTargetChanged(const std::optional<QString>& target) {
+    if (target && !m_expanded && holdsSearchTarget(*target)) expandForSearch();
 }
 
 void SettingsDisclosure::toggleFromHeader() {

@@ -3,6 +3,7 @@
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsSecondaryButton.h"
@@ -279,9 +280,11 @@ TEST_F(SettingsScrollTargetTest, the_target_lights_for_a_moment_and_goes_out_for
 
 class SettingsCollapsedTargetTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it) {
+TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it_on_its_spring_and_is_reached) {
+    // The target at the foot of tall content in a block that ends the page: only the opened page reaches it.
     auto* inner = new QWidget;
     auto* rows = new QVBoxLayout(inner);
+    rows->addWidget(row(300));
     rows->addWidget(row(40, QStringLiteral("folded")));
     const bool card = GetParam();
     QWidget* block = card ? static_cast<QWidget*>(new SettingsDisclosure(false, 10, new QLabel("More"), inner))
@@ -291,15 +294,17 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
                     : static_cast<SettingsAdvancedSection*>(block)->isExpanded();
     };
     page->addRow(block);
-    page->addRow(row(600));
     root.show();
     EXPECT_TRUE(settingsSearchTargetIDs(page->widget()).contains(QStringLiteral("folded")))
         << "a collapsed block still holds its targets";
     request(QStringLiteral("folded"));
-    clock.advance(50ms);
-    EXPECT_TRUE(expanded());
-    clock.advance(600ms);
-    EXPECT_TRUE(inSight(QStringLiteral("folded")));
+    EXPECT_TRUE(expanded()) << "the owner hears at once";
+    clock.advance(100ms);
+    const double opening = block->findChild<SettingsOpeningFrame*>()->opening();
+    EXPECT_GT(opening, 0.05) << "opening on the block's own spring";
+    EXPECT_LT(opening, 0.95) << "opening on the block's own spring, not at once";
+    clock.advance(1s);
+    EXPECT_TRUE(inSight(QStringLiteral("folded"))) << "scrolled to where the open block puts it";
     clock.advance(3s);
     EXPECT_FALSE(page->showsUnreachableHint());
 }
