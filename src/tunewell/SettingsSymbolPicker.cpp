@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace tunewell {
 
@@ -40,6 +41,7 @@ constexpr int symbolSide = 16;
 constexpr std::chrono::milliseconds copiedMarkTime(1500);
 constexpr double copiedResponse = 0.2;
 constexpr double cellHoverResponse = 0.12;
+constexpr double cellSelectedResponse = 0.15;
 
 QString translated(const char* text) {
     return QCoreApplication::translate("Tunewell", text);
@@ -76,6 +78,11 @@ public:
     void hoverMoved(const std::optional<QString>& from, const std::optional<QString>& to) {
         if (from) hoverOf(*from)->animateTo(0, SettingsTiming::spring(cellHoverResponse));
         if (to) hoverOf(*to)->animateTo(1, SettingsTiming::spring(cellHoverResponse));
+    }
+    // The cell that was selected turns back from the accent while the newly selected one turns to it.
+    void selectionMoved(const QString& from, const QString& to) {
+        if (!from.isEmpty()) selectionOf(from, 1)->animateTo(0, SettingsTiming::spring(cellSelectedResponse));
+        if (!to.isEmpty()) selectionOf(to, 0)->animateTo(1, SettingsTiming::spring(cellSelectedResponse));
     }
 
     int columns() const { return std::max(1, (width() - 2 * gridPadding) / minimumColumnWidth); }
@@ -127,23 +134,31 @@ protected:
             const QRect cell = cellRect(index);
             if (!cell.intersects(area)) continue;
             const QString& name = m_names[index];
-            const bool selected = name == m_picker.m_selectedSymbol;
+            // How far the cell has turned to its selected look; the hover plate gives way to it.
+            const double selected = std::clamp(selectedShare(name), 0.0, 1.0);
             QPainterPath shape;
             shape.addRoundedRect(QRectF(cell), 8, 8);
-            if (selected) {
+            if (const double hover = std::min(hoverShare(name), 1.0) * (1 - selected); hover > 0)
+                painter.fillPath(shape, primaryColor(colours, 0.08 * hover));
+            if (selected > 0) {
                 QColor fill = accent;
-                fill.setAlphaF(0.15f);
+                fill.setAlphaF(float(0.15 * selected));
                 painter.fillPath(shape, fill);
                 QColor line = accent;
-                line.setAlphaF(0.3f);
+                line.setAlphaF(float(0.3 * selected));
                 painter.strokePath(shape, QPen(line, 1));
-            } else if (const double hover = hoverShare(name); hover > 0) {
-                painter.fillPath(shape, primaryColor(colours, 0.08 * std::min(hover, 1.0)));
             }
-            const QImage& image = symbolImage(name, selected ? accent : primaryColor(colours));
             const QRect symbol(cell.center() - QPoint(symbolSide / 2 - 1, symbolSide / 2 - 1),
                                QSize(symbolSide, symbolSide));
-            painter.drawImage(symbol, image);
+            if (selected < 1) {
+                painter.setOpacity(1 - selected);
+                painter.drawImage(symbol, symbolImage(name, primaryColor(colours)));
+            }
+            if (selected > 0) {
+                painter.setOpacity(selected);
+                painter.drawImage(symbol, symbolImage(name, accent));
+            }
+            painter.setOpacity(1);
             ++m_drawnCells;
         }
     }
@@ -188,6 +203,25 @@ private:
         const SettingsMotion* motion = m_hovers.value(name);
         return motion ? motion->value() : 0;
     }
+    // A selection motion lives only while it moves; at rest the selected name alone says how a cell looks.
+    SettingsMotion* selectionOf(const QString& name, double from) {
+        SettingsMotion*& motion = m_selections[name];
+        if (!motion) {
+            motion = new SettingsMotion(from, this);
+            motion->setObjectName(QStringLiteral("cellSelected"));
+            connect(motion, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+            connect(motion, &SettingsMotion::settled, this, [this, name, motion] {
+                if (m_selections.value(name) != motion) return;
+                m_selections.remove(name);
+                motion->deleteLater();
+            });
+        }
+        return motion;
+    }
+    double selectedShare(const QString& name) const {
+        if (const SettingsMotion* motion = m_selections.value(name)) return motion->value();
+        return name == m_picker.m_selectedSymbol ? 1 : 0;
+    }
 
     const QImage& symbolImage(const QString& name, const QColor& colour) {
         const QString key = name + u'\n' + colour.name(QColor::HexArgb);
@@ -202,6 +236,7 @@ private:
     QStringList m_names;
     QHash<QString, QImage> m_images;
     QHash<QString, SettingsMotion*> m_hovers;
+    QHash<QString, SettingsMotion*> m_selections;
     int m_drawnCells = 0;
 };
 
@@ -345,7 +380,8 @@ QStringList SettingsSymbolPicker::filtered(const QStringList& names, const QStri
 
 void SettingsSymbolPicker::setSelectedSymbol(const QString& symbol) {
     if (m_selectedSymbol == symbol) return;
-    m_selectedSymbol = symbol;
+    const QString previous = std::exchange(m_selectedSymbol, symbol);
+    m_grid->selectionMoved(previous, symbol);
     m_grid->update();
     Q_EMIT selectedSymbolChanged(symbol);
 }

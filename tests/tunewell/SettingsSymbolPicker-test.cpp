@@ -178,6 +178,29 @@ TEST_F(SettingsSymbolPickerTest, a_hovered_cell_plate_springs_in_and_out) {
     EXPECT_EQ(picker.grid().findChildren<SettingsMotion*>(QStringLiteral("cellHover")).size(), 0);
 }
 
+TEST_F(SettingsSymbolPickerTest, a_new_selection_turns_to_the_accent_on_its_spring_as_the_old_one_turns_back) {
+    const QRect was = picker.cellRect(QStringLiteral("globe"));
+    const QRect comes = picker.cellRect(QStringLiteral("star"));
+    const auto corner = [&](const QRect& cell) {
+        return picker.grid().grab().toImage().pixelColor(cell.left() + 3, cell.top() + 3);
+    };
+    const QColor selected = corner(was);
+    const QColor plain = corner(comes);
+    ASSERT_FALSE(test::near(selected, plain, 4)) << "the accent at 0.15 against the clear grid";
+    click(QStringLiteral("star"));
+    sim.desktop.advance(30ms);
+    EXPECT_FALSE(test::near(corner(comes), plain, 1)) << "turning to the accent";
+    EXPECT_FALSE(test::near(corner(comes), selected, 1)) << "turning to the accent, not there yet";
+    EXPECT_FALSE(test::near(corner(was), selected, 1)) << "turning back";
+    EXPECT_FALSE(test::near(corner(was), plain, 1)) << "turning back, not there yet";
+    sim.desktop.advance(1s);
+    EXPECT_TRUE(test::near(corner(comes), selected, 1));
+    EXPECT_TRUE(test::near(corner(was), plain, 1));
+    // At rest no cell keeps a selection motion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picker.grid().findChildren<SettingsMotion*>(QStringLiteral("cellSelected")).size(), 0);
+}
+
 TEST(SettingsSymbolPickerLookTest, draws_the_selected_cell_in_the_accent_in_light_and_dark) {
     for (const auto appearance : {quayline::test::Appearance::light, quayline::test::Appearance::dark}) {
         SCOPED_TRACE(quayline::test::appearanceName(appearance));
