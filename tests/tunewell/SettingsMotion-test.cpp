@@ -212,11 +212,13 @@ const std::vector<MotionCase> motionCases = {
      0, 1, 0.22},
     {"hero_field_outline_answers_the_pointer",
      [] {
-         auto field = std::make_shared<SettingsHeroTextFieldCompact>(QStringLiteral("Name"), false, false);
+         auto field = std::make_shared<SettingsHeroTextField>(QStringLiteral("Name"), QStringLiteral("Type"), false,
+                                                              false, false, false, std::nullopt, nullptr);
          shown(field.get());
+         const SettingsMotion& hover = motionNamed(*field, "fieldHover");
          QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-         QApplication::sendEvent(field.get(), &enter);
-         return Animated{field, [f = field.get()] { return motionNamed(*f, "fieldHover").value(); }};
+         QApplication::sendEvent(static_cast<QWidget*>(hover.parent()), &enter);
+         return Animated{field, [&hover] { return hover.value(); }};
      },
      0, 1, spring(0.15)},
     {"permission_restart_notice_opens",
