@@ -7,10 +7,10 @@
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
+#include "tunewell/SettingsScaleEffect.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHelpEvent>
@@ -314,7 +314,7 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     copiedLayout->addWidget(m_copiedSymbolImage);
     copiedLayout->addWidget(m_copiedText);
     m_copied->hide();
-    m_copiedFade = new QGraphicsOpacityEffect(m_copied);
+    m_copiedFade = new SettingsScaleEffect(m_copied);
     m_copied->setGraphicsEffect(m_copiedFade);
     m_copiedPresence = new SettingsMotion(0, this);
     m_copiedPresence->setObjectName(QStringLiteral("copiedPresence"));
@@ -475,6 +475,8 @@ void SettingsSymbolPicker::updateStatus() {
 void SettingsSymbolPicker::showCopiedMark() {
     const double presence = std::clamp(m_copiedPresence->value(), 0.0, 1.0);
     m_copied->setVisible(m_copiedSymbol.has_value() || presence > 0);
+    // Grows from nothing about its centre as it fades in, and shrinks back as it goes.
+    m_copiedFade->setScale(std::max(presence, 0.00001));
     m_copiedFade->setOpacity(presence);
 }
 

@@ -11,11 +11,10 @@ class QLineEdit;
 class QScrollArea;
 class QToolButton;
 
-class QGraphicsOpacityEffect;
-
 namespace tunewell {
 
 class SettingsMotion;
+class SettingsScaleEffect;
 
 // A card for choosing one of the catalogue's symbols (core/SymbolCatalog.h): a search field, a status line with
 // the count (or the name under the pointer) and a short "Copied" mark, and a scrolling grid of the symbols.
@@ -83,7 +82,7 @@ private:
     QToolButton* m_clear;
     QLabel* m_status;
     QWidget* m_copied;
-    QGraphicsOpacityEffect* m_copiedFade = nullptr;
+    SettingsScaleEffect* m_copiedFade = nullptr;
     SettingsMotion* m_copiedPresence = nullptr; // the "Copied" mark's, springing in and out
     QLabel* m_copiedSymbolImage;
     QLabel* m_copiedText;

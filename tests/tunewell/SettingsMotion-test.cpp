@@ -423,7 +423,7 @@ const std::vector<DrawnCase> drawnCases = {
          };
          return Drawn{picker, picker.get(), area};
      },
-     60ms, 700ms},
+     80ms, 700ms},
     {"clear_button_scales_in",
      [](test::SettingsSearchSimClock&) {
          auto holder = std::make_shared<QWidget>();
