@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHelpEvent>
@@ -42,6 +43,7 @@ constexpr std::chrono::milliseconds copiedMarkTime(1500);
 constexpr double copiedResponse = 0.2;
 constexpr double cellHoverResponse = 0.12;
 constexpr double cellSelectedResponse = 0.15;
+constexpr double statusResponse = 0.15;
 
 QString translated(const char* text) {
     return QCoreApplication::translate("Tunewell", text);
@@ -278,6 +280,7 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     , m_searchSymbol(new QLabel)
     , m_clear(new QToolButton)
     , m_status(new QLabel)
+    , m_hoveredName(new QLabel)
     , m_copied(new QWidget)
     , m_copiedSymbolImage(new QLabel)
     , m_copiedText(new QLabel(translated("Copied")))
@@ -305,8 +308,20 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
 
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(0, 0, 0, 0);
-    m_status->setTextFormat(Qt::PlainText);
-    statusRow->addWidget(m_status);
+    // The count and the hovered name share one place; each fades in and out with the hover spring.
+    auto* statusTexts = new QWidget;
+    auto* statusStack = new QGridLayout(statusTexts);
+    statusStack->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* text : {m_status, m_hoveredName}) {
+        text->setTextFormat(Qt::PlainText);
+        text->setGraphicsEffect(new SettingsScaleEffect(text));
+        statusStack->addWidget(text, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_hoveredName->hide();
+    m_nameShown = new SettingsMotion(0, this);
+    m_nameShown->setObjectName(QStringLiteral("hoveredNameShown"));
+    connect(m_nameShown, &SettingsMotion::valueChanged, this, &SettingsSymbolPicker::showStatusTexts);
+    statusRow->addWidget(statusTexts);
     statusRow->addStretch(1);
     auto* copiedLayout = new QHBoxLayout(m_copied);
     copiedLayout->setContentsMargins(0, 0, 0, 0);
@@ -403,7 +418,7 @@ QRect SettingsSymbolPicker::cellRect(const QString& name) {
 }
 
 QString SettingsSymbolPicker::statusText() const {
-    return m_status->text();
+    return m_hoveredSymbol ? m_hoveredName->text() : m_status->text();
 }
 
 int SettingsSymbolPicker::drawnCellCount() const {
@@ -452,23 +467,37 @@ void SettingsSymbolPicker::tap(const QString& name) {
 }
 
 void SettingsSymbolPicker::updateStatus() {
-    QPalette colours = palette();
+    // The name keeps the last one hovered while it fades out.
     if (m_hoveredSymbol) {
-        m_status->setText(*m_hoveredSymbol);
+        m_hoveredName->setText(*m_hoveredSymbol);
         QFont mono = settingsFont(font(), 11, QFont::Normal);
         mono.setStyleHint(QFont::Monospace);
         mono.setFamily(QStringLiteral("monospace"));
-        m_status->setFont(mono);
-        colours.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
-    } else {
-        //: Count of symbols in the symbol picker
-        m_status->setText(QCoreApplication::translate("Tunewell", "%1 symbols").arg(m_grid->names().size()));
-        m_status->setFont(settingsFont(font(), 11, QFont::Normal));
-        colours.setColor(QPalette::WindowText, primaryColor(palette(), 0.62));
+        m_hoveredName->setFont(mono);
     }
-    m_status->setPalette(colours);
+    QPalette named = palette();
+    named.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
+    m_hoveredName->setPalette(named);
+    //: Count of symbols in the symbol picker
+    m_status->setText(QCoreApplication::translate("Tunewell", "%1 symbols").arg(m_grid->names().size()));
+    m_status->setFont(settingsFont(font(), 11, QFont::Normal));
+    QPalette counted = palette();
+    counted.setColor(QPalette::WindowText, primaryColor(palette(), 0.62));
+    m_status->setPalette(counted);
+    m_nameShown->animateTo(m_hoveredSymbol ? 1 : 0, SettingsTiming::spring(statusResponse));
+    showStatusTexts();
     m_copiedPresence->animateTo(m_copiedSymbol ? 1 : 0, SettingsTiming::spring(copiedResponse));
     showCopiedMark();
+}
+
+void SettingsSymbolPicker::showStatusTexts() {
+    const double named = std::clamp(m_nameShown->value(), 0.0, 1.0);
+    const auto fade = [](QLabel* text, double shown) {
+        static_cast<SettingsScaleEffect*>(text->graphicsEffect())->setOpacity(shown);
+        text->setVisible(shown > 0);
+    };
+    fade(m_hoveredName, named);
+    fade(m_status, 1 - named);
 }
 
 // "Copied" fades in and out with its spring.

@@ -70,6 +70,7 @@ private:
     void hover(const std::optional<QString>& name);
     void updateStatus();
     void showCopiedMark();
+    void showStatusTexts();
     void recolour();
 
     QString m_selectedSymbol;
@@ -80,7 +81,9 @@ private:
     QLineEdit* m_search;
     QLabel* m_searchSymbol;
     QToolButton* m_clear;
-    QLabel* m_status;
+    QLabel* m_status;                      // the count
+    QLabel* m_hoveredName;                 // the name under the pointer, in the count's place
+    SettingsMotion* m_nameShown = nullptr; // 0 the count shows, 1 the name
     QWidget* m_copied;
     SettingsScaleEffect* m_copiedFade = nullptr;
     SettingsMotion* m_copiedPresence = nullptr; // the "Copied" mark's, springing in and out

@@ -424,6 +424,26 @@ const std::vector<DrawnCase> drawnCases = {
          return Drawn{picker, picker.get(), area};
      },
      80ms, 700ms},
+    {"hovered_name_fades_in_for_the_count",
+     [](test::SettingsSearchSimClock&) {
+         auto picker = std::make_shared<SettingsSymbolPicker>(QStringLiteral("globe"));
+         picker->resize(360, 420);
+         picker->show();
+         QCoreApplication::processEvents();
+         const QPoint cell = picker->cellRect(QStringLiteral("star")).center();
+         QTest::mouseMove(&picker->grid(), cell + QPoint(1, 0));
+         QTest::mouseMove(&picker->grid(), cell);
+         // The status line, where the count gives way to the name.
+         const auto area = [p = picker.get()] {
+             QRect line;
+             for (auto* label : p->findChildren<QLabel*>())
+                 if (label->text() == QStringLiteral("star") || label->text().endsWith(QStringLiteral(" symbols")))
+                     line |= QRect(label->mapTo(p, QPoint(0, 0)), label->size());
+             return line;
+         };
+         return Drawn{picker, picker.get(), area};
+     },
+     45ms, 1s},
     {"clear_button_scales_in",
      [](test::SettingsSearchSimClock&) {
          auto holder = std::make_shared<QWidget>();
