@@ -129,8 +129,12 @@ bool SettingsAdvancedSection::holdsSearchTarget(const QString& entryIdentifier) 
 
 bool SettingsAdvancedSection::expandForSearchTarget(const QString& entryIdentifier) {
     if (m_expanded || !holdsSearchTarget(entryIdentifier)) return false;
-    setExpanded(true, false);
+    setExpanded(true);
     return true;
+}
+
+void SettingsAdvancedSection::settingsScrollTargetChanged(const std::optional<QString>& target) {
+    if (target) expandForSearchTarget(*target);
 }
 
 bool SettingsAdvancedSection::showsNewBadge() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tunewell/SettingsNavigate.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ class SettingsSecondaryButton;
 // collapsed at first. The content stays built while collapsed (hidden, so its new-setting dots are not reported
 // seen and its search targets are still found); the header carries the new-setting dot while it hides a new
 // setting. With `indentsHeader` the whole block stands `indentWidth` in, with `indentsContent` the content does.
-class SettingsAdvancedSection : public QWidget {
+class SettingsAdvancedSection : public QWidget, public SettingsScrollTargetObserver {
     Q_OBJECT
 public:
     SettingsAdvancedSection(const QString& title, const QString& description, bool indentsContent, bool indentsHeader,
@@ -26,17 +28,19 @@ public:
     QString title() const;
     QString description() const;
     QWidget* content() const { return m_content; }
-    // The header row; a click anywhere on it opens or closes the block, as its button does.
+    // The header row; only its button opens and closes the block.
     QWidget* header() const;
     SettingsSecondaryButton* toggleButton() const { return m_button; }
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
-    // The same, opening or closing at once when not `animated` (a search needs the final layout to scroll to).
+    // The same, opening or closing at once when not `animated`.
     void setExpanded(bool expanded, bool animated);
     // Whether a settings-search target with this id lies inside the content.
     bool holdsSearchTarget(const QString& entryIdentifier) const;
-    // Opens a collapsed block that holds the target; true when it did.
+    // Opens a collapsed block that holds the target, on the button's spring; true when it did. A scroll target
+    // naming one does the same.
     bool expandForSearchTarget(const QString& entryIdentifier);
+    void settingsScrollTargetChanged(const std::optional<QString>& target) override;
     // While collapsed, the header carries the new-setting dot when a new setting lies inside.
     bool showsNewBadge() const;
 

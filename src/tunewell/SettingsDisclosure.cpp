@@ -7,10 +7,10 @@
 #include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsOpeningFrame.h"
+#include "tunewell/SettingsScaleEffect.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QEvent>
-#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,36 +33,6 @@ void springTo(SettingsMotion& spring, double target, double response) {
     if (spring.target() == target && !spring.isMoving()) return;
     spring.animateTo(target, SettingsMotion::scaledResponse(response), dampingFraction);
 }
-
-// Draws the header with its summary and chevron scaled about its centre (a press shrinks it to 0.98).
-class CentredScaleEffect : public QGraphicsEffect {
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-    void setScale(double scale) {
-        if (scale == m_scale) return;
-        m_scale = scale;
-        update();
-    }
-
-protected:
-    void draw(QPainter* painter) override {
-        if (m_scale == 1) return drawSource(painter);
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
-        painter->save();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->translate(centre);
-        painter->scale(m_scale, m_scale);
-        painter->translate(-centre);
-        painter->drawPixmap(offset, pixmap);
-        painter->restore();
-    }
-
-private:
-    double m_scale = 1;
-};
 
 } // namespace
 
@@ -115,7 +85,7 @@ public:
     Header(SettingsDisclosure& owner)
         : QWidget(&owner)
         , m_owner(owner)
-        , m_scaleEffect(new CentredScaleEffect(this)) {
+        , m_scaleEffect(new SettingsScaleEffect(this)) {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setGraphicsEffect(m_scaleEffect);
@@ -187,7 +157,7 @@ private:
     }
 
     SettingsDisclosure& m_owner;
-    CentredScaleEffect* m_scaleEffect;
+    SettingsScaleEffect* m_scaleEffect;
     bool m_hovered = false;
     bool m_pressed = false;
     SettingsMotion m_hover{0};
@@ -235,10 +205,11 @@ void SettingsDisclosure::setExpanded(bool expanded) {
 }
 
 void SettingsDisclosure::expandForSearch() {
-    if (m_expanded) return;
-    toggleFromHeader();
-    // Open at once: the scroll to the setting inside needs the card's final height.
-    if (m_expanded) m_frame->open(true, false);
+    if (!m_expanded) toggleFromHeader();
+}
+
+void SettingsDisclosure::settingsScrollTargetChanged(const std::optional<QString>& target) {
+    if (target && !m_expanded && holdsSearchTarget(*target)) expandForSearch();
 }
 
 void SettingsDisclosure::toggleFromHeader() {

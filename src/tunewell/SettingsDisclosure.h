@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tunewell/SettingsNavigate.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,8 +14,9 @@ class SettingsNewBadgeDot;
 // A collapsible card: a header with the caller's summary and a chevron, and the caller's content under it while
 // expanded. A click on the header flips the flag and emits `expandedChanged`; the owner keeps the flag and shows it
 // with setExpanded, which emits nothing. The content opens and closes on a spring (at once at animation speed 4),
-// and stays built while collapsed, so a settings search still finds the targets inside and opens the card.
-class SettingsDisclosure : public QWidget {
+// and stays built while collapsed, so a settings search still finds the targets inside: a scroll target naming one
+// opens the card on the same spring.
+class SettingsDisclosure : public QWidget, public SettingsScrollTargetObserver {
     Q_OBJECT
 public:
     SettingsDisclosure(bool isExpanded, double cornerRadius, QWidget* summary, QWidget* content,
@@ -23,6 +26,7 @@ public:
     void setExpanded(bool expanded);
     // Opens a collapsed card for a search as a header click does: the owner hears before the content shows.
     void expandForSearch();
+    void settingsScrollTargetChanged(const std::optional<QString>& target) override;
     double cornerRadius() const { return m_cornerRadius; }
     QWidget* header() const { return m_header; }
     QWidget* summary() const { return m_summary; }

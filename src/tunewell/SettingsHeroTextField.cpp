@@ -321,10 +321,7 @@ SettingsHeroTextFieldCompact::SettingsHeroTextFieldCompact(const QString& placeh
                                                            bool monospaced, QWidget* parent)
     : QWidget(parent)
     , m_field(plainEntry(placeholder, font(), 13, monospaced))
-    , m_paste(symbolButton(QCoreApplication::translate("Tunewell", "Paste from clipboard")))
-    , m_hover(new SettingsMotion(0, this)) {
-    m_hover->setObjectName(QStringLiteral("fieldHover"));
-    connect(m_hover, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+    , m_paste(symbolButton(QCoreApplication::translate("Tunewell", "Paste from clipboard"))) {
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
@@ -359,7 +356,7 @@ void SettingsHeroTextFieldCompact::setText(const QString& text) {
 
 void SettingsHeroTextFieldCompact::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintField(painter, QRectF(rect()), 8, palette(), m_field->hasFocus() ? 1 : 0, 1, 0.15, 0.08, m_hover->value());
+    paintField(painter, QRectF(rect()), 8, palette(), m_field->hasFocus() ? 1 : 0, 1, 0.15, 0.08, m_hovered ? 1 : 0);
 }
 
 bool SettingsHeroTextFieldCompact::eventFilter(QObject* watched, QEvent* event) {
@@ -369,12 +366,12 @@ bool SettingsHeroTextFieldCompact::eventFilter(QObject* watched, QEvent* event) 
 
 void SettingsHeroTextFieldCompact::enterEvent(QEnterEvent*) {
     m_hovered = true;
-    m_hover->animateTo(1, SettingsTiming::spring(hoverResponse));
+    update();
 }
 
 void SettingsHeroTextFieldCompact::leaveEvent(QEvent*) {
     m_hovered = false;
-    m_hover->animateTo(0, SettingsTiming::spring(hoverResponse));
+    update();
 }
 
 } // namespace tunewell

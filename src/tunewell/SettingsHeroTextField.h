@@ -71,7 +71,8 @@ private:
     SettingsMotion* m_clearShown; // the clear button's scale and opacity
 };
 
-// A smaller entry without title, card, clear button, counter or limit; its paste button is always on.
+// A smaller entry without title, card, clear button, counter or limit; its paste button is always on. Its outline
+// follows the pointer and the focus at once, without a spring.
 class SettingsHeroTextFieldCompact : public QWidget {
     Q_OBJECT
 public:
@@ -96,7 +97,6 @@ private:
     QLineEdit* m_field;
     QToolButton* m_paste;
     bool m_hovered = false;
-    SettingsMotion* m_hover; // the outline's hover share, springing with the pointer
 };
 
 } // namespace tunewell

@@ -17,14 +17,15 @@ SettingsKitServices& installed() {
 
 void resetMotionFrames(); // SettingsMotion.cpp
 
+// After the change, so that what the settling motions' handlers start runs on the new services.
 void install(SettingsKitServices services) {
-    resetMotionFrames();
     installed() = std::move(services);
+    resetMotionFrames();
 }
 
 void uninstall() {
-    resetMotionFrames();
     installed() = {};
+    resetMotionFrames();
 }
 
 const SettingsKitServices& services() {

@@ -5,6 +5,8 @@
 #include "platform/Scheduler.h"
 #include "tunewell/SettingsKit.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -46,10 +48,15 @@ public:
         if (m_moving.empty()) stop();
     }
 
-    // The scheduler is about to change: forget the frame on the old one.
+    // The scheduler changed: forget the frame on the old one and bring every motion that was moving to rest at
+    // its target, so that views waiting for `settled` go on. Motions their handlers start meanwhile keep moving.
     void reset() {
         stop();
+        std::vector<QPointer<SettingsMotion>> settling(m_moving.begin(), m_moving.end());
         m_moving.clear();
+        for (const QPointer<SettingsMotion>& motion : settling)
+            if (motion && std::find(m_moving.begin(), m_moving.end(), motion.data()) == m_moving.end())
+                motion->settle();
     }
 
     quint64 framesRun() const { return m_frames; }
@@ -198,13 +205,17 @@ void SettingsMotion::start() {
 void SettingsMotion::frame() {
     if (!isMoving()) {
         SettingsMotionFrames::shared().remove(this);
-        m_onCurve = false;
-        m_spring.jumpTo(m_target);
-        Q_EMIT valueChanged(m_target);
-        Q_EMIT settled();
+        settle();
         return;
     }
     Q_EMIT valueChanged(value());
+}
+
+void SettingsMotion::settle() {
+    m_onCurve = false;
+    m_spring.jumpTo(m_target);
+    Q_EMIT valueChanged(m_target);
+    Q_EMIT settled();
 }
 
 namespace SettingsKit {

@@ -63,6 +63,7 @@ private:
     friend class SettingsMotionFrames;
     void start();
     void frame();
+    void settle();
 
     double m_target = 0;
     quayline::SpringMotion m_spring;

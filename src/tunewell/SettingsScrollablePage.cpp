@@ -5,6 +5,7 @@
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
+#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -121,6 +122,7 @@ SettingsScrollablePage::SettingsScrollablePage(double fadeLength, int spacing, Q
     m_topFade = new EdgeFade(true, viewport());
     m_bottomFade = new EdgeFade(false, viewport());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateFades(); });
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &SettingsScrollablePage::stopScrollingToTarget);
     m_hint = new UnreachableTargetHint(this);
     m_hint->hide();
     m_hintFade = new QGraphicsOpacityEffect(m_hint);
@@ -177,17 +179,25 @@ bool SettingsScrollablePage::scrollToTarget(const QString& target) {
             break;
         }
     if (!view) return false;
-    // A row inside a collapsed block can only be shown with the block open.
+    // A row inside a collapsed block can only be shown with the block open: it opens on its own spring.
     for (QWidget* around = view->parentWidget(); around && around != widget(); around = around->parentWidget()) {
-        if (auto* section = qobject_cast<SettingsAdvancedSection*>(around); section && !section->isExpanded())
-            section->setExpanded(true, false);
-        if (auto* card = qobject_cast<SettingsDisclosure*>(around); card && !card->isExpanded())
-            card->expandForSearch();
+        if (auto* section = qobject_cast<SettingsAdvancedSection*>(around)) section->expandForSearchTarget(target);
+        if (auto* card = qobject_cast<SettingsDisclosure*>(around)) card->expandForSearch();
+    }
+    // Layouts catch up one level per event-loop turn: bring those around the target up to date, inside out.
+    for (QWidget* around = view->parentWidget(); around; around = around->parentWidget()) {
+        if (QLayout* layout = around->layout()) layout->activate();
+        if (around == widget()) break;
     }
     widget()->adjustSize();
+    // Blocks still opening or closing move nothing above their own content, but change where the page ends.
+    int heightToCome = 0;
+    for (const SettingsOpeningFrame* frame : widget()->findChildren<SettingsOpeningFrame*>())
+        heightToCome += frame->heightToCome();
     const int centre = view->mapTo(widget(), QPoint(0, view->height() / 2)).y();
     QScrollBar* bar = verticalScrollBar();
-    const int destination = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
+    const int end = std::max(bar->maximum(), widget()->height() + heightToCome - viewport()->height());
+    const int destination = std::clamp(centre - viewport()->height() / 2, bar->minimum(), end);
     // From where the page stands now, also when the user scrolled since the last motion.
     if (!m_scroll->isMoving()) m_scroll->jumpTo(bar->value());
     m_scroll->animateTo(destination, SettingsTiming::spring(scrollResponse));
@@ -295,6 +305,16 @@ void SettingsScrollablePage::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     updateFades();
     placeHint();
+}
+
+void SettingsScrollablePage::wheelEvent(QWheelEvent* event) {
+    stopScrollingToTarget();
+    QScrollArea::wheelEvent(event);
+}
+
+// The user's own scrolling takes over from a scroll to a target: the page stays where it stands.
+void SettingsScrollablePage::stopScrollingToTarget() {
+    if (m_scroll->isMoving()) m_scroll->jumpTo(verticalScrollBar()->value());
 }
 
 void SettingsScrollablePage::scrollContentsBy(int dx, int dy) {

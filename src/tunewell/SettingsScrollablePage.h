@@ -54,6 +54,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -64,6 +65,7 @@ private:
     void updateFades();
     bool scrollToTarget(const QString& target);
     void scheduleScroll(std::chrono::milliseconds delay, const QString& target);
+    void stopScrollingToTarget();
     void scheduleHint(const QString& target);
     void showHintIfUnreachable(const QString& target);
     void resolvePendingTarget(const QSet<QString>& mounted);

@@ -7,10 +7,11 @@
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
+#include "tunewell/SettingsScaleEffect.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHelpEvent>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace tunewell {
 
@@ -40,6 +42,8 @@ constexpr int symbolSide = 16;
 constexpr std::chrono::milliseconds copiedMarkTime(1500);
 constexpr double copiedResponse = 0.2;
 constexpr double cellHoverResponse = 0.12;
+constexpr double cellSelectedResponse = 0.15;
+constexpr double statusResponse = 0.15;
 
 QString translated(const char* text) {
     return QCoreApplication::translate("Tunewell", text);
@@ -76,6 +80,11 @@ public:
     void hoverMoved(const std::optional<QString>& from, const std::optional<QString>& to) {
         if (from) hoverOf(*from)->animateTo(0, SettingsTiming::spring(cellHoverResponse));
         if (to) hoverOf(*to)->animateTo(1, SettingsTiming::spring(cellHoverResponse));
+    }
+    // The cell that was selected turns back from the accent while the newly selected one turns to it.
+    void selectionMoved(const QString& from, const QString& to) {
+        if (!from.isEmpty()) selectionOf(from, 1)->animateTo(0, SettingsTiming::spring(cellSelectedResponse));
+        if (!to.isEmpty()) selectionOf(to, 0)->animateTo(1, SettingsTiming::spring(cellSelectedResponse));
     }
 
     int columns() const { return std::max(1, (width() - 2 * gridPadding) / minimumColumnWidth); }
@@ -127,23 +136,31 @@ protected:
             const QRect cell = cellRect(index);
             if (!cell.intersects(area)) continue;
             const QString& name = m_names[index];
-            const bool selected = name == m_picker.m_selectedSymbol;
+            // How far the cell has turned to its selected look; the hover plate gives way to it.
+            const double selected = std::clamp(selectedShare(name), 0.0, 1.0);
             QPainterPath shape;
             shape.addRoundedRect(QRectF(cell), 8, 8);
-            if (selected) {
+            if (const double hover = std::min(hoverShare(name), 1.0) * (1 - selected); hover > 0)
+                painter.fillPath(shape, primaryColor(colours, 0.08 * hover));
+            if (selected > 0) {
                 QColor fill = accent;
-                fill.setAlphaF(0.15f);
+                fill.setAlphaF(float(0.15 * selected));
                 painter.fillPath(shape, fill);
                 QColor line = accent;
-                line.setAlphaF(0.3f);
+                line.setAlphaF(float(0.3 * selected));
                 painter.strokePath(shape, QPen(line, 1));
-            } else if (const double hover = hoverShare(name); hover > 0) {
-                painter.fillPath(shape, primaryColor(colours, 0.08 * std::min(hover, 1.0)));
             }
-            const QImage& image = symbolImage(name, selected ? accent : primaryColor(colours));
             const QRect symbol(cell.center() - QPoint(symbolSide / 2 - 1, symbolSide / 2 - 1),
                                QSize(symbolSide, symbolSide));
-            painter.drawImage(symbol, image);
+            if (selected < 1) {
+                painter.setOpacity(1 - selected);
+                painter.drawImage(symbol, symbolImage(name, primaryColor(colours)));
+            }
+            if (selected > 0) {
+                painter.setOpacity(selected);
+                painter.drawImage(symbol, symbolImage(name, accent));
+            }
+            painter.setOpacity(1);
             ++m_drawnCells;
         }
     }
@@ -188,6 +205,25 @@ private:
         const SettingsMotion* motion = m_hovers.value(name);
         return motion ? motion->value() : 0;
     }
+    // A selection motion lives only while it moves; at rest the selected name alone says how a cell looks.
+    SettingsMotion* selectionOf(const QString& name, double from) {
+        SettingsMotion*& motion = m_selections[name];
+        if (!motion) {
+            motion = new SettingsMotion(from, this);
+            motion->setObjectName(QStringLiteral("cellSelected"));
+            connect(motion, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+            connect(motion, &SettingsMotion::settled, this, [this, name, motion] {
+                if (m_selections.value(name) != motion) return;
+                m_selections.remove(name);
+                motion->deleteLater();
+            });
+        }
+        return motion;
+    }
+    double selectedShare(const QString& name) const {
+        if (const SettingsMotion* motion = m_selections.value(name)) return motion->value();
+        return name == m_picker.m_selectedSymbol ? 1 : 0;
+    }
 
     const QImage& symbolImage(const QString& name, const QColor& colour) {
         const QString key = name + u'\n' + colour.name(QColor::HexArgb);
@@ -202,6 +238,7 @@ private:
     QStringList m_names;
     QHash<QString, QImage> m_images;
     QHash<QString, SettingsMotion*> m_hovers;
+    QHash<QString, SettingsMotion*> m_selections;
     int m_drawnCells = 0;
 };
 
@@ -243,6 +280,7 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     , m_searchSymbol(new QLabel)
     , m_clear(new QToolButton)
     , m_status(new QLabel)
+    , m_hoveredName(new QLabel)
     , m_copied(new QWidget)
     , m_copiedSymbolImage(new QLabel)
     , m_copiedText(new QLabel(translated("Copied")))
@@ -270,8 +308,20 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
 
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(0, 0, 0, 0);
-    m_status->setTextFormat(Qt::PlainText);
-    statusRow->addWidget(m_status);
+    // The count and the hovered name share one place; each fades in and out with the hover spring.
+    auto* statusTexts = new QWidget;
+    auto* statusStack = new QGridLayout(statusTexts);
+    statusStack->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* text : {m_status, m_hoveredName}) {
+        text->setTextFormat(Qt::PlainText);
+        text->setGraphicsEffect(new SettingsScaleEffect(text));
+        statusStack->addWidget(text, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_hoveredName->hide();
+    m_nameShown = new SettingsMotion(0, this);
+    m_nameShown->setObjectName(QStringLiteral("hoveredNameShown"));
+    connect(m_nameShown, &SettingsMotion::valueChanged, this, &SettingsSymbolPicker::showStatusTexts);
+    statusRow->addWidget(statusTexts);
     statusRow->addStretch(1);
     auto* copiedLayout = new QHBoxLayout(m_copied);
     copiedLayout->setContentsMargins(0, 0, 0, 0);
@@ -279,7 +329,7 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     copiedLayout->addWidget(m_copiedSymbolImage);
     copiedLayout->addWidget(m_copiedText);
     m_copied->hide();
-    m_copiedFade = new QGraphicsOpacityEffect(m_copied);
+    m_copiedFade = new SettingsScaleEffect(m_copied);
     m_copied->setGraphicsEffect(m_copiedFade);
     m_copiedPresence = new SettingsMotion(0, this);
     m_copiedPresence->setObjectName(QStringLiteral("copiedPresence"));
@@ -345,7 +395,8 @@ QStringList SettingsSymbolPicker::filtered(const QStringList& names, const QStri
 
 void SettingsSymbolPicker::setSelectedSymbol(const QString& symbol) {
     if (m_selectedSymbol == symbol) return;
-    m_selectedSymbol = symbol;
+    const QString previous = std::exchange(m_selectedSymbol, symbol);
+    m_grid->selectionMoved(previous, symbol);
     m_grid->update();
     Q_EMIT selectedSymbolChanged(symbol);
 }
@@ -367,7 +418,7 @@ QRect SettingsSymbolPicker::cellRect(const QString& name) {
 }
 
 QString SettingsSymbolPicker::statusText() const {
-    return m_status->text();
+    return m_hoveredSymbol ? m_hoveredName->text() : m_status->text();
 }
 
 int SettingsSymbolPicker::drawnCellCount() const {
@@ -416,29 +467,45 @@ void SettingsSymbolPicker::tap(const QString& name) {
 }
 
 void SettingsSymbolPicker::updateStatus() {
-    QPalette colours = palette();
+    // The name keeps the last one hovered while it fades out.
     if (m_hoveredSymbol) {
-        m_status->setText(*m_hoveredSymbol);
+        m_hoveredName->setText(*m_hoveredSymbol);
         QFont mono = settingsFont(font(), 11, QFont::Normal);
         mono.setStyleHint(QFont::Monospace);
         mono.setFamily(QStringLiteral("monospace"));
-        m_status->setFont(mono);
-        colours.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
-    } else {
-        //: Count of symbols in the symbol picker
-        m_status->setText(QCoreApplication::translate("Tunewell", "%1 symbols").arg(m_grid->names().size()));
-        m_status->setFont(settingsFont(font(), 11, QFont::Normal));
-        colours.setColor(QPalette::WindowText, primaryColor(palette(), 0.62));
+        m_hoveredName->setFont(mono);
     }
-    m_status->setPalette(colours);
+    QPalette named = palette();
+    named.setColor(QPalette::WindowText, primaryColor(palette(), 0.76));
+    m_hoveredName->setPalette(named);
+    //: Count of symbols in the symbol picker
+    m_status->setText(QCoreApplication::translate("Tunewell", "%1 symbols").arg(m_grid->names().size()));
+    m_status->setFont(settingsFont(font(), 11, QFont::Normal));
+    QPalette counted = palette();
+    counted.setColor(QPalette::WindowText, primaryColor(palette(), 0.62));
+    m_status->setPalette(counted);
+    m_nameShown->animateTo(m_hoveredSymbol ? 1 : 0, SettingsTiming::spring(statusResponse));
+    showStatusTexts();
     m_copiedPresence->animateTo(m_copiedSymbol ? 1 : 0, SettingsTiming::spring(copiedResponse));
     showCopiedMark();
+}
+
+void SettingsSymbolPicker::showStatusTexts() {
+    const double named = std::clamp(m_nameShown->value(), 0.0, 1.0);
+    const auto fade = [](QLabel* text, double shown) {
+        static_cast<SettingsScaleEffect*>(text->graphicsEffect())->setOpacity(shown);
+        text->setVisible(shown > 0);
+    };
+    fade(m_hoveredName, named);
+    fade(m_status, 1 - named);
 }
 
 // "Copied" fades in and out with its spring.
 void SettingsSymbolPicker::showCopiedMark() {
     const double presence = std::clamp(m_copiedPresence->value(), 0.0, 1.0);
     m_copied->setVisible(m_copiedSymbol.has_value() || presence > 0);
+    // Grows from nothing about its centre as it fades in, and shrinks back as it goes.
+    m_copiedFade->setScale(std::max(presence, 0.00001));
     m_copiedFade->setOpacity(presence);
 }
 

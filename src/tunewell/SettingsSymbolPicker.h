@@ -11,11 +11,10 @@ class QLineEdit;
 class QScrollArea;
 class QToolButton;
 
-class QGraphicsOpacityEffect;
-
 namespace tunewell {
 
 class SettingsMotion;
+class SettingsScaleEffect;
 
 // A card for choosing one of the catalogue's symbols (core/SymbolCatalog.h): a search field, a status line with
 // the count (or the name under the pointer) and a short "Copied" mark, and a scrolling grid of the symbols.
@@ -71,6 +70,7 @@ private:
     void hover(const std::optional<QString>& name);
     void updateStatus();
     void showCopiedMark();
+    void showStatusTexts();
     void recolour();
 
     QString m_selectedSymbol;
@@ -81,9 +81,11 @@ private:
     QLineEdit* m_search;
     QLabel* m_searchSymbol;
     QToolButton* m_clear;
-    QLabel* m_status;
+    QLabel* m_status;                      // the count
+    QLabel* m_hoveredName;                 // the name under the pointer, in the count's place
+    SettingsMotion* m_nameShown = nullptr; // 0 the count shows, 1 the name
     QWidget* m_copied;
-    QGraphicsOpacityEffect* m_copiedFade = nullptr;
+    SettingsScaleEffect* m_copiedFade = nullptr;
     SettingsMotion* m_copiedPresence = nullptr; // the "Copied" mark's, springing in and out
     QLabel* m_copiedSymbolImage;
     QLabel* m_copiedText;

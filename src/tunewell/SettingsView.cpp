@@ -12,9 +12,8 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -27,19 +26,75 @@ namespace {
 constexpr double titlePoints = 17;
 constexpr double titleFadeSeconds = 0.22;
 
-// The page title over the page: one line, as given.
-QLabel* makeContentTitle(QWidget* parent) {
-    auto* title = new QLabel(parent);
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(settingsFont(title->font(), titlePoints, QFont::DemiBold));
-    title->setObjectName(QStringLiteral("SettingsContentTitle"));
-    return title;
-}
-
 int points(double length) {
     return int(std::lround(length));
 }
 } // namespace
+
+// The page title over the page, as given, on one line. On screen a new title cross-fades with the one it replaces
+// on the page-switch curve; a page without a title lets the old one fade out, and a title coming after none fades in.
+class SettingsView::ContentTitle : public QWidget {
+public:
+    explicit ContentTitle(QWidget* parent)
+        : QWidget(parent)
+        , m_arrival(new SettingsMotion(1, this)) {
+        setObjectName(QStringLiteral("SettingsContentTitle"));
+        setFont(settingsFont(font(), titlePoints, QFont::DemiBold));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_arrival->setObjectName(QStringLiteral("titleOpacity"));
+        connect(m_arrival, &SettingsMotion::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(m_arrival, &SettingsMotion::settled, this, [this] {
+            m_leaving.clear();
+            setVisible(m_present);
+            update();
+        });
+        hide();
+    }
+
+    QString text() const { return m_present ? m_title : QString(); }
+
+    // `present` false: no tab names the page, so no title.
+    void setTitle(const QString& title, bool present) {
+        if (present == m_present && (title == m_title || !present)) return;
+        const bool fades = parentWidget() && parentWidget()->isVisible();
+        // Before the new state: a cross-fade cut short settles first.
+        m_arrival->jumpTo(fades ? 0 : 1);
+        m_leaving = fades && m_present ? m_title : QString();
+        m_title = title;
+        m_present = present;
+        setVisible(m_present || !m_leaving.isEmpty());
+        updateGeometry();
+        if (fades) m_arrival->animateTo(1, SettingsTiming::cubic(titleFadeSeconds, QPointF(0.2, 0), QPointF(0, 1)));
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {std::max(metrics.horizontalAdvance(text()), metrics.horizontalAdvance(m_leaving)), metrics.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const double arrival = std::clamp(m_arrival->value(), 0.0, 1.0);
+        draw(painter, m_leaving, 1 - arrival);
+        if (m_present) draw(painter, m_title, arrival);
+    }
+
+private:
+    void draw(QPainter& painter, const QString& title, double opacity) {
+        if (title.isEmpty() || opacity <= 0) return;
+        painter.setOpacity(opacity);
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(title, Qt::ElideRight, width()));
+    }
+
+    SettingsMotion* m_arrival; // the new title's opacity; the old one's is what is left
+    QString m_title;
+    QString m_leaving;
+    bool m_present = false;
+};
 
 SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
                            std::vector<SettingsSearchItem> searchItems, SettingsSearchEngine::Filter searchFilter,
@@ -98,16 +153,7 @@ SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(points(contentPadding), 10, points(contentPadding), 8);
     headerRow->setSpacing(8);
-    m_title = makeContentTitle(pageColumnHost);
-    m_titleFade = new QGraphicsOpacityEffect(m_title);
-    m_titleFade->setEnabled(false);
-    m_title->setGraphicsEffect(m_titleFade);
-    m_titleOpacity = new SettingsMotion(1, this);
-    m_titleOpacity->setObjectName(QStringLiteral("titleOpacity"));
-    connect(m_titleOpacity, &SettingsMotion::valueChanged, this, [this](double opacity) {
-        m_titleFade->setOpacity(std::clamp(opacity, 0.0, 1.0));
-        m_titleFade->setEnabled(m_titleOpacity->isMoving());
-    });
+    m_title = new ContentTitle(pageColumnHost);
     headerRow->addWidget(m_title);
     headerRow->addStretch(1);
     if (header)
@@ -235,15 +281,7 @@ void SettingsView::setScrollTarget(const std::optional<QString>& target) {
 void SettingsView::showTitle() {
     const auto tab =
         std::find_if(m_tabs.cbegin(), m_tabs.cend(), [this](const SettingsTab& t) { return t.id == m_currentPage; });
-    const QString title = tab != m_tabs.cend() ? tab->title : QString();
-    // A new page's title fades in on the page-switch curve.
-    const bool fades = m_title->isVisible() && title != m_title->text();
-    m_title->setText(title);
-    m_title->setVisible(tab != m_tabs.cend());
-    if (fades) {
-        m_titleOpacity->jumpTo(0);
-        m_titleOpacity->animateTo(1, SettingsTiming::cubic(titleFadeSeconds, QPointF(0.2, 0), QPointF(0, 1)));
-    }
+    m_title->setTitle(tab != m_tabs.cend() ? tab->title : QString(), tab != m_tabs.cend());
 }
 
 void SettingsView::makeSearch(std::vector<SettingsSearchItem> items, SettingsSearchEngine::Filter filter) {

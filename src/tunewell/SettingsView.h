@@ -13,13 +13,10 @@
 #include <optional>
 
 class QBoxLayout;
-class QGraphicsOpacityEffect;
-class QLabel;
 class QVBoxLayout;
 
 namespace tunewell {
 
-class SettingsMotion;
 class SettingsPageContainer;
 class SettingsSidebar;
 
@@ -120,9 +117,8 @@ private:
     std::function<void()> m_clearQuery;
     QVBoxLayout* m_sidebarColumn = nullptr;
     SettingsSidebar* m_sidebar = nullptr;
-    QLabel* m_title = nullptr;
-    QGraphicsOpacityEffect* m_titleFade = nullptr;
-    SettingsMotion* m_titleOpacity = nullptr; // the page title's, fading in on a switch
+    class ContentTitle;
+    ContentTitle* m_title = nullptr;
     SettingsPageContainer* m_pages = nullptr;
     SettingsSearchEngine* m_searchEngine = nullptr;
     QPointer<QWidget> m_searchField;

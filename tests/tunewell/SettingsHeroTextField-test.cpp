@@ -2,6 +2,8 @@
 
 #include "SettingsControlsSim.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,6 +193,25 @@ TEST_F(SettingsHeroTextFieldTest, the_focused_outline_is_two_points_of_accent_in
         const QColor inside = image.pixelColor(leftEdge + QPoint(6, 0));
         EXPECT_FALSE(test::near(inside, accent, 60));
     }
+}
+
+TEST_F(SettingsHeroTextFieldTest, the_compact_outline_follows_the_focus_and_the_pointer_at_once) {
+    const QPalette palette = quayline::test::appearancePalette(quayline::test::Appearance::light);
+    SettingsHeroTextFieldCompact compact(QStringLiteral("Token"), false, false);
+    compact.setPalette(palette);
+    compact.resize(300, 40);
+    compact.show();
+    const QPoint leftEdge(0, compact.height() / 2);
+    const auto edge = [&] { return quayline::test::renderOnWindow(compact).pixelColor(leftEdge); };
+    const QColor resting = edge();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&compact, &enter);
+    const QColor hovered = edge();
+    EXPECT_FALSE(test::near(hovered, resting, 2)) << "the primary colour at 0.15 rather than 0.08, no spring";
+    compact.field()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(compact.field()->hasFocus());
+    EXPECT_TRUE(test::near(edge(), palette.color(QPalette::Highlight), 10)) << "the accent at once";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tunewell/SettingsHeroTextField.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNewBadgeDot.h"
+#include "tunewell/SettingsPageContainer.h"
 #include "tunewell/SettingsPermissionNote.h"
 #include "tunewell/SettingsProgressBar.h"
 #include "tunewell/SettingsScrollablePage.h"
@@ -17,10 +18,12 @@
 #include "tunewell/SettingsSearchResults.h"
 #include "tunewell/SettingsSidebar.h"
 #include "tunewell/SettingsSlider.h"
+#include "tunewell/SettingsSymbolPicker.h"
 #include "tunewell/SettingsTabBar.h"
 #include "tunewell/SettingsView.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include "SettingsPixels.h"
 #include "SettingsSearchSimClock.h"
 
 #include <QAbstractButton>
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -211,11 +215,13 @@ const std::vector<MotionCase> motionCases = {
      0, 1, 0.22},
     {"hero_field_outline_answers_the_pointer",
      [] {
-         auto field = std::make_shared<SettingsHeroTextFieldCompact>(QStringLiteral("Name"), false, false);
+         auto field = std::make_shared<SettingsHeroTextField>(QStringLiteral("Name"), QStringLiteral("Type"), false,
+                                                              false, false, false, std::nullopt, nullptr);
          shown(field.get());
+         const SettingsMotion& hover = motionNamed(*field, "fieldHover");
          QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-         QApplication::sendEvent(field.get(), &enter);
-         return Animated{field, [f = field.get()] { return motionNamed(*f, "fieldHover").value(); }};
+         QApplication::sendEvent(static_cast<QWidget*>(hover.parent()), &enter);
+         return Animated{field, [&hover] { return hover.value(); }};
      },
      0, 1, spring(0.15)},
     {"permission_restart_notice_opens",
@@ -300,6 +306,186 @@ TEST_P(SettingsMotionTable, a_speed_of_two_halves_the_time_and_four_applies_at_o
 INSTANTIATE_TEST_SUITE_P(Kit, SettingsMotionTable, ::testing::ValuesIn(motionCases),
                          [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.name); });
 
+// A motion as it is drawn: `start` builds a shown view (kept by `owner`) and triggers the change; `shot` is the
+// widget whose window pixels are compared, cut to `area` (its own rectangle when none) as it stands at the end.
+struct Drawn {
+    std::shared_ptr<QObject> owner;
+    QWidget* shot;
+    std::function<QRect()> area;
+};
+
+struct DrawnCase {
+    const char* name;
+    std::function<Drawn(test::SettingsSearchSimClock&)> start;
+    std::chrono::milliseconds midway;
+    std::chrono::milliseconds settledBy; // at rest, and before any later step undoes the change
+};
+
+void PrintTo(const DrawnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<DrawnCase> drawnCases = {
+    {"highlight_plate_fades_in",
+     [](test::SettingsSearchSimClock&) {
+         auto view = std::make_shared<QWidget>();
+         auto* target = new QLabel(QStringLiteral("Row"), view.get());
+         target->setGeometry(40, 40, 200, 30);
+         settingsSearchTarget(target, QStringLiteral("row"));
+         shown(view.get());
+         SettingsSearchHighlight::of(target)->light();
+         return Drawn{view, view.get(), [target] { return target->geometry().adjusted(-6, -6, 6, 6); }};
+     },
+     120ms, 700ms},
+    {"dropdown_fades_in",
+     [](test::SettingsSearchSimClock&) {
+         auto holder = std::make_shared<QWidget>();
+         auto* engine = new SettingsSearchEngine({}, {}, holder.get());
+         new SettingsSearchDropdown(engine, {}, 40, {}, holder.get());
+         holder->resize(480, 320);
+         holder->show();
+         engine->setQuery(QStringLiteral("a"));
+         return Drawn{holder, holder.get(), {}};
+     },
+     50ms, 1s},
+    {"page_title_cross_fades",
+     [](test::SettingsSearchSimClock&) {
+         auto view = std::make_shared<SimpleSettingsView>(
+             1,
+             QList<SettingsTab>{{.id = 1, .title = QStringLiteral("General"), .icon = QStringLiteral("gearshape")},
+                                {.id = 2, .title = QStringLiteral("Dock"), .icon = QStringLiteral("dock.rectangle")}},
+             QSizeF(900, 600), 20, 220, nullptr, [](qint64) { return new QWidget; });
+         shown(view.get());
+         QCoreApplication::processEvents();
+         view->setCurrentPage(2);
+         return Drawn{view, view->findChild<QWidget*>(QStringLiteral("SettingsContentTitle")), {}};
+     },
+     40ms, 1s},
+    {"unreachable_hint_slides_in",
+     [](test::SettingsSearchSimClock& clock) {
+         auto root = std::make_shared<QWidget>();
+         auto* layout = new QVBoxLayout(root.get());
+         auto* page = new SettingsScrollablePage(10, 8);
+         layout->addWidget(page);
+         shown(root.get());
+         setSettingsScrollTarget(root.get(), QStringLiteral("nowhere"));
+         clock.advance(SettingsScrollablePage::reachabilityDelay);
+         return Drawn{root, page, [page] { return page->unreachableHint()->geometry().adjusted(0, -12, 0, 0); }};
+     },
+     75ms, 800ms},
+    {"sidebar_arming_dims_the_danger_row",
+     [](test::SettingsSearchSimClock&) {
+         auto sidebar = std::make_shared<SettingsSidebar>(
+             1,
+             QList<SettingsTab>{
+                 {.id = 1, .title = QStringLiteral("General"), .icon = QStringLiteral("gearshape")},
+                 {.id = 2, .title = QStringLiteral("Quit"), .icon = QStringLiteral("power"), .isDanger = true}},
+             nullptr);
+         sidebar->resize(220, 200);
+         sidebar->show();
+         QCoreApplication::processEvents();
+         sidebar->sidebarModel()->setArmed(2);
+         return Drawn{sidebar, sidebar->viewport(),
+                      [s = sidebar.get()] { return s->visualRect(s->sidebarModel()->indexOfTab(2)); }};
+     },
+     65ms, 1s},
+    {"badge_dot_fades_out",
+     [](test::SettingsSearchSimClock&) {
+         auto view = std::make_shared<QWidget>();
+         auto* marked = new QLabel(QStringLiteral("Row"), view.get());
+         marked->setGeometry(40, 40, 200, 30);
+         auto shows = std::make_shared<bool>(true);
+         auto* dot = new SettingsNewBadgeDot(marked, [shows] { return *shows; });
+         shown(view.get());
+         QCoreApplication::processEvents();
+         *shows = false;
+         dot->refresh();
+         // The corner the dot stands over.
+         const QRect corner(marked->geometry().topRight() - QPoint(12, 12), QSize(24, 24));
+         return Drawn{view, view.get(), [corner] { return corner; }};
+     },
+     60ms, 1s},
+    {"copied_mark_springs_in",
+     [](test::SettingsSearchSimClock&) {
+         auto picker = std::make_shared<SettingsSymbolPicker>(QStringLiteral("globe"));
+         picker->resize(360, 420);
+         picker->show();
+         QCoreApplication::processEvents();
+         QTest::mouseClick(&picker->grid(), Qt::LeftButton, {}, picker->cellRect(QStringLiteral("star")).center());
+         // Only the status row's mark: the grid has its own motions.
+         const auto area = [p = picker.get()] {
+             for (auto* label : p->findChildren<QLabel*>())
+                 if (label->text() == QStringLiteral("Copied")) {
+                     QWidget* mark = label->parentWidget();
+                     return QRect(mark->mapTo(p, QPoint(0, 0)), mark->size()).adjusted(-4, -4, 4, 4);
+                 }
+             return QRect();
+         };
+         return Drawn{picker, picker.get(), area};
+     },
+     80ms, 700ms},
+    {"hovered_name_fades_in_for_the_count",
+     [](test::SettingsSearchSimClock&) {
+         auto picker = std::make_shared<SettingsSymbolPicker>(QStringLiteral("globe"));
+         picker->resize(360, 420);
+         picker->show();
+         QCoreApplication::processEvents();
+         const QPoint cell = picker->cellRect(QStringLiteral("star")).center();
+         QTest::mouseMove(&picker->grid(), cell + QPoint(1, 0));
+         QTest::mouseMove(&picker->grid(), cell);
+         // The status line, where the count gives way to the name.
+         const auto area = [p = picker.get()] {
+             QRect line;
+             for (auto* label : p->findChildren<QLabel*>())
+                 if (label->text() == QStringLiteral("star") || label->text().endsWith(QStringLiteral(" symbols")))
+                     line |= QRect(label->mapTo(p, QPoint(0, 0)), label->size());
+             return line;
+         };
+         return Drawn{picker, picker.get(), area};
+     },
+     45ms, 1s},
+    {"clear_button_scales_in",
+     [](test::SettingsSearchSimClock&) {
+         auto holder = std::make_shared<QWidget>();
+         auto* engine = new SettingsSearchEngine({}, {}, holder.get());
+         auto* field = new SettingsSearchField(engine, holder.get());
+         field->setGeometry(10, 10, 220, 30);
+         shown(holder.get());
+         QCoreApplication::processEvents();
+         engine->setQuery(QStringLiteral("a"));
+         // The trailing end, where the button grows: not the typed text.
+         return Drawn{holder, field, [field] { return QRect(field->width() - 30, 0, 30, field->height()); }};
+     },
+     60ms, 1s},
+};
+
+class SettingsMotionDrawnTable : public ::testing::TestWithParam<DrawnCase> {
+protected:
+    quayline::test::TemporarySettingsStore store;
+    test::SettingsSearchSimClock clock;
+};
+
+// The views draw each frame as the motion gives it: a frame taken midway shows neither the start nor the end.
+TEST_P(SettingsMotionDrawnTable, the_window_shows_a_frame_between_the_start_and_the_end) {
+    const DrawnCase& c = GetParam();
+    const Drawn drawn = c.start(clock);
+    ASSERT_TRUE(drawn.shot);
+    const QImage atStart = test::shownOnScreen(*drawn.shot);
+    clock.advance(c.midway);
+    const QImage midway = test::shownOnScreen(*drawn.shot);
+    clock.advance(c.settledBy - c.midway);
+    const QImage atEnd = test::shownOnScreen(*drawn.shot);
+    const QRect area = drawn.area ? drawn.area() : drawn.shot->rect();
+    ASSERT_FALSE(area.isEmpty());
+    const double whole = test::meanDifference(atStart.copy(area), atEnd.copy(area));
+    ASSERT_GT(whole, 0.5) << "the change shows";
+    EXPECT_GT(test::meanDifference(midway.copy(area), atStart.copy(area)), 0.15 * whole) << "on its way midway";
+    EXPECT_GT(test::meanDifference(midway.copy(area), atEnd.copy(area)), 0.15 * whole) << "not there yet midway";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, SettingsMotionDrawnTable, ::testing::ValuesIn(drawnCases),
+                         [](const ::testing::TestParamInfo<DrawnCase>& info) { return std::string(info.param.name); });
+
 TEST(SettingsMotionTest, retargeting_turns_round_from_where_it_stands_and_a_curve_follows_its_shape) {
     test::SettingsSearchSimClock clock;
     SettingsMotion motion(0);
@@ -336,6 +522,39 @@ TEST(SettingsMotionTest, without_a_scheduler_every_change_applies_at_once) {
     motion.animateTo(2, SettingsTiming::easeOut(0.3));
     EXPECT_EQ(heard, (std::vector<double>{5, 2}));
     EXPECT_FALSE(motion.isMoving());
+}
+
+TEST(SettingsMotionTest, a_change_of_scheduler_brings_every_running_motion_to_rest_at_its_target) {
+    auto clock = std::make_unique<test::SettingsSearchSimClock>();
+    SettingsMotion motion(0);
+    std::vector<double> heard;
+    int settledSignals = 0;
+    QObject::connect(&motion, &SettingsMotion::valueChanged, [&](double value) { heard.push_back(value); });
+    QObject::connect(&motion, &SettingsMotion::settled, [&] { ++settledSignals; });
+    motion.animateTo(1, SettingsTiming::spring(0.3));
+    // A page switch waits for its motion to settle before it uncovers the live page.
+    SettingsPageContainer pages(1, [](std::int64_t page) { return new QLabel(QString::number(page)); });
+    pages.resize(300, 200);
+    pages.show();
+    pages.setCurrentPage(2);
+    ASSERT_TRUE(SettingsPageTransition::runningOver(&pages));
+    clock->advance(50ms);
+
+    clock.reset();
+    EXPECT_EQ(settledSignals, 1);
+    EXPECT_EQ(heard.back(), 1);
+    EXPECT_FALSE(motion.isMoving());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(SettingsPageTransition::runningOver(&pages)) << "the snapshots no longer cover the page";
+
+    // The next scheduler runs motions as before.
+    test::SettingsSearchSimClock next;
+    motion.animateTo(0, SettingsTiming::spring(0.3));
+    next.advance(100ms);
+    EXPECT_GT(motion.value(), 0);
+    next.advance(1s);
+    EXPECT_EQ(motion.value(), 0);
+    EXPECT_EQ(settledSignals, 2);
 }
 
 } // namespace

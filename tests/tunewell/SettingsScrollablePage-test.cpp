@@ -3,6 +3,7 @@
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsSecondaryButton.h"
@@ -10,11 +11,13 @@
 
 #include "SettingsSearchSimClock.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -277,9 +280,11 @@ TEST_F(SettingsScrollTargetTest, the_target_lights_for_a_moment_and_goes_out_for
 
 class SettingsCollapsedTargetTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it) {
+TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it_on_its_spring_and_is_reached) {
+    // The target at the foot of tall content in a block that ends the page: only the opened page reaches it.
     auto* inner = new QWidget;
     auto* rows = new QVBoxLayout(inner);
+    rows->addWidget(row(300));
     rows->addWidget(row(40, QStringLiteral("folded")));
     const bool card = GetParam();
     QWidget* block = card ? static_cast<QWidget*>(new SettingsDisclosure(false, 10, new QLabel("More"), inner))
@@ -289,17 +294,36 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
                     : static_cast<SettingsAdvancedSection*>(block)->isExpanded();
     };
     page->addRow(block);
-    page->addRow(row(600));
     root.show();
     EXPECT_TRUE(settingsSearchTargetIDs(page->widget()).contains(QStringLiteral("folded")))
         << "a collapsed block still holds its targets";
     request(QStringLiteral("folded"));
-    clock.advance(50ms);
-    EXPECT_TRUE(expanded());
-    clock.advance(600ms);
-    EXPECT_TRUE(inSight(QStringLiteral("folded")));
+    EXPECT_TRUE(expanded()) << "the owner hears at once";
+    clock.advance(100ms);
+    const double opening = block->findChild<SettingsOpeningFrame*>()->opening();
+    EXPECT_GT(opening, 0.05) << "opening on the block's own spring";
+    EXPECT_LT(opening, 0.95) << "opening on the block's own spring, not at once";
+    clock.advance(1s);
+    EXPECT_TRUE(inSight(QStringLiteral("folded"))) << "scrolled to where the open block puts it";
     clock.advance(3s);
     EXPECT_FALSE(page->showsUnreachableHint());
+}
+
+TEST_F(SettingsScrollTargetTest, the_users_wheel_takes_over_from_the_scroll_to_a_target) {
+    root.show();
+    request(QStringLiteral("middle"));
+    clock.advance(150ms);
+    QScrollBar* bar = page->verticalScrollBar();
+    const int moving = bar->value();
+    ASSERT_GT(moving, 0) << "on its way";
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->viewport(), &wheel);
+    const int wheeled = bar->value();
+    EXPECT_LT(wheeled, moving) << "the wheel scrolled back";
+    clock.advance(1s);
+    EXPECT_EQ(bar->value(), wheeled) << "and the page stays where the user put it";
 }
 
 INSTANTIATE_TEST_SUITE_P(CardAndSection, SettingsCollapsedTargetTest, ::testing::Values(true, false),

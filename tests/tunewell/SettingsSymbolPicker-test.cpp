@@ -178,6 +178,63 @@ TEST_F(SettingsSymbolPickerTest, a_hovered_cell_plate_springs_in_and_out) {
     EXPECT_EQ(picker.grid().findChildren<SettingsMotion*>(QStringLiteral("cellHover")).size(), 0);
 }
 
+TEST_F(SettingsSymbolPickerTest, the_copied_mark_grows_from_its_centre_as_it_fades_in) {
+    const QImage before = picker.grab().toImage();
+    click(QStringLiteral("star"));
+    sim.desktop.advance(40ms);
+    const QImage growing = picker.grab().toImage();
+    sim.desktop.advance(500ms);
+    const QImage shown = picker.grab().toImage();
+    QWidget* mark = nullptr;
+    for (QLabel* label : picker.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Copied")) mark = label->parentWidget();
+    ASSERT_TRUE(mark);
+    const QRect area(mark->mapTo(&picker, QPoint(0, 0)), mark->size());
+    // The width of what the mark draws over the status row.
+    const auto inkWidth = [&](const QImage& image) {
+        int left = area.right();
+        int right = area.left() - 1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor a = image.pixelColor(x, y);
+                const QColor b = before.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) >
+                    40) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left + 1;
+    };
+    const int full = inkWidth(shown);
+    ASSERT_GT(full, 20) << "the symbol and the word";
+    EXPECT_GT(inkWidth(growing), 0) << "on its way in";
+    EXPECT_LT(inkWidth(growing), 0.9 * full) << "still smaller than it will be";
+}
+
+TEST_F(SettingsSymbolPickerTest, a_new_selection_turns_to_the_accent_on_its_spring_as_the_old_one_turns_back) {
+    const QRect was = picker.cellRect(QStringLiteral("globe"));
+    const QRect comes = picker.cellRect(QStringLiteral("star"));
+    const auto corner = [&](const QRect& cell) {
+        return picker.grid().grab().toImage().pixelColor(cell.left() + 3, cell.top() + 3);
+    };
+    const QColor selected = corner(was);
+    const QColor plain = corner(comes);
+    ASSERT_FALSE(test::near(selected, plain, 4)) << "the accent at 0.15 against the clear grid";
+    click(QStringLiteral("star"));
+    sim.desktop.advance(30ms);
+    EXPECT_FALSE(test::near(corner(comes), plain, 1)) << "turning to the accent";
+    EXPECT_FALSE(test::near(corner(comes), selected, 1)) << "turning to the accent, not there yet";
+    EXPECT_FALSE(test::near(corner(was), selected, 1)) << "turning back";
+    EXPECT_FALSE(test::near(corner(was), plain, 1)) << "turning back, not there yet";
+    sim.desktop.advance(1s);
+    EXPECT_TRUE(test::near(corner(comes), selected, 1));
+    EXPECT_TRUE(test::near(corner(was), plain, 1));
+    // At rest no cell keeps a selection motion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picker.grid().findChildren<SettingsMotion*>(QStringLiteral("cellSelected")).size(), 0);
+}
+
 TEST(SettingsSymbolPickerLookTest, draws_the_selected_cell_in_the_accent_in_light_and_dark) {
     for (const auto appearance : {quayline::test::Appearance::light, quayline::test::Appearance::dark}) {
         SCOPED_TRACE(quayline::test::appearanceName(appearance));

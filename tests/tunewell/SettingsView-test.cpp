@@ -6,6 +6,8 @@
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsSidebar.h"
 
+#include "SettingsPixels.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -96,6 +98,54 @@ TEST_F(SettingsViewTest, a_sidebar_switch_marks_the_page_left_seen_and_rebuilds_
     // The current page again changes nothing.
     clickTab(2);
     EXPECT_EQ(built, (QList<qint64>{1, 2}));
+}
+
+int distance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// How much of a title's ink `shown` still carries where only that title (`full`) has ink and `other` has none.
+double inkShare(const QImage& shown, const QImage& full, const QImage& other, QColor ground) {
+    double drawn = 0;
+    double whole = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            if (const int ink = distance(full.pixelColor(x, y), ground);
+                ink > 100 && distance(other.pixelColor(x, y), ground) < 8) {
+                drawn += distance(shown.pixelColor(x, y), ground);
+                whole += ink;
+            }
+    return whole == 0 ? -1 : drawn / whole;
+}
+
+TEST_F(SettingsViewTest, a_switch_cross_fades_the_old_title_out_as_the_new_one_fades_in) {
+    SimpleSettingsView& root = simple(1);
+    auto* title = root.findChild<QWidget*>(QStringLiteral("SettingsContentTitle"));
+    ASSERT_TRUE(title);
+    const QColor ground = root.palette().color(QPalette::Window);
+    const QImage general = test::shownOnScreen(*title);
+    clickTab(2);
+    desktop.advance(40ms);
+    const QImage between = test::shownOnScreen(*title);
+    desktop.advance(1s);
+    const QImage dock = test::shownOnScreen(*title);
+    const double old = inkShare(between, general, dock, ground);
+    const double fresh = inkShare(between, dock, general, ground);
+    EXPECT_GT(old, 0.1) << "the old title is still fading out";
+    EXPECT_LT(old, 0.9) << "the old title is fading out";
+    EXPECT_GT(fresh, 0.1) << "the new title is fading in";
+    EXPECT_LT(fresh, 0.9) << "the new title is still fading in";
+    EXPECT_NEAR(old + fresh, 1, 0.15) << "one gives way as the other comes";
+    EXPECT_NEAR(inkShare(dock, dock, general, ground), 1, 0.01);
+    EXPECT_EQ(root.pageTitle(), QStringLiteral("Dock"));
+
+    // A page no tab names lets the title fade out, and the row then holds none.
+    root.setCurrentPage(7);
+    EXPECT_TRUE(root.pageTitle().isEmpty());
+    desktop.advance(40ms);
+    EXPECT_GT(inkShare(test::shownOnScreen(*title), dock, general, ground), 0.1) << "fading out";
+    desktop.advance(1s);
+    EXPECT_TRUE(title->isHidden());
 }
 
 TEST_F(SettingsViewTest, a_chosen_hit_switches_empties_the_query_and_holds_its_target_for_one_second) {
