@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Start-up time and resident memory of quayline beside Plank, Debian's dock.
+"""Start-up time and resident memory of quayline beside a reference dock, the program --reference names.
 
 Each run gets a private Xvfb with openbox and three xterms. The time is from starting the dock to its
 first mapped window; the memory is its resident set 5 s after start. Three runs each; the medians and
-their ratio are printed. Not a test: it installs Plank when it is missing and takes about a minute.
+their ratio are printed. Not a test: it installs the reference's Debian package (of the program's name) when the
+program is missing, and takes about a minute. Without --reference only quayline is measured.
 
 With --items both docks get the same 20 pinned launchers (--items N: N of them) and five different apps
 run beside them; runs at two counts give the cost of one pinned item.
@@ -19,8 +20,8 @@ is unmapped, N times after a few warm-up cycles. Printed: the growth of the resi
 the window captures the debug log shows: per open, those beyond one per xterm window (what the panel's opening
 requests may take), and those started while no panel was open.
 
-    bench/startup-memory.py [--quayline build/release/src/app/quayline] [--runs 3] [--items [N]] [--cycles 500]
-                            [--by-mapping]
+    bench/startup-memory.py [--quayline build/release/src/app/quayline] [--reference PROGRAM] [--runs 3]
+                            [--items [N]] [--cycles 500] [--by-mapping]
     bench/startup-memory.py --hover-cycles 1000
 """
 import argparse
@@ -107,6 +108,8 @@ def end(processes):
 
 
 PINNED_COUNT = 20
+# The reference dock's program: --reference, else QUAYLINE_REFERENCE_DOCK (also for the scripts that load this one).
+REFERENCE = os.environ.get("QUAYLINE_REFERENCE_DOCK") or None
 RUNNING_WITH_ITEMS = [["xclock"], ["xeyes"], ["xlogo"], ["xcalc"], ["xedit"]]
 
 
@@ -182,11 +185,13 @@ def write_launchers(root, count):
         with open(path, "w") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Launcher {i}\nExec=xlogo\nIcon=utilities-terminal\n")
         paths.append(path)
-    launchers = os.path.join(root, "config", "plank", "dock1", "launchers")
-    os.makedirs(launchers, exist_ok=True)
-    for i, path in enumerate(paths):
-        with open(os.path.join(launchers, f"bench-launcher-{i}.dockitem"), "w") as f:
-            f.write(f"[PlankDockItemPreferences]\nLauncher=file://{path}\n")
+    if REFERENCE:
+        # The reference keeps its launchers as dock items under its own name.
+        launchers = os.path.join(root, "config", REFERENCE, "dock1", "launchers")
+        os.makedirs(launchers, exist_ok=True)
+        for i, path in enumerate(paths):
+            with open(os.path.join(launchers, f"bench-launcher-{i}.dockitem"), "w") as f:
+                f.write(f"[{REFERENCE.capitalize()}DockItemPreferences]\nLauncher=file://{path}\n")
     return paths
 
 
@@ -382,9 +387,12 @@ def hover_cycles(command, cycles):
 
 
 def main():
+    global REFERENCE
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build", "release", "src", "app", "quayline"))
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--reference", default=REFERENCE,
+                        help="the other dock's program, to measure beside ours (default: $QUAYLINE_REFERENCE_DOCK)")
     parser.add_argument("--items", type=int, nargs="?", const=PINNED_COUNT, default=0,
                         help="pinned launchers (20 when no count is given) and 5 running apps")
     parser.add_argument("--cycles", type=int, default=0, help="xterm start/end cycles under quayline")
@@ -396,16 +404,25 @@ def main():
         sys.exit(f"no quayline at {args.quayline}: build the release preset first")
     if args.hover_cycles:
         return hover_cycles([args.quayline], args.hover_cycles)
-    if not shutil.which("plank"):
+    REFERENCE = args.reference
+    if REFERENCE and not shutil.which(REFERENCE):
         sudo = [] if os.geteuid() == 0 else ["sudo"]
-        subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "plank"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", REFERENCE], check=True, stdout=subprocess.DEVNULL)
 
     ours = measure("quayline", [args.quayline], args.runs, args.items, by_mapping=args.by_mapping)
-    plank = measure("plank", ["plank"], args.runs, args.items, by_mapping=args.by_mapping)
-    if not ours or not plank:
-        sys.exit("a dock showed no window")
-    print(f"median first window: quayline {ours[0]:.3f} s, plank {plank[0]:.3f} s, ratio {ours[0] / plank[0]:.2f}")
-    print(f"median resident:     quayline {ours[1]:.1f} MiB, plank {plank[1]:.1f} MiB, ratio {ours[1] / plank[1]:.2f}")
+    if not ours:
+        sys.exit("quayline showed no window")
+    if not REFERENCE:
+        print(f"median first window: quayline {ours[0]:.3f} s")
+        print(f"median resident:     quayline {ours[1]:.1f} MiB")
+    else:
+        other = measure("reference", [REFERENCE], args.runs, args.items, by_mapping=args.by_mapping)
+        if not other:
+            sys.exit("the reference showed no window")
+        print(f"median first window: quayline {ours[0]:.3f} s, reference {other[0]:.3f} s, "
+              f"ratio {ours[0] / other[0]:.2f}")
+        print(f"median resident:     quayline {ours[1]:.1f} MiB, reference {other[1]:.1f} MiB, "
+              f"ratio {ours[1] / other[1]:.2f}")
     if args.cycles:
         measure("quayline", [args.quayline], 1, args.items, args.cycles)
 

@@ -7,7 +7,7 @@ answer. bench_windows maps 500 windows; once they are all listed and things sett
 destroys them together. Printed per run and phase: the longest answer, and the answers over 100 ms.
 
     bench/window-burst.py [--quayline build/release/src/app/quayline] [--windows build/release/bench/bench_windows]
-                          [--runs 3] [--count 500]
+                          [--runs 5] [--count 500]
 """
 import argparse
 import importlib.util
@@ -21,7 +21,14 @@ import tempfile
 import threading
 import time
 
-import gi
+try:
+    import gi
+except ImportError:
+    # python3-gi is the system python3's: another python3 first on PATH (a version manager's) lacks it.
+    system = "/usr/bin/python3"
+    if os.path.realpath(sys.executable) != os.path.realpath(system) and os.access(system, os.X_OK):
+        os.execv(system, [system, os.path.abspath(__file__)] + sys.argv[1:])
+    raise
 
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
@@ -143,10 +150,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build/release/src/app/quayline"))
     parser.add_argument("--windows", default=os.path.join(TOP, "build/release/bench/bench_windows"))
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--count", type=int, default=500)
     arguments = parser.parse_args()
     worst = {}
+    longest_of_runs = {}
     print(f"{'run':>3} {'phase':>6} {'answers':>8} {'median ms':>10} {'longest ms':>11} {'over 100 ms':>12}")
     for run in range(1, arguments.runs + 1):
         answers = one_run(arguments.quayline, arguments.windows, arguments.count)
@@ -154,9 +162,12 @@ def main():
             times = answers.get(phase, [])
             longest = max(times) * 1000 if times else float("nan")
             worst[phase] = max(worst.get(phase, 0), longest)
+            longest_of_runs.setdefault(phase, []).append(longest)
             over = sum(1 for t in times if t > 0.1)
             median = statistics.median(times) * 1000 if times else float("nan")
             print(f"{run:>3} {phase:>6} {len(times):>8} {median:>10.1f} {longest:>11.1f} {over:>12}")
+    print("median of the runs' longest answers: " +
+          ", ".join(f"{phase} {statistics.median(ms):.1f} ms" for phase, ms in longest_of_runs.items()))
     print("longest answer: " + ", ".join(f"{phase} {ms:.1f} ms" for phase, ms in worst.items()))
     return 0 if all(ms <= 100 for ms in worst.values()) else 1
 

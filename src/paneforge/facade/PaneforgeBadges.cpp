@@ -161,15 +161,18 @@ void Paneforge::flushBookkeeping() {
     }
     QSet<std::int32_t> pids = std::exchange(m_pendingPIDInvalidations, {});
     const QSet<std::uint32_t> windowIDs = std::exchange(m_pendingWindowInvalidations, {});
+    // A window no longer stored may have been any app's: every state is bumped, once however many went together.
+    bool unowned = false;
     for (const std::uint32_t id : windowIDs) {
         if (const auto window = m_tracker->repository().window(id))
             pids.insert(window->ownerPID);
         else
-            bumpAllWindowStates();
+            unowned = true;
     }
+    if (unowned) bumpAllWindowStates();
     for (const std::int32_t pid : std::as_const(pids)) {
         refreshBadge(pid);
-        if (AppWindowState* state = m_appStates.value(pid)) state->bumpWindowVersion();
+        if (AppWindowState* state = m_appStates.value(pid); state && !unowned) state->bumpWindowVersion();
     }
 }
 

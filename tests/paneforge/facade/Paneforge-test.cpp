@@ -300,10 +300,16 @@ TEST_F(PaneforgeTest, a_burst_of_window_events_costs_one_flush_per_main_loop_tur
     QList<WindowEvent> tenChanges;
     for (int i = 0; i < 10; ++i)
         tenChanges.append(WindowEvent::changed(window));
+    // A client's 500 windows going at once: each is no longer stored when its event comes.
+    QList<WindowEvent> manyGone;
+    for (std::uint32_t gone = 900000; gone < 900500; ++gone)
+        manyGone.append(WindowEvent::disappeared(gone));
+    manyGone.append(WindowEvent::changed(window));
     const QList<Row> rows = {
         {"ten_changes_of_one_app", tenChanges, 1, 0},
         {"a_preview_of_a_stored_window", {WindowEvent::preview(other, QImage())}, 0, 1},
         {"a_window_no_longer_stored", {WindowEvent::disappeared(987654)}, 1, 1},
+        {"500_windows_no_longer_stored_and_a_change", manyGone, 1, 1},
         {"activity_only", {WindowEvent::activity(100)}, 0, 0},
     };
     for (const Row& row : rows) {
