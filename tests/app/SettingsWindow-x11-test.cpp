@@ -124,6 +124,38 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }));
     }
 
+    // The window's inside on the screen (xdotool's geometry counts the decorations' offset twice).
+    std::optional<QRect> clientArea(quint32 window) const {
+        const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        if (!out) return std::nullopt;
+        QRect area;
+        for (const QByteArray& line : out->split('\n')) {
+            const QList<QByteArray> pair = line.trimmed().split(':');
+            if (pair.size() != 2) continue;
+            const int value = pair[1].trimmed().toInt();
+            if (pair[0] == "Absolute upper-left X") area.moveLeft(value);
+            if (pair[0] == "Absolute upper-left Y") area.moveTop(value);
+            if (pair[0] == "Width") area.setWidth(value);
+            if (pair[0] == "Height") area.setHeight(value);
+        }
+        return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
+    }
+    // A band lit in the accent across the settings page in `shot` (the window's inside): the rows where at least
+    // 400 pixels right of the sidebar are tinted blue, as the accent's wash over a grey row is; toggles and buttons
+    // in the accent are narrower. Empty when none.
+    static QRect litBand(const QImage& shot) {
+        QRect band;
+        for (int y = 0; y < shot.height(); ++y) {
+            int tinted = 0;
+            for (int x = 220; x < shot.width(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (pixel.blue() - pixel.red() >= 20 && pixel.blue() > pixel.green()) ++tinted;
+            }
+            if (tinted >= 400) band |= QRect(220, y, shot.width() - 220, 1);
+        }
+        return band;
+    }
+
     QImage dockPixels() const {
         const std::optional<WindowGeometry> dock = dockWindow(session());
         return dock ? grabRootWindow(session()).copy(dock->frame) : QImage();
@@ -220,6 +252,71 @@ TEST_F(SettingsWindowRun, a_reopen_over_the_bus_brings_the_open_window_over_a_fo
     // The screen behind the dock stays clear for the tests after.
     terminal.process->kill();
     terminal.process->waitForFinished(5000);
+}
+
+TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_the_row_lit_in_view) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    const std::optional<QRect> area = clientArea(window->window);
+    ASSERT_TRUE(area.has_value());
+    // Above the dock, which lies over the window's lower edge on this small screen.
+    const QRect inside = area->intersected(QRect(0, 0, 1280, dockWindow(session())->frame.top()));
+    const auto shot = [&] { return grabRootWindow(session()).copy(inside); };
+    // A new user's window opens on the Setup page, which is empty: nothing is lit.
+    ASSERT_TRUE(litBand(shot()).isEmpty());
+
+    // The search field heads the sidebar once the catalog is in; the hits float 40 points below the window's top,
+    // 12 from its left: here one, under its page's title.
+    const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
+    const QImage before = grabRootWindow(session()).copy(hits);
+    const QPoint field = inside.topLeft() + QPoint(100, 22);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!clickAt(session(), field) || !xdotool({QStringLiteral("type"), QStringLiteral("toggle dock hidden")}))
+                return false;
+            return waitUntil([&] { return grabRootWindow(session()).copy(hits) != before; }, 2s);
+        },
+        helperStartTimeout))
+        << "no hits under the search field";
+    QImage listed;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabRootWindow(session()).copy(hits);
+        const bool steady = now == listed;
+        listed = now;
+        return steady;
+    }));
+
+    // The hit's row below the group title; the Shortcuts page opens and scrolls to the row, which lights.
+    ASSERT_TRUE(clickAt(session(), hits.topLeft() + QPoint(200, 48)));
+    QRect lit;
+    QImage litShot;
+    ASSERT_TRUE(waitUntil([&] {
+        litShot = shot();
+        lit = litBand(litShot);
+        return lit.height() >= 30;
+    })) << "no row lit on the page";
+    // A whole row inside the page's viewport, under the title and above the window's bottom, its text showing
+    // through the wash.
+    EXPECT_GE(lit.top(), 40);
+    EXPECT_LE(lit.bottom(), inside.height() - 1);
+    EXPECT_LE(lit.height(), 120) << "more than one row lit";
+    int text = 0;
+    for (int y = lit.top(); y <= lit.bottom(); ++y)
+        for (int x = lit.left(); x <= lit.right(); ++x)
+            if (qGray(litShot.pixel(x, y)) < 90) ++text;
+    EXPECT_GT(text, 100) << "the lit row shows no text";
+
+    // Out again once its 1.2 s and the fade have passed, the row still in place.
+    EXPECT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, 3s)) << "the row stayed lit";
+    const QImage unlit = shot().copy(lit);
+    int stillText = 0;
+    for (int y = 0; y < unlit.height(); ++y)
+        for (int x = 0; x < unlit.width(); ++x)
+            if (qGray(unlit.pixel(x, y)) < 90) ++stillText;
+    EXPECT_GT(stillText, 100) << "the page scrolled away from the row";
 }
 
 TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_the_gear_brings_it_back) {
