@@ -2,6 +2,7 @@
 
 #include "panels/kit/DockAccentColor.h"
 #include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/framework/WidgetTickModifier.h"
 #include "widgets/framework/WidgetTimeline.h"
@@ -114,6 +115,36 @@ void CalendarFamilyLivePanel::rebuild() {
     m_content = next;
     if (m_content) layout()->addWidget(m_content);
     updateGeometry();
+}
+
+std::optional<CalendarFamilyTimers> CalendarFamilyTimers::of(const BuiltInWidgetServices& services) {
+    if (services.clock && services.scheduler) return CalendarFamilyTimers{services.clock, services.scheduler};
+    if (platform::Platform* platform = CalendarFamilyShared::platform())
+        return CalendarFamilyTimers{&platform->clock(), &platform->scheduler()};
+    return std::nullopt;
+}
+
+CalendarFamilyLiveFace::CalendarFamilyLiveFace(const BuiltInWidgetContext& context,
+                                               CalendarFamilyLiveEvents::Window window, Paint paint, QObject* parent)
+    : BuiltInWidgetFace(parent)
+    , m_paint(std::move(paint)) {
+    const std::optional<CalendarFamilyTimers> timers = CalendarFamilyTimers::of(context.services);
+    if (!timers) return;
+    m_events = new CalendarFamilyLiveEvents(std::move(window), visibility(), *timers->clock, *timers->scheduler, this);
+    connect(m_events, &CalendarFamilyLiveEvents::changed, this, &BuiltInWidgetFace::repaintRequested);
+}
+
+void CalendarFamilyLiveFace::paint(QPainter& painter, const QSizeF& size) {
+    if (!m_paint) return;
+    m_paint(painter, size, m_events ? m_events->state() : CalendarFamilyEventState(),
+            m_events ? m_events->date() : QDateTime::currentDateTime());
+}
+
+QWidget* calendarFamilyLivePanel(const BuiltInWidgetContext& context, CalendarFamilyLiveEvents::Window window,
+                                 CalendarFamilyLivePanel::Content content) {
+    const std::optional<CalendarFamilyTimers> timers = CalendarFamilyTimers::of(context.services);
+    if (!timers) return nullptr;
+    return new CalendarFamilyLivePanel(std::move(window), *timers->clock, *timers->scheduler, std::move(content));
 }
 
 } // namespace quayline

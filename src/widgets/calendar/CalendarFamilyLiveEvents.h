@@ -1,6 +1,8 @@
 #pragma once
 
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
+#include "widgets/framework/BuiltInWidgetContext.h"
+#include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QDateTime>
 #include <QList>
@@ -104,5 +106,38 @@ private:
     QWidget* m_content = nullptr;
     std::optional<std::pair<CalendarFamilyEventState, QDateTime>> m_shown;
 };
+
+// The clock and scheduler live views run on: the context's, else the installed calendar family platform's; none
+// when neither has them.
+struct CalendarFamilyTimers {
+    const platform::Clock* clock = nullptr;
+    platform::Scheduler* scheduler = nullptr;
+
+    static std::optional<CalendarFamilyTimers> of(const BuiltInWidgetServices& services);
+};
+
+// A dock face over live events: redrawn whenever they change, painted by `paint` with the state and the date.
+class CalendarFamilyLiveFace : public BuiltInWidgetFace {
+    Q_OBJECT
+public:
+    using Paint = std::function<void(QPainter& painter, const QSizeF& size, const CalendarFamilyEventState& state,
+                                     const QDateTime& now)>;
+
+    CalendarFamilyLiveFace(const BuiltInWidgetContext& context, CalendarFamilyLiveEvents::Window window, Paint paint,
+                           QObject* parent = nullptr);
+
+    void paint(QPainter& painter, const QSizeF& size) override;
+    // None without a clock.
+    CalendarFamilyLiveEvents* events() const { return m_events; }
+
+private:
+    Paint m_paint;
+    CalendarFamilyLiveEvents* m_events = nullptr;
+};
+
+// The panel a calendar module's panelView gives: its content over live events of that window, or none without a
+// clock.
+QWidget* calendarFamilyLivePanel(const BuiltInWidgetContext& context, CalendarFamilyLiveEvents::Window window,
+                                 CalendarFamilyLivePanel::Content content);
 
 } // namespace quayline
