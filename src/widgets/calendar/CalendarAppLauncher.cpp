@@ -40,6 +40,13 @@ void openPreferredCalendarApp(const std::optional<QDateTime>& date) {
         launcher->open(SettingsStore::read(SettingsKeys::preferredCalendarAppBundleId()), date);
 }
 
+QList<CalendarAppLauncher::Choice> calendarWidgetChoices(const QString& storedIdentifier) {
+    if (const std::optional<CalendarAppLauncher> launcher = installedLauncher())
+        return launcher->loadInstalledApps(storedIdentifier);
+    if (storedIdentifier.isEmpty()) return {};
+    return {{storedIdentifier, storedIdentifier}};
+}
+
 std::optional<platform::InstalledApplication> CalendarAppLauncher::preferredApp(const QString& storedIdentifier) const {
     if (!storedIdentifier.isEmpty())
         if (auto application = files.applicationWithIdentifier(storedIdentifier)) return application;

@@ -113,7 +113,11 @@ void CalendarFamilyLivePanel::rebuild() {
         m_content->hide();
     }
     m_content = next;
-    if (m_content) layout()->addWidget(m_content);
+    if (m_content) {
+        layout()->addWidget(m_content);
+        // A widget put into a shown one stays hidden until shown itself, and would be measured as nothing.
+        if (isVisible()) m_content->show();
+    }
     updateGeometry();
 }
 
