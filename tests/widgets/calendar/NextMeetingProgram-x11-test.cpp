@@ -4,6 +4,7 @@
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
@@ -46,22 +47,32 @@ protected:
 
 TEST_F(NextMeetingProgramX11Test, without_calendar_access_a_click_on_the_tile_opens_its_panel) {
     ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
                   "\"widgetIds\": [\"nextMeeting\"]}']"));
     m_program.setStandardOutputFile(QProcess::nullDevice());
     m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
     ASSERT_TRUE(m_program.waitForStarted());
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
+    // The bar slides in and lays out: two looks in a row agree once it has settled.
     std::optional<QRect> bar;
-    ASSERT_TRUE(test::waitUntil([&] {
-        bar = test::drawnPart(session(), window);
-        return bar && bar->width() > bar->height();
-    }));
+    QImage screen;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const std::optional<QRect> previous = bar;
+            const QImage before = screen;
+            bar = test::drawnPart(session(), window);
+            screen = test::grabRootWindow(session());
+            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
+        },
+        test::helperStartTimeout));
     const QSet<QString> before = visibleWindows();
-    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
-    ASSERT_TRUE(session().run(
-        "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
+    // The tile after the drawer's button, whose placeholder says in dark text that access is off.
+    const QRect nearTile(bar->left() + bar->height(), bar->top(), bar->width() / 2 - bar->height(), bar->height());
+    const QRect text = test::colourBounds(screen, nearTile, QColor(30, 30, 30), 40);
+    ASSERT_GT(text.width(), 20) << "no placeholder text on the tile";
+    ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(text.center().x()),
+                                          QString::number(text.center().y()), "click", "1"}));
     QString panel;
     EXPECT_TRUE(test::waitUntil(
         [&] {
@@ -70,6 +81,26 @@ TEST_F(NextMeetingProgramX11Test, without_calendar_access_a_click_on_the_tile_op
             return !panel.isEmpty();
         },
         test::helperStartTimeout));
+    // The panel of the calls, at least its 300 points wide. Once it has asked, its first section is the access row,
+    // whose title is in the primary text colour, where the loading line was in the secondary one.
+    const auto panelFrame = [&]() -> QRect {
+        const auto geometry = session().run("xdotool", {"getwindowgeometry", "--shell", panel});
+        if (!geometry) return {};
+        QRect frame;
+        for (const QString& line : QString::fromUtf8(*geometry).split(u'\n')) {
+            if (line.startsWith("X=")) frame.moveLeft(line.mid(2).toInt());
+            if (line.startsWith("Y=")) frame.moveTop(line.mid(2).toInt());
+            if (line.startsWith("WIDTH=")) frame.setWidth(line.mid(6).toInt());
+            if (line.startsWith("HEIGHT=")) frame.setHeight(line.mid(7).toInt());
+        }
+        return frame;
+    };
+    EXPECT_GE(panelFrame().width(), 300);
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QRect frame = panelFrame();
+        const QRect firstSection(frame.left(), frame.top(), frame.width(), frame.height() * 45 / 100);
+        return test::colourCount(test::grabRootWindow(session()), firstSection, QColor(30, 30, 30), 40) > 40;
+    })) << "no access row";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
