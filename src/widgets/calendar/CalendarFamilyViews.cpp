@@ -123,6 +123,20 @@ void CalendarFamilyCompactLabelStyle::paint(QPainter& painter, const QRectF& rec
     painter.restore();
 }
 
+CalendarFamilyFaceShape CalendarFamilyFaceShape::of(const QSizeF& size, bool isVertical) {
+    CalendarFamilyFaceShape shape;
+    shape.m = std::min(size.width(), size.height());
+    const double length = isVertical ? size.height() : size.width();
+    shape.veryLong = length > 2.5 * shape.m;
+    if (length <= 1.5 * shape.m)
+        shape.kind = Kind::compact;
+    else if (size.height() > 1.2 * size.width())
+        shape.kind = Kind::tall;
+    else
+        shape.kind = Kind::wide;
+    return shape;
+}
+
 QColor calendarFamilyAccentColor() {
     return dockAccentColor(QApplication::palette());
 }

@@ -81,6 +81,19 @@ struct CalendarFamilyCompactLabelStyle {
                const QString& title, const QFont& font, const QColor& color) const;
 };
 
+// How a calendar face lays out in its slot: m is the smaller side, the length runs along the dock; compact while
+// the length is at most 1.5 × m, tall when longer and the height exceeds 1.2 × the width, else wide; very long past
+// 2.5 × m.
+struct CalendarFamilyFaceShape {
+    enum class Kind { compact, wide, tall };
+
+    Kind kind = Kind::compact;
+    double m = 0;
+    bool veryLong = false;
+
+    static CalendarFamilyFaceShape of(const QSizeF& size, bool isVertical);
+};
+
 // The user's accent colour (customAccentColor), else the desktop's, read at every call.
 QColor calendarFamilyAccentColor();
 

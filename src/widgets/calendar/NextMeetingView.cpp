@@ -75,9 +75,9 @@ NextMeetingView::Layout NextMeetingView::layout(const QPalette& palette) const {
     Layout parts;
     const double w = size.width();
     const double h = size.height();
-    const double m = std::min(w, h);
-    const double length = isVertical ? h : w;
-    const bool veryLong = length > 2.5 * m;
+    const CalendarFamilyFaceShape shape = CalendarFamilyFaceShape::of(size, isVertical);
+    const double m = shape.m;
+    const bool veryLong = shape.veryLong;
     const QList<CalendarFamilyEvent> calls = NextMeetingWidget::upcomingCalls(state.events, now);
     if (calls.isEmpty() || !(m > 0)) return parts;
     const CalendarFamilyEvent& call = calls.front();
@@ -87,12 +87,9 @@ NextMeetingView::Layout NextMeetingView::layout(const QPalette& palette) const {
     const auto colour = [&](WidgetForeground otherwise) {
         return parts.joinable ? tint : widgetForeground(palette, otherwise);
     };
-    if (length <= 1.5 * m)
-        parts.kind = Kind::compact;
-    else if (h > 1.2 * w)
-        parts.kind = Kind::tall;
-    else
-        parts.kind = Kind::wide;
+    parts.kind = shape.kind == CalendarFamilyFaceShape::Kind::compact ? Kind::compact
+                 : shape.kind == CalendarFamilyFaceShape::Kind::tall  ? Kind::tall
+                                                                      : Kind::wide;
 
     switch (parts.kind) {
     case Kind::placeholder:

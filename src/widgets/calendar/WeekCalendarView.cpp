@@ -84,16 +84,13 @@ WeekCalendarView::Layout WeekCalendarView::layout() const {
     Layout parts;
     const double w = size.width();
     const double h = size.height();
-    const double m = std::min(w, h);
-    const double length = isVertical ? h : w;
-    const bool veryLong = length > 2.5 * m;
+    const CalendarFamilyFaceShape shape = CalendarFamilyFaceShape::of(size, isVertical);
+    const double m = shape.m;
+    const bool veryLong = shape.veryLong;
     const QDateTime todayStart = now.date().startOfDay(now.timeZone());
-    if (length <= 1.5 * m)
-        parts.kind = Kind::square;
-    else if (h > 1.2 * w)
-        parts.kind = Kind::tall;
-    else
-        parts.kind = Kind::wide;
+    parts.kind = shape.kind == CalendarFamilyFaceShape::Kind::compact ? Kind::square
+                 : shape.kind == CalendarFamilyFaceShape::Kind::tall  ? Kind::tall
+                                                                      : Kind::wide;
 
     if (parts.kind == Kind::square) {
         const CalendarFamilyDateBlock block{now, m, QFont::DemiBold, 0.6, 0.6};
