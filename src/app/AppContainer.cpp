@@ -43,6 +43,7 @@
 #include "widgets/audio/BackgroundSoundsWidget.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMuteWidget.h"
+#include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -124,6 +125,7 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const MicMuteWidget micMuteWidget;
     BuiltInWidgetRegistry::registerSharedModule(micMuteWidget);
     BackgroundSoundsModel::install(&platform);
+    CalendarFamilyStore::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
     LiquidGlass::install(&platform.glassVariants());
@@ -192,6 +194,7 @@ AppContainer::~AppContainer() {
     AppVolumeModel::install(nullptr);
     MicMuteModel::install(nullptr);
     BackgroundSoundsModel::install(nullptr);
+    CalendarFamilyStore::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
