@@ -44,6 +44,7 @@
 #include "widgets/audio/BackgroundSoundsWidget.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMuteWidget.h"
+#include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/calendar/NextMeetingWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
@@ -128,9 +129,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const MicMuteWidget micMuteWidget;
     BuiltInWidgetRegistry::registerSharedModule(micMuteWidget);
     BackgroundSoundsModel::install(&platform);
+    CalendarFamilyStore::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
-    // The calendar widgets' store and buttons, over this platform; without a calendar service access is off.
+    // The calendar widgets' buttons and scripts, over this platform and its calendars.
     CalendarFamilyShared::install(&platform, nullptr,
                                   [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
     static const NextMeetingWidget nextMeetingWidget;
@@ -204,6 +206,7 @@ AppContainer::~AppContainer() {
     MicMuteModel::install(nullptr);
     BackgroundSoundsModel::install(nullptr);
     CalendarFamilyShared::install(nullptr);
+    CalendarFamilyStore::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

@@ -43,13 +43,16 @@ void CalendarFamilyLiveEvents::setVisible(bool visible) {
 
 void CalendarFamilyLiveEvents::makeLoader() {
     if (!m_shared) return;
+    CalendarFamilyStore& store = m_shared->store();
     m_loader = std::make_unique<CalendarFamilyEventLoader>(
-        m_shared->store(), [clock = &m_clock] { return clock->wallNow(); }, dockAccentColor(QApplication::palette()));
-    // The store goes with the shared state; the loader must not outlive it.
-    connect(m_shared, &QObject::destroyed, this, [this] {
+        store, [clock = &m_clock] { return clock->wallNow(); }, dockAccentColor(QApplication::palette()));
+    // The loader must not outlive its store, which goes with the shared state or the application's calendars.
+    const auto drop = [this] {
         m_loader.reset();
         Q_EMIT changed();
-    });
+    };
+    connect(m_shared, &QObject::destroyed, this, drop);
+    connect(&store, &QObject::destroyed, this, drop);
     const auto changedState = [this] { Q_EMIT changed(); };
     connect(m_loader.get(), &CalendarFamilyEventLoader::eventsChanged, this, [this, changedState] {
         storeInCache();

@@ -50,9 +50,18 @@ platform::Platform* CalendarFamilyShared::platform() {
 
 CalendarFamilyShared::CalendarFamilyShared(platform::Platform&, CalendarEventSource* source,
                                            ScriptRunner runScriptDetached)
-    : m_denied(source ? nullptr : std::make_unique<DeniedCalendarEventSource>())
-    , m_store(std::make_unique<CalendarFamilyStore>(source ? *source : *m_denied))
+    : m_store(source ? std::make_unique<CalendarFamilyStore>(*source) : nullptr)
     , m_runScript(std::move(runScriptDetached)) {}
+
+CalendarFamilyStore& CalendarFamilyShared::store() {
+    if (m_store) return *m_store;
+    if (CalendarFamilyStore* platformStore = CalendarFamilyStore::shared()) return *platformStore;
+    if (!m_denied) {
+        m_denied = std::make_unique<DeniedCalendarEventSource>();
+        m_deniedStore = std::make_unique<CalendarFamilyStore>(*m_denied);
+    }
+    return *m_deniedStore;
+}
 
 CalendarFamilyShared::~CalendarFamilyShared() = default;
 

@@ -25,14 +25,15 @@ class CalendarFamilyShared : public QObject {
 public:
     using ScriptRunner = std::function<void(const QString& source)>;
 
-    // Without a source the calendars count as denied. Null drops the shared state while the platform exists.
+    // Without a source, the platform's calendars (CalendarFamilyStore::shared()), else none, counted as denied. Null
+    // drops the shared state while the platform exists; before the calendar store goes.
     static void install(platform::Platform* platform, CalendarEventSource* source = nullptr,
                         ScriptRunner runScriptDetached = {});
     // None before install().
     static CalendarFamilyShared* shared();
     static platform::Platform* platform();
 
-    CalendarFamilyStore& store() { return *m_store; }
+    CalendarFamilyStore& store();
     const ScriptRunner& runScriptDetached() const { return m_runScript; }
 
     // The events the face with this cache key last loaded; none for a key never stored.
@@ -43,8 +44,9 @@ public:
     ~CalendarFamilyShared() override;
 
 private:
-    std::unique_ptr<CalendarEventSource> m_denied;
     std::unique_ptr<CalendarFamilyStore> m_store;
+    std::unique_ptr<CalendarEventSource> m_denied;
+    std::unique_ptr<CalendarFamilyStore> m_deniedStore;
     ScriptRunner m_runScript;
     QHash<QString, QList<CalendarFamilyEvent>> m_eventCache;
 };
