@@ -3,8 +3,10 @@
 #include "FakeCalendarEventSource.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
+#include "platform/sim/VirtualScheduler.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
+#include "support/MainThreadWakeUps.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsPicker.h"
@@ -133,6 +135,32 @@ TEST_F(CalendarPanelsTest, without_access_the_week_panel_shows_the_access_row_an
     };
     EXPECT_TRUE(inked(content->accessRow()));
     EXPECT_TRUE(inked(content->openCalendar()));
+}
+
+TEST_F(CalendarPanelsTest, placed_faces_out_of_sight_schedule_nothing_and_load_nothing) {
+    calendars.setEvents({call("a", 300)});
+    const NextMeetingWidget meeting;
+    const WeekCalendarWidget week;
+    context.size = {120, 44};
+    auto neverSeen = meeting.dockView(context);
+    auto weekFace = week.dockView(context);
+    auto seen = meeting.dockView(context);
+    // One face is seen for a while, loads, then goes out of sight.
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    seen->visibility().attach(window.windowHandle());
+    seen->visibility().setOnScreen(true);
+    ASSERT_TRUE(test::waitUntil([&] { return calendars.fetches > 0; }));
+    seen->visibility().setOnScreen(false);
+    ASSERT_TRUE(test::waitUntil([&] { return !CalendarFamilyShared::cachedEvents("stack-1").isEmpty(); }));
+    EXPECT_EQ(desktop.scheduler().nextDueTime(), std::nullopt) << "no timeline or reload left scheduled";
+    const int fetched = calendars.fetches;
+    desktop.advance(std::chrono::hours(2));
+    EXPECT_EQ(calendars.fetches, fetched);
+    ASSERT_TRUE(test::waitForQuietSecond());
+    const test::MainThreadWakeUps wakeUps = test::mainThreadWakeUpsOver(std::chrono::seconds(1));
+    EXPECT_EQ(wakeUps.count, 0) << wakeUps.receivers.join(", ").toStdString();
 }
 
 TEST_F(CalendarPanelsTest, the_calendar_app_row_lists_the_handlers_and_writes_the_choice) {
