@@ -1,5 +1,6 @@
 #include "app/AppContainer.h"
 
+#include "app/AppleScriptRunner.h"
 #include "app/DockItemChooser.h"
 #include "app/FileManager.h"
 #include "app/SystemDockPreferences.h"
@@ -43,6 +44,10 @@
 #include "widgets/audio/BackgroundSoundsWidget.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMuteWidget.h"
+#include "widgets/calendar/CalendarFamilyEventLoader.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
+#include "widgets/calendar/NextMeetingWidget.h"
+#include "widgets/calendar/WeekCalendarWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -124,8 +129,16 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const MicMuteWidget micMuteWidget;
     BuiltInWidgetRegistry::registerSharedModule(micMuteWidget);
     BackgroundSoundsModel::install(&platform);
+    CalendarFamilyStore::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
+    // The calendar widgets' buttons and scripts, over this platform and its calendars.
+    CalendarFamilyShared::install(&platform, nullptr,
+                                  [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
+    static const NextMeetingWidget nextMeetingWidget;
+    BuiltInWidgetRegistry::registerSharedModule(nextMeetingWidget);
+    static const WeekCalendarWidget weekCalendarWidget;
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -192,6 +205,8 @@ AppContainer::~AppContainer() {
     AppVolumeModel::install(nullptr);
     MicMuteModel::install(nullptr);
     BackgroundSoundsModel::install(nullptr);
+    CalendarFamilyShared::install(nullptr);
+    CalendarFamilyStore::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

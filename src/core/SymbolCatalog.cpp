@@ -95,6 +95,10 @@ constexpr const char* questionmarkFolder =
 constexpr const char* laptopcomputer =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2.5 3h11v7.5h-11zM4 4.5V9h8V4.5z"/><path d="M0 11.5h16v.5a1.5 1.5 0 0 1-1.5 1.5h-13A1.5 1.5 0 0 1 0 12z"/></svg>)svg";
 
+// A camera in a filled circle: a video call of the system's own service.
+constexpr const char* videoCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4 5.5v5h5.2v-1.6l2.8 1.6v-5l-2.8 1.6V5.5z"/></svg>)svg";
+
 struct Entry {
     const char* name;
     const char* themeIcon; // "<context>/<icon>" below the theme's scalable folder, without "-symbolic.svg"
@@ -210,10 +214,14 @@ constexpr Entry entries[] = {
     {"phone.fill", "devices/phone", nullptr},
     {"person.fill", "status/avatar-default", nullptr},
     {"person.2.fill", "legacy/system-users", nullptr},
+    {"person.2", "legacy/system-users", nullptr},
     {"person.crop.circle", "status/avatar-default", nullptr},
     {"calendar", "mimetypes/x-office-calendar", nullptr},
+    {"calendar.badge.exclamationmark", "status/appointment-missed", nullptr},
+    {"calendar.day.timeline.left", "status/appointment-soon", nullptr},
     {"alarm", "status/alarm", nullptr},
     {"mappin", "actions/mark-location", nullptr},
+    {"mappin.and.ellipse", "actions/mark-location", nullptr},
     {"location.fill", "status/location-services-active", nullptr},
     {"photo", "mimetypes/image-x-generic", nullptr},
     {"film", "mimetypes/video-x-generic", nullptr},
@@ -264,6 +272,9 @@ constexpr Entry entries[] = {
     {"laptopcomputer", nullptr, laptopcomputer},
     {"camera.fill", "devices/camera-photo", nullptr},
     {"video.fill", "devices/camera-video", nullptr},
+    {"video", "devices/camera-video", nullptr},
+    {"video.slash", "status/camera-disabled", nullptr},
+    {"video.circle.fill", nullptr, videoCircleFill},
     {"display", "devices/video-display", nullptr},
     {"desktopcomputer", "devices/computer", nullptr},
     {"keyboard", "devices/input-keyboard", nullptr},
@@ -303,6 +314,7 @@ constexpr Entry entries[] = {
     {"info.circle.fill", "status/dialog-information", nullptr},
     {"questionmark.circle.fill", "status/dialog-question", nullptr},
     {"exclamationmark.triangle.fill", "status/dialog-warning", nullptr},
+    {"exclamationmark.triangle", "status/dialog-warning", nullptr},
     {"xmark.octagon.fill", "status/dialog-error", nullptr},
     {"bell.slash.fill", "status/notifications-disabled", nullptr},
     {"shield.fill", "status/security-high", nullptr},

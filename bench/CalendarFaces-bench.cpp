@@ -1,0 +1,109 @@
+// The heap that 100 stacks of one calendar widget take per widget beyond its cached face image, as the widget
+// stack deck's benchmark measures it: the bar built by its own builder from the profile, laid out and painted
+// once, over the calendar family installed on the simulated desktop. Arg 0: Next Meeting; 1: the calendar's Week
+// style.
+
+#include "OffscreenBenchmarks.h"
+
+#include "dock/bar/DockView.h"
+#include "dock/cells/WidgetStackFaceNode.h"
+#include "model/DockProfileManager.h"
+#include "platform/sim/SimDesktop.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
+#include "widgets/calendar/NextMeetingWidget.h"
+#include "widgets/calendar/WeekCalendarWidget.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace quayline;
+
+void collectFaces(const DockNode& node, std::vector<const WidgetStackFaceNode*>& faces) {
+    if (const auto* face = dynamic_cast<const WidgetStackFaceNode*>(&node)) faces.push_back(face);
+    for (const auto& child : node.children())
+        collectFaces(*child, faces);
+}
+
+void BM_CalendarFaceMemoryPerInstance(benchmark::State& state) {
+    platform::sim::SimDesktop desktop;
+    desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
+    CalendarFamilyShared::install(&desktop.platform());
+    static const NextMeetingWidget nextMeeting;
+    static const WeekCalendarWidget week;
+    BuiltInWidgetRegistry::registerSharedModule(nextMeeting);
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), week);
+    const bool weekStyle = state.range(0) == 1;
+    constexpr int stacks = 100;
+    DockProfileManager profiles(desktop.platform());
+    std::vector<WidgetStackConfig> library;
+    std::vector<DockItem> pinned;
+    for (int number = 0; number < stacks; ++number) {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("bench-%1").arg(number);
+        WidgetInstance widget = WidgetInstance::make(weekStyle ? QStringLiteral("calendar") : nextMeeting.id());
+        if (weekStyle) widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString(week.id());
+        widget.id = QStringLiteral("w%1").arg(number);
+        stack.widgetInstances.push_back(widget);
+        library.push_back(stack);
+        pinned.push_back(DockItem::widgetStackReference(stack.id));
+    }
+    profiles.setWidgetStackLibrary(library);
+    const auto barHeap = [&](int* facesMade, double* cachedBytes) {
+        const size_t before = mallinfo2().uordblks;
+        auto view =
+            std::make_unique<DockView>(DockSettings::load(), QStringLiteral("screen-1"), 100000, DockView::Callbacks{});
+        view->setServices({.platform = &desktop.platform(), .profileManager = &profiles});
+        QImage bar(view->barSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+        bar.fill(Qt::transparent);
+        {
+            QPainter painter(&bar);
+            view->paintBar(painter);
+        }
+        const size_t after = mallinfo2().uordblks;
+        std::vector<const WidgetStackFaceNode*> found;
+        collectFaces(view->contentNode(), found);
+        double cached = 0;
+        for (const WidgetStackFaceNode* face : found)
+            if (face->hasCachedImage()) {
+                const QSize pixels = face->designSize().toSize();
+                cached += double(pixels.width()) * pixels.height() * 4;
+            }
+        if (facesMade) *facesMade = int(found.size());
+        if (cachedBytes) *cachedBytes = cached;
+        return double(after - before) - double(bar.sizeInBytes()) - cached;
+    };
+    // Once with the stacks first, so that the caches every bar fills (fonts, symbols, settings) are there before the
+    // bar without them is measured.
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+    barHeap(nullptr, nullptr);
+    profiles.replacePinnedItems(profiles.activeProfileId(), {});
+    const double emptyBar = barHeap(nullptr, nullptr);
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+    double perInstance = 0;
+    int facesMade = 0;
+    for (auto _ : state) {
+        double cached = 0;
+        perInstance = (barHeap(&facesMade, &cached) - emptyBar) / stacks;
+    }
+    BuiltInWidgetRegistry::clearShared();
+    CalendarFamilyShared::install(nullptr);
+    state.counters["bytes_per_instance"] = perInstance;
+    state.counters["faces_made"] = facesMade;
+}
+BENCHMARK(BM_CalendarFaceMemoryPerInstance)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runOffscreenBenchmarks(argc, argv);
+}
