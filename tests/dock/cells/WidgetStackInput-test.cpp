@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         PresenterCase{"clockCalendarNotBuilt", typed("clock"), Presenter::calendar, false},
         PresenterCase{"calendarNotBuilt", typed("calendar"), Presenter::calendar, false},
-        PresenterCase{"dailyAgendaNotBuilt", typed("dailyAgenda"), Presenter::dailyAgenda, false},
+        PresenterCase{"dailyAgenda", typed("dailyAgenda"), Presenter::dailyAgenda, true},
         PresenterCase{"nowPlayingWithService", typed("nowPlaying", [](auto& w) { w.hasMediaService = true; }),
                       Presenter::nowPlaying, true},
         PresenterCase{"nowPlayingWithoutService", typed("nowPlaying"), Presenter::nowPlaying, false},
