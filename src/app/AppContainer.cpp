@@ -1,5 +1,6 @@
 #include "app/AppContainer.h"
 
+#include "app/AppleScriptRunner.h"
 #include "app/DockItemChooser.h"
 #include "app/FileManager.h"
 #include "app/SystemDockPreferences.h"
@@ -43,6 +44,9 @@
 #include "widgets/audio/BackgroundSoundsWidget.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMuteWidget.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
+#include "widgets/calendar/NextMeetingWidget.h"
+#include "widgets/calendar/WeekCalendarWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -126,6 +130,13 @@ AppContainer::AppContainer(platform::Platform& platform)
     BackgroundSoundsModel::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
+    // The calendar widgets' store and buttons, over this platform; without a calendar service access is off.
+    CalendarFamilyShared::install(&platform, nullptr,
+                                  [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
+    static const NextMeetingWidget nextMeetingWidget;
+    BuiltInWidgetRegistry::registerSharedModule(nextMeetingWidget);
+    static const WeekCalendarWidget weekCalendarWidget;
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -192,6 +203,7 @@ AppContainer::~AppContainer() {
     AppVolumeModel::install(nullptr);
     MicMuteModel::install(nullptr);
     BackgroundSoundsModel::install(nullptr);
+    CalendarFamilyShared::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

@@ -1,6 +1,8 @@
 #include "core/PermissionNames.h"
 
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
 #include "settings/store/OptionEnumeration.h"
 
 namespace quayline {
@@ -17,6 +19,14 @@ QString screenRecordingPermissionName() {
 
 void openSystemSettingsPane(platform::Platform& platform, const QString& paneIdentifier) {
     platform.permissions().openSettingsPane(paneIdentifier);
+}
+
+void openApplicationByBundleID(platform::Platform& platform, const QString& bundleIdentifier) {
+    const std::optional<platform::InstalledApplication> application =
+        platform.fileViewer().applicationWithIdentifier(bundleIdentifier);
+    if (!application) return;
+    platform.workspace().launchApplication(
+        {.bundleIdentifier = application->bundleIdentifier, .bundlePath = application->path}, {});
 }
 
 } // namespace quayline

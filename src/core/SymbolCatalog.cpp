@@ -103,6 +103,10 @@ constexpr const char* checkmarkCircle =
 constexpr const char* listBulletRectangle =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2.5 2h11A1.5 1.5 0 0 1 15 3.5v9a1.5 1.5 0 0 1-1.5 1.5h-11A1.5 1.5 0 0 1 1 12.5v-9A1.5 1.5 0 0 1 2.5 2zm0 1.5v9h11v-9z"/><path d="M4 5h1.5v1.5H4zM7 5h5v1.5H7zM4 9.5h1.5V11H4zM7 9.5h5V11H7z"/></svg>)svg";
 
+// A camera in a filled circle: a video call of the system's own service.
+constexpr const char* videoCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4 5.5v5h5.2v-1.6l2.8 1.6v-5l-2.8 1.6V5.5z"/></svg>)svg";
+
 struct Entry {
     const char* name;
     const char* themeIcon; // "<context>/<icon>" below the theme's scalable folder, without "-symbolic.svg"
@@ -221,10 +225,14 @@ constexpr Entry entries[] = {
     {"phone.fill", "devices/phone", nullptr},
     {"person.fill", "status/avatar-default", nullptr},
     {"person.2.fill", "legacy/system-users", nullptr},
+    {"person.2", "legacy/system-users", nullptr},
     {"person.crop.circle", "status/avatar-default", nullptr},
     {"calendar", "mimetypes/x-office-calendar", nullptr},
+    {"calendar.badge.exclamationmark", "status/appointment-missed", nullptr},
+    {"calendar.day.timeline.left", "status/appointment-soon", nullptr},
     {"alarm", "status/alarm", nullptr},
     {"mappin", "actions/mark-location", nullptr},
+    {"mappin.and.ellipse", "actions/mark-location", nullptr},
     {"location.fill", "status/location-services-active", nullptr},
     {"photo", "mimetypes/image-x-generic", nullptr},
     {"film", "mimetypes/video-x-generic", nullptr},
@@ -275,6 +283,9 @@ constexpr Entry entries[] = {
     {"laptopcomputer", nullptr, laptopcomputer},
     {"camera.fill", "devices/camera-photo", nullptr},
     {"video.fill", "devices/camera-video", nullptr},
+    {"video", "devices/camera-video", nullptr},
+    {"video.slash", "status/camera-disabled", nullptr},
+    {"video.circle.fill", nullptr, videoCircleFill},
     {"display", "devices/video-display", nullptr},
     {"desktopcomputer", "devices/computer", nullptr},
     {"keyboard", "devices/input-keyboard", nullptr},

@@ -96,8 +96,7 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face, con
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, const Services& services) {
     if (!services.platform) return clear(face.identifier);
     return faceNode(face, std::make_unique<DailyAgendaWidgetContent>(
-                              DailyAgendaWidgetContent::sharedStore(), services.platform->clock(),
-                              services.platform->scheduler(), face.size, face.isVertical));
+                              services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
 }
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
                                                                const Services& services) {

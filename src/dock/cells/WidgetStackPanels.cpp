@@ -13,7 +13,6 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/calendar/DailyAgendaPanel.h"
-#include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
@@ -244,8 +243,7 @@ void WidgetStackPanels::showDailyAgendaPanel(const Tile& tile) {
     if (!tile.platform) return;
     const platform::Clock* clock = &tile.platform->clock();
     const auto make = [clock](std::function<void()> dismiss) -> QWidget* {
-        return new DailyAgendaPanel(
-            DailyAgendaWidgetContent::sharedStore(), [clock] { return clock->wallNow(); }, std::move(dismiss));
+        return new DailyAgendaPanel([clock] { return clock->wallNow(); }, std::move(dismiss));
     };
     present(tile, make, [make] { return make([] {}); });
 }

@@ -27,8 +27,6 @@
 #include "platform/Clock.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
-#include "settings/store/SettingsStore.h"
-#include "settings/store/WidgetKeys.h"
 #include "widgets/calendar/CalendarAppLauncher.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -1002,9 +1000,7 @@ void WidgetStackView::handleTap(const QString& typeId) {
     }
     if (typeId == QLatin1String("calendar") || typeId == QLatin1String("dailyAgenda")) {
         // At today, as the calendar tile's date block shows it.
-        const QDateTime today = platform->clock().wallNow().date().startOfDay();
-        CalendarAppLauncher{platform->fileViewer(), platform->workspace(), {}}.open(
-            SettingsStore::read(SettingsKeys::preferredCalendarAppBundleId()), today);
+        openPreferredCalendarApp(platform->clock().wallNow().date().startOfDay());
         return;
     }
     if (const BuiltInWidgetModule* module = registry().module(typeId)) {

@@ -1,7 +1,11 @@
 #include "widgets/calendar/CalendarAppLauncher.h"
 
 #include "core/LocalizedStandardCompare.h"
+#include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WidgetKeys.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -16,7 +20,25 @@ bool isCalendarFileHandler(const platform::InstalledApplication& application) {
     return application.bundleIdentifier == CalendarAppLauncher::calendarFileHandlerIdentifier;
 }
 
+std::optional<CalendarAppLauncher> installedLauncher() {
+    platform::Platform* platform = CalendarFamilyShared::platform();
+    CalendarFamilyShared* family = CalendarFamilyShared::shared();
+    if (!platform || !family) return std::nullopt;
+    return CalendarAppLauncher{platform->fileViewer(), platform->workspace(), family->runScriptDetached()};
+}
+
 } // namespace
+
+std::optional<platform::InstalledApplication> preferredCalendarApp() {
+    const std::optional<CalendarAppLauncher> launcher = installedLauncher();
+    if (!launcher) return std::nullopt;
+    return launcher->preferredApp(SettingsStore::read(SettingsKeys::preferredCalendarAppBundleId()));
+}
+
+void openPreferredCalendarApp(const std::optional<QDateTime>& date) {
+    if (const std::optional<CalendarAppLauncher> launcher = installedLauncher())
+        launcher->open(SettingsStore::read(SettingsKeys::preferredCalendarAppBundleId()), date);
+}
 
 std::optional<platform::InstalledApplication> CalendarAppLauncher::preferredApp(const QString& storedIdentifier) const {
     if (!storedIdentifier.isEmpty())

@@ -55,4 +55,11 @@ struct CalendarAppLauncher {
     static QString dayScript(QDate day);
 };
 
+// The application the stored choice (preferredCalendarAppBundleId) resolves to on the installed calendar family's
+// platform; none before it is installed or when nothing resolves.
+std::optional<platform::InstalledApplication> preferredCalendarApp();
+// The one way every calendar surface opens the user's calendar application, with a date at that day where the
+// application can. Reads the choice anew at every call; nothing before the calendar family is installed.
+void openPreferredCalendarApp(const std::optional<QDateTime>& date = std::nullopt);
+
 } // namespace quayline

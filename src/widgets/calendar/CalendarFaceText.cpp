@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTimeZone>
 
@@ -62,13 +61,6 @@ QFont scaled(QFont font, double scale) {
 
 QString shortTimeText(const QDateTime& date, const QDateTime& now) {
     return QLocale().toString(date.toTimeZone(now.timeZone()).time(), QLocale::ShortFormat);
-}
-
-QString compactClockText(const QDateTime& date, const QDateTime& now) {
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    static const QRegularExpression period(QStringLiteral("\\s*[aA][pP]?\\s*"));
-    format.remove(period);
-    return date.toTimeZone(now.timeZone()).time().toString(format.trimmed());
 }
 
 QFont FaceTextBlock::fittedFont(double width) const {

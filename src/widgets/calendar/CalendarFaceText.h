@@ -11,8 +11,6 @@ namespace quayline {
 
 // Hours and minutes of `date` in the short time format of the current locale, in the time zone of `now`.
 QString shortTimeText(const QDateTime& date, const QDateTime& now);
-// The same without the day period ("9:05" for 9:05 AM).
-QString compactClockText(const QDateTime& date, const QDateTime& now);
 
 // `text` in `font` shrunk down to `minimumScale` until it fits `width` in at most `maxLines` lines, the last one
 // cut with an ellipsis when it still doesn't. The height it takes at `width`.

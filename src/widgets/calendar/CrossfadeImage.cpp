@@ -27,14 +27,31 @@ double CrossfadeImage::now() const {
     return m_platform.clock().monotonicSeconds();
 }
 
+void CrossfadeImage::appear() {
+    if (m_drop) m_platform.scheduler().cancel(*m_drop);
+    m_drop.reset();
+    m_displayed = m_inputs.image;
+    m_previous = nullptr;
+    m_fadeDuration = 0;
+}
+
 void CrossfadeImage::setInputs(Inputs inputs) {
+    const bool identityChanged = inputs.identity != m_inputs.identity;
     m_inputs = std::move(inputs);
-    if (m_inputs.image == m_displayed) return;
+    if (!identityChanged) return;
+    if (!m_inputs.image || m_inputs.image == m_displayed) {
+        m_previous = nullptr;
+        m_displayed = m_inputs.image;
+        m_fadeDuration = 0;
+        return;
+    }
     const double duration = std::isfinite(m_inputs.duration) ? std::max(0.0, m_inputs.duration) : 0.0;
+    const double speed = m_inputs.animationSpeed;
     m_previous = duration > 0 ? m_displayed : nullptr;
     m_displayed = m_inputs.image;
     m_fadeStart = now();
-    m_fadeDuration = m_previous ? duration : 0;
+    // No animation from 3.99 on; any other speed scales the fade (a speed that is no positive number leaves it).
+    m_fadeDuration = !m_previous || speed >= 3.99 ? 0 : (speed > 0 && speed != 1 ? duration / speed : duration);
     const int token = ++m_crossfadeToken;
     if (m_drop) m_platform.scheduler().cancel(*m_drop);
     m_drop.reset();

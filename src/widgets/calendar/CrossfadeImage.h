@@ -18,9 +18,11 @@ class Platform;
 
 namespace quayline {
 
-// A picture that fades from the one it showed to a new one: given another picture object it keeps the old one
-// beneath, fades the new one in with an ease-in-out over the duration, and lets the old one go a little after
-// the fade ends unless another picture came in between. How a picture is drawn is its owner's. Main thread.
+// A picture that fades from the one it showed to a new one when what it stands for (`identity`) changes: given
+// another picture object then, it keeps the old one beneath, fades the new one in with an ease-in-out over the
+// duration at the animation speed, and lets the old one go `duration` + a margin later (not scaled by the speed)
+// unless another fade started in between. The same picture object, or none, shows at once; a new picture under
+// the same identity waits for the next change of identity. How a picture is drawn is its owner's. Main thread.
 class CrossfadeImage {
 public:
     using Image = std::shared_ptr<const IconImage>;
@@ -32,9 +34,12 @@ public:
     struct Inputs {
         Image image;
         QString identity;
-        // Already at the animation speed; 0 shows a new picture at once.
+        // 0 shows a new picture at once.
         double duration = 0;
         Content content;
+        // globalAnimationSpeed: from 3.99 on the new picture is opaque at once; otherwise the fade runs this many
+        // times as fast.
+        double animationSpeed = 1;
     };
 
     CrossfadeImage(platform::Platform& platform, Inputs inputs);
@@ -42,8 +47,10 @@ public:
     CrossfadeImage(const CrossfadeImage&) = delete;
     CrossfadeImage& operator=(const CrossfadeImage&) = delete;
 
-    // A different picture object starts a fade from what is shown; the same one changes nothing.
+    // A change of identity with a different picture object starts a fade from what is shown.
     void setInputs(Inputs inputs);
+    // The view comes on screen (again): it shows its picture at once.
+    void appear();
     const Inputs& inputs() const { return m_inputs; }
 
     const Image& displayed() const { return m_displayed; }

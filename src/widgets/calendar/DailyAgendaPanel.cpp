@@ -3,8 +3,9 @@
 #include "core/SafeLocalizedFormat.h"
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/WidgetTextStyle.h"
-#include "widgets/calendar/CalendarAccessSeam.h"
 #include "widgets/calendar/CalendarEventRow.h"
+#include "widgets/calendar/CalendarFamilyPanelRows.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
@@ -64,11 +65,13 @@ private:
 
 } // namespace
 
-DailyAgendaPanel::DailyAgendaPanel(CalendarFamilyStore* store, std::function<QDateTime()> now,
-                                   std::function<void()> onDismiss, QWidget* parent)
+DailyAgendaPanel::DailyAgendaPanel(std::function<QDateTime()> now, std::function<void()> onDismiss,
+                                   CalendarFamilyStore* store, QWidget* parent)
     : QWidget(parent)
     , m_now(std::move(now))
     , m_onDismiss(std::move(onDismiss)) {
+    if (!store)
+        if (CalendarFamilyShared* shared = CalendarFamilyShared::shared()) store = &shared->store();
     if (store) {
         m_loader =
             std::make_unique<CalendarFamilyEventLoader>(*store, m_now, dockAccentColor(QGuiApplication::palette()));
@@ -144,7 +147,8 @@ void DailyAgendaPanel::rebuild() {
             column->addWidget(new CalendarEventRow(shown, true, m_now));
         m_list = new WidgetPanelSection(std::nullopt, false, rows);
     } else if (access == CalendarFamilyAccess::denied) {
-        m_list = new WidgetPanelSection(std::nullopt, false, calendarAccessRow(CalendarFamilyApp::calendar, true));
+        m_list =
+            new WidgetPanelSection(std::nullopt, false, new CalendarFamilyAccessRow(CalendarFamilyApp::calendar, true));
     }
     if (m_list) m_panel->column()->layout()->addWidget(m_list);
 }

@@ -25,8 +25,9 @@ public:
     static constexpr double width = 280;
     static constexpr double maximumWidth = 360;
 
-    DailyAgendaPanel(CalendarFamilyStore* store, std::function<QDateTime()> now, std::function<void()> onDismiss,
-                     QWidget* parent = nullptr);
+    // `store` none: the calendar family's shared store, if any.
+    DailyAgendaPanel(std::function<QDateTime()> now, std::function<void()> onDismiss,
+                     CalendarFamilyStore* store = nullptr, QWidget* parent = nullptr);
     ~DailyAgendaPanel() override;
 
     static QString summaryText(const QList<CalendarFamilyEvent>& events, CalendarFamilyAccess access,

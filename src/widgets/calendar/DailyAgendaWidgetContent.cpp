@@ -5,10 +5,7 @@
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
-#include "widgets/audio/LiveWidgetModels.h"
 #include "widgets/calendar/CalendarFaceText.h"
-#include "widgets/framework/WidgetTickModifier.h"
-#include "widgets/framework/WidgetTimeline.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -282,45 +279,25 @@ void DailyAgendaLayout::paint(QPainter& painter, const QDateTime& now, const QPa
     painter.restore();
 }
 
-DailyAgendaWidgetContent::DailyAgendaWidgetContent(CalendarFamilyStore* store, const platform::Clock& clock,
-                                                   platform::Scheduler& scheduler, QSizeF size, bool isVertical,
-                                                   QObject* parent)
+DailyAgendaWidgetContent::DailyAgendaWidgetContent(const platform::Clock& clock, platform::Scheduler& scheduler,
+                                                   QSizeF size, bool isVertical, QObject* parent)
     : BuiltInWidgetFace(parent)
-    , m_store(store)
     , m_clock(clock)
     , m_size(size)
-    , m_isVertical(isVertical) {
-    widgetTimeline(*this, clock, scheduler, redrawInterval);
-    widgetTick(*this, clock, scheduler, refreshInterval, [this] { tick(); });
+    , m_isVertical(isVertical)
+    , m_events(new CalendarFamilyLiveEvents(window(), visibility(), clock, scheduler, this)) {
+    connect(m_events, &CalendarFamilyLiveEvents::changed, this, &BuiltInWidgetFace::repaintRequested);
 }
 
 DailyAgendaWidgetContent::~DailyAgendaWidgetContent() = default;
 
-CalendarFamilyStore* DailyAgendaWidgetContent::sharedStore() {
-    return qobject_cast<CalendarFamilyStore*>(LiveWidgetModels::find(QString::fromLatin1(storeModelId)));
-}
-
-void DailyAgendaWidgetContent::tick() {
-    if (!m_store) return;
-    if (!m_loader) {
-        const platform::Clock* clock = &m_clock;
-        m_loader = std::make_unique<CalendarFamilyEventLoader>(
-            *m_store, [clock] { return clock->wallNow(); }, dockAccentColor(QGuiApplication::palette()));
-        for (auto signal : {&CalendarFamilyEventLoader::eventsChanged, &CalendarFamilyEventLoader::accessChanged})
-            connect(m_loader.get(), signal, this, &BuiltInWidgetFace::repaintRequested);
-        m_loader->load(0, 0);
-        return;
-    }
-    m_loader->refresh();
+CalendarFamilyLiveEvents::Window DailyAgendaWidgetContent::window() {
+    return {.days = 0, .pastDays = 0, .interval = 60, .refreshInterval = 300, .cacheKey = std::nullopt};
 }
 
 DailyAgendaLayout DailyAgendaWidgetContent::layout() const {
-    DailyAgendaLayout made{m_size, m_isVertical, {}, CalendarFamilyAccess::unknown};
-    if (m_loader) {
-        made.events = m_loader->events();
-        made.access = m_loader->access();
-    }
-    return made;
+    const CalendarFamilyEventState state = m_events->state();
+    return {m_size, m_isVertical, state.events, state.access};
 }
 
 void DailyAgendaWidgetContent::paint(QPainter& painter, const QSizeF& size) {

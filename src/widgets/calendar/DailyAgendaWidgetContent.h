@@ -2,16 +2,14 @@
 
 #include "widgets/calendar/CalendarFamilyEvent.h"
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
+#include "widgets/calendar/CalendarFamilyLiveEvents.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QPalette>
-#include <QPointer>
 #include <QSizeF>
 #include <QString>
-
-#include <memory>
 
 namespace platform {
 class Clock;
@@ -48,35 +46,26 @@ struct DailyAgendaLayout {
     void paint(QPainter& painter, const QDateTime& now, const QPalette& palette) const;
 };
 
-// The agenda tile's face: today's events, loaded by a loader of its own made when the face is first seen,
-// reloaded every five minutes while seen and on every calendar change, and drawn again each minute. Without a
-// calendar store it draws the day as empty.
+// The agenda tile's face: today's events from live events of its own, loaded once the face is first seen,
+// reloaded every five minutes while seen and on every calendar change, and drawn again each minute.
 class DailyAgendaWidgetContent : public BuiltInWidgetFace {
     Q_OBJECT
 public:
-    DailyAgendaWidgetContent(CalendarFamilyStore* store, const platform::Clock& clock, platform::Scheduler& scheduler,
-                             QSizeF size, bool isVertical, QObject* parent = nullptr);
+    DailyAgendaWidgetContent(const platform::Clock& clock, platform::Scheduler& scheduler, QSizeF size, bool isVertical,
+                             QObject* parent = nullptr);
     ~DailyAgendaWidgetContent() override;
 
-    // Where the application keeps the one calendar store, among the live widget models.
-    static constexpr const char* storeModelId = "calendarFamilyStore";
-    static CalendarFamilyStore* sharedStore();
+    static CalendarFamilyLiveEvents::Window window();
 
-    static constexpr double redrawInterval = 60;
-    static constexpr double refreshInterval = 300;
-
-    CalendarFamilyEventLoader* loader() const { return m_loader.get(); }
+    CalendarFamilyLiveEvents& events() const { return *m_events; }
     DailyAgendaLayout layout() const;
     void paint(QPainter& painter, const QSizeF& size) override;
 
 private:
-    void tick();
-
-    QPointer<CalendarFamilyStore> m_store;
     const platform::Clock& m_clock;
     QSizeF m_size;
     bool m_isVertical = false;
-    std::unique_ptr<CalendarFamilyEventLoader> m_loader;
+    CalendarFamilyLiveEvents* m_events = nullptr;
 };
 
 } // namespace quayline

@@ -5,9 +5,9 @@
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetEmptyState.h"
 #include "panels/kit/WidgetTextStyle.h"
-#include "widgets/calendar/CalendarAccessSeam.h"
 #include "widgets/calendar/CalendarFaceText.h"
 #include "widgets/calendar/CalendarFamilyEvent.h"
+#include "widgets/calendar/CalendarFamilyViews.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 
 #include <QCoreApplication>
@@ -36,9 +36,8 @@ QFont faceFont(WidgetTextStyle style, double side, QFont::Weight weight = QFont:
     return widgetFont(scaledWidgetTextStyle(style, side), weight);
 }
 
-// The line height of a style grown with a side.
 double lineHeight(WidgetTextStyle style, double side) {
-    return 1.2 * widgetTextSize(scaledWidgetTextStyle(style, side));
+    return scaledLineHeight(style, side);
 }
 
 int rowsOrOne(double rows) {
@@ -91,11 +90,12 @@ QString reminderDueLabel(const CalendarFamilyReminder& reminder, const QDateTime
     if (reminderIsOverdue(reminder, now)) {
         //: Reminders widget overdue label
         if (!shortForm) return text("Overdue");
-        if (reminder.dueHasTime && today) return compactClockText(due, now);
+        if (reminder.dueHasTime && today) return compactClockTime(due.toTimeZone(now.timeZone()));
         return relativeDayLabel(due, now, true);
     }
     if (!today) return relativeDayLabel(due, now, true);
-    if (reminder.dueHasTime) return shortForm ? compactClockText(due, now) : shortTimeText(due, now);
+    if (reminder.dueHasTime)
+        return shortForm ? compactClockTime(due.toTimeZone(now.timeZone())) : shortTimeText(due, now);
     //: Calendar widget relative day
     return text("Today");
 }
@@ -164,8 +164,9 @@ void RemindersView::paint(QPainter& painter, const QPalette& palette) const {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const WidgetLayout slot{size, isVertical};
     if (access == CalendarFamilyAccess::denied || !hasLoaded)
-        paintCalendarPlaceholder(painter, access, hasLoaded, CalendarFamilyApp::reminders, QStringLiteral("checklist"),
-                                 QString(), slot, palette);
+        CalendarFamilyPlaceholder{access,    hasLoaded, CalendarFamilyApp::reminders, QStringLiteral("checklist"),
+                                  QString(), slot}
+            .paint(painter, {}, palette);
     else if (listMissing)
         //: Reminders widget empty state when the filtered list does not exist
         WidgetEmptyState{QStringLiteral("questionmark.folder"), text("List not found"), slot}.paint(painter, {},

@@ -4,7 +4,14 @@
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimWorkspace.h"
 
+#include "support/ScopedEnvironmentVariable.h"
+
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
 
 namespace quayline {
 namespace {
@@ -162,6 +169,38 @@ TEST_F(CalendarLauncherTest, the_picker_lists_each_handler_once_by_name_and_a_st
         (QList<Choice>{{"b.second", "Agenda"}, {"a.first", "agenda"}, {"z.cal", "Calendar"}, {"old.app", "old.app"}}));
     EXPECT_EQ(launcher().loadInstalledApps(QStringLiteral("z.cal")).size(), 3);
 }
+
+// The day shown is the local day of the moment, whatever the zone: local midnight and the second before it.
+class CalendarLaunchZones : public CalendarLauncherTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CalendarLaunchZones, a_moment_at_or_just_before_local_midnight_shows_that_local_day) {
+    std::optional<test::ScopedEnvironmentVariable> zone;
+    zone.emplace("TZ", QByteArray(GetParam()));
+    tzset();
+    install(QString::fromLatin1(fantastical), QStringLiteral("Fantastical"));
+    install(QString::fromLatin1(ical), QStringLiteral("Calendar"));
+    files().setSchemeHandler("x-fantastical3", QString::fromLatin1(fantastical));
+    // Handed over in UTC, as a moment from another part of the program may be.
+    const QDateTime midnight = QDateTime(QDate(2026, 3, 7), QTime(0, 0)).toUTC();
+    const QDateTime lastSecond = QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59)).toUTC();
+    launcher().open(QString::fromLatin1(fantastical), midnight);
+    launcher().open(QString::fromLatin1(fantastical), lastSecond);
+    EXPECT_EQ(opened(), QList<QUrl>({QUrl("x-fantastical3://show/calendar/2026-03-07"),
+                                     QUrl("x-fantastical3://show/calendar/2026-03-07")}));
+    launcher().open(QString::fromLatin1(ical), lastSecond);
+    ASSERT_EQ(scripts.size(), 1);
+    EXPECT_TRUE(scripts.front().contains("set day of targetDate to 7\n"));
+    zone.reset();
+    tzset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, CalendarLaunchZones,
+                         ::testing::Values("UTC", "Pacific/Kiritimati", "America/Los_Angeles", "Asia/Kolkata"),
+                         [](const auto& info) {
+                             std::string name(info.param);
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace quayline

@@ -7,6 +7,7 @@
 #include "platform/sim/VirtualScheduler.h"
 #include "support/WaitUntil.h"
 #include "widgets/calendar/CalendarEventRow.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/framework/WidgetPanel.h"
 
 #include <QApplication>
@@ -237,8 +238,7 @@ protected:
     ~DailyAgendaPanelTest() override { QThreadPool::globalInstance()->waitForDone(); }
 
     std::unique_ptr<DailyAgendaPanel> shownPanel() {
-        auto panel = std::make_unique<DailyAgendaPanel>(
-            &store, [this] { return now; }, [] {});
+        auto panel = std::make_unique<DailyAgendaPanel>([this] { return now; }, [] {}, &store);
         panel->show();
         return panel;
     }
@@ -249,8 +249,7 @@ protected:
 };
 
 TEST_F(DailyAgendaPanelTest, before_the_first_load_it_reads_no_events_and_lists_nothing) {
-    DailyAgendaPanel panel(
-        &store, [this] { return now; }, [] {});
+    DailyAgendaPanel panel([this] { return now; }, [] {}, &store);
     EXPECT_EQ(panel.summaryLabel()->text(), "No events today");
     EXPECT_EQ(panel.listSection(), nullptr);
 }
@@ -323,27 +322,31 @@ TEST_F(DailyAgendaPanelTest, denied_access_asks_for_it_and_shows_the_access_row)
     EXPECT_TRUE(panel->listSection()->findChildren<CalendarEventRow*>().isEmpty());
 }
 
-TEST_F(DailyAgendaPanelTest, the_tile_face_loads_today_once_seen_and_redraws_with_the_events) {
+TEST_F(DailyAgendaPanelTest, the_tile_face_loads_today_once_seen_and_reloads_every_five_minutes_while_seen) {
     calendar.add(event("Review", QTime(14, 0), QTime(15, 0)));
     platform::sim::SimDesktop desktop;
     desktop.scheduler().takeControl();
     desktop.scheduler().time().setWallNow(noon);
-    DailyAgendaWidgetContent face(&store, desktop.platform().clock(), desktop.scheduler(), {44, 44}, false);
-    EXPECT_EQ(face.loader(), nullptr);
-    Q_EMIT face.visibility().visibilityChanged(true);
-    ASSERT_NE(face.loader(), nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return face.layout().events.size() == 1; }));
-    EXPECT_EQ(face.layout().access, CalendarFamilyAccess::granted);
-    // Reloaded every five minutes while seen; nothing runs while hidden.
-    calendar.add(event("Later", QTime(16, 0), QTime(17, 0)));
-    desktop.scheduler().advance(std::chrono::seconds(299));
+    CalendarFamilyShared::install(&desktop.platform(), &calendar);
+    {
+        DailyAgendaWidgetContent face(desktop.platform().clock(), desktop.scheduler(), {44, 44}, false);
+        EXPECT_EQ(face.events().loader(), nullptr);
+        Q_EMIT face.visibility().visibilityChanged(true);
+        ASSERT_NE(face.events().loader(), nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return face.layout().events.size() == 1; }));
+        EXPECT_EQ(face.layout().access, CalendarFamilyAccess::granted);
+        calendar.add(event("Later", QTime(16, 0), QTime(17, 0)));
+        desktop.scheduler().advance(std::chrono::seconds(299));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(face.layout().events.size(), 1);
+        desktop.scheduler().advance(std::chrono::seconds(2));
+        ASSERT_TRUE(test::waitUntil([&] { return face.layout().events.size() == 2; }));
+        Q_EMIT face.visibility().visibilityChanged(false);
+        EXPECT_FALSE(desktop.scheduler().nextDueTime().has_value()) << "nothing runs while hidden";
+    }
     QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(face.layout().events.size(), 1);
-    desktop.scheduler().advance(std::chrono::seconds(2));
-    ASSERT_TRUE(test::waitUntil([&] { return face.layout().events.size() == 2; }));
-    Q_EMIT face.visibility().visibilityChanged(false);
-    EXPECT_FALSE(desktop.scheduler().nextDueTime().has_value());
+    CalendarFamilyShared::install(nullptr);
 }
 
 } // namespace
