@@ -194,15 +194,29 @@ TEST_F(EnglishLocale, the_tall_face_lists_three_rows_and_the_square_face_counts)
     EXPECT_EQ(find(square, QRectF(0, 0, 44, 44), QColor(255, 0, 0)).count, 0);
 }
 
-TEST(DailyAgendaTexts, denied_access_says_so_and_every_symbol_resolves) {
+TEST(DailyAgendaTexts, denied_access_says_so) {
     EXPECT_EQ(DailyAgendaLayout::emptyText(CalendarFamilyAccess::denied), "No calendar access");
     EXPECT_EQ(DailyAgendaLayout::emptyText(CalendarFamilyAccess::granted), "No events today");
     EXPECT_EQ(DailyAgendaLayout::emptyText(CalendarFamilyAccess::unknown), "No events today");
-    for (const char* name : {"exclamationmark.triangle", "checkmark", "checkmark.circle", "list.bullet.rectangle",
-                             "checklist", "checkmark.circle.fill", "questionmark.folder", "circle", "plus.circle.fill",
-                             "chevron.left", "chevron.right"})
-        EXPECT_TRUE(SymbolCatalog::has(QString::fromLatin1(name))) << name;
 }
+
+// Every symbol the agenda, the month grid and the reminders faces and panel draw.
+class CalendarFaceSymbol : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CalendarFaceSymbol, resolves) {
+    EXPECT_TRUE(SymbolCatalog::has(QString::fromLatin1(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CalendarFaceSymbol,
+                         ::testing::Values("exclamationmark.triangle", "checkmark", "checkmark.circle",
+                                           "list.bullet.rectangle", "checklist", "checkmark.circle.fill",
+                                           "questionmark.folder", "circle", "plus.circle.fill", "chevron.left",
+                                           "chevron.right"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 // Today's events of a calendar database the test fills.
 class TodaysCalendar : public CalendarEventSource {
