@@ -44,8 +44,10 @@
 #include "widgets/audio/BackgroundSoundsWidget.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMuteWidget.h"
+#include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/calendar/NextMeetingWidget.h"
+#include "widgets/calendar/RemindersWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
@@ -128,13 +130,19 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const MicMuteWidget micMuteWidget;
     BuiltInWidgetRegistry::registerSharedModule(micMuteWidget);
     BackgroundSoundsModel::install(&platform);
+    CalendarFamilyStore::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
-    // The calendar widgets' store and buttons, over this platform; without a calendar service access is off.
-    CalendarFamilyShared::install(&platform, nullptr,
+    // The calendar widgets' store and buttons, over the platform's calendars, whose changes reload every loader.
+    CalendarFamilyStore* calendars = CalendarFamilyStore::shared();
+    CalendarFamilyShared::install(&platform, calendars ? &calendars->source() : nullptr,
                                   [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
+    if (CalendarFamilyShared* family = CalendarFamilyShared::shared(); family && calendars)
+        QObject::connect(calendars, &CalendarFamilyStore::changed, &family->store(), &CalendarFamilyStore::changed);
     static const NextMeetingWidget nextMeetingWidget;
     BuiltInWidgetRegistry::registerSharedModule(nextMeetingWidget);
+    static const RemindersWidget remindersWidget;
+    BuiltInWidgetRegistry::registerSharedModule(remindersWidget);
     static const WeekCalendarWidget weekCalendarWidget;
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
     LiquidGlass::install(&platform.glassVariants());
@@ -204,6 +212,7 @@ AppContainer::~AppContainer() {
     MicMuteModel::install(nullptr);
     BackgroundSoundsModel::install(nullptr);
     CalendarFamilyShared::install(nullptr);
+    CalendarFamilyStore::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

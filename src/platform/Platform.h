@@ -8,6 +8,7 @@
 #include "platform/AudioInputTap.h"
 #include "platform/BackgroundSounds.h"
 #include "platform/BadgeSource.h"
+#include "platform/Calendars.h"
 #include "platform/Clock.h"
 #include "platform/ConnectionNotifier.h"
 #include "platform/DesktopEntries.h"
@@ -81,6 +82,7 @@ public:
         std::shared_ptr<DesktopEntries> desktopEntries;
         std::shared_ptr<AppMenus> appMenus;
         std::shared_ptr<FileSystem> fileSystem;
+        std::shared_ptr<Calendars> calendars;
         std::unique_ptr<WindowCapture> windowCapture;
         std::unique_ptr<FrontProcess> frontProcess;
         std::unique_ptr<OverlayLayer> overlayLayer;
@@ -130,6 +132,9 @@ public:
     // For work on other threads, which holds them as long as it runs.
     std::shared_ptr<const ProcessTable> sharedProcessTable() const { return m_facilities.processTable; }
     std::shared_ptr<const DesktopEntries> sharedDesktopEntries() const { return m_facilities.desktopEntries; }
+    Calendars& calendars() const { return *m_facilities.calendars; }
+    // For fetches on other threads, which hold it while they run.
+    std::shared_ptr<Calendars> sharedCalendars() const { return m_facilities.calendars; }
     AppMenus& appMenus() const { return *m_facilities.appMenus; }
     std::shared_ptr<AppMenus> sharedAppMenus() const { return m_facilities.appMenus; }
     // Blocking reads: for workers only, which hold it while they run.

@@ -4,7 +4,14 @@
 #include "support/ReportPipe.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <signal.h>
 
 namespace quayline::test {
 
@@ -21,19 +28,82 @@ const char* const configuration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop/
     <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
-</busconfig>
+%2</busconfig>
 )";
+
+// A process's environment is read up to this much.
+constexpr qint64 longestEnvironment = 1 << 20;
+
+// Alive and not a zombie waiting for a parent that will never reap it.
+bool isProcessRunning(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
 } // namespace
 
 PrivateSessionBus::PrivateSessionBus() {
+    start({});
+}
+
+PrivateSessionBus::PrivateSessionBus(const QStringList& serviceFiles) {
+    start(serviceFiles);
+}
+
+QList<qint64> PrivateSessionBus::activatedProcesses() const {
+    QList<qint64> found;
+    if (m_address.isEmpty()) return found;
+    // The bus tells each service it starts where it was started from; their children inherit it.
+    const QByteArray mark = "DBUS_STARTER_ADDRESS=" + m_address.toUtf8();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid) continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environment.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& variable : environment.read(longestEnvironment).split('\0'))
+            if (variable == mark) {
+                found.append(pid);
+                break;
+            }
+    }
+    return found;
+}
+
+void PrivateSessionBus::start(const QStringList& serviceFiles) {
     if (!m_folder.isValid()) {
         m_error = QStringLiteral("no temporary folder: %1").arg(m_folder.errorString());
         return;
     }
+    QString serviceDirectory;
+    if (!serviceFiles.isEmpty()) {
+        const QString folder = m_folder.filePath(QStringLiteral("services"));
+        QDir().mkpath(folder);
+        for (const QString& path : serviceFiles) {
+            QFile original(path);
+            if (!original.open(QIODevice::ReadOnly)) {
+                m_error = QStringLiteral("cannot read %1").arg(path);
+                return;
+            }
+            QByteArray copy = "[D-BUS Service]\n";
+            for (const QByteArray& line : original.readAll().split('\n'))
+                if (line.startsWith("Name=") || line.startsWith("Exec=")) copy += line + '\n';
+            QFile file(folder + u'/' + QFileInfo(path).fileName());
+            if (!file.open(QIODevice::WriteOnly) || file.write(copy) != copy.size()) {
+                m_error = QStringLiteral("cannot write %1").arg(file.fileName());
+                return;
+            }
+        }
+        serviceDirectory = QStringLiteral("  <servicedir>%1</servicedir>\n").arg(folder.toHtmlEscaped());
+    }
     const QString configPath = m_folder.filePath(QStringLiteral("session.conf"));
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly) ||
-        config.write(QString::fromLatin1(configuration).arg(m_folder.path().toHtmlEscaped()).toUtf8()) < 0) {
+        config.write(
+            QString::fromLatin1(configuration).arg(m_folder.path().toHtmlEscaped(), serviceDirectory).toUtf8()) < 0) {
         m_error = QStringLiteral("cannot write %1").arg(configPath);
         return;
     }
@@ -56,8 +126,19 @@ PrivateSessionBus::PrivateSessionBus() {
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
+    const QList<qint64> activated = activatedProcesses();
     m_addressVariable.reset();
     endProcess(m_daemon);
+    // Services end when their bus goes; those that do not within a few seconds are ended here.
+    for (int signal : {SIGTERM, SIGKILL}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto anyRunning = [&] { return std::any_of(activated.begin(), activated.end(), isProcessRunning); };
+        while (anyRunning() && std::chrono::steady_clock::now() < deadline)
+            QThread::msleep(20);
+        if (!anyRunning()) break;
+        for (qint64 pid : activated)
+            ::kill(pid_t(pid), signal);
+    }
 }
 
 } // namespace quayline::test

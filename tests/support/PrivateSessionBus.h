@@ -2,8 +2,10 @@
 
 #include "support/ScopedEnvironmentVariable.h"
 
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -16,6 +18,10 @@ namespace quayline::test {
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
+    // Also activates the services of these D-Bus service files (their Name and Exec lines are copied; a
+    // systemd unit is not used). The services start with the environment the test has when the bus starts;
+    // whatever they started is ended with the bus.
+    explicit PrivateSessionBus(const QStringList& serviceFiles);
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
@@ -24,8 +30,12 @@ public:
     const QString& address() const { return m_address; }
     const QString& errorMessage() const { return m_error; }
     qint64 processId() const { return m_daemon.processId(); }
+    // The processes the bus has activated and their children, still running.
+    QList<qint64> activatedProcesses() const;
 
 private:
+    void start(const QStringList& serviceFiles);
+
     QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;

@@ -8,6 +8,7 @@
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimAudioInputTap.h"
 #include "platform/sim/SimBackgroundSounds.h"
+#include "platform/sim/SimCalendars.h"
 #include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
@@ -55,6 +56,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.audioHardware = std::make_unique<SimAudioHardware>();
     facilities.audioInputTap = std::make_unique<SimAudioInputTap>();
     facilities.backgroundSounds = std::make_unique<SimBackgroundSounds>();
+    facilities.calendars = std::make_shared<SimCalendars>();
     facilities.hapticFeedback = std::make_unique<SimHapticFeedback>();
     facilities.permissions = std::make_unique<SimPermissions>();
     facilities.fileViewer = std::make_unique<SimFileViewer>();

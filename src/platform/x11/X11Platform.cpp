@@ -7,6 +7,7 @@
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/PulseAudioInputTap.h"
 #include "platform/x11/SystemClock.h"
+#include "platform/x11/EdsCalendars.h"
 #include "platform/x11/X11BackgroundSounds.h"
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
@@ -95,6 +96,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
     facilities.audioInputTap = std::make_unique<PulseAudioInputTap>();
     facilities.backgroundSounds = std::make_unique<X11BackgroundSounds>();
+    facilities.calendars = std::make_shared<EdsCalendars>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileSystem = std::make_shared<GioFileSystem>();

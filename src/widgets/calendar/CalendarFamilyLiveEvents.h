@@ -27,15 +27,6 @@ class WidgetTickModifier;
 class WidgetTimeline;
 class WidgetVisibilityView;
 
-// What a live view hands its content: a copy of its loader's state.
-struct CalendarFamilyEventState {
-    QList<CalendarFamilyEvent> events;
-    CalendarFamilyAccess access = CalendarFamilyAccess::unknown;
-    bool hasLoaded = false;
-
-    bool operator==(const CalendarFamilyEventState&) const = default;
-};
-
 // The events of a day window for one face or panel: its loader is made the first time it can be seen (so a
 // panel built only to ask whether there is one loads nothing), reloads at once and every `refreshInterval` while
 // visible, and the content is redrawn on a timeline of `interval`. With a cache key the loaded list is kept

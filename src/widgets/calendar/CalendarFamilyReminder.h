@@ -11,6 +11,14 @@
 
 namespace quayline {
 
+// A list of reminders (or a calendar) as the store names it.
+struct CalendarStoreList {
+    QString id;
+    QString title;
+    std::optional<QColor> color;
+    friend bool operator==(const CalendarStoreList&, const CalendarStoreList&) = default;
+};
+
 // One reminder of the user's lists. Due without a time means due for its whole day.
 struct CalendarFamilyReminder {
     QString id;

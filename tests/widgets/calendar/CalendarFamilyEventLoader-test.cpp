@@ -1,5 +1,7 @@
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 
+#include "platform/sim/SimCalendars.h"
+
 #include "support/WaitUntil.h"
 
 #include <QSignalSpy>
@@ -8,83 +10,31 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 namespace quayline {
 namespace {
 
-using Status = CalendarEventSource::Status;
-
-// A scripted calendar database: statuses, a prompt answered by the test, and fetches that can be held.
-class ScriptedCalendars : public CalendarEventSource {
-public:
-    Status status(CalendarFamilyApp app) const override { return statuses[int(app)]; }
-    bool hasUsageDescription(CalendarFamilyApp) const override { return usageDescription; }
-    void requestFullAccess(CalendarFamilyApp, std::function<void(bool)> done) override {
-        ++prompts;
-        answers.push_back(std::move(done));
-    }
-    QList<CalendarStoreEvent> events(const QDateTime& start, const QDateTime& end) const override {
-        std::unique_lock lock(mutex);
-        ranges.append({start, end});
-        changed.notify_all();
-        changed.wait(lock, [&] { return !held.contains(start); });
-        QList<CalendarStoreEvent> inRange;
-        for (const CalendarStoreEvent& event : stored)
-            if (event.start && *event.start < end && (!event.end || *event.end > start)) inRange.append(event);
-        return inRange;
-    }
-
-    void hold(const QDateTime& start) {
-        std::lock_guard lock(mutex);
-        held.append(start);
-    }
-    void release(const QDateTime& start) {
-        std::lock_guard lock(mutex);
-        held.removeAll(start);
-        changed.notify_all();
-    }
-    void releaseAll() {
-        std::lock_guard lock(mutex);
-        held.clear();
-        changed.notify_all();
-    }
-    QList<std::pair<QDateTime, QDateTime>> fetchedRanges() const {
-        std::lock_guard lock(mutex);
-        return ranges;
-    }
-
-    Status statuses[2] = {Status::fullAccess, Status::fullAccess};
-    bool usageDescription = true;
-    int prompts = 0;
-    std::vector<std::function<void(bool)>> answers;
-    QList<CalendarStoreEvent> stored;
-
-private:
-    mutable std::mutex mutex;
-    mutable std::condition_variable changed;
-    mutable QList<std::pair<QDateTime, QDateTime>> ranges;
-    QList<QDateTime> held;
-};
+using Status = platform::Calendars::Status;
+using Entity = platform::Calendars::Entity;
 
 class EventLoaderTest : public ::testing::Test {
 protected:
     ~EventLoaderTest() override {
-        calendars.releaseAll();
+        calendars->releaseAll();
         QThreadPool::globalInstance()->waitForDone();
     }
 
     std::unique_ptr<CalendarFamilyEventLoader> loader() {
         return std::make_unique<CalendarFamilyEventLoader>(
-            store, [this] { return now; }, Qt::blue);
+            store(), [this] { return now; }, Qt::blue);
     }
     void add(const char* id, QDateTime start, qint64 length) {
-        CalendarStoreEvent event;
-        event.eventIdentifier = QString::fromLatin1(id);
+        platform::Calendars::Event event;
+        event.id = QString::fromLatin1(id);
         event.start = start;
         event.end = start.addSecs(length);
-        calendars.stored.append(event);
+        calendars->addEvent(QStringLiteral("work"), event);
+        // Its change notice goes by before the test goes on.
+        QCoreApplication::processEvents();
     }
     static QStringList titles(const CalendarFamilyEventLoader& loader) {
         QStringList ids;
@@ -95,8 +45,15 @@ protected:
 
     const QTimeZone zone{"Europe/Berlin"};
     QDateTime now{QDate(2026, 6, 3), QTime(15, 30), zone};
-    ScriptedCalendars calendars;
-    CalendarFamilyStore store{calendars};
+    std::shared_ptr<platform::sim::SimCalendars> calendars = std::make_shared<platform::sim::SimCalendars>();
+    // Made on first use, over the statuses the test has set by then.
+    CalendarFamilyStore& store() {
+        if (!m_store) m_store = std::make_unique<CalendarFamilyStore>(calendars);
+        return *m_store;
+    }
+
+private:
+    std::unique_ptr<CalendarFamilyStore> m_store;
 };
 
 TEST_F(EventLoaderTest, windows_run_from_the_start_of_a_day_to_the_start_of_a_later_one) {
@@ -109,7 +66,7 @@ TEST_F(EventLoaderTest, windows_run_from_the_start_of_a_day_to_the_start_of_a_la
     EXPECT_EQ(events->range(now), std::pair(day(-2), day(8)));
     events->load(day(3), day(40));
     EXPECT_EQ(events->range(now), std::pair(day(3), day(40)));
-    ASSERT_TRUE(test::waitUntil([&] { return calendars.fetchedRanges().size() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return calendars->fetchedRanges().size() == 3; }));
 }
 
 TEST_F(EventLoaderTest, events_are_sorted_by_start_keeping_the_order_of_equal_starts) {
@@ -117,10 +74,10 @@ TEST_F(EventLoaderTest, events_are_sorted_by_start_keeping_the_order_of_equal_st
     add("tied-first", now.addSecs(3600), 600);
     add("tied-second", now.addSecs(3600), 900);
     add("yesterday", now.addDays(-1), 600);
-    CalendarStoreEvent broken;
-    broken.eventIdentifier = QStringLiteral("no-end");
+    platform::Calendars::Event broken;
+    broken.id = QStringLiteral("no-end");
     broken.start = now;
-    calendars.stored.append(broken);
+    calendars->addEvent({}, broken);
 
     auto events = loader();
     QSignalSpy changes(events.get(), &CalendarFamilyEventLoader::eventsChanged);
@@ -142,40 +99,40 @@ TEST_F(EventLoaderTest, only_the_newest_load_publishes_even_when_an_older_one_en
     add("in-two-weeks", now.addDays(14), 600);
     auto events = loader();
     const QDateTime today = QDateTime(now.date(), QTime(0, 0), zone);
-    calendars.hold(today);
+    calendars->hold(today);
     events->load(0, 0);
-    ASSERT_TRUE(test::waitUntil([&] { return calendars.fetchedRanges().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return calendars->fetchedRanges().size() == 1; }));
     events->load(now.addDays(13), now.addDays(15));
     ASSERT_TRUE(test::waitUntil([&] { return events->hasLoaded(); }));
     EXPECT_EQ(titles(*events), QStringList{"in-two-weeks"});
 
-    calendars.release(today);
+    calendars->release(today);
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(*events), QStringList{"in-two-weeks"});
 }
 
-TEST_F(EventLoaderTest, two_loaders_share_one_prompt_and_load_after_the_grant) {
+TEST_F(EventLoaderTest, two_loaders_share_one_prompt_and_see_the_events_after_the_grant) {
     add("meeting", now.addSecs(600), 600);
-    calendars.statuses[0] = Status::notDetermined;
+    calendars->setStatus(Entity::events, Status::notDetermined);
     auto first = loader();
     auto second = loader();
     first->refresh();
     second->refresh();
-    EXPECT_EQ(calendars.prompts, 1);
+    EXPECT_EQ(calendars->prompts(Entity::events), 1);
     EXPECT_FALSE(first->hasLoaded());
 
-    calendars.statuses[0] = Status::fullAccess;
-    calendars.answers.front()(false);
+    // The connection open during the prompt sees nothing: the loaders fetch through a new one.
+    calendars->answerPrompt(Entity::events, Status::fullAccess);
     ASSERT_TRUE(test::waitUntil([&] { return first->hasLoaded() && second->hasLoaded(); }));
     for (const auto* events : {first.get(), second.get()}) {
         EXPECT_EQ(events->access(), CalendarFamilyAccess::granted);
         EXPECT_EQ(titles(*events), QStringList{"meeting"});
     }
+    EXPECT_EQ(calendars->storesOpened(), 2) << "one new connection for both loaders";
 
     // Another application's change reloads every living loader.
     add("added", now.addSecs(1200), 600);
-    Q_EMIT store.changed();
     ASSERT_TRUE(test::waitUntil([&] { return first->events().size() == 2 && second->events().size() == 2; }));
 }
 
@@ -192,15 +149,12 @@ class AccessTable : public EventLoaderTest, public ::testing::WithParamInterface
 TEST_P(AccessTable, maps_the_status_and_asks_only_when_undetermined_and_described) {
     const AccessCase& c = GetParam();
     add("meeting", now.addSecs(600), 600);
-    calendars.statuses[0] = c.before;
-    calendars.usageDescription = c.usageDescription;
+    calendars->setStatus(Entity::events, c.before);
+    calendars->setUsageDescription(Entity::events, c.usageDescription);
     auto events = loader();
     events->refresh();
-    EXPECT_EQ(calendars.prompts, c.requestFails ? 1 : 0);
-    if (c.requestFails) {
-        calendars.statuses[0] = c.after;
-        calendars.answers.front()(*c.requestFails);
-    }
+    EXPECT_EQ(calendars->prompts(Entity::events), c.requestFails ? 1 : 0);
+    if (c.requestFails) calendars->answerPrompt(Entity::events, c.after, *c.requestFails);
     ASSERT_TRUE(test::waitUntil([&] { return events->hasLoaded(); }));
     EXPECT_EQ(events->access(), c.access);
     EXPECT_EQ(events->events().isEmpty(), c.access != CalendarFamilyAccess::granted);
@@ -218,12 +172,27 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{Status::notDetermined, true, false, Status::writeOnly, CalendarFamilyAccess::denied},
         AccessCase{Status::notDetermined, true, false, Status::fullAccess, CalendarFamilyAccess::granted}));
 
+TEST_F(EventLoaderTest, access_given_later_in_the_settings_shows_the_events_through_a_new_connection) {
+    add("meeting", now.addSecs(600), 600);
+    calendars->setStatus(Entity::events, Status::denied);
+    auto events = loader();
+    events->refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return events->hasLoaded(); }));
+    EXPECT_EQ(events->access(), CalendarFamilyAccess::denied);
+
+    calendars->setStatus(Entity::events, Status::fullAccess);
+    events->refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return events->events().size() == 1; }));
+    EXPECT_EQ(calendars->storesOpened(), 2);
+    EXPECT_EQ(calendars->prompts(Entity::events), 0);
+}
+
 TEST_F(EventLoaderTest, losing_access_clears_the_events) {
     add("meeting", now.addSecs(600), 600);
     auto events = loader();
     events->refresh();
     ASSERT_TRUE(test::waitUntil([&] { return events->events().size() == 1; }));
-    calendars.statuses[0] = Status::denied;
+    calendars->setStatus(Entity::events, Status::denied);
     events->refresh();
     EXPECT_EQ(events->access(), CalendarFamilyAccess::denied);
     EXPECT_TRUE(events->events().isEmpty());

@@ -1,0 +1,236 @@
+// The loaders over the desktop's calendar server, on a bus of the test's own that starts the server's
+// registry and calendar factory in a temporary home.
+
+#include "platform/x11/EdsCalendars.h"
+#include "widgets/calendar/CalendarFamilyEventLoader.h"
+#include "widgets/calendar/CalendarFamilyReminderLoader.h"
+
+#include <libecal/libecal.h>
+#include <libedataserver/libedataserver.h>
+
+#include "support/PrivateSessionBus.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/WaitUntil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QStringList serverServices{
+    QStringLiteral("/usr/share/dbus-1/services/org.gnome.evolution.dataserver.Sources5.service"),
+    QStringLiteral("/usr/share/dbus-1/services/org.gnome.evolution.dataserver.Calendar8.service")};
+
+bool isRunning(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// Another program writing to the same calendars: the built-in calendar and task list, through libecal.
+class OtherClient {
+public:
+    OtherClient() {
+        m_registry = e_source_registry_new_sync(nullptr, &m_error);
+        if (!m_registry) return;
+        ESource* calendar = e_source_registry_ref_builtin_calendar(m_registry);
+        ESource* tasks = e_source_registry_ref_builtin_task_list(m_registry);
+        m_events = E_CAL_CLIENT(
+            e_cal_client_connect_sync(calendar, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, &m_error));
+        if (m_events)
+            m_tasks = E_CAL_CLIENT(
+                e_cal_client_connect_sync(tasks, E_CAL_CLIENT_SOURCE_TYPE_TASKS, guint32(-1), nullptr, &m_error));
+        g_object_unref(calendar);
+        g_object_unref(tasks);
+    }
+    ~OtherClient() {
+        if (m_tasks) g_object_unref(m_tasks);
+        if (m_events) g_object_unref(m_events);
+        if (m_registry) g_object_unref(m_registry);
+        g_clear_error(&m_error);
+    }
+    bool isOpen() const { return m_tasks; }
+    QString error() const { return QString::fromUtf8(m_error ? m_error->message : ""); }
+
+    QString create(bool task, const QString& ical) {
+        ICalComponent* component = i_cal_component_new_from_string(ical.toUtf8().constData());
+        gchar* uid = nullptr;
+        const bool created =
+            component && e_cal_client_create_object_sync(task ? m_tasks : m_events, component,
+                                                         E_CAL_OPERATION_FLAG_NONE, &uid, nullptr, &m_error);
+        if (component) g_object_unref(component);
+        const QString result = created ? QString::fromUtf8(uid) : QString();
+        g_free(uid);
+        return result;
+    }
+    std::optional<ICalPropertyStatus> taskStatus(const QString& uid) {
+        ICalComponent* component = nullptr;
+        if (!e_cal_client_get_object_sync(m_tasks, uid.toUtf8().constData(), nullptr, &component, nullptr, &m_error))
+            return std::nullopt;
+        const ICalPropertyStatus status = i_cal_component_get_status(component);
+        g_object_unref(component);
+        return status;
+    }
+
+private:
+    GError* m_error = nullptr;
+    ESourceRegistry* m_registry = nullptr;
+    ECalClient* m_events = nullptr;
+    ECalClient* m_tasks = nullptr;
+};
+
+QString utc(const QDateTime& time) {
+    return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+class EdsCalendarsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const QString& service : serverServices)
+            if (!QFile::exists(service))
+                GTEST_SKIP() << "the calendar server is not installed: " << service.toStdString();
+        ASSERT_TRUE(home.isValid());
+        for (const char* folder : {"config", "data", "cache", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        bus = std::make_unique<test::PrivateSessionBus>(serverServices);
+        ASSERT_TRUE(bus->isRunning()) << bus->errorMessage().toStdString();
+        // GLib's one session connection of the process, shared with the server's client code: the bus ends
+        // before the test does, which must not end the test.
+        connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_TRUE(connection);
+        g_dbus_connection_set_exit_on_close(connection, FALSE);
+    }
+    void TearDown() override {
+        QThreadPool::globalInstance()->waitForDone();
+        if (!bus) return;
+        const QList<qint64> server = bus->activatedProcesses();
+        bus.reset();
+        EXPECT_FALSE(server.isEmpty());
+        for (qint64 pid : server)
+            EXPECT_FALSE(isRunning(pid)) << "process " << pid << " outlived the bus";
+        if (connection) g_object_unref(connection);
+    }
+
+    QTemporaryDir home;
+    test::ScopedEnvironmentVariable homeVariable{"HOME", home.path().toUtf8()};
+    test::ScopedEnvironmentVariable config{"XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8()};
+    test::ScopedEnvironmentVariable data{"XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8()};
+    test::ScopedEnvironmentVariable cache{"XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8()};
+    test::ScopedEnvironmentVariable runtime{"XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toUtf8()};
+    test::ScopedEnvironmentVariable settings{"GSETTINGS_BACKEND", QByteArray("memory")};
+    std::unique_ptr<test::PrivateSessionBus> bus;
+    GDBusConnection* connection = nullptr;
+};
+
+TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_completes) {
+    OtherClient other;
+    ASSERT_TRUE(other.isOpen()) << other.error().toStdString();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime first = now.addSecs(3600);
+    ASSERT_FALSE(other
+                     .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:standup\r\nDTSTART:%1\r\nDTEND:%2\r\n"
+                                                   "RRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:Standup\r\n"
+                                                   "DESCRIPTION:Agenda\\nJoin: https://zoom.us/j/987654 please\r\n"
+                                                   "END:VEVENT\r\n")
+                                        .arg(utc(first), utc(first.addSecs(900))))
+                     .isEmpty())
+        << other.error().toStdString();
+    ASSERT_FALSE(other
+                     .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:review\r\nDTSTART:%1\r\nDTEND:%2\r\n"
+                                                   "SUMMARY:Review\r\nLOCATION:Room 4\r\nEND:VEVENT\r\n")
+                                        .arg(utc(now.addSecs(7200)), utc(now.addSecs(9000))))
+                     .isEmpty());
+    const QString todo = other.create(
+        true, QStringLiteral("BEGIN:VTODO\r\nUID:notes\r\nSUMMARY:Send notes\r\nDUE;VALUE=DATE:%1\r\nEND:VTODO\r\n")
+                  .arg(now.date().toString(QStringLiteral("yyyyMMdd"))));
+    ASSERT_FALSE(todo.isEmpty()) << other.error().toStdString();
+
+    auto calendars = std::make_shared<platform::x11::EdsCalendars>();
+    CalendarFamilyStore store(calendars);
+    CalendarFamilyEventLoader events(
+        store, [] { return QDateTime::currentDateTime(); }, Qt::blue);
+    CalendarFamilyReminderLoader reminders(store, [] { return QDateTime::currentDateTime(); });
+    events.load(3, 0);
+    reminders.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return events.events().size() == 4 && reminders.items().size() == 1; }, 30s))
+        << events.events().size() << " events, " << reminders.items().size() << " reminders";
+    EXPECT_EQ(events.access(), CalendarFamilyAccess::granted);
+
+    QStringList titles, ids;
+    for (const CalendarFamilyEvent& event : events.events()) {
+        titles.append(event.title);
+        ids.append(event.id);
+        if (event.title == u"Standup") {
+            ASSERT_TRUE(event.meeting);
+            EXPECT_EQ(event.meeting->provider, MeetingProvider::zoom);
+            EXPECT_EQ(event.meeting->url, QUrl(QStringLiteral("https://zoom.us/j/987654")));
+            EXPECT_EQ(event.start.time().minute(), first.time().minute());
+        } else {
+            EXPECT_FALSE(event.meeting);
+            EXPECT_EQ(event.location, QStringLiteral("Room 4"));
+        }
+        EXPECT_FALSE(event.isAllDay);
+        EXPECT_FALSE(event.calendarTitle.isEmpty());
+    }
+    EXPECT_EQ(titles.count(QStringLiteral("Standup")), 3);
+    EXPECT_EQ(titles.count(QStringLiteral("Review")), 1);
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), 4) << "each occurrence has its own id";
+
+    const CalendarFamilyReminder notes = reminders.items().front();
+    EXPECT_EQ(notes.title, QStringLiteral("Send notes"));
+    ASSERT_TRUE(notes.due);
+    EXPECT_EQ(notes.due->date(), now.date());
+    EXPECT_FALSE(notes.dueHasTime);
+
+    reminders.setCompleted(notes, true);
+    ASSERT_TRUE(test::waitUntil([&] { return other.taskStatus(todo) == I_CAL_STATUS_COMPLETED; }, 30s));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !reminders.items().isEmpty() && reminders.items().front().isCompleted; }, 30s));
+
+    // Another program's change reloads the loaders without being asked.
+    ASSERT_FALSE(other
+                     .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:later\r\nDTSTART:%1\r\nDTEND:%2\r\n"
+                                                   "SUMMARY:Added later\r\nEND:VEVENT\r\n")
+                                        .arg(utc(now.addSecs(10800)), utc(now.addSecs(11700))))
+                     .isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] { return events.events().size() == 5; }, 30s));
+    other.create(true, QStringLiteral("BEGIN:VTODO\r\nUID:more\r\nSUMMARY:More\r\nEND:VTODO\r\n"));
+    EXPECT_TRUE(test::waitUntil([&] { return reminders.items().size() == 2; }, 30s));
+
+    // A to-do added here is due today, in the default list, and the server has it.
+    reminders.addReminder(QStringLiteral("Water the plants"));
+    ASSERT_TRUE(test::waitUntil([&] { return reminders.items().size() == 3; }, 30s));
+    const CalendarFamilyReminder added = reminders.items().back();
+    EXPECT_EQ(added.title, QStringLiteral("Water the plants"));
+    ASSERT_TRUE(added.due);
+    EXPECT_EQ(added.due->date(), QDate::currentDate());
+    EXPECT_FALSE(added.dueHasTime);
+    EXPECT_TRUE(other.taskStatus(added.id.section(u'/', 1))) << "the server has it";
+}
+
+TEST(EdsCalendarsWithoutServer, access_is_denied_without_a_session_bus) {
+    test::ScopedEnvironmentVariable noBus("DBUS_SESSION_BUS_ADDRESS", QByteArray("disabled:"));
+    auto calendars = std::make_shared<platform::x11::EdsCalendars>();
+    CalendarFamilyStore store(calendars);
+    CalendarFamilyEventLoader events(
+        store, [] { return QDateTime::currentDateTime(); }, Qt::blue);
+    events.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return events.hasLoaded(); }, 30s));
+    EXPECT_EQ(events.access(), CalendarFamilyAccess::denied);
+    EXPECT_EQ(calendars->status(platform::Calendars::Entity::tasks), platform::Calendars::Status::denied);
+}
+
+} // namespace
+} // namespace quayline
