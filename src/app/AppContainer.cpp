@@ -47,6 +47,7 @@
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/calendar/NextMeetingWidget.h"
+#include "widgets/calendar/RemindersWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
@@ -132,11 +133,16 @@ AppContainer::AppContainer(platform::Platform& platform)
     CalendarFamilyStore::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
-    // The calendar widgets' buttons and scripts, over this platform and its calendars.
-    CalendarFamilyShared::install(&platform, nullptr,
+    // The calendar widgets' store and buttons, over the platform's calendars, whose changes reload every loader.
+    CalendarFamilyStore* calendars = CalendarFamilyStore::shared();
+    CalendarFamilyShared::install(&platform, calendars ? &calendars->source() : nullptr,
                                   [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
+    if (CalendarFamilyShared* family = CalendarFamilyShared::shared(); family && calendars)
+        QObject::connect(calendars, &CalendarFamilyStore::changed, &family->store(), &CalendarFamilyStore::changed);
     static const NextMeetingWidget nextMeetingWidget;
     BuiltInWidgetRegistry::registerSharedModule(nextMeetingWidget);
+    static const RemindersWidget remindersWidget;
+    BuiltInWidgetRegistry::registerSharedModule(remindersWidget);
     static const WeekCalendarWidget weekCalendarWidget;
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
     LiquidGlass::install(&platform.glassVariants());

@@ -95,6 +95,14 @@ constexpr const char* questionmarkFolder =
 constexpr const char* laptopcomputer =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2.5 3h11v7.5h-11zM4 4.5V9h8V4.5z"/><path d="M0 11.5h16v.5a1.5 1.5 0 0 1-1.5 1.5h-13A1.5 1.5 0 0 1 0 12z"/></svg>)svg";
 
+// Calendar and reminder faces: check marks beside lines, a circle with a check, a card of bullet lines.
+constexpr const char* checklist =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 3.2l1-1 1.2 1.2L5.6 1l1 1-3.4 3.4zM1 9.2l1-1 1.2 1.2L5.6 7l1 1-3.4 3.4zM8 2.5h7V4H8zM8 8.5h7V10H8zM8 13h7v1.5H8zM2 13h3v1.5H2z"/></svg>)svg";
+constexpr const char* checkmarkCircle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11z"/><path d="M4.4 8.1l1.1-1.1 1.6 1.6 3.4-3.4 1.1 1.1-4.5 4.5z"/></svg>)svg";
+constexpr const char* listBulletRectangle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2.5 2h11A1.5 1.5 0 0 1 15 3.5v9a1.5 1.5 0 0 1-1.5 1.5h-11A1.5 1.5 0 0 1 1 12.5v-9A1.5 1.5 0 0 1 2.5 2zm0 1.5v9h11v-9z"/><path d="M4 5h1.5v1.5H4zM7 5h5v1.5H7zM4 9.5h1.5V11H4zM7 9.5h5V11H7z"/></svg>)svg";
+
 // A camera in a filled circle: a video call of the system's own service.
 constexpr const char* videoCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4 5.5v5h5.2v-1.6l2.8 1.6v-5l-2.8 1.6V5.5z"/></svg>)svg";
@@ -117,6 +125,9 @@ constexpr Entry entries[] = {
     {"minus.circle.fill", nullptr, minusCircleFill},
     {"xmark.circle.fill", nullptr, xmarkCircleFill},
     {"checkmark.circle.fill", "emblems/emblem-default", nullptr},
+    {"checkmark.circle", nullptr, checkmarkCircle},
+    {"checklist", nullptr, checklist},
+    {"list.bullet.rectangle", nullptr, listBulletRectangle},
     {"circle", nullptr, circle},
     {"circle.fill", nullptr, circleFill},
     {"arrow.right", nullptr, arrowRight},

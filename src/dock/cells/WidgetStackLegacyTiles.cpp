@@ -17,6 +17,7 @@
 #include "model/ClockSettings.h"
 #include "model/NowPlayingSettings.h"
 #include "platform/Platform.h"
+#include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/media/AudioDeviceWidgetContent.h"
 
@@ -93,7 +94,9 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face, con
     return calendarFace(CalendarWidgetContent::Kind::calendar, face, services);
 }
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, const Services& services) {
-    return calendarFace(CalendarWidgetContent::Kind::dailyAgenda, face, services);
+    if (!services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<DailyAgendaWidgetContent>(
+                              services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
 }
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
                                                                const Services& services) {

@@ -8,9 +8,11 @@
 #include "panels/host/PanelPinContextMenuModifier.h"
 #include "paneforge/facade/Paneforge.h"
 #include "services/window/QuaylineService.h"
+#include "platform/Clock.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "widgets/calendar/DailyAgendaPanel.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
@@ -67,9 +69,9 @@ bool WidgetStackPanels::hasPanel(const Widget& widget) {
     if (!widget.typeId) return false;
     const QString& id = *widget.typeId;
     if (id == QLatin1String("nowPlaying")) return widget.hasMediaService;
-    if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice"})) return true;
-    // The weather, calendar and agenda panels come with their widgets; until then these tiles have none.
-    if (isOneOf(id, {"weather", "calendar", "dailyAgenda", "clock"})) return false;
+    if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice", "dailyAgenda"})) return true;
+    // The weather and calendar panels come with their widgets; until then these tiles have none.
+    if (isOneOf(id, {"weather", "calendar", "clock"})) return false;
     if (widget.isRegisteredModule) return widget.moduleHasPanel;
     return widget.marketplaceHasPanel;
 }
@@ -235,6 +237,15 @@ void WidgetStackPanels::showAudioDevicePanel(const Tile& tile) {
             return new AudioDevicePanel(*audio, platform->audioHardware(), std::move(dismiss));
         },
         [platform, audio] { return new AudioDevicePanel(*audio, platform->audioHardware(), [] {}); });
+}
+
+void WidgetStackPanels::showDailyAgendaPanel(const Tile& tile) {
+    if (!tile.platform) return;
+    const platform::Clock* clock = &tile.platform->clock();
+    const auto make = [clock](std::function<void()> dismiss) -> QWidget* {
+        return new DailyAgendaPanel([clock] { return clock->wallNow(); }, std::move(dismiss));
+    };
+    present(tile, make, [make] { return make([] {}); });
 }
 
 bool WidgetStackPanels::performModuleTap(platform::Platform& platform, const Tile& tile,

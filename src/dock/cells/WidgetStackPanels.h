@@ -111,7 +111,8 @@ public:
     // These panels come with their own widgets; until then the tile opens none.
     static void showWeatherPanel(const Tile&) {}
     static void showCalendarPanel(const Tile&) {}
-    static void showDailyAgendaPanel(const Tile&) {}
+    // Today's events; the panel loads them once shown.
+    static void showDailyAgendaPanel(const Tile& tile);
 
     // Runs the module's tap; false when it asks for a panel it has none of (the caller goes on by type id).
     // A second showPanel tap while the tile's panel is open closes it.

@@ -24,8 +24,10 @@
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockAccentColor.h"
+#include "platform/Clock.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
+#include "widgets/calendar/CalendarAppLauncher.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetDefinition.h"
@@ -996,8 +998,11 @@ void WidgetStackView::handleTap(const QString& typeId) {
         ShowDesktopWidgetContent::showDesktop(platform->windowServer(), m_inputs.presenceMonitor, settings);
         return;
     }
-    // There is no calendar application to ask for a date here: these clicks open nothing.
-    if (typeId == QLatin1String("calendar") || typeId == QLatin1String("dailyAgenda")) return;
+    if (typeId == QLatin1String("calendar") || typeId == QLatin1String("dailyAgenda")) {
+        // At today, as the calendar tile's date block shows it.
+        openPreferredCalendarApp(platform->clock().wallNow().date().startOfDay());
+        return;
+    }
     if (const BuiltInWidgetModule* module = registry().module(typeId)) {
         WidgetStackPanels::performModuleTap(*platform, tile, *module, widgetContext(*module, active));
         return;

@@ -20,9 +20,12 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/VirtualScheduler.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/store/WidgetKeys.h"
 #include "support/TemporarySettingsStore.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/TestWidgetProvider.h"
 #include "widgets/framework/WidgetDefinition.h"
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         PresenterCase{"clockCalendarNotBuilt", typed("clock"), Presenter::calendar, false},
         PresenterCase{"calendarNotBuilt", typed("calendar"), Presenter::calendar, false},
-        PresenterCase{"dailyAgendaNotBuilt", typed("dailyAgenda"), Presenter::dailyAgenda, false},
+        PresenterCase{"dailyAgenda", typed("dailyAgenda"), Presenter::dailyAgenda, true},
         PresenterCase{"nowPlayingWithService", typed("nowPlaying", [](auto& w) { w.hasMediaService = true; }),
                       Presenter::nowPlaying, true},
         PresenterCase{"nowPlayingWithoutService", typed("nowPlaying"), Presenter::nowPlaying, false},
@@ -530,6 +533,38 @@ TEST_F(WidgetStackInputTest, with_a_hover_intent_coordinator_the_hover_begins_af
     desktop.advance(1s);
     EXPECT_FALSE(view.input()->isHovered());
     EXPECT_FALSE(shown());
+}
+
+// A click on the agenda or calendar tile opens the preferred calendar application at today; a long press on the
+// agenda opens its panel.
+TEST_F(WidgetStackInputTest, a_click_on_the_agenda_opens_the_calendar_app_at_today_and_a_long_press_its_panel) {
+    settings.hoverToActivate = false;
+    const QString fantastical = QStringLiteral("com.flexibits.FANTASTICAL3.mac");
+    desktop.fileViewer().installApplication({fantastical, QStringLiteral("/apps/fantastical.desktop"), "Fantastical"});
+    desktop.fileViewer().setSchemeHandler("x-fantastical3", fantastical);
+    SettingsStore::write(SettingsKeys::preferredCalendarAppBundleId(), fantastical);
+    desktop.scheduler().time().setWallNow(QDateTime(QDate(2026, 3, 7), QTime(15, 0)));
+    CalendarFamilyShared::install(&desktop.platform());
+    const auto opened = [this] {
+        QList<QUrl> urls;
+        for (const auto& call : desktop.fileViewer().calls())
+            if (call.request == platform::sim::SimFileViewer::Request::openWithDefaultApplication) urls += call.urls;
+        return urls;
+    };
+    for (const char* type : {"dailyAgenda", "calendar"}) {
+        SCOPED_TRACE(type);
+        WidgetStackView& view = place(QString::fromLatin1(type));
+        const qsizetype before = opened().size();
+        click(view);
+        ASSERT_EQ(opened().size(), before + 1);
+        EXPECT_EQ(opened().last(), QUrl("x-fantastical3://show/calendar/2026-03-07"));
+        EXPECT_FALSE(shown());
+    }
+    WidgetStackView& agenda = place(QStringLiteral("dailyAgenda"));
+    router.press(centre(agenda), Qt::LeftButton);
+    desktop.advance(600ms);
+    EXPECT_EQ(shown(), panelId);
+    CalendarFamilyShared::install(nullptr);
 }
 
 TEST_F(WidgetStackInputTest, each_opening_builds_the_modules_panel_once) {

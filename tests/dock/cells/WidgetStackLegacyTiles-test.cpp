@@ -23,6 +23,7 @@
 #include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
+#include "widgets/calendar/DailyAgendaWidgetContent.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -160,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"clock_without_platform", "clock", Missing::platform, nullptr},
                     SlotCase{"calendar", "calendar", Missing::nothing, is<CalendarWidgetContent>},
                     SlotCase{"calendar_without_platform", "calendar", Missing::platform, nullptr},
-                    SlotCase{"dailyAgenda", "dailyAgenda", Missing::nothing, is<CalendarWidgetContent>},
+                    SlotCase{"dailyAgenda", "dailyAgenda", Missing::nothing, is<DailyAgendaWidgetContent>},
+                    SlotCase{"dailyAgenda_without_platform", "dailyAgenda", Missing::platform, nullptr},
                     SlotCase{"weather", "weather", Missing::nothing, is<WeatherWidgetContent>},
                     SlotCase{"weather_needs_nothing", "weather", Missing::platform, is<WeatherWidgetContent>}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -313,7 +315,7 @@ TEST_F(LegacyTilesTest, the_calendar_tiles_show_today_and_in_a_long_slot_that_th
                 count += qAlpha(image.pixel(x, y)) > 0;
         return count;
     };
-    for (const char* type : {"calendar", "dailyAgenda"}) {
+    for (const char* type : {"calendar"}) {
         SCOPED_TRACE(type);
         typeId = QString::fromLatin1(type);
         EXPECT_GT(painted({48, 48}, {0, 0, 48, 48}), 40) << "the block";

@@ -1,0 +1,216 @@
+#include "widgets/calendar/CalendarMonthView.h"
+
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/PanelSymbol.h"
+#include "panels/kit/WidgetTextStyle.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+constexpr double columnSpacing = 8;
+
+// 1 = Sunday … 7 = Saturday, as the weekday symbols are counted.
+int sundayBased(Qt::DayOfWeek day) {
+    return int(day) % 7 + 1;
+}
+
+QFont headerFont() {
+    return widgetFont(WidgetTextStyle::subheadline, QFont::DemiBold);
+}
+
+} // namespace
+
+CalendarMonthView::CalendarMonthView(QDate selectedDate, QDate displayedMonth, QList<CalendarFamilyEvent> events,
+                                     std::function<void(QDate)> onOpenDate, QWidget* parent)
+    : QWidget(parent)
+    , m_selected(selectedDate)
+    , m_month(displayedMonth)
+    , m_events(std::move(events))
+    , m_onOpenDate(std::move(onOpenDate))
+    , m_today([] { return QDate::currentDate(); }) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QList<std::optional<QDate>> CalendarMonthView::monthDays(QDate displayedMonth, Qt::DayOfWeek firstWeekday) {
+    if (!displayedMonth.isValid()) return {};
+    const QDate first(displayedMonth.year(), displayedMonth.month(), 1);
+    if (!first.isValid()) return {};
+    QList<std::optional<QDate>> days;
+    const int leading = (sundayBased(Qt::DayOfWeek(first.dayOfWeek())) - sundayBased(firstWeekday) + 7) % 7;
+    for (int i = 0; i < leading; ++i)
+        days.append(std::nullopt);
+    for (int d = 0; d < first.daysInMonth(); ++d)
+        days.append(first.addDays(d));
+    while (days.size() % 7 != 0)
+        days.append(std::nullopt);
+    return days;
+}
+
+QStringList CalendarMonthView::weekdayLetters(const QLocale& locale) {
+    QStringList sundayFirst;
+    sundayFirst.append(locale.standaloneDayName(7, QLocale::NarrowFormat));
+    for (int day = 1; day <= 6; ++day)
+        sundayFirst.append(locale.standaloneDayName(day, QLocale::NarrowFormat));
+    const int f = sundayBased(locale.firstDayOfWeek());
+    return sundayFirst.mid(f - 1) + sundayFirst.first(f - 1);
+}
+
+bool CalendarMonthView::eventFallsOnDay(const CalendarFamilyEvent& event, QDate day, const QTimeZone& zone) {
+    const QDateTime dayStart = day.startOfDay(zone);
+    const QDateTime dayEnd = day.addDays(1).startOfDay(zone);
+    if (!dayStart.isValid() || !dayEnd.isValid()) return false;
+    if (event.start == event.end) return dayStart <= event.start && event.start < dayEnd;
+    return event.start < dayEnd && event.end > dayStart;
+}
+
+bool CalendarMonthView::hasEvent(const QList<CalendarFamilyEvent>& events, QDate day, const QTimeZone& zone) {
+    return std::any_of(events.begin(), events.end(),
+                       [&](const CalendarFamilyEvent& event) { return eventFallsOnDay(event, day, zone); });
+}
+
+QString CalendarMonthView::monthTitle(QDate month, const QLocale& locale) {
+    return locale.standaloneMonthName(month.month(), QLocale::LongFormat) + u' ' + QString::number(month.year());
+}
+
+void CalendarMonthView::setEvents(QList<CalendarFamilyEvent> events) {
+    m_events = std::move(events);
+    update();
+}
+
+void CalendarMonthView::setSelectedDate(QDate date) {
+    if (date == m_selected) return;
+    m_selected = date;
+    update();
+    Q_EMIT selectedDateChanged(date);
+}
+
+void CalendarMonthView::setDisplayedMonth(QDate month) {
+    if (month == m_month) return;
+    m_month = month;
+    update();
+    Q_EMIT displayedMonthChanged(month);
+}
+
+void CalendarMonthView::tapDay(QDate day) {
+    if (day == m_selected && m_onOpenDate) {
+        m_onOpenDate(day);
+        return;
+    }
+    setSelectedDate(day);
+}
+
+void CalendarMonthView::page(int months) {
+    const QDate moved = m_month.addMonths(months);
+    if (moved.isValid()) setDisplayedMonth(moved);
+}
+
+double CalendarMonthView::headerHeight() const {
+    return std::ceil(QFontMetricsF(headerFont()).height());
+}
+
+double CalendarMonthView::weekdayHeight() const {
+    return std::ceil(QFontMetricsF(headerFont()).height());
+}
+
+QRectF CalendarMonthView::previousButtonRect() const {
+    const double side = headerHeight();
+    return QRectF(0, 0, side, side);
+}
+
+QRectF CalendarMonthView::nextButtonRect() const {
+    const double side = headerHeight();
+    return QRectF(width() - side, 0, side, side);
+}
+
+QRectF CalendarMonthView::cellRect(int index) const {
+    const double column = width() / 7.0;
+    const double top = headerHeight() + columnSpacing + weekdayHeight() + columnSpacing;
+    return QRectF(index % 7 * column, top + index / 7 * (cellHeight + rowSpacing), column, cellHeight);
+}
+
+QSize CalendarMonthView::sizeHint() const {
+    const int rows = int(monthDays(m_month, QLocale().firstDayOfWeek()).size() / 7);
+    const double height = headerHeight() + columnSpacing + weekdayHeight() + columnSpacing + rows * cellHeight +
+                          std::max(0, rows - 1) * rowSpacing;
+    return QSize(7 * 34, int(std::ceil(height)));
+}
+
+void CalendarMonthView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QPalette palette = this->palette();
+    const QLocale locale;
+    const QColor accent = dockAccentColor(palette);
+    const QColor primary = widgetForeground(palette, WidgetForeground::primary);
+
+    const QColor secondary = widgetForeground(palette, WidgetForeground::secondary);
+    const double chevron = QFontMetricsF(widgetFont(WidgetTextStyle::caption, QFont::DemiBold)).height();
+    for (const auto& [rect, name] :
+         {std::pair{previousButtonRect(), "chevron.left"}, std::pair{nextButtonRect(), "chevron.right"}})
+        PanelSymbol::paint(painter, QString::fromLatin1(name),
+                           QRectF(rect.center() - QPointF(chevron / 2, chevron / 2), QSizeF(chevron, chevron)),
+                           secondary);
+    painter.setFont(headerFont());
+    painter.setPen(primary);
+    painter.drawText(QRectF(0, 0, width(), headerHeight()), Qt::AlignCenter, monthTitle(m_month, locale));
+
+    const double weekdayTop = headerHeight() + columnSpacing;
+    const double column = width() / 7.0;
+    QColor faded = primary;
+    faded.setAlphaF(faded.alphaF() * 0.6);
+    painter.setPen(faded);
+    const QStringList letters = weekdayLetters(locale);
+    for (int i = 0; i < letters.size(); ++i)
+        painter.drawText(QRectF(i * column, weekdayTop, column, weekdayHeight()), Qt::AlignCenter, letters[i]);
+
+    const QDate today = m_today();
+    const QList<std::optional<QDate>> days = monthDays(m_month, locale.firstDayOfWeek());
+    QFont number = widgetFont(WidgetTextStyle::callout);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (int i = 0; i < days.size(); ++i) {
+        if (!days[i]) continue;
+        const QDate day = *days[i];
+        const QRectF cell = cellRect(i);
+        const bool isToday = day == today;
+        const bool isSelected = day == m_selected;
+        const QRectF circle(cell.center().x() - circleSide / 2, cell.top(), circleSide, circleSide);
+        if (isSelected || isToday) {
+            QColor fill = accent;
+            if (!isSelected) fill.setAlphaF(todayOpacity);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawEllipse(circle);
+        }
+        number.setWeight(isToday ? QFont::Bold : QFont::Normal);
+        painter.setFont(number);
+        painter.setPen(isSelected ? QColor(Qt::white) : primary);
+        painter.drawText(circle, Qt::AlignCenter, plain.toString(day.day()));
+        if (!isSelected && hasEvent(m_events, day, m_zone)) {
+            QColor dot = primary;
+            dot.setAlphaF(dot.alphaF() * 0.5);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(dot);
+            painter.drawEllipse(QRectF(cell.center().x() - dotSide / 2, circle.bottom() + 1, dotSide, dotSide));
+        }
+    }
+}
+
+void CalendarMonthView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (previousButtonRect().contains(at)) return page(-1);
+    if (nextButtonRect().contains(at)) return page(1);
+    const QList<std::optional<QDate>> days = monthDays(m_month, QLocale().firstDayOfWeek());
+    for (int i = 0; i < days.size(); ++i)
+        if (days[i] && cellRect(i).contains(at)) return tapDay(*days[i]);
+}
+
+} // namespace quayline

@@ -1,0 +1,93 @@
+// The quayline program with a daily agenda tile on its bar: a press held on the tile opens the agenda panel.
+// Without a calendar service on the private bus the day reads as empty.
+
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ProgramDock.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSet>
+
+#include <optional>
+
+namespace quayline {
+namespace {
+
+class DailyAgendaProgramX11Test : public test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+    }
+    void TearDown() override {
+        if (m_program.state() == QProcess::NotRunning) return;
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000)) m_program.kill();
+        m_program.waitForFinished(5000);
+    }
+    QSet<QString> visibleWindows() const {
+        const auto out =
+            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
+        if (!out) return {};
+        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
+        return QSet<QString>(lines.begin(), lines.end());
+    }
+
+    test::PrivatePreferencesFolder m_folder;
+    test::PrivateSessionBus m_bus;
+    QProcess m_program;
+};
+
+TEST_F(DailyAgendaProgramX11Test, a_long_press_on_the_agenda_tile_opens_its_panel) {
+    ASSERT_TRUE(test::writeProgramPreferences(
+        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                  "\"widgetIds\": [\"dailyAgenda\"]}']"));
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    ASSERT_TRUE(test::waitUntil([&] {
+        bar = test::drawnPart(session(), window);
+        return bar && bar->width() > bar->height();
+    }));
+    const QSet<QString> before = visibleWindows();
+    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    // The pointer first, and the bar's magnification at rest, so the held press does not move over the tile.
+    ASSERT_TRUE(
+        session().run("xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y())}));
+    std::optional<QRect> last;
+    int steady = 0;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const std::optional<QRect> now = test::drawnPart(session(), window);
+        steady = now && now == last ? steady + 1 : 0;
+        last = now;
+        return steady >= 5;
+    }));
+    ASSERT_TRUE(session().run("xdotool", {"mousedown", "1"}));
+    QString panel;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            for (const QString& id : visibleWindows())
+                if (!before.contains(id)) panel = id;
+            return !panel.isEmpty();
+        },
+        test::helperStartTimeout))
+        << "the held press opens the panel";
+    ASSERT_TRUE(session().run("xdotool", {"mouseup", "1"}));
+    // The release that ends the long press is no click: the panel stays.
+    ASSERT_TRUE(
+        session().run("xdotool", {"mousemove", QString::number(firstTile.x() + 1), QString::number(firstTile.y())}));
+    EXPECT_TRUE(visibleWindows().contains(panel));
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace quayline
