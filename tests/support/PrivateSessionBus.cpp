@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <signal.h>
 
 namespace quayline::test {
@@ -31,16 +33,30 @@ const char* const configuration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop/
 %2</busconfig>
 )";
 
-// A process's environment is read up to this much.
+// A service's environment is read up to this much.
 constexpr qint64 longestEnvironment = 1 << 20;
+
+// The fields of /proc/<pid>/stat after the command's name: state, parent, ...
+QList<QByteArray> statusFields(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0) return {};
+    return line.mid(close + 2).split(' ');
+}
+
+std::optional<qint64> parentOf(qint64 pid) {
+    const QList<QByteArray> fields = statusFields(pid);
+    bool ok = false;
+    const qint64 parent = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
+    return ok ? std::optional(parent) : std::nullopt;
+}
 
 // Alive and not a zombie waiting for a parent that will never reap it.
 bool isProcessRunning(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = stat.read(4096);
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+    const QList<QByteArray> fields = statusFields(pid);
+    return !fields.isEmpty() && fields[0] != "Z";
 }
 
 } // namespace
@@ -55,20 +71,25 @@ PrivateSessionBus::PrivateSessionBus(const QStringList& serviceFiles) {
 
 QList<qint64> PrivateSessionBus::activatedProcesses() const {
     QList<qint64> found;
-    if (m_address.isEmpty()) return found;
-    // The bus tells each service it starts where it was started from; their children inherit it.
+    if (m_address.isEmpty() || m_programs.isEmpty()) return found;
+    // The bus tells each service it starts where it was started from; only the services' own programs are asked.
     const QByteArray mark = "DBUS_STARTER_ADDRESS=" + m_address.toUtf8();
+    QHash<qint64, QList<qint64>> children;
+    QList<qint64> pending;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isPid = false;
         const qint64 pid = entry.toLongLong(&isPid);
         if (!isPid) continue;
+        if (const std::optional<qint64> parent = parentOf(pid)) children[*parent].append(pid);
+        if (!m_programs.contains(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)))) continue;
         QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (!environment.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& variable : environment.read(longestEnvironment).split('\0'))
-            if (variable == mark) {
-                found.append(pid);
-                break;
-            }
+        if (environment.open(QIODevice::ReadOnly) && environment.read(longestEnvironment).split('\0').contains(mark))
+            pending.append(pid);
+    }
+    while (!pending.isEmpty()) {
+        const qint64 pid = pending.takeLast();
+        found.append(pid);
+        pending.append(children.value(pid));
     }
     return found;
 }
@@ -90,7 +111,11 @@ void PrivateSessionBus::start(const QStringList& serviceFiles) {
             }
             QByteArray copy = "[D-BUS Service]\n";
             for (const QByteArray& line : original.readAll().split('\n'))
-                if (line.startsWith("Name=") || line.startsWith("Exec=")) copy += line + '\n';
+                if (line.startsWith("Name=") || line.startsWith("Exec=")) {
+                    copy += line + '\n';
+                    if (line.startsWith("Exec="))
+                        m_programs.append(QString::fromUtf8(line.mid(5).trimmed().split(' ').value(0)));
+                }
             QFile file(folder + u'/' + QFileInfo(path).fileName());
             if (!file.open(QIODevice::WriteOnly) || file.write(copy) != copy.size()) {
                 m_error = QStringLiteral("cannot write %1").arg(file.fileName());

@@ -30,7 +30,7 @@ public:
     const QString& address() const { return m_address; }
     const QString& errorMessage() const { return m_error; }
     qint64 processId() const { return m_daemon.processId(); }
-    // The processes the bus has activated and their children, still running.
+    // The processes the bus has activated and their children, while the bus runs.
     QList<qint64> activatedProcesses() const;
 
 private:
@@ -40,6 +40,8 @@ private:
     QProcess m_daemon;
     QString m_address;
     QString m_error;
+    // The programs of the services it activates.
+    QStringList m_programs;
     std::unique_ptr<ScopedEnvironmentVariable> m_addressVariable;
 };
 

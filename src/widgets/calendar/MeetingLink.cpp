@@ -28,24 +28,57 @@ const ProviderRow& row(MeetingProvider provider) {
     return providers[std::size_t(provider)];
 }
 
-// The public meeting hosts of the services.
-struct Hosts {
-    static constexpr QLatin1StringView zoom{"zoom.us"};
-    static constexpr QLatin1StringView zoomGovernment{"zoomgov.com"};
-    static constexpr QLatin1StringView googleMeet{"meet.google.com"};
-    static constexpr QLatin1StringView teams{"teams.microsoft.com"};
-    static constexpr QLatin1StringView teamsConsumer{"teams.live.com"};
-    static constexpr QLatin1StringView webex{"webex.com"};
-    static constexpr QLatin1StringView faceTime{"facetime.apple.com"};
+// How a host is matched to a service's domain, and which paths of it are join links.
+enum class HostMatch { equal, equalOrBelow, below };
+enum class JoinPath { zoomMeeting, beyondRoot, teamsMeeting, any };
+
+struct HostRule {
+    QLatin1StringView domain;
+    HostMatch match;
+    MeetingProvider provider;
+    JoinPath path;
 };
 
-bool isDomainOrBelow(QStringView host, QLatin1StringView domain) {
-    return host == domain ||
-           (host.endsWith(domain) && host.size() > domain.size() && host[host.size() - domain.size() - 1] == u'.');
-}
+// The public meeting hosts of the services. A host that merely ends in a domain's letters is someone else's.
+constexpr std::array<HostRule, 7> hostRules{{
+    {QLatin1StringView("zoom.us"), HostMatch::equalOrBelow, MeetingProvider::zoom, JoinPath::zoomMeeting},
+    {QLatin1StringView("zoomgov.com"), HostMatch::below, MeetingProvider::zoom, JoinPath::zoomMeeting},
+    {QLatin1StringView("meet.google.com"), HostMatch::equal, MeetingProvider::googleMeet, JoinPath::beyondRoot},
+    {QLatin1StringView("teams.microsoft.com"), HostMatch::equal, MeetingProvider::teams, JoinPath::teamsMeeting},
+    {QLatin1StringView("teams.live.com"), HostMatch::equal, MeetingProvider::teams, JoinPath::teamsMeeting},
+    {QLatin1StringView("webex.com"), HostMatch::equalOrBelow, MeetingProvider::webex, JoinPath::beyondRoot},
+    {QLatin1StringView("facetime.apple.com"), HostMatch::equal, MeetingProvider::faceTime, JoinPath::any},
+}};
 
 bool isBelow(QStringView host, QLatin1StringView domain) {
     return host.size() > domain.size() && host.endsWith(domain) && host[host.size() - domain.size() - 1] == u'.';
+}
+
+bool hostMatches(QStringView host, const HostRule& rule) {
+    switch (rule.match) {
+    case HostMatch::equal:
+        return host == rule.domain;
+    case HostMatch::equalOrBelow:
+        return host == rule.domain || isBelow(host, rule.domain);
+    case HostMatch::below:
+        return isBelow(host, rule.domain);
+    }
+    return false;
+}
+
+bool isJoinPath(QStringView path, JoinPath rule) {
+    switch (rule) {
+    case JoinPath::zoomMeeting:
+        return path.startsWith(u"/j/") || path.startsWith(u"/my/") || path.startsWith(u"/w/") ||
+               path.startsWith(u"/s/");
+    case JoinPath::beyondRoot:
+        return path.size() >= 2;
+    case JoinPath::teamsMeeting:
+        return path.contains(u"meetup-join") || path.startsWith(u"/meet/") || path.startsWith(u"/l/meet");
+    case JoinPath::any:
+        return true;
+    }
+    return false;
 }
 
 // Longer tokens are not links anyone writes in an event.
@@ -86,10 +119,8 @@ bool mayBeMeetingLink(QStringView scheme, QStringView authority) {
         }
     if (const qsizetype at = host.lastIndexOf(u'@'); at >= 0) host = host.mid(at + 1);
     if (const qsizetype colon = host.indexOf(u':'); colon >= 0) host = host.first(colon);
-    for (QLatin1StringView domain : {Hosts::zoom, Hosts::zoomGovernment, Hosts::googleMeet, Hosts::teams,
-                                     Hosts::teamsConsumer, Hosts::webex, Hosts::faceTime})
-        if (host.endsWith(domain, Qt::CaseInsensitive)) return true;
-    return false;
+    return std::any_of(hostRules.begin(), hostRules.end(),
+                       [&](const HostRule& rule) { return host.endsWith(rule.domain, Qt::CaseInsensitive); });
 }
 
 std::optional<QUrl> linkOfToken(QStringView token, bool meetingLinksOnly) {
@@ -165,21 +196,9 @@ std::optional<MeetingProvider> classifyMeetingUrl(const QUrl& url) {
     const QString host = url.host().toLower();
     if (host.isEmpty()) return std::nullopt;
     const QString path = url.path().toLower();
-    if (isDomainOrBelow(host, Hosts::zoom) || isBelow(host, Hosts::zoomGovernment)) {
-        if (path.startsWith(u"/j/") || path.startsWith(u"/my/") || path.startsWith(u"/w/") || path.startsWith(u"/s/"))
-            return MeetingProvider::zoom;
-        return std::nullopt;
-    }
-    if (host == Hosts::googleMeet) return path.size() >= 2 ? std::optional(MeetingProvider::googleMeet) : std::nullopt;
-    if (host == Hosts::teams || host == Hosts::teamsConsumer) {
-        if (path.contains(u"meetup-join") || path.startsWith(u"/meet/") || path.startsWith(u"/l/meet"))
-            return MeetingProvider::teams;
-        return std::nullopt;
-    }
-    // The domain itself or a host below it: a host that merely ends in the same letters is someone else's.
-    if (isDomainOrBelow(host, Hosts::webex))
-        return path.size() >= 2 ? std::optional(MeetingProvider::webex) : std::nullopt;
-    if (host == Hosts::faceTime) return MeetingProvider::faceTime;
+    // The first service whose host this is decides; no other host is tried.
+    for (const HostRule& rule : hostRules)
+        if (hostMatches(host, rule)) return isJoinPath(path, rule.path) ? std::optional(rule.provider) : std::nullopt;
     return std::nullopt;
 }
 

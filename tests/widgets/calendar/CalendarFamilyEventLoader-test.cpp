@@ -1,9 +1,11 @@
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 
 #include "platform/sim/SimCalendars.h"
+#include "platform/sim/SimDesktop.h"
 
 #include "support/WaitUntil.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimeZone>
@@ -196,6 +198,33 @@ TEST_F(EventLoaderTest, losing_access_clears_the_events) {
     events->refresh();
     EXPECT_EQ(events->access(), CalendarFamilyAccess::denied);
     EXPECT_TRUE(events->events().isEmpty());
+}
+
+TEST(CalendarFamilyStoreInstall, one_store_over_the_installed_platform_until_it_is_dropped) {
+    EXPECT_EQ(CalendarFamilyStore::shared(), nullptr);
+    platform::sim::SimDesktop desktop;
+    auto& calendars = static_cast<platform::sim::SimCalendars&>(desktop.platform().calendars());
+    platform::Calendars::Event event;
+    event.id = QStringLiteral("standup");
+    event.start = QDateTime::currentDateTime().addSecs(600);
+    event.end = event.start.addSecs(900);
+    calendars.addEvent({}, event);
+
+    CalendarFamilyStore::install(&desktop.platform());
+    CalendarFamilyStore* store = CalendarFamilyStore::shared();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(CalendarFamilyStore::shared(), store);
+    QPointer<CalendarFamilyStore> watched(store);
+    {
+        CalendarFamilyEventLoader events(
+            *store, [] { return QDateTime::currentDateTime(); }, Qt::blue);
+        events.refresh();
+        ASSERT_TRUE(test::waitUntil([&] { return events.events().size() == 1; }));
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    CalendarFamilyStore::install(nullptr);
+    EXPECT_TRUE(watched.isNull()) << "the store goes with the container, before the platform";
+    EXPECT_EQ(CalendarFamilyStore::shared(), nullptr);
 }
 
 } // namespace

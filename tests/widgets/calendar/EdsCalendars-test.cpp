@@ -151,6 +151,12 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
                                                    "SUMMARY:Review\r\nLOCATION:Room 4\r\nEND:VEVENT\r\n")
                                         .arg(utc(now.addSecs(7200)), utc(now.addSecs(9000))))
                      .isEmpty());
+    ASSERT_FALSE(other
+                     .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:holiday\r\nDTSTART;VALUE=DATE:%1\r\n"
+                                                   "DTEND;VALUE=DATE:%2\r\nSUMMARY:Holiday\r\nEND:VEVENT\r\n")
+                                        .arg(now.date().addDays(1).toString(QStringLiteral("yyyyMMdd")),
+                                             now.date().addDays(2).toString(QStringLiteral("yyyyMMdd"))))
+                     .isEmpty());
     const QString todo = other.create(
         true, QStringLiteral("BEGIN:VTODO\r\nUID:notes\r\nSUMMARY:Send notes\r\nDUE;VALUE=DATE:%1\r\nEND:VTODO\r\n")
                   .arg(now.date().toString(QStringLiteral("yyyyMMdd"))));
@@ -163,7 +169,7 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
     CalendarFamilyReminderLoader reminders(store, [] { return QDateTime::currentDateTime(); });
     events.load(3, 0);
     reminders.refresh();
-    ASSERT_TRUE(test::waitUntil([&] { return events.events().size() == 4 && reminders.items().size() == 1; }, 30s))
+    ASSERT_TRUE(test::waitUntil([&] { return events.events().size() == 5 && reminders.items().size() == 1; }, 30s))
         << events.events().size() << " events, " << reminders.items().size() << " reminders";
     EXPECT_EQ(events.access(), CalendarFamilyAccess::granted);
 
@@ -176,6 +182,11 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
             EXPECT_EQ(event.meeting->provider, MeetingProvider::zoom);
             EXPECT_EQ(event.meeting->url, QUrl(QStringLiteral("https://zoom.us/j/987654")));
             EXPECT_EQ(event.start.time().minute(), first.time().minute());
+        } else if (event.title == u"Holiday") {
+            EXPECT_TRUE(event.isAllDay) << "a DATE start is a whole day";
+            EXPECT_EQ(event.start, now.date().addDays(1).startOfDay());
+            EXPECT_EQ(event.end, now.date().addDays(2).startOfDay());
+            continue;
         } else {
             EXPECT_FALSE(event.meeting);
             EXPECT_EQ(event.location, QStringLiteral("Room 4"));
@@ -186,7 +197,7 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
     EXPECT_EQ(titles.count(QStringLiteral("Standup")), 3);
     EXPECT_EQ(titles.count(QStringLiteral("Review")), 1);
     ids.removeDuplicates();
-    EXPECT_EQ(ids.size(), 4) << "each occurrence has its own id";
+    EXPECT_EQ(ids.size(), 5) << "each occurrence has its own id";
 
     const CalendarFamilyReminder notes = reminders.items().front();
     EXPECT_EQ(notes.title, QStringLiteral("Send notes"));
@@ -205,7 +216,7 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
                                                    "SUMMARY:Added later\r\nEND:VEVENT\r\n")
                                         .arg(utc(now.addSecs(10800)), utc(now.addSecs(11700))))
                      .isEmpty());
-    EXPECT_TRUE(test::waitUntil([&] { return events.events().size() == 5; }, 30s));
+    EXPECT_TRUE(test::waitUntil([&] { return events.events().size() == 6; }, 30s));
     other.create(true, QStringLiteral("BEGIN:VTODO\r\nUID:more\r\nSUMMARY:More\r\nEND:VTODO\r\n"));
     EXPECT_TRUE(test::waitUntil([&] { return reminders.items().size() == 2; }, 30s));
 
