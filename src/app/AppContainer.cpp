@@ -43,6 +43,8 @@
 #include "widgets/audio/BackgroundSoundsWidget.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMuteWidget.h"
+#include "widgets/audio/VoiceMemoModel.h"
+#include "widgets/audio/VoiceMemoWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -126,6 +128,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     BackgroundSoundsModel::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
+    VoiceMemoModel::install(&platform);
+    static const VoiceMemoWidget voiceMemoWidget;
+    BuiltInWidgetRegistry::registerSharedModule(voiceMemoWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -192,6 +197,7 @@ AppContainer::~AppContainer() {
     AppVolumeModel::install(nullptr);
     MicMuteModel::install(nullptr);
     BackgroundSoundsModel::install(nullptr);
+    VoiceMemoModel::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
@@ -223,6 +229,9 @@ BuiltInWidgetServices AppContainer::widgetServices() {
     services.windows = std::make_shared<AppWidgetWindowSource>(m_platform, paneforge(), *m_quaylineService);
     services.clock = &m_platform.clock();
     services.scheduler = &m_platform.scheduler();
+    services.fileManagerRevealTitle = [&platform = m_platform] { return fileManagerRevealTitle(platform); };
+    services.revealInFileManager = [&platform = m_platform](const QUrl& url) { revealInFileManager(platform, url); };
+    services.openInFileManager = [&platform = m_platform](const QUrl& folder) { openInFileManager(platform, folder); };
     return services;
 }
 
