@@ -2,10 +2,8 @@
 
 #include <QAudioDevice>
 #include <QAudioInput>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMediaFormat>
 #include <QMediaRecorder>
 #include <QPointer>
@@ -52,17 +50,11 @@ public:
         connect(&m_recorder, &QMediaRecorder::errorOccurred, this, [this] {
             if (m_recorder.recorderState() == QMediaRecorder::StoppedState) done(false);
         });
-        m_catchUp.setInterval(20);
-        connect(&m_catchUp, &QTimer::timeout, this, [this] {
-            if (m_recorder.duration() >= m_stopAt || m_sinceStop.elapsed() >= stopCatchUp.count()) endNow();
-        });
     }
 
     bool start() {
-        if (QMediaDevices::audioInputs().isEmpty()) return false;
         if (!m_recorder.isAvailable()) return false;
         m_started = true;
-        m_clock.start();
         m_recorder.record();
         return m_recorder.recorderState() == QMediaRecorder::RecordingState &&
                m_recorder.error() == QMediaRecorder::NoError;
@@ -71,26 +63,20 @@ public:
     void stop() {
         if (m_stopping) return;
         m_stopping = true;
-        m_stopAt = m_clock.elapsed();
-        m_sinceStop.start();
-        m_catchUp.start();
-    }
-
-    double elapsed() const { return m_clock.isValid() ? double(m_clock.elapsed()) / 1000.0 : 0; }
-    const QString& path() const { return m_path; }
-
-private:
-    void endNow() {
-        m_catchUp.stop();
         if (m_recorder.recorderState() == QMediaRecorder::StoppedState)
             done(false);
         else
             m_recorder.stop();
     }
+
+    // What the file holds so far, which starts only once the input delivers.
+    double elapsed() const { return double(m_recorder.duration()) / 1000.0; }
+    const QString& path() const { return m_path; }
+
+private:
     void done(bool complete) {
         if (m_done) return;
         m_done = true;
-        m_catchUp.stop();
         // After this call returns: the owner deletes this recording.
         QMetaObject::invokeMethod(
             &m_owner,
@@ -106,10 +92,6 @@ private:
     QMediaCaptureSession m_session;
     QAudioInput m_input;
     QMediaRecorder m_recorder;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_sinceStop;
-    QTimer m_catchUp;
-    qint64 m_stopAt = 0;
     bool m_started = false;
     bool m_stopping = false;
     bool m_done = false;

@@ -8,14 +8,11 @@
 namespace platform::x11 {
 
 // Recordings through Qt Multimedia's recorder on GStreamer, each with a capture session of its own, so one that is
-// stopping finishes while the next runs. The sound server hands input on with some latency, and the recorder drops
-// what is still on its way when told to stop: a stop waits (at most stopCatchUp) until the file holds as much as
-// the wall time since the start, then ends it.
+// stopping finishes while the next runs. The recorder drops what the input still has on its way when it stops, so
+// an input of high latency loses that much of the end.
 class X11AudioRecorder : public AudioRecorder {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds stopCatchUp{3000};
-
     X11AudioRecorder();
     ~X11AudioRecorder() override;
 

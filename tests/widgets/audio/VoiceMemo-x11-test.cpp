@@ -2,7 +2,6 @@
 
 #include "support/PrivateSoundServer.h"
 #include "support/ScopedEnvironmentVariable.h"
-#include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
@@ -20,7 +19,9 @@ namespace {
 using namespace quayline;
 using namespace std::chrono_literals;
 
-// Recordings of a 440 Hz sine source on a private sound server, through the x11 platform's recorder and player.
+// Recordings of a 440 Hz sine on a private sound server, through the x11 platform's recorder and player. The sine
+// plays into a null sink whose monitor is the default source: the server's own sine source holds a second of
+// latency, which the recorder drops when it stops.
 class VoiceMemoX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
@@ -28,7 +29,7 @@ protected:
         m_address.emplace("PULSE_SERVER", m_server.address());
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        m_server.pactl({"set-default-source", "sine"});
+        m_server.pactl({"set-default-source", "tone.monitor"});
         m_server.pactl({"set-default-sink", "test_speakers"});
         m_model = std::make_unique<VoiceMemoModel>(*m_platform);
     }
@@ -37,8 +38,9 @@ protected:
         X11PlatformTest::TearDown();
     }
     static QStringList modules() {
-        return test::PrivateSoundServer::defaultModules()
-               << "module-sine-source source_name=sine rate=44100 frequency=440";
+        // No source of its own, so the default input is the monitor.
+        return {test::PrivateSoundServer::defaultModules().front(), "module-null-sink sink_name=tone",
+                "module-sine sink=tone frequency=440"};
     }
     // Records until the model has counted `seconds`.
     void record(double seconds) {
@@ -55,7 +57,6 @@ protected:
         return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
     }
 
-    test::TemporarySettingsStore m_store;
     test::PrivateSoundServer m_server{modules()};
     std::optional<test::ScopedEnvironmentVariable> m_address;
     std::unique_ptr<VoiceMemoModel> m_model;
@@ -96,8 +97,10 @@ TEST_F(VoiceMemoX11Test, one_more_in_the_same_second_gets_its_own_name) {
     QStringList names;
     for (const VoiceMemo& memo : m_model->memos())
         names << QFileInfo(memo.url.toLocalFile()).fileName();
+    QStringList expected{VoiceMemoFiles::memoFileName(start, 1), VoiceMemoFiles::memoFileName(start, 2)};
     names.sort();
-    EXPECT_EQ(names, (QStringList{VoiceMemoFiles::memoFileName(start, 1), VoiceMemoFiles::memoFileName(start, 2)}));
+    expected.sort();
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(VoiceMemoX11Test, deleting_a_memo_puts_it_in_the_trash) {

@@ -1,4 +1,4 @@
-// The quayline program with a voice memo tile on its bar, over a private sound server with a sine source: a click
+// The quayline program with a voice memo tile on its bar, over a private sound server with a sine: a click
 // starts a recording, the next click makes it a memo, and quitting while recording still leaves a playable memo.
 
 #include "support/PrivatePreferencesFolder.h"
@@ -33,7 +33,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
-        m_server.pactl({"set-default-source", "sine"});
+        m_server.pactl({"set-default-source", "tone.monitor"});
     }
     void TearDown() override {
         if (m_program.state() == QProcess::NotRunning) return;
@@ -52,8 +52,10 @@ protected:
 
     test::PrivatePreferencesFolder m_folder;
     test::PrivateSessionBus m_bus;
-    test::PrivateSoundServer m_server{test::PrivateSoundServer::defaultModules()
-                                      << "module-sine-source source_name=sine rate=44100 frequency=440"};
+    // A sine played into a null sink, recorded from its monitor (the server's sine source has a second of
+    // latency), and no other source.
+    test::PrivateSoundServer m_server{{test::PrivateSoundServer::defaultModules().front(),
+                                       "module-null-sink sink_name=tone", "module-sine sink=tone frequency=440"}};
     std::optional<test::ScopedEnvironmentVariable> m_address;
     QProcess m_program;
 };
