@@ -84,23 +84,22 @@ TEST_F(VoiceMemoX11Test, two_seconds_give_a_private_memo_of_two_seconds_that_pla
 }
 
 TEST_F(VoiceMemoX11Test, one_more_in_the_same_second_gets_its_own_name) {
-    // Start early in a second, so that both starts fall in it.
-    ASSERT_TRUE(test::waitUntil([&] { return m_platform->clock().wallNow().time().msec() < 200; }, 3s));
-    const QDateTime start = m_platform->clock().wallNow();
-    m_model->toggleRecording();
-    m_model->toggleRecording();
     m_model->toggleRecording();
     ASSERT_TRUE(m_model->isRecording());
-    ASSERT_EQ(m_model->recordingStart()->toSecsSinceEpoch(), start.toSecsSinceEpoch());
+    // A memo of the second this recording started in is there already.
+    const QDateTime start = *m_model->recordingStart();
+    const QString earlier = m_model->memosFolder() + '/' + VoiceMemoFiles::memoFileName(start, 1);
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an earlier memo");
+    file.close();
+    ASSERT_TRUE(test::waitUntil([&] { return m_model->elapsed() >= 0.5; }, 10s));
     m_model->toggleRecording();
     ASSERT_TRUE(memosListed(2));
-    QStringList names;
-    for (const VoiceMemo& memo : m_model->memos())
-        names << QFileInfo(memo.url.toLocalFile()).fileName();
-    QStringList expected{VoiceMemoFiles::memoFileName(start, 1), VoiceMemoFiles::memoFileName(start, 2)};
-    names.sort();
-    expected.sort();
-    EXPECT_EQ(names, expected);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "an earlier memo");
+    const QString added = m_model->memosFolder() + '/' + VoiceMemoFiles::memoFileName(start, 2);
+    EXPECT_GT(VoiceMemoFiles::readDuration(added), 0.2);
 }
 
 TEST_F(VoiceMemoX11Test, deleting_a_memo_puts_it_in_the_trash) {
