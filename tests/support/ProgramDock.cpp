@@ -63,4 +63,8 @@ std::optional<QRect> drawnPart(const XvfbSession& session, const QString& window
                  extents.captured(2).toInt());
 }
 
+QPoint firstItemCentre(const QRect& bar) {
+    return QPoint(bar.left() + bar.height(), bar.center().y());
+}
+
 } // namespace quayline::test

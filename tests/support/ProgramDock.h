@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -19,5 +20,9 @@ QString waitForDockWindow(const XvfbSession& session, qint64 processId);
 
 // The drawn part of a window (no compositing manager: its bounding shape), in screen coordinates.
 std::optional<QRect> drawnPart(const XvfbSession& session, const QString& window);
+
+// The centre of the first item of a horizontal bar. The bar opens with its narrow profile tile, so the first item
+// sits about one bar thickness in from the bar's left end, not half a thickness.
+QPoint firstItemCentre(const QRect& bar);
 
 } // namespace quayline::test

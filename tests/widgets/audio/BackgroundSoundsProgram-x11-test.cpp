@@ -59,7 +59,7 @@ TEST_F(BackgroundSoundsProgramX11Test, a_click_on_the_unavailable_tile_opens_its
         return bar && bar->width() > bar->height();
     }));
     const QSet<QString> before = visibleWindows();
-    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint firstTile = test::firstItemCentre(*bar);
     ASSERT_TRUE(session().run(
         "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
     QString panel;

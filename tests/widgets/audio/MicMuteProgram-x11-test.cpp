@@ -6,6 +6,7 @@
 #include "support/PrivateSoundServer.h"
 #include "support/ProgramDock.h"
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
@@ -61,7 +62,7 @@ TEST_F(MicMuteProgramX11Test, a_click_on_the_microphone_tile_mutes_the_default_s
         return bar && bar->width() > bar->height();
     }));
     // Its face attaches as it shows; it shows no level, so nothing records.
-    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint firstTile = test::firstItemCentre(*bar);
     ASSERT_TRUE(session().run(
         "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
     EXPECT_TRUE(test::waitUntil(
@@ -69,6 +70,10 @@ TEST_F(MicMuteProgramX11Test, a_click_on_the_microphone_tile_mutes_the_default_s
             return m_server.pactl({"get-source-mute", "test_microphone"}) == "Mute: yes";
         },
         test::helperStartTimeout));
+    // The tile shows it: the muted glyph is red.
+    const QRect tile(firstTile - QPoint(bar->height() / 2, bar->height() / 2), QSize(bar->height(), bar->height()));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 59, 48)) > 20; }));
     EXPECT_TRUE(m_server.pactl({"list", "short", "source-outputs"}).isEmpty());
 }
 
