@@ -49,19 +49,22 @@
 #include "widgets/calendar/NextMeetingWidget.h"
 #include "widgets/calendar/RemindersWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
+
+#include "widgets/audio/VoiceMemoModel.h"
+#include "widgets/audio/VoiceMemoWidget.h"
 #include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetCatalogueLookups.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/media/AppVolumeModel.h"
 #include "widgets/media/AppVolumeWidget.h"
-#include "widgets/media/NowPlayingMediaSourceFanOut.h"
-#include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
+#include "widgets/media/NowPlayingMediaSourceFanOut.h"
 #include "widgets/media/VolumeController.h"
 
 #include <QCoreApplication>
@@ -145,6 +148,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(remindersWidget);
     static const WeekCalendarWidget weekCalendarWidget;
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
+
+    VoiceMemoModel::install(&platform);
+    static const VoiceMemoWidget voiceMemoWidget;
+    BuiltInWidgetRegistry::registerSharedModule(voiceMemoWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -213,6 +220,8 @@ AppContainer::~AppContainer() {
     BackgroundSoundsModel::install(nullptr);
     CalendarFamilyShared::install(nullptr);
     CalendarFamilyStore::install(nullptr);
+
+    VoiceMemoModel::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
@@ -244,6 +253,9 @@ BuiltInWidgetServices AppContainer::widgetServices() {
     services.windows = std::make_shared<AppWidgetWindowSource>(m_platform, paneforge(), *m_quaylineService);
     services.clock = &m_platform.clock();
     services.scheduler = &m_platform.scheduler();
+    services.fileManagerRevealTitle = [&platform = m_platform] { return fileManagerRevealTitle(platform); };
+    services.revealInFileManager = [&platform = m_platform](const QUrl& url) { revealInFileManager(platform, url); };
+    services.openInFileManager = [&platform = m_platform](const QUrl& folder) { openInFileManager(platform, folder); };
     return services;
 }
 
@@ -295,11 +307,10 @@ MarketplaceInstaller& AppContainer::marketplaceInstaller() {
     if (!m_marketplaceInstaller) {
         WidgetMarketplace& marketplace = widgetMarketplace();
         m_marketplaceInstaller = std::make_unique<MarketplaceInstaller>(
-            marketplace, MarketplaceInstaller::Configuration{MarketplaceInstaller::configuredBaseUrl(),
-                                                             marketplace.widgetsDirectory(),
-                                                             m_platform.fileLocations().temporaryDirectory().value_or(
-                                                                 QString()),
-                                                             MarketplaceInstaller::BundleHost::over(marketplace)});
+            marketplace, MarketplaceInstaller::Configuration{
+                             MarketplaceInstaller::configuredBaseUrl(), marketplace.widgetsDirectory(),
+                             m_platform.fileLocations().temporaryDirectory().value_or(QString()),
+                             MarketplaceInstaller::BundleHost::over(marketplace)});
     }
     return *m_marketplaceInstaller;
 }

@@ -35,6 +35,8 @@ constexpr const char* minusCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4.8 7.2h6.4v1.6H4.8z"/></svg>)svg";
 constexpr const char* playCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM6.3 4.8v6.4L11.2 8z"/></svg>)svg";
+constexpr const char* stopCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM5.6 5.6v4.8h4.8V5.6z"/></svg>)svg";
 // Vertical strokes of several heights around a middle line: a sound's waveform.
 constexpr const char* waveform =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 6.5h1.4v3H1zM3.9 4h1.4v8H3.9zM6.8 1.5h1.4v13H6.8zM9.7 4.5h1.4v7H9.7zM12.6 6h1.4v4h-1.4z"/></svg>)svg";
@@ -241,6 +243,7 @@ constexpr Entry entries[] = {
     {"music.quarternote.3", "emblems/emblem-music", nullptr},
     {"play.fill", "actions/media-playback-start", nullptr},
     {"play.circle.fill", nullptr, playCircleFill},
+    {"stop.circle.fill", nullptr, stopCircleFill},
     {"pause.fill", "actions/media-playback-pause", nullptr},
     {"stop.fill", "actions/media-playback-stop", nullptr},
     {"backward.fill", "actions/media-seek-backward", nullptr},

@@ -40,6 +40,10 @@ QString FileLocations::preferencesFile(const QString& domainName) const {
 
 QString FileLocations::productSupportDirectory() const { return m_roots.dataHome + QLatin1Char('/') + productFolder; }
 
+QString FileLocations::voiceMemosDirectory() const {
+    return m_roots.dataHome + QStringLiteral("/Quayline Pro/Voice Memos");
+}
+
 QString FileLocations::backupsDirectory() const { return productSupportDirectory() + QStringLiteral("/Backups"); }
 
 QString FileLocations::trashDirectory() const { return m_roots.dataHome + QStringLiteral("/Trash/files"); }

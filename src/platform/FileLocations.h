@@ -30,6 +30,8 @@ public:
     QString preferencesFile(const QString& domainName) const;
     // ~/.local/share/VovudidaZov
     QString productSupportDirectory() const;
+    // ~/.local/share/Quayline Pro/Voice Memos: the voice memos, in a folder of their own name (with a blank)
+    QString voiceMemosDirectory() const;
     // ~/.local/share/VovudidaZov/Backups
     QString backupsDirectory() const;
     // $XDG_DATA_HOME/Trash/files: the user's Trash, where the desktop keeps trashed items

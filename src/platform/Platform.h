@@ -6,6 +6,8 @@
 #include "platform/Appearance.h"
 #include "platform/AudioHardware.h"
 #include "platform/AudioInputTap.h"
+#include "platform/AudioPlayer.h"
+#include "platform/AudioRecorder.h"
 #include "platform/BackgroundSounds.h"
 #include "platform/BadgeSource.h"
 #include "platform/Calendars.h"
@@ -73,6 +75,10 @@ public:
         std::unique_ptr<ScriptRunner> scriptRunner;
         std::unique_ptr<AudioHardware> audioHardware;
         std::unique_ptr<AudioInputTap> audioInputTap;
+        // The voice memos' own input level, apart from the microphone meter's tap so neither stops the other.
+        std::unique_ptr<AudioInputTap> recordingInputTap;
+        std::unique_ptr<AudioRecorder> audioRecorder;
+        std::unique_ptr<AudioPlayer> audioPlayer;
         std::unique_ptr<BackgroundSounds> backgroundSounds;
         std::unique_ptr<HapticFeedback> hapticFeedback;
         std::unique_ptr<Permissions> permissions;
@@ -122,6 +128,9 @@ public:
     ScriptRunner& scriptRunner() const { return *m_facilities.scriptRunner; }
     AudioHardware& audioHardware() const { return *m_facilities.audioHardware; }
     AudioInputTap& audioInputTap() const { return *m_facilities.audioInputTap; }
+    AudioInputTap& recordingInputTap() const { return *m_facilities.recordingInputTap; }
+    AudioRecorder& audioRecorder() const { return *m_facilities.audioRecorder; }
+    AudioPlayer& audioPlayer() const { return *m_facilities.audioPlayer; }
     BackgroundSounds& backgroundSounds() const { return *m_facilities.backgroundSounds; }
     HapticFeedback& hapticFeedback() const { return *m_facilities.hapticFeedback; }
     Permissions& permissions() const { return *m_facilities.permissions; }

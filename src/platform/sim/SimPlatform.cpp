@@ -7,6 +7,8 @@
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimAudioInputTap.h"
+#include "platform/sim/SimAudioPlayer.h"
+#include "platform/sim/SimAudioRecorder.h"
 #include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimCalendars.h"
 #include "platform/sim/SimMediaPlayers.h"
@@ -55,6 +57,9 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.scriptRunner = std::make_unique<SimScriptRunner>();
     facilities.audioHardware = std::make_unique<SimAudioHardware>();
     facilities.audioInputTap = std::make_unique<SimAudioInputTap>();
+    facilities.recordingInputTap = std::make_unique<SimAudioInputTap>();
+    facilities.audioRecorder = std::make_unique<SimAudioRecorder>();
+    facilities.audioPlayer = std::make_unique<SimAudioPlayer>();
     facilities.backgroundSounds = std::make_unique<SimBackgroundSounds>();
     facilities.calendars = std::make_shared<SimCalendars>();
     facilities.hapticFeedback = std::make_unique<SimHapticFeedback>();

@@ -3,17 +3,19 @@
 #include "BuildInfo.h"
 
 #include "platform/GioFileSystem.h"
+#include "platform/x11/EdsCalendars.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/PulseAudioInputTap.h"
 #include "platform/x11/SystemClock.h"
-#include "platform/x11/EdsCalendars.h"
-#include "platform/x11/X11BackgroundSounds.h"
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11AppMenus.h"
 #include "platform/x11/X11Appearance.h"
+#include "platform/x11/X11AudioPlayer.h"
+#include "platform/x11/X11AudioRecorder.h"
+#include "platform/x11/X11BackgroundSounds.h"
 #include "platform/x11/X11BadgeSource.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ConnectionNotifier.h"
@@ -95,6 +97,9 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.scriptRunner = std::make_unique<X11ScriptRunner>();
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
     facilities.audioInputTap = std::make_unique<PulseAudioInputTap>();
+    facilities.recordingInputTap = std::make_unique<PulseAudioInputTap>();
+    facilities.audioRecorder = std::make_unique<X11AudioRecorder>();
+    facilities.audioPlayer = std::make_unique<X11AudioPlayer>();
     facilities.backgroundSounds = std::make_unique<X11BackgroundSounds>();
     facilities.calendars = std::make_shared<EdsCalendars>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();

@@ -4,6 +4,10 @@
 #include "widgets/framework/WidgetWeatherSource.h"
 #include "widgets/framework/WidgetWindowSource.h"
 
+#include <QString>
+#include <QUrl>
+
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -23,6 +27,11 @@ struct BuiltInWidgetServices {
     // tests). The tile always fills both.
     const platform::Clock* clock = nullptr;
     platform::Scheduler* scheduler = nullptr;
+    // The file manager that the application chooses: the title of its reveal buttons ("Show in Files"), showing a
+    // file there and opening a folder there. Empty where the application installs none.
+    std::function<QString()> fileManagerRevealTitle;
+    std::function<void(const QUrl&)> revealInFileManager;
+    std::function<void(const QUrl&)> openInFileManager;
 };
 
 } // namespace quayline
