@@ -136,12 +136,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     CalendarFamilyStore::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
-    // The calendar widgets' store and buttons, over the platform's calendars, whose changes reload every loader.
-    CalendarFamilyStore* calendars = CalendarFamilyStore::shared();
-    CalendarFamilyShared::install(&platform, calendars ? &calendars->source() : nullptr,
+    // The calendar widgets' buttons and scripts, over the platform's one calendar store.
+    CalendarFamilyShared::install(&platform, nullptr,
                                   [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
-    if (CalendarFamilyShared* family = CalendarFamilyShared::shared(); family && calendars)
-        QObject::connect(calendars, &CalendarFamilyStore::changed, &family->store(), &CalendarFamilyStore::changed);
     static const NextMeetingWidget nextMeetingWidget;
     BuiltInWidgetRegistry::registerSharedModule(nextMeetingWidget);
     static const RemindersWidget remindersWidget;
