@@ -74,6 +74,8 @@ protected:
         const QRect work = workArea();
         ASSERT_TRUE(work.isValid());
         ASSERT_LT(work.bottom(), 899) << "the manager shows no panel along the bottom";
+        const QImage plain = grabFramebuffer(session());
+        ASSERT_FALSE(plain.isNull());
         ASSERT_NO_FATAL_FAILURE(startDock());
         std::optional<WindowGeometry> dock;
         EXPECT_TRUE(waitUntil([&] {
@@ -82,6 +84,18 @@ protected:
         })) << "the dock window ends at y = "
             << (dock ? dock->frame.bottom() + 1 : -1) << ", the work area at " << work.bottom() + 1;
         EXPECT_TRUE(work.contains(dock->frame)) << "the dock window leaves the work area";
+        // The panel still shows beneath the dock: its top edge is as it was before the dock started (what the panel
+        // holds changes, its clock and task buttons).
+        if (!dock) return;
+        const QRect panel(dock->frame.left(), work.bottom() + 1, dock->frame.width(), 1);
+        int changed = -1;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                changed = differingPixels(plain.copy(panel), grabFramebuffer(session()).copy(panel));
+                return changed == 0;
+            },
+            helperStartTimeout))
+            << changed << " of the panel's pixels under the dock changed";
     }
 
     // The client window's frame on the root, as xwininfo reads it (xdotool's position is off by the frame under

@@ -179,10 +179,12 @@ void DockMagnificationX11Test::startDock() {
         });
         return running && !magnification().isPaused() && !m_container->isSlideTicking();
     })) << "the pinned apps' slots";
+    // At rest with the pointer off the dock, read from the framebuffer, which holds the screen as composited.
+    ASSERT_TRUE(xdotoolMove(QPoint(640, 100)));
     QList<QRectF> cells;
     ASSERT_TRUE(waitUntil([&] {
         cells = cellFrames();
-        m_resting = paintedRects(test::grabRootWindow(session()), dockWindowRect());
+        m_resting = paintedRects(test::grabFramebuffer(session()), dockWindowRect());
         for (int i = 0; i < iconColours.size(); ++i)
             if (m_resting[i].isEmpty() || !cells[i].contains(m_resting[i])) return false;
         return true;
@@ -301,7 +303,7 @@ void DockMagnificationX11Test::magnifiesUnderThePointerAndComesToRestAndIdleAfte
     }));
     QList<QRect> painted;
     EXPECT_TRUE(waitUntil([&] {
-        painted = paintedRects(test::grabRootWindow(session()), dockWindowRect());
+        painted = paintedRects(test::grabFramebuffer(session()), dockWindowRect());
         return painted == m_resting;
     })) <<
         [&] {
