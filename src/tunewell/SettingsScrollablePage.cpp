@@ -5,7 +5,6 @@
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
-#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -179,25 +178,21 @@ bool SettingsScrollablePage::scrollToTarget(const QString& target) {
             break;
         }
     if (!view) return false;
-    // A row inside a collapsed block can only be shown with the block open: it opens on its own spring.
+    // A row inside a collapsed block can only be shown with the block open: it opens at once.
     for (QWidget* around = view->parentWidget(); around && around != widget(); around = around->parentWidget()) {
         if (auto* section = qobject_cast<SettingsAdvancedSection*>(around)) section->expandForSearchTarget(target);
         if (auto* card = qobject_cast<SettingsDisclosure*>(around)) card->expandForSearch();
     }
-    // Layouts catch up one level per event-loop turn: bring those around the target up to date, inside out.
+    // A block opened by this call has not laid out yet (layouts catch up one level per event-loop turn): bring
+    // those around the target up to date, inside out.
     for (QWidget* around = view->parentWidget(); around; around = around->parentWidget()) {
         if (QLayout* layout = around->layout()) layout->activate();
         if (around == widget()) break;
     }
     widget()->adjustSize();
-    // Blocks still opening or closing move nothing above their own content, but change where the page ends.
-    int heightToCome = 0;
-    for (const SettingsOpeningFrame* frame : widget()->findChildren<SettingsOpeningFrame*>())
-        heightToCome += frame->heightToCome();
     const int centre = view->mapTo(widget(), QPoint(0, view->height() / 2)).y();
     QScrollBar* bar = verticalScrollBar();
-    const int end = std::max(bar->maximum(), widget()->height() + heightToCome - viewport()->height());
-    const int destination = std::clamp(centre - viewport()->height() / 2, bar->minimum(), end);
+    const int destination = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
     // From where the page stands now, also when the user scrolled since the last motion.
     if (!m_scroll->isMoving()) m_scroll->jumpTo(bar->value());
     m_scroll->animateTo(destination, SettingsTiming::spring(scrollResponse));

@@ -280,7 +280,7 @@ TEST_F(SettingsScrollTargetTest, the_target_lights_for_a_moment_and_goes_out_for
 
 class SettingsCollapsedTargetTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it_on_its_spring_and_is_reached) {
+TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it_at_once_and_is_reached) {
     // The target at the foot of tall content in a block that ends the page: only the opened page reaches it.
     auto* inner = new QWidget;
     auto* rows = new QVBoxLayout(inner);
@@ -299,10 +299,14 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
         << "a collapsed block still holds its targets";
     request(QStringLiteral("folded"));
     EXPECT_TRUE(expanded()) << "the owner hears at once";
-    clock.advance(100ms);
-    const double opening = block->findChild<SettingsOpeningFrame*>()->opening();
-    EXPECT_GT(opening, 0.05) << "opening on the block's own spring";
-    EXPECT_LT(opening, 0.95) << "opening on the block's own spring, not at once";
+    clock.advance(16ms);
+    EXPECT_EQ(block->findChild<SettingsOpeningFrame*>()->opening(), 1) << "open on the first frame, on no spring";
+    if (card) {
+        clock.advance(84ms);
+        const double turn = static_cast<SettingsDisclosure*>(block)->chevronRotation();
+        EXPECT_GT(turn, 5) << "the chevron still turns on its own spring";
+        EXPECT_LT(turn, 85) << "the chevron still turns on its own spring";
+    }
     clock.advance(1s);
     EXPECT_TRUE(inSight(QStringLiteral("folded"))) << "scrolled to where the open block puts it";
     clock.advance(3s);
