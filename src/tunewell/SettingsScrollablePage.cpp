@@ -121,6 +121,9 @@ SettingsScrollablePage::SettingsScrollablePage(double fadeLength, int spacing, Q
     m_topFade = new EdgeFade(true, viewport());
     m_bottomFade = new EdgeFade(false, viewport());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateFades(); });
+    // Every way the user scrolls (wheel, keys, track, arrows) is an action on the bar; a press that holds the
+    // handle still is not.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &SettingsScrollablePage::stopScrollingToTarget);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &SettingsScrollablePage::stopScrollingToTarget);
     m_hint = new UnreachableTargetHint(this);
     m_hint->hide();
@@ -302,14 +305,10 @@ void SettingsScrollablePage::resizeEvent(QResizeEvent* event) {
     placeHint();
 }
 
-void SettingsScrollablePage::wheelEvent(QWheelEvent* event) {
-    stopScrollingToTarget();
-    QScrollArea::wheelEvent(event);
-}
-
-// The user's own scrolling takes over from a scroll to a target: the page stays where it stands.
+// The user's own scrolling takes over from a scroll to a target: the page stays where the user puts it (an action
+// has moved the slider's position but not yet its value).
 void SettingsScrollablePage::stopScrollingToTarget() {
-    if (m_scroll->isMoving()) m_scroll->jumpTo(verticalScrollBar()->value());
+    if (m_scroll->isMoving()) m_scroll->jumpTo(verticalScrollBar()->sliderPosition());
 }
 
 void SettingsScrollablePage::scrollContentsBy(int dx, int dy) {

@@ -313,22 +313,50 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
     EXPECT_FALSE(page->showsUnreachableHint());
 }
 
-TEST_F(SettingsScrollTargetTest, the_users_wheel_takes_over_from_the_scroll_to_a_target) {
+void wheel(QWidget* over) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent turn(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &turn);
+}
+
+struct UserScroll {
+    const char* name;
+    void (*scroll)(SettingsScrollablePage& page);
+};
+
+void PrintTo(const UserScroll& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsUserScrollTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<UserScroll> {};
+
+TEST_P(SettingsUserScrollTest, the_users_own_scrolling_takes_over_from_the_scroll_to_a_target) {
     root.show();
     request(QStringLiteral("middle"));
     clock.advance(150ms);
     QScrollBar* bar = page->verticalScrollBar();
     const int moving = bar->value();
     ASSERT_GT(moving, 0) << "on its way";
-    const QPointF at(50, 50);
-    QWheelEvent wheel(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(page->viewport(), &wheel);
-    const int wheeled = bar->value();
-    EXPECT_LT(wheeled, moving) << "the wheel scrolled back";
+    GetParam().scroll(*page);
+    const int scrolled = bar->value();
+    EXPECT_NE(scrolled, moving) << "the user's scrolling moved the page";
     clock.advance(1s);
-    EXPECT_EQ(bar->value(), wheeled) << "and the page stays where the user put it";
+    EXPECT_EQ(bar->value(), scrolled) << "and the page stays where the user put it";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SettingsUserScrollTest,
+    ::testing::Values(
+        UserScroll{"wheel_over_the_page", [](SettingsScrollablePage& page) { wheel(page.viewport()); }},
+        UserScroll{"wheel_over_the_scroll_bar", [](SettingsScrollablePage& page) { wheel(page.verticalScrollBar()); }},
+        UserScroll{"page_down_key", [](SettingsScrollablePage& page) { QTest::keyClick(&page, Qt::Key_PageDown); }},
+        UserScroll{"click_in_the_track",
+                   [](SettingsScrollablePage& page) {
+                       QScrollBar* bar = page.verticalScrollBar();
+                       QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+                   }}),
+    [](const ::testing::TestParamInfo<UserScroll>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CardAndSection, SettingsCollapsedTargetTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
