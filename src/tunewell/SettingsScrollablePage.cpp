@@ -155,6 +155,7 @@ int SettingsScrollablePage::spacing() const {
 }
 
 bool SettingsScrollablePage::scrollToSearchTarget(const QString& entryIdentifier) {
+    openBlocksAround(entryIdentifier);
     if (!scrollToTarget(entryIdentifier)) return false;
     for (QWidget* view : settingsReachableSearchTargets(widget()))
         if (settingsSearchTargetOf(view) == entryIdentifier)
@@ -172,22 +173,30 @@ QWidget* SettingsScrollablePage::unreachableHint() const {
     return m_hint;
 }
 
-bool SettingsScrollablePage::scrollToTarget(const QString& target) {
-    if (target.isEmpty()) return false;
-    QWidget* view = nullptr;
+QWidget* SettingsScrollablePage::targetView(const QString& target) const {
+    if (target.isEmpty()) return nullptr;
     for (QWidget* reachable : settingsReachableSearchTargets(widget()))
-        if (settingsSearchTargetOf(reachable) == target) {
-            view = reachable;
-            break;
-        }
-    if (!view) return false;
-    // A row inside a collapsed block can only be shown with the block open: it opens at once.
-    for (QWidget* around = view->parentWidget(); around && around != widget(); around = around->parentWidget()) {
+        if (settingsSearchTargetOf(reachable) == target) return reachable;
+    return nullptr;
+}
+
+// A row inside a collapsed block can only be shown with the block open: it opens at once. Only when the target is
+// new to the page (asked for directly, or found as the page or the row comes on): a block the user closes since
+// stays closed through the later steps.
+void SettingsScrollablePage::openBlocksAround(const QString& target) {
+    QWidget* view = targetView(target);
+    for (QWidget* around = view ? view->parentWidget() : nullptr; around && around != widget();
+         around = around->parentWidget()) {
         if (auto* section = qobject_cast<SettingsAdvancedSection*>(around)) section->expandForSearchTarget(target);
         if (auto* card = qobject_cast<SettingsDisclosure*>(around)) card->expandForSearch();
     }
-    // A block opened by this call has not laid out yet (layouts catch up one level per event-loop turn): bring
-    // those around the target up to date, inside out.
+}
+
+bool SettingsScrollablePage::scrollToTarget(const QString& target) {
+    QWidget* view = targetView(target);
+    if (!view) return false;
+    // A block opened just now has not laid out yet (layouts catch up one level per event-loop turn): bring those
+    // around the target up to date, inside out.
     for (QWidget* around = view->parentWidget(); around; around = around->parentWidget()) {
         if (QLayout* layout = around->layout()) layout->activate();
         if (around == widget()) break;
@@ -218,6 +227,7 @@ void SettingsScrollablePage::showEvent(QShowEvent* event) {
     placeHint();
     const std::optional<QString> target = settingsScrollTarget(this);
     if (!target) return;
+    openBlocksAround(*target);
     scheduleScroll(scrollOnAppearDelay, *target);
     scheduleHint(*target);
 }
@@ -243,6 +253,7 @@ void SettingsScrollablePage::showHintIfUnreachable(const QString& target) {
     m_pendingTarget.reset();
     m_pendingHintWork = 0;
     if (settingsSearchTargetIDs(widget()).contains(target)) {
+        openBlocksAround(target);
         scrollToTarget(target);
         return;
     }
@@ -263,6 +274,7 @@ void SettingsScrollablePage::resolvePendingTarget(const QSet<QString>& mounted) 
         ++m_hintGeneration;
         setShowsUnreachableHint(false);
     }
+    openBlocksAround(target);
     scheduleScroll(scrollOnChangeDelay, target);
 }
 

@@ -62,6 +62,8 @@ private:
     class UnreachableTargetHint;
 
     void updateFades();
+    QWidget* targetView(const QString& target) const;
+    void openBlocksAround(const QString& target);
     bool scrollToTarget(const QString& target);
     void scheduleScroll(std::chrono::milliseconds delay, const QString& target);
     void stopScrollingToTarget();

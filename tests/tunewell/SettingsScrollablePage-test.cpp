@@ -313,6 +313,41 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
     EXPECT_FALSE(page->showsUnreachableHint());
 }
 
+TEST_P(SettingsCollapsedTargetTest, a_block_the_user_closes_after_a_search_opened_it_stays_closed) {
+    auto* inner = new QWidget;
+    (new QVBoxLayout(inner))->addWidget(row(40, QStringLiteral("folded")));
+    const bool card = GetParam();
+    auto* disclosure = card ? new SettingsDisclosure(false, 10, new QLabel("More"), inner) : nullptr;
+    auto* section =
+        card ? nullptr : new SettingsAdvancedSection(QStringLiteral("More"), QString(), true, false, 24, inner);
+    const auto expanded = [&] { return card ? disclosure->isExpanded() : section->isExpanded(); };
+    const auto close = [&] {
+        if (card)
+            QTest::mouseClick(disclosure->header(), Qt::LeftButton, {}, QPoint(4, 4));
+        else
+            QTest::mouseClick(section->toggleButton(), Qt::LeftButton);
+    };
+    page->addRow(card ? static_cast<QWidget*>(disclosure) : section);
+    root.show();
+    request(QStringLiteral("folded"));
+    ASSERT_TRUE(expanded());
+    close();
+    ASSERT_FALSE(expanded());
+    clock.advance(1500ms);
+    EXPECT_FALSE(expanded()) << "the page's later steps leave it closed";
+
+    // The same for a page that comes on screen with the target set.
+    request(std::nullopt);
+    root.hide();
+    request(QStringLiteral("folded"));
+    root.show();
+    clock.advance(16ms);
+    ASSERT_TRUE(expanded());
+    close();
+    clock.advance(1500ms);
+    EXPECT_FALSE(expanded()) << "the scroll on coming on screen leaves it closed";
+}
+
 void wheel(QWidget* over) {
     const QPointF at(over->width() / 2.0, over->height() / 2.0);
     QWheelEvent turn(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
