@@ -129,7 +129,8 @@ bool SettingsAdvancedSection::holdsSearchTarget(const QString& entryIdentifier) 
 
 bool SettingsAdvancedSection::expandForSearchTarget(const QString& entryIdentifier) {
     if (m_expanded || !holdsSearchTarget(entryIdentifier)) return false;
-    setExpanded(true);
+    // At once: the scroll to the setting inside needs the block's final height.
+    setExpanded(true, false);
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
     void setExpanded(bool expanded, bool animated);
     // Whether a settings-search target with this id lies inside the content.
     bool holdsSearchTarget(const QString& entryIdentifier) const;
-    // Opens a collapsed block that holds the target, on the button's spring; true when it did. A scroll target
-    // naming one does the same.
+    // Opens a collapsed block that holds the target at once; true when it did. A scroll target naming one does the
+    // same.
     bool expandForSearchTarget(const QString& entryIdentifier);
     void settingsScrollTargetChanged(const std::optional<QString>& target) override;
     // While collapsed, the header carries the new-setting dot when a new setting lies inside.

@@ -205,7 +205,10 @@ void SettingsDisclosure::setExpanded(bool expanded) {
 }
 
 void SettingsDisclosure::expandForSearch() {
-    if (!m_expanded) toggleFromHeader();
+    if (m_expanded) return;
+    toggleFromHeader();
+    // The content opens at once (only the chevron turns): the scroll to the setting inside needs its final height.
+    if (m_expanded) m_frame->open(true, false);
 }
 
 void SettingsDisclosure::settingsScrollTargetChanged(const std::optional<QString>& target) {

@@ -15,7 +15,7 @@ class SettingsNewBadgeDot;
 // expanded. A click on the header flips the flag and emits `expandedChanged`; the owner keeps the flag and shows it
 // with setExpanded, which emits nothing. The content opens and closes on a spring (at once at animation speed 4),
 // and stays built while collapsed, so a settings search still finds the targets inside: a scroll target naming one
-// opens the card on the same spring.
+// opens the card at once.
 class SettingsDisclosure : public QWidget, public SettingsScrollTargetObserver {
     Q_OBJECT
 public:
@@ -24,7 +24,8 @@ public:
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
-    // Opens a collapsed card for a search as a header click does: the owner hears before the content shows.
+    // Opens a collapsed card for a search as a header click does (the owner hears before the content shows), but
+    // with the content open at once; only the chevron turns.
     void expandForSearch();
     void settingsScrollTargetChanged(const std::optional<QString>& target) override;
     double cornerRadius() const { return m_cornerRadius; }

@@ -43,14 +43,6 @@ double SettingsOpeningFrame::opening() const {
     return std::clamp(m_opening->value(), 0.0, 1.0);
 }
 
-int SettingsOpeningFrame::heightToCome() const {
-    const int atRest = m_content->isHidden()
-                           ? 0
-                           : int(std::lround(std::clamp(m_opening->target(), 0.0, 1.0) * contentHeight(width())));
-    // Against the height laid out, which the layouts around it hold, not the spring's value of this instant.
-    return atRest - height();
-}
-
 QSize SettingsOpeningFrame::sizeHint() const {
     return {m_content->sizeHint().width(), shownHeight(width())};
 }

@@ -18,8 +18,6 @@ public:
     bool isMoving() const;
     // 0 closed, 1 open (clamped: the spring's overshoot shows no more than the content).
     double opening() const;
-    // How much taller the frame will be at rest than it is laid out now (less than 0 while it closes).
-    int heightToCome() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -5,7 +5,6 @@
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
-#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -122,6 +121,9 @@ SettingsScrollablePage::SettingsScrollablePage(double fadeLength, int spacing, Q
     m_topFade = new EdgeFade(true, viewport());
     m_bottomFade = new EdgeFade(false, viewport());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateFades(); });
+    // Every way the user scrolls (wheel, keys, track, arrows) is an action on the bar; a press that holds the
+    // handle still is not.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &SettingsScrollablePage::stopScrollingToTarget);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &SettingsScrollablePage::stopScrollingToTarget);
     m_hint = new UnreachableTargetHint(this);
     m_hint->hide();
@@ -153,6 +155,7 @@ int SettingsScrollablePage::spacing() const {
 }
 
 bool SettingsScrollablePage::scrollToSearchTarget(const QString& entryIdentifier) {
+    openBlocksAround(entryIdentifier);
     if (!scrollToTarget(entryIdentifier)) return false;
     for (QWidget* view : settingsReachableSearchTargets(widget()))
         if (settingsSearchTargetOf(view) == entryIdentifier)
@@ -170,34 +173,38 @@ QWidget* SettingsScrollablePage::unreachableHint() const {
     return m_hint;
 }
 
-bool SettingsScrollablePage::scrollToTarget(const QString& target) {
-    if (target.isEmpty()) return false;
-    QWidget* view = nullptr;
+QWidget* SettingsScrollablePage::targetView(const QString& target) const {
+    if (target.isEmpty()) return nullptr;
     for (QWidget* reachable : settingsReachableSearchTargets(widget()))
-        if (settingsSearchTargetOf(reachable) == target) {
-            view = reachable;
-            break;
-        }
-    if (!view) return false;
-    // A row inside a collapsed block can only be shown with the block open: it opens on its own spring.
-    for (QWidget* around = view->parentWidget(); around && around != widget(); around = around->parentWidget()) {
+        if (settingsSearchTargetOf(reachable) == target) return reachable;
+    return nullptr;
+}
+
+// A row inside a collapsed block can only be shown with the block open: it opens at once. Only when the target is
+// new to the page (asked for directly, or found as the page or the row comes on): a block the user closes since
+// stays closed through the later steps.
+void SettingsScrollablePage::openBlocksAround(const QString& target) {
+    QWidget* view = targetView(target);
+    for (QWidget* around = view ? view->parentWidget() : nullptr; around && around != widget();
+         around = around->parentWidget()) {
         if (auto* section = qobject_cast<SettingsAdvancedSection*>(around)) section->expandForSearchTarget(target);
         if (auto* card = qobject_cast<SettingsDisclosure*>(around)) card->expandForSearch();
     }
-    // Layouts catch up one level per event-loop turn: bring those around the target up to date, inside out.
+}
+
+bool SettingsScrollablePage::scrollToTarget(const QString& target) {
+    QWidget* view = targetView(target);
+    if (!view) return false;
+    // A block opened just now has not laid out yet (layouts catch up one level per event-loop turn): bring those
+    // around the target up to date, inside out.
     for (QWidget* around = view->parentWidget(); around; around = around->parentWidget()) {
         if (QLayout* layout = around->layout()) layout->activate();
         if (around == widget()) break;
     }
     widget()->adjustSize();
-    // Blocks still opening or closing move nothing above their own content, but change where the page ends.
-    int heightToCome = 0;
-    for (const SettingsOpeningFrame* frame : widget()->findChildren<SettingsOpeningFrame*>())
-        heightToCome += frame->heightToCome();
     const int centre = view->mapTo(widget(), QPoint(0, view->height() / 2)).y();
     QScrollBar* bar = verticalScrollBar();
-    const int end = std::max(bar->maximum(), widget()->height() + heightToCome - viewport()->height());
-    const int destination = std::clamp(centre - viewport()->height() / 2, bar->minimum(), end);
+    const int destination = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
     // From where the page stands now, also when the user scrolled since the last motion.
     if (!m_scroll->isMoving()) m_scroll->jumpTo(bar->value());
     m_scroll->animateTo(destination, SettingsTiming::spring(scrollResponse));
@@ -220,6 +227,7 @@ void SettingsScrollablePage::showEvent(QShowEvent* event) {
     placeHint();
     const std::optional<QString> target = settingsScrollTarget(this);
     if (!target) return;
+    openBlocksAround(*target);
     scheduleScroll(scrollOnAppearDelay, *target);
     scheduleHint(*target);
 }
@@ -245,6 +253,7 @@ void SettingsScrollablePage::showHintIfUnreachable(const QString& target) {
     m_pendingTarget.reset();
     m_pendingHintWork = 0;
     if (settingsSearchTargetIDs(widget()).contains(target)) {
+        openBlocksAround(target);
         scrollToTarget(target);
         return;
     }
@@ -265,6 +274,7 @@ void SettingsScrollablePage::resolvePendingTarget(const QSet<QString>& mounted) 
         ++m_hintGeneration;
         setShowsUnreachableHint(false);
     }
+    openBlocksAround(target);
     scheduleScroll(scrollOnChangeDelay, target);
 }
 
@@ -307,14 +317,10 @@ void SettingsScrollablePage::resizeEvent(QResizeEvent* event) {
     placeHint();
 }
 
-void SettingsScrollablePage::wheelEvent(QWheelEvent* event) {
-    stopScrollingToTarget();
-    QScrollArea::wheelEvent(event);
-}
-
-// The user's own scrolling takes over from a scroll to a target: the page stays where it stands.
+// The user's own scrolling takes over from a scroll to a target: the page stays where the user puts it (an action
+// has moved the slider's position but not yet its value).
 void SettingsScrollablePage::stopScrollingToTarget() {
-    if (m_scroll->isMoving()) m_scroll->jumpTo(verticalScrollBar()->value());
+    if (m_scroll->isMoving()) m_scroll->jumpTo(verticalScrollBar()->sliderPosition());
 }
 
 void SettingsScrollablePage::scrollContentsBy(int dx, int dy) {

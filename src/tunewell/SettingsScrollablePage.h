@@ -54,7 +54,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -63,6 +62,8 @@ private:
     class UnreachableTargetHint;
 
     void updateFades();
+    QWidget* targetView(const QString& target) const;
+    void openBlocksAround(const QString& target);
     bool scrollToTarget(const QString& target);
     void scheduleScroll(std::chrono::milliseconds delay, const QString& target);
     void stopScrollingToTarget();

@@ -398,7 +398,6 @@ void SettingsSymbolPicker::setSelectedSymbol(const QString& symbol) {
     const QString previous = std::exchange(m_selectedSymbol, symbol);
     m_grid->selectionMoved(previous, symbol);
     m_grid->update();
-    Q_EMIT selectedSymbolChanged(symbol);
 }
 
 QWidget& SettingsSymbolPicker::grid() const {
@@ -451,7 +450,10 @@ void SettingsSymbolPicker::hover(const std::optional<QString>& name) {
 }
 
 void SettingsSymbolPicker::tap(const QString& name) {
-    setSelectedSymbol(name);
+    if (name != m_selectedSymbol) {
+        setSelectedSymbol(name);
+        Q_EMIT selectedSymbolChanged(name);
+    }
     if (m_onSelect) m_onSelect(name);
     const SettingsKitServices& services = SettingsKit::services();
     if (services.pasteboard) services.pasteboard->writeText(name);

@@ -32,6 +32,7 @@ public:
     ~SettingsSymbolPicker() override;
 
     QString selectedSymbol() const { return m_selectedSymbol; }
+    // The owner's own set: silent, selectedSymbolChanged tells only of the user's choice.
     void setSelectedSymbol(const QString& symbol);
 
     // The names a list offers: none of the script and right-to-left variants (".ar", ".rtl", …), sorted.

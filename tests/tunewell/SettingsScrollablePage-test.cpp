@@ -280,7 +280,7 @@ TEST_F(SettingsScrollTargetTest, the_target_lights_for_a_moment_and_goes_out_for
 
 class SettingsCollapsedTargetTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it_on_its_spring_and_is_reached) {
+TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it_at_once_and_is_reached) {
     // The target at the foot of tall content in a block that ends the page: only the opened page reaches it.
     auto* inner = new QWidget;
     auto* rows = new QVBoxLayout(inner);
@@ -299,32 +299,99 @@ TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_open
         << "a collapsed block still holds its targets";
     request(QStringLiteral("folded"));
     EXPECT_TRUE(expanded()) << "the owner hears at once";
-    clock.advance(100ms);
-    const double opening = block->findChild<SettingsOpeningFrame*>()->opening();
-    EXPECT_GT(opening, 0.05) << "opening on the block's own spring";
-    EXPECT_LT(opening, 0.95) << "opening on the block's own spring, not at once";
+    clock.advance(16ms);
+    EXPECT_EQ(block->findChild<SettingsOpeningFrame*>()->opening(), 1) << "open on the first frame, on no spring";
+    if (card) {
+        clock.advance(84ms);
+        const double turn = static_cast<SettingsDisclosure*>(block)->chevronRotation();
+        EXPECT_GT(turn, 5) << "the chevron still turns on its own spring";
+        EXPECT_LT(turn, 85) << "the chevron still turns on its own spring";
+    }
     clock.advance(1s);
     EXPECT_TRUE(inSight(QStringLiteral("folded"))) << "scrolled to where the open block puts it";
     clock.advance(3s);
     EXPECT_FALSE(page->showsUnreachableHint());
 }
 
-TEST_F(SettingsScrollTargetTest, the_users_wheel_takes_over_from_the_scroll_to_a_target) {
+TEST_P(SettingsCollapsedTargetTest, a_block_the_user_closes_after_a_search_opened_it_stays_closed) {
+    auto* inner = new QWidget;
+    (new QVBoxLayout(inner))->addWidget(row(40, QStringLiteral("folded")));
+    const bool card = GetParam();
+    auto* disclosure = card ? new SettingsDisclosure(false, 10, new QLabel("More"), inner) : nullptr;
+    auto* section =
+        card ? nullptr : new SettingsAdvancedSection(QStringLiteral("More"), QString(), true, false, 24, inner);
+    const auto expanded = [&] { return card ? disclosure->isExpanded() : section->isExpanded(); };
+    const auto close = [&] {
+        if (card)
+            QTest::mouseClick(disclosure->header(), Qt::LeftButton, {}, QPoint(4, 4));
+        else
+            QTest::mouseClick(section->toggleButton(), Qt::LeftButton);
+    };
+    page->addRow(card ? static_cast<QWidget*>(disclosure) : section);
+    root.show();
+    request(QStringLiteral("folded"));
+    ASSERT_TRUE(expanded());
+    close();
+    ASSERT_FALSE(expanded());
+    clock.advance(1500ms);
+    EXPECT_FALSE(expanded()) << "the page's later steps leave it closed";
+
+    // The same for a page that comes on screen with the target set.
+    request(std::nullopt);
+    root.hide();
+    request(QStringLiteral("folded"));
+    root.show();
+    clock.advance(16ms);
+    ASSERT_TRUE(expanded());
+    close();
+    clock.advance(1500ms);
+    EXPECT_FALSE(expanded()) << "the scroll on coming on screen leaves it closed";
+}
+
+void wheel(QWidget* over) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent turn(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &turn);
+}
+
+struct UserScroll {
+    const char* name;
+    void (*scroll)(SettingsScrollablePage& page);
+};
+
+void PrintTo(const UserScroll& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsUserScrollTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<UserScroll> {};
+
+TEST_P(SettingsUserScrollTest, the_users_own_scrolling_takes_over_from_the_scroll_to_a_target) {
     root.show();
     request(QStringLiteral("middle"));
     clock.advance(150ms);
     QScrollBar* bar = page->verticalScrollBar();
     const int moving = bar->value();
     ASSERT_GT(moving, 0) << "on its way";
-    const QPointF at(50, 50);
-    QWheelEvent wheel(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(page->viewport(), &wheel);
-    const int wheeled = bar->value();
-    EXPECT_LT(wheeled, moving) << "the wheel scrolled back";
+    GetParam().scroll(*page);
+    const int scrolled = bar->value();
+    EXPECT_NE(scrolled, moving) << "the user's scrolling moved the page";
     clock.advance(1s);
-    EXPECT_EQ(bar->value(), wheeled) << "and the page stays where the user put it";
+    EXPECT_EQ(bar->value(), scrolled) << "and the page stays where the user put it";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SettingsUserScrollTest,
+    ::testing::Values(
+        UserScroll{"wheel_over_the_page", [](SettingsScrollablePage& page) { wheel(page.viewport()); }},
+        UserScroll{"wheel_over_the_scroll_bar", [](SettingsScrollablePage& page) { wheel(page.verticalScrollBar()); }},
+        UserScroll{"page_down_key", [](SettingsScrollablePage& page) { QTest::keyClick(&page, Qt::Key_PageDown); }},
+        UserScroll{"click_in_the_track",
+                   [](SettingsScrollablePage& page) {
+                       QScrollBar* bar = page.verticalScrollBar();
+                       QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+                   }}),
+    [](const ::testing::TestParamInfo<UserScroll>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CardAndSection, SettingsCollapsedTargetTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {

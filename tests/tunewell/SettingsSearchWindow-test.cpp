@@ -174,15 +174,16 @@ TEST_F(SettingsSearchWindowTest, a_hit_on_another_page_opens_it_centres_and_ligh
     EXPECT_FALSE(page()->showsUnreachableHint());
 }
 
-TEST_F(SettingsSearchWindowTest, a_hit_in_a_collapsed_card_opens_the_card_on_its_spring) {
+TEST_F(SettingsSearchWindowTest, a_hit_in_a_collapsed_card_opens_the_card_at_once) {
     search("folded");
     choose("windows.folded");
     auto* card = page()->findChild<SettingsDisclosure*>();
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isExpanded());
-    clock.advance(100ms);
-    EXPECT_GT(card->contentOpening(), 0.05) << "opening with the card's own animation";
-    EXPECT_LT(card->contentOpening(), 0.95) << "opening with the card's own animation, not at once";
+    clock.advance(16ms);
+    EXPECT_EQ(card->contentOpening(), 1) << "the content opens with no animation of its own";
+    clock.advance(84ms);
+    EXPECT_TRUE(card->isChevronTurning()) << "only the chevron turns, on its own spring";
     clock.advance(800ms);
     EXPECT_TRUE(centred("windows.folded"));
     EXPECT_TRUE(lit("windows.folded"));

@@ -110,6 +110,17 @@ TEST_F(SettingsSymbolPickerTest, a_tap_selects_reports_copies_and_plays_the_hapt
     EXPECT_EQ(picker.copiedSymbol(), QStringLiteral("star.fill"));
 }
 
+TEST_F(SettingsSymbolPickerTest, the_owners_own_set_is_silent_and_only_the_users_tap_reports) {
+    QSignalSpy changes(&picker, &SettingsSymbolPicker::selectedSymbolChanged);
+    picker.setSelectedSymbol(QStringLiteral("cloud"));
+    EXPECT_EQ(picker.selectedSymbol(), QStringLiteral("cloud"));
+    EXPECT_EQ(changes.count(), 0) << "the owner set it: nothing to tell";
+    EXPECT_TRUE(chosen.isEmpty());
+    click(QStringLiteral("star"));
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().front().toString(), QStringLiteral("star"));
+}
+
 TEST_F(SettingsSymbolPickerTest, copied_shows_until_one_and_a_half_seconds_after_the_last_other_name) {
     click(QStringLiteral("star"));
     sim.desktop.advance(1s);

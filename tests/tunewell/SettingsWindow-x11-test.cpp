@@ -21,9 +21,13 @@ using quayline::test::waitUntil;
 // Counts the W presses that reach the window, to know a chord arrived even when it does nothing.
 class KeyWitness : public QObject {
 public:
-    int presses = 0;
+    int presses = 0;      // of W
+    int laterPresses = 0; // of F12, a key the window does nothing with
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_W) ++presses;
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_W) ++presses;
+        if (key == Qt::Key_F12 && presses > 0) ++laterPresses;
         return false;
     }
 };
@@ -177,6 +181,9 @@ TEST_F(SettingsWindowX11Test, ctrl_w_closes_and_destroys_the_content_but_ctrl_sh
     m_manager->window()->windowHandle()->installEventFilter(&witness);
     ASSERT_TRUE(tool({QStringLiteral("key"), QStringLiteral("ctrl+shift+w")}));
     ASSERT_TRUE(waitUntil([&] { return witness.presses == 1; })) << "the chord reached the window";
+    // A key sent after it arrives in a later turn of the event loop, after any close the chord put off.
+    ASSERT_TRUE(tool({QStringLiteral("key"), QStringLiteral("F12")}));
+    ASSERT_TRUE(waitUntil([&] { return witness.laterPresses == 1; })) << "the next key reached the window";
     EXPECT_TRUE(m_manager->isVisible());
     EXPECT_EQ(liveContents(), 1);
 
