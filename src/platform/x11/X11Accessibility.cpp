@@ -173,10 +173,13 @@ const QList<xcb_window_t>& X11RootFacts::stacking() {
 }
 
 xcb_window_t X11RootFacts::activeWindow() {
-    if (!m_active)
-        m_active =
-            m_connection.cardinal(m_connection.rootWindow(), m_connection.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW)
-                .value_or(XCB_WINDOW_NONE);
+    if (!m_active) {
+        const auto lists = m_connection.batchRootLists();
+        m_active = (lists ? lists->activeWindow
+                          : m_connection.cardinal(m_connection.rootWindow(), m_connection.atom("_NET_ACTIVE_WINDOW"),
+                                                  XCB_ATOM_WINDOW))
+                       .value_or(XCB_WINDOW_NONE);
+    }
     return *m_active;
 }
 

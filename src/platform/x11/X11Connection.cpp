@@ -1,6 +1,7 @@
 #include "platform/x11/X11Connection.h"
 
 #include <QMutexLocker>
+#include <QThread>
 
 #include <xcb/res.h>
 #include <xcb/xfixes.h>
@@ -377,14 +378,43 @@ void X11Connection::requestBatchFlush() {
             tokens.reserve(m_batchHooks.size());
             for (const auto& entry : m_batchHooks)
                 tokens.push_back(entry.first);
+            m_inBatchFlush = true;
+            m_batchRootLists.reset();
             for (int token : tokens) {
                 const auto found = m_batchHooks.find(token);
                 if (found == m_batchHooks.end()) continue;
                 const std::function<void()> hook = found->second;
                 hook();
             }
+            m_inBatchFlush = false;
+            m_batchRootLists.reset();
         },
         Qt::QueuedConnection);
+}
+
+std::optional<X11Connection::RootLists> X11Connection::batchRootLists() {
+    if (!m_connection || !m_inBatchFlush || QThread::currentThread() != thread()) return std::nullopt;
+    if (m_batchRootLists) return m_batchRootLists;
+    ++m_batchRootListReads;
+    const xcb_atom_t names[] = {atom("_NET_CLIENT_LIST"), atom("_NET_CLIENT_LIST_STACKING"),
+                                atom("_NET_ACTIVE_WINDOW")};
+    xcb_get_property_cookie_t cookies[3];
+    for (int i = 0; i < 3; ++i)
+        cookies[i] = xcb_get_property(m_connection, 0, m_root, names[i], XCB_ATOM_WINDOW, 0, 1u << 20);
+    std::optional<QList<uint32_t>> values[3];
+    for (int i = 0; i < 3; ++i) {
+        auto answer = reply(xcb_get_property_reply(m_connection, cookies[i], nullptr));
+        // As cardinals() reads each: nothing for a missing property or another type.
+        if (!answer || answer->type != XCB_ATOM_WINDOW || answer->format != 32) continue;
+        const int count = xcb_get_property_value_length(answer.get()) / int(sizeof(uint32_t));
+        QList<uint32_t> list(count);
+        if (count > 0) std::memcpy(list.data(), xcb_get_property_value(answer.get()), size_t(count) * sizeof(uint32_t));
+        values[i] = std::move(list);
+    }
+    RootLists lists{values[0], values[1], std::nullopt};
+    if (values[2] && !values[2]->isEmpty()) lists.activeWindow = values[2]->first();
+    m_batchRootLists = std::move(lists);
+    return m_batchRootLists;
 }
 
 void X11Connection::flush() {

@@ -118,6 +118,17 @@ public:
     void removeBatchHook(int token);
     // Asks for one flush after the events being delivered.
     void requestBatchFlush();
+    // The root's client list, stacking order and active window, as one flush's hooks read them: asked with one round
+    // trip at the first read and the same for every hook after it, so a burst of list changes costs one read, not
+    // one per facility. Nothing outside a flush or off the connection's thread (read afresh there).
+    struct RootLists {
+        std::optional<QList<uint32_t>> clients;  // _NET_CLIENT_LIST
+        std::optional<QList<uint32_t>> stacking; // _NET_CLIENT_LIST_STACKING
+        std::optional<uint32_t> activeWindow;    // _NET_ACTIVE_WINDOW
+    };
+    std::optional<RootLists> batchRootLists();
+    // How many times the root lists were asked for within flushes.
+    int batchRootListReads() const { return m_batchRootListReads; }
 
     void flush();
     // Round trip: every request so far has been handled by the server.
@@ -178,6 +189,9 @@ private:
     int m_nextToken = 1;
     std::map<int, std::function<void()>> m_batchHooks;
     bool m_batchFlushPosted = false;
+    bool m_inBatchFlush = false;
+    std::optional<RootLists> m_batchRootLists;
+    int m_batchRootListReads = 0;
 };
 
 } // namespace platform::x11

@@ -316,6 +316,7 @@ X11WindowServer::readWindowFacts(X11Connection& x, const DevicePixels& pixels, c
 
 std::optional<QList<xcb_window_t>> X11WindowServer::readClientList(X11Connection& x, bool stackingOrder) {
     if (!x.isValid()) return std::nullopt;
+    if (const auto lists = x.batchRootLists()) return stackingOrder ? lists->stacking : lists->clients;
     return x.cardinals(x.rootWindow(), x.atom(stackingOrder ? "_NET_CLIENT_LIST_STACKING" : "_NET_CLIENT_LIST"),
                        XCB_ATOM_WINDOW);
 }

@@ -411,7 +411,9 @@ void X11Workspace::refreshChangedClients() {
 }
 
 void X11Workspace::refreshActiveWindow() {
-    const auto active = m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const auto lists = m_x->batchRootLists();
+    const auto active = lists ? lists->activeWindow
+                              : m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     const xcb_window_t window = active.value_or(XCB_WINDOW_NONE);
     m_x->noteActiveWindow(window);
     if (window == m_activeWindow) return;

@@ -57,6 +57,32 @@ TEST_F(X11ConnectionTest, property_changes_reach_subscribers_until_they_unsubscr
     EXPECT_EQ(seen, 1);
 }
 
+TEST_F(X11ConnectionTest, the_hooks_of_one_flush_share_one_read_of_the_root_lists) {
+    X11Connection x;
+    const auto fresh = [&](const char* name) { return x.cardinals(x.rootWindow(), x.atom(name), XCB_ATOM_WINDOW); };
+    EXPECT_FALSE(x.batchRootLists().has_value()) << "outside a flush every read is fresh";
+    QList<std::optional<X11Connection::RootLists>> seen;
+    bool offThread = true;
+    const auto read = [&] { seen.append(x.batchRootLists()); };
+    const int first = x.addBatchHook(read);
+    const int second = x.addBatchHook([&] {
+        read();
+        std::thread([&] { offThread = x.batchRootLists().has_value(); }).join();
+    });
+    for (int flush = 1; flush <= 2; ++flush) {
+        x.requestBatchFlush();
+        ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() == 2 * flush; }));
+        EXPECT_EQ(x.batchRootListReads(), flush);
+    }
+    ASSERT_TRUE(seen.first().has_value());
+    EXPECT_EQ(seen.first()->clients, fresh("_NET_CLIENT_LIST"));
+    EXPECT_EQ(seen.first()->stacking, fresh("_NET_CLIENT_LIST_STACKING"));
+    EXPECT_EQ(seen.first()->activeWindow, x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    EXPECT_FALSE(offThread) << "another thread reads afresh";
+    x.removeBatchHook(first);
+    x.removeBatchHook(second);
+}
+
 // A reply read on another thread pulls the event that came before it off the socket. Done right
 // before the loop goes to sleep, nothing but the event itself may wake the loop for it.
 TEST_F(X11ConnectionTest, an_event_pulled_in_by_a_reply_read_on_a_worker_thread_wakes_the_idle_loop) {
