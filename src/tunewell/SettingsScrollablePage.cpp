@@ -178,11 +178,22 @@ bool SettingsScrollablePage::scrollToTarget(const QString& target) {
         }
     if (!view) return false;
     // A row inside a collapsed block can only be shown with the block open.
+    bool opened = false;
     for (QWidget* around = view->parentWidget(); around && around != widget(); around = around->parentWidget()) {
-        if (auto* section = qobject_cast<SettingsAdvancedSection*>(around); section && !section->isExpanded())
+        if (auto* section = qobject_cast<SettingsAdvancedSection*>(around); section && !section->isExpanded()) {
             section->setExpanded(true, false);
-        if (auto* card = qobject_cast<SettingsDisclosure*>(around); card && !card->isExpanded())
+            opened = opened || section->isExpanded();
+        }
+        if (auto* card = qobject_cast<SettingsDisclosure*>(around); card && !card->isExpanded()) {
             card->expandForSearch();
+            opened = opened || card->isExpanded();
+        }
+    }
+    // The page grows by what opened only once its layouts have run: measured now, the row would lie past the old
+    // end of the scroll range and the page would stop short of it.
+    if (opened) {
+        scheduleScroll(scrollOnChangeDelay, target);
+        return true;
     }
     widget()->adjustSize();
     const int centre = view->mapTo(widget(), QPoint(0, view->height() / 2)).y();
