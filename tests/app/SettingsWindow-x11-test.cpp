@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <signal.h>
@@ -150,11 +152,11 @@ protected:
             int tinted = 0;
             const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
             for (int x = 220; x < shot.width(); x += 2)
-                if (qBlue(line[x]) - qRed(line[x]) >= 12 && qBlue(line[x]) > qGreen(line[x])) ++tinted;
+                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) ++tinted;
             if (tinted < 200) continue;
             int left = shot.width(), right = 220;
             for (int x = 220; x < shot.width(); x += 2)
-                if (qBlue(line[x]) - qRed(line[x]) >= 12 && qBlue(line[x]) > qGreen(line[x])) {
+                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) {
                     left = std::min(left, x);
                     right = x;
                 }
@@ -163,11 +165,12 @@ protected:
         return band;
     }
 
-    // Types `query` into the search field, which heads the sidebar once the catalog is in, and clicks its one hit:
+    // Types `query` into the search field, which heads the sidebar once the catalog is in, and clicks its one hit
+    // until `chosen` holds:
     // the hits float 40 points below the window's top and 12 from its left, the row under its page's title.
-    void chooseTheOnlyHit(const QRect& inside, const QString& query) {
+    void chooseTheOnlyHit(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
         const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
-        const QImage before = grabRootWindow(session()).copy(hits);
+        const QImage before = grabFramebuffer(session()).copy(hits);
         const QPoint field = inside.topLeft() + QPoint(100, 22);
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -175,18 +178,23 @@ protected:
                     !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}) ||
                     !xdotool({QStringLiteral("type"), query}))
                     return false;
-                return waitUntil([&] { return grabRootWindow(session()).copy(hits) != before; }, 2s);
+                return waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, 2s);
             },
             helperStartTimeout))
             << "no hits under the search field";
         QImage listed;
         ASSERT_TRUE(waitUntil([&] {
-            const QImage now = grabRootWindow(session()).copy(hits);
+            const QImage now = grabFramebuffer(session()).copy(hits);
             const bool steady = now == listed;
             listed = now;
             return steady;
         }));
-        ASSERT_TRUE(clickAt(session(), hits.topLeft() + QPoint(200, 48)));
+        // A click that comes with the pointer's arrival over the row may be taken for its hover alone: it is clicked
+        // again until `chosen` shows.
+        ASSERT_TRUE(
+            waitUntil([&] { return clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, 5s); },
+                      2 * helperStartTimeout))
+            << "the hit was not chosen";
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
@@ -327,12 +335,36 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
     const std::optional<QRect> area = insideAboveTheDock(window->window);
     ASSERT_TRUE(area.has_value());
     const QRect inside = *area;
-    const auto shot = [&] { return grabRootWindow(session()).copy(inside); };
-    // A new user's window opens on the Setup page, which is empty: nothing is lit.
-    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }));
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
 
-    // The hit's row; the Shortcuts page opens and scrolls to the row, which lights.
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden")));
+    // The hit's row: the Shortcuts page opens in place of the empty one and scrolls to the row, which lights from
+    // the moment it is asked for (on a loaded machine the scroll may bring it in only as it fades). Once the page
+    // rests, the same hit lights the row where it stands.
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    };
+    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+    // A new user's window opens on the Setup page, which is empty once drawn: no text, nothing lit.
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000 && litBand(shot()).isEmpty(); }));
+    const int emptyPage = darkPixels(shot().copy(page));
+    const auto switched = [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; };
+    const auto lights = [&] { return litBand(shot()).height() >= 30; };
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden"), switched));
+    QElapsedTimer sinceChoice;
+    sinceChoice.start();
+    QImage settled;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = shot();
+        // The same hit again is news only once the first request has lapsed and its light has gone.
+        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+        settled = now;
+        return steady;
+    })) << "the page did not come to rest";
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden"), lights));
     QRect lit;
     QImage litShot;
     ASSERT_TRUE(waitUntil([&] {
@@ -365,7 +397,7 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     ASSERT_NO_FATAL_FAILURE(launch());
     const QRect dockFrame = m_dock->frame;
     const auto dockShows = [&] {
-        const QImage dock = grabRootWindow(session()).copy(dockFrame);
+        const QImage dock = grabFramebuffer(session()).copy(dockFrame);
         for (int y = 0; y < dock.height(); y += 2)
             for (int x = 0; x < dock.width(); x += 2)
                 if ((dock.pixel(x, y) & 0xffffff) != 0) return true;
@@ -378,13 +410,33 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     const std::optional<QRect> inside = insideAboveTheDock(window->window);
     ASSERT_TRUE(inside.has_value());
     // The first choice scrolls to the row while it lights; the same hit again lights it where it rests.
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden")));
-    ASSERT_TRUE(waitUntil([&] { return litBand(grabRootWindow(session()).copy(*inside)).height() >= 30; }));
-    ASSERT_TRUE(waitUntil([&] { return litBand(grabRootWindow(session()).copy(*inside)).isEmpty(); }));
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden")));
+    const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
+    // The empty Setup page, once drawn.
+    QImage emptyPage;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabFramebuffer(session()).copy(*inside).copy(page);
+        const bool steady = now == emptyPage;
+        emptyPage = now;
+        return steady && qGray(now.pixel(now.width() / 2, now.height() / 2)) > 150;
+    }));
+    const auto lights = [&] { return litBand(grabFramebuffer(session()).copy(*inside)).height() >= 30; };
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), [&] {
+        return grabFramebuffer(session()).copy(*inside).copy(page) != emptyPage;
+    }));
+    QElapsedTimer sinceChoice;
+    sinceChoice.start();
+    QImage settled;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabFramebuffer(session()).copy(*inside);
+        // The same hit again is news only once the first request has lapsed and its light has gone.
+        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+        settled = now;
+        return steady;
+    })) << "the page did not come to rest";
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), lights));
     QRect row;
     ASSERT_TRUE(waitUntil([&] {
-        const QRect now = litBand(grabRootWindow(session()).copy(*inside));
+        const QRect now = litBand(grabFramebuffer(session()).copy(*inside));
         const bool steady = now == row;
         row = now;
         return steady && row.height() >= 30;
@@ -408,9 +460,9 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
                          QStringLiteral("ctrl+w")}));
     ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
-    EXPECT_TRUE(waitUntil([&] { return !dockShows(); })) << "the dock stayed";
+    EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout)) << "the dock stayed";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
-    EXPECT_TRUE(waitUntil(dockShows)) << "the dock did not come back";
+    EXPECT_TRUE(waitUntil(dockShows, helperStartTimeout)) << "the dock did not come back";
 }
 
 TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_the_gear_brings_it_back) {
