@@ -188,8 +188,10 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
     DiagnosticsSection::setSavePanel([](const QString& proposedName) -> std::optional<QString> {
         QFileDialog panel;
         panel.setAcceptMode(QFileDialog::AcceptSave);
+        //: Save panel file type
+        panel.setNameFilter(QCoreApplication::translate("Quayline", "Plain text (*.log *.txt)"));
         panel.selectFile(proposedName);
-        if (runSavePanelModal(panel) != QDialog::Accepted) return std::nullopt;
+        if (runSavePanelModal(panel) != modalResponseOK) return std::nullopt;
         const QString chosen = panel.selectedFiles().value(0);
         if (chosen.isEmpty()) return std::nullopt;
         return chosen;

@@ -9,7 +9,9 @@
 #include "settings/store/OptionEnumeration.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -29,12 +31,23 @@ constexpr int entryIdRole = Qt::UserRole + 1;
 } // namespace
 
 ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntries& entries, QWidget* parent)
+    : ApplicationChooserDialog(entries, Selection::several, std::nullopt, parent) {}
+
+ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntries& entries, Selection selection,
+                                                   const std::optional<QString>& firstFolder, QWidget* parent)
     : QDialog(parent)
     , m_list(new QListWidget(this)) {
+    const bool several = selection == Selection::several;
     auto* layout = new QVBoxLayout(this);
-    //: Open panel message for multi-select
-    layout->addWidget(new QLabel(translatedText("Select applications"), this));
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QString message;
+    if (several)
+        //: Open panel message for multi-select
+        message = translatedText("Select applications");
+    else
+        //: Open panel message
+        message = translatedText("Select an application");
+    layout->addWidget(new QLabel(message, this));
+    m_list->setSelectionMode(several ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     layout->addWidget(m_list);
 
     QList<platform::DesktopEntry> shown;
@@ -43,8 +56,14 @@ ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntrie
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const auto title = [](const platform::DesktopEntry& entry) { return entry.name.value_or(entry.id); };
-    std::stable_sort(shown.begin(), shown.end(),
-                     [&](const auto& a, const auto& b) { return collator.compare(title(a), title(b)) < 0; });
+    const QString leading = firstFolder ? QDir(*firstFolder).absolutePath() : QString();
+    const auto leads = [&](const platform::DesktopEntry& entry) {
+        return !leading.isEmpty() && QFileInfo(entry.path).absolutePath() == leading;
+    };
+    std::stable_sort(shown.begin(), shown.end(), [&](const auto& a, const auto& b) {
+        if (leads(a) != leads(b)) return leads(a);
+        return collator.compare(title(a), title(b)) < 0;
+    });
     // An entry without an icon, or whose icon the theme lacks, shows the generic application icon.
     QIcon generic;
     for (const platform::DesktopEntry& entry : shown) {
@@ -63,8 +82,14 @@ ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntrie
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    //: Open panel button for multi-select
-    buttons->button(QDialogButtonBox::Ok)->setText(translatedText("Add Apps"));
+    QString button;
+    if (several)
+        //: Open panel button for multi-select
+        button = translatedText("Add Apps");
+    else
+        //: Open panel button
+        button = translatedText("Add App");
+    buttons->button(QDialogButtonBox::Ok)->setText(button);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
@@ -109,6 +134,29 @@ std::vector<DockItem> chooseApplications(platform::Platform& platform) {
     dialog.setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.chosenItems();
+}
+
+void chooseApplication(const platform::DesktopEntries& entries, const std::optional<QString>& startDirectory,
+                       std::function<void(std::optional<DockItem>)> completion) {
+    QWidget* host = findModalHostWindow();
+    auto* dialog =
+        new ApplicationChooserDialog(entries, ApplicationChooserDialog::Selection::one, startDirectory, host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
+        std::optional<DockItem> chosen;
+        if (result == QDialog::Accepted)
+            if (const std::vector<DockItem> items = dialog->chosenItems(); !items.empty()) chosen = items.front();
+        // After the panel has gone, as its completion handler would run.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [completion, chosen] { completion(chosen); }, Qt::QueuedConnection);
+    });
+    dialog->open();
+}
+
+void chooseApplication(platform::Platform& platform, const std::optional<QString>& startDirectory,
+                       std::function<void(std::optional<DockItem>)> completion) {
+    chooseApplication(platform.desktopEntries(), startDirectory, std::move(completion));
 }
 
 namespace {

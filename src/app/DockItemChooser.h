@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,11 +22,16 @@ class Platform;
 namespace quayline {
 
 // The installed applications the user can add, by name: one per desktop entry of the XDG
-// application folders that is meant to be shown.
+// application folders that is meant to be shown. Several can be chosen at once, or one.
 class ApplicationChooserDialog : public QDialog {
     Q_OBJECT
 public:
+    enum class Selection { several, one };
+
     explicit ApplicationChooserDialog(const platform::DesktopEntries& entries, QWidget* parent = nullptr);
+    // `firstFolder`: the entries found in that folder lead the list.
+    ApplicationChooserDialog(const platform::DesktopEntries& entries, Selection selection,
+                             const std::optional<QString>& firstFolder, QWidget* parent = nullptr);
 
     QListWidget& list() const { return *m_list; }
     // The app items of the selected rows, in list order.
@@ -40,6 +46,13 @@ std::optional<DockItem> chooseDockItem(platform::Platform& platform,
                                        const std::optional<QString>& startDirectory = std::nullopt);
 // Asks for applications to add; empty when the user cancels.
 std::vector<DockItem> chooseApplications(platform::Platform& platform);
+// Asks for one application without blocking: returns at once, and on a later turn of the main loop calls
+// `completion` once with the chosen app as an item, or with none when the user cancels. The entries found in
+// `startDirectory` lead the list.
+void chooseApplication(const platform::DesktopEntries& entries, const std::optional<QString>& startDirectory,
+                       std::function<void(std::optional<DockItem>)> completion);
+void chooseApplication(platform::Platform& platform, const std::optional<QString>& startDirectory,
+                       std::function<void(std::optional<DockItem>)> completion);
 // Ask for one folder, or one file, to add; none when the user cancels or no item can be made of it.
 std::optional<DockItem> chooseFolderItem(platform::Platform& platform);
 std::optional<DockItem> chooseFileItem(platform::Platform& platform);

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr std::chrono::milliseconds poolWaitAtQuit{1000};
+constexpr std::chrono::milliseconds reopenAnswerWait{2000};
 
 int fail(const QString& message) {
     std::fprintf(stderr, "quayline: %s\n", message.toLocal8Bit().constData());
@@ -49,8 +50,12 @@ int main(int argc, char** argv) {
 
     const std::unique_ptr<platform::Platform> desktop =
         platform::Platform::create(*backend, platform::FileLocations::fromEnvironment());
+    const auto previous = quayline::previousInstanceToAwait(QCoreApplication::arguments());
+    // Launched again while it runs: the running copy shows its settings window, as for a reopen, and this one has
+    // nothing more to do. A restart, another build or installation, or a copy that does not answer is replaced.
+    if (!previous && desktop->appLifecycle().reopenRunningCopy(reopenAnswerWait)) return 0;
     // A restart: the copy that started us saves its settings as it quits, so read them after it is gone.
-    if (const auto previous = quayline::previousInstanceToAwait(QCoreApplication::arguments()))
+    if (previous)
         quayline::waitForPreviousInstance(desktop->processTable(), *previous, quayline::previousInstanceWaitLimit);
     platform::PreferencesDomain& preferences = desktop->applicationPreferences();
     quayline::SettingsStore::install(&preferences);

@@ -72,6 +72,9 @@ constexpr const char* appDashed =
 // Three vertical sliders with their knobs at different heights: a mixer.
 constexpr const char* sliderVertical3 =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M2.4 1h1.2v14H2.4zM7.4 1h1.2v14H7.4zM12.4 1h1.2v14h-1.2z"/><rect x="1" y="8.5" width="4" height="2.4" rx="1.2"/><rect x="6" y="3.5" width="4" height="2.4" rx="1.2"/><rect x="11" y="10.5" width="4" height="2.4" rx="1.2"/></svg>)svg";
+// The same three sliders lying down.
+constexpr const char* sliderHorizontal3 =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 2.4h14v1.2H1zM1 7.4h14v1.2H1zM1 12.4h14v1.2H1z"/><rect x="8.5" y="1" width="2.4" height="4" rx="1.2"/><rect x="3.5" y="6" width="2.4" height="4" rx="1.2"/><rect x="10.5" y="11" width="2.4" height="4" rx="1.2"/></svg>)svg";
 constexpr const char* arrowUpLeft =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(-90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
 constexpr const char* arrowDownRight =
@@ -359,6 +362,16 @@ constexpr Entry entries[] = {
     {"text.page.badge.magnifyingglass", "actions/edit-find", nullptr},
     {"arrow.trianglehead.clockwise", "actions/view-refresh", nullptr},
     {"arrow.trianglehead.2.clockwise", "emblems/emblem-synchronizing", nullptr},
+    {"checklist", "actions/view-list", nullptr},
+    {"paintbrush", "categories/applications-graphics", nullptr},
+    {"slider.horizontal.3", nullptr, sliderHorizontal3},
+    {"tray.and.arrow.down", "actions/document-save", nullptr},
+    {"square.grid.3x3.fill", "actions/view-grid", nullptr},
+    {"storefront", "legacy/system-software-install", nullptr},
+    {"rectangle.grid.2x2", "actions/view-paged", nullptr},
+    {"command", "legacy/preferences-desktop-keyboard-shortcuts", nullptr},
+    {"paintpalette", "legacy/preferences-desktop-appearance", nullptr},
+    {"hand.tap", "devices/input-touchpad", nullptr},
 };
 
 // The theme's symbolic pictures are a few KiB each (the largest about 45): anything far bigger is no symbol.

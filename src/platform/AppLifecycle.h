@@ -63,6 +63,15 @@ public:
     // instanceHandOverTimeout to let go of it, so that none is killed while it saves; one that does not
     // is killed. Blocks the calling thread meanwhile. Later calls return the first outcome.
     virtual InstanceNameStatus claimSingleInstanceName() = 0;
+    // A launch of the program that is already running: asks the copy holding the single-instance name to reopen
+    // (Activate() over the bus), waiting at most `timeout` for its answer, and true once it answered, so that this
+    // copy may end. Only a copy of our own user running this very executable file is asked; another build or
+    // installation, one that does not answer, or none at all gives false, and claiming then replaces it. Call before
+    // claiming; blocks the calling thread meanwhile.
+    virtual bool reopenRunningCopy(std::chrono::milliseconds timeout) {
+        Q_UNUSED(timeout);
+        return false;
+    }
     virtual InstanceNameStatus instanceNameStatus() const = 0;
     // How many older copies the claim ended, politely or by force; 0 before claiming.
     virtual int replacedInstanceCount() const = 0;

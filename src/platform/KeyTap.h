@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -102,6 +103,9 @@ public:
     // Main thread: `observer` hears, on the main thread, of each intercepted key the desktop refused, once per key
     // for the life of the tap; an empty one stops it.
     virtual void setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) { Q_UNUSED(observer); }
+    // Main thread: `observer` runs on the main thread after each change of refusedKeys() (a key refused, or let go
+    // of by the other client), for as long as the returned handle is held. Any number may watch.
+    std::shared_ptr<void> watchRefusedKeys(std::function<void()> observer);
     // Whether a shortcut the user never recorded may take its key from the applications. On x11 Alt with a
     // letter is a menu mnemonic and a readline key, so only what the user records is grabbed there.
     virtual bool takesUnrecordedShortcuts() const { return true; }
@@ -142,6 +146,11 @@ public:
 
 protected:
     KeyTap() = default;
+    // Main thread: runs the watchers of refusedKeys().
+    void refusedKeysChanged();
+
+private:
+    std::vector<std::weak_ptr<std::function<void()>>> m_refusedKeysWatchers;
 };
 
 } // namespace platform

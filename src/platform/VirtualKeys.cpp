@@ -177,6 +177,20 @@ std::optional<quint32> VirtualKeys::virtualKeyOf(quint32 keysym) {
     return std::nullopt;
 }
 
+std::shared_ptr<void> KeyTap::watchRefusedKeys(std::function<void()> observer) {
+    auto watcher = std::make_shared<std::function<void()>>(std::move(observer));
+    std::erase_if(m_refusedKeysWatchers, [](const auto& watch) { return watch.expired(); });
+    m_refusedKeysWatchers.push_back(watcher);
+    return watcher;
+}
+
+void KeyTap::refusedKeysChanged() {
+    // A watcher may drop its own handle or another's while it runs.
+    const std::vector<std::weak_ptr<std::function<void()>>> watchers = m_refusedKeysWatchers;
+    for (const auto& watch : watchers)
+        if (const auto watcher = watch.lock()) (*watcher)();
+}
+
 QString KeyTap::keyDisplayText(quint32 virtualKeyCode) {
     for (const KeyName& name : fixedNames)
         if (name.code == virtualKeyCode) return QString::fromUtf16(name.text);

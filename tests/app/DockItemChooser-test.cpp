@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,6 +59,49 @@ TEST_F(ApplicationChooserTest, lists_shown_applications_by_name_and_returns_the_
     EXPECT_EQ(chosen[0], DockItem::app(QStringLiteral("org.example.Atlas"), QStringLiteral("atlas"), std::nullopt,
                                        folder.filePath(QStringLiteral("org.example.Atlas.desktop"))));
     EXPECT_EQ(chosen[1].id(), QStringLiteral("app:org.example.zebra"));
+}
+
+TEST_F(ApplicationChooserTest, one_application_is_asked_for_without_blocking_and_the_completion_runs_once_later) {
+    QTemporaryDir other;
+    QFile extra(other.filePath(QStringLiteral("org.example.Zulu.desktop")));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("[Desktop Entry]\nType=Application\nExec=true\nName=zulu\n");
+    extra.close();
+    const platform::DesktopEntries both{{folder.path(), other.path()}, {}};
+    for (const bool confirms : {true, false}) {
+        std::vector<std::optional<DockItem>> answers;
+        chooseApplication(both, other.path(), [&](std::optional<DockItem> chosen) { answers.push_back(chosen); });
+        EXPECT_TRUE(answers.empty()) << "returned before the panel closed";
+        ApplicationChooserDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<ApplicationChooserDialog*>(window); shown && shown->isVisible())
+                dialog = shown;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->findChild<QLabel*>()->text() == QStringLiteral("Select an application"));
+        EXPECT_EQ(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text(),
+                  QStringLiteral("Add App"));
+        QListWidget& list = dialog->list();
+        EXPECT_EQ(list.selectionMode(), QAbstractItemView::SingleSelection);
+        // The start folder's entry leads.
+        ASSERT_EQ(list.count(), 4);
+        EXPECT_EQ(list.item(0)->text(), QStringLiteral("zulu"));
+        list.item(2)->setSelected(true);
+        if (confirms)
+            dialog->accept();
+        else
+            dialog->reject();
+        EXPECT_TRUE(answers.empty()) << "the completion runs on a later turn";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answers.size(), 1u);
+        if (confirms)
+            EXPECT_EQ(answers.front(),
+                      DockItem::app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), std::nullopt,
+                                    folder.filePath(QStringLiteral("org.example.Editor.desktop"))));
+        else
+            EXPECT_EQ(answers.front(), std::nullopt);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.size(), 1u);
+    }
 }
 
 // Answers the open panel once it is up: chooses `path`, or cancels when it is empty.

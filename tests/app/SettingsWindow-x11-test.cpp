@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <signal.h>
@@ -141,19 +143,65 @@ protected:
         return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
     }
     // A band lit in the accent across the settings page in `shot` (the window's inside): the rows where at least
-    // 400 pixels right of the sidebar are tinted blue, as the accent's wash over a grey row is; toggles and buttons
-    // in the accent are narrower. Empty when none.
+    // 400 pixels right of the sidebar (every other one counted) are tinted blue, as the accent's wash over a grey
+    // row is; toggles and buttons in the accent are narrower. From the first to the last tinted pixel; empty when
+    // none.
     static QRect litBand(const QImage& shot) {
         QRect band;
         for (int y = 0; y < shot.height(); ++y) {
             int tinted = 0;
-            for (int x = 220; x < shot.width(); ++x) {
-                const QColor pixel = shot.pixelColor(x, y);
-                if (pixel.blue() - pixel.red() >= 20 && pixel.blue() > pixel.green()) ++tinted;
-            }
-            if (tinted >= 400) band |= QRect(220, y, shot.width() - 220, 1);
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = 220; x < shot.width(); x += 2)
+                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) ++tinted;
+            if (tinted < 200) continue;
+            int left = shot.width(), right = 220;
+            for (int x = 220; x < shot.width(); x += 2)
+                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) {
+                    left = std::min(left, x);
+                    right = x;
+                }
+            band |= QRect(left, y, right - left + 1, 1);
         }
         return band;
+    }
+
+    // Types `query` into the search field, which heads the sidebar once the catalog is in, and clicks its one hit
+    // until `chosen` holds:
+    // the hits float 40 points below the window's top and 12 from its left, the row under its page's title.
+    void chooseTheOnlyHit(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
+        const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
+        const QImage before = grabFramebuffer(session()).copy(hits);
+        const QPoint field = inside.topLeft() + QPoint(100, 22);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (!clickAt(session(), field) ||
+                    !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}) ||
+                    !xdotool({QStringLiteral("type"), query}))
+                    return false;
+                return waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, 2s);
+            },
+            helperStartTimeout))
+            << "no hits under the search field";
+        QImage listed;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = grabFramebuffer(session()).copy(hits);
+            const bool steady = now == listed;
+            listed = now;
+            return steady;
+        }));
+        // A click that comes with the pointer's arrival over the row may be taken for its hover alone: it is clicked
+        // again until `chosen` shows.
+        ASSERT_TRUE(
+            waitUntil([&] { return clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, 5s); },
+                      2 * helperStartTimeout))
+            << "the hit was not chosen";
+    }
+    // The window's inside above the dock, which lies over the window's lower edge on this small screen.
+    std::optional<QRect> insideAboveTheDock(quint32 window) const {
+        const std::optional<QRect> area = clientArea(window);
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        if (!area || !dock) return std::nullopt;
+        return area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
     }
 
     QImage dockPixels() const {
@@ -231,7 +279,12 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
     EXPECT_EQ(settingsWindows().size(), 1);
 }
 
-TEST_F(SettingsWindowRun, a_reopen_over_the_bus_brings_the_open_window_over_a_focused_terminal) {
+// A reopen asked over the bus, and a second launch of the program, which asks the running copy so and ends.
+enum class ReopenWay { overTheBus, secondLaunch };
+
+class SettingsWindowReopen : public SettingsWindowRun, public ::testing::WithParamInterface<ReopenWay> {};
+
+TEST_P(SettingsWindowReopen, brings_the_open_window_over_a_focused_terminal) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
@@ -242,11 +295,25 @@ TEST_F(SettingsWindowRun, a_reopen_over_the_bus_brings_the_open_window_over_a_fo
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
     ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }));
 
-    ASSERT_TRUE(
-        session().run(QStringLiteral("dbus-send"),
-                      {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                       QStringLiteral("--dest=com.vovudidazov.quayline"), QStringLiteral("/com/vovudidazov/quayline"),
-                       QStringLiteral("com.vovudidazov.quayline.Application.Activate")}));
+    if (GetParam() == ReopenWay::overTheBus) {
+        ASSERT_TRUE(session().run(QStringLiteral("dbus-send"),
+                                  {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                   QStringLiteral("--dest=com.vovudidazov.quayline"),
+                                   QStringLiteral("/com/vovudidazov/quayline"),
+                                   QStringLiteral("com.vovudidazov.quayline.Application.Activate")}));
+    } else {
+        QProcess second;
+        second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        second.setStandardOutputFile(QProcess::nullDevice());
+        second.start(quaylineExecutable, {});
+        ASSERT_TRUE(second.waitForStarted(int(helperStartTimeout.count())));
+        EXPECT_TRUE(second.waitForFinished(int(helperStartTimeout.count()))) << "the second launch stayed";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        if (second.state() != QProcess::NotRunning) second.kill();
+        second.waitForFinished(5000);
+        EXPECT_EQ(m_quayline.state(), QProcess::Running) << "the running copy was replaced";
+    }
     EXPECT_TRUE(settingsWindowIsActive(window->window));
     EXPECT_EQ(settingsWindows().size(), 1);
     // The screen behind the dock stays clear for the tests after.
@@ -254,43 +321,50 @@ TEST_F(SettingsWindowRun, a_reopen_over_the_bus_brings_the_open_window_over_a_fo
     terminal.process->waitForFinished(5000);
 }
 
+INSTANTIATE_TEST_SUITE_P(Ways, SettingsWindowReopen, ::testing::Values(ReopenWay::overTheBus, ReopenWay::secondLaunch),
+                         [](const auto& info) {
+                             return std::string(info.param == ReopenWay::overTheBus ? "OverTheBus" : "SecondLaunch");
+                         });
+
 TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_the_row_lit_in_view) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
     ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(settingsWindowIsActive(window->window));
-    const std::optional<QRect> area = clientArea(window->window);
+    const std::optional<QRect> area = insideAboveTheDock(window->window);
     ASSERT_TRUE(area.has_value());
-    // Above the dock, which lies over the window's lower edge on this small screen.
-    const QRect inside = area->intersected(QRect(0, 0, 1280, dockWindow(session())->frame.top()));
-    const auto shot = [&] { return grabRootWindow(session()).copy(inside); };
-    // A new user's window opens on the Setup page, which is empty: nothing is lit.
-    ASSERT_TRUE(litBand(shot()).isEmpty());
+    const QRect inside = *area;
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
 
-    // The search field heads the sidebar once the catalog is in; the hits float 40 points below the window's top,
-    // 12 from its left: here one, under its page's title.
-    const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
-    const QImage before = grabRootWindow(session()).copy(hits);
-    const QPoint field = inside.topLeft() + QPoint(100, 22);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (!clickAt(session(), field) || !xdotool({QStringLiteral("type"), QStringLiteral("toggle dock hidden")}))
-                return false;
-            return waitUntil([&] { return grabRootWindow(session()).copy(hits) != before; }, 2s);
-        },
-        helperStartTimeout))
-        << "no hits under the search field";
-    QImage listed;
+    // The hit's row: the Shortcuts page opens in place of the empty one and scrolls to the row, which lights from
+    // the moment it is asked for (on a loaded machine the scroll may bring it in only as it fades). Once the page
+    // rests, the same hit lights the row where it stands.
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    };
+    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+    // A new user's window opens on the Setup page, which is empty once drawn: no text, nothing lit.
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000 && litBand(shot()).isEmpty(); }));
+    const int emptyPage = darkPixels(shot().copy(page));
+    const auto switched = [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; };
+    const auto lights = [&] { return litBand(shot()).height() >= 30; };
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden"), switched));
+    QElapsedTimer sinceChoice;
+    sinceChoice.start();
+    QImage settled;
     ASSERT_TRUE(waitUntil([&] {
-        const QImage now = grabRootWindow(session()).copy(hits);
-        const bool steady = now == listed;
-        listed = now;
+        const QImage now = shot();
+        // The same hit again is news only once the first request has lapsed and its light has gone.
+        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+        settled = now;
         return steady;
-    }));
-
-    // The hit's row below the group title; the Shortcuts page opens and scrolls to the row, which lights.
-    ASSERT_TRUE(clickAt(session(), hits.topLeft() + QPoint(200, 48)));
+    })) << "the page did not come to rest";
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden"), lights));
     QRect lit;
     QImage litShot;
     ASSERT_TRUE(waitUntil([&] {
@@ -317,6 +391,78 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
         for (int x = 0; x < unlit.width(); ++x)
             if (qGray(unlit.pixel(x, y)) < 90) ++stillText;
     EXPECT_GT(stillText, 100) << "the page scrolled away from the row";
+}
+
+TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_docks_once_the_window_is_closed) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QRect dockFrame = m_dock->frame;
+    const auto dockShows = [&] {
+        const QImage dock = grabFramebuffer(session()).copy(dockFrame);
+        for (int y = 0; y < dock.height(); y += 2)
+            for (int x = 0; x < dock.width(); x += 2)
+                if ((dock.pixel(x, y) & 0xffffff) != 0) return true;
+        return false;
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    const std::optional<QRect> inside = insideAboveTheDock(window->window);
+    ASSERT_TRUE(inside.has_value());
+    // The first choice scrolls to the row while it lights; the same hit again lights it where it rests.
+    const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
+    // The empty Setup page, once drawn.
+    QImage emptyPage;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabFramebuffer(session()).copy(*inside).copy(page);
+        const bool steady = now == emptyPage;
+        emptyPage = now;
+        return steady && qGray(now.pixel(now.width() / 2, now.height() / 2)) > 150;
+    }));
+    const auto lights = [&] { return litBand(grabFramebuffer(session()).copy(*inside)).height() >= 30; };
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), [&] {
+        return grabFramebuffer(session()).copy(*inside).copy(page) != emptyPage;
+    }));
+    QElapsedTimer sinceChoice;
+    sinceChoice.start();
+    QImage settled;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabFramebuffer(session()).copy(*inside);
+        // The same hit again is news only once the first request has lapsed and its light has gone.
+        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+        settled = now;
+        return steady;
+    })) << "the page did not come to rest";
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), lights));
+    QRect row;
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect now = litBand(grabFramebuffer(session()).copy(*inside));
+        const bool steady = now == row;
+        row = now;
+        return steady && row.height() >= 30;
+    })) << "the row did not light";
+
+    // Its "Record Shortcut" button, left of the status badge at the row's trailing end, then the chord as typed.
+    const QPoint record = inside->topLeft() + QPoint(row.right() - 152, row.center().y());
+    ASSERT_TRUE(clickAt(session(), record));
+    const QString key = QStringLiteral("shortcut.toggleDockHidden");
+    const auto recorded = [&] {
+        const QString value = storedPreference(configHome(), key);
+        return !value.isEmpty() && value != QLatin1String("None");
+    };
+    ASSERT_FALSE(recorded()) << "a new user has no key for it";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+    ASSERT_TRUE(waitUntil(recorded)) << storedPreference(configHome(), key).toStdString();
+    EXPECT_TRUE(dockShows()) << "recording took the key from the dock's own use";
+
+    // Closed, the window gives the key back to the dock.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->window),
+                         QStringLiteral("ctrl+w")}));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+    EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout)) << "the dock stayed";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+    EXPECT_TRUE(waitUntil(dockShows, helperStartTimeout)) << "the dock did not come back";
 }
 
 TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_the_gear_brings_it_back) {

@@ -85,14 +85,26 @@ protected:
     // The test's own environment: its display, preferences folder and session bus.
     static QProcessEnvironment environment() { return QProcessEnvironment::systemEnvironment(); }
 
-    QProcess& start(const QProcessEnvironment& environment = QuaylineProgram::environment()) {
+    QProcess& start(const QProcessEnvironment& environment = QuaylineProgram::environment(),
+                    const QString& executable = quaylineExecutable) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setStandardOutputFile(QProcess::nullDevice());
-        process->start(quaylineExecutable, {});
+        process->start(executable, {});
         EXPECT_TRUE(process->waitForStarted(int(launchTimeout.count()))) << process->errorString().toStdString();
         m_processes.push_back(std::move(process));
         return *m_processes.back();
+    }
+
+    // The program installed a second time, in a folder of its own: a copy that replaces the running one, where a
+    // launch of the running program's own file only reopens it.
+    QString secondInstallation() {
+        const QString copy = m_installation.filePath(QStringLiteral("quayline"));
+        if (!QFile::exists(copy)) {
+            EXPECT_TRUE(QFile::copy(quaylineExecutable, copy));
+            QFile::setPermissions(copy, QFile::permissions(quaylineExecutable));
+        }
+        return copy;
     }
 
     // Waits until the program has written its last initialization step to the log in `runtime`.
@@ -121,6 +133,7 @@ protected:
     quayline::test::PrivatePreferencesFolder m_folder;
     quayline::test::PrivateSessionBus m_bus;
     std::vector<std::unique_ptr<QProcess>> m_processes;
+    QTemporaryDir m_installation;
 };
 
 const QStringList launchAndInitializationLines = {
@@ -241,7 +254,7 @@ TEST_F(QuaylineProgram, a_switcher_chord_the_window_manager_holds_is_logged_once
     EXPECT_EQ(log().count(refused), 1) << log().toStdString();
 }
 
-TEST_F(QuaylineProgram, a_second_copy_takes_the_bus_name_and_the_first_one_quits) {
+TEST_F(QuaylineProgram, a_second_installation_takes_the_bus_name_and_the_first_copy_quits) {
     QProcess& first = start();
     ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
 
@@ -251,7 +264,7 @@ TEST_F(QuaylineProgram, a_second_copy_takes_the_bus_name_and_the_first_one_quits
     ::chmod(QFile::encodeName(secondRuntime.path()).constData(), 0700);
     QProcessEnvironment secondEnvironment = environment();
     secondEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
-    QProcess& second = start(secondEnvironment);
+    QProcess& second = start(secondEnvironment, secondInstallation());
 
     EXPECT_EQ(exitCodeWithin(first, launchTimeout), 0);
     EXPECT_TRUE(appearInOrder(log(), shutdownLines));
@@ -288,7 +301,7 @@ TEST_F(QuaylineProgram, a_first_copy_that_does_not_answer_is_forced_after_the_ha
     secondEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
     QElapsedTimer clock;
     clock.start();
-    QProcess& second = start(secondEnvironment);
+    QProcess& second = start(secondEnvironment, secondInstallation());
 
     ASSERT_TRUE(waitUntil([&] { return first.state() == QProcess::NotRunning; }, launchTimeout));
     // Killed, and only once the hand-over time had passed since the second copy began.

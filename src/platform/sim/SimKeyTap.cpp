@@ -125,7 +125,9 @@ void SimKeyTap::setOnKeyRefused(std::function<void(const KeyChord& chord)> obser
 }
 
 void SimKeyTap::setRefusedKeys(const QList<KeyChord>& keys) {
+    const bool changed = keys != m_refusedKeys;
     m_refusedKeys = keys;
+    if (changed) refusedKeysChanged();
     if (!m_onKeyRefused) return;
     const std::function<void(const KeyChord&)> observer = m_onKeyRefused;
     for (const KeyChord& chord : keys) {

@@ -195,6 +195,24 @@ InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
     return m_status;
 }
 
+bool X11AppLifecycle::reopenRunningCopy(std::chrono::milliseconds timeout) {
+    if (m_status != InstanceNameStatus::notClaimed || !m_bus.isConnected() || !m_bus.interface()) return false;
+    QDBusConnectionInterface* bus = m_bus.interface();
+    const QDBusReply<QString> owner = bus->serviceOwner(m_busName);
+    if (!owner.isValid() || owner.value().isEmpty() || owner.value() == m_bus.baseService()) return false;
+    const QDBusReply<uint> pid = bus->servicePid(owner.value());
+    const QDBusReply<uint> uid = bus->serviceUid(owner.value());
+    if (!pid.isValid() || !uid.isValid() || uid.value() != getuid() || pid_t(pid.value()) == getpid()) return false;
+    // The same file: a rebuilt or updated program reads as "(deleted)" there, and replaces the copy instead.
+    const QString runningExecutable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid.value()));
+    const QString ownExecutable = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (runningExecutable.isEmpty() || runningExecutable != ownExecutable) return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), QString::fromLatin1(objectPath),
+                                                       QString::fromLatin1(interfaceName), QStringLiteral("Activate"));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, int(timeout.count()));
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
 bool X11AppLifecycle::waitUntilConnectionCloses(const QString& uniqueName, std::chrono::milliseconds timeout) {
     QElapsedTimer clock;
     clock.start();

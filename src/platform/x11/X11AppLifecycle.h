@@ -34,6 +34,7 @@ public:
     void markAccessoryWindow(QWindow* window) override;
     void handleTerminationSignals() override;
     InstanceNameStatus claimSingleInstanceName() override;
+    bool reopenRunningCopy(std::chrono::milliseconds timeout) override;
     InstanceNameStatus instanceNameStatus() const override { return m_status; }
     int replacedInstanceCount() const override { return m_replacedInstanceCount; }
     QString busUnavailableNote() const override { return m_busUnavailableNote; }

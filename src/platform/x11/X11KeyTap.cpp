@@ -499,11 +499,15 @@ void X11KeyTap::grabLocked() {
     // The grabs are made again and again (taps switched, the watchdog): only a newly refused key is news.
     const bool news = std::any_of(refused.cbegin(), refused.cend(),
                                   [this](const KeyChord& chord) { return !m_refusedKeys.contains(chord); });
+    const bool changed = refused != m_refusedKeys;
     m_refusedKeys = refused;
     xcb_flush(c);
     if (news)
         QMetaObject::invokeMethod(
             this, [this] { reportRefusedKeys(); }, Qt::QueuedConnection);
+    if (changed)
+        QMetaObject::invokeMethod(
+            this, [this] { refusedKeysChanged(); }, Qt::QueuedConnection);
 }
 
 void X11KeyTap::reportRefusedKeys() {

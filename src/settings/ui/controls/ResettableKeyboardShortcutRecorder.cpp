@@ -69,10 +69,11 @@ ResettableKeyboardShortcutRecorder::ResettableKeyboardShortcutRecorder(platform:
     connect(m_overrideChanges.get(), &SettingsChanges::changed, this, [this] {
         if (m_shortcutLoaded) reload();
     });
-    m_refusalCheck.setInterval(1000);
-    connect(&m_refusalCheck, &QTimer::timeout, this, [this] {
-        if (m_shortcutLoaded) reload();
-    });
+    // The badge follows the desktop's refusals as they change (another client takes or lets go of a key).
+    if (m_keyTap)
+        m_refusalWatch = m_keyTap->watchRefusedKeys([this] {
+            if (m_shortcutLoaded) reload();
+        });
 }
 
 ResettableKeyboardShortcutRecorder::~ResettableKeyboardShortcutRecorder() = default;
@@ -84,12 +85,6 @@ void ResettableKeyboardShortcutRecorder::showEvent(QShowEvent* event) {
         m_kind.synchronizeStoredShortcut();
     }
     reload();
-    if (m_keyTap) m_refusalCheck.start();
-}
-
-void ResettableKeyboardShortcutRecorder::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_refusalCheck.stop();
 }
 
 void ResettableKeyboardShortcutRecorder::applyRecordedShortcut(const std::optional<KeyboardShortcut>& shortcut) {

@@ -2,7 +2,6 @@
 
 #include "settings/ui/controls/ResettableKeyboardShortcutKind.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -48,7 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     bool isRefusedByDesktop() const;
@@ -62,7 +60,7 @@ private:
     std::unique_ptr<SettingsChanges> m_initializerChanges;
     std::unique_ptr<SettingsChanges> m_overrideChanges;
     // The desktop refuses a grab some time after we asked: look again while the control shows.
-    QTimer m_refusalCheck;
+    std::shared_ptr<void> m_refusalWatch;
     std::optional<KeyboardShortcut> m_currentShortcut;
     bool m_shortcutLoaded = false;
     bool m_synchronized = false;

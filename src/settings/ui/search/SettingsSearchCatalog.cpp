@@ -1,5 +1,7 @@
 #include "settings/ui/search/SettingsSearchCatalog.h"
 
+#include "BuildInfo.h"
+
 #include "model/ActionButtonKeys.h"
 #include "model/ControlPanelSectionKeys.h"
 #include "model/ProfileKeys.h"
@@ -457,6 +459,8 @@ const QHash<QString, Condition>& conditions() {
              }},
             {{"widgets.quickActionsCompact", "widgets.quickActionsBackgrounds", "widgets.quickActionsSpacing"},
              quickActionsWidgetPlaced},
+            // The Legal link opens a page of the product's web site, which a build may leave out.
+            {{"about.legal"}, [] { return *BuildInfo::productUrl != '\0'; }},
         };
         QHash<QString, Condition> byId;
         for (const Rule& rule : rules)

@@ -7,7 +7,7 @@ namespace quayline {
 namespace {
 
 namespace Page = SettingsSearchPage;
-constexpr auto row = settingsSearchRow;
+constexpr SettingsSearchRowFunction row = settingsSearchRow;
 
 } // namespace
 

@@ -7,7 +7,7 @@ namespace quayline {
 namespace {
 
 namespace Page = SettingsSearchPage;
-constexpr auto row = settingsSearchRow;
+constexpr SettingsSearchRowFunction row = settingsSearchRow;
 
 // The auto-hide reveal row names App Exposé only on systems whose Dock has one.
 tunewell::SettingsSearchItem missionControlRow(bool newerSystem) {

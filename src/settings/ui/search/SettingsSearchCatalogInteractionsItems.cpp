@@ -1,7 +1,6 @@
 #include "settings/store/SwitcherFeatureNames.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/search/SettingsSearchRow.h"
-#include "settings/ui/search/SettingsSearchRowTable.h"
 
 namespace quayline {
 

@@ -4,7 +4,6 @@
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/search/SettingsSearchCatalogPreviewRows.h"
 #include "settings/ui/search/SettingsSearchRow.h"
-#include "settings/ui/search/SettingsSearchRowTable.h"
 
 namespace quayline {
 

@@ -7,7 +7,7 @@ namespace quayline {
 namespace {
 
 namespace Page = SettingsSearchPage;
-constexpr auto row = settingsSearchRow;
+constexpr SettingsSearchRowFunction row = settingsSearchRow;
 
 QStringList withWidgetTerms(QStringList keywords) {
     return keywords + SettingsSearchCatalog::widgetSearchTerms();

@@ -1,7 +1,5 @@
 #include "settings/ui/search/SettingsSearchRow.h"
 
-#include "settings/ui/search/SettingsSearchRowTable.h"
-
 namespace quayline {
 
 tunewell::SettingsSearchItem settingsSearchRow(const char* id, const char* title, const char* description,

@@ -202,6 +202,19 @@ TEST_F(ResettableRecorderTest, a_chord_the_desktop_refused_us_reads_in_use) {
     EXPECT_EQ(badge(), QStringLiteral("In Use"));
 }
 
+TEST_F(ResettableRecorderTest, the_in_use_badge_follows_the_desktop_taking_and_letting_go_of_the_key_at_once) {
+    auto& keyTap = static_cast<platform::sim::SimKeyTap&>(desktop.platform().keyTap());
+    shown(Kind::initializer(Definition::altTabWindowSwitcher));
+    EXPECT_EQ(badge(), QString());
+    keyTap.setRefusedKeys({platform::KeyChord{48, Modifier::option}});
+    EXPECT_EQ(badge(), QStringLiteral("In Use"));
+    keyTap.setRefusedKeys({});
+    EXPECT_EQ(badge(), QString());
+    // A control gone stops listening.
+    recorder.reset();
+    keyTap.setRefusedKeys({platform::KeyChord{48, Modifier::option}});
+}
+
 TEST_F(ResettableRecorderTest, keys_typed_into_the_recorder_are_stored_with_their_modifiers) {
     auto& control = shown(Kind::initializer(Definition::toggleDockHidden));
     KeyboardShortcutRecorder& editor = *control.shortcutRecorder();

@@ -583,10 +583,14 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
         SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
     InteractionsSettingsPage interactions(desktop.platform());
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
-    // Left out for now: the Reride page, whose first search after it appears does not scroll here, and the About
-    // page, whose Legal link is disabled in a build without a product address.
-    const std::pair<qint64, QWidget*> pages[] = {
-        {Page::controlCenter, controlCenter.get()}, {Page::interactions, &interactions}, {Page::shortcuts, &shortcuts}};
+    QuaylineService service{desktop.platform()};
+    RerideSettingsPage reride(service, nullptr);
+    AboutSettingsPage about({});
+    const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
+                                                 {Page::interactions, &interactions},
+                                                 {Page::shortcuts, &shortcuts},
+                                                 {Page::reride, &reride},
+                                                 {Page::about, &about}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         // The window names its scroll target on the page's container, as here.

@@ -1,5 +1,6 @@
 #include "settings/ui/window/SettingsWindow.h"
 
+#include "core/SymbolCatalog.h"
 #include "model/ProfileKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
@@ -199,6 +200,11 @@ TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_pages_not_built_yet_ar
         std::unique_ptr<QWidget> built(SettingsView::makePage(page, &actions, services));
         EXPECT_FALSE(built->children().isEmpty()) << page;
     }
+}
+
+TEST_F(SettingsWindowOpening, every_sidebar_tab_draws_its_symbol) {
+    for (const tunewell::SettingsTab& tab : SettingsView::settingsTabTable())
+        EXPECT_TRUE(SymbolCatalog::has(tab.icon)) << tab.title.toStdString() << ": " << tab.icon.toStdString();
 }
 
 } // namespace
