@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -139,6 +141,46 @@ TEST_F(FolderHandlerTest, is_the_default_application_for_folders) {
 
 TEST_F(FolderHandlerTest, is_none_where_no_application_opens_folders) {
     EXPECT_FALSE(folderHandlerWith(QStringLiteral(FOLDER_HANDLER_FIXTURES "/without")).has_value());
+}
+
+// The calendar launcher's questions: the default handler of calendar files and a scheme's handler, from desktop
+// entries and a mimeapps.list of the test's own (GIO reads them once per process; ctest runs each case alone).
+TEST_F(FolderHandlerTest, tells_the_default_handlers_of_calendar_files_and_of_a_scheme) {
+    using quayline::test::ScopedEnvironmentVariable;
+    const auto write = [&](const QString& relative, const QByteArray& text) {
+        const QString path = m_home.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const auto entry = [](const char* name, const char* types) {
+        return QByteArray("[Desktop Entry]\nType=Application\nName=") + name +
+               "\nExec=/bin/true %u\nMimeType=" + types + "\n";
+    };
+    write("data/applications/org.example.Planner.desktop",
+          entry("Planner", "text/calendar;x-scheme-handler/x-fantastical3;"));
+    write("data/applications/org.example.Agenda.desktop", entry("Agenda", "text/calendar;"));
+    write("config/mimeapps.list", "[Default Applications]\ntext/calendar=org.example.Agenda.desktop\n"
+                                  "x-scheme-handler/x-fantastical3=org.example.Planner.desktop\n");
+    const auto home = [&](const char* name) { return QFile::encodeName(m_home.filePath(QString::fromLatin1(name))); };
+    // The system folders stay: GIO finds the types' relations in the MIME database there.
+    ScopedEnvironmentVariable dataDirs("XDG_DATA_DIRS", "/usr/share");
+    ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", home("data"));
+    ScopedEnvironmentVariable configHome("XDG_CONFIG_HOME", home("config"));
+    ScopedEnvironmentVariable configDirs("XDG_CONFIG_DIRS", home("etc"));
+    ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    X11FileViewer viewer{QDBusConnection(QString())};
+
+    const auto handler = viewer.defaultHandler(QStringLiteral("text/calendar"));
+    ASSERT_TRUE(handler.has_value());
+    EXPECT_EQ(handler->bundleIdentifier, QStringLiteral("org.example.Agenda"));
+    EXPECT_EQ(handler->displayName, QStringLiteral("Agenda"));
+    const auto scheme = viewer.schemeHandler(QStringLiteral("x-fantastical3"));
+    ASSERT_TRUE(scheme.has_value());
+    EXPECT_EQ(scheme->bundleIdentifier, QStringLiteral("org.example.Planner"));
+    EXPECT_FALSE(viewer.schemeHandler(QStringLiteral("x-fantastical2")).has_value());
+    EXPECT_FALSE(viewer.defaultHandler(QStringLiteral("application/x-no-such-type")).has_value());
 }
 
 } // namespace
