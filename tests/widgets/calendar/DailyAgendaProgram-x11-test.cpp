@@ -1,5 +1,6 @@
-// The quayline program with a daily agenda tile on its bar: a press held on the tile opens the agenda panel.
-// Without a calendar service on the private bus the day reads as empty.
+// The quayline program with a daily agenda tile on its bar: a press held on the tile opens the agenda panel, and
+// a click on a reminders tile opens the reminders panel. Without a calendar service on the private bus the day
+// reads as empty and reminders access as off.
 
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
@@ -86,6 +87,35 @@ TEST_F(DailyAgendaProgramX11Test, a_long_press_on_the_agenda_tile_opens_its_pane
     ASSERT_TRUE(
         session().run("xdotool", {"mousemove", QString::number(firstTile.x() + 1), QString::number(firstTile.y())}));
     EXPECT_TRUE(visibleWindows().contains(panel));
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(DailyAgendaProgramX11Test, a_click_on_the_reminders_tile_opens_its_panel) {
+    ASSERT_TRUE(test::writeProgramPreferences(
+        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                  "\"widgetIds\": [\"reminders\"]}']"));
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    ASSERT_TRUE(test::waitUntil([&] {
+        bar = test::drawnPart(session(), window);
+        return bar && bar->width() > bar->height();
+    }));
+    const QSet<QString> before = visibleWindows();
+    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    ASSERT_TRUE(session().run(
+        "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
+    QString panel;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            for (const QString& id : visibleWindows())
+                if (!before.contains(id)) panel = id;
+            return !panel.isEmpty();
+        },
+        test::helperStartTimeout));
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
