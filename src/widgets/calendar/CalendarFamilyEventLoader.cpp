@@ -247,22 +247,23 @@ void CalendarFamilyEventLoader::refresh() {
         const qint64 generation = ++self->m_generation;
         const auto range = self->range(self->m_now());
         if (!range) return;
-        QThreadPool::globalInstance()->start(
-            [self, source = self->m_store.sharedSource(), accent = self->m_accent, range = *range, generation] {
-                QList<CalendarFamilyEvent> events;
-                for (const CalendarStoreEvent& stored : source->events(range.first, range.second))
-                    if (auto event = CalendarFamilyEvent::from(stored, accent)) events.append(std::move(*event));
-                std::stable_sort(
-                    events.begin(), events.end(),
-                    [](const CalendarFamilyEvent& a, const CalendarFamilyEvent& b) { return a.start < b.start; });
-                // The loader may be gone by now: hand over to the main thread, which alone reads the pointer.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, generation, events = std::move(events)]() mutable {
-                        if (self) self->publish(generation, std::move(events));
-                    },
-                    Qt::QueuedConnection);
-            });
+        QThreadPool::globalInstance()->start([self, source = self->m_store.sharedSource(), accent = self->m_accent,
+                                              range = *range, generation]() mutable {
+            QList<CalendarFamilyEvent> events;
+            for (const CalendarStoreEvent& stored : source->events(range.first, range.second))
+                if (auto event = CalendarFamilyEvent::from(stored, accent)) events.append(std::move(*event));
+            std::stable_sort(
+                events.begin(), events.end(),
+                [](const CalendarFamilyEvent& a, const CalendarFamilyEvent& b) { return a.start < b.start; });
+            // The loader may be gone by now: hand over to the main thread, which alone reads the pointer and
+            // lets go of the source, should this fetch hold it last.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, generation, events = std::move(events), source = std::move(source)]() mutable {
+                    if (self) self->publish(generation, std::move(events));
+                },
+                Qt::QueuedConnection);
+        });
     });
 }
 

@@ -72,11 +72,12 @@ void CalendarFamilyReminderLoader::refresh() {
             for (const CalendarStoreList& list : *lists)
                 ids->append(list.id);
         }
-        QThreadPool::globalInstance()->start([self, source = self->m_store.sharedSource(), ids, generation] {
+        QThreadPool::globalInstance()->start([self, source = self->m_store.sharedSource(), ids, generation]() mutable {
             QList<CalendarFamilyReminder> fetched = source->incompleteReminders(ids);
+            // The source goes on the main thread, should this fetch hold it last.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, generation, fetched = std::move(fetched)]() mutable {
+                [self, generation, fetched = std::move(fetched), source = std::move(source)]() mutable {
                     if (self) self->publish(generation, std::move(fetched));
                 },
                 Qt::QueuedConnection);
