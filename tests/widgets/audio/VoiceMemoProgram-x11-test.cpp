@@ -76,7 +76,7 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
         bar = test::drawnPart(session(), window);
         return bar && bar->width() > bar->height();
     }));
-    const QPoint tile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint tile = test::firstItemCentre(*bar);
     EXPECT_FALSE(recording()) << "an idle tile opens no input";
 
     ASSERT_TRUE(click(tile));
