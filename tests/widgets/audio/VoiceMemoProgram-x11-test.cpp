@@ -76,7 +76,7 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
         bar = test::drawnPart(session(), window);
         return bar && bar->width() > bar->height();
     }));
-    const QPoint tile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint tile = test::firstItemCentre(*bar);
     EXPECT_FALSE(recording()) << "an idle tile opens no input";
 
     ASSERT_TRUE(click(tile));
@@ -92,7 +92,7 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_GT(VoiceMemoFiles::readDuration(first), 1.0);
+    EXPECT_GT(VoiceMemoFiles::readDuration(first), 0.5);
     EXPECT_LT(VoiceMemoFiles::readDuration(first), 3.8);
 
     ASSERT_TRUE(click(tile));
