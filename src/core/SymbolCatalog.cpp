@@ -362,7 +362,6 @@ constexpr Entry entries[] = {
     {"text.page.badge.magnifyingglass", "actions/edit-find", nullptr},
     {"arrow.trianglehead.clockwise", "actions/view-refresh", nullptr},
     {"arrow.trianglehead.2.clockwise", "emblems/emblem-synchronizing", nullptr},
-    {"checklist", "actions/view-list", nullptr},
     {"paintbrush", "categories/applications-graphics", nullptr},
     {"slider.horizontal.3", nullptr, sliderHorizontal3},
     {"tray.and.arrow.down", "actions/document-save", nullptr},

@@ -635,6 +635,28 @@ struct DockLook {
     bool operator==(const DockLook& other) const {
         return frame == other.frame && shape == other.shape && test::differingPixels(screen, other.screen) == 0;
     }
+    // Whether the bar is drawn: a window mapped but not yet painted shows the desktop's plain background (the
+    // screen's corner) through its shape, and two such looks in a row are no resting bar.
+    bool isPainted() const {
+        const QRegularExpressionMatch extents =
+            QRegularExpression(QStringLiteral("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)")).match(shape);
+        if (!extents.hasMatch() || screen.isNull()) return false;
+        const QRect bar(frame.x() + extents.captured(3).toInt(), frame.y() + extents.captured(4).toInt(),
+                        extents.captured(1).toInt(), extents.captured(2).toInt());
+        const QRect area = bar.intersected(screen.rect());
+        if (area.isEmpty()) return false;
+        const QRgb background = screen.pixel(0, 0);
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+        int lit = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = screen.pixel(x, y);
+                if (!near(qRed(pixel), qRed(background)) || !near(qGreen(pixel), qGreen(background)) ||
+                    !near(qBlue(pixel), qBlue(background)))
+                    ++lit;
+            }
+        return lit * 2 > area.width() * area.height();
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const DockLook& look) {
@@ -696,7 +718,7 @@ protected:
             [&] {
                 previous = std::move(now);
                 now = look(program);
-                return now && previous && *now == *previous;
+                return now && previous && now->isPainted() && *now == *previous;
             },
             20s);
         if (!now || !previous || !(*now == *previous)) return std::nullopt;
