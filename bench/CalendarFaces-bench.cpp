@@ -3,6 +3,7 @@
 // once, over the calendar family installed on the simulated desktop. Arg 0: Next Meeting; 1: the calendar's Week
 // style.
 
+#include "BarHeap.h"
 #include "OffscreenBenchmarks.h"
 
 #include "dock/bar/DockView.h"
@@ -28,12 +29,6 @@ namespace {
 
 using namespace quayline;
 
-void collectFaces(const DockNode& node, std::vector<const WidgetStackFaceNode*>& faces) {
-    if (const auto* face = dynamic_cast<const WidgetStackFaceNode*>(&node)) faces.push_back(face);
-    for (const auto& child : node.children())
-        collectFaces(*child, faces);
-}
-
 void BM_CalendarFaceMemoryPerInstance(benchmark::State& state) {
     platform::sim::SimDesktop desktop;
     desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
@@ -58,42 +53,19 @@ void BM_CalendarFaceMemoryPerInstance(benchmark::State& state) {
         pinned.push_back(DockItem::widgetStackReference(stack.id));
     }
     profiles.setWidgetStackLibrary(library);
-    const auto barHeap = [&](int* facesMade, double* cachedBytes) {
-        const size_t before = mallinfo2().uordblks;
-        auto view =
-            std::make_unique<DockView>(DockSettings::load(), QStringLiteral("screen-1"), 100000, DockView::Callbacks{});
-        view->setServices({.platform = &desktop.platform(), .profileManager = &profiles});
-        QImage bar(view->barSize().toSize(), QImage::Format_ARGB32_Premultiplied);
-        bar.fill(Qt::transparent);
-        {
-            QPainter painter(&bar);
-            view->paintBar(painter);
-        }
-        const size_t after = mallinfo2().uordblks;
-        std::vector<const WidgetStackFaceNode*> found;
-        collectFaces(view->contentNode(), found);
-        double cached = 0;
-        for (const WidgetStackFaceNode* face : found)
-            if (face->hasCachedImage()) {
-                const QSize pixels = face->designSize().toSize();
-                cached += double(pixels.width()) * pixels.height() * 4;
-            }
-        if (facesMade) *facesMade = int(found.size());
-        if (cachedBytes) *cachedBytes = cached;
-        return double(after - before) - double(bar.sizeInBytes()) - cached;
-    };
     // Once with the stacks first, so that the caches every bar fills (fonts, symbols, settings) are there before the
     // bar without them is measured.
     profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
-    barHeap(nullptr, nullptr);
+    measureBarHeap(desktop.platform(), profiles);
     profiles.replacePinnedItems(profiles.activeProfileId(), {});
-    const double emptyBar = barHeap(nullptr, nullptr);
+    const double emptyBar = measureBarHeap(desktop.platform(), profiles).bytes;
     profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
     double perInstance = 0;
     int facesMade = 0;
     for (auto _ : state) {
-        double cached = 0;
-        perInstance = (barHeap(&facesMade, &cached) - emptyBar) / stacks;
+        const BarHeap heap = measureBarHeap(desktop.platform(), profiles);
+        facesMade = int(heap.faces.size());
+        perInstance = (heap.bytes - emptyBar) / stacks;
     }
     BuiltInWidgetRegistry::clearShared();
     CalendarFamilyShared::install(nullptr);

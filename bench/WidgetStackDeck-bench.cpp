@@ -3,6 +3,7 @@
 // heap that 100 stacks of 3 widgets on a dock bar take per widget beyond its cached face image: the bar built by
 // its own builder from the profile, laid out and painted once, so that faces made at the first paint count.
 
+#include "BarHeap.h"
 #include "OffscreenBenchmarks.h"
 
 #include "dock/bar/DockView.h"
@@ -137,13 +138,6 @@ void BM_WidgetStackDeckPageFlip(benchmark::State& state) {
 }
 BENCHMARK(BM_WidgetStackDeckPageFlip)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Every widget face of the tree, with the bytes of the image it is cached in (drawn at one pixel a point).
-void collectFaces(const DockNode& node, std::vector<const WidgetStackFaceNode*>& faces) {
-    if (const auto* face = dynamic_cast<const WidgetStackFaceNode*>(&node)) faces.push_back(face);
-    for (const auto& child : node.children())
-        collectFaces(*child, faces);
-}
-
 void BM_WidgetStackMemoryPerInstance(benchmark::State& state) {
     Scene scene;
     // The dock's tiles resolve through the shared registry.
@@ -171,47 +165,19 @@ void BM_WidgetStackMemoryPerInstance(benchmark::State& state) {
     profiles.setWidgetStackLibrary(library);
     profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
 
-    // The heap a bar takes once built, laid out and painted, less its bar image and its faces' cached images.
-    const auto barHeap = [&](std::vector<const WidgetStackFaceNode*>* faces, double* cachedBytes) {
-        const size_t before = mallinfo2().uordblks;
-        // Room for every stack at full size.
-        auto view = std::make_unique<DockView>(DockSettings::load(), QStringLiteral("screen-1"), 100000,
-                                               DockView::Callbacks{});
-        view->setServices({.platform = &scene.desktop.platform(), .profileManager = &profiles});
-        QImage bar(view->barSize().toSize(), QImage::Format_ARGB32_Premultiplied);
-        bar.fill(Qt::transparent);
-        {
-            QPainter painter(&bar);
-            view->paintBar(painter);
-        }
-        const size_t after = mallinfo2().uordblks;
-        std::vector<const WidgetStackFaceNode*> found;
-        collectFaces(view->contentNode(), found);
-        double cached = 0;
-        for (const WidgetStackFaceNode* face : found)
-            if (face->hasCachedImage()) {
-                const QSize pixels = face->designSize().toSize();
-                cached += double(pixels.width()) * pixels.height() * 4;
-            }
-        if (faces) *faces = found;
-        if (cachedBytes) *cachedBytes = cached;
-        return double(after - before) - double(bar.sizeInBytes()) - cached;
-    };
     // The same bar without the stacks: what the dock takes of its own.
     profiles.replacePinnedItems(profiles.activeProfileId(), {});
-    const double emptyBar = barHeap(nullptr, nullptr);
+    const double emptyBar = measureBarHeap(scene.desktop.platform(), profiles).bytes;
     profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
 
     double perInstance = 0;
     double imageBytes = 0;
     int facesMade = 0;
     for (auto _ : state) {
-        std::vector<const WidgetStackFaceNode*> faces;
-        double cached = 0;
-        const double heap = barHeap(&faces, &cached);
-        facesMade = int(faces.size());
-        imageBytes = cached / (3.0 * stacks);
-        perInstance = (heap - emptyBar) / (3.0 * stacks);
+        const BarHeap heap = measureBarHeap(scene.desktop.platform(), profiles);
+        facesMade = int(heap.faces.size());
+        imageBytes = heap.cachedBytes / (3.0 * stacks);
+        perInstance = (heap.bytes - emptyBar) / (3.0 * stacks);
     }
     BuiltInWidgetRegistry::clearShared();
     state.counters["bytes_per_instance"] = perInstance;
