@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -291,17 +292,19 @@ TEST_P(RightClickOnATile, opens_its_panel_whose_every_row_shows_its_label_and_sy
     // leaves there, so the rows are read between the corners.
     const QRect rows = panel->frame.adjusted(cornerInset, 0, -cornerInset, 0);
     QList<InkBand> bands;
-    // The window maps before its first paint.
+    // The window maps before its first paint, and a row's symbol may come a moment after its label: wait until
+    // every row leads with its symbol, then check the look that stays.
+    const auto leadsWithSymbol = [&](const InkBand& band) { return band.left - rows.left() < rows.width() / 4; };
     EXPECT_TRUE(waitUntil([&] {
         bands = inkBands(grabFramebuffer(session()), rows);
-        return bands.size() >= GetParam().rows;
+        return bands.size() >= GetParam().rows && std::all_of(bands.begin(), bands.end(), leadsWithSymbol);
     })) << bands.size()
         << " rows with a label or a symbol";
     for (const InkBand& band : bands) {
         SCOPED_TRACE(testing::Message() << "the row at y " << band.top << "-" << band.bottom);
         EXPECT_GT(band.right - band.left, 3 * pillWidth) << "drawn narrower than a label";
         // The symbol leads the row, at its start.
-        EXPECT_LT(band.left - rows.left(), rows.width() / 4);
+        EXPECT_TRUE(leadsWithSymbol(band)) << "starts " << band.left - rows.left() << " px in";
     }
 }
 

@@ -122,7 +122,9 @@ TEST_P(FifoIconProgram, a_pinned_entry_whose_icon_is_a_fifo_still_lets_the_progr
                                                         QStringLiteral("--dest=com.vovudidazov.quayline"),
                                                         QStringLiteral("/com/vovudidazov/quayline"),
                                                         QStringLiteral("com.vovudidazov.quayline.Application.Quit")}));
-    EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, 3s))
+    // Held by the pipe, the program would never end; its own bound on the pool is a second, and a loaded machine
+    // stretches the rest of its shutdown under the sanitizers.
+    EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, 15s))
         << "still running " << clock.elapsed() << " ms after the request";
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);

@@ -363,7 +363,7 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
         const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
         settled = now;
         return steady;
-    })) << "the page did not come to rest";
+    }, helperStartTimeout)) << "the page did not come to rest";
     ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden"), lights));
     QRect lit;
     QImage litShot;
@@ -418,7 +418,7 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
         const bool steady = now == emptyPage;
         emptyPage = now;
         return steady && qGray(now.pixel(now.width() / 2, now.height() / 2)) > 150;
-    }));
+    }, helperStartTimeout));
     const auto lights = [&] { return litBand(grabFramebuffer(session()).copy(*inside)).height() >= 30; };
     ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), [&] {
         return grabFramebuffer(session()).copy(*inside).copy(page) != emptyPage;
@@ -432,7 +432,7 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
         const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
         settled = now;
         return steady;
-    })) << "the page did not come to rest";
+    }, helperStartTimeout)) << "the page did not come to rest";
     ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), lights));
     QRect row;
     ASSERT_TRUE(waitUntil([&] {

@@ -143,8 +143,10 @@ TEST_F(BuiltInWidgetTilesX11Test, a_file_dragged_onto_the_trash_tile_lands_in_th
     // A wide full tile shows "Empty Trash"; clicking it empties the Trash without asking.
     ASSERT_TRUE(test::waitUntil([&] { return face.buttonRect().has_value(); }, test::helperStartTimeout));
     ASSERT_NO_FATAL_FAILURE(click(host, face.buttonRect()->center().toPoint()));
-    ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(trashed); }, test::helperStartTimeout));
-    EXPECT_FALSE(QFile::exists(trashFolder() + QStringLiteral("/info/letter.txt.trashinfo")));
+    // The item goes first, then its description: wait for both, not for the first alone.
+    const QString description = trashFolder() + QStringLiteral("/info/letter.txt.trashinfo");
+    ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(trashed) && !QFile::exists(description); },
+                                test::helperStartTimeout));
     EXPECT_TRUE(test::waitUntil([&] { return !monitor.hasItems(); }, test::helperStartTimeout));
 }
 

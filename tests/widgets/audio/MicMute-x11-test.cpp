@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,13 +32,20 @@ protected:
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
         WidgetStateStoreBase::removeOrphanedKeys({});
+        // The server makes the pipe once its module loads, which can be after its socket answers: opened before
+        // that, the writer would make a plain file in its place and the module would fail.
+        const QString fifo = m_fifo.filePath("mic");
+        ASSERT_TRUE(test::waitUntil([&] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(fifo).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+        }, test::helperStartTimeout)) << "the pipe source made no pipe";
         // The writer blocks on the pipe until the source reads it, block by block.
         m_writer.start("python3", {"-c",
                                    "import struct, sys\n"
                                    "block = struct.pack('<2f', 0.1, -0.1) * 2048\n"
                                    "out = open(sys.argv[1], 'wb', buffering=0)\n"
                                    "while True: out.write(block)\n",
-                                   m_fifo.filePath("mic")});
+                                   fifo});
         ASSERT_TRUE(m_writer.waitForStarted());
         m_server.pactl({"set-default-source", "pipe_mic"});
     }
