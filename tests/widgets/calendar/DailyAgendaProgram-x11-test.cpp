@@ -60,7 +60,7 @@ TEST_F(DailyAgendaProgramX11Test, a_long_press_on_the_agenda_tile_opens_its_pane
         return bar && bar->width() > bar->height();
     }));
     const QSet<QString> before = visibleWindows();
-    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint firstTile = test::firstItemCentre(*bar);
     // The pointer first, and the bar's magnification at rest, so the held press does not move over the tile.
     ASSERT_TRUE(
         session().run("xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y())}));
@@ -105,7 +105,7 @@ TEST_F(DailyAgendaProgramX11Test, a_click_on_the_reminders_tile_opens_its_panel)
         return bar && bar->width() > bar->height();
     }));
     const QSet<QString> before = visibleWindows();
-    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint firstTile = test::firstItemCentre(*bar);
     ASSERT_TRUE(session().run(
         "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
     QString panel;
