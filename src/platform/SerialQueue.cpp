@@ -122,7 +122,7 @@ bool SerialQueue::waitIdle(std::chrono::milliseconds timeout) { return m_state->
 
 bool SerialQueue::isCurrent() const { return QThread::currentThread() == m_state->thread.get(); }
 
-bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout, bool* workRan) {
+bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout, bool* workRan, QString* busyLabel) {
     const std::uint64_t finishedBefore = finishedItems.load();
     std::vector<std::shared_ptr<State>> queues;
     {
@@ -130,7 +130,11 @@ bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout, bool* workRan) 
         queues.assign(registry().begin(), registry().end());
     }
     bool allIdle = true;
-    for (const auto& queue : queues) allIdle = queue->waitIdle(timeout) && allIdle;
+    for (const auto& queue : queues) {
+        if (queue->waitIdle(timeout)) continue;
+        if (allIdle && busyLabel) *busyLabel = queue->label;
+        allIdle = false;
+    }
     if (workRan) *workRan = finishedItems.load() != finishedBefore;
     return allIdle;
 }

@@ -31,7 +31,7 @@ public:
     // Waits for every live queue in turn until it is idle; used by SimDesktop::settle(). A queue
     // found idle may get work again from one checked after it: `workRan` tells whether any queue
     // finished work meanwhile, and the caller checks again until a round ran none.
-    static bool waitAllIdle(std::chrono::milliseconds timeout, bool* workRan = nullptr);
+    static bool waitAllIdle(std::chrono::milliseconds timeout, bool* workRan = nullptr, QString* busyLabel = nullptr);
 
     struct State; // opaque; shared with delayed work so that it may outlive the queue
 

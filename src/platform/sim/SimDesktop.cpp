@@ -41,7 +41,8 @@ namespace platform::sim {
 namespace {
 using namespace std::chrono_literals;
 
-constexpr auto queueTimeout = 10s;
+// Generous: the sanitizers on a loaded machine stretch a queue's work many times over.
+constexpr auto queueTimeout = 30s;
 constexpr int maxRounds = 10000;
 constexpr auto poolSlice = 10ms;
 
@@ -193,8 +194,10 @@ bool SimDesktop::settle() {
     std::optional<std::chrono::steady_clock::time_point> poolBusySince;
     for (int round = 0; round < maxRounds; ++round) {
         bool active = false;
-        if (!SerialQueue::waitAllIdle(queueTimeout, &active)) {
-            qWarning("SimDesktop::settle: a serial queue stayed busy for %lld s", qlonglong(queueTimeout.count()));
+        QString busy;
+        if (!SerialQueue::waitAllIdle(queueTimeout, &active, &busy)) {
+            qWarning("SimDesktop::settle: the serial queue \"%s\" stayed busy for %lld s", qPrintable(busy),
+                     qlonglong(queueTimeout.count()));
             return false;
         }
         // A pool task's result comes back through the event loop, where it may start the next one, and a task may
