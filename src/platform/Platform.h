@@ -25,6 +25,7 @@
 #include "platform/Input.h"
 #include "platform/KeyFocus.h"
 #include "platform/KeyTap.h"
+#include "platform/Location.h"
 #include "platform/MediaPlayers.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Pasteboard.h"
@@ -105,6 +106,7 @@ public:
         std::unique_ptr<KeyFocus> keyFocus;
         std::unique_ptr<Pasteboard> pasteboard;
         std::unique_ptr<MediaPlayers> mediaPlayers;
+        std::unique_ptr<Location> location;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -164,6 +166,7 @@ public:
     KeyFocus& keyFocus() const { return *m_facilities.keyFocus; }
     Pasteboard& pasteboard() const { return *m_facilities.pasteboard; }
     MediaPlayers& mediaPlayers() const { return *m_facilities.mediaPlayers; }
+    Location& location() const { return *m_facilities.location; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

@@ -21,6 +21,7 @@
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimLocation.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWindowStash.h"
@@ -163,6 +164,10 @@ SimSessionMonitor& SimDesktop::sessionMonitor() const {
 
 SimMediaPlayers& SimDesktop::mediaPlayers() const {
     return static_cast<SimMediaPlayers&>(m_platform->mediaPlayers());
+}
+
+SimLocation& SimDesktop::location() const {
+    return static_cast<SimLocation&>(m_platform->location());
 }
 
 SimSystemPower& SimDesktop::systemPower() const {

@@ -24,6 +24,7 @@ class SimSpaces;
 class SimInput;
 class SimKeyFocus;
 class SimMediaPlayers;
+class SimLocation;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
@@ -54,6 +55,7 @@ public:
     SimWorkspace& workspace() const;
     SimSessionMonitor& sessionMonitor() const;
     SimSystemPower& systemPower() const;
+    SimLocation& location() const;
     SimPermissions& permissions() const;
     SimProcessTable& processTable() const;
     SimWindowServer& windowServer() const;

@@ -12,6 +12,7 @@
 #include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimCalendars.h"
 #include "platform/sim/SimMediaPlayers.h"
+#include "platform/sim/SimLocation.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
@@ -98,6 +99,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.appMenus = std::make_shared<SimAppMenus>(time);
     facilities.pasteboard = std::make_unique<SimPasteboard>();
     facilities.mediaPlayers = std::make_unique<SimMediaPlayers>();
+    facilities.location = std::make_unique<SimLocation>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;
