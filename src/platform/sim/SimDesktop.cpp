@@ -12,6 +12,8 @@
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimMediaPlayers.h"
+#include "platform/sim/SimNotifications.h"
+#include "platform/sim/SimSystemSounds.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
@@ -168,6 +170,14 @@ SimMediaPlayers& SimDesktop::mediaPlayers() const {
 
 SimLocation& SimDesktop::location() const {
     return static_cast<SimLocation&>(m_platform->location());
+}
+
+SimNotifications& SimDesktop::notifications() const {
+    return static_cast<SimNotifications&>(m_platform->notifications());
+}
+
+SimSystemSounds& SimDesktop::systemSounds() const {
+    return static_cast<SimSystemSounds&>(m_platform->systemSounds());
 }
 
 SimSystemPower& SimDesktop::systemPower() const {

@@ -25,6 +25,8 @@ class SimInput;
 class SimKeyFocus;
 class SimMediaPlayers;
 class SimLocation;
+class SimNotifications;
+class SimSystemSounds;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
@@ -80,6 +82,8 @@ public:
     SimAppMenus& appMenus() const;
     // The media players and what they report as now playing.
     SimMediaPlayers& mediaPlayers() const;
+    SimNotifications& notifications() const;
+    SimSystemSounds& systemSounds() const;
 
     // An empty visible frame means the whole frame.
     SimDesktop& addDisplay(DisplayInfo display);
