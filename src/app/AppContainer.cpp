@@ -63,10 +63,10 @@
 #include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
-#include "widgets/weather/AppWidgetWeatherSource.h"
-#include "widgets/weather/WeatherClient.h"
 #include "widgets/media/NowPlayingMediaSourceFanOut.h"
 #include "widgets/media/VolumeController.h"
+#include "widgets/weather/AppWidgetWeatherSource.h"
+#include "widgets/weather/WeatherClient.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -19,8 +19,8 @@ class QNetworkReply;
 namespace quayline {
 
 // Fetches one https address, into memory or streamed into a file, and never past a byte limit. Every request
-// bypasses caches, keeps no cookies and follows only redirects that stay https (or none, when asked). Main thread; completions are
-// always delivered later on the main thread, never inside fetch(), and not after the fetcher is gone.
+// bypasses caches, keeps no cookies and follows only redirects that stay https (or none, when asked). Main thread;
+// completions are always delivered later on the main thread, never inside fetch(), and not after the fetcher is gone.
 class HttpsFetcher : public QObject {
     Q_OBJECT
 public:

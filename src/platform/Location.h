@@ -14,7 +14,13 @@ class Location : public QObject {
     Q_OBJECT
 public:
     // Numbered as the weather code expects them.
-    enum class Authorization { notDetermined = 0, restricted = 1, denied = 2, authorizedAlways = 3, authorizedWhenInUse = 4 };
+    enum class Authorization {
+        notDetermined = 0,
+        restricted = 1,
+        denied = 2,
+        authorizedAlways = 3,
+        authorizedWhenInUse = 4
+    };
 
     struct Fix {
         double latitude = 0;

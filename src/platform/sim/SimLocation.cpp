@@ -13,7 +13,8 @@ void SimLocation::requestWhenInUseAuthorization() {
     const Authorization answer = *m_promptAnswer;
     m_promptAnswer.reset();
     // The user answers after the prompt is up, never inside the request.
-    QMetaObject::invokeMethod(this, [this, answer] { changeAuthorization(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, answer] { changeAuthorization(answer); }, Qt::QueuedConnection);
 }
 
 void SimLocation::startUpdating() {

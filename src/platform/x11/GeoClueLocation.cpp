@@ -35,7 +35,8 @@ void whenAnswered(QObject* context, const QDBusConnection& bus, const QDBusMessa
 }
 
 bool isAbsent(const QDBusError& error) {
-    return error.type() == QDBusError::ServiceUnknown || error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+    return error.type() == QDBusError::ServiceUnknown ||
+           error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
            error.type() == QDBusError::Disconnected;
 }
 
@@ -84,7 +85,8 @@ void GeoClueLocation::stopUpdating() {
 void GeoClueLocation::startClient() {
     if (!m_bus.isConnected()) {
         // Told later, as every other answer is.
-        QMetaObject::invokeMethod(this, [this] { disable(QStringLiteral("no system bus")); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { disable(QStringLiteral("no system bus")); }, Qt::QueuedConnection);
         return;
     }
     m_running = true;

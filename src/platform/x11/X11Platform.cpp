@@ -3,7 +3,9 @@
 #include "BuildInfo.h"
 
 #include "platform/GioFileSystem.h"
+#include "platform/x11/CanberraSystemSounds.h"
 #include "platform/x11/EdsCalendars.h"
+#include "platform/x11/GeoClueLocation.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/PulseAudioInputTap.h"
@@ -30,7 +32,6 @@
 #include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11MediaPlayers.h"
 #include "platform/x11/X11Notifications.h"
-#include "platform/x11/CanberraSystemSounds.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Permissions.h"
@@ -40,7 +41,6 @@
 #include "platform/x11/X11StatusItem.h"
 #include "platform/x11/X11SystemDock.h"
 #include "platform/x11/X11SystemPower.h"
-#include "platform/x11/GeoClueLocation.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11WindowCapture.h"
 #include "platform/x11/X11WindowServer.h"
@@ -127,8 +127,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
                      &Workspace::didWake);
     facilities.systemPower = std::make_unique<X11SystemPower>(QDBusConnection::systemBus(),
                                                               QDBusConnection::sessionBus(), *facilities.scheduler);
-    facilities.location = std::make_unique<GeoClueLocation>(
-        QDBusConnection::systemBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
+    facilities.location = std::make_unique<GeoClueLocation>(QDBusConnection::systemBus(),
+                                                            QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
     facilities.windowServer = std::make_unique<X11WindowServer>(xConnection, *facilities.displays);
     facilities.windowCapture =
         std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);

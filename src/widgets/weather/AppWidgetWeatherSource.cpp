@@ -24,8 +24,8 @@ WidgetWeather AppWidgetWeatherSource::makeWidgetWeather(const WeatherForecastDat
     weather.uvIndex = now.uvIndex;
     weather.isDay = now.isDay;
     for (const DayForecast& day : data.daily)
-        weather.daily.push_back({day.date, day.symbolName, day.highTemperature, day.lowTemperature,
-                                 day.conditionDescription});
+        weather.daily.push_back(
+            {day.date, day.symbolName, day.highTemperature, day.lowTemperature, day.conditionDescription});
     for (const HourForecast& hour : data.hourly)
         weather.hourly.push_back({hour.date, hour.temperature, hour.symbolName, hour.isDay});
     return weather;
@@ -35,8 +35,8 @@ std::optional<WidgetWeather> AppWidgetWeatherSource::cachedWeather(const Weather
     const auto place =
         m_client.immediatePlace(settings.useCurrentLocation, settings.name, settings.latitude, settings.longitude);
     if (!place) return std::nullopt;
-    const auto immediate = m_client.freshCachedForecast(WeatherClient::forecastCacheKey(place->latitude, place->longitude),
-                                                        place->name);
+    const auto immediate =
+        m_client.freshCachedForecast(WeatherClient::forecastCacheKey(place->latitude, place->longitude), place->name);
     if (!immediate) return std::nullopt;
     return makeWidgetWeather(immediate->first, immediate->second, place->latitude, place->longitude);
 }

@@ -59,8 +59,8 @@ private:
         return *found;
     }
     void fail(const char* key, const char* expected) {
-        m_reason = QStringLiteral("The value of \"%1\"%2 is not %3")
-                       .arg(QLatin1String(key), where(), QLatin1String(expected));
+        m_reason =
+            QStringLiteral("The value of \"%1\"%2 is not %3").arg(QLatin1String(key), where(), QLatin1String(expected));
     }
     QString where() const { return m_path.isEmpty() ? QString() : QStringLiteral(" in ") + m_path; }
 

@@ -93,10 +93,9 @@ void WeatherClient::resolveLocation(bool useCurrentLocation, const QString& name
     const bool hasStoredPlace = latitude != 0 && longitude != 0;
     const QString defaultName = defaultLocationName();
     const QString key = useCurrentLocation ? currentKey
-                        : hasStoredPlace
-                            ? QStringLiteral("coords:") + coordinateText(latitude) + QLatin1Char(',') +
-                                  coordinateText(longitude)
-                            : QStringLiteral("timezone:") + defaultName;
+                        : hasStoredPlace   ? QStringLiteral("coords:") + coordinateText(latitude) + QLatin1Char(',') +
+                                               coordinateText(longitude)
+                                         : QStringLiteral("timezone:") + defaultName;
     {
         QMutexLocker locker(&m_lock);
         const auto found = m_resolvedLocationCache.find(key);
@@ -127,14 +126,14 @@ void WeatherClient::resolveLocation(bool useCurrentLocation, const QString& name
         return;
     }
     if (!hasStoredPlace) {
-        firstPlaceMatch(defaultName, [self, key, done = std::move(done)](
-                                         const platform::Result<PlaceMatch, WeatherError>& match) {
-            if (!self) return;
-            if (!match) return done(match.error());
-            const Place place{match.value().latitude, match.value().longitude, match.value().displayName};
-            self->storeResolved(key, place);
-            done(place);
-        });
+        firstPlaceMatch(
+            defaultName, [self, key, done = std::move(done)](const platform::Result<PlaceMatch, WeatherError>& match) {
+                if (!self) return;
+                if (!match) return done(match.error());
+                const Place place{match.value().latitude, match.value().longitude, match.value().displayName};
+                self->storeResolved(key, place);
+                done(place);
+            });
         return;
     }
     const Place place{latitude, longitude, name.isEmpty() ? std::nullopt : std::optional<QString>(name)};
@@ -206,9 +205,8 @@ void WeatherClient::requestForecast(double latitude, double longitude, std::func
     };
     auto* deadline = new QTimer(fetcher);
     deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, fetcher, [finish] {
-        finish(WeatherError::platform(QStringLiteral("The server did not answer in time")));
-    });
+    connect(deadline, &QTimer::timeout, fetcher,
+            [finish] { finish(WeatherError::platform(QStringLiteral("The server did not answer in time"))); });
     deadline->start(int(m_configuration.requestTimeout.count()) * 4);
 
     QPointer<WeatherClient> self(this);
@@ -316,20 +314,20 @@ std::optional<WeatherClient::Forecast> WeatherClient::immediateForecast(bool use
 void WeatherClient::searchPlaces(
     const QString& query, std::function<void(platform::Result<std::vector<GeocodingResult>, WeatherError>)> done) {
     using Found = platform::Result<std::vector<GeocodingResult>, WeatherError>;
-    m_places->search(query.trimmed(), [done = std::move(done)](std::vector<GeocodingResult> found) {
-        done(Found(std::move(found)));
-    });
+    m_places->search(query.trimmed(),
+                     [done = std::move(done)](std::vector<GeocodingResult> found) { done(Found(std::move(found))); });
 }
 
 void WeatherClient::firstPlaceMatch(const QString& name,
                                     std::function<void(platform::Result<PlaceMatch, WeatherError>)> done) {
     using Match = platform::Result<PlaceMatch, WeatherError>;
-    searchPlaces(name, [done = std::move(done)](const platform::Result<std::vector<GeocodingResult>, WeatherError>& found) {
-        if (!found) return done(Match(found.error()));
-        if (found.value().empty()) return done(Match(WeatherError::of(WeatherError::Case::cityNotFound)));
-        const GeocodingResult& first = found.value().front();
-        done(Match(PlaceMatch{first.displayName(), first.latitude, first.longitude}));
-    });
+    searchPlaces(name,
+                 [done = std::move(done)](const platform::Result<std::vector<GeocodingResult>, WeatherError>& found) {
+                     if (!found) return done(Match(found.error()));
+                     if (found.value().empty()) return done(Match(WeatherError::of(WeatherError::Case::cityNotFound)));
+                     const GeocodingResult& first = found.value().front();
+                     done(Match(PlaceMatch{first.displayName(), first.latitude, first.longitude}));
+                 });
 }
 
 void WeatherClient::reverseGeocodeName(double latitude, double longitude,
@@ -421,8 +419,8 @@ WeatherForecastData WeatherClient::makeForecastData(const ForecastResponse& resp
         const std::optional<QDateTime> date = ForecastResponse::parseDate(day.date);
         if (!date) continue;
         const WeatherCondition dayCondition = weatherConditionFromCode(day.conditionCode);
-        data.daily.push_back({*date, conditionSymbol(dayCondition, true), day.high, day.low,
-                              weatherConditionDescription(dayCondition)});
+        data.daily.push_back(
+            {*date, conditionSymbol(dayCondition, true), day.high, day.low, weatherConditionDescription(dayCondition)});
     }
 
     for (const ForecastResponse::WireHour& hour : response.hourly) {

@@ -118,7 +118,8 @@ public:
     QByteArray timeZoneId() const;
 
     // Places whose name matches the text, for the settings' city field; a blank text gives none.
-    void searchPlaces(const QString& query, std::function<void(platform::Result<std::vector<GeocodingResult>, WeatherError>)> done);
+    void searchPlaces(const QString& query,
+                      std::function<void(platform::Result<std::vector<GeocodingResult>, WeatherError>)> done);
     // The first match's display name and coordinates; cityNotFound when there is none.
     void firstPlaceMatch(const QString& name, std::function<void(platform::Result<PlaceMatch, WeatherError>)> done);
     // The short name of the place at a position: cached an hour per 0.001°, one lookup per spot at a time, a failed

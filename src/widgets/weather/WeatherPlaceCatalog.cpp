@@ -80,9 +80,12 @@ std::vector<GeocodingResult> WeatherPlaceCatalog::parse(QIODevice& device, QStri
             } else if (name == QLatin1String("_name")) {
                 const QString text = reader.readElementText().simplified();
                 elements.removeLast();
-                if (parent == QLatin1String("country")) country = text;
-                else if (parent == QLatin1String("state")) state = text;
-                else if (parent == QLatin1String("city") && city) city->name = text;
+                if (parent == QLatin1String("country"))
+                    country = text;
+                else if (parent == QLatin1String("state"))
+                    state = text;
+                else if (parent == QLatin1String("city") && city)
+                    city->name = text;
             } else if (name == QLatin1String("coordinates") && parent == QLatin1String("city") && city) {
                 const QStringList numbers = reader.readElementText().simplified().split(QLatin1Char(' '));
                 elements.removeLast();
@@ -92,8 +95,8 @@ std::vector<GeocodingResult> WeatherPlaceCatalog::parse(QIODevice& device, QStri
                     city->latitude = numbers[0].toDouble(&latitudeOk);
                     city->longitude = numbers[1].toDouble(&longitudeOk);
                 }
-                cityHasCoordinates = latitudeOk && longitudeOk && std::abs(city->latitude) <= 90 &&
-                                     std::abs(city->longitude) <= 180;
+                cityHasCoordinates =
+                    latitudeOk && longitudeOk && std::abs(city->latitude) <= 90 && std::abs(city->longitude) <= 180;
             }
         } else if (token == QXmlStreamReader::EndElement) {
             const QString name = reader.name().toString();
@@ -172,7 +175,8 @@ void WeatherPlaceCatalog::whenLoaded(std::function<void(const std::vector<Geocod
 void WeatherPlaceCatalog::search(const QString& query, std::function<void(std::vector<GeocodingResult>)> done) {
     QPointer<WeatherPlaceCatalog> self(this);
     if (query.trimmed().isEmpty()) {
-        QMetaObject::invokeMethod(this, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
         return;
     }
     whenLoaded([self, query, done = std::move(done)](const std::vector<GeocodingResult>& places) mutable {

@@ -40,9 +40,9 @@ public:
     static constexpr std::chrono::seconds retryDelay{30};
     static constexpr int maximumRetries = 2;
 
-    WeatherRefreshLoader(WidgetVisibilityView& visibility, const platform::Clock& clock,
-                         platform::Scheduler& scheduler, std::optional<Weather> initial,
-                         std::optional<double> updateAnimation, std::optional<Fetch> fetch, Content content)
+    WeatherRefreshLoader(WidgetVisibilityView& visibility, const platform::Clock& clock, platform::Scheduler& scheduler,
+                         std::optional<Weather> initial, std::optional<double> updateAnimation,
+                         std::optional<Fetch> fetch, Content content)
         : m_scheduler(scheduler)
         , m_updateAnimation(updateAnimation)
         , m_fetch(std::move(fetch))

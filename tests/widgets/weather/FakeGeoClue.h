@@ -39,7 +39,8 @@ public:
     void report() {
         QDBusMessage updated = QDBusMessage::createSignal(clientPath, QStringLiteral("org.freedesktop.GeoClue2.Client"),
                                                           QStringLiteral("LocationUpdated"));
-        updated << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))) << QVariant::fromValue(QDBusObjectPath(locationPath));
+        updated << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))
+                << QVariant::fromValue(QDBusObjectPath(locationPath));
         m_connection.send(updated);
     }
 

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(bus.isRunning()) << bus.errorMessage().toStdString();
         location = std::make_unique<platform::x11::GeoClueLocation>(connections.open(),
-                                                                     QStringLiteral("com.vovudidazov.quayline"));
+                                                                    QStringLiteral("com.vovudidazov.quayline"));
         WeatherClient::Configuration configuration;
         configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
         configuration.timeZoneId = "Europe/Berlin";

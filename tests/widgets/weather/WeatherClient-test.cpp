@@ -28,18 +28,22 @@ QByteArray forecastBody(int days = 7, int hours = 48, double temperature = 21.5)
     QJsonArray daily, hourly;
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
     for (int i = 0; i < days; ++i)
-        daily.append(QJsonObject{{"date", start.addDays(i).toString(Qt::ISODate)},
-                                 {"conditionCode", "rain"},
-                                 {"high", 20},
-                                 {"low", 10}});
+        daily.append(QJsonObject{
+            {"date", start.addDays(i).toString(Qt::ISODate)}, {"conditionCode", "rain"}, {"high", 20}, {"low", 10}});
     for (int i = 0; i < hours; ++i)
         hourly.append(QJsonObject{{"date", start.addSecs(3600 * (i + 2)).toString(Qt::ISODate)},
                                   {"temperature", 15},
                                   {"conditionCode", "clear"},
                                   {"isDay", true}});
-    const QJsonObject current{{"temperature", temperature}, {"feelsLike", 20}, {"conditionCode", "rain"},
-                              {"humidity", 80.5},           {"windSpeed", 9}, {"uvIndex", 1},
-                              {"isDay", true},              {"high", 22},     {"low", 11}};
+    const QJsonObject current{{"temperature", temperature},
+                              {"feelsLike", 20},
+                              {"conditionCode", "rain"},
+                              {"humidity", 80.5},
+                              {"windSpeed", 9},
+                              {"uvIndex", 1},
+                              {"isDay", true},
+                              {"high", 22},
+                              {"low", 11}};
     return QJsonDocument(QJsonObject{{"current", current}, {"daily", daily}, {"hourly", hourly}}).toJson();
 }
 
@@ -169,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceAnswer{"redirect_not_followed", 302, {}, WeatherError::Case::invalidResponse, {}},
         ServiceAnswer{"server_message", 500, R"({"error":"Upstream provider unavailable"})",
                       WeatherError::Case::serverError, "Upstream provider unavailable"},
-        ServiceAnswer{"html_gateway_page", 502, "<html><h1>502 Bad Gateway</h1></html>",
-                      WeatherError::Case::invalidResponse, {}},
+        ServiceAnswer{
+            "html_gateway_page", 502, "<html><h1>502 Bad Gateway</h1></html>", WeatherError::Case::invalidResponse, {}},
         ServiceAnswer{"bad_json", 200, "{\"current\": {", WeatherError::Case::platformError, {}},
         ServiceAnswer{"missing_hourly", 200, R"({"current":{},"daily":[]})", WeatherError::Case::platformError, {}}),
     [](const auto& info) { return std::string(info.param.name); });

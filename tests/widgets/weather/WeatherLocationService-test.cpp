@@ -139,8 +139,7 @@ TEST_F(WeatherLocationServiceTest, access_is_asked_only_when_undecided_and_refus
     service.requestAccess();
     location().setServicesEnabled(false);
     service.requestAccess();
-    EXPECT_EQ(desktop.permissions().openedPanes(),
-              QStringList(2, WeatherLocationService::locationSettingsPane));
+    EXPECT_EQ(desktop.permissions().openedPanes(), QStringList(2, WeatherLocationService::locationSettingsPane));
     const auto answer = ask();
     desktop.settle();
     EXPECT_EQ(errorOf(*answer), WeatherError::Case::locationDenied);

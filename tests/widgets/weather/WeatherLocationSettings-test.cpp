@@ -25,21 +25,21 @@ const WeatherLocationSettings defaults{true, 0, 0, {}, WidgetTemperatureUnit::sy
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WeatherLocationSettingsReading,
-    testing::Values(
-        SettingsCase{"nothing_stored_follows_the_current_location", {}, defaults},
-        SettingsCase{"a_stored_place",
-                     {{"useCurrentLocation", WidgetOptionValue::fromBool(false)},
-                      {"locationLat", WidgetOptionValue::fromNumber(52.52)},
-                      {"locationLon", WidgetOptionValue::fromNumber(13.405)},
-                      {"locationName", WidgetOptionValue::fromString("Berlin, Germany")},
-                      {"temperatureUnit", WidgetOptionValue::fromString("fahrenheit")}},
-                     {false, 52.52, 13.405, "Berlin, Germany", WidgetTemperatureUnit::fahrenheit}},
-        SettingsCase{"numbers_and_strings_in_the_wrong_place",
-                     {{"useCurrentLocation", WidgetOptionValue::fromNumber(0)},
-                      {"locationLat", WidgetOptionValue::fromString("52.5")},
-                      {"temperatureUnit", WidgetOptionValue::fromNumber(1)}},
-                     defaults},
-        SettingsCase{"an_unknown_unit", {{"temperatureUnit", WidgetOptionValue::fromString("kelvin")}}, defaults}),
+    testing::Values(SettingsCase{"nothing_stored_follows_the_current_location", {}, defaults},
+                    SettingsCase{"a_stored_place",
+                                 {{"useCurrentLocation", WidgetOptionValue::fromBool(false)},
+                                  {"locationLat", WidgetOptionValue::fromNumber(52.52)},
+                                  {"locationLon", WidgetOptionValue::fromNumber(13.405)},
+                                  {"locationName", WidgetOptionValue::fromString("Berlin, Germany")},
+                                  {"temperatureUnit", WidgetOptionValue::fromString("fahrenheit")}},
+                                 {false, 52.52, 13.405, "Berlin, Germany", WidgetTemperatureUnit::fahrenheit}},
+                    SettingsCase{"numbers_and_strings_in_the_wrong_place",
+                                 {{"useCurrentLocation", WidgetOptionValue::fromNumber(0)},
+                                  {"locationLat", WidgetOptionValue::fromString("52.5")},
+                                  {"temperatureUnit", WidgetOptionValue::fromNumber(1)}},
+                                 defaults},
+                    SettingsCase{
+                        "an_unknown_unit", {{"temperatureUnit", WidgetOptionValue::fromString("kelvin")}}, defaults}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

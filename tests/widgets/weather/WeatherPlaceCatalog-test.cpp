@@ -43,19 +43,19 @@ TEST_P(WeatherPlaceSearch, puts_exact_names_before_prefixes_in_file_order) {
               GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WeatherPlaceSearch,
-    testing::Values(
-        // The same coordinates twice give one place.
-        SearchCase{"a_name_in_two_countries",
-                   "  springfield \n",
-                   {"Springfield, Illinois, United States", "Springfield, Missouri, United States",
-                    "Springfield, United Kingdom", "Springfield Green, United Kingdom"}},
-        SearchCase{"accents_do_not_count", "ZURICH", {"Zürich, Switzerland"}},
-        SearchCase{"a_prefix", "Zu", {"Zürich, Switzerland", "Zug, Switzerland"}},
-        SearchCase{"with_the_state", "springfield, missouri", {"Springfield, Missouri, United States"}},
-        SearchCase{"blank", " \n\t", {}}, SearchCase{"nothing_fits", "Atlantis", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WeatherPlaceSearch,
+                         testing::Values(
+                             // The same coordinates twice give one place.
+                             SearchCase{"a_name_in_two_countries",
+                                        "  springfield \n",
+                                        {"Springfield, Illinois, United States", "Springfield, Missouri, United States",
+                                         "Springfield, United Kingdom", "Springfield Green, United Kingdom"}},
+                             SearchCase{"accents_do_not_count", "ZURICH", {"Zürich, Switzerland"}},
+                             SearchCase{"a_prefix", "Zu", {"Zürich, Switzerland", "Zug, Switzerland"}},
+                             SearchCase{
+                                 "with_the_state", "springfield, missouri", {"Springfield, Missouri, United States"}},
+                             SearchCase{"blank", " \n\t", {}}, SearchCase{"nothing_fits", "Atlantis", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeatherPlaceCatalog, names_the_nearest_city_within_fifty_kilometres) {
     const auto places = fixturePlaces();
@@ -63,7 +63,7 @@ TEST(WeatherPlaceCatalog, names_the_nearest_city_within_fifty_kilometres) {
     ASSERT_TRUE(berlin);
     EXPECT_EQ(berlin->name, "Berlin");
     EXPECT_EQ(WeatherPlaceCatalog::nearestOf(places, 47.25, 8.53)->name, "Zug"); // nearer Zug than Zürich
-    EXPECT_FALSE(WeatherPlaceCatalog::nearestOf(places, 53.55, 10.0)); // Hamburg: 250 km from Berlin
+    EXPECT_FALSE(WeatherPlaceCatalog::nearestOf(places, 53.55, 10.0));           // Hamburg: 250 km from Berlin
     EXPECT_FALSE(WeatherPlaceCatalog::nearestOf(places, std::nan(""), 13.4));
 }
 

@@ -75,9 +75,8 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return !visibility.isVisible(); }));
     }
     std::unique_ptr<WeatherLiveLoader> makeLoader() {
-        return std::make_unique<WeatherLiveLoader>(context, visibility, [this](const WeatherLiveLoader::State& state) {
-            states.push_back(state);
-        });
+        return std::make_unique<WeatherLiveLoader>(
+            context, visibility, [this](const WeatherLiveLoader::State& state) { states.push_back(state); });
     }
     double secondsOf(std::chrono::nanoseconds time) const {
         return std::chrono::duration<double>(time - source->fetchTimes.front()).count();

@@ -12,9 +12,9 @@ namespace {
 const QDateTime mappingMoment = QDateTime::fromString(QStringLiteral("2025-06-01T14:35:00Z"), Qt::ISODate);
 
 QJsonObject currentObject(double humidity = 64.4, const QString& code = QStringLiteral("partlyCloudy")) {
-    return {{"temperature", 21.4}, {"feelsLike", 20.0}, {"conditionCode", code}, {"humidity", humidity},
-            {"windSpeed", 12.5},   {"uvIndex", 4},      {"isDay", false},       {"high", 24.0},
-            {"low", 13.5}};
+    return {{"temperature", 21.4},  {"feelsLike", 20.0}, {"conditionCode", code},
+            {"humidity", humidity}, {"windSpeed", 12.5}, {"uvIndex", 4},
+            {"isDay", false},       {"high", 24.0},      {"low", 13.5}};
 }
 
 QJsonObject reply(QJsonArray daily, QJsonArray hourly, QJsonObject current = currentObject()) {
@@ -50,7 +50,7 @@ TEST(WeatherWireFormat, keeps_five_days_and_the_next_twenty_four_hours) {
     EXPECT_EQ(data.hourly.front().date, start.addSecs(15 * 3600));
     EXPECT_EQ(data.hourly.back().date, start.addSecs(38 * 3600));
     EXPECT_TRUE(data.current.locationName.isEmpty());
-    EXPECT_EQ(data.current.symbolName, "cloud.moon.fill"); // the current night form
+    EXPECT_EQ(data.current.symbolName, "cloud.moon.fill");      // the current night form
     EXPECT_EQ(data.daily.front().symbolName, "cloud.sun.fill"); // days always use the day form
 }
 
@@ -60,8 +60,7 @@ TEST(WeatherWireFormat, reads_dates_with_fractions_and_drops_entries_without_a_t
                                           hour("2025-06-01T16:00:00"), hour("2025-06-01T14:34:59.999Z")}));
     ASSERT_TRUE(result);
     ASSERT_EQ(result.value().daily.size(), 1u);
-    EXPECT_EQ(result.value().daily[0].date,
-              QDateTime::fromString(QStringLiteral("2025-06-01T22:00:00Z"), Qt::ISODate));
+    EXPECT_EQ(result.value().daily[0].date, QDateTime::fromString(QStringLiteral("2025-06-01T22:00:00Z"), Qt::ISODate));
     // An hour stamped exactly at the mapping moment stays; one a millisecond before goes.
     ASSERT_EQ(result.value().hourly.size(), 2u);
     EXPECT_EQ(result.value().hourly[0].symbolName, "sun.rain.fill");
@@ -85,8 +84,7 @@ TEST_P(WeatherHumidity, rounds_halves_away_from_zero_and_falls_back_out_of_range
 
 INSTANTIATE_TEST_SUITE_P(Cases, WeatherHumidity,
                          testing::Values(HumidityCase{"half_up", 64.5, 65}, HumidityCase{"below_half", 64.4, 64},
-                                         HumidityCase{"negative_half", -0.5, -1},
-                                         HumidityCase{"past_int64", 1e300, 0}),
+                                         HumidityCase{"negative_half", -0.5, -1}, HumidityCase{"past_int64", 1e300, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ReplyCase {
@@ -128,15 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"redirect_is_an_error", 302, {}, WeatherError::Case::invalidResponse, {}},
         ReplyCase{"server_message_shown_verbatim", 500, R"({"error":"Quota exceeded for key"})",
                   WeatherError::Case::serverError, "Quota exceeded for key"},
-        ReplyCase{"html_error_page", 502, "<html><body>Bad Gateway</body></html>",
-                  WeatherError::Case::invalidResponse, {}},
+        ReplyCase{
+            "html_error_page", 502, "<html><body>Bad Gateway</body></html>", WeatherError::Case::invalidResponse, {}},
         ReplyCase{"error_not_a_string", 400, R"({"error":42})", WeatherError::Case::invalidResponse, {}},
         ReplyCase{"missing_hourly_is_the_decoders", 200, missingHourly, WeatherError::Case::platformError,
                   R"(The key "hourly" is missing)"},
         ReplyCase{"malformed_json", 200, "{\"current\":", WeatherError::Case::platformError, {}},
-        ReplyCase{"wrong_type", 200,
+        ReplyCase{"wrong_type",
+                  200,
                   QJsonDocument(reply({}, {}, withCurrent("isDay", 1))).toJson(),
-                  WeatherError::Case::platformError, {}}),
+                  WeatherError::Case::platformError,
+                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeatherWireFormat, an_unknown_condition_code_reads_as_clear) {
