@@ -4,7 +4,6 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AirDropWidgetContent.h"
-#include "dock/cells/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayWidgetContent.h"
@@ -17,6 +16,7 @@
 #include "model/ClockSettings.h"
 #include "model/NowPlayingSettings.h"
 #include "platform/Platform.h"
+#include "widgets/calendar/CalendarWidgetContent.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/media/AudioDeviceWidgetContent.h"
@@ -89,21 +89,15 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face, const 
                                                                face.isVertical, settings ? *settings : ClockSettings{}));
 }
 
-// No calendar can be read here: the tiles show today and say so.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face, const Services& services) {
-    return calendarFace(CalendarWidgetContent::Kind::calendar, face, services);
+    if (!services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<CalendarWidgetContent>(
+                              services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
 }
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, const Services& services) {
     if (!services.platform) return clear(face.identifier);
     return faceNode(face, std::make_unique<DailyAgendaWidgetContent>(
                               services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
-}
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
-                                                               const Services& services) {
-    if (!services.platform) return clear(face.identifier);
-    return faceNode(face, std::make_unique<CalendarWidgetContent>(kind, services.platform->clock(),
-                                                                  services.platform->scheduler(), face.size,
-                                                                  face.isVertical));
 }
 // Until the power sources can be read the battery's slot stays clear.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {

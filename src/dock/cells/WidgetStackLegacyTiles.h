@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dock/cells/CalendarWidgetContent.h"
 #include "model/TrashSettings.h"
 #include "model/WidgetInstance.h"
 #include "model/WidgetStackConfig.h"
@@ -77,8 +76,6 @@ private:
     static std::unique_ptr<DockNode> clock(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> calendar(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> dailyAgenda(const Face& face, const Services& services);
-    static std::unique_ptr<DockNode> calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
-                                                  const Services& services);
     static std::unique_ptr<DockNode> battery(const Face& face);
     static std::unique_ptr<DockNode> nowPlaying(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> trash(const Face& face, const Services& services);

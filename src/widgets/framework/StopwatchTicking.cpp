@@ -41,11 +41,9 @@ void StopwatchTicking::setFixedDate(std::optional<QDateTime> date) {
 
 QDateTime StopwatchTicking::date() const {
     if (m_fixedDate) return *m_fixedDate;
-    if (m_timeline) {
-        // A timeline not yet visible has no grid point: the present until it ticks.
-        const QDateTime ticked = m_timeline->date();
-        return ticked.isValid() ? ticked : m_clock.wallNow();
-    }
+    // The timeline's grid point can be up to a tick behind the present, which a countdown rounded up would show as
+    // one second too many: while running its ticks only ask for the redraw, drawn at the present.
+    if (m_timeline) return m_clock.wallNow();
     return m_stoppedDate;
 }
 

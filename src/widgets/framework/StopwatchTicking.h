@@ -15,7 +15,7 @@ namespace quayline {
 class WidgetTimeline;
 class WidgetVisibilityView;
 
-// The date a running clock face draws: with a fixed date, that date; while running, a timeline's date every
+// The date a running clock face draws: with a fixed date, that date; while running, the present, redrawn every
 // `interval` seconds while visible; stopped, the present once (read again at each change). `dateChanged` asks for a
 // redraw. Main thread.
 class StopwatchTicking : public QObject {

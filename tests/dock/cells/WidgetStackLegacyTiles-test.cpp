@@ -6,7 +6,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/cells/AirDropWidgetContent.h"
-#include "dock/cells/CalendarWidgetContent.h"
+#include "widgets/calendar/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
@@ -287,13 +287,13 @@ TEST_F(LegacyTilesTest, the_clock_tile_draws_the_time_and_asks_again_only_at_the
     EXPECT_EQ(repaints.count(), 1);
 }
 
-// With no calendar to read, the calendar tile shows today's weekday and day, the agenda "TODAY" over its sign of no
-// access; a long tile also says there is no access, beside its accent bar (a wide one) or under it (a tall one).
-TEST_F(LegacyTilesTest, the_calendar_tiles_show_today_and_in_a_long_slot_that_they_have_no_access) {
+// Before any event is loaded the calendar tile shows today's weekday and day; a long tile also says there are no
+// upcoming events, beside its accent bar (a wide one) or under it (a tall one).
+TEST_F(LegacyTilesTest, the_calendar_tile_shows_today_and_in_a_long_slot_its_empty_message) {
     const QDate today = desktop.platform().clock().wallNow().toLocalTime().date();
-    EXPECT_EQ(CalendarWidgetContent::weekdayText(today), QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat).toUpper());
-    EXPECT_EQ(CalendarWidgetContent::dayText(QDate(2026, 3, 5)), QStringLiteral("5"));
-    EXPECT_EQ(CalendarWidgetContent::agendaHeader(), QStringLiteral("TODAY"));
+    EXPECT_EQ(CalendarUpcomingLayout::weekdayText(today),
+              QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat).toUpper());
+    EXPECT_EQ(CalendarUpcomingLayout::dayText(QDate(2026, 3, 5)), QStringLiteral("5"));
     QString typeId;
     const auto painted = [&](QSize size, QRect area) {
         const WidgetInstance instance = WidgetInstance::make(typeId);
@@ -319,7 +319,7 @@ TEST_F(LegacyTilesTest, the_calendar_tiles_show_today_and_in_a_long_slot_that_th
         SCOPED_TRACE(type);
         typeId = QString::fromLatin1(type);
         EXPECT_GT(painted({48, 48}, {0, 0, 48, 48}), 40) << "the block";
-        EXPECT_GT(painted({48, 48}, {0, 26, 48, 22}), 20) << "the day or the sign, under the header";
+        EXPECT_GT(painted({48, 48}, {0, 26, 48, 22}), 20) << "the day, under the weekday";
         EXPECT_GT(painted({150, 48}, {75, 0, 75, 48}), 40) << "the message beside the bar";
         EXPECT_GT(painted({48, 150}, {0, 75, 48, 75}), 40) << "the message under the bar";
     }
