@@ -85,15 +85,17 @@ QString WeatherWidgetContent::locationIdentity(const Inputs& inputs) {
 WeatherWidgetContent::Readout WeatherWidgetContent::readout(QSizeF size, bool isVertical) {
     const double m = std::min(size.width(), size.height());
     const double length = isVertical ? size.height() : size.width();
+    // A hair of slack, so a slot made as 1.4 times its thickness counts as that however it was rounded.
+    const double slack = 1e-9 * std::max(1.0, m);
     Readout result;
-    if (length <= 1.4 * m) return result;
-    result.showsCondition = length > 2.5 * m;
+    if (length <= 1.4 * m + slack) return result;
+    result.showsCondition = length > 2.5 * m + slack;
     if (isVertical) {
         result.kind = Readout::Kind::verticalLong;
         result.spacing = 0.08 * m;
     } else {
         result.kind = Readout::Kind::horizontalLong;
-        result.spacing = size.width() > 2.5 * m ? 8 : 4;
+        result.spacing = size.width() > 2.5 * m + slack ? 8 : 4;
     }
     return result;
 }
