@@ -10,16 +10,17 @@
 #include "dock/cells/NowPlayingWidgetContent.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashWidgetContent.h"
-#include "dock/cells/WeatherWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/ClockSettings.h"
 #include "model/NowPlayingSettings.h"
+#include "model/WeatherSettings.h"
 #include "platform/Platform.h"
 #include "widgets/calendar/CalendarWidgetContent.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/media/AudioDeviceWidgetContent.h"
+#include "widgets/weather/WeatherWidgetContent.h"
 
 #include <QSet>
 
@@ -103,9 +104,28 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
     return clear(face.identifier);
 }
-// Without a forecast source the tile shows what it shows before its first forecast.
+// The scene fills the slot to the card's corners.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face, const Services& services) {
-    return faceNode(face, std::make_unique<WeatherWidgetContent>(face.size, face.isVertical, services.cardRadius));
+    if (!services.platform) return clear(face.identifier);
+    const WeatherWidgetContent::Inputs inputs = weatherInputs(face, services.cardRadius);
+    return faceNode(face, std::make_unique<WeatherWidgetContent>(*services.platform, inputs,
+                                                                 WeatherWidgetContent::Source{}));
+}
+
+WeatherWidgetContent::Inputs WidgetStackLegacyTiles::weatherInputs(const Face& face, double cardRadius) {
+    const WeatherSettings* settings =
+        face.instance.builtInSettings ? face.instance.builtInSettings->as<WeatherSettings>() : nullptr;
+    const WeatherSettings stored = settings ? *settings : WeatherSettings{};
+    WeatherWidgetContent::Inputs inputs;
+    inputs.size = face.size;
+    inputs.isVertical = face.isVertical;
+    inputs.temperatureUnit = stored.temperatureUnit;
+    inputs.useCurrentLocation = stored.useCurrentLocation;
+    inputs.locationLat = stored.locationLat;
+    inputs.locationLon = stored.locationLon;
+    inputs.locationName = stored.locationName;
+    inputs.cornerRadius = cardRadius;
+    return inputs;
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, const Services& services) {

@@ -3,6 +3,7 @@
 #include "model/TrashSettings.h"
 #include "model/WidgetInstance.h"
 #include "model/WidgetStackConfig.h"
+#include "widgets/weather/WeatherWidgetContent.h"
 
 #include <QSizeF>
 #include <QString>
@@ -69,6 +70,8 @@ public:
                                         const WidgetInstance& drawn);
     // Whether a widget of the type takes drops on its own face (the bar's drop receivers then leave its tile alone).
     static bool hostsDropTarget(const QString& typeId);
+    // The weather tile's inputs from the instance's weather settings (their defaults when it holds none).
+    static WeatherWidgetContent::Inputs weatherInputs(const Face& face, double cardRadius);
 
 private:
     static std::unique_ptr<DockNode> placeholder(const Face& face);

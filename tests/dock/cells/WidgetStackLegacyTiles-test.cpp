@@ -16,12 +16,15 @@
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/TrashWidgetContent.h"
-#include "dock/cells/WeatherWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
 #include "model/BuiltInWidgetSettings.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
+#include "widgets/weather/WeatherSky.h"
+#include "widgets/weather/WeatherScene.h"
+#include "widgets/weather/WeatherSceneCrossfade.h"
+#include "widgets/weather/WeatherWidgetContent.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 
@@ -164,11 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"dailyAgenda", "dailyAgenda", Missing::nothing, is<DailyAgendaWidgetContent>},
                     SlotCase{"dailyAgenda_without_platform", "dailyAgenda", Missing::platform, nullptr},
                     SlotCase{"weather", "weather", Missing::nothing, is<WeatherWidgetContent>},
-                    SlotCase{"weather_needs_nothing", "weather", Missing::platform, is<WeatherWidgetContent>}),
+                    SlotCase{"weather_without_platform", "weather", Missing::platform, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without a forecast the weather tile shows the clear-day sky at 0.4 without text, over its whole card up to the
-// card's corners, with the sun's glow high on the trailing side; on a grey card no pixel inside is the card's.
+// Without a forecast the weather tile shows the clear-day scene at 0.4 without text, over its whole card up to the
+// card's corners, with the sun's glow high on the trailing side once its loop is drawn; on a grey card no pixel
+// inside is the card's.
 TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clear_day_sky_to_the_cards_corners) {
     const QColor card(60, 60, 60);
     const WidgetInstance instance = WidgetInstance::make(QStringLiteral("weather"));
@@ -181,6 +185,9 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
         auto* face = dynamic_cast<WidgetStackFaceNode*>(node.get());
         ASSERT_TRUE(face);
         face->setFrame({QPointF(0, 0), QSizeF(size)});
+        auto& weather = dynamic_cast<WeatherWidgetContent&>(face->face());
+        desktop.settle();
+        ASSERT_TRUE(weather.scene().scene()->view().hasFrames());
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(card);
         {
@@ -197,9 +204,9 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
                    std::abs(a.blue() - b.blue()) <= 3;
         };
         const QColor bottom = image.pixelColor(12, size.height() - 2);
-        EXPECT_TRUE(near(bottom, mixed(WeatherWidgetContent::clearDayBottom()))) << bottom.name().toStdString();
+        EXPECT_TRUE(near(bottom, mixed(gradientColors(WeatherSky::clearDay)[1]))) << bottom.name().toStdString();
         const QColor top = image.pixelColor(12, 1);
-        EXPECT_TRUE(near(top, mixed(WeatherWidgetContent::clearDayTop()))) << top.name().toStdString();
+        EXPECT_TRUE(near(top, mixed(gradientColors(WeatherSky::clearDay)[0]))) << top.name().toStdString();
         const QColor sun = image.pixelColor(int(0.75 * size.width()), int(0.2 * size.height()));
         EXPECT_GT(sun.red(), top.red() + 15) << "the sun's glow";
         int cardPixels = 0;
