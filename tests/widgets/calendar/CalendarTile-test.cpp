@@ -43,7 +43,7 @@ QStringList titles(const QList<CalendarFamilyEvent>& events) {
     return result;
 }
 
-class EnglishLocale : public ::testing::Test {
+class CalendarTileTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void TearDown() override { QLocale::setDefault(m_previous); }
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, CalendarTileShape,
                                            ShapeCase{"horizontal_160", {160, 60}, false, Arrangement::wide, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EnglishLocale, the_tile_lists_the_next_three_events_not_yet_ended_and_names_their_day) {
+TEST_F(CalendarTileTest, the_tile_lists_the_next_three_events_not_yet_ended_and_names_their_day) {
     CalendarUpcomingLayout layout{{160, 60}, false, {}};
     layout.state.events = {today("ended a minute ago", QTime(11, 0), QTime(11, 59)),
                            today("in progress", QTime(11, 30), QTime(12, 30)), today("a", QTime(13, 0), QTime(14, 0)),
@@ -113,7 +113,7 @@ int accentPixels(const CalendarUpcomingLayout& layout, const QRect& area) {
 }
 
 // The square tile's dot under the date shows only while an event is coming.
-TEST_F(EnglishLocale, the_square_tile_marks_coming_events_with_its_dot) {
+TEST_F(CalendarTileTest, the_square_tile_marks_coming_events_with_its_dot) {
     CalendarUpcomingLayout layout{{60, 60}, false, {}};
     const QRect underDate(20, 40, 20, 20);
     EXPECT_EQ(accentPixels(layout, underDate), 0);
@@ -121,7 +121,7 @@ TEST_F(EnglishLocale, the_square_tile_marks_coming_events_with_its_dot) {
     EXPECT_GT(accentPixels(layout, underDate), 4);
 }
 
-class CalendarPanelTest : public EnglishLocale {
+class CalendarPanelTest : public CalendarTileTest {
 protected:
     ~CalendarPanelTest() override { QThreadPool::globalInstance()->waitForDone(); }
 

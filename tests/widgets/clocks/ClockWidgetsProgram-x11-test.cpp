@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QPalette>
+#include <QDateTime>
+#include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -44,13 +47,16 @@ protected:
         const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
         return QSet<QString>(lines.begin(), lines.end());
     }
-    // Starts the program with one single-slot stack of `typeId`, waits for its bar and rests the pointer on the
-    // tile until the bar stops moving; returns the tile's square on the screen.
-    QRect startWithTile(const char* typeId) {
+    // Starts the program with one single-slot stack of one widget (its instance JSON, or its type id alone), waits
+    // for its bar and rests the pointer on the tile until the bar stops moving; returns the tile's square on the
+    // screen.
+    QRect startWithTile(const QString& widget) {
+        const QString widgets = widget.startsWith(u'{') ? QStringLiteral("\"widgetInstances\": [%1]").arg(widget)
+                                                        : QStringLiteral("\"widgetIds\": [\"%1\"]").arg(widget);
         EXPECT_TRUE(test::writeProgramPreferences(
             m_folder, QStringLiteral("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": "
-                                     "\"single\", \"widgetIds\": [\"%1\"]}']")
-                          .arg(QString::fromLatin1(typeId))));
+                                     "\"single\", %1}']")
+                          .arg(widgets)));
         m_program.setStandardOutputFile(QProcess::nullDevice());
         m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
         EXPECT_TRUE(m_program.waitForStarted());
@@ -111,11 +117,39 @@ TEST_F(ClockWidgetsProgramX11Test, a_click_starts_the_timer_and_a_held_press_ope
 }
 
 TEST_F(ClockWidgetsProgramX11Test, the_day_progress_tile_shows_its_ring) {
-    const QRect tile = startWithTile("dayProgress");
+    // The period furthest along, so the ring's arc is long enough to see.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    const auto along = [&](const QDate& start, const QDate& end) {
+        return double(start.startOfDay().msecsTo(now)) / double(start.startOfDay().msecsTo(end.startOfDay()));
+    };
+    const QDate weekStart = today.addDays(-((today.dayOfWeek() - int(QLocale().firstDayOfWeek()) + 7) % 7));
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate yearStart(today.year(), 1, 1);
+    const std::vector<std::pair<const char*, double>> periods = {
+        {"day", along(today, today.addDays(1))},
+        {"week", along(weekStart, weekStart.addDays(7))},
+        {"month", along(monthStart, monthStart.addMonths(1))},
+        {"year", along(yearStart, yearStart.addYears(1))}};
+    const auto furthest = *std::max_element(periods.begin(), periods.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (furthest.second < 0.05) GTEST_SKIP() << "every period has only just begun";
+    const QRect tile = startWithTile(QStringLiteral("{\"id\": \"w1\", \"typeId\": \"dayProgress\", "
+                                                    "\"options\": {\"period\": {\"string\": \"%1\"}}}")
+                                         .arg(QString::fromLatin1(furthest.first)));
     ASSERT_FALSE(tile.isEmpty());
-    const QColor accent = QApplication::palette().color(QPalette::Highlight);
-    EXPECT_TRUE(test::waitUntil([&] { return tilePixels(tile, accent) + tilePixels(tile, accent.darker(130)) > 0; }))
-        << "the ring in the accent colour";
+    // The bar is drawn in greys; the ring's arc is the one strong colour on it.
+    const auto colourful = [&] {
+        const QImage screen = test::grabFramebuffer(session());
+        int count = 0;
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (int x = tile.left(); x <= tile.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                count += c.hsvSaturationF() > 0.5 && c.valueF() > 0.3;
+            }
+        return count;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return colourful() > 20; })) << "the ring's arc in the accent colour";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
