@@ -5,7 +5,6 @@
 #include "BarHeap.h"
 #include "OffscreenBenchmarks.h"
 
-#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/clocks/CountdownTimerWidget.h"
@@ -15,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
 
 namespace {
 
@@ -34,43 +32,16 @@ void BM_ClockFaceMemoryPerInstance(benchmark::State& state) {
     const QString typeId = state.range(0) == 0   ? timer.id()
                            : state.range(0) == 1 ? progress.id()
                                                  : QStringLiteral("calendar");
-    constexpr int stacks = 100;
-    DockProfileManager profiles(desktop.platform());
-    std::vector<WidgetStackConfig> library;
-    std::vector<DockItem> pinned;
-    for (int number = 0; number < stacks; ++number) {
-        WidgetStackConfig stack;
-        stack.id = QStringLiteral("bench-%1").arg(number);
-        WidgetInstance widget = WidgetInstance::make(typeId);
-        widget.id = QStringLiteral("w%1").arg(number);
-        stack.widgetInstances.push_back(widget);
-        library.push_back(stack);
-        pinned.push_back(DockItem::widgetStackReference(stack.id));
-    }
-    profiles.setWidgetStackLibrary(library);
-    // Once with the stacks first, so that the caches every bar fills are there before the bar without them is
-    // measured.
-    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
-    measureBarHeap(desktop.platform(), profiles);
-    profiles.replacePinnedItems(profiles.activeProfileId(), {});
-    const double emptyBar = measureBarHeap(desktop.platform(), profiles).bytes;
-    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
-    double perInstance = 0;
-    double framePerInstance = 0;
-    int facesMade = 0;
-    for (auto _ : state) {
-        const BarHeap heap = measureBarHeap(desktop.platform(), profiles);
-        facesMade = int(heap.faces.size());
-        perInstance = (heap.bytes - emptyBar) / stacks;
-        framePerInstance = heap.cachedBytes / std::max(1, facesMade);
-    }
+    StackHeap heap;
+    for (auto _ : state)
+        heap = measureStackHeap(desktop.platform(), 100, [&](int) { return WidgetInstance::make(typeId); });
     BuiltInWidgetRegistry::clearShared();
     FocusNotifications::install(nullptr);
     CalendarFamilyShared::install(nullptr);
     CalendarFamilyStore::install(nullptr);
-    state.counters["bytes_per_instance"] = perInstance;
-    state.counters["frame_bytes_per_face"] = framePerInstance;
-    state.counters["faces_made"] = facesMade;
+    state.counters["bytes_per_instance"] = heap.bytesPerStack;
+    state.counters["frame_bytes_per_face"] = heap.cachedBytesPerFace;
+    state.counters["faces_made"] = heap.faces;
 }
 BENCHMARK(BM_ClockFaceMemoryPerInstance)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
