@@ -116,7 +116,8 @@ void CalendarPanel::rebuild() {
         auto* column = new QVBoxLayout(rows);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        for (const CalendarFamilyEvent& shown : day) column->addWidget(new CalendarEventRow(shown, false, m_now));
+        for (const CalendarFamilyEvent& shown : day)
+            column->addWidget(new CalendarEventRow(shown, false, m_now));
         m_daySection = new WidgetPanelSection(dayHeader(m_selected), false, rows);
     } else if (access == CalendarFamilyAccess::denied) {
         m_daySection =

@@ -24,14 +24,13 @@ public:
     static constexpr double maximumWidth = 360;
 
     // `store` none: the calendar family's shared store, if any. `openDate` none: the preferred calendar app.
-    CalendarPanel(std::function<QDateTime()> now, std::function<void()> onDismiss,
-                  CalendarFamilyStore* store = nullptr, std::function<void(const QDateTime&)> openDate = {},
-                  QWidget* parent = nullptr);
+    CalendarPanel(std::function<QDateTime()> now, std::function<void()> onDismiss, CalendarFamilyStore* store = nullptr,
+                  std::function<void(const QDateTime&)> openDate = {}, QWidget* parent = nullptr);
     ~CalendarPanel() override;
 
     // The events touching the day of `selected` (a zero-length event only on the day it starts), in order.
-    static QList<CalendarFamilyEvent> selectedDayEvents(const QList<CalendarFamilyEvent>& events,
-                                                        const QDate& selected, const QTimeZone& zone);
+    static QList<CalendarFamilyEvent> selectedDayEvents(const QList<CalendarFamilyEvent>& events, const QDate& selected,
+                                                        const QTimeZone& zone);
     // The full weekday, the abbreviated month and the day number.
     static QString dayHeader(const QDate& day);
 

@@ -160,9 +160,9 @@ void CalendarUpcomingLayout::paint(QPainter& painter, const QDateTime& at, const
     const Arrangement shape = arrangement(size, isVertical);
     if (shape == Arrangement::square) dayFont = fittedFont(dayFont, day, size.width() - 4, 0.7);
     const double weekdayHeight = oneLineHeight(weekdayFont);
-    const QSizeF block(std::max(QFontMetricsF(weekdayFont).horizontalAdvance(weekday),
-                                QFontMetricsF(dayFont).horizontalAdvance(day)),
-                       weekdayHeight + oneLineHeight(dayFont) - 1);
+    const QSizeF block(
+        std::max(QFontMetricsF(weekdayFont).horizontalAdvance(weekday), QFontMetricsF(dayFont).horizontalAdvance(day)),
+        weekdayHeight + oneLineHeight(dayFont) - 1);
     const auto drawBlock = [&](QPointF topLeft) {
         painter.setFont(weekdayFont);
         painter.setPen(accent);
@@ -203,8 +203,7 @@ void CalendarUpcomingLayout::paint(QPainter& painter, const QDateTime& at, const
         const double total = block.height() + 1 + 4;
         const double top = (size.height() - total) / 2;
         drawBlock(QPointF((size.width() - block.width()) / 2, top));
-        if (!upcoming.isEmpty())
-            fillCapsule(QRectF(size.width() / 2 - 2, top + block.height() + 1, 4, 4), accent);
+        if (!upcoming.isEmpty()) fillCapsule(QRectF(size.width() / 2 - 2, top + block.height() + 1, 4, 4), accent);
         break;
     }
     case Arrangement::tall: {
@@ -238,8 +237,7 @@ void CalendarUpcomingLayout::paint(QPainter& painter, const QDateTime& at, const
                 drawSecondRow(QRectF(4, y + 2, width, oneLineHeight(caption)), upcoming[1]);
         } else {
             painter.setPen(secondary);
-            drawWrapped(painter, caption, emptyMessage(), QRectF(4, y, width, size.height()), 2, 0.7,
-                        Qt::AlignHCenter);
+            drawWrapped(painter, caption, emptyMessage(), QRectF(4, y, width, size.height()), 2, 0.7, Qt::AlignHCenter);
         }
         break;
     }
@@ -258,8 +256,8 @@ void CalendarUpcomingLayout::paint(QPainter& painter, const QDateTime& at, const
             const QFont titleFont = widgetFont(WidgetTextStyle::title3, QFont::Bold);
             const QFont detailFont = widgetFont(WidgetTextStyle::caption, QFont::Medium);
             const bool second = veryLong && upcoming.size() >= 2;
-            const double total =
-                oneLineHeight(titleFont) + 1 + oneLineHeight(detailFont) + (second ? 1 + 2 + oneLineHeight(caption) : 0);
+            const double total = oneLineHeight(titleFont) + 1 + oneLineHeight(detailFont) +
+                                 (second ? 1 + 2 + oneLineHeight(caption) : 0);
             double y = (size.height() - total) / 2;
             painter.setPen(primary);
             drawOneLine(painter, titleFont, first.title, QRectF(x, y, width, oneLineHeight(titleFont)), 0.55,
@@ -274,9 +272,8 @@ void CalendarUpcomingLayout::paint(QPainter& painter, const QDateTime& at, const
             if (second) drawSecondRow(QRectF(x, y + 2, width, oneLineHeight(caption)), upcoming[1]);
         } else {
             painter.setPen(secondary);
-            const double height =
-                drawWrapped(painter, caption, emptyMessage(), QRectF(x, 0, width, size.height()), 2, 0.7,
-                            Qt::AlignLeft, false);
+            const double height = drawWrapped(painter, caption, emptyMessage(), QRectF(x, 0, width, size.height()), 2,
+                                              0.7, Qt::AlignLeft, false);
             drawWrapped(painter, caption, emptyMessage(), QRectF(x, (size.height() - height) / 2, width, height), 2,
                         0.7, Qt::AlignLeft);
         }

@@ -164,12 +164,14 @@ void CountdownTimerDockView::paint(QPainter& painter, const QPalette& palette) c
     const auto lineFonts = [&](WidgetTextStyle timeStyle, WidgetTextStyle statusStyle, double width) {
         QFont time = mono(widgetFont(scaledWidgetTextStyle(timeStyle, m), QFont::DemiBold));
         QFont status = widgetFont(scaledWidgetTextStyle(statusStyle, m), QFont::Medium);
-        return std::pair{fittedFont(time, shown.timeText, width, 0.5), fittedFont(status, shown.statusText, width, 0.6)};
+        return std::pair{fittedFont(time, shown.timeText, width, 0.5),
+                         fittedFont(status, shown.statusText, width, 0.6)};
     };
     const auto detailFonts = [&](double width) {
         QFont label = widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, m), QFont::DemiBold);
         QFont value = mono(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::callout, m), QFont::Medium));
-        return std::pair{fittedFont(label, shown.detailLabel, width, 0.6), fittedFont(value, shown.detailValue, width, 0.5)};
+        return std::pair{fittedFont(label, shown.detailLabel, width, 0.6),
+                         fittedFont(value, shown.detailValue, width, 0.5)};
     };
     const auto drawLines = [&](const QFont& first, const QString& firstText, const QColor& firstColour,
                                const QFont& second, const QString& secondText, const QColor& secondColour,
@@ -182,7 +184,8 @@ void CountdownTimerDockView::paint(QPainter& painter, const QPalette& palette) c
         painter.drawText(QRectF(column.left(), top, column.width(), h1), align | Qt::TextSingleLine, firstText);
         painter.setFont(second);
         painter.setPen(secondColour);
-        painter.drawText(QRectF(column.left(), top + h1 + 1, column.width(), h2), align | Qt::TextSingleLine, secondText);
+        painter.drawText(QRectF(column.left(), top + h1 + 1, column.width(), h2), align | Qt::TextSingleLine,
+                         secondText);
         return h1 + 1 + h2;
     };
     const QColor timeColour =

@@ -10,8 +10,7 @@
 namespace quayline {
 
 CountdownTimerPanel::CountdownTimerPanel(std::shared_ptr<CountdownTimerStore> store, QString instanceId,
-                                         double defaultDuration, const BuiltInWidgetServices& services,
-                                         QWidget* parent)
+                                         double defaultDuration, const BuiltInWidgetServices& services, QWidget* parent)
     : QWidget(parent)
     , m_store(std::move(store))
     , m_instanceId(std::move(instanceId)) {
@@ -31,8 +30,8 @@ CountdownTimerPanel::CountdownTimerPanel(std::shared_ptr<CountdownTimerStore> st
     actions.startMinutes = [id](int minutes) {
         CountdownTimerWidget::startMinutes(*CountdownTimerWidget::store(id), id, minutes);
     };
-    m_content = new CountdownTimerPanelContent(m_store->value(), defaultDuration, std::nullopt, std::move(actions),
-                                               timers);
+    m_content =
+        new CountdownTimerPanelContent(m_store->value(), defaultDuration, std::nullopt, std::move(actions), timers);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);

@@ -114,8 +114,8 @@ private:
 
 CountdownTimerPanelContent::CountdownTimerPanelContent(CountdownTimerState state, double defaultDuration,
                                                        std::optional<QDateTime> date,
-                                                       std::optional<CountdownTimerPanelActions> actions,
-                                                       Timers timers, QWidget* parent)
+                                                       std::optional<CountdownTimerPanelActions> actions, Timers timers,
+                                                       QWidget* parent)
     : QWidget(parent)
     , m_state(std::move(state))
     , m_defaultDuration(defaultDuration)
@@ -145,7 +145,8 @@ CountdownTimerPanelContent::CountdownTimerPanelContent(CountdownTimerState state
     m_reset = new FocusButton(panelText("Reset"), FocusPanelButtonStyle{secondaryTint, false});
     m_addMinute = new FocusButton(panelText("+1 Min"), FocusPanelButtonStyle{focusOrange(), false});
     m_primary = new FocusButton(panelText("Start"), FocusPanelButtonStyle{focusGreen(), true});
-    for (FocusButton* button : {m_reset, m_addMinute, m_primary}) controls->addWidget(button);
+    for (FocusButton* button : {m_reset, m_addMinute, m_primary})
+        controls->addWidget(button);
     topLayout->addLayout(controls);
     const auto run = [this](auto pick) {
         return [this, pick] {
@@ -194,7 +195,8 @@ CountdownTimerPanelContent::CountdownTimerPanelContent(CountdownTimerState state
     m_customLabel->setFont(customFont);
     auto* less = new FocusButton(QStringLiteral("−"), FocusChipButtonStyle{false, focusOrange()});
     auto* more = new FocusButton(QStringLiteral("+"), FocusChipButtonStyle{false, focusOrange()});
-    for (FocusButton* step : {less, more}) step->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (FocusButton* step : {less, more})
+        step->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     less->setAccessibleName(panelText("Fewer minutes"));
     more->setAccessibleName(panelText("More minutes"));
     connect(less, &QAbstractButton::clicked, this, [this] { stepCustomMinutes(-1); });
@@ -265,8 +267,8 @@ QString CountdownTimerPanelContent::headerSubtitle() const {
     case CountdownTimerPhase::finished:
         return {};
     case CountdownTimerPhase::running:
-        return SafeLocalizedFormat::format("Ends %@",
-                                           QLocale().toString(m_state.endsAt->toLocalTime().time(), QLocale::ShortFormat));
+        return SafeLocalizedFormat::format(
+            "Ends %@", QLocale().toString(m_state.endsAt->toLocalTime().time(), QLocale::ShortFormat));
     default:
         return statusTitle(m_state.phase());
     }

@@ -57,7 +57,8 @@ std::vector<WidgetOptionDescriptor> CountdownTimerWidget::optionDescriptors() co
     minutes.unit = timerText("min");
     return {{QStringLiteral("minutes"),
              //: Timer widget option
-             timerText("Default Length"), minutes,
+             timerText("Default Length"),
+             minutes,
              //: Timer widget option footnote
              timerText("Clicking the widget starts a timer of this length. Set to 0 to pick a length from the panel "
                        "instead."),
@@ -166,7 +167,8 @@ QString CountdownTimerWidget::lengthText(std::optional<double> duration) {
 void CountdownTimerWidget::scheduleCompletion(CountdownTimerStore& store, const QString& instanceId) {
     if (!store.value().endsAt) return;
     const QDateTime end = *store.value().endsAt;
-    scheduleFocusAction(completionKey(instanceId), end, [instanceId] { finish(*CountdownTimerWidget::store(instanceId)); });
+    scheduleFocusAction(completionKey(instanceId), end,
+                        [instanceId] { finish(*CountdownTimerWidget::store(instanceId)); });
     FocusNotificationRequest request;
     //: Timer completion notification title
     request.title = timerText("Timer Finished");

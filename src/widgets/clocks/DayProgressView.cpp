@@ -1,10 +1,10 @@
 #include "widgets/clocks/DayProgressView.h"
 
 #include "core/SharedFormatting.h"
-#include "platform/Clock.h"
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/FittedFont.h"
 #include "panels/kit/WidgetTextStyle.h"
+#include "platform/Clock.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetGaugeRing.h"
 #include "widgets/framework/WidgetProgressBar.h"

@@ -92,8 +92,8 @@ void FocusButton::setStyle(Style style) {
 
 QSize FocusButton::sizeHint() const {
     const bool chip = std::holds_alternative<FocusChipButtonStyle>(m_style);
-    const QFont font = chip ? std::get<FocusChipButtonStyle>(m_style).font()
-                            : std::get<FocusPanelButtonStyle>(m_style).font();
+    const QFont font =
+        chip ? std::get<FocusChipButtonStyle>(m_style).font() : std::get<FocusPanelButtonStyle>(m_style).font();
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text()) + (chip ? 8 : 24);
     return {int(std::ceil(width)), int(std::ceil(metrics.height() + (chip ? 10 : 12)))};

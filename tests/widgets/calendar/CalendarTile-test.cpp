@@ -1,9 +1,9 @@
 #include "widgets/calendar/CalendarPanel.h"
 #include "widgets/calendar/CalendarWidgetContent.h"
 
+#include "FakeCalendarEventSource.h"
 #include "panels/kit/DockAccentColor.h"
 #include "support/WaitUntil.h"
-#include "FakeCalendarEventSource.h"
 #include "widgets/calendar/CalendarEventRow.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"
 #include "widgets/calendar/CalendarMonthView.h"
@@ -39,7 +39,8 @@ CalendarFamilyEvent today(const char* title, QTime start, QTime end) {
 
 QStringList titles(const QList<CalendarFamilyEvent>& events) {
     QStringList result;
-    for (const CalendarFamilyEvent& e : events) result.append(e.title);
+    for (const CalendarFamilyEvent& e : events)
+        result.append(e.title);
     return result;
 }
 
@@ -132,7 +133,8 @@ protected:
 
 TEST_F(CalendarPanelTest, an_overnight_event_shows_on_both_days_and_a_zero_length_one_on_its_own_day) {
     const QList<CalendarFamilyEvent> events = {
-        event("overnight", QDateTime(noon.date(), QTime(23, 0), zone), QDateTime(noon.date().addDays(1), QTime(1, 0), zone)),
+        event("overnight", QDateTime(noon.date(), QTime(23, 0), zone),
+              QDateTime(noon.date().addDays(1), QTime(1, 0), zone)),
         event("at midnight", noon.date().addDays(1).startOfDay(zone), noon.date().addDays(1).startOfDay(zone))};
     EXPECT_EQ(titles(CalendarPanel::selectedDayEvents(events, noon.date(), zone)), QStringList{"overnight"});
     EXPECT_EQ(titles(CalendarPanel::selectedDayEvents(events, noon.date().addDays(1), zone)),
@@ -141,9 +143,10 @@ TEST_F(CalendarPanelTest, an_overnight_event_shows_on_both_days_and_a_zero_lengt
 }
 
 TEST_F(CalendarPanelTest, loads_the_shown_month_lists_the_selected_day_and_opens_a_day_clicked_twice) {
-    calendar.setEvents({test::FakeCalendarEventSource::event("today", noon.addSecs(3600), noon.addSecs(7200), "Review"),
-                        test::FakeCalendarEventSource::event("july", QDateTime(QDate(2026, 7, 3), QTime(9, 0), zone),
-                                                             QDateTime(QDate(2026, 7, 3), QTime(10, 0), zone), "Trip")});
+    calendar.setEvents(
+        {test::FakeCalendarEventSource::event("today", noon.addSecs(3600), noon.addSecs(7200), "Review"),
+         test::FakeCalendarEventSource::event("july", QDateTime(QDate(2026, 7, 3), QTime(9, 0), zone),
+                                              QDateTime(QDate(2026, 7, 3), QTime(10, 0), zone), "Trip")});
     QStringList done;
     CalendarPanel panel([this] { return now; }, [&] { done << QStringLiteral("dismissed"); }, &store,
                         [&](const QDateTime& date) { done << date.date().toString(Qt::ISODate); });

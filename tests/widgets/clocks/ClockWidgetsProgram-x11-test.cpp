@@ -126,11 +126,10 @@ TEST_F(ClockWidgetsProgramX11Test, the_day_progress_tile_shows_its_ring) {
     const QDate weekStart = today.addDays(-((today.dayOfWeek() - int(QLocale().firstDayOfWeek()) + 7) % 7));
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate yearStart(today.year(), 1, 1);
-    const std::vector<std::pair<const char*, double>> periods = {
-        {"day", along(today, today.addDays(1))},
-        {"week", along(weekStart, weekStart.addDays(7))},
-        {"month", along(monthStart, monthStart.addMonths(1))},
-        {"year", along(yearStart, yearStart.addYears(1))}};
+    const std::vector<std::pair<const char*, double>> periods = {{"day", along(today, today.addDays(1))},
+                                                                 {"week", along(weekStart, weekStart.addDays(7))},
+                                                                 {"month", along(monthStart, monthStart.addMonths(1))},
+                                                                 {"year", along(yearStart, yearStart.addYears(1))}};
     const auto furthest = *std::max_element(periods.begin(), periods.end(),
                                             [](const auto& a, const auto& b) { return a.second < b.second; });
     if (furthest.second < 0.05) GTEST_SKIP() << "every period has only just begun";

@@ -117,7 +117,7 @@ TEST_F(CountdownTimerTest, pause_resume_and_added_minutes_move_the_end_and_its_n
     EXPECT_TRUE(notifications().pending().isEmpty()) << "nothing is scheduled while paused";
 
     desktop.scheduler().advance(600s); // a paused timer does not run out
-    click(context()); // resume
+    click(context());                  // resume
     EXPECT_EQ(now().msecsTo(*store().value().endsAt), 102'300);
     EXPECT_EQ(store().value().duration, 360.0) << "a resumed run keeps its full length";
 
@@ -174,11 +174,10 @@ TEST_P(CountdownTimerSleep, a_sleep_across_the_end_completes_the_run_on_waking) 
     EXPECT_EQ(played(), GetParam().played);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sleeps, CountdownTimerSleep,
-    ::testing::Values(SleepCase{"wakes_5_s_after_the_end", 205s, {QStringLiteral("Glass")}},
-                      SleepCase{"wakes_a_minute_after_the_end", 260s, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sleeps, CountdownTimerSleep,
+                         ::testing::Values(SleepCase{"wakes_5_s_after_the_end", 205s, {QStringLiteral("Glass")}},
+                                           SleepCase{"wakes_a_minute_after_the_end", 260s, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CountdownTimerTest, without_a_length_a_click_opens_the_panel_and_a_stored_duration_starts_it) {
     EXPECT_EQ(module.tap(context(WidgetOptionValue::fromNumber(0))).kind, BuiltInWidgetTap::Kind::showPanel);
@@ -218,17 +217,16 @@ TEST_P(CountdownTimerDefaultLength, comes_from_the_rounded_minutes_option) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CountdownTimerDefaultLength,
-    ::testing::Values(LengthCase{"unset_is_five_minutes", std::nullopt, 300},
-                      LengthCase{"half_rounds_up", WidgetOptionValue::fromNumber(2.5), 180},
-                      LengthCase{"below_half_rounds_down", WidgetOptionValue::fromNumber(2.4), 120},
-                      LengthCase{"below_one_is_none", WidgetOptionValue::fromNumber(0.4), 0},
-                      LengthCase{"negative_is_none", WidgetOptionValue::fromNumber(-3), 0},
-                      LengthCase{"not_a_number_is_none",
-                                 WidgetOptionValue::fromNumber(std::numeric_limits<double>::quiet_NaN()), 0},
-                      LengthCase{"infinite_is_none",
-                                 WidgetOptionValue::fromNumber(std::numeric_limits<double>::infinity()), 0},
-                      LengthCase{"past_the_integer_range_is_none", WidgetOptionValue::fromNumber(1e300), 0},
-                      LengthCase{"a_string_is_none", WidgetOptionValue::fromString(QStringLiteral("5")), 0}),
+    ::testing::Values(
+        LengthCase{"unset_is_five_minutes", std::nullopt, 300},
+        LengthCase{"half_rounds_up", WidgetOptionValue::fromNumber(2.5), 180},
+        LengthCase{"below_half_rounds_down", WidgetOptionValue::fromNumber(2.4), 120},
+        LengthCase{"below_one_is_none", WidgetOptionValue::fromNumber(0.4), 0},
+        LengthCase{"negative_is_none", WidgetOptionValue::fromNumber(-3), 0},
+        LengthCase{"not_a_number_is_none", WidgetOptionValue::fromNumber(std::numeric_limits<double>::quiet_NaN()), 0},
+        LengthCase{"infinite_is_none", WidgetOptionValue::fromNumber(std::numeric_limits<double>::infinity()), 0},
+        LengthCase{"past_the_integer_range_is_none", WidgetOptionValue::fromNumber(1e300), 0},
+        LengthCase{"a_string_is_none", WidgetOptionValue::fromString(QStringLiteral("5")), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CountdownTimerState, is_stored_with_absent_fields_left_out_and_reads_any_subset) {
@@ -239,8 +237,7 @@ TEST(CountdownTimerState, is_stored_with_absent_fields_left_out_and_reads_any_su
     full.finishedAt = full.endsAt;
     EXPECT_EQ(CountdownTimerState::fromJson(full.toJson()), full);
     EXPECT_EQ(full.phase(), CountdownTimerPhase::finished) << "finished wins over a running end";
-    EXPECT_DOUBLE_EQ(full.toJson().value("endsAt").toDouble(), 1'800'000'000 - 978'307'200.0)
-        << "seconds since 2001";
+    EXPECT_DOUBLE_EQ(full.toJson().value("endsAt").toDouble(), 1'800'000'000 - 978'307'200.0) << "seconds since 2001";
 
     const auto read = [](const char* json) {
         return CountdownTimerState::fromJson(QJsonDocument::fromJson(json).object());

@@ -45,8 +45,8 @@ TEST_P(DayProgressFraction, is_the_elapsed_part_of_the_real_calendar_interval_ro
 INSTANTIATE_TEST_SUITE_P(
     Periods, DayProgressFraction,
     ::testing::Values(
-        FractionCase{"noon_is_half_the_day", QDateTime(QDate(2026, 6, 3), QTime(12, 0), berlin),
-                     DayProgressPeriod::day, 50},
+        FractionCase{"noon_is_half_the_day", QDateTime(QDate(2026, 6, 3), QTime(12, 0), berlin), DayProgressPeriod::day,
+                     50},
         FractionCase{"a_minute_before_midnight_is_99", QDateTime(QDate(2026, 6, 3), QTime(23, 59), berlin),
                      DayProgressPeriod::day, 99},
         FractionCase{"midnight_is_0", QDateTime(QDate(2026, 6, 3), QTime(0, 0), berlin), DayProgressPeriod::day, 0},
@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                      DayProgressPeriod::week, 0},
         FractionCase{"first_of_july_of_a_leap_year", QDateTime(QDate(2024, 7, 1), QTime(0, 0), berlin),
                      DayProgressPeriod::year, 49},
-        FractionCase{"mid_february", QDateTime(QDate(2026, 2, 15), QTime(0, 0), berlin), DayProgressPeriod::month,
-                     50}),
+        FractionCase{"mid_february", QDateTime(QDate(2026, 2, 15), QTime(0, 0), berlin), DayProgressPeriod::month, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DayProgressTest, the_option_picks_the_period_and_anything_else_is_the_day) {

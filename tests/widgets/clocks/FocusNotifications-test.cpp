@@ -32,9 +32,10 @@ protected:
 TEST_F(FocusNotificationsTest, a_replacement_withdraws_the_prefix_and_numbers_the_new_requests) {
     const QString prefix = QStringLiteral("quayline.focus.pomodoro.A");
     center().add({QStringLiteral("quayline.focus.timer.A.0"), {}, {}, {}, false}); // another widget's
-    center().add({prefix + ".4", {}, {}, {}, false});                                 // an old one of this prefix
-    replaceFocusNotifications(prefix, {request("one", {Trigger::At{now().addSecs(3600)}}),
-                                       request("two", {Trigger::Every{30}}), request("three", {Trigger::Daily{21, 0}})});
+    center().add({prefix + ".4", {}, {}, {}, false});                              // an old one of this prefix
+    replaceFocusNotifications(prefix,
+                              {request("one", {Trigger::At{now().addSecs(3600)}}), request("two", {Trigger::Every{30}}),
+                               request("three", {Trigger::Daily{21, 0}})});
     EXPECT_EQ(center().pendingIdentifiers(),
               QStringList({QStringLiteral("quayline.focus.timer.A.0"), prefix + ".0", prefix + ".1", prefix + ".2"}));
     EXPECT_EQ(center().pending()[1].trigger, Trigger{Trigger::At{now().addSecs(3600)}});
@@ -74,9 +75,9 @@ TEST_F(FocusNotificationsTest, pruning_keeps_live_instances_and_identifiers_that
         center().add({QString::fromLatin1(id), {}, {}, {}, false});
     center().deliver(QStringLiteral("quayline.focus.water.B.0"));
     pruneFocusNotifications({QStringLiteral("A")});
-    EXPECT_EQ(center().pendingIdentifiers(), QStringList({QStringLiteral("quayline.focus.timer.A.0"),
-                                                          QStringLiteral("quayline.focus.timer"),
-                                                          QStringLiteral("other.focus.timer.B.0")}));
+    EXPECT_EQ(center().pendingIdentifiers(),
+              QStringList({QStringLiteral("quayline.focus.timer.A.0"), QStringLiteral("quayline.focus.timer"),
+                           QStringLiteral("other.focus.timer.B.0")}));
     EXPECT_TRUE(center().deliveredIdentifiers().isEmpty());
     pruneFocusNotifications({});
     EXPECT_EQ(center().pendingIdentifiers().size(), 2) << "an empty set removes every focus notification";
