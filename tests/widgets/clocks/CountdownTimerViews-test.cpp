@@ -1,6 +1,9 @@
 #include "widgets/clocks/CountdownTimerDockView.h"
 #include "widgets/clocks/CountdownTimerPanelContent.h"
 
+#include "core/SymbolCatalog.h"
+#include "widgets/clocks/CountdownTimerWidget.h"
+#include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FocusButtons.h"
 #include "widgets/clocks/FocusRing.h"
 
@@ -305,6 +308,15 @@ TEST_F(CountdownTimerPanelTest, the_stepper_opens_at_the_length_in_whole_minutes
     EXPECT_EQ(panel({}, 30).customMinutesShown(), 1);
     EXPECT_EQ(panel({}, 600).customMinutesShown(), 10);
     EXPECT_FALSE(panel({}, 600).selectedPresetMinutes()) << "an idle timer selects no chip";
+}
+
+// Every symbol the timer and progress faces draw, and the modules' own, has a picture: a name without one draws
+// nothing.
+TEST(ClockWidgetSymbols, resolve_in_the_symbol_catalogue) {
+    for (const QString& name : {QStringLiteral("timer"), QStringLiteral("play.fill"), QStringLiteral("pause.fill"),
+                                QStringLiteral("bell.fill"), CountdownTimerWidget().symbol(),
+                                DayProgressWidget().symbol()})
+        EXPECT_TRUE(SymbolCatalog::has(name)) << name.toStdString();
 }
 
 } // namespace
