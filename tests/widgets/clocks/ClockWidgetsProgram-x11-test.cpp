@@ -47,15 +47,15 @@ protected:
         const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
         return QSet<QString>(lines.begin(), lines.end());
     }
-    // Starts the program with one single-slot stack of one widget (its instance JSON, or its type id alone), waits
-    // for its bar and rests the pointer on the tile until the bar stops moving; returns the tile's square on the
-    // screen.
+    // Starts the program with one single-slot stack of one widget (its instance JSON, or its type id alone) first
+    // on its bar (no profile button before it), waits for the bar and rests the pointer on the tile until the bar
+    // stops moving; returns the tile's square on the screen.
     QRect startWithTile(const QString& widget) {
         const QString widgets = widget.startsWith(u'{') ? QStringLiteral("\"widgetInstances\": [%1]").arg(widget)
                                                         : QStringLiteral("\"widgetIds\": [\"%1\"]").arg(widget);
         EXPECT_TRUE(test::writeProgramPreferences(
-            m_folder, QStringLiteral("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": "
-                                     "\"single\", %1}']")
+            m_folder, QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                     "\"default-now-playing\", \"slotSize\": \"single\", %1}']")
                           .arg(widgets)));
         m_program.setStandardOutputFile(QProcess::nullDevice());
         m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
@@ -68,31 +68,48 @@ protected:
             return bar && bar->width() > bar->height();
         }));
         if (!bar) return {};
-        const QPoint tile(bar->left() + bar->height() / 2, bar->center().y());
-        session().run("xdotool", {"mousemove", QString::number(tile.x()), QString::number(tile.y())});
-        std::optional<QRect> last;
-        int steady = 0;
-        test::waitUntil([&] {
-            const std::optional<QRect> now = test::drawnPart(session(), m_window);
-            steady = now && now == last ? steady + 1 : 0;
-            last = now;
-            return steady >= 5;
-        });
-        const QRect drawn = last.value_or(*bar);
-        return {drawn.left(), drawn.top(), drawn.height(), drawn.height()};
+        // The pointer rests on the first tile's centre once the bar has stopped moving under it (a bar still growing
+        // or magnifying would leave the pointer beside the tile).
+        QRect tile;
+        QPoint pointer;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            std::optional<QRect> last;
+            int steady = 0;
+            EXPECT_TRUE(test::waitUntil([&] {
+                const std::optional<QRect> now = test::drawnPart(session(), m_window);
+                steady = now && now == last ? steady + 1 : 0;
+                last = now;
+                return steady >= 5;
+            }));
+            if (!last) return {};
+            tile = QRect(last->left(), last->top(), last->height(), last->height());
+            if (tile.center() == pointer) break;
+            pointer = tile.center();
+            session().run("xdotool", {"mousemove", QString::number(pointer.x()), QString::number(pointer.y())});
+        }
+        return tile;
     }
     int tilePixels(const QRect& tile, const QColor& colour) const {
         return test::colourCount(test::grabFramebuffer(session()), tile, colour, 30);
     }
-    // Holds the button on the tile until a new window of the program shows; its id, or empty.
-    QString holdForPanel() {
+    // The window's width in pixels, 0 when it cannot be read.
+    int windowWidth(const QString& id) const {
+        const auto out = session().run("xdotool", {"getwindowgeometry", "--shell", id});
+        if (!out) return 0;
+        for (const QString& line : QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String("WIDTH="))) return line.mid(6).toInt();
+        return 0;
+    }
+    // Holds the button on the tile until a new window of the program as wide as a panel shows (not the tile's name,
+    // which resting on it may show); its id, or empty.
+    QString holdForPanel(int panelWidth) {
         const QSet<QString> before = visibleWindows();
         session().run("xdotool", {"mousedown", "1"});
         QString panel;
         test::waitUntil(
             [&] {
                 for (const QString& id : visibleWindows())
-                    if (!before.contains(id)) panel = id;
+                    if (!before.contains(id) && windowWidth(id) >= panelWidth) panel = id;
                 return !panel.isEmpty();
             },
             test::helperStartTimeout);
@@ -112,7 +129,7 @@ TEST_F(ClockWidgetsProgramX11Test, a_click_starts_the_timer_and_a_held_press_ope
     EXPECT_EQ(tilePixels(tile, orange), 0) << "an idle ring is a faint orange";
     session().run("xdotool", {"click", "1"});
     EXPECT_TRUE(test::waitUntil([&] { return tilePixels(tile, orange) > 30; })) << "the running ring";
-    EXPECT_FALSE(holdForPanel().isEmpty()) << "the held press opens the panel";
+    EXPECT_FALSE(holdForPanel(272).isEmpty()) << "the held press opens the panel";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
@@ -155,7 +172,7 @@ TEST_F(ClockWidgetsProgramX11Test, the_day_progress_tile_shows_its_ring) {
 TEST_F(ClockWidgetsProgramX11Test, a_held_press_on_the_calendar_tile_opens_the_month_panel) {
     const QRect tile = startWithTile("calendar");
     ASSERT_FALSE(tile.isEmpty());
-    EXPECT_FALSE(holdForPanel().isEmpty());
+    EXPECT_FALSE(holdForPanel(280).isEmpty());
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
