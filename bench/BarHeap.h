@@ -52,3 +52,42 @@ inline BarHeap measureBarHeap(platform::Platform& platform, quayline::DockProfil
     heap.bytes = double(after - before) - double(bar.sizeInBytes()) - heap.cachedBytes;
     return heap;
 }
+
+// Pins `stacks` single-widget stacks, the instance of each made by `instance` from its number, and measures a bar of
+// them once with caches filled: the heap each stack adds to an empty bar beyond its face's cached image, and that
+// image.
+struct StackHeap {
+    double bytesPerStack = 0;
+    double cachedBytesPerFace = 0;
+    int faces = 0;
+};
+template <class MakeInstance>
+StackHeap measureStackHeap(platform::Platform& platform, int stacks, MakeInstance instance) {
+    using namespace quayline;
+    DockProfileManager profiles(platform);
+    std::vector<WidgetStackConfig> library;
+    std::vector<DockItem> pinned;
+    for (int number = 0; number < stacks; ++number) {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("bench-%1").arg(number);
+        WidgetInstance widget = instance(number);
+        widget.id = QStringLiteral("w%1").arg(number);
+        stack.widgetInstances.push_back(widget);
+        library.push_back(stack);
+        pinned.push_back(DockItem::widgetStackReference(stack.id));
+    }
+    profiles.setWidgetStackLibrary(library);
+    // Once with the stacks first, so that the caches every bar fills (fonts, symbols, settings) are there before the
+    // bar without them is measured.
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+    measureBarHeap(platform, profiles);
+    profiles.replacePinnedItems(profiles.activeProfileId(), {});
+    const double emptyBar = measureBarHeap(platform, profiles).bytes;
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+    const BarHeap heap = measureBarHeap(platform, profiles);
+    StackHeap result;
+    result.faces = int(heap.faces.size());
+    result.bytesPerStack = (heap.bytes - emptyBar) / stacks;
+    result.cachedBytesPerFace = heap.cachedBytes / std::max(1, result.faces);
+    return result;
+}

@@ -38,39 +38,17 @@ void BM_CalendarFaceMemoryPerInstance(benchmark::State& state) {
     BuiltInWidgetRegistry::registerSharedModule(nextMeeting);
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), week);
     const bool weekStyle = state.range(0) == 1;
-    constexpr int stacks = 100;
-    DockProfileManager profiles(desktop.platform());
-    std::vector<WidgetStackConfig> library;
-    std::vector<DockItem> pinned;
-    for (int number = 0; number < stacks; ++number) {
-        WidgetStackConfig stack;
-        stack.id = QStringLiteral("bench-%1").arg(number);
-        WidgetInstance widget = WidgetInstance::make(weekStyle ? QStringLiteral("calendar") : nextMeeting.id());
-        if (weekStyle) widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString(week.id());
-        widget.id = QStringLiteral("w%1").arg(number);
-        stack.widgetInstances.push_back(widget);
-        library.push_back(stack);
-        pinned.push_back(DockItem::widgetStackReference(stack.id));
-    }
-    profiles.setWidgetStackLibrary(library);
-    // Once with the stacks first, so that the caches every bar fills (fonts, symbols, settings) are there before the
-    // bar without them is measured.
-    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
-    measureBarHeap(desktop.platform(), profiles);
-    profiles.replacePinnedItems(profiles.activeProfileId(), {});
-    const double emptyBar = measureBarHeap(desktop.platform(), profiles).bytes;
-    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
-    double perInstance = 0;
-    int facesMade = 0;
-    for (auto _ : state) {
-        const BarHeap heap = measureBarHeap(desktop.platform(), profiles);
-        facesMade = int(heap.faces.size());
-        perInstance = (heap.bytes - emptyBar) / stacks;
-    }
+    StackHeap heap;
+    for (auto _ : state)
+        heap = measureStackHeap(desktop.platform(), 100, [&](int) {
+            WidgetInstance widget = WidgetInstance::make(weekStyle ? QStringLiteral("calendar") : nextMeeting.id());
+            if (weekStyle) widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString(week.id());
+            return widget;
+        });
     BuiltInWidgetRegistry::clearShared();
     CalendarFamilyShared::install(nullptr);
-    state.counters["bytes_per_instance"] = perInstance;
-    state.counters["faces_made"] = facesMade;
+    state.counters["bytes_per_instance"] = heap.bytesPerStack;
+    state.counters["faces_made"] = heap.faces;
 }
 BENCHMARK(BM_CalendarFaceMemoryPerInstance)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 

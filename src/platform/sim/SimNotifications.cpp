@@ -6,7 +6,8 @@ namespace {
 
 QStringList identifiersOf(const QList<NotificationRequest>& requests) {
     QStringList result;
-    for (const NotificationRequest& request : requests) result.append(request.identifier);
+    for (const NotificationRequest& request : requests)
+        result.append(request.identifier);
     return result;
 }
 

@@ -34,10 +34,10 @@ void BootTimeTimer::start(std::chrono::nanoseconds delay) {
     // An all-zero value disarms a timerfd: the shortest wait stands for "now".
     const auto wait = std::max(delay, std::chrono::nanoseconds(1));
     const auto whole = std::chrono::floor<std::chrono::seconds>(wait);
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(whole.count());
-    spec.it_value.tv_nsec = static_cast<long>((wait - whole).count());
-    if (timerfd_settime(m_fd, 0, &spec, nullptr) != 0) return;
+    itimerspec due{};
+    due.it_value.tv_sec = static_cast<time_t>(whole.count());
+    due.it_value.tv_nsec = static_cast<long>((wait - whole).count());
+    if (timerfd_settime(m_fd, 0, &due, nullptr) != 0) return;
     m_notifier->setEnabled(true);
 }
 

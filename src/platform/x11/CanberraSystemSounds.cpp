@@ -51,7 +51,8 @@ void CanberraSystemSounds::playOrBeep(const QString& name) {
     m_queue->async([context = m_context, id, self] {
         if (context->play(id)) return;
         QMetaObject::invokeMethod(
-            qApp, [self] {
+            qApp,
+            [self] {
                 if (self) QApplication::beep();
             },
             Qt::QueuedConnection);

@@ -7,7 +7,7 @@
 namespace platform {
 class Scheduler;
 class SerialQueue;
-}
+} // namespace platform
 
 namespace platform::x11 {
 
