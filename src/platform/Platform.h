@@ -10,6 +10,7 @@
 #include "platform/AudioRecorder.h"
 #include "platform/BackgroundSounds.h"
 #include "platform/BadgeSource.h"
+#include "platform/Batteries.h"
 #include "platform/Calendars.h"
 #include "platform/Clock.h"
 #include "platform/ConnectionNotifier.h"
@@ -105,6 +106,7 @@ public:
         std::unique_ptr<KeyFocus> keyFocus;
         std::unique_ptr<Pasteboard> pasteboard;
         std::unique_ptr<MediaPlayers> mediaPlayers;
+        std::unique_ptr<Batteries> batteries;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -164,6 +166,7 @@ public:
     KeyFocus& keyFocus() const { return *m_facilities.keyFocus; }
     Pasteboard& pasteboard() const { return *m_facilities.pasteboard; }
     MediaPlayers& mediaPlayers() const { return *m_facilities.mediaPlayers; }
+    Batteries& batteries() const { return *m_facilities.batteries; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

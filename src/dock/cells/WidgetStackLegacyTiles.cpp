@@ -4,6 +4,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/BatteryWidgetContent.h"
 #include "dock/cells/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
@@ -105,9 +106,10 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendarFace(CalendarWidgetCon
                                                                   services.platform->scheduler(), face.size,
                                                                   face.isVertical));
 }
-// Until the power sources can be read the battery's slot stays clear.
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
-    return clear(face.identifier);
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face, const Services& services) {
+    if (!services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<BatteryWidgetContent>(services.platform->batteries(), face.size,
+                                                                 face.isVertical));
 }
 // Without a forecast source the tile shows what it shows before its first forecast.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face, const Services& services) {
@@ -192,7 +194,7 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, cons
     if (t == QLatin1String("clock")) return clock(face, services);
     if (t == QLatin1String("calendar")) return calendar(face, services);
     if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face, services);
-    if (t == QLatin1String("battery")) return battery(face);
+    if (t == QLatin1String("battery")) return battery(face, services);
     if (t == QLatin1String("nowPlaying")) return nowPlaying(face, services);
     if (t == QLatin1String("trash")) return trash(face, services);
     if (t == QLatin1String("fileTray")) return fileTray(face, services);

@@ -38,6 +38,7 @@
 #include "platform/x11/X11StatusItem.h"
 #include "platform/x11/X11SystemDock.h"
 #include "platform/x11/X11SystemPower.h"
+#include "platform/x11/X11Batteries.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11WindowCapture.h"
 #include "platform/x11/X11WindowServer.h"
@@ -124,6 +125,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
                      &Workspace::didWake);
     facilities.systemPower = std::make_unique<X11SystemPower>(QDBusConnection::systemBus(),
                                                               QDBusConnection::sessionBus(), *facilities.scheduler);
+    facilities.batteries = std::make_unique<X11Batteries>(QDBusConnection::systemBus());
     facilities.windowServer = std::make_unique<X11WindowServer>(xConnection, *facilities.displays);
     facilities.windowCapture =
         std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);
