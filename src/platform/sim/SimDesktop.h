@@ -25,6 +25,9 @@ class SimSpaces;
 class SimInput;
 class SimKeyFocus;
 class SimMediaPlayers;
+class SimLocation;
+class SimNotifications;
+class SimSystemSounds;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
@@ -55,6 +58,7 @@ public:
     SimWorkspace& workspace() const;
     SimSessionMonitor& sessionMonitor() const;
     SimSystemPower& systemPower() const;
+    SimLocation& location() const;
     SimPermissions& permissions() const;
     SimProcessTable& processTable() const;
     SimWindowServer& windowServer() const;
@@ -81,6 +85,8 @@ public:
     SimMediaPlayers& mediaPlayers() const;
     // The power source the battery tiles read.
     SimBatteries& batteries() const;
+    SimNotifications& notifications() const;
+    SimSystemSounds& systemSounds() const;
 
     // An empty visible frame means the whole frame.
     SimDesktop& addDisplay(DisplayInfo display);

@@ -29,6 +29,8 @@
 #include "platform/x11/X11KeyFocus.h"
 #include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11MediaPlayers.h"
+#include "platform/x11/X11Notifications.h"
+#include "platform/x11/CanberraSystemSounds.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Permissions.h"
@@ -39,6 +41,7 @@
 #include "platform/x11/X11SystemDock.h"
 #include "platform/x11/X11SystemPower.h"
 #include "platform/x11/X11Batteries.h"
+#include "platform/x11/GeoClueLocation.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11WindowCapture.h"
 #include "platform/x11/X11WindowServer.h"
@@ -126,6 +129,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.systemPower = std::make_unique<X11SystemPower>(QDBusConnection::systemBus(),
                                                               QDBusConnection::sessionBus(), *facilities.scheduler);
     facilities.batteries = std::make_unique<X11Batteries>(QDBusConnection::systemBus());
+    facilities.location = std::make_unique<GeoClueLocation>(
+        QDBusConnection::systemBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
     facilities.windowServer = std::make_unique<X11WindowServer>(xConnection, *facilities.displays);
     facilities.windowCapture =
         std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);
@@ -141,6 +146,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
     facilities.pasteboard = std::make_unique<X11Pasteboard>();
     facilities.mediaPlayers = std::make_unique<X11MediaPlayers>(QDBusConnection::sessionBus(), *facilities.clock);
+    facilities.notifications = std::make_unique<X11Notifications>();
+    facilities.systemSounds = std::make_unique<CanberraSystemSounds>(*facilities.scheduler);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());
     return facilities;
