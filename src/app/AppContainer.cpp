@@ -66,6 +66,7 @@
 #include "widgets/media/MediaRemoteService.h"
 #include "widgets/media/NowPlayingMediaSourceFanOut.h"
 #include "widgets/media/VolumeController.h"
+#include "widgets/weather/SunCycleWidget.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -145,6 +146,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(remindersWidget);
     static const WeekCalendarWidget weekCalendarWidget;
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
+    static const SunCycleWidget sunCycleWidget;
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("weather"), sunCycleWidget);
 
     VoiceMemoModel::install(&platform);
     static const VoiceMemoWidget voiceMemoWidget;

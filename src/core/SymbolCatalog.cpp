@@ -350,6 +350,7 @@ constexpr Entry entries[] = {
     {"moon.haze.fill", "status/daytime-sunset", nullptr},
     {"moon.stars.fill", "status/weather-clear-night", nullptr},
     {"hourglass", nullptr, hourglass},
+    {"cloud", "status/weather-overcast", nullptr},
     {"info.circle", nullptr, infoCircle},
     {"info.circle.fill", "status/dialog-information", nullptr},
     {"questionmark.circle.fill", "status/dialog-question", nullptr},

@@ -52,13 +52,4 @@ struct SolarDay {
     bool operator==(const SolarDay&) const = default;
 };
 
-// What every sun-cycle view draws: the day holding `now` in the system's time zone, the Sun's elevation then, and
-// the place's name (may be empty).
-struct SunCycleSnapshot {
-    SolarDay day;
-    QDateTime now;
-    double elevation = 0;
-    QString placeName;
-};
-
 } // namespace quayline
