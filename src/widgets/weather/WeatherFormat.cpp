@@ -1,6 +1,7 @@
 #include "widgets/weather/WeatherFormat.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace quayline {
 
@@ -11,7 +12,11 @@ QString WeatherFormat::hourLabel(const QDateTime& date) const {
 }
 
 QString WeatherFormat::shortTime(const QDateTime& date) const {
-    return QLocale().toString(date.toTimeZone(timeZone).time(), QLocale::ShortFormat);
+    // Some locales' short format carries seconds, which a time of day here never shows.
+    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
+    const QLocale locale;
+    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    return locale.toString(date.toTimeZone(timeZone).time(), format);
 }
 
 } // namespace quayline

@@ -173,6 +173,9 @@ TEST(SunCycleViewTest, a_square_face_at_noon_draws_the_day_sky_and_the_curve) {
             QPainter painter(&image);
             SunCycleView{{QSizeF(size), size.height() > size.width()}, snapshot, {}}.paint(painter);
         }
+        if (!qEnvironmentVariableIsEmpty("SUN_CYCLE_FACE_DUMP"))
+            image.save(qEnvironmentVariable("SUN_CYCLE_FACE_DUMP") + QString::number(size.width()) + u'x' +
+                       QString::number(size.height()) + QStringLiteral(".png"));
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corner not rounded at " << size.width() << "x" << size.height();
         const QColor top = image.pixelColor(size.width() / 2, 1);
         EXPECT_NEAR(top.blueF(), 0.85, 0.05);
