@@ -7,14 +7,17 @@
 #include "widgets/framework/WeatherLocationSettings.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetTimeline.h"
+#include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetVisibilityView.h"
+#include "widgets/weather/WeatherLiveLoader.h"
+#include "widgets/weather/WeatherPanelPlaceholder.h"
+#include "widgets/weather/WeatherUnavailableView.h"
 #include "widgets/weather/SunCyclePanel.h"
 #include "widgets/weather/SunCycleView.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -28,40 +31,31 @@ QString widgetName() {
     return QCoreApplication::translate("SunCycleWidget", "Sun Cycle");
 }
 
-// The shortest text that reads back as the same number, always with a decimal point.
-QString coordinateText(double value) {
-    QString text = QString::number(value, 'g', 17);
-    for (int precision = 1; precision <= 17; ++precision) {
-        const QString shorter = QString::number(value, 'g', precision);
-        if (shorter.toDouble() == value) {
-            text = shorter;
-            break;
-        }
-    }
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n')) text += QStringLiteral(".0");
-    return text;
-}
-
 QDateTime nowOf(const BuiltInWidgetServices& services) {
     return services.clock ? services.clock->wallNow() : QDateTime::currentDateTime();
 }
 
-// The face: the snapshot of each whole minute while it can be seen.
+// The face: the snapshot of each whole minute while it can be seen, at the place of the loaded weather or the
+// stored one.
 class SunCycleFace final : public BuiltInWidgetFace {
 public:
     explicit SunCycleFace(BuiltInWidgetContext context)
         : m_context(std::move(context)) {
-        if (m_context.services.clock && m_context.services.scheduler)
-            m_timeline = widgetTimeline(*this, *m_context.services.clock, *m_context.services.scheduler, 60);
+        if (!m_context.services.clock || !m_context.services.scheduler) return;
+        m_timeline = widgetTimeline(*this, *m_context.services.clock, *m_context.services.scheduler, 60);
+        m_loader = std::make_unique<WeatherLiveLoader>(m_context, visibility(), [this](const WeatherLiveLoader::State&) {
+            Q_EMIT repaintRequested();
+        });
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
         const QDateTime now = m_timeline && m_timeline->date().isValid() ? m_timeline->date() : nowOf(m_context.services);
-        const std::optional<SunCycleWidget::Place> place = SunCycleWidget::resolvePlace(std::nullopt, m_context);
+        const WeatherLiveLoader::State state =
+            m_loader ? m_loader->state() : WeatherLiveLoader::State{std::nullopt, weatherUnavailableText()};
+        const std::optional<SunCycleWidget::Place> place = SunCycleWidget::resolvePlace(state, m_context);
         const WidgetLayout layout{size, m_context.isVertical};
         if (!place) {
-            WidgetEmptyState{QStringLiteral("cloud"), std::nullopt, layout}.paint(painter, QPointF(),
-                                                                                  QGuiApplication::palette());
+            WeatherUnavailableView{layout, state.failure}.paint(painter, QPointF(), QGuiApplication::palette());
             return;
         }
         SunCycleView{layout, SunCycleWidget::makeSnapshot(now, *place), SunCycleWidget::formatFor(m_context, now)}
@@ -71,6 +65,7 @@ public:
 private:
     BuiltInWidgetContext m_context;
     WidgetTimeline* m_timeline = nullptr;
+    std::unique_ptr<WeatherLiveLoader> m_loader;
 };
 
 // The panel: rebuilt from a fresh snapshot each minute while shown.
@@ -85,10 +80,16 @@ public:
             m_timeline = new WidgetTimeline(60, m_visibility, *m_context.services.clock, *m_context.services.scheduler,
                                             this);
             connect(m_timeline, &WidgetTimeline::dateChanged, this, [this] { rebuild(); });
+            m_loader = std::make_unique<WeatherLiveLoader>(m_context, m_visibility,
+                                                           [this](const WeatherLiveLoader::State&) { rebuild(); });
         }
         rebuild();
     }
-    ~SunCycleLivePanel() override { delete m_timeline; }
+    ~SunCycleLivePanel() override {
+        // The loader's and the timeline's timers go before the visibility they follow.
+        m_loader.reset();
+        delete m_timeline;
+    }
 
     QWidget* content() const { return m_content; }
 
@@ -106,16 +107,14 @@ protected:
 private:
     void rebuild() {
         const QDateTime now = m_timeline && m_timeline->date().isValid() ? m_timeline->date() : nowOf(m_context.services);
-        const std::optional<SunCycleWidget::Place> place = SunCycleWidget::resolvePlace(std::nullopt, m_context);
+        const WeatherLiveLoader::State state =
+            m_loader ? m_loader->state() : WeatherLiveLoader::State{std::nullopt, weatherUnavailableText()};
+        const std::optional<SunCycleWidget::Place> place = SunCycleWidget::resolvePlace(state, m_context);
         QWidget* inner = nullptr;
-        if (place) {
+        if (place)
             inner = new SunCyclePanel(SunCycleWidget::makeSnapshot(now, *place), SunCycleWidget::formatFor(m_context, now));
-        } else {
-            //: Weather panel loading placeholder
-            auto* label = new QLabel(QCoreApplication::translate("SunCycleWidget", "Loading weather…"));
-            label->setTextFormat(Qt::PlainText);
-            inner = label;
-        }
+        else
+            inner = new WidgetPanelSection(std::nullopt, false, new WeatherPanelPlaceholder(state.failure));
         auto* next = new WidgetPanel(300, 360, std::nullopt, std::nullopt, {inner});
         if (m_content) {
             layout()->removeWidget(m_content);
@@ -130,6 +129,7 @@ private:
     BuiltInWidgetContext m_context;
     WidgetVisibilityView m_visibility;
     WidgetTimeline* m_timeline = nullptr;
+    std::unique_ptr<WeatherLiveLoader> m_loader;
     QWidget* m_content = nullptr;
 };
 
@@ -147,8 +147,9 @@ QStringList SunCycleWidget::keywords() const {
             QCoreApplication::translate("SunCycleWidget", "golden hour")};
 }
 
-std::optional<SunCycleWidget::Place> SunCycleWidget::resolvePlace(const std::optional<WidgetWeather>& weather,
+std::optional<SunCycleWidget::Place> SunCycleWidget::resolvePlace(const WeatherLoadState<WidgetWeather>& state,
                                                                   const BuiltInWidgetContext& context) {
+    const std::optional<WidgetWeather>& weather = state.weather;
     if (weather && !(weather->latitude == 0 && weather->longitude == 0))
         return Place{weather->latitude, weather->longitude, weather->locationName};
     const WeatherLocationSettings settings(context.options);
@@ -168,9 +169,7 @@ WeatherFormat SunCycleWidget::formatFor(const BuiltInWidgetContext& context, con
 }
 
 QString SunCycleWidget::placeIdentity(const BuiltInWidgetContext& context) {
-    const WeatherLocationSettings settings(context.options);
-    if (settings.useCurrentLocation) return QStringLiteral("current");
-    return coordinateText(settings.latitude) + u',' + coordinateText(settings.longitude);
+    return WeatherLiveLoader::placeIdentity(WeatherLocationSettings(context.options));
 }
 
 std::unique_ptr<BuiltInWidgetFace> SunCycleWidget::dockView(const BuiltInWidgetContext& context) const {
@@ -182,7 +181,10 @@ QWidget* SunCycleWidget::panelView(const BuiltInWidgetContext& context, std::fun
 }
 
 std::optional<QString> SunCycleWidget::tooltip(const BuiltInWidgetContext& context) const {
-    const std::optional<Place> place = resolvePlace(std::nullopt, context);
+    const WeatherLocationSettings settings(context.options);
+    std::optional<WidgetWeather> cached;
+    if (context.services.weather) cached = context.services.weather->cachedWeather(settings);
+    const std::optional<Place> place = resolvePlace({cached, std::nullopt}, context);
     if (!place) return widgetName();
     const QDateTime now = nowOf(context.services);
     const SolarDay day(now, QTimeZone::systemTimeZone(), place->latitude, place->longitude);

@@ -2,6 +2,7 @@
 
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetWeather.h"
+#include "widgets/weather/WeatherLoadState.h"
 #include "widgets/weather/SunCycleSnapshot.h"
 #include "widgets/weather/WeatherFormat.h"
 
@@ -32,7 +33,7 @@ public:
     std::optional<QString> tooltip(const BuiltInWidgetContext& context) const override;
 
     // The loaded weather's place when it has coordinates, else the stored place when the current location is off.
-    static std::optional<Place> resolvePlace(const std::optional<WidgetWeather>& weather,
+    static std::optional<Place> resolvePlace(const WeatherLoadState<WidgetWeather>& state,
                                              const BuiltInWidgetContext& context);
     // In the system's time zone.
     static SunCycleSnapshot makeSnapshot(const QDateTime& now, const Place& place);

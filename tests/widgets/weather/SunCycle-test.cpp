@@ -5,6 +5,7 @@
 #include "widgets/weather/SunCycleView.h"
 #include "widgets/weather/SunCycleWidget.h"
 #include "widgets/weather/SunElevationCurve.h"
+#include "platform/sim/SimDesktop.h"
 
 #include <QImage>
 #include <QLocale>
@@ -98,15 +99,15 @@ TEST(SunCycleWidgetTest, the_place_is_the_weathers_else_the_stored_one_and_zero_
     weather.longitude = -74;
     weather.locationName = QStringLiteral("New York");
     const BuiltInWidgetContext current = contextWith({});
-    EXPECT_FALSE(SunCycleWidget::resolvePlace(std::nullopt, current)) << "the current location waits for weather";
-    EXPECT_EQ(SunCycleWidget::resolvePlace(weather, current), (SunCycleWidget::Place{40.7, -74, "New York"}));
+    EXPECT_FALSE(SunCycleWidget::resolvePlace({}, current)) << "the current location waits for weather";
+    EXPECT_EQ(SunCycleWidget::resolvePlace({weather, std::nullopt}, current), (SunCycleWidget::Place{40.7, -74, "New York"}));
     const BuiltInWidgetContext stored = contextWith(storedPlace(48.8566, 2.3522, QStringLiteral("Paris")));
-    EXPECT_EQ(SunCycleWidget::resolvePlace(std::nullopt, stored), (SunCycleWidget::Place{48.8566, 2.3522, "Paris"}));
+    EXPECT_EQ(SunCycleWidget::resolvePlace({}, stored), (SunCycleWidget::Place{48.8566, 2.3522, "Paris"}));
     const BuiltInWidgetContext nowhere = contextWith(storedPlace(0, 0, QStringLiteral("Null Island")));
-    EXPECT_FALSE(SunCycleWidget::resolvePlace(std::nullopt, nowhere));
+    EXPECT_FALSE(SunCycleWidget::resolvePlace({}, nowhere));
     WidgetWeather unplaced = weather;
     unplaced.latitude = unplaced.longitude = 0;
-    EXPECT_FALSE(SunCycleWidget::resolvePlace(unplaced, nowhere));
+    EXPECT_FALSE(SunCycleWidget::resolvePlace({unplaced, std::nullopt}, nowhere));
 
     EXPECT_EQ(SunCycleWidget::placeIdentity(current), QStringLiteral("current"));
     EXPECT_EQ(SunCycleWidget::placeIdentity(stored), QStringLiteral("48.8566,2.3522"));
@@ -248,6 +249,49 @@ TEST(SunCycleWidgetTest, the_tooltip_names_sunrise_and_sunset_or_the_widget) {
     EXPECT_TRUE(tip->contains(QStringLiteral(", sunset ")));
     EXPECT_TRUE(widget.fillsSlot());
     EXPECT_TRUE(widget.hasPanel(contextWith({})));
+}
+
+// The client's fresh forecast for the current location, and fetches that never answer.
+class CachedWeatherSource : public WidgetWeatherSource {
+public:
+    std::optional<WidgetWeather> cached;
+    int fetches = 0;
+    std::optional<WidgetWeather> cachedWeather(const WeatherLocationSettings&) const override { return cached; }
+    void weather(const WeatherLocationSettings&, std::function<void(WeatherResult)>) override { ++fetches; }
+};
+
+TEST(SunCycleWidgetTest, with_the_current_location_the_first_frame_and_the_tooltip_use_the_cached_weather) {
+    platform::sim::SimDesktop desktop;
+    auto source = std::make_shared<CachedWeatherSource>();
+    BuiltInWidgetContext context = contextWith({}, {64, 64});
+    context.services.clock = &desktop.platform().clock();
+    context.services.scheduler = &desktop.platform().scheduler();
+    context.services.weather = source;
+    const SunCycleWidget widget;
+    const auto paint = [&] {
+        std::unique_ptr<BuiltInWidgetFace> face = widget.dockView(context);
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        face->paint(painter, QSizeF(64, 64));
+        return image;
+    };
+    // Nothing cached: the empty state, without a sky.
+    EXPECT_EQ(qAlpha(paint().pixel(32, 2)), 0);
+    EXPECT_EQ(widget.tooltip(context), QStringLiteral("Sun Cycle"));
+
+    // Cached weather where it is noon now: the sky and the curve at once, and the times in the tooltip.
+    const QDateTime now = desktop.platform().clock().wallNow().toUTC();
+    WidgetWeather weather;
+    weather.latitude = 0.5;
+    weather.longitude = std::remainder((12 - now.time().msecsSinceStartOfDay() / 3600000.0) * 15, 360);
+    weather.locationName = QStringLiteral("Noon");
+    source->cached = weather;
+    EXPECT_GT(qAlpha(paint().pixel(32, 2)), 200) << "no sky in the first frame";
+    const std::optional<QString> tip = widget.tooltip(context);
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->startsWith(QStringLiteral("Sunrise "))) << tip->toStdString();
+    EXPECT_EQ(source->fetches, 0) << "fetched while never shown";
 }
 
 } // namespace
