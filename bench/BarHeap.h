@@ -52,3 +52,36 @@ inline BarHeap measureBarHeap(platform::Platform& platform, quayline::DockProfil
     heap.bytes = double(after - before) - double(bar.sizeInBytes()) - heap.cachedBytes;
     return heap;
 }
+
+// What the stacks of `library` add per widget to a bar without them, measured at each benchmark iteration. The
+// stacks are pinned once first, so that the caches every bar fills (fonts, symbols, settings) are there before the
+// bar without them is measured.
+struct PerWidgetHeap {
+    double bytes = 0;
+    double cachedImageBytes = 0;
+    int facesMade = 0;
+};
+
+template <class BenchmarkState>
+PerWidgetHeap measurePerWidgetHeap(BenchmarkState& state, platform::Platform& platform,
+                                   quayline::DockProfileManager& profiles,
+                                   const std::vector<quayline::WidgetStackConfig>& library, int widgets) {
+    using namespace quayline;
+    std::vector<DockItem> pinned;
+    for (const WidgetStackConfig& stack : library)
+        pinned.push_back(DockItem::widgetStackReference(stack.id));
+    profiles.setWidgetStackLibrary(library);
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+    measureBarHeap(platform, profiles);
+    profiles.replacePinnedItems(profiles.activeProfileId(), {});
+    const double emptyBar = measureBarHeap(platform, profiles).bytes;
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+    PerWidgetHeap perWidget;
+    for (auto _ : state) {
+        const BarHeap heap = measureBarHeap(platform, profiles);
+        perWidget.facesMade = int(heap.faces.size());
+        perWidget.cachedImageBytes = heap.cachedBytes / widgets;
+        perWidget.bytes = (heap.bytes - emptyBar) / widgets;
+    }
+    return perWidget;
+}

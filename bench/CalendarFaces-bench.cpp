@@ -41,7 +41,6 @@ void BM_CalendarFaceMemoryPerInstance(benchmark::State& state) {
     constexpr int stacks = 100;
     DockProfileManager profiles(desktop.platform());
     std::vector<WidgetStackConfig> library;
-    std::vector<DockItem> pinned;
     for (int number = 0; number < stacks; ++number) {
         WidgetStackConfig stack;
         stack.id = QStringLiteral("bench-%1").arg(number);
@@ -50,27 +49,12 @@ void BM_CalendarFaceMemoryPerInstance(benchmark::State& state) {
         widget.id = QStringLiteral("w%1").arg(number);
         stack.widgetInstances.push_back(widget);
         library.push_back(stack);
-        pinned.push_back(DockItem::widgetStackReference(stack.id));
     }
-    profiles.setWidgetStackLibrary(library);
-    // Once with the stacks first, so that the caches every bar fills (fonts, symbols, settings) are there before the
-    // bar without them is measured.
-    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
-    measureBarHeap(desktop.platform(), profiles);
-    profiles.replacePinnedItems(profiles.activeProfileId(), {});
-    const double emptyBar = measureBarHeap(desktop.platform(), profiles).bytes;
-    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
-    double perInstance = 0;
-    int facesMade = 0;
-    for (auto _ : state) {
-        const BarHeap heap = measureBarHeap(desktop.platform(), profiles);
-        facesMade = int(heap.faces.size());
-        perInstance = (heap.bytes - emptyBar) / stacks;
-    }
+    const PerWidgetHeap heap = measurePerWidgetHeap(state, desktop.platform(), profiles, library, stacks);
     BuiltInWidgetRegistry::clearShared();
     CalendarFamilyShared::install(nullptr);
-    state.counters["bytes_per_instance"] = perInstance;
-    state.counters["faces_made"] = facesMade;
+    state.counters["bytes_per_instance"] = heap.bytes;
+    state.counters["faces_made"] = heap.facesMade;
 }
 BENCHMARK(BM_CalendarFaceMemoryPerInstance)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 

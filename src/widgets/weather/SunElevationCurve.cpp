@@ -1,5 +1,6 @@
 #include "widgets/weather/SunElevationCurve.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,10 +50,16 @@ SunElevationCurve::Geometry SunElevationCurve::geometry(QSizeF size) const {
     return g;
 }
 
-void SunElevationCurve::paint(QPainter& painter, const QRectF& rect) const {
+void SunElevationCurve::paint(QPainter& target, const QRectF& rect) const {
+    if (rect.isEmpty()) return;
+    // Drawn on an image of its own: the paint engine of the image it lands on would keep the buffers of the dashed
+    // stroke's outline for as long as that image lives.
+    const qreal ratio = target.device() ? target.device()->devicePixelRatioF() : 1;
+    QImage image((rect.size() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     const Geometry g = geometry(rect.size());
-    painter.save();
-    painter.translate(rect.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     const double w = rect.width();
     // Only what lies above the horizon line shows of the area and the solid curve.
@@ -107,7 +114,8 @@ void SunElevationCurve::paint(QPainter& painter, const QRectF& rect) const {
         painter.setBrush(white(0.9));
         painter.drawEllipse(g.sun, radius, radius);
     }
-    painter.restore();
+    painter.end();
+    target.drawImage(rect.topLeft(), image);
 }
 
 } // namespace quayline
