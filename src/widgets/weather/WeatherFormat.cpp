@@ -7,8 +7,10 @@ namespace quayline {
 
 QString WeatherFormat::hourLabel(const QDateTime& date) const {
     const QLocale locale;
-    const bool twelveHour = locale.timeFormat(QLocale::ShortFormat).contains(u'a', Qt::CaseInsensitive);
-    return locale.toString(date.toTimeZone(timeZone), twelveHour ? QStringLiteral("h AP") : QStringLiteral("HH"));
+    const QTime time = (timeZone.isValid() ? date.toTimeZone(timeZone) : date.toLocalTime()).time();
+    // The locale's own time format tells whether it writes a day-period marker.
+    const bool twelveHours = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    return locale.toString(time, twelveHours ? QStringLiteral("h AP") : QStringLiteral("HH"));
 }
 
 QString WeatherFormat::shortTime(const QDateTime& date) const {
@@ -16,7 +18,7 @@ QString WeatherFormat::shortTime(const QDateTime& date) const {
     static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
     const QLocale locale;
     const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
-    return locale.toString(date.toTimeZone(timeZone).time(), format);
+    return locale.toString((timeZone.isValid() ? date.toTimeZone(timeZone) : date.toLocalTime()).time(), format);
 }
 
 } // namespace quayline

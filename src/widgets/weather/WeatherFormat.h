@@ -8,16 +8,17 @@
 
 namespace quayline {
 
-// How a weather view writes what it shows: the temperature unit, the time zone of times of day, and the instant
-// it treats as the present. Views build one per render.
+// How a weather view writes what it shows: the unit, the time zone of times of day, and the moment it treats
+// as now. Views make one per render and pass it down.
 struct WeatherFormat {
     WidgetTemperatureUnit unit = WidgetTemperatureUnit::system;
     QTimeZone timeZone = QTimeZone::systemTimeZone();
     QDateTime now;
 
-    // The hour alone, with the AM/PM marker where the locale writes one ("14", "2 PM").
+    // The hour of `date` in the time zone, as the current locale writes an hour alone: "3 PM", or "15" where the
+    // locale counts 24 hours.
     QString hourLabel(const QDateTime& date) const;
-    // The locale's short time of day ("06:42", "6:42 AM").
+    // The locale's short time of day in the time zone, without seconds ("06:42", "6:42 AM").
     QString shortTime(const QDateTime& date) const;
 };
 

@@ -1,0 +1,94 @@
+// The quayline program with a weather slot on its bar, started as a new user is, on a desktop whose system bus
+// (a private one) carries a GeoClue stand-in. The pointer over the slot has the dock ask ahead for the weather's
+// place: GeoClue is asked once with our desktop id, and stopped once it has answered.
+
+#include "FakeGeoClue.h"
+#include "platform/x11/BusConnections.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ProgramDock.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <optional>
+
+namespace quayline {
+namespace {
+
+class WeatherProgramX11Test : public test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_sessionBus.isRunning()) << m_sessionBus.errorMessage().toStdString();
+        ASSERT_TRUE(m_systemBus.isRunning()) << m_systemBus.errorMessage().toStdString();
+        ASSERT_TRUE(m_geoClue.publish(m_systemConnections.open()));
+    }
+    void TearDown() override {
+        if (m_program.state() == QProcess::NotRunning) return;
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000)) m_program.kill();
+        m_program.waitForFinished(5000);
+    }
+
+    test::PrivatePreferencesFolder m_folder;
+    test::PrivateSessionBus m_systemBus;
+    // Made last, so the program's session bus is this one.
+    test::PrivateSessionBus m_sessionBus;
+    test::BusConnections m_systemConnections{m_systemBus};
+    test::FakeGeoClue m_geoClue;
+    QProcess m_program;
+};
+
+TEST_F(WeatherProgramX11Test, the_pointer_over_a_weather_slot_locates_the_machine_once) {
+    ASSERT_TRUE(test::writeProgramPreferences(
+        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
+                  "\"widgetIds\": [\"weather\"]}']"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBus.address());
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBus.address());
+    m_program.setProcessEnvironment(environment);
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    QImage screen;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const std::optional<QRect> previous = bar;
+            const QImage before = screen;
+            bar = test::drawnPart(session(), window);
+            screen = test::grabRootWindow(session());
+            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
+        },
+        test::helperStartTimeout));
+    // Nothing is located before a weather view asks.
+    EXPECT_TRUE(m_geoClue.calls().isEmpty());
+
+    // The stack's tile comes after the drawer's button.
+    const QPoint tile(bar->left() + bar->height() + (bar->width() / 2 - bar->height()) / 2, bar->center().y());
+    ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(tile.x() - 6), QString::number(tile.y())}));
+    ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(tile.x()), QString::number(tile.y())}));
+    ASSERT_TRUE(test::waitUntil([&] { return m_geoClue.isStarted(); }, test::helperStartTimeout))
+        << m_geoClue.calls().join(", ").toStdString();
+    EXPECT_TRUE(m_geoClue.calls().contains("Set DesktopId com.vovudidazov.quayline"));
+    EXPECT_EQ(m_geoClue.accuracyLevel, 5u);
+
+    m_geoClue.report();
+    ASSERT_TRUE(test::waitUntil([&] { return !m_geoClue.isStarted(); }, test::helperStartTimeout));
+    EXPECT_EQ(m_geoClue.calls().count("Start"), 1);
+    EXPECT_EQ(m_geoClue.calls().last(), "Stop");
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace quayline
