@@ -228,6 +228,10 @@ TEST(SunCyclePanelTest, the_status_counts_down_to_sunrise_then_sunset_then_says_
     EXPECT_EQ(golden[0].label, QStringLiteral("Morning"));
     EXPECT_EQ(golden[0].value, format.shortTime(day.goldenHourMorning->lower) + QStringLiteral(" to ") +
                                    format.shortTime(day.goldenHourMorning->upper));
+    if (!qEnvironmentVariableIsEmpty("SUN_CYCLE_FACE_DUMP"))
+        SunCyclePanel({day, day.dayStart.addSecs(5 * 3600), 0, QStringLiteral("Null Island")}, format)
+            .grab()
+            .save(qEnvironmentVariable("SUN_CYCLE_FACE_DUMP") + QStringLiteral("panel.png"));
     // The panel grows by the golden hour section.
     EXPECT_LT(SunCyclePanel({morningOnly, day.dayStart, 0, {}}, format).sizeHint().height(),
               SunCyclePanel({day, day.dayStart, 0, {}}, format).sizeHint().height() + 1);
