@@ -70,6 +70,7 @@
 #include "widgets/media/VolumeController.h"
 #include "widgets/weather/AppWidgetWeatherSource.h"
 #include "widgets/weather/WeatherClient.h"
+#include "widgets/weather/SunCycleWidget.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -152,6 +153,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(remindersWidget);
     static const WeekCalendarWidget weekCalendarWidget;
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
+    static const SunCycleWidget sunCycleWidget;
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("weather"), sunCycleWidget);
 
     VoiceMemoModel::install(&platform);
     static const VoiceMemoWidget voiceMemoWidget;

@@ -100,6 +100,20 @@ constexpr const char* infoCircle =
 constexpr const char* bolt =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M9.5 1L3 9h4l-1 6 7-8.5H8.8z"/></svg>)svg";
 
+// A battery lying on its side, on a 20 × 10 grid: the outline, its terminal and a fill of a quarter more for each
+// level.
+#define QUAYLINE_BATTERY(fill) \
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><path fill-rule="evenodd" d="M1.5 0h15A1.5 1.5 0 0 1 18 1.5v7a1.5 1.5 0 0 1-1.5 1.5h-15A1.5 1.5 0 0 1 0 8.5v-7A1.5 1.5 0 0 1 1.5 0zM1.9 1.4a.5.5 0 0 0-.5.5v6.2a.5.5 0 0 0 .5.5h14.2a.5.5 0 0 0 .5-.5V1.9a.5.5 0 0 0-.5-.5z"/><path d="M18.6 3.2h.6a.8.8 0 0 1 .8.8v2a.8.8 0 0 1-.8.8h-.6z"/>)svg" fill R"svg(</svg>)svg"
+constexpr const char* battery0 = QUAYLINE_BATTERY("");
+constexpr const char* battery25 = QUAYLINE_BATTERY(R"svg(<path d="M2.6 2.6h3.2v4.8H2.6z"/>)svg");
+constexpr const char* battery50 = QUAYLINE_BATTERY(R"svg(<path d="M2.6 2.6h6.4v4.8H2.6z"/>)svg");
+constexpr const char* battery75 = QUAYLINE_BATTERY(R"svg(<path d="M2.6 2.6h9.6v4.8H2.6z"/>)svg");
+constexpr const char* battery100 = QUAYLINE_BATTERY(R"svg(<path d="M2.6 2.6h12.8v4.8H2.6z"/>)svg");
+#undef QUAYLINE_BATTERY
+// Two bulbs meeting at the waist between two bars.
+constexpr const char* hourglass =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M3 1h10v1.5h-1V4c0 1.6-1.2 3-2.6 4 1.4 1 2.6 2.4 2.6 4v1.5h1V15H3v-1.5h1V12c0-1.6 1.2-3 2.6-4C5.2 7 4 5.6 4 4V2.5H3zm2.5 1.5V4c0 1 .9 2.1 2.5 3.1C9.6 6.1 10.5 5 10.5 4V2.5zM8 8.9c-1.6 1-2.5 2.1-2.5 3.1v1.5h5V12c0-1-.9-2.1-2.5-3.1z"/></svg>)svg";
+
 // A folder outline with a question mark: a pinned folder that is not there.
 constexpr const char* questionmarkFolder =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3.5A1.5 1.5 0 0 1 2.5 2h3.3l1.5 1.5h6.2A1.5 1.5 0 0 1 15 5v7.5a1.5 1.5 0 0 1-1.5 1.5h-11A1.5 1.5 0 0 1 1 12.5zM2.5 5.5v7h11v-7z"/><path d="M8 6.2c1.1 0 1.9.7 1.9 1.6 0 .7-.4 1.1-.9 1.4-.4.2-.5.4-.5.8v.2H7.5v-.3c0-.7.3-1.1.8-1.4.4-.2.6-.4.6-.7 0-.3-.3-.6-.8-.6s-.9.3-.9.7H6.1C6.1 6.9 6.9 6.2 8 6.2zM7.4 11h1.2v1.1H7.4z"/></svg>)svg";
@@ -322,9 +336,11 @@ constexpr Entry entries[] = {
     {"antenna.radiowaves.left.and.right", "devices/network-wireless", nullptr},
     {"wifi.slash", "status/network-wireless-offline", nullptr},
     {"airplane", "status/airplane-mode", nullptr},
-    {"battery.100", "status/battery-level-100", nullptr},
-    {"battery.50", "status/battery-level-50", nullptr},
-    {"battery.0", "status/battery-level-0", nullptr},
+    {"battery.100", nullptr, battery100},
+    {"battery.75", nullptr, battery75},
+    {"battery.50", nullptr, battery50},
+    {"battery.25", nullptr, battery25},
+    {"battery.0", nullptr, battery0},
     {"battery.100.bolt", "status/battery-level-100-charged", nullptr},
     {"sun.max.fill", "status/weather-clear", nullptr},
     {"moon.fill", "status/weather-clear-night", nullptr},
@@ -360,6 +376,12 @@ constexpr Entry entries[] = {
     {"tropicalstorm", "status/weather-severe-alert", nullptr},
     {"sunrise.fill", "status/daytime-sunrise", nullptr},
     {"sunset.fill", "status/daytime-sunset", nullptr},
+    // The sun cycle's face and panel.
+    {"sun.horizon", "status/daytime-sunrise", nullptr},
+    {"sun.horizon.fill", "status/daytime-sunrise", nullptr},
+    {"sun.haze.fill", "status/weather-few-clouds", nullptr},
+    {"moon.haze.fill", "status/daytime-sunset", nullptr},
+    {"hourglass", nullptr, hourglass},
     {"info.circle", nullptr, infoCircle},
     {"info.circle.fill", "status/dialog-information", nullptr},
     {"questionmark.circle.fill", "status/dialog-question", nullptr},

@@ -10,6 +10,7 @@
 #include "platform/AudioRecorder.h"
 #include "platform/BackgroundSounds.h"
 #include "platform/BadgeSource.h"
+#include "platform/Batteries.h"
 #include "platform/Calendars.h"
 #include "platform/Clock.h"
 #include "platform/ConnectionNotifier.h"
@@ -108,6 +109,7 @@ public:
         std::unique_ptr<KeyFocus> keyFocus;
         std::unique_ptr<Pasteboard> pasteboard;
         std::unique_ptr<MediaPlayers> mediaPlayers;
+        std::unique_ptr<Batteries> batteries;
         std::unique_ptr<Location> location;
         std::unique_ptr<Notifications> notifications;
         std::unique_ptr<SystemSounds> systemSounds;
@@ -170,6 +172,7 @@ public:
     KeyFocus& keyFocus() const { return *m_facilities.keyFocus; }
     Pasteboard& pasteboard() const { return *m_facilities.pasteboard; }
     MediaPlayers& mediaPlayers() const { return *m_facilities.mediaPlayers; }
+    Batteries& batteries() const { return *m_facilities.batteries; }
     Location& location() const { return *m_facilities.location; }
     Notifications& notifications() const { return *m_facilities.notifications; }
     SystemSounds& systemSounds() const { return *m_facilities.systemSounds; }

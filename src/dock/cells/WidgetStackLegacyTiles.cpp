@@ -4,6 +4,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/BatteryWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayWidgetContent.h"
@@ -100,9 +101,10 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, 
     return faceNode(face, std::make_unique<DailyAgendaWidgetContent>(
                               services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
 }
-// Until the power sources can be read the battery's slot stays clear.
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
-    return clear(face.identifier);
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face, const Services& services) {
+    if (!services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<BatteryWidgetContent>(services.platform->batteries(), face.size,
+                                                                 face.isVertical));
 }
 // The scene fills the slot to the card's corners.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face, const Services& services) {
@@ -206,7 +208,7 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, cons
     if (t == QLatin1String("clock")) return clock(face, services);
     if (t == QLatin1String("calendar")) return calendar(face, services);
     if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face, services);
-    if (t == QLatin1String("battery")) return battery(face);
+    if (t == QLatin1String("battery")) return battery(face, services);
     if (t == QLatin1String("nowPlaying")) return nowPlaying(face, services);
     if (t == QLatin1String("trash")) return trash(face, services);
     if (t == QLatin1String("fileTray")) return fileTray(face, services);

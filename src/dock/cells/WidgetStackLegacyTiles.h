@@ -79,7 +79,7 @@ private:
     static std::unique_ptr<DockNode> clock(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> calendar(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> dailyAgenda(const Face& face, const Services& services);
-    static std::unique_ptr<DockNode> battery(const Face& face);
+    static std::unique_ptr<DockNode> battery(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> nowPlaying(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> trash(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> fileTray(const Face& face, const Services& services);

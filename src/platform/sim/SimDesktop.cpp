@@ -4,6 +4,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimBadgeSource.h"
+#include "platform/sim/SimBatteries.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimFileViewer.h"
@@ -167,6 +168,10 @@ SimSessionMonitor& SimDesktop::sessionMonitor() const {
 
 SimMediaPlayers& SimDesktop::mediaPlayers() const {
     return static_cast<SimMediaPlayers&>(m_platform->mediaPlayers());
+}
+
+SimBatteries& SimDesktop::batteries() const {
+    return static_cast<SimBatteries&>(m_platform->batteries());
 }
 
 SimLocation& SimDesktop::location() const {

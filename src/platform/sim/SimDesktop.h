@@ -12,6 +12,7 @@ namespace platform::sim {
 class SimAccessibility;
 class SimAppMenus;
 class SimBadgeSource;
+class SimBatteries;
 class SimDisplays;
 class SimPermissions;
 class SimProcessTable;
@@ -82,6 +83,8 @@ public:
     SimAppMenus& appMenus() const;
     // The media players and what they report as now playing.
     SimMediaPlayers& mediaPlayers() const;
+    // The power source the battery tiles read.
+    SimBatteries& batteries() const;
     SimNotifications& notifications() const;
     SimSystemSounds& systemSounds() const;
 

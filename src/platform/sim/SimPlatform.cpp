@@ -35,6 +35,7 @@
 #include "platform/sim/SimStatusItem.h"
 #include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimBatteries.h"
 #include "platform/sim/SimUpdater.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
@@ -101,6 +102,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.appMenus = std::make_shared<SimAppMenus>(time);
     facilities.pasteboard = std::make_unique<SimPasteboard>();
     facilities.mediaPlayers = std::make_unique<SimMediaPlayers>();
+    facilities.batteries = std::make_unique<SimBatteries>();
     facilities.location = std::make_unique<SimLocation>();
     facilities.notifications = std::make_unique<SimNotifications>();
     facilities.systemSounds = std::make_unique<SimSystemSounds>();

@@ -41,6 +41,7 @@
 #include "platform/x11/X11StatusItem.h"
 #include "platform/x11/X11SystemDock.h"
 #include "platform/x11/X11SystemPower.h"
+#include "platform/x11/X11Batteries.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11WindowCapture.h"
 #include "platform/x11/X11WindowServer.h"
@@ -127,8 +128,9 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
                      &Workspace::didWake);
     facilities.systemPower = std::make_unique<X11SystemPower>(QDBusConnection::systemBus(),
                                                               QDBusConnection::sessionBus(), *facilities.scheduler);
-    facilities.location = std::make_unique<GeoClueLocation>(QDBusConnection::systemBus(),
-                                                            QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
+    facilities.batteries = std::make_unique<X11Batteries>(QDBusConnection::systemBus());
+    facilities.location = std::make_unique<GeoClueLocation>(
+        QDBusConnection::systemBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
     facilities.windowServer = std::make_unique<X11WindowServer>(xConnection, *facilities.displays);
     facilities.windowCapture =
         std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);

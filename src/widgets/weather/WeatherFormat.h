@@ -18,6 +18,8 @@ struct WeatherFormat {
     // The hour of `date` in the time zone, as the current locale writes an hour alone: "3 PM", or "15" where the
     // locale counts 24 hours.
     QString hourLabel(const QDateTime& date) const;
+    // The locale's short time of day in the time zone, without seconds ("06:42", "6:42 AM").
+    QString shortTime(const QDateTime& date) const;
 };
 
 } // namespace quayline

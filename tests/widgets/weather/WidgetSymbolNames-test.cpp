@@ -22,6 +22,19 @@ INSTANTIATE_TEST_SUITE_P(Weather, WidgetSymbolNames,
                          testing::Values(SymbolName{"weather", "cloud"}, SymbolName{"weather", "cloud.fill"},
                                          SymbolName{"weather", "sun.max.fill"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    SunCycle, WidgetSymbolNames,
+    testing::Values(SymbolName{"sunCycle", "sun.horizon"}, SymbolName{"sunCycle", "sunrise.fill"},
+                    SymbolName{"sunCycle", "sunset.fill"}, SymbolName{"sunCycle", "sun.max.fill"},
+                    SymbolName{"sunCycle", "moon.stars.fill"}, SymbolName{"sunCycle", "hourglass"},
+                    SymbolName{"sunCycle", "sun.horizon.fill"}, SymbolName{"sunCycle", "moon.haze.fill"},
+                    SymbolName{"sunCycle", "sun.haze.fill"}));
+
+INSTANTIATE_TEST_SUITE_P(Battery, WidgetSymbolNames,
+                         testing::Values(SymbolName{"battery", "battery.0"}, SymbolName{"battery", "battery.25"},
+                                         SymbolName{"battery", "battery.50"}, SymbolName{"battery", "battery.75"},
+                                         SymbolName{"battery", "battery.100"}, SymbolName{"battery", "bolt.fill"}));
+
 TEST(WeatherConditionSymbolNames, every_condition_has_a_picture_by_day_and_by_night) {
     for (int i = 0; i <= static_cast<int>(WeatherCondition::wintryMix); ++i) {
         const auto condition = static_cast<WeatherCondition>(i);
