@@ -49,6 +49,11 @@
 #include "widgets/calendar/NextMeetingWidget.h"
 #include "widgets/calendar/RemindersWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
+#include "widgets/clocks/FlipClockWidget.h"
+#include "widgets/clocks/OverlapClockWidget.h"
+#include "widgets/clocks/PixelClockWidget.h"
+#include "widgets/clocks/RingClockWidget.h"
+#include "widgets/clocks/WorldClockWidget.h"
 
 #include "widgets/audio/VoiceMemoModel.h"
 #include "widgets/audio/VoiceMemoWidget.h"
@@ -145,6 +150,15 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(remindersWidget);
     static const WeekCalendarWidget weekCalendarWidget;
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
+    // The clock's styles.
+    static const FlipClockWidget flipClockWidget;
+    static const PixelClockWidget pixelClockWidget;
+    static const RingClockWidget ringClockWidget;
+    static const OverlapClockWidget overlapClockWidget;
+    static const WorldClockWidget worldClockWidget;
+    for (const BuiltInWidgetModule* style : std::initializer_list<const BuiltInWidgetModule*>{
+             &flipClockWidget, &pixelClockWidget, &ringClockWidget, &overlapClockWidget, &worldClockWidget})
+        BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("clock"), *style);
 
     VoiceMemoModel::install(&platform);
     static const VoiceMemoWidget voiceMemoWidget;
