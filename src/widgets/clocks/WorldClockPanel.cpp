@@ -35,7 +35,7 @@ public:
         const int n = int(entries.size());
         return n * rowHeight + std::max(0, n - 1) * dividerSpace;
     }
-    QSize sizeHint() const override { return QSize(int(WorldClockPanel::width), contentHeight()); }
+    QSize sizeHint() const override { return QSize(int(WorldClockPanel::panelWidth), contentHeight()); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -110,7 +110,7 @@ WorldClockPanel::WorldClockPanel(Entries entries, const platform::Clock* clock, 
     m_rows->setAutoFillBackground(false);
     //: World clock panel header
     auto* section = new WidgetPanelSection(QCoreApplication::translate("WorldClockPanel", "World Clock"), false, scroll);
-    auto* panel = new WidgetPanel(width, maxWidth, std::nullopt, std::nullopt, {section});
+    auto* panel = new WidgetPanel(panelWidth, panelMaxWidth, std::nullopt, std::nullopt, {section});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);

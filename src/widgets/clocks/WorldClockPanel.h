@@ -26,8 +26,8 @@ class WorldClockPanel : public QWidget {
 public:
     using Entries = std::function<std::vector<WorldClockEntry>(const QDateTime&)>;
 
-    static constexpr double width = 280;
-    static constexpr double maxWidth = 360;
+    static constexpr double panelWidth = 280;
+    static constexpr double panelMaxWidth = 360;
     static constexpr int maxListHeight = 360;
     static constexpr int rowHeight = 40;
 
