@@ -28,19 +28,39 @@ void PixelMatrixCanvas::paint(QPainter& painter, const QRectF& rect) const {
     if (!placed) return;
     const double c = placed->cell;
     const double d = 0.78 * c;
-    QPainterPath lit;
-    QPainterPath unlit;
     const QPointF origin = rect.topLeft() + placed->origin;
-    for (int i = -placed->extraRows; i < matrix.rowCount + placed->extraRows; ++i)
-        for (int j = -placed->extraColumns; j < matrix.columns + placed->extraColumns; ++j) {
-            const QRectF dot(origin.x() + j * c + (c - d) / 2, origin.y() + i * c + (c - d) / 2, d, d);
-            const bool on = i >= 0 && i < matrix.rowCount && j >= 0 && j < matrix.columns && matrix.bits[i][j];
-            (on ? lit : unlit).addEllipse(dot);
-        }
+    QPainterPath lit;
+    for (int i = 0; i < matrix.rowCount; ++i)
+        for (int j = 0; j < matrix.columns; ++j)
+            if (matrix.bits[i][j])
+                lit.addEllipse(QRectF(origin.x() + j * c + (c - d) / 2, origin.y() + i * c + (c - d) / 2, d, d));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(unlit, QColor(255, 255, 255, int(0.06 * 255)));
+    // The unlit dots cover the whole grid, the extension included: one dim dot per cell, laid as a pattern so the
+    // many dots cost one fill (a path of them all would leave large buffers with every face's image). A lit dot
+    // covers its dim one.
+    const QRectF grid(origin.x() - placed->extraColumns * c, origin.y() - placed->extraRows * c,
+                      (matrix.columns + 2 * placed->extraColumns) * c, (matrix.rowCount + 2 * placed->extraRows) * c);
+    constexpr int stampPixels = 32;
+    static const QImage stamp = [] {
+        QImage image(stampPixels, stampPixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter dot(&image);
+        dot.setRenderHint(QPainter::Antialiasing);
+        dot.setPen(Qt::NoPen);
+        dot.setBrush(QColor(255, 255, 255, int(0.06 * 255)));
+        const double side = 0.78 * stampPixels;
+        dot.drawEllipse(QRectF((stampPixels - side) / 2, (stampPixels - side) / 2, side, side));
+        return image;
+    }();
+    QBrush pattern(stamp);
+    QTransform placement;
+    placement.translate(grid.left(), grid.top());
+    placement.scale(c / stampPixels, c / stampPixels);
+    pattern.setTransform(placement);
+    painter.fillRect(grid, pattern);
     if (!lit.isEmpty()) {
         // The glow: the lit dots drawn small and smoothly enlarged, which blurs them by about half a cell.
         const QRectF bounds = rect;
@@ -58,11 +78,16 @@ void PixelMatrixCanvas::paint(QPainter& painter, const QRectF& rect) const {
             haze.setAlphaF(0.7f);
             glowPainter.fillPath(lit, haze);
         }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(bounds.adjusted(-0.45 * c, -0.45 * c, 0.45 * c, 0.45 * c), glow);
         QColor full = tint;
         full.setAlphaF(1);
-        painter.fillPath(lit, full);
+        // Dot by dot: one long path would leave its large outline buffers with the face's image.
+        painter.setBrush(full);
+        for (int i = 0; i < matrix.rowCount; ++i)
+            for (int j = 0; j < matrix.columns; ++j)
+                if (matrix.bits[i][j])
+                    painter.drawEllipse(
+                        QRectF(origin.x() + j * c + (c - d) / 2, origin.y() + i * c + (c - d) / 2, d, d));
     }
     painter.restore();
 }

@@ -264,6 +264,7 @@ TEST(PixelFaceTest, the_panel_is_dark_and_the_lit_dots_glow_in_the_led_colour) {
         const QImage image = rendered(size, [&](QPainter& p) { view.paint(p); });
         EXPECT_EQ(image.pixel(0, 0), QColor::fromRgbF(0.07f, 0.07f, 0.07f).rgb());
         EXPECT_GT(countNear(image, image.rect(), amber, 20), 10);
+        EXPECT_GT(countNear(image, image.rect(), QColor(32, 32, 32), 4), 20) << "the dim unlit dots";
     }
 }
 
