@@ -1,27 +1,20 @@
-// The heap that 100 stacks of one clock face take per widget beyond its cached face image, as the widget stack
-// deck's benchmark measures it: the bar built from the profile, laid out and painted once, each clock in a double
-// slot. Arg 0: the plain clock (its analog face's loop measured apart, as frames); 1 flip; 2 pixel; 3 ring;
-// 4 overlap; 5 world clock.
+// The heap that 100 stacks of one clock-family widget take per widget, beyond its cached face image, and that image,
+// as the widget stack deck's benchmark measures them: the bar built from the profile, laid out and painted once on
+// the simulated desktop. Arg 0: Timer; 1: Progress; 2: the calendar tile.
 
 #include "BarHeap.h"
 #include "OffscreenBenchmarks.h"
 
-#include "dock/bar/DockView.h"
-#include "dock/cells/WidgetStackFaceNode.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
-#include "widgets/clocks/ClockFaceSource.h"
-#include "widgets/clocks/FlipClockWidget.h"
-#include "widgets/clocks/LoopFrames.h"
-#include "widgets/clocks/OverlapClockWidget.h"
-#include "widgets/clocks/PixelClockWidget.h"
-#include "widgets/clocks/RingClockWidget.h"
-#include "widgets/clocks/WorldClockWidget.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
+#include "widgets/clocks/CountdownTimerWidget.h"
+#include "widgets/clocks/DayProgressWidget.h"
+#include "widgets/clocks/FocusNotifications.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <vector>
 
 namespace {
@@ -31,15 +24,16 @@ using namespace quayline;
 void BM_ClockFaceMemoryPerInstance(benchmark::State& state) {
     platform::sim::SimDesktop desktop;
     desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
-    static const FlipClockWidget flip;
-    static const PixelClockWidget pixel;
-    static const RingClockWidget ring;
-    static const OverlapClockWidget overlap;
-    static const WorldClockWidget world;
-    const std::array<const BuiltInWidgetModule*, 6> styles{nullptr, &flip, &pixel, &ring, &overlap, &world};
-    for (const BuiltInWidgetModule* style : styles)
-        if (style) BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("clock"), *style);
-    const BuiltInWidgetModule* style = styles[std::size_t(state.range(0))];
+    CalendarFamilyStore::install(&desktop.platform());
+    CalendarFamilyShared::install(&desktop.platform());
+    FocusNotifications::install(&desktop.platform());
+    static const CountdownTimerWidget timer;
+    static const DayProgressWidget progress;
+    BuiltInWidgetRegistry::registerSharedModule(timer);
+    BuiltInWidgetRegistry::registerSharedModule(progress);
+    const QString typeId = state.range(0) == 0   ? timer.id()
+                           : state.range(0) == 1 ? progress.id()
+                                                 : QStringLiteral("calendar");
     constexpr int stacks = 100;
     DockProfileManager profiles(desktop.platform());
     std::vector<WidgetStackConfig> library;
@@ -47,9 +41,7 @@ void BM_ClockFaceMemoryPerInstance(benchmark::State& state) {
     for (int number = 0; number < stacks; ++number) {
         WidgetStackConfig stack;
         stack.id = QStringLiteral("bench-%1").arg(number);
-        stack.slotSize = WidgetStackConfig::SlotSize::double_;
-        WidgetInstance widget = WidgetInstance::make(QStringLiteral("clock"));
-        if (style) widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString(style->id());
+        WidgetInstance widget = WidgetInstance::make(typeId);
         widget.id = QStringLiteral("w%1").arg(number);
         stack.widgetInstances.push_back(widget);
         library.push_back(stack);
@@ -64,27 +56,23 @@ void BM_ClockFaceMemoryPerInstance(benchmark::State& state) {
     const double emptyBar = measureBarHeap(desktop.platform(), profiles).bytes;
     profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
     double perInstance = 0;
+    double framePerInstance = 0;
     int facesMade = 0;
-    QSizeF faceSize;
     for (auto _ : state) {
         const BarHeap heap = measureBarHeap(desktop.platform(), profiles);
         facesMade = int(heap.faces.size());
         perInstance = (heap.bytes - emptyBar) / stacks;
-        if (!heap.faces.empty()) faceSize = heap.faces.front()->designSize();
-    }
-    // The analog face's loop at a scale-2 screen: what one shown plain clock holds in frames.
-    double frameBytes = 0;
-    if (!style) {
-        const double m = std::min(faceSize.width(), faceSize.height());
-        for (const QImage& frame : renderLoopFrames(ClockFaceSource(10, 9, 0), QSizeF(0.88 * m, 0.88 * m), 2))
-            frameBytes += double(frame.sizeInBytes());
+        framePerInstance = heap.cachedBytes / std::max(1, facesMade);
     }
     BuiltInWidgetRegistry::clearShared();
+    FocusNotifications::install(nullptr);
+    CalendarFamilyShared::install(nullptr);
+    CalendarFamilyStore::install(nullptr);
     state.counters["bytes_per_instance"] = perInstance;
+    state.counters["frame_bytes_per_face"] = framePerInstance;
     state.counters["faces_made"] = facesMade;
-    state.counters["frame_bytes"] = frameBytes;
 }
-BENCHMARK(BM_ClockFaceMemoryPerInstance)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClockFaceMemoryPerInstance)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -49,7 +49,10 @@
 #include "widgets/calendar/NextMeetingWidget.h"
 #include "widgets/calendar/RemindersWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
+#include "widgets/clocks/CountdownTimerWidget.h"
+#include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
+#include "widgets/clocks/FocusNotifications.h"
 #include "widgets/clocks/OverlapClockWidget.h"
 #include "widgets/clocks/PixelClockWidget.h"
 #include "widgets/clocks/RingClockWidget.h"
@@ -163,6 +166,12 @@ AppContainer::AppContainer(platform::Platform& platform)
     VoiceMemoModel::install(&platform);
     static const VoiceMemoWidget voiceMemoWidget;
     BuiltInWidgetRegistry::registerSharedModule(voiceMemoWidget);
+    // The timers' end actions, chime and notifications run on this platform.
+    FocusNotifications::install(&platform);
+    static const DayProgressWidget dayProgressWidget;
+    BuiltInWidgetRegistry::registerSharedModule(dayProgressWidget);
+    static const CountdownTimerWidget countdownTimerWidget;
+    BuiltInWidgetRegistry::registerSharedModule(countdownTimerWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -233,6 +242,7 @@ AppContainer::~AppContainer() {
     CalendarFamilyStore::install(nullptr);
 
     VoiceMemoModel::install(nullptr);
+    FocusNotifications::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

@@ -35,6 +35,14 @@ constexpr const char* minusCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4.8 7.2h6.4v1.6H4.8z"/></svg>)svg";
 constexpr const char* playCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM6.3 4.8v6.4L11.2 8z"/></svg>)svg";
+// A stopwatch: its ring, the crown on top and the hand at twelve.
+constexpr const char* stopwatch =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M6 0h4v1.5H6zM8 2.5a6.5 6.5 0 1 1 0 13 6.5 6.5 0 0 1 0-13zm0 1.6a4.9 4.9 0 1 0 0 9.8 4.9 4.9 0 0 0 0-9.8zM7.2 5.5h1.6v3.6H7.2z"/></svg>)svg";
+constexpr const char* bellFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M8 1a1 1 0 0 1 1 1v.6A4.5 4.5 0 0 1 12.5 7v3.5L14 12v1H2v-1l1.5-1.5V7A4.5 4.5 0 0 1 7 2.6V2a1 1 0 0 1 1-1zM6.3 14h3.4a1.7 1.7 0 0 1-3.4 0z"/></svg>)svg";
+// A pie with its first quarter drawn out.
+constexpr const char* chartPie =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M7.2 1.85A6.4 6.4 0 1 0 14.15 8.8H7.2zM8.8 .05V7.2h7.15A7.2 7.2 0 0 0 8.8.05z"/></svg>)svg";
 constexpr const char* stopCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM5.6 5.6v4.8h4.8V5.6z"/></svg>)svg";
 // Vertical strokes of several heights around a middle line: a sound's waveform.
@@ -252,6 +260,9 @@ constexpr Entry entries[] = {
     {"play.circle.fill", nullptr, playCircleFill},
     {"stop.circle.fill", nullptr, stopCircleFill},
     {"pause.fill", "actions/media-playback-pause", nullptr},
+    {"timer", nullptr, stopwatch},
+    {"bell.fill", nullptr, bellFill},
+    {"chart.pie", nullptr, chartPie},
     {"stop.fill", "actions/media-playback-stop", nullptr},
     {"backward.fill", "actions/media-seek-backward", nullptr},
     {"forward.fill", "actions/media-seek-forward", nullptr},

@@ -4,22 +4,23 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AirDropWidgetContent.h"
-#include "dock/cells/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayWidgetContent.h"
 #include "dock/cells/NowPlayingWidgetContent.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashWidgetContent.h"
-#include "dock/cells/WeatherWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/ClockSettings.h"
 #include "model/NowPlayingSettings.h"
+#include "model/WeatherSettings.h"
 #include "platform/Platform.h"
+#include "widgets/calendar/CalendarWidgetContent.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/media/AudioDeviceWidgetContent.h"
+#include "widgets/weather/WeatherWidgetContent.h"
 
 #include <QSet>
 
@@ -89,29 +90,42 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face, const 
                                                                face.isVertical, settings ? *settings : ClockSettings{}));
 }
 
-// No calendar can be read here: the tiles show today and say so.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face, const Services& services) {
-    return calendarFace(CalendarWidgetContent::Kind::calendar, face, services);
+    if (!services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<CalendarWidgetContent>(
+                              services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
 }
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, const Services& services) {
     if (!services.platform) return clear(face.identifier);
     return faceNode(face, std::make_unique<DailyAgendaWidgetContent>(
                               services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
 }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
-                                                               const Services& services) {
-    if (!services.platform) return clear(face.identifier);
-    return faceNode(face, std::make_unique<CalendarWidgetContent>(kind, services.platform->clock(),
-                                                                  services.platform->scheduler(), face.size,
-                                                                  face.isVertical));
-}
 // Until the power sources can be read the battery's slot stays clear.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
     return clear(face.identifier);
 }
-// Without a forecast source the tile shows what it shows before its first forecast.
+// The scene fills the slot to the card's corners.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face, const Services& services) {
-    return faceNode(face, std::make_unique<WeatherWidgetContent>(face.size, face.isVertical, services.cardRadius));
+    if (!services.platform) return clear(face.identifier);
+    const WeatherWidgetContent::Inputs inputs = weatherInputs(face, services.cardRadius);
+    return faceNode(face, std::make_unique<WeatherWidgetContent>(*services.platform, inputs,
+                                                                 WeatherWidgetContent::Source{}));
+}
+
+WeatherWidgetContent::Inputs WidgetStackLegacyTiles::weatherInputs(const Face& face, double cardRadius) {
+    const WeatherSettings* settings =
+        face.instance.builtInSettings ? face.instance.builtInSettings->as<WeatherSettings>() : nullptr;
+    const WeatherSettings stored = settings ? *settings : WeatherSettings{};
+    WeatherWidgetContent::Inputs inputs;
+    inputs.size = face.size;
+    inputs.isVertical = face.isVertical;
+    inputs.temperatureUnit = stored.temperatureUnit;
+    inputs.useCurrentLocation = stored.useCurrentLocation;
+    inputs.locationLat = stored.locationLat;
+    inputs.locationLon = stored.locationLon;
+    inputs.locationName = stored.locationName;
+    inputs.cornerRadius = cardRadius;
+    return inputs;
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, const Services& services) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/cells/CalendarWidgetContent.h"
 #include "model/TrashSettings.h"
 #include "model/WidgetInstance.h"
 #include "model/WidgetStackConfig.h"
+#include "widgets/weather/WeatherWidgetContent.h"
 
 #include <QSizeF>
 #include <QString>
@@ -70,6 +70,8 @@ public:
                                         const WidgetInstance& drawn);
     // Whether a widget of the type takes drops on its own face (the bar's drop receivers then leave its tile alone).
     static bool hostsDropTarget(const QString& typeId);
+    // The weather tile's inputs from the instance's weather settings (their defaults when it holds none).
+    static WeatherWidgetContent::Inputs weatherInputs(const Face& face, double cardRadius);
 
 private:
     static std::unique_ptr<DockNode> placeholder(const Face& face);
@@ -77,8 +79,6 @@ private:
     static std::unique_ptr<DockNode> clock(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> calendar(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> dailyAgenda(const Face& face, const Services& services);
-    static std::unique_ptr<DockNode> calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
-                                                  const Services& services);
     static std::unique_ptr<DockNode> battery(const Face& face);
     static std::unique_ptr<DockNode> nowPlaying(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> trash(const Face& face, const Services& services);

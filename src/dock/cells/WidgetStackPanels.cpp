@@ -12,6 +12,7 @@
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "widgets/calendar/CalendarPanel.h"
 #include "widgets/calendar/DailyAgendaPanel.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetMarketplace.h"
@@ -70,8 +71,9 @@ bool WidgetStackPanels::hasPanel(const Widget& widget) {
     const QString& id = *widget.typeId;
     if (id == QLatin1String("nowPlaying")) return widget.hasMediaService;
     if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice", "dailyAgenda"})) return true;
-    // The weather and calendar panels come with their widgets; until then these tiles have none.
-    if (isOneOf(id, {"weather", "calendar", "clock"})) return false;
+    if (isOneOf(id, {"calendar", "clock"})) return true;
+    // The weather panel comes with its widget; until then this tile has none.
+    if (id == QLatin1String("weather")) return false;
     if (widget.isRegisteredModule) return widget.moduleHasPanel;
     return widget.marketplaceHasPanel;
 }
@@ -244,6 +246,15 @@ void WidgetStackPanels::showDailyAgendaPanel(const Tile& tile) {
     const platform::Clock* clock = &tile.platform->clock();
     const auto make = [clock](std::function<void()> dismiss) -> QWidget* {
         return new DailyAgendaPanel([clock] { return clock->wallNow(); }, std::move(dismiss));
+    };
+    present(tile, make, [make] { return make([] {}); });
+}
+
+void WidgetStackPanels::showCalendarPanel(const Tile& tile) {
+    if (!tile.platform) return;
+    const platform::Clock* clock = &tile.platform->clock();
+    const auto make = [clock](std::function<void()> dismiss) -> QWidget* {
+        return new CalendarPanel([clock] { return clock->wallNow(); }, std::move(dismiss));
     };
     present(tile, make, [make] { return make([] {}); });
 }

@@ -110,7 +110,8 @@ public:
     static void showAudioDevicePanel(const Tile& tile);
     // These panels come with their own widgets; until then the tile opens none.
     static void showWeatherPanel(const Tile&) {}
-    static void showCalendarPanel(const Tile&) {}
+    // The month and the selected day's events, for the calendar and clock tiles.
+    static void showCalendarPanel(const Tile& tile);
     // Today's events; the panel loads them once shown.
     static void showDailyAgendaPanel(const Tile& tile);
 

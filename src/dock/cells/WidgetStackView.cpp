@@ -998,8 +998,12 @@ void WidgetStackView::handleTap(const QString& typeId) {
         ShowDesktopWidgetContent::showDesktop(platform->windowServer(), m_inputs.presenceMonitor, settings);
         return;
     }
-    if (typeId == QLatin1String("calendar") || typeId == QLatin1String("dailyAgenda")) {
-        // At today, as the calendar tile's date block shows it.
+    if (typeId == QLatin1String("calendar")) {
+        openPreferredCalendarApp();
+        return;
+    }
+    if (typeId == QLatin1String("dailyAgenda")) {
+        // At today, as the agenda shows it.
         openPreferredCalendarApp(platform->clock().wallNow().date().startOfDay());
         return;
     }

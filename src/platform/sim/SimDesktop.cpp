@@ -12,6 +12,8 @@
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimMediaPlayers.h"
+#include "platform/sim/SimNotifications.h"
+#include "platform/sim/SimSystemSounds.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
@@ -163,6 +165,14 @@ SimSessionMonitor& SimDesktop::sessionMonitor() const {
 
 SimMediaPlayers& SimDesktop::mediaPlayers() const {
     return static_cast<SimMediaPlayers&>(m_platform->mediaPlayers());
+}
+
+SimNotifications& SimDesktop::notifications() const {
+    return static_cast<SimNotifications&>(m_platform->notifications());
+}
+
+SimSystemSounds& SimDesktop::systemSounds() const {
+    return static_cast<SimSystemSounds&>(m_platform->systemSounds());
 }
 
 SimSystemPower& SimDesktop::systemPower() const {

@@ -24,6 +24,8 @@ class SimSpaces;
 class SimInput;
 class SimKeyFocus;
 class SimMediaPlayers;
+class SimNotifications;
+class SimSystemSounds;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
@@ -78,6 +80,8 @@ public:
     SimAppMenus& appMenus() const;
     // The media players and what they report as now playing.
     SimMediaPlayers& mediaPlayers() const;
+    SimNotifications& notifications() const;
+    SimSystemSounds& systemSounds() const;
 
     // An empty visible frame means the whole frame.
     SimDesktop& addDisplay(DisplayInfo display);

@@ -12,6 +12,8 @@
 #include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimCalendars.h"
 #include "platform/sim/SimMediaPlayers.h"
+#include "platform/sim/SimNotifications.h"
+#include "platform/sim/SimSystemSounds.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
@@ -98,6 +100,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.appMenus = std::make_shared<SimAppMenus>(time);
     facilities.pasteboard = std::make_unique<SimPasteboard>();
     facilities.mediaPlayers = std::make_unique<SimMediaPlayers>();
+    facilities.notifications = std::make_unique<SimNotifications>();
+    facilities.systemSounds = std::make_unique<SimSystemSounds>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

@@ -29,6 +29,8 @@
 #include "platform/x11/X11KeyFocus.h"
 #include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11MediaPlayers.h"
+#include "platform/x11/X11Notifications.h"
+#include "platform/x11/CanberraSystemSounds.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Permissions.h"
@@ -139,6 +141,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
     facilities.pasteboard = std::make_unique<X11Pasteboard>();
     facilities.mediaPlayers = std::make_unique<X11MediaPlayers>(QDBusConnection::sessionBus(), *facilities.clock);
+    facilities.notifications = std::make_unique<X11Notifications>();
+    facilities.systemSounds = std::make_unique<CanberraSystemSounds>(*facilities.scheduler);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());
     return facilities;

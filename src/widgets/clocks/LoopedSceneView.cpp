@@ -91,12 +91,17 @@ void LoopedSceneView::paint(QPainter& painter, const QRectF& rect) const {
         m_placeholder(painter, rect.size());
         painter.restore();
     }
-    if (const QImage* frame = m_player.currentFrame()) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect, *frame);
-        painter.restore();
-    }
+    paintFrame(painter, rect);
+}
+
+bool LoopedSceneView::paintFrame(QPainter& painter, const QRectF& rect) const {
+    const QImage* frame = m_player.currentFrame();
+    if (!frame) return false;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, *frame);
+    painter.restore();
+    return true;
 }
 
 } // namespace quayline

@@ -63,6 +63,8 @@ public:
 
     // The placeholder, then the current frame over the whole rectangle.
     void paint(QPainter& painter, const QRectF& rect) const;
+    // Only the current frame; false when there is none.
+    bool paintFrame(QPainter& painter, const QRectF& rect) const;
 
     bool hasFrames() const { return m_frames && !m_frames->empty(); }
     const std::shared_ptr<const LoopFrames>& frames() const { return m_frames; }

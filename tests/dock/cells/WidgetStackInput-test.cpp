@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PresenterCase{"variantWithPanel", typed("clock", [](auto& w) { w.variantHasPanel = true; }), Presenter::module,
                       true},
-        PresenterCase{"clockCalendarNotBuilt", typed("clock"), Presenter::calendar, false},
-        PresenterCase{"calendarNotBuilt", typed("calendar"), Presenter::calendar, false},
+        PresenterCase{"clockShowsTheCalendar", typed("clock"), Presenter::calendar, true},
+        PresenterCase{"calendar", typed("calendar"), Presenter::calendar, true},
         PresenterCase{"dailyAgenda", typed("dailyAgenda"), Presenter::dailyAgenda, true},
         PresenterCase{"nowPlayingWithService", typed("nowPlaying", [](auto& w) { w.hasMediaService = true; }),
                       Presenter::nowPlaying, true},
@@ -535,8 +535,8 @@ TEST_F(WidgetStackInputTest, with_a_hover_intent_coordinator_the_hover_begins_af
     EXPECT_FALSE(shown());
 }
 
-// A click on the agenda or calendar tile opens the preferred calendar application at today; a long press on the
-// agenda opens its panel.
+// A click on the agenda opens the preferred calendar application at today, one on the calendar tile opens it without
+// a date; a long press on either opens its panel.
 TEST_F(WidgetStackInputTest, a_click_on_the_agenda_opens_the_calendar_app_at_today_and_a_long_press_its_panel) {
     settings.hoverToActivate = false;
     const QString fantastical = QStringLiteral("com.flexibits.FANTASTICAL3.mac");
@@ -551,19 +551,28 @@ TEST_F(WidgetStackInputTest, a_click_on_the_agenda_opens_the_calendar_app_at_tod
             if (call.request == platform::sim::SimFileViewer::Request::openWithDefaultApplication) urls += call.urls;
         return urls;
     };
+    WidgetStackView& dated = place(QStringLiteral("dailyAgenda"));
+    click(dated);
+    ASSERT_EQ(opened().size(), 1);
+    EXPECT_EQ(opened().last(), QUrl("x-fantastical3://show/calendar/2026-03-07"));
+    EXPECT_FALSE(shown());
+    WidgetStackView& plain = place(QStringLiteral("calendar"));
+    click(plain);
+    EXPECT_EQ(opened().size(), 1) << "no dated address";
+    ASSERT_FALSE(desktop.workspace().launchRequests().isEmpty());
+    EXPECT_EQ(desktop.workspace().launchRequests().back().bundleIdentifier, fantastical);
+    EXPECT_FALSE(shown());
     for (const char* type : {"dailyAgenda", "calendar"}) {
         SCOPED_TRACE(type);
         WidgetStackView& view = place(QString::fromLatin1(type));
-        const qsizetype before = opened().size();
-        click(view);
-        ASSERT_EQ(opened().size(), before + 1);
-        EXPECT_EQ(opened().last(), QUrl("x-fantastical3://show/calendar/2026-03-07"));
-        EXPECT_FALSE(shown());
+        router.press(centre(view), Qt::LeftButton);
+        desktop.advance(600ms);
+        router.release(centre(view), Qt::LeftButton);
+        desktop.settle();
+        EXPECT_EQ(shown(), panelId);
+        panels.hide(false, false);
+        desktop.settle();
     }
-    WidgetStackView& agenda = place(QStringLiteral("dailyAgenda"));
-    router.press(centre(agenda), Qt::LeftButton);
-    desktop.advance(600ms);
-    EXPECT_EQ(shown(), panelId);
     CalendarFamilyShared::install(nullptr);
 }
 

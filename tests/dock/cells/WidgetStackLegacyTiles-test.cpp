@@ -6,7 +6,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/cells/AirDropWidgetContent.h"
-#include "dock/cells/CalendarWidgetContent.h"
+#include "widgets/calendar/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
@@ -16,12 +16,15 @@
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/TrashWidgetContent.h"
-#include "dock/cells/WeatherWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
 #include "model/BuiltInWidgetSettings.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
+#include "widgets/weather/WeatherSky.h"
+#include "widgets/weather/WeatherScene.h"
+#include "widgets/weather/WeatherSceneCrossfade.h"
+#include "widgets/weather/WeatherWidgetContent.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 
@@ -164,11 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"dailyAgenda", "dailyAgenda", Missing::nothing, is<DailyAgendaWidgetContent>},
                     SlotCase{"dailyAgenda_without_platform", "dailyAgenda", Missing::platform, nullptr},
                     SlotCase{"weather", "weather", Missing::nothing, is<WeatherWidgetContent>},
-                    SlotCase{"weather_needs_nothing", "weather", Missing::platform, is<WeatherWidgetContent>}),
+                    SlotCase{"weather_without_platform", "weather", Missing::platform, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without a forecast the weather tile shows the clear-day sky at 0.4 without text, over its whole card up to the
-// card's corners, with the sun's glow high on the trailing side; on a grey card no pixel inside is the card's.
+// Without a forecast the weather tile shows the clear-day scene at 0.4 without text, over its whole card up to the
+// card's corners, with the sun's glow high on the trailing side once its loop is drawn; on a grey card no pixel
+// inside is the card's.
 TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clear_day_sky_to_the_cards_corners) {
     const QColor card(60, 60, 60);
     const WidgetInstance instance = WidgetInstance::make(QStringLiteral("weather"));
@@ -181,6 +185,9 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
         auto* face = dynamic_cast<WidgetStackFaceNode*>(node.get());
         ASSERT_TRUE(face);
         face->setFrame({QPointF(0, 0), QSizeF(size)});
+        auto& weather = dynamic_cast<WeatherWidgetContent&>(face->face());
+        desktop.settle();
+        ASSERT_TRUE(weather.scene().scene()->view().hasFrames());
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(card);
         {
@@ -197,9 +204,9 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
                    std::abs(a.blue() - b.blue()) <= 3;
         };
         const QColor bottom = image.pixelColor(12, size.height() - 2);
-        EXPECT_TRUE(near(bottom, mixed(WeatherWidgetContent::clearDayBottom()))) << bottom.name().toStdString();
+        EXPECT_TRUE(near(bottom, mixed(gradientColors(WeatherSky::clearDay)[1]))) << bottom.name().toStdString();
         const QColor top = image.pixelColor(12, 1);
-        EXPECT_TRUE(near(top, mixed(WeatherWidgetContent::clearDayTop()))) << top.name().toStdString();
+        EXPECT_TRUE(near(top, mixed(gradientColors(WeatherSky::clearDay)[0]))) << top.name().toStdString();
         const QColor sun = image.pixelColor(int(0.75 * size.width()), int(0.2 * size.height()));
         EXPECT_GT(sun.red(), top.red() + 15) << "the sun's glow";
         int cardPixels = 0;
@@ -287,13 +294,13 @@ TEST_F(LegacyTilesTest, the_clock_tile_draws_the_time_and_asks_again_only_at_the
     EXPECT_EQ(repaints.count(), 1);
 }
 
-// With no calendar to read, the calendar tile shows today's weekday and day, the agenda "TODAY" over its sign of no
-// access; a long tile also says there is no access, beside its accent bar (a wide one) or under it (a tall one).
-TEST_F(LegacyTilesTest, the_calendar_tiles_show_today_and_in_a_long_slot_that_they_have_no_access) {
+// Before any event is loaded the calendar tile shows today's weekday and day; a long tile also says there are no
+// upcoming events, beside its accent bar (a wide one) or under it (a tall one).
+TEST_F(LegacyTilesTest, the_calendar_tile_shows_today_and_in_a_long_slot_its_empty_message) {
     const QDate today = desktop.platform().clock().wallNow().toLocalTime().date();
-    EXPECT_EQ(CalendarWidgetContent::weekdayText(today), QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat).toUpper());
-    EXPECT_EQ(CalendarWidgetContent::dayText(QDate(2026, 3, 5)), QStringLiteral("5"));
-    EXPECT_EQ(CalendarWidgetContent::agendaHeader(), QStringLiteral("TODAY"));
+    EXPECT_EQ(CalendarUpcomingLayout::weekdayText(today),
+              QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat).toUpper());
+    EXPECT_EQ(CalendarUpcomingLayout::dayText(QDate(2026, 3, 5)), QStringLiteral("5"));
     QString typeId;
     const auto painted = [&](QSize size, QRect area) {
         const WidgetInstance instance = WidgetInstance::make(typeId);
@@ -319,7 +326,7 @@ TEST_F(LegacyTilesTest, the_calendar_tiles_show_today_and_in_a_long_slot_that_th
         SCOPED_TRACE(type);
         typeId = QString::fromLatin1(type);
         EXPECT_GT(painted({48, 48}, {0, 0, 48, 48}), 40) << "the block";
-        EXPECT_GT(painted({48, 48}, {0, 26, 48, 22}), 20) << "the day or the sign, under the header";
+        EXPECT_GT(painted({48, 48}, {0, 26, 48, 22}), 20) << "the day, under the weekday";
         EXPECT_GT(painted({150, 48}, {75, 0, 75, 48}), 40) << "the message beside the bar";
         EXPECT_GT(painted({48, 150}, {0, 75, 48, 75}), 40) << "the message under the bar";
     }

@@ -1,0 +1,402 @@
+#include "widgets/weather/WeatherPanel.h"
+
+#include "core/ScaledAnimations.h"
+#include "core/SymbolCatalog.h"
+#include "panels/kit/WidgetTextStyle.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "widgets/framework/WidgetTemperatureFormat.h"
+#include "widgets/weather/WeatherSceneCrossfade.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+constexpr double sectionPadding = 8;
+constexpr double columnGap = 4;
+constexpr double rowGap = 8;
+constexpr double cellPadding = 6;
+constexpr double cellSpacing = 4;
+
+QFont digits(QFont font) {
+    // The desktop's sans fonts draw digits of one width already; Qt 6.4 cannot ask for it.
+    return font;
+}
+
+QColor white(double alpha) {
+    return QColor::fromRgbF(1, 1, 1, float(alpha));
+}
+
+// A text with its drop shadow, black at the opacity, one point down.
+void shadowedText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& colour,
+                  double shadowOpacity) {
+    painter.setPen(QColor::fromRgbF(0, 0, 0, float(shadowOpacity)));
+    painter.drawText(rect.translated(0, 1), flags, text);
+    painter.setPen(colour);
+    painter.drawText(rect, flags, text);
+}
+
+void symbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& colour) {
+    const double side = std::min(rect.width(), rect.height());
+    const QImage image = SymbolCatalog::render(name, QSize(qCeil(side), qCeil(side)), colour,
+                                               painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    if (image.isNull()) return;
+    painter.drawImage(QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side), image);
+}
+
+double panelCornerRadius() {
+    return SettingsStore::read(SettingsKeys::panelCornerRadius());
+}
+
+} // namespace
+
+WeatherPanel::WeatherPanel(platform::Platform& platform, Settings settings, std::optional<WeatherForecastData> forecast,
+                           std::optional<QString> resolvedLocationName, QString placeholder, Load load,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_platform(platform)
+    , m_settings(std::move(settings))
+    , m_forecast(std::move(forecast))
+    , m_resolvedName(std::move(resolvedLocationName))
+    , m_placeholder(std::move(placeholder))
+    , m_load(std::move(load)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_scene = new WeatherSceneCrossfade(platform.clock(), platform.scheduler(), m_visibility, this);
+    m_scene->setSize(QSizeF(panelWidth, 1));
+    connect(m_scene, &WeatherSceneCrossfade::repaintRequested, this, qOverload<>(&QWidget::update));
+    showScene(false);
+    updateHeight();
+}
+
+WeatherPanel::~WeatherPanel() = default;
+
+QDateTime WeatherPanel::now() const {
+    return m_platform.clock().wallNow();
+}
+
+QString WeatherPanel::title() const {
+    if (m_resolvedName) return *m_resolvedName;
+    if (m_loadError) return *m_loadError;
+    return QCoreApplication::translate("WeatherPanel", "Loading…", "Weather panel loading placeholder");
+}
+
+QString WeatherPanel::hourLabel(const QDateTime& date, const QDateTime& now) {
+    const QDateTime local = date.toLocalTime();
+    const QDateTime present = now.toLocalTime();
+    if (local.date() == present.date() && local.time().hour() == present.time().hour())
+        return QCoreApplication::translate("WeatherPanel", "Now", "Weather forecast current hour label");
+    return QLocale().toString(local, QStringLiteral("HH")) + QStringLiteral(" h");
+}
+
+QString WeatherPanel::dayLabel(const QDateTime& date, const QDateTime& now) {
+    const QDateTime local = date.toLocalTime();
+    if (local.date() == now.toLocalTime().date())
+        return QCoreApplication::translate("WeatherPanel", "Today", "Weather forecast today label");
+    return QLocale().toString(local, QStringLiteral("dddd"));
+}
+
+void WeatherPanel::toggleHourly() {
+    m_showHourly = !m_showHourly;
+    updateHeight();
+    update();
+}
+
+int WeatherPanel::hourCellCount() const {
+    if (!m_forecast || m_forecast->hourly.empty()) return columns;
+    const int count = int(m_forecast->hourly.size());
+    return m_showHourly ? count : std::min(count, columns);
+}
+
+int WeatherPanel::dayRowCount() const {
+    if (m_showHourly) return 0;
+    if (!m_forecast || m_forecast->daily.empty()) return 5;
+    return int(m_forecast->daily.size());
+}
+
+int WeatherPanel::gridRows() const {
+    return (hourCellCount() + columns - 1) / columns;
+}
+
+double WeatherPanel::cellHeight() const {
+    const QFontMetricsF label(widgetFont(WidgetTextStyle::caption2, QFont::Medium));
+    const QFontMetricsF temperature(widgetFont(WidgetTextStyle::caption, QFont::DemiBold));
+    return cellPadding + label.height() + cellSpacing + widgetTextSize(WidgetTextStyle::body) + 3 + cellSpacing +
+           temperature.height() + cellPadding;
+}
+
+double WeatherPanel::rowHeight() const {
+    return 6 + QFontMetricsF(widgetFont(WidgetTextStyle::body, QFont::DemiBold)).height() + 6;
+}
+
+double WeatherPanel::gridTop() const {
+    return headerHeight + 1 + sectionPadding;
+}
+
+std::vector<QRectF> WeatherPanel::hourCellRects() const {
+    std::vector<QRectF> rects;
+    const double inner = panelWidth - 2 * sectionPadding;
+    const double cellWidth = (inner - (columns - 1) * columnGap) / columns;
+    for (int i = 0; i < hourCellCount(); ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        rects.emplace_back(sectionPadding + column * (cellWidth + columnGap), gridTop() + row * (cellHeight() + rowGap),
+                           cellWidth, cellHeight());
+    }
+    return rects;
+}
+
+void WeatherPanel::updateHeight() {
+    double height = gridTop() + gridRows() * cellHeight() + (gridRows() - 1) * rowGap;
+    if (!m_showHourly) height += 2 + 1 + 2 + dayRowCount() * rowHeight();
+    height += sectionPadding;
+    const QSize size(panelWidth, int(std::ceil(height)));
+    setFixedSize(size);
+    m_scene->setSize(QSizeF(size));
+}
+
+QSize WeatherPanel::sizeHint() const {
+    return size();
+}
+
+void WeatherPanel::showScene(bool animated) {
+    const double duration =
+        animated ? ScaledAnimations::scaledByGlobalSpeed(0.6, ScaledAnimations::currentSpeed()).value_or(0) : 0;
+    if (m_forecast) m_scene->show(m_forecast->current.condition, m_forecast->current.isDay, 1.0, duration);
+    else m_scene->show(WeatherCondition::clear, true, 0.4, duration);
+}
+
+void WeatherPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QWidget* top = window()) m_visibility.attach(top->windowHandle());
+    m_visibility.setOnScreen(true);
+    ++m_generation;
+    loadLoop(0);
+}
+
+void WeatherPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_visibility.setOnScreen(false);
+    ++m_generation; // the load of this showing stops at its next step
+    m_loading = false;
+}
+
+void WeatherPanel::loadLoop(int attempt) {
+    if (!m_load) return;
+    const quint64 generation = m_generation;
+    m_loading = true;
+    ++m_loads;
+    QPointer<WeatherPanel> self(this);
+    LoadCallbacks callbacks;
+    callbacks.update = [self, generation](std::optional<WeatherForecastData> forecast, std::optional<QString> name) {
+        if (!self || generation != self->m_generation) return;
+        if (name) self->m_resolvedName = name;
+        if (forecast && self->m_forecast != forecast) {
+            self->m_forecast = std::move(forecast);
+            self->showScene(true);
+            self->updateHeight();
+        }
+        self->update();
+    };
+    callbacks.finish = [self, generation, attempt](std::optional<QString> failure) {
+        if (!self || generation != self->m_generation) return;
+        if (!failure) {
+            self->m_loadError.reset();
+            self->m_loading = false;
+            self->update();
+            return;
+        }
+        self->m_loadError = failure;
+        self->update();
+        if (attempt + 1 >= loadAttempts) {
+            self->m_loading = false;
+            return;
+        }
+        self->m_platform.scheduler().scheduleAfter(std::chrono::milliseconds(qint64(retryDelay * 1000)),
+                                                   [self, generation, attempt] {
+                                                       if (!self || generation != self->m_generation) return;
+                                                       self->loadLoop(attempt + 1);
+                                                   });
+    };
+    m_load(std::move(callbacks));
+}
+
+void WeatherPanel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) toggleHourly();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void WeatherPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF bounds(rect());
+    const double radius = panelCornerRadius();
+    QPainterPath clip;
+    clip.addRoundedRect(bounds, radius, radius);
+    painter.setClipPath(clip);
+
+    // The scene, clipped a little wider than the panel so its edge never shows inside the rounded corners.
+    {
+        painter.save();
+        QPainterPath sceneClip;
+        sceneClip.addRoundedRect(bounds, radius + 1.5, radius + 1.5);
+        painter.setClipPath(sceneClip, Qt::IntersectClip);
+        m_scene->paint(painter, bounds);
+        painter.restore();
+    }
+
+    const WeatherSnapshot* current = m_forecast ? &m_forecast->current : nullptr;
+    const auto format = [this](double celsius) { return formatTemperature(m_settings.temperatureUnit, celsius); };
+
+    // Header.
+    const QRectF header(12, 12, panelWidth - 24, headerHeight - 24);
+    {
+        const QFont titleFont = widgetFont(WidgetTextStyle::caption, QFont::Medium);
+        painter.setFont(titleFont);
+        const QFontMetricsF titleMetrics(titleFont);
+        const double leftWidth = header.width() * 0.6;
+        const QString title = titleMetrics.elidedText(this->title(), Qt::ElideRight, leftWidth);
+        double y = header.top();
+        shadowedText(painter, QRectF(header.left(), y, leftWidth, titleMetrics.height()), Qt::AlignLeft, title,
+                     white(0.7), 0.5);
+        y += titleMetrics.height() + 2;
+        QFont big = digits(widgetFont(WidgetTextStyle::body, QFont::Bold));
+        big.setPixelSize(48);
+        painter.setFont(big);
+        const QFontMetricsF bigMetrics(big);
+        shadowedText(painter, QRectF(header.left(), y, leftWidth, bigMetrics.height()), Qt::AlignLeft,
+                     current ? format(current->temperature) : m_placeholder, Qt::white, 0.5);
+        y += bigMetrics.height() + 2;
+        if (current) {
+            painter.setFont(titleFont);
+            const QString feels = QCoreApplication::translate("WeatherPanel", "Feels like %1")
+                                      .arg(format(current->feelsLike));
+            shadowedText(painter, QRectF(header.left(), y, leftWidth, titleMetrics.height()), Qt::AlignLeft, feels,
+                         white(0.7), 0.5);
+        }
+
+        // Right column: symbol, condition, low and high.
+        const double rightWidth = header.width() - leftWidth;
+        const QRectF right(header.right() - rightWidth, header.top(), rightWidth, header.height());
+        const double symbolSide = widgetTextSize(WidgetTextStyle::title2) + 6;
+        symbol(painter, current ? current->symbolName : QStringLiteral("cloud.fill"),
+               QRectF(right.right() - symbolSide, right.top(), symbolSide, symbolSide), Qt::white);
+        double ry = right.top() + symbolSide + 4;
+        painter.setFont(titleFont);
+        const QString condition = titleMetrics.elidedText(current ? current->conditionDescription : m_placeholder,
+                                                          Qt::ElideRight, rightWidth);
+        shadowedText(painter, QRectF(right.left(), ry, rightWidth, titleMetrics.height()), Qt::AlignRight, condition,
+                     white(0.85), 0.5);
+        ry += titleMetrics.height() + 4;
+        const QFont small = digits(widgetFont(WidgetTextStyle::caption2, QFont::Medium));
+        painter.setFont(small);
+        const QFontMetricsF smallMetrics(small);
+        const QString low = current ? format(current->lowTemperature) : m_placeholder;
+        const QString high = current ? format(current->highTemperature) : m_placeholder;
+        const double icon = smallMetrics.height() * 0.8;
+        const double lowWidth = icon + 2 + smallMetrics.horizontalAdvance(low);
+        const double highWidth = icon + 2 + smallMetrics.horizontalAdvance(high);
+        double rx = right.right() - (lowWidth + 4 + highWidth);
+        for (const auto& [name, text, width] :
+             {std::tuple{QStringLiteral("arrow.down"), low, lowWidth}, {QStringLiteral("arrow.up"), high, highWidth}}) {
+            symbol(painter, name, QRectF(rx, ry + (smallMetrics.height() - icon) / 2, icon, icon), white(0.7));
+            shadowedText(painter, QRectF(rx + icon + 2, ry, width - icon - 2, smallMetrics.height()), Qt::AlignLeft,
+                         text, white(0.7), 0.5);
+            rx += width + 4;
+        }
+    }
+
+    // Divider under the header, then the forecast section's shade.
+    painter.fillRect(QRectF(0, headerHeight, panelWidth, 1), white(0.15));
+    {
+        const double top = headerHeight + 1;
+        QLinearGradient upper(0, top, 0, top + 130);
+        upper.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.1f));
+        upper.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.3f));
+        painter.fillRect(QRectF(0, top, panelWidth, 130), upper);
+        if (bounds.bottom() > top + 130) {
+            QLinearGradient lower(0, top + 130, 0, bounds.bottom());
+            lower.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.3f));
+            lower.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.8f));
+            painter.fillRect(QRectF(0, top + 130, panelWidth, bounds.bottom() - top - 130), lower);
+        }
+    }
+
+    // Hours.
+    const QDateTime present = now();
+    const QFont labelFont = widgetFont(WidgetTextStyle::caption2, QFont::Medium);
+    const QFont temperatureFont = digits(widgetFont(WidgetTextStyle::caption, QFont::DemiBold));
+    const QFontMetricsF labelMetrics(labelFont);
+    const QFontMetricsF temperatureMetrics(temperatureFont);
+    const bool hasHours = m_forecast && !m_forecast->hourly.empty();
+    const std::vector<QRectF> cells = hourCellRects();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const QRectF cell = cells[i].adjusted(0, cellPadding, 0, -cellPadding);
+        const HourForecast* hour = hasHours ? &m_forecast->hourly[i] : nullptr;
+        double y = cell.top();
+        painter.setFont(labelFont);
+        shadowedText(painter, QRectF(cell.left(), y, cell.width(), labelMetrics.height()), Qt::AlignHCenter,
+                     hour ? hourLabel(hour->date, present) : QStringLiteral("-- h"), white(0.6), 0.4);
+        y += labelMetrics.height() + cellSpacing;
+        const double side = widgetTextSize(WidgetTextStyle::body) + 3;
+        symbol(painter, hour ? hour->symbolName : QStringLiteral("cloud.fill"),
+               QRectF(cell.center().x() - side / 2, y, side, side), Qt::white);
+        y += side + cellSpacing;
+        painter.setFont(temperatureFont);
+        shadowedText(painter, QRectF(cell.left(), y, cell.width(), temperatureMetrics.height()), Qt::AlignHCenter,
+                     hour ? format(hour->temperature) : m_placeholder, Qt::white, 0.4);
+    }
+
+    if (m_showHourly) return;
+    // Days.
+    double y = gridTop() + gridRows() * cellHeight() + (gridRows() - 1) * rowGap + 2;
+    painter.fillRect(QRectF(0, y, panelWidth, 1), white(0.15));
+    y += 1 + 2;
+    const QFont dayFont = digits(widgetFont(WidgetTextStyle::body, QFont::DemiBold));
+    const QFont rowFont = digits(widgetFont(WidgetTextStyle::body));
+    const QFontMetricsF rowMetrics(dayFont);
+    const bool hasDays = m_forecast && !m_forecast->daily.empty();
+    const double left = sectionPadding + 4;
+    const double right = panelWidth - sectionPadding - 4;
+    for (int i = 0; i < dayRowCount(); ++i) {
+        if (i > 0) painter.fillRect(QRectF(sectionPadding, y, panelWidth - 2 * sectionPadding, 1), white(0.15));
+        const DayForecast* day = hasDays ? &m_forecast->daily[std::size_t(i)] : nullptr;
+        const QRectF line(left, y + 6, right - left, rowMetrics.height());
+        painter.setFont(dayFont);
+        shadowedText(painter, QRectF(line.left(), line.top(), 80, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     rowMetrics.elidedText(day ? dayLabel(day->date, present) : QStringLiteral("--"), Qt::ElideRight,
+                                           80),
+                     Qt::white, 0.4);
+        const double side = widgetTextSize(WidgetTextStyle::body) + 3;
+        symbol(painter, day ? day->symbolName : QStringLiteral("cloud.fill"),
+               QRectF(line.left() + 80 + (24 - side) / 2, line.center().y() - side / 2, side, side), Qt::white);
+        painter.setFont(rowFont);
+        const QFontMetricsF metrics(rowFont);
+        const QString high = day ? format(day->highTemperature) : m_placeholder;
+        const QString low = day ? format(day->lowTemperature) : m_placeholder;
+        const double highWidth = metrics.horizontalAdvance(high);
+        shadowedText(painter, QRectF(line.right() - highWidth, line.top(), highWidth, line.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, high, Qt::white, 0.4);
+        const double lowWidth = metrics.horizontalAdvance(low);
+        shadowedText(painter,
+                     QRectF(line.right() - highWidth - 8 - lowWidth, line.top(), lowWidth, line.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, low, white(0.6), 0.4);
+        y += rowHeight();
+    }
+}
+
+} // namespace quayline

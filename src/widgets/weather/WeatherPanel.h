@@ -1,0 +1,109 @@
+#pragma once
+
+#include "settings/store/WidgetTemperatureUnit.h"
+#include "widgets/framework/WidgetVisibilityView.h"
+#include "widgets/weather/WeatherForecastData.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class WeatherClient;
+class WeatherSceneCrossfade;
+
+// The popover of the weather tile: over the same scene as the tile, the place, the temperature, how it feels, the
+// condition and the day's low and high; below, five hours and the coming days. A click anywhere switches to the
+// grid of every forecast hour and back. It shows what the cache holds at once and loads each time it is shown,
+// up to three times 2 s apart; a failure replaces the title only while no place name is known.
+class WeatherPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 280;
+    static constexpr int headerHeight = 130;
+    static constexpr int loadAttempts = 3;
+    static constexpr double retryDelay = 2; // seconds
+    static constexpr int columns = 5;
+
+    struct Settings {
+        WidgetTemperatureUnit temperatureUnit = WidgetTemperatureUnit::system;
+        bool useCurrentLocation = true;
+        double locationLat = 0;
+        double locationLon = 0;
+        QString locationName;
+    };
+
+    // One load: `update` shows a forecast and place name as soon as they are known (several times, or never), then
+    // `finish` once with the failure's description, or none on success.
+    struct LoadCallbacks {
+        std::function<void(std::optional<WeatherForecastData> forecast, std::optional<QString> name)> update;
+        std::function<void(std::optional<QString> failure)> finish;
+    };
+    using Load = std::function<void(LoadCallbacks)>;
+
+    WeatherPanel(platform::Platform& platform, Settings settings, std::optional<WeatherForecastData> forecast,
+                 std::optional<QString> resolvedLocationName, QString placeholder, Load load,
+                 QWidget* parent = nullptr);
+    ~WeatherPanel() override;
+
+    QString title() const;
+    static QString hourLabel(const QDateTime& date, const QDateTime& now);
+    static QString dayLabel(const QDateTime& date, const QDateTime& now);
+
+    void toggleHourly();
+    bool showHourly() const { return m_showHourly; }
+    const std::optional<WeatherForecastData>& forecastData() const { return m_forecast; }
+    const std::optional<QString>& resolvedLocationName() const { return m_resolvedName; }
+    const std::optional<QString>& loadErrorMessage() const { return m_loadError; }
+    int loadCount() const { return m_loads; }
+    bool isLoading() const { return m_loading; }
+    // The hour cells on show: the hourly list's first five, every hour in the grid, or five placeholders.
+    int hourCellCount() const;
+    int dayRowCount() const;
+    // Where the hour cells stand, in the panel's coordinates.
+    std::vector<QRectF> hourCellRects() const;
+    WeatherSceneCrossfade& scene() { return *m_scene; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void loadLoop(int attempt);
+    void showScene(bool animated);
+    void updateHeight();
+    QDateTime now() const;
+    double gridTop() const;
+    double rowHeight() const;
+    double cellHeight() const;
+    int gridRows() const;
+
+    platform::Platform& m_platform;
+    Settings m_settings;
+    std::optional<WeatherForecastData> m_forecast;
+    std::optional<QString> m_resolvedName;
+    std::optional<QString> m_loadError;
+    QString m_placeholder;
+    Load m_load;
+    bool m_showHourly = false;
+    bool m_loading = false;
+    int m_loads = 0;
+    quint64 m_generation = 0; // a load of an earlier showing drops its answer
+    WidgetVisibilityView m_visibility;
+    WeatherSceneCrossfade* m_scene = nullptr;
+};
+
+} // namespace quayline

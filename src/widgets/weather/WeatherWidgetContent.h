@@ -1,0 +1,107 @@
+#pragma once
+
+#include "settings/store/WidgetTemperatureUnit.h"
+#include "widgets/framework/BuiltInWidgetFace.h"
+#include "widgets/weather/WeatherForecastData.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class WeatherClient;
+class WeatherSceneCrossfade;
+class WidgetTickModifier;
+
+// The face of a "weather" slot: the weather scene edge to edge and over it, in white, the temperature and, as the
+// slot grows longer, the high and low and the condition. It shows what the weather client's cache holds at once
+// (or the clear-day sky, faded, with no text), refreshes when it comes on screen and every 15 minutes while seen,
+// and fades to each new snapshot. A failure never shows: the tile keeps what it showed.
+class WeatherWidgetContent : public BuiltInWidgetFace {
+    Q_OBJECT
+public:
+    static constexpr double emptyOpacity = 0.4;
+    static constexpr double refreshInterval = 900; // seconds
+    static constexpr double retryDelay = 30;       // seconds, while nothing is shown
+    static constexpr int fetchAttempts = 3;
+    static constexpr double updateDuration = 0.6; // seconds, before the animation speed
+
+    struct Inputs {
+        QSizeF size;
+        bool isVertical = false;
+        WidgetTemperatureUnit temperatureUnit = WidgetTemperatureUnit::system;
+        bool useCurrentLocation = true;
+        double locationLat = 0;
+        double locationLon = 0;
+        QString locationName;
+        double cornerRadius = 0; // the card's corners, which the scene keeps
+    };
+
+    // How the tile gets its weather: the cache's answer now, and a refresh that answers once. Unset: none.
+    struct Source {
+        std::function<std::optional<WeatherSnapshot>()> cached;
+        std::function<void(std::function<void(std::optional<WeatherSnapshot>)>)> fetch; // none: it failed
+    };
+
+    WeatherWidgetContent(platform::Platform& platform, Inputs inputs, Source source, QObject* parent = nullptr);
+    ~WeatherWidgetContent() override;
+
+    // The place the loader belongs to: "true" or "false" for the current location, "-", latitude "," longitude.
+    static QString locationIdentity(const Inputs& inputs);
+
+    // The readout's layout in a slot.
+    struct Readout {
+        enum class Kind { compact, verticalLong, horizontalLong };
+        Kind kind = Kind::compact;
+        bool showsCondition = false;
+        double spacing = 0; // between the temperature and what follows
+        bool operator==(const Readout&) const = default;
+    };
+    static Readout readout(QSizeF size, bool isVertical);
+
+    // One text of the readout where it is drawn.
+    struct ReadoutItem {
+        enum class Role { temperature, condition, high, low };
+        Role role = Role::temperature;
+        QString text;
+        QString symbol; // before the text: "arrow.up", "arrow.down"; empty: none
+        QFont font;
+        QRectF rect;
+        int maximumLines = 1;
+    };
+    static std::vector<ReadoutItem> readoutItems(const WeatherSnapshot& snapshot, const Inputs& inputs);
+
+    const std::optional<WeatherSnapshot>& shown() const { return m_shown; }
+    const Inputs& inputs() const { return m_inputs; }
+    WeatherSceneCrossfade& scene() { return *m_scene; }
+    int fetchCount() const { return m_fetches; }
+
+    void setLayout(QSizeF size, bool isVertical);
+    void paint(QPainter& painter, const QSizeF& size) override;
+
+private:
+    void refresh(int attempt, std::function<void()> done);
+    void apply(const WeatherSnapshot& snapshot);
+    void showScene(bool animated);
+
+    platform::Platform& m_platform;
+    Inputs m_inputs;
+    Source m_source;
+    std::optional<WeatherSnapshot> m_shown;
+    WeatherSceneCrossfade* m_scene = nullptr;
+    WidgetTickModifier* m_tick = nullptr;
+    quint64 m_generation = 0; // a refresh of an older showing drops its answer
+    int m_fetches = 0;
+};
+
+} // namespace quayline
