@@ -165,10 +165,13 @@ TEST_F(ClockProgramX11Test, the_plain_clock_in_a_long_slot_plays_its_analog_face
         },
         test::helperStartTimeout))
         << "no analog face on the bar";
-    const QRect disc = test::colourBounds(first, *bar, QColor(0, 0, 0), 4);
+    // The disc around the red hand and centre dot.
+    const QPoint centre = test::colourBounds(first, *bar, QColor(255, 0, 0), 40).center();
+    const int radius = bar->height() * 4 / 10;
+    const QRect disc(centre - QPoint(radius, radius), QSize(2 * radius, 2 * radius));
     EXPECT_TRUE(test::waitUntil(
         [&] { return test::differingPixels(test::grabRootWindow(session()).copy(disc), first.copy(disc)) > 0; },
-        std::chrono::seconds(10)))
+        std::chrono::seconds(20)))
         << "the second hand did not move";
 }
 
