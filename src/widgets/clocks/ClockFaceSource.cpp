@@ -21,7 +21,8 @@ void hand(QPainter& painter, QPointF centre, double length, double angle, const 
 } // namespace
 
 int ClockFaceSource::secondAt(double progress) {
-    if (!std::isfinite(progress)) return 0;
+    // The renderer passes 0 up to 1; anything else that would not round to a whole number safely reads as 0.
+    if (!std::isfinite(progress) || std::abs(progress) > 1e6) return 0;
     const long rounded = std::lround(progress * 60);
     return int(((rounded % 60) + 60) % 60);
 }

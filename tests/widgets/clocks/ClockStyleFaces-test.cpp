@@ -1,6 +1,7 @@
 // The clock styles drawn offscreen: which layout each slot shape gets (cards, numerals, rings, tiles), the
 // fitted numerals' scale and placement, and the pixels of each face at the dock's common sizes.
 
+#include "core/SymbolCatalog.h"
 #include "model/ProfileKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
@@ -416,10 +417,13 @@ TEST(ClockStyleModulesTest, each_style_ticks_as_its_slot_and_options_ask_and_cli
         EXPECT_EQ(module->tap({}).bundleIdentifier, QStringLiteral("com.apple.clock")) << module->id().toStdString();
         EXPECT_TRUE(module->tooltip({}).has_value());
         EXPECT_FALSE(module->hasPanel({}));
+        EXPECT_TRUE(SymbolCatalog::has(module->symbol())) << module->symbol().toStdString();
         delete module;
     }
     EXPECT_EQ(WorldClockWidget().tap({}).kind, BuiltInWidgetTap::Kind::showPanel);
     EXPECT_TRUE(WorldClockWidget().hasPanel({}));
+    for (const char* symbol : {"globe", "sun.max.fill", "moon.stars.fill"})
+        EXPECT_TRUE(SymbolCatalog::has(QString::fromLatin1(symbol))) << symbol;
     EXPECT_TRUE(PixelClockWidget().fillsSlot());
     EXPECT_TRUE(WorldClockWidget().fillsSlot());
     EXPECT_FALSE(FlipClockWidget().fillsSlot());
