@@ -69,15 +69,14 @@ protected:
         if (!m_program.waitForStarted()) return std::nullopt;
         const QString window = test::waitForDockWindow(session(), m_program.processId());
         if (window.isEmpty()) return std::nullopt;
+        // The bar slides in and lays out: two looks in a row agree on where it is once it has. Its faces change
+        // by the second (the analog face's hand), so the screen itself is never waited on to stand still.
         std::optional<QRect> bar;
-        QImage screen;
         const bool settled = test::waitUntil(
             [&] {
                 const std::optional<QRect> previous = bar;
-                const QImage before = screen;
                 bar = test::drawnPart(session(), window);
-                screen = test::grabRootWindow(session());
-                return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
+                return bar && bar->width() > bar->height() && bar == previous;
             },
             test::helperStartTimeout);
         if (!settled) return std::nullopt;
@@ -114,19 +113,22 @@ class ClockProgramX11Test : public ClockStylesProgramX11Test {};
 TEST_F(ClockProgramX11Test, a_click_on_the_world_clock_opens_its_panel_of_cities) {
     const std::optional<QRect> bar = startWithClock(R"({"variant": {"string": "worldClock"}})");
     ASSERT_TRUE(bar);
-    // New York, London and Tokyo: a night or a day tile, whichever the hour; the first tile's sky.
+    // New York, London and Tokyo: a night or a day tile, whichever the hour; the first tile's sky, found at the same
+    // place in two looks in a row once the bar stands still.
     QRect tile;
     ASSERT_TRUE(test::waitUntil(
         [&] {
             const QImage screen = test::grabRootWindow(session());
+            const QRect previous = tile;
+            tile = QRect();
             for (const QColor sky : {QColor(41, 43, 92), QColor(77, 153, 242), QColor(50, 124, 227)}) {
                 const QRect found = test::colourBounds(screen, *bar, sky, 20);
                 if (found.width() > 10) {
                     tile = found;
-                    return true;
+                    break;
                 }
             }
-            return false;
+            return tile.isValid() && tile == previous;
         },
         test::helperStartTimeout));
     const QSet<QString> before = visibleWindows();
