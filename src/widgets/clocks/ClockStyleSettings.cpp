@@ -18,8 +18,7 @@ ClockStyleSettings ClockStyleSettings::fromOptions(const WidgetOptionValues& opt
     settings.showSeconds = storedBool(options.stored, "showSeconds");
     settings.showDate = storedBool(options.stored, "showDate");
     const auto zone = options.stored.find(QStringLiteral("timezoneIdentifier"));
-    const std::optional<QString> identifier =
-        zone != options.stored.end() ? zone->second.stringValue() : std::nullopt;
+    const std::optional<QString> identifier = zone != options.stored.end() ? zone->second.stringValue() : std::nullopt;
     if (identifier && !identifier->isEmpty()) {
         const QTimeZone named(identifier->toUtf8());
         if (named.isValid()) settings.timeZone = named;

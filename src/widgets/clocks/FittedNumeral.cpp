@@ -31,12 +31,12 @@ QFont baseFont(FittedNumeral::Design design) {
 
 struct Layout {
     QFont font;
-    double textWidth = 0;  // w0
-    double baseline = 0;   // b
-    double capHeight = 0;  // capH
-    double boxWidth = 0;   // tw
-    double margin = 0;     // g
-    double boxHeight = 0;  // bh
+    double textWidth = 0; // w0
+    double baseline = 0;  // b
+    double capHeight = 0; // capH
+    double boxWidth = 0;  // tw
+    double margin = 0;    // g
+    double boxHeight = 0; // bh
 };
 
 std::optional<Layout> layoutOf(const FittedNumeral& numeral) {
@@ -71,7 +71,8 @@ double FittedNumeral::capHeightRatio(Design design, QFont::Weight weight) {
     font.setPixelSize(100);
     font.setWeight(weight);
     const QFontMetricsF metrics(font);
-    const double ratio = metrics.ascent() > 0 && metrics.capHeight() > 0 ? metrics.capHeight() / metrics.ascent() : 0.74;
+    const double ratio =
+        metrics.ascent() > 0 && metrics.capHeight() > 0 ? metrics.capHeight() / metrics.ascent() : 0.74;
     ratios.insert(key, ratio);
     return ratio;
 }
@@ -79,8 +80,7 @@ double FittedNumeral::capHeightRatio(Design design, QFont::Weight weight) {
 std::optional<FittedNumeral::Placement> FittedNumeral::placement(const QSizeF& canvas) const {
     const std::optional<Layout> layout = layoutOf(*this);
     if (!layout) return std::nullopt;
-    const double scale =
-        std::min(heightFill * canvas.height() / layout->boxHeight, canvas.width() / layout->boxWidth);
+    const double scale = std::min(heightFill * canvas.height() / layout->boxHeight, canvas.width() / layout->boxWidth);
     const double width = layout->boxWidth * scale;
     const double height = layout->boxHeight * scale;
     double x = (canvas.width() - width) / 2;

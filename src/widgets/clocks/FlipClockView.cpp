@@ -195,8 +195,8 @@ void FlipClockView::paint(QPainter& painter, const QPalette& palette) const {
     for (std::size_t i = 0; i < shown.cards.size(); ++i)
         shown.cards[i].paint(painter, shown.cardFrames[i]);
     if (shown.dateFrame)
-        FlipDateLabel{ClockReading(date, settings), ClockSlotShape(size, isVertical).m()}.paint(painter, *shown.dateFrame,
-                                                                                               palette);
+        FlipDateLabel{ClockReading(date, settings), ClockSlotShape(size, isVertical).m()}.paint(
+            painter, *shown.dateFrame, palette);
 }
 
 } // namespace quayline

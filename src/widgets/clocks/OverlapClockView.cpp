@@ -38,7 +38,8 @@ std::vector<CaptionLine> captionLines(const OverlapCaption& caption, const QPale
         lines.push_back({locale.toString(day, QStringLiteral("ddd")), bold, primary});
     }
     if (const std::optional<QString> period = caption.reading.periodText())
-        lines.push_back({*period, widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, caption.dim), QFont::DemiBold),
+        lines.push_back({*period,
+                         widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, caption.dim), QFont::DemiBold),
                          ClockFamily::accentColor()});
     return lines;
 }
@@ -56,8 +57,13 @@ OverlapNumerals::Blocks OverlapNumerals::blocks() const {
 
 void OverlapNumerals::paint(QPainter& painter, const QPointF& origin, const QPalette& palette) const {
     const Blocks placed = blocks();
-    FittedNumeral{reading.hourText(),          QFont::Black, FittedNumeral::Design::rounded, ClockFamily::accentColor(),
-                  Qt::AlignLeft | Qt::AlignTop, 1,           QStringLiteral("00")}
+    FittedNumeral{reading.hourText(),
+                  QFont::Black,
+                  FittedNumeral::Design::rounded,
+                  ClockFamily::accentColor(),
+                  Qt::AlignLeft | Qt::AlignTop,
+                  1,
+                  QStringLiteral("00")}
         .paint(painter, placed.hour.translated(origin));
     QColor minuteColour = widgetForeground(palette, WidgetForeground::primary);
     minuteColour.setAlphaF(minuteColour.alphaF() * 0.88f);

@@ -106,8 +106,8 @@ QColor PixelClockView::ledColor(const WidgetOptionValues& options) {
     return ClockFamily::accentColor();
 }
 
-std::vector<PixelMatrix::Line> PixelClockView::lines(const ClockReading& reading, const QSizeF& size,
-                                                     bool isVertical, bool withSeconds) {
+std::vector<PixelMatrix::Line> PixelClockView::lines(const ClockReading& reading, const QSizeF& size, bool isVertical,
+                                                     bool withSeconds) {
     const ClockSlotShape shape(size, isVertical);
     const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     const PixelMatrix::Line hour = PixelGlyph::glyphs(reading.paddedHourText());
@@ -120,7 +120,8 @@ std::vector<PixelMatrix::Line> PixelClockView::lines(const ClockReading& reading
         if (second) result.push_back(*second);
         const bool periodLeftOut = shape.isVeryLong() && second;
         if (!reading.use24Hour && !periodLeftOut)
-            result.push_back({reading.hour >= 12 ? PixelGlyph::letterP() : PixelGlyph::letterA(), PixelGlyph::letterM()});
+            result.push_back(
+                {reading.hour >= 12 ? PixelGlyph::letterP() : PixelGlyph::letterA(), PixelGlyph::letterM()});
         return result;
     }
     PixelMatrix::Line line = hour;

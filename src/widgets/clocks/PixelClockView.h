@@ -21,7 +21,7 @@ struct PixelMatrixCanvas {
     // The cell side and the first cell's corner; none when the matrix is empty or the canvas has no room.
     struct Grid {
         double cell = 0;
-        QPointF origin;  // of the matrix's dot (0, 0)
+        QPointF origin; // of the matrix's dot (0, 0)
         int extraColumns = 0;
         int extraRows = 0;
     };

@@ -15,7 +15,8 @@ QString PixelClockWidget::name() const {
 
 QStringList PixelClockWidget::keywords() const {
     //: Widget search keyword
-    return {QCoreApplication::translate("PixelClockWidget", "time"), QCoreApplication::translate("PixelClockWidget", "LED"),
+    return {QCoreApplication::translate("PixelClockWidget", "time"),
+            QCoreApplication::translate("PixelClockWidget", "LED"),
             QCoreApplication::translate("PixelClockWidget", "dot matrix"),
             QCoreApplication::translate("PixelClockWidget", "retro")};
 }
@@ -28,13 +29,15 @@ std::vector<WidgetOptionDescriptor> PixelClockWidget::optionDescriptors() const 
     //: Pixel clock widget option
     const QString title = QCoreApplication::translate("PixelClockWidget", "LED Color");
     const WidgetOptionDescriptor descriptor{
-        QStringLiteral("color"), title,
+        QStringLiteral("color"),
+        title,
         WidgetOptionDescriptor::Choice{{colour("accent", QT_TRANSLATE_NOOP("PixelClockWidget", "Accent")),
                                         colour("green", QT_TRANSLATE_NOOP("PixelClockWidget", "Green")),
                                         colour("amber", QT_TRANSLATE_NOOP("PixelClockWidget", "Amber")),
                                         colour("white", QT_TRANSLATE_NOOP("PixelClockWidget", "White"))},
                                        QStringLiteral("accent")},
-        std::nullopt, {}};
+        std::nullopt,
+        {}};
     return {descriptor};
 }
 

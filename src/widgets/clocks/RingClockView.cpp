@@ -79,8 +79,9 @@ void RingStack::paint(QPainter& painter, const QRectF& square, const QPalette& p
     if (drawsCenterTime()) {
         const double inner = innerDiameter();
         const QString text = reading.hourMinuteText();
-        const QFont font = fittedFont(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption, 0.9 * inner), QFont::Bold),
-                                      text, 0.86 * inner, 0.5);
+        const QFont font =
+            fittedFont(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption, 0.9 * inner), QFont::Bold), text,
+                       0.86 * inner, 0.5);
         painter.setFont(font);
         painter.setPen(widgetForeground(palette, WidgetForeground::primary));
         const QRectF middle(square.center().x() - 0.43 * inner, square.center().y() - inner / 2, 0.86 * inner, inner);
@@ -93,16 +94,17 @@ QString RingClockReadout::dateText(double width) const {
     const QLocale locale;
     const QDate day = reading.zoned().date();
     const QFontMetricsF metrics(smallFont(dim));
-    const QStringList forms{locale.toString(day, QStringLiteral("ddd MMM d")), locale.toString(day, QStringLiteral("ddd d")),
-                            QString::number(day.day())};
+    const QStringList forms{locale.toString(day, QStringLiteral("ddd MMM d")),
+                            locale.toString(day, QStringLiteral("ddd d")), QString::number(day.day())};
     for (const QString& form : forms)
         if (metrics.horizontalAdvance(form) <= width) return form;
     return forms.last();
 }
 
 QStringList RingClockReadout::legendValues() const {
-    QStringList values{QString::number(reading.use24Hour ? reading.hour : (reading.hour % 12 == 0 ? 12 : reading.hour % 12)),
-                       twoDigits(reading.minute)};
+    QStringList values{
+        QString::number(reading.use24Hour ? reading.hour : (reading.hour % 12 == 0 ? 12 : reading.hour % 12)),
+        twoDigits(reading.minute)};
     if (showsSeconds) values << twoDigits(reading.second);
     return values;
 }
@@ -144,8 +146,8 @@ void RingClockReadout::paint(QPainter& painter, const QRectF& rect, const QPalet
         const double h = QFontMetricsF(font).height();
         painter.setFont(font);
         painter.setPen(colour);
-        painter.drawText(QRectF(rect.left(), y, rect.width(), h), int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine,
-                         text);
+        painter.drawText(QRectF(rect.left(), y, rect.width(), h),
+                         int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, text);
         y += h + spacing;
     };
     if (showsDate && alignment & Qt::AlignLeft && period) {
@@ -159,7 +161,8 @@ void RingClockReadout::paint(QPainter& painter, const QRectF& rect, const QPalet
         painter.drawText(QPointF(rect.left(), y + bigMetrics.ascent()), time);
         painter.setFont(little);
         painter.setPen(secondary);
-        painter.drawText(QPointF(rect.left() + bigMetrics.horizontalAdvance(time + u' '), y + bigMetrics.ascent()), *period);
+        painter.drawText(QPointF(rect.left() + bigMetrics.horizontalAdvance(time + u' '), y + bigMetrics.ascent()),
+                         *period);
         y += h + spacing;
     } else {
         line(time, timeFont(dim), primary);
@@ -171,7 +174,8 @@ void RingClockReadout::paint(QPainter& painter, const QRectF& rect, const QPalet
         const QFontMetricsF metrics(font);
         const double dot = legendDot(dim);
         const QStringList values = legendValues();
-        const std::vector<QColor> colours{RingStack::hourColour(), RingStack::minuteColour(), RingStack::secondColour()};
+        const std::vector<QColor> colours{RingStack::hourColour(), RingStack::minuteColour(),
+                                          RingStack::secondColour()};
         double width = 0;
         for (const QString& value : values)
             width += dot + 3 + metrics.horizontalAdvance(value);

@@ -16,7 +16,8 @@ QString RingClockWidget::name() const {
 
 QStringList RingClockWidget::keywords() const {
     //: Widget search keyword
-    return {QCoreApplication::translate("RingClockWidget", "time"), QCoreApplication::translate("RingClockWidget", "rings"),
+    return {QCoreApplication::translate("RingClockWidget", "time"),
+            QCoreApplication::translate("RingClockWidget", "rings"),
             QCoreApplication::translate("RingClockWidget", "progress")};
 }
 

@@ -154,11 +154,12 @@ void WorldClockTile::paint(QPainter& painter, const QPointF& origin) const {
     }
     case Shape::square: {
         const double rowHeight = std::max(symbolSize, cityHeight);
-        PanelSymbol::paint(painter, symbol,
-                           QRectF(content.right() - symbolSize, content.top() + (rowHeight - symbolSize) / 2, symbolSize,
-                                  symbolSize),
-                           symbolColour);
-        drawLine(painter, QRectF(content.left(), content.top(), std::max(0.0, content.width() - symbolSize - 2), rowHeight),
+        PanelSymbol::paint(
+            painter, symbol,
+            QRectF(content.right() - symbolSize, content.top() + (rowHeight - symbolSize) / 2, symbolSize, symbolSize),
+            symbolColour);
+        drawLine(painter,
+                 QRectF(content.left(), content.top(), std::max(0.0, content.width() - symbolSize - 2), rowHeight),
                  cityText, city, Qt::white, cityScale);
         const QRectF details(content.left(), content.bottom() - detailHeight, content.width(), detailHeight);
         drawLine(painter, details, detailText, detail, white75, 0.7);

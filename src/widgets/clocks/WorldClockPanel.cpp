@@ -1,8 +1,8 @@
 #include "widgets/clocks/WorldClockPanel.h"
 
 #include "panels/kit/PanelSymbol.h"
-#include "platform/Clock.h"
 #include "panels/kit/WidgetTextStyle.h"
+#include "platform/Clock.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetTimeline.h"
@@ -109,7 +109,8 @@ WorldClockPanel::WorldClockPanel(Entries entries, const platform::Clock* clock, 
     scroll->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     //: World clock panel header
-    auto* section = new WidgetPanelSection(QCoreApplication::translate("WorldClockPanel", "World Clock"), false, scroll);
+    auto* section =
+        new WidgetPanelSection(QCoreApplication::translate("WorldClockPanel", "World Clock"), false, scroll);
     auto* panel = new WidgetPanel(panelWidth, panelMaxWidth, std::nullopt, std::nullopt, {section});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

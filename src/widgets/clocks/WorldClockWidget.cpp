@@ -32,8 +32,8 @@ QStringList WorldClockWidget::keywords() const {
 std::vector<WidgetOptionDescriptor> WorldClockWidget::optionDescriptors() const {
     //: World clock widget option
     const QString title = QCoreApplication::translate("WorldClockWidget", "Cities");
-    const WidgetOptionDescriptor descriptor{QStringLiteral("timeZones"), title,
-                                            WidgetOptionDescriptor::TimeZones{defaultTimeZones()}, std::nullopt, {}};
+    const WidgetOptionDescriptor descriptor{
+        QStringLiteral("timeZones"), title, WidgetOptionDescriptor::TimeZones{defaultTimeZones()}, std::nullopt, {}};
     return {descriptor};
 }
 
@@ -66,8 +66,8 @@ QString WorldClockWidget::tooltipText(const std::vector<WorldClockEntry>& entrie
 std::unique_ptr<BuiltInWidgetFace> WorldClockWidget::dockView(const BuiltInWidgetContext& context) const {
     return std::make_unique<ClockStyleFace>(
         context, 60,
-        [isVertical = context.isVertical, span = context.span, options = context.options](
-            QPainter& painter, const QSizeF& size, const QDateTime& date) {
+        [isVertical = context.isVertical, span = context.span,
+         options = context.options](QPainter& painter, const QSizeF& size, const QDateTime& date) {
             WorldClockContentView{size, isVertical, span, entries(options, date)}.paint(painter);
         });
 }

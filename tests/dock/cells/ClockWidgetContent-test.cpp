@@ -51,11 +51,10 @@ class ClockTileLayoutTest : public testing::TestWithParam<TileCase> {};
 TEST_P(ClockTileLayoutTest, the_slot_shape_decides_the_face_the_digits_and_the_tick) {
     const TileCase& c = GetParam();
     const ClockSettings settings = clockSettings(c.analogFace, true, c.showSeconds);
-    const ClockWidgetContent::Components components = ClockWidgetContent::components(
-        QDateTime::fromString(QStringLiteral("2026-03-05T07:05:09Z"), Qt::ISODate), std::nullopt, false,
-        ClockDateFormat::monthDay, c.showSeconds);
-    const ClockWidgetContent::Layout layout =
-        ClockWidgetContent::layout(c.size, c.isVertical, settings, components);
+    const ClockWidgetContent::Components components =
+        ClockWidgetContent::components(QDateTime::fromString(QStringLiteral("2026-03-05T07:05:09Z"), Qt::ISODate),
+                                       std::nullopt, false, ClockDateFormat::monthDay, c.showSeconds);
+    const ClockWidgetContent::Layout layout = ClockWidgetContent::layout(c.size, c.isVertical, settings, components);
     EXPECT_EQ(layout.face.has_value(), c.face);
     EXPECT_EQ(layout.largeTime, c.largeTime);
     EXPECT_EQ(layout.wideDate, c.wideDate);

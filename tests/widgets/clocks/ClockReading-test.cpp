@@ -80,10 +80,13 @@ TEST(ClockStyleSettingsTest, a_known_zone_is_read_and_anything_else_is_the_syste
 // Only what the instance stores counts: a descriptor offering seconds by default does not turn them on, and a
 // value of another kind reads as false.
 TEST(ClockStyleSettingsTest, missing_keys_and_values_of_another_kind_read_as_false) {
-    WidgetOptionValues values = stored({{"use24Hour", WidgetOptionValue::fromString("yes")},
-                                        {"showDate", WidgetOptionValue::fromBool(true)}});
-    values.descriptors.push_back(
-        {QStringLiteral("showSeconds"), QStringLiteral("Seconds"), WidgetOptionDescriptor::Toggle{true}, std::nullopt, {}});
+    WidgetOptionValues values =
+        stored({{"use24Hour", WidgetOptionValue::fromString("yes")}, {"showDate", WidgetOptionValue::fromBool(true)}});
+    values.descriptors.push_back({QStringLiteral("showSeconds"),
+                                  QStringLiteral("Seconds"),
+                                  WidgetOptionDescriptor::Toggle{true},
+                                  std::nullopt,
+                                  {}});
     const ClockStyleSettings settings = ClockStyleSettings::fromOptions(values);
     EXPECT_FALSE(settings.use24Hour);
     EXPECT_FALSE(settings.showSeconds);
@@ -131,15 +134,14 @@ TEST_P(RingFractionTest, each_ring_stands_at_its_share_of_the_turn) {
     EXPECT_EQ(rings[0].colour, RingStack::hourColour());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, RingFractionTest,
-    testing::Values(RingCase{"midnight24Hour", "2026-03-05T00:00:00Z", true, 0, 0, 0},
-                    RingCase{"noon12Hour", "2026-03-05T12:00:00Z", false, 0, 0, 0},
-                    RingCase{"six12Hour", "2026-03-05T18:00:00Z", false, 0.5, 0, 0},
-                    RingCase{"six24Hour", "2026-03-05T18:00:00Z", true, 0.75, 0, 0},
-                    RingCase{"minuteCarriesSeconds", "2026-03-05T10:15:30Z", true, (10 + 15.5 / 60) / 24, 15.5 / 60,
-                             0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, RingFractionTest,
+                         testing::Values(RingCase{"midnight24Hour", "2026-03-05T00:00:00Z", true, 0, 0, 0},
+                                         RingCase{"noon12Hour", "2026-03-05T12:00:00Z", false, 0, 0, 0},
+                                         RingCase{"six12Hour", "2026-03-05T18:00:00Z", false, 0.5, 0, 0},
+                                         RingCase{"six24Hour", "2026-03-05T18:00:00Z", true, 0.75, 0, 0},
+                                         RingCase{"minuteCarriesSeconds", "2026-03-05T10:15:30Z", true,
+                                                  (10 + 15.5 / 60) / 24, 15.5 / 60, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RingStackTest, seconds_thin_the_rings_and_the_centre_time_needs_34_points_inside) {
     const ClockReading reading(utc("2026-03-05T09:05:00Z"), settingsIn("UTC", false));

@@ -58,7 +58,8 @@ int countNear(const QImage& image, const QRect& area, const QColor& colour, int 
         for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
             const QColor c = image.pixelColor(x, y);
             count += c.alpha() > 200 && std::abs(c.red() - colour.red()) <= tolerance &&
-                     std::abs(c.green() - colour.green()) <= tolerance && std::abs(c.blue() - colour.blue()) <= tolerance;
+                     std::abs(c.green() - colour.green()) <= tolerance &&
+                     std::abs(c.blue() - colour.blue()) <= tolerance;
         }
     return count;
 }
@@ -67,8 +68,13 @@ int countNear(const QImage& image, const QRect& area, const QColor& colour, int 
 
 TEST(FittedNumeralTest, a_width_reference_keeps_the_scale_of_the_wider_text_and_centres_the_narrower) {
     const auto numeral = [](const char* text, std::optional<QString> reference) {
-        return FittedNumeral{QString::fromLatin1(text), QFont::Black, FittedNumeral::Design::rounded, Qt::red,
-                             Qt::AlignLeft | Qt::AlignTop, 1, std::move(reference)};
+        return FittedNumeral{QString::fromLatin1(text),
+                             QFont::Black,
+                             FittedNumeral::Design::rounded,
+                             Qt::red,
+                             Qt::AlignLeft | Qt::AlignTop,
+                             1,
+                             std::move(reference)};
     };
     const QSizeF box(60, 100);
     const auto one = numeral("1", QStringLiteral("00"));
@@ -94,8 +100,13 @@ TEST(FittedNumeralTest, a_width_reference_keeps_the_scale_of_the_wider_text_and_
 }
 
 TEST(FittedNumeralTest, the_height_fills_a_wide_box_and_the_width_limits_a_narrow_one) {
-    FittedNumeral numeral{QStringLiteral("42"), QFont::Bold, FittedNumeral::Design::default_, Qt::white,
-                          Qt::AlignRight | Qt::AlignBottom, 1, std::nullopt};
+    FittedNumeral numeral{QStringLiteral("42"),
+                          QFont::Bold,
+                          FittedNumeral::Design::default_,
+                          Qt::white,
+                          Qt::AlignRight | Qt::AlignBottom,
+                          1,
+                          std::nullopt};
     const std::optional<FittedNumeral::Placement> wide = numeral.placement({400, 40});
     ASSERT_TRUE(wide);
     EXPECT_NEAR(wide->box.height(), 40, 1e-6);
@@ -150,14 +161,14 @@ TEST_P(FlipLayoutTest, the_slot_decides_the_cards_and_the_date) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, FlipLayoutTest,
-    testing::Values(FlipCase{"squareTwoStackedCards", {60, 60}, false, true, FlipClockView::Shape::square, 2, false, 60},
-                    FlipCase{"exactlyOneAndAHalfIsSquare", {90, 60}, false, true, FlipClockView::Shape::square, 2, false,
-                             60},
-                    FlipCase{"twiceWithSeconds", {120, 60}, false, true, FlipClockView::Shape::wide, 3, false, 1},
-                    FlipCase{"twiceWithoutSeconds", {120, 60}, false, false, FlipClockView::Shape::wide, 2, false, 60},
-                    FlipCase{"thriceWithoutSeconds", {180, 60}, false, false, FlipClockView::Shape::wide, 2, true, 60},
-                    FlipCase{"thriceWithSeconds", {180, 60}, false, true, FlipClockView::Shape::wide, 3, false, 1},
-                    FlipCase{"tallOnAVerticalDock", {50, 160}, true, false, FlipClockView::Shape::tall, 2, true, 60}),
+    testing::Values(
+        FlipCase{"squareTwoStackedCards", {60, 60}, false, true, FlipClockView::Shape::square, 2, false, 60},
+        FlipCase{"exactlyOneAndAHalfIsSquare", {90, 60}, false, true, FlipClockView::Shape::square, 2, false, 60},
+        FlipCase{"twiceWithSeconds", {120, 60}, false, true, FlipClockView::Shape::wide, 3, false, 1},
+        FlipCase{"twiceWithoutSeconds", {120, 60}, false, false, FlipClockView::Shape::wide, 2, false, 60},
+        FlipCase{"thriceWithoutSeconds", {180, 60}, false, false, FlipClockView::Shape::wide, 2, true, 60},
+        FlipCase{"thriceWithSeconds", {180, 60}, false, true, FlipClockView::Shape::wide, 3, false, 1},
+        FlipCase{"tallOnAVerticalDock", {50, 160}, true, false, FlipClockView::Shape::tall, 2, true, 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlipLayoutTest, tall_cards_are_capped_and_the_date_takes_the_rest) {
@@ -304,23 +315,21 @@ TEST_P(RingLayoutTest, the_slot_decides_the_readout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, RingLayoutTest,
-    testing::Values(RingCase{"exactlyOneAndAHalfIsCompact", {90, 60}, false, true, RingClockView::Shape::compact, false,
-                             false},
-                    RingCase{"twiceWithoutDate", {120, 48}, false, false, RingClockView::Shape::wide, false, false},
-                    RingCase{"twiceWithDate", {120, 48}, false, true, RingClockView::Shape::wide, true, false},
-                    RingCase{"thriceShowsDateAndLegend", {150, 48}, false, false, RingClockView::Shape::wide, true,
-                             true},
-                    RingCase{"tallNarrowHasNoLegend", {48, 150}, true, false, RingClockView::Shape::tall, true, false},
-                    RingCase{"tallWideEnoughHasTheLegend", {80, 250}, true, false, RingClockView::Shape::tall, true,
-                             true}),
+    testing::Values(
+        RingCase{"exactlyOneAndAHalfIsCompact", {90, 60}, false, true, RingClockView::Shape::compact, false, false},
+        RingCase{"twiceWithoutDate", {120, 48}, false, false, RingClockView::Shape::wide, false, false},
+        RingCase{"twiceWithDate", {120, 48}, false, true, RingClockView::Shape::wide, true, false},
+        RingCase{"thriceShowsDateAndLegend", {150, 48}, false, false, RingClockView::Shape::wide, true, true},
+        RingCase{"tallNarrowHasNoLegend", {48, 150}, true, false, RingClockView::Shape::tall, true, false},
+        RingCase{"tallWideEnoughHasTheLegend", {80, 250}, true, false, RingClockView::Shape::tall, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RingReadoutTest, the_legend_hour_is_unpadded_in_both_modes) {
-    const RingClockReadout twelve{ClockReading(utc("2026-03-05T09:05:07Z"), inUtc(false)), 60, true, true, true,
-                                  Qt::AlignLeft};
+    const RingClockReadout twelve{
+        ClockReading(utc("2026-03-05T09:05:07Z"), inUtc(false)), 60, true, true, true, Qt::AlignLeft};
     EXPECT_EQ(twelve.legendValues(), (QStringList{"9", "05", "07"}));
-    const RingClockReadout day{ClockReading(utc("2026-03-05T09:05:07Z"), inUtc(true)), 60, true, true, false,
-                               Qt::AlignLeft};
+    const RingClockReadout day{
+        ClockReading(utc("2026-03-05T09:05:07Z"), inUtc(true)), 60, true, true, false, Qt::AlignLeft};
     EXPECT_EQ(day.legendValues(), (QStringList{"9", "05"}));
     EXPECT_EQ(day.dateText(1), QStringLiteral("5")) << "the day alone when nothing else fits";
 }

@@ -45,8 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MatrixCase{"compactHidesThePeriod", {60, 60}, false, false, true, "2026-03-05T07:05:00Z", 11, 15, false},
         MatrixCase{"tallAddsThePeriod", {40, 90}, true, false, false, "2026-03-05T07:05:00Z", 11, 21, false},
-        MatrixCase{"tallAndVeryLongDropsThePeriodForSeconds", {40, 120}, true, false, true, "2026-03-05T07:05:09Z", 11,
-                   23, true},
+        MatrixCase{"tallAndVeryLongDropsThePeriodForSeconds",
+                   {40, 120},
+                   true,
+                   false,
+                   true,
+                   "2026-03-05T07:05:09Z",
+                   11,
+                   23,
+                   true},
         MatrixCase{"tallWithSecondsAndPeriod", {40, 90}, true, false, true, "2026-03-05T07:05:09Z", 11, 29, true},
         MatrixCase{"tall24HourHasNoPeriod", {40, 90}, true, true, false, "2026-03-05T13:00:00Z", 11, 15, false},
         MatrixCase{"wideTwiceHidesSeconds", {120, 60}, false, false, true, "2026-03-05T07:05:09Z", 25, 7, false},
@@ -58,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PixelMatrixTest, the_period_line_is_centred_below_a_blank_row) {
     ClockStyleSettings settings;
     settings.timeZone = QTimeZone("UTC");
-    const PixelClockView view{{40, 90}, true, settings, Qt::green,
+    const PixelClockView view{{40, 90},
+                              true,
+                              settings,
+                              Qt::green,
                               QDateTime::fromString(QStringLiteral("2026-03-05T07:05:00Z"), Qt::ISODate)};
     const QStringList rows = view.matrix().rows();
     ASSERT_EQ(rows.size(), 21);

@@ -31,7 +31,8 @@ QStringList identifiers(const std::vector<WorldClockEntry>& entries) {
 
 TEST(WorldClockNamesTest, cities_are_named_and_abbreviated_from_their_identifiers) {
     EXPECT_EQ(WorldClockEntry::cityName(QStringLiteral("America/New_York")), QStringLiteral("New York"));
-    EXPECT_EQ(WorldClockEntry::cityName(QStringLiteral("America/Argentina//Buenos_Aires")), QStringLiteral("Buenos Aires"));
+    EXPECT_EQ(WorldClockEntry::cityName(QStringLiteral("America/Argentina//Buenos_Aires")),
+              QStringLiteral("Buenos Aires"));
     EXPECT_EQ(WorldClockEntry::cityName(QStringLiteral("UTC")), QStringLiteral("UTC"));
     for (const auto& [city, abbreviation] :
          std::vector<std::pair<const char*, const char*>>{{"New York", "NY"},
@@ -40,19 +41,20 @@ TEST(WorldClockNamesTest, cities_are_named_and_abbreviated_from_their_identifier
                                                           {"Buenos Aires", "BA"},
                                                           {"Dar es Salaam Town", "DES"},
                                                           {"Li", "LI"}})
-        EXPECT_EQ(WorldClockEntry::cityAbbreviation(QString::fromUtf8(city)), QString::fromLatin1(abbreviation)) << city;
+        EXPECT_EQ(WorldClockEntry::cityAbbreviation(QString::fromUtf8(city)), QString::fromLatin1(abbreviation))
+            << city;
 }
 
 TEST(WorldClockNamesTest, offsets_keep_their_minutes_and_none_is_local) {
     for (const auto& [offset, label] : std::vector<std::pair<int, const char*>>{{0, "Local"},
-                                                                               {9 * 3600, "+9h"},
-                                                                               {-5 * 3600, "-5h"},
-                                                                               {19800, "+5:30h"},
-                                                                               {20700, "+5:45h"},
-                                                                               {-12600, "-3:30h"},
-                                                                               {2700, "+0:45h"},
-                                                                               {-1800, "-0:30h"},
-                                                                               {3630, "+1h"}})
+                                                                                {9 * 3600, "+9h"},
+                                                                                {-5 * 3600, "-5h"},
+                                                                                {19800, "+5:30h"},
+                                                                                {20700, "+5:45h"},
+                                                                                {-12600, "-3:30h"},
+                                                                                {2700, "+0:45h"},
+                                                                                {-1800, "-0:30h"},
+                                                                                {3630, "+1h"}})
         EXPECT_EQ(WorldClockEntry::offsetLabel(offset), QString::fromLatin1(label)) << offset;
 }
 
@@ -86,8 +88,8 @@ TEST(WorldClockEntriesTest, the_option_gives_the_cities_in_order_without_unknown
     const QDateTime moment = utc("2026-01-10T12:00:00Z");
     EXPECT_EQ(identifiers(WorldClockWidget::entries(zones(std::nullopt), moment, local)),
               (QStringList{"America/New_York", "Europe/London", "Asia/Tokyo"}));
-    EXPECT_EQ(identifiers(WorldClockWidget::entries(zones(QStringList{"Asia/Kolkata", "Nowhere/Atlantis", "Europe/Oslo"}),
-                                                    moment, local)),
+    EXPECT_EQ(identifiers(WorldClockWidget::entries(
+                  zones(QStringList{"Asia/Kolkata", "Nowhere/Atlantis", "Europe/Oslo"}), moment, local)),
               (QStringList{"Asia/Kolkata", "Europe/Oslo"}));
     for (const QStringList& none : {QStringList{}, QStringList{"Nowhere/Atlantis", ""}}) {
         const std::vector<WorldClockEntry> entries = WorldClockWidget::entries(zones(none), moment, local);
