@@ -362,6 +362,10 @@ TEST(WorldClockFaceTest, the_face_shows_as_many_tiles_as_it_spans_with_one_point
     ASSERT_EQ(one.tileFrames().size(), 1u);
     EXPECT_EQ(one.tileFrames()[0], QRectF(0, 0, 60, 60));
     EXPECT_EQ(one.tiles()[0].entry.identifier, QStringLiteral("Asia/Tokyo"));
+    // On a vertical dock the tiles stack down the slot.
+    const WorldClockContentView vertical{{60, 121}, true, 2, cities({"Asia/Tokyo", "America/New_York"})};
+    ASSERT_EQ(vertical.tileFrames().size(), 2u);
+    EXPECT_EQ(vertical.tileFrames()[1], QRectF(0, 61, 60, 60));
 }
 
 TEST(WorldClockFaceTest, small_tiles_abbreviate_and_a_long_detail_anywhere_gives_every_tile_its_offset_alone) {
