@@ -51,7 +51,12 @@
 #include "widgets/calendar/WeekCalendarWidget.h"
 #include "widgets/clocks/CountdownTimerWidget.h"
 #include "widgets/clocks/DayProgressWidget.h"
+#include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "widgets/clocks/OverlapClockWidget.h"
+#include "widgets/clocks/PixelClockWidget.h"
+#include "widgets/clocks/RingClockWidget.h"
+#include "widgets/clocks/WorldClockWidget.h"
 
 #include "widgets/audio/VoiceMemoModel.h"
 #include "widgets/audio/VoiceMemoWidget.h"
@@ -155,6 +160,15 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("calendar"), weekCalendarWidget);
     static const SunCycleWidget sunCycleWidget;
     BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("weather"), sunCycleWidget);
+    // The clock's styles.
+    static const FlipClockWidget flipClockWidget;
+    static const PixelClockWidget pixelClockWidget;
+    static const RingClockWidget ringClockWidget;
+    static const OverlapClockWidget overlapClockWidget;
+    static const WorldClockWidget worldClockWidget;
+    for (const BuiltInWidgetModule* style : std::initializer_list<const BuiltInWidgetModule*>{
+             &flipClockWidget, &pixelClockWidget, &ringClockWidget, &overlapClockWidget, &worldClockWidget})
+        BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("clock"), *style);
 
     VoiceMemoModel::install(&platform);
     static const VoiceMemoWidget voiceMemoWidget;

@@ -134,6 +134,10 @@ constexpr const char* listBulletRectangle =
 constexpr const char* videoCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4 5.5v5h5.2v-1.6l2.8 1.6v-5l-2.8 1.6V5.5z"/></svg>)svg";
 
+// Two rings, one inside the other: the ring clock.
+constexpr const char* circleCircle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM8 4.5a3.5 3.5 0 1 1 0 7 3.5 3.5 0 0 1 0-7zm0 1.5a2 2 0 1 0 0 4 2 2 0 0 0 0-4z"/></svg>)svg";
+
 struct Entry {
     const char* name;
     const char* themeIcon; // "<context>/<icon>" below the theme's scalable folder, without "-symbolic.svg"
@@ -426,6 +430,11 @@ constexpr Entry entries[] = {
     {"command", "legacy/preferences-desktop-keyboard-shortcuts", nullptr},
     {"paintpalette", "legacy/preferences-desktop-appearance", nullptr},
     {"hand.tap", "devices/input-touchpad", nullptr},
+    // The clock's styles and the world clock's day and night.
+    {"clock.badge", "legacy/preferences-system-time", nullptr},
+    {"textformat.123", "actions/format-text-plaintext", nullptr},
+    {"circle.circle", nullptr, circleCircle},
+    {"moon.stars.fill", "status/weather-clear-night", nullptr},
 };
 
 // The theme's symbolic pictures are a few KiB each (the largest about 45): anything far bigger is no symbol.

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QStandardPaths>
@@ -679,9 +680,17 @@ void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallbac
             Qt::QueuedConnection);
     };
     std::optional<DesktopEntry> entry;
-    if (!request.bundleIdentifier.isEmpty())
+    if (!request.bundleIdentifier.isEmpty()) {
         entry = m_entries.entry(request.bundleIdentifier);
-    else if (!request.bundlePath.isEmpty())
+        // The system's own applications that the product opens by name have their desktop's counterparts here.
+        static const QHash<QString, QStringList> counterparts{
+            {QStringLiteral("com.apple.clock"), {QStringLiteral("org.gnome.clocks"), QStringLiteral("org.kde.kclock")}},
+        };
+        for (const QString& id : counterparts.value(request.bundleIdentifier)) {
+            if (entry) break;
+            entry = m_entries.entry(id);
+        }
+    } else if (!request.bundlePath.isEmpty())
         entry = m_entries.read(request.bundlePath);
     if (!entry) {
         const QString name = request.bundleIdentifier.isEmpty() ? request.bundlePath : request.bundleIdentifier;

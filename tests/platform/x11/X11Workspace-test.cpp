@@ -558,6 +558,23 @@ TEST_F(X11WorkspaceTest, a_refused_activation_does_not_choose_the_window_of_a_la
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == front; })) << activeWindow();
 }
 
+// The system clock the clock styles open is the desktop's own clock application where one is installed.
+TEST_F(X11WorkspaceTest, the_system_clock_launches_the_desktops_clock_application) {
+    std::optional<LaunchResult> result;
+    m_workspace->launchApplication({.bundleIdentifier = "com.apple.clock"}, [&](const LaunchResult& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->succeeded()) << "no clock application yet";
+    writeEntry(applications(), "org.kde.kclock", "Name=Clock\nExec=sleep 600\n");
+    result.reset();
+    m_workspace->launchApplication({.bundleIdentifier = "com.apple.clock"}, [&](const LaunchResult& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->succeeded()) << result->errorMessage.toStdString();
+    ASSERT_GT(result->pid, 0);
+    ASSERT_TRUE(waitUntil([&] { return isListed(result->pid); }));
+    EXPECT_EQ(m_workspace->runningApplication(result->pid)->bundleIdentifier, "org.kde.kclock");
+    EXPECT_TRUE(m_workspace->terminate(result->pid));
+}
+
 TEST_F(X11WorkspaceTest, launching_an_unknown_application_fails_clearly) {
     std::optional<LaunchResult> result;
     m_workspace->launchApplication({.bundleIdentifier = "org.example.Missing"},
