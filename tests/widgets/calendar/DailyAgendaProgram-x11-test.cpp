@@ -32,6 +32,26 @@ protected:
         if (!m_program.waitForFinished(10000)) m_program.kill();
         m_program.waitForFinished(5000);
     }
+    // The bar's drawn part once two looks in a row agree (slid in, laid out, its magnification at rest); the pointer
+    // is first moved to `pointer` when given.
+    std::optional<QRect> settledBar(const QString& window, std::optional<QPoint> pointer = std::nullopt) const {
+        if (pointer && !session().run("xdotool", {"mousemove", QString::number(pointer->x()),
+                                                  QString::number(pointer->y())}))
+            return std::nullopt;
+        std::optional<QRect> bar;
+        std::optional<QRect> last;
+        int steady = 0;
+        if (!test::waitUntil(
+                [&] {
+                    bar = test::drawnPart(session(), window);
+                    steady = bar && bar == last && bar->width() > bar->height() ? steady + 1 : 0;
+                    last = bar;
+                    return steady >= 3;
+                },
+                test::helperStartTimeout))
+            return std::nullopt;
+        return bar;
+    }
     QSet<QString> visibleWindows() const {
         const auto out =
             session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
@@ -54,24 +74,14 @@ TEST_F(DailyAgendaProgramX11Test, a_long_press_on_the_agenda_tile_opens_its_pane
     ASSERT_TRUE(m_program.waitForStarted());
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
-    std::optional<QRect> bar;
-    ASSERT_TRUE(test::waitUntil([&] {
-        bar = test::drawnPart(session(), window);
-        return bar && bar->width() > bar->height();
-    }));
+    // The bar comes to rest before its first item is found: half a thickness in is the edge between the profile
+    // tile and the agenda tile, where a press may reach neither.
+    const std::optional<QRect> bar = settledBar(window);
+    ASSERT_TRUE(bar);
     const QSet<QString> before = visibleWindows();
-    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint firstTile = test::firstItemCentre(*bar);
     // The pointer first, and the bar's magnification at rest, so the held press does not move over the tile.
-    ASSERT_TRUE(
-        session().run("xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y())}));
-    std::optional<QRect> last;
-    int steady = 0;
-    ASSERT_TRUE(test::waitUntil([&] {
-        const std::optional<QRect> now = test::drawnPart(session(), window);
-        steady = now && now == last ? steady + 1 : 0;
-        last = now;
-        return steady >= 5;
-    }));
+    ASSERT_TRUE(settledBar(window, firstTile));
     ASSERT_TRUE(session().run("xdotool", {"mousedown", "1"}));
     QString panel;
     EXPECT_TRUE(test::waitUntil(
@@ -86,7 +96,8 @@ TEST_F(DailyAgendaProgramX11Test, a_long_press_on_the_agenda_tile_opens_its_pane
     // The release that ends the long press is no click: the panel stays.
     ASSERT_TRUE(
         session().run("xdotool", {"mousemove", QString::number(firstTile.x() + 1), QString::number(firstTile.y())}));
-    EXPECT_TRUE(visibleWindows().contains(panel));
+    EXPECT_FALSE(test::waitUntil([&] { return !visibleWindows().contains(panel); }, std::chrono::seconds(2)))
+        << "the release closed the panel";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
@@ -99,13 +110,10 @@ TEST_F(DailyAgendaProgramX11Test, a_click_on_the_reminders_tile_opens_its_panel)
     ASSERT_TRUE(m_program.waitForStarted());
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
-    std::optional<QRect> bar;
-    ASSERT_TRUE(test::waitUntil([&] {
-        bar = test::drawnPart(session(), window);
-        return bar && bar->width() > bar->height();
-    }));
+    const std::optional<QRect> bar = settledBar(window);
+    ASSERT_TRUE(bar);
     const QSet<QString> before = visibleWindows();
-    const QPoint firstTile(bar->left() + bar->height() / 2, bar->center().y());
+    const QPoint firstTile = test::firstItemCentre(*bar);
     ASSERT_TRUE(session().run(
         "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
     QString panel;
