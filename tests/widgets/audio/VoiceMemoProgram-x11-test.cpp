@@ -1,11 +1,13 @@
 // The quayline program with a voice memo tile on its bar, over a private sound server with a sine: a click
-// starts a recording, the next click makes it a memo, and quitting while recording still leaves a playable memo.
+// starts a recording, the next click makes it a memo, and quitting while recording still leaves a playable memo;
+// the panel lists the memo, plays it to the server and moves it to the trash.
 
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ProgramDock.h"
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 #include "widgets/audio/VoiceMemo.h"
@@ -14,7 +16,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 #include <optional>
 
@@ -44,11 +48,33 @@ protected:
     QString memosFolder() const { return m_folder.fileLocations().voiceMemosDirectory(); }
     QStringList memos() const { return QDir(memosFolder()).entryList({"Memo *.m4a"}, QDir::Files, QDir::Name); }
     bool recording() const { return !m_server.pactl({"list", "short", "source-outputs"}).isEmpty(); }
-    bool click(const QPoint& point) {
+    bool click(const QPoint& point, int button = 1) {
         return session()
-            .run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"})
+            .run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
+                             QString::number(button)})
             .has_value();
     }
+    QSet<QString> visibleWindows() const {
+        const auto out =
+            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
+        if (!out) return {};
+        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
+        return QSet<QString>(lines.begin(), lines.end());
+    }
+    QRect windowFrame(const QString& window) const {
+        const auto geometry = session().run("xdotool", {"getwindowgeometry", "--shell", window});
+        if (!geometry) return {};
+        QRect frame;
+        for (const QString& line : QString::fromUtf8(*geometry).split(u'\n')) {
+            if (line.startsWith("X=")) frame.moveLeft(line.mid(2).toInt());
+            if (line.startsWith("Y=")) frame.moveTop(line.mid(2).toInt());
+            if (line.startsWith("WIDTH=")) frame.setWidth(line.mid(6).toInt());
+            if (line.startsWith("HEIGHT=")) frame.setHeight(line.mid(7).toInt());
+        }
+        return frame;
+    }
+    // A client's stream to the server, beside the server's own sine.
+    bool playing() const { return m_server.pactl({"list", "short", "sink-inputs"}).contains("protocol-native"); }
 
     test::PrivatePreferencesFolder m_folder;
     test::PrivateSessionBus m_bus;
@@ -105,6 +131,89 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
     for (const QString& name : memos())
         EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0) << name.toStdString();
     EXPECT_TRUE(QDir(memosFolder()).entryList({".recording-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(VoiceMemoProgramX11Test, the_panel_lists_a_recorded_memo_plays_it_and_moves_it_to_the_trash) {
+    // A magenta accent, so that the list's play button can be found on the screen.
+    ASSERT_TRUE(test::writeProgramPreferences(
+        m_folder, "'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}', "
+                  "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                  "\"widgetIds\": [\"voiceMemo\"]}']"));
+    m_address.emplace("PULSE_SERVER", m_server.address());
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    std::optional<QRect> last;
+    int steady = 0;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            bar = test::drawnPart(session(), window);
+            steady = bar && bar == last && bar->width() > bar->height() ? steady + 1 : 0;
+            last = bar;
+            return steady >= 3;
+        },
+        test::helperStartTimeout));
+    const QPoint tile = test::firstItemCentre(*bar);
+
+    ASSERT_TRUE(click(tile));
+    ASSERT_TRUE(test::waitUntil([&] { return recording(); }, test::helperStartTimeout));
+    QElapsedTimer since;
+    since.start();
+    // Long enough that the input delivered under the sanitizers makes a memo that plays for a while.
+    ASSERT_TRUE(test::waitUntil([&] { return since.elapsed() >= 3500; }, 6s));
+    ASSERT_TRUE(click(tile));
+    ASSERT_TRUE(test::waitUntil([&] { return memos().size() == 1 && !recording(); }, 20s));
+    const QString name = memos().front();
+    ASSERT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0.5);
+
+    const QSet<QString> before = visibleWindows();
+    ASSERT_TRUE(click(tile, 3));
+    QString panel;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            for (const QString& id : visibleWindows())
+                if (!before.contains(id)) panel = id;
+            return !panel.isEmpty();
+        },
+        test::helperStartTimeout))
+        << "a right click opens the memo panel";
+    // The panel at its 300 points at least, its one memo's play button a round accent mark in the lower part, below
+    // the record button, with the memo's date and length in dark text beside it.
+    // The panel grows upwards from the dock as its list fills: it is looked at once two looks agree.
+    QRect frame;
+    QRect play;
+    QImage screen;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QRect previous = play;
+        const QImage before = screen;
+        frame = windowFrame(panel);
+        screen = test::grabRootWindow(session());
+        play = test::colourBounds(screen, frame, QColor(255, 0, 255), 40);
+        return play.width() >= 16 && play == previous && screen == before;
+    })) << "no play button";
+    EXPECT_GE(frame.width(), 300);
+    EXPECT_LE(play.width(), 30);
+    EXPECT_NEAR(play.width(), play.height(), 3);
+    EXPECT_GT(play.top(), frame.top() + 60) << "the list comes below the record button";
+    EXPECT_LT(play.left(), frame.center().x()) << "the play button leads its row";
+    const QRect texts(play.right() + 4, play.top() - 4, frame.width() / 3, play.height() + 8);
+    EXPECT_GT(test::colourCount(screen, texts, QColor(30, 30, 30), 60), 20) << "the memo's date and length";
+
+    ASSERT_TRUE(click(play.center()));
+    EXPECT_TRUE(test::waitUntil([&] { return playing(); }, test::helperStartTimeout)) << "the memo plays";
+    EXPECT_TRUE(test::waitUntil([&] { return !playing(); }, test::helperStartTimeout)) << "to its end";
+
+    // The reveal and trash buttons end the row in the secondary grey, the trash button last.
+    const QRect rowEnd(frame.center().x(), play.top(), frame.right() - frame.center().x(), play.height());
+    const QRect buttons = test::colourBounds(screen, rowEnd, QColor(130, 130, 130), 40);
+    ASSERT_GT(buttons.width(), 12) << "no trash button";
+    ASSERT_TRUE(click({buttons.right() - 6, play.center().y()}));
+    EXPECT_TRUE(test::waitUntil([&] { return memos().isEmpty(); }, test::helperStartTimeout));
+    EXPECT_TRUE(QFileInfo::exists(m_folder.fileLocations().trashDirectory() + '/' + name));
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 } // namespace
