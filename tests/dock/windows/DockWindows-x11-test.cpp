@@ -501,10 +501,9 @@ TEST_P(PlacedWidgetsIdleX11Test, the_audio_and_calendar_tiles_wake_up_for_nothin
     EXPECT_TRUE(program.stop());
 }
 
-INSTANTIATE_TEST_SUITE_P(Dock, PlacedWidgetsIdleX11Test, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "autoHidden" : "shown");
-                         });
+INSTANTIATE_TEST_SUITE_P(Dock, PlacedWidgetsIdleX11Test, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "autoHidden" : "shown");
+});
 
 // After hovers and clicks across a bar that holds a watched folder and a running xterm, the docks go quiet: no
 // timer event and no posted call over 10 s, so no frame ticker runs and nothing polls the folder or the xterm.

@@ -35,8 +35,8 @@ protected:
     // The bar's drawn part once two looks in a row agree (slid in, laid out, its magnification at rest); the pointer
     // is first moved to `pointer` when given.
     std::optional<QRect> settledBar(const QString& window, std::optional<QPoint> pointer = std::nullopt) const {
-        if (pointer && !session().run("xdotool", {"mousemove", QString::number(pointer->x()),
-                                                  QString::number(pointer->y())}))
+        if (pointer &&
+            !session().run("xdotool", {"mousemove", QString::number(pointer->x()), QString::number(pointer->y())}))
             return std::nullopt;
         std::optional<QRect> bar;
         std::optional<QRect> last;
