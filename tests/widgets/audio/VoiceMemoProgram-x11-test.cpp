@@ -54,25 +54,6 @@ protected:
                              QString::number(button)})
             .has_value();
     }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
-    QRect windowFrame(const QString& window) const {
-        const auto geometry = session().run("xdotool", {"getwindowgeometry", "--shell", window});
-        if (!geometry) return {};
-        QRect frame;
-        for (const QString& line : QString::fromUtf8(*geometry).split(u'\n')) {
-            if (line.startsWith("X=")) frame.moveLeft(line.mid(2).toInt());
-            if (line.startsWith("Y=")) frame.moveTop(line.mid(2).toInt());
-            if (line.startsWith("WIDTH=")) frame.setWidth(line.mid(6).toInt());
-            if (line.startsWith("HEIGHT=")) frame.setHeight(line.mid(7).toInt());
-        }
-        return frame;
-    }
     // A client's stream to the server, beside the server's own sine.
     bool playing() const { return m_server.pactl({"list", "short", "sink-inputs"}).contains("protocol-native"); }
 
@@ -145,17 +126,8 @@ TEST_F(VoiceMemoProgramX11Test, the_panel_lists_a_recorded_memo_plays_it_and_mov
     ASSERT_TRUE(m_program.waitForStarted());
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
-    std::optional<QRect> bar;
-    std::optional<QRect> last;
-    int steady = 0;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            bar = test::drawnPart(session(), window);
-            steady = bar && bar == last && bar->width() > bar->height() ? steady + 1 : 0;
-            last = bar;
-            return steady >= 3;
-        },
-        test::helperStartTimeout));
+    const std::optional<QRect> bar = test::settledBar(session(), window);
+    ASSERT_TRUE(bar);
     const QPoint tile = test::firstItemCentre(*bar);
 
     ASSERT_TRUE(click(tile));
@@ -169,17 +141,10 @@ TEST_F(VoiceMemoProgramX11Test, the_panel_lists_a_recorded_memo_plays_it_and_mov
     const QString name = memos().front();
     ASSERT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0.5);
 
-    const QSet<QString> before = visibleWindows();
+    const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
     ASSERT_TRUE(click(tile, 3));
-    QString panel;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout))
-        << "a right click opens the memo panel";
+    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    ASSERT_FALSE(panel.isEmpty()) << "a right click opens the memo panel";
     // The panel at its 300 points at least, its one memo's play button a round accent mark in the lower part, below
     // the record button, with the memo's date and length in dark text beside it.
     // The panel grows upwards from the dock as its list fills: it is looked at once two looks agree.
@@ -189,7 +154,7 @@ TEST_F(VoiceMemoProgramX11Test, the_panel_lists_a_recorded_memo_plays_it_and_mov
     ASSERT_TRUE(test::waitUntil([&] {
         const QRect previous = play;
         const QImage before = screen;
-        frame = windowFrame(panel);
+        frame = test::windowFrame(session(), panel);
         screen = test::grabRootWindow(session());
         play = test::colourBounds(screen, frame, QColor(255, 0, 255), 40);
         return play.width() >= 16 && play == previous && screen == before;

@@ -33,25 +33,6 @@ protected:
         if (!m_program.waitForFinished(10000)) m_program.kill();
         m_program.waitForFinished(5000);
     }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
-    QRect windowFrame(const QString& window) const {
-        const auto geometry = session().run("xdotool", {"getwindowgeometry", "--shell", window});
-        if (!geometry) return {};
-        QRect frame;
-        for (const QString& line : QString::fromUtf8(*geometry).split(u'\n')) {
-            if (line.startsWith("X=")) frame.moveLeft(line.mid(2).toInt());
-            if (line.startsWith("Y=")) frame.moveTop(line.mid(2).toInt());
-            if (line.startsWith("WIDTH=")) frame.setWidth(line.mid(6).toInt());
-            if (line.startsWith("HEIGHT=")) frame.setHeight(line.mid(7).toInt());
-        }
-        return frame;
-    }
 
     test::PrivatePreferencesFolder m_folder;
     test::PrivateSessionBus m_bus;
@@ -95,23 +76,16 @@ TEST_F(WeekCalendarProgramX11Test, the_tile_draws_the_week_with_today_circled_an
     EXPECT_GT(test::colourCount(screen, left, dark, 60), 20);
     EXPECT_GT(test::colourCount(screen, right, dark, 60), 20);
 
-    const QSet<QString> before = visibleWindows();
+    const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
     ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(circle.center().x()),
                                           QString::number(circle.center().y()), "click", "3"}));
-    QString panel;
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout))
-        << "a right click opens the week's agenda";
+    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    EXPECT_FALSE(panel.isEmpty()) << "a right click opens the week's agenda";
     ASSERT_FALSE(panel.isEmpty());
     // Once it has asked, its first section is the access row, in the primary text colour.
-    EXPECT_GE(windowFrame(panel).width(), 300);
+    EXPECT_GE(test::windowFrame(session(), panel).width(), 300);
     EXPECT_TRUE(test::waitUntil([&] {
-        const QRect frame = windowFrame(panel);
+        const QRect frame = test::windowFrame(session(), panel);
         const QRect firstSection(frame.left(), frame.top(), frame.width(), frame.height() * 45 / 100);
         return test::colourCount(test::grabRootWindow(session()), firstSection, dark, 40) > 40;
     })) << "no access row";
