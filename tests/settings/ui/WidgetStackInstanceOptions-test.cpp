@@ -1,5 +1,7 @@
 #include "settings/ui/WidgetStackInstanceOptions.h"
 
+#include "MarketplaceBundles.h"
+
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
 #include "settings/store/SettingsStore.h"
@@ -13,6 +15,7 @@
 #include "widgets/framework/BuiltInWidgetOptionsView.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/BuiltInWidgetStyleOptions.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetOptionsView.h"
 
 #include <QLabel>
 
@@ -87,6 +90,22 @@ TEST_F(WidgetStackInstanceOptionsTest, the_week_style_of_the_calendar_keeps_the_
     EXPECT_EQ(instance.options.at(QStringLiteral("variant")).stringValue().value_or(QString()), week.id());
     EXPECT_NE(options.styleOptions()->variantOptions(), nullptr);
     EXPECT_NE(options.calendarApp(), nullptr);
+}
+
+class MarketplaceInstanceOptionsTest : public test::MarketplaceFixture {};
+
+TEST_F(MarketplaceInstanceOptionsTest, a_loaded_plug_in_shows_its_own_settings_in_place_of_the_built_in_ones) {
+    ASSERT_FALSE(install(QStringLiteral("HelloWidget")).isEmpty());
+    marketplace.loadAll();
+    ASSERT_TRUE(marketplace.provider(test::exampleId));
+    WidgetInstance instance = WidgetInstance::make(test::exampleId);
+    const BuiltInWidgetRegistry registry;
+    const WidgetStackInstanceOptions options(
+        {[&] { return instance; }, [&](const WidgetInstance& changed) { instance = changed; }}, registry, &marketplace);
+    EXPECT_NE(options.marketplaceOptions(), nullptr);
+    EXPECT_EQ(options.moduleOptions(), nullptr);
+    EXPECT_EQ(options.styleOptions(), nullptr);
+    EXPECT_EQ(options.calendarApp(), nullptr);
 }
 
 } // namespace
