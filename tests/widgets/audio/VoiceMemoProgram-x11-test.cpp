@@ -1,6 +1,6 @@
 // The quayline program with a voice memo tile on its bar, over a private sound server with a sine: a click
 // starts a recording, the next click makes it a memo, and quitting while recording still leaves a playable memo;
-// the panel lists the memo, plays it to the server and moves it to the trash.
+// the panel records a memo with its own button, lists it, plays it to the server and moves it to the trash.
 
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
@@ -114,7 +114,7 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
     EXPECT_TRUE(QDir(memosFolder()).entryList({".recording-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(VoiceMemoProgramX11Test, the_panel_lists_a_recorded_memo_plays_it_and_moves_it_to_the_trash) {
+TEST_F(VoiceMemoProgramX11Test, the_panel_records_a_memo_lists_it_plays_it_and_moves_it_to_the_trash) {
     // A magenta accent, so that the list's play button can be found on the screen.
     ASSERT_TRUE(test::writeProgramPreferences(
         m_folder, "'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}', "
@@ -130,35 +130,56 @@ TEST_F(VoiceMemoProgramX11Test, the_panel_lists_a_recorded_memo_plays_it_and_mov
     ASSERT_TRUE(bar);
     const QPoint tile = test::firstItemCentre(*bar);
 
-    ASSERT_TRUE(click(tile));
-    ASSERT_TRUE(test::waitUntil([&] { return recording(); }, test::helperStartTimeout));
-    QElapsedTimer since;
-    since.start();
-    // Long enough that the input delivered under the sanitizers makes a memo that plays for a while.
-    ASSERT_TRUE(test::waitUntil([&] { return since.elapsed() >= 3500; }, 6s));
-    ASSERT_TRUE(click(tile));
-    ASSERT_TRUE(test::waitUntil([&] { return memos().size() == 1 && !recording(); }, 20s));
-    const QString name = memos().front();
-    ASSERT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0.5);
-
     const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
     ASSERT_TRUE(click(tile, 3));
     const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
     ASSERT_FALSE(panel.isEmpty()) << "a right click opens the memo panel";
+    // The panel's red record button leads its first row, looked at once the panel has come to rest.
+    QRect record;
+    QImage resting;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QRect previous = record;
+        const QImage before = resting;
+        resting = test::grabRootWindow(session());
+        record = test::colourBounds(resting, test::windowFrame(session(), panel), QColor(255, 59, 48), 30);
+        return record.width() >= 16 && record == previous && resting == before;
+    })) << "no record button";
+    ASSERT_TRUE(click(record.center()));
+    ASSERT_TRUE(test::waitUntil([&] { return recording(); }, test::helperStartTimeout));
+    // The state beside the button counts the recorded time, which under load starts well after the input opens:
+    // the memo is stopped once it has shown four texts ("Click to start recording" possibly, then 0:00, 0:01, 0:02).
+    const QRect state(record.right() + 8, record.center().y(), 120, record.height() / 2 + 4);
+    QList<QImage> states;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QImage now = test::grabRootWindow(session()).copy(state);
+            if (!now.isNull() && !states.contains(now)) states.append(now);
+            return states.size() >= 4;
+        },
+        60s))
+        << "the recorded time did not run";
+    ASSERT_TRUE(click(record.center()));
+    ASSERT_TRUE(test::waitUntil([&] { return memos().size() == 1 && !recording(); }, 20s));
+    const QString name = memos().front();
+    EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 1.5);
+
     // The panel at its 300 points at least, its one memo's play button a round accent mark in the lower part, below
-    // the record button, with the memo's date and length in dark text beside it.
-    // The panel grows upwards from the dock as its list fills: it is looked at once two looks agree.
+    // the record button, with the memo's date and length in dark text beside it. The panel grows upwards from the
+    // dock as its list fills: it is looked at once two looks agree.
     QRect frame;
     QRect play;
     QImage screen;
-    ASSERT_TRUE(test::waitUntil([&] {
-        const QRect previous = play;
-        const QImage before = screen;
-        frame = test::windowFrame(session(), panel);
-        screen = test::grabRootWindow(session());
-        play = test::colourBounds(screen, frame, QColor(255, 0, 255), 40);
-        return play.width() >= 16 && play == previous && screen == before;
-    })) << "no play button";
+    const auto settle = [&] {
+        return test::waitUntil([&] {
+            const QRect previous = play;
+            const QImage before = screen;
+            frame = test::windowFrame(session(), panel);
+            screen = test::grabRootWindow(session());
+            play = test::colourBounds(screen, frame, QColor(255, 0, 255), 40);
+            return play.width() >= 16 && play == previous && screen == before;
+        });
+    };
+    ASSERT_TRUE(settle()) << "no play button";
     EXPECT_GE(frame.width(), 300);
     EXPECT_LE(play.width(), 30);
     EXPECT_NEAR(play.width(), play.height(), 3);
@@ -171,7 +192,9 @@ TEST_F(VoiceMemoProgramX11Test, the_panel_lists_a_recorded_memo_plays_it_and_mov
     EXPECT_TRUE(test::waitUntil([&] { return playing(); }, test::helperStartTimeout)) << "the memo plays";
     EXPECT_TRUE(test::waitUntil([&] { return !playing(); }, test::helperStartTimeout)) << "to its end";
 
-    // The reveal and trash buttons end the row in the secondary grey, the trash button last.
+    // The row is drawn again once the memo has ended. The reveal and trash buttons end it in the secondary grey, the
+    // trash button last.
+    ASSERT_TRUE(settle());
     const QRect rowEnd(frame.center().x(), play.top(), frame.right() - frame.center().x(), play.height());
     const QRect buttons = test::colourBounds(screen, rowEnd, QColor(130, 130, 130), 40);
     ASSERT_GT(buttons.width(), 12) << "no trash button";
