@@ -63,6 +63,55 @@ std::optional<QRect> drawnPart(const XvfbSession& session, const QString& window
                  extents.captured(2).toInt());
 }
 
+std::optional<QRect> settledBar(const XvfbSession& session, const QString& window) {
+    std::optional<QRect> bar;
+    std::optional<QRect> last;
+    int steady = 0;
+    const bool settled = waitUntil(
+        [&] {
+            bar = drawnPart(session, window);
+            steady = bar && bar == last && bar->width() > bar->height() ? steady + 1 : 0;
+            last = bar;
+            return steady >= 2;
+        },
+        helperStartTimeout);
+    return settled ? bar : std::nullopt;
+}
+
+QSet<QString> visibleWindows(const XvfbSession& session, qint64 processId) {
+    const auto out = session.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--pid"), QString::number(processId)});
+    if (!out) return {};
+    const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
+    return QSet<QString>(lines.begin(), lines.end());
+}
+
+QString waitForNewWindow(const XvfbSession& session, qint64 processId, const QSet<QString>& before) {
+    QString found;
+    waitUntil(
+        [&] {
+            for (const QString& id : visibleWindows(session, processId))
+                if (!before.contains(id)) found = id;
+            return !found.isEmpty();
+        },
+        helperStartTimeout);
+    return found;
+}
+
+QRect windowFrame(const XvfbSession& session, const QString& window) {
+    const auto geometry = session.run(QStringLiteral("xdotool"),
+                                      {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    if (!geometry) return {};
+    QRect frame;
+    for (const QString& line : QString::fromUtf8(*geometry).split(u'\n')) {
+        if (line.startsWith(QLatin1String("X="))) frame.moveLeft(line.mid(2).toInt());
+        if (line.startsWith(QLatin1String("Y="))) frame.moveTop(line.mid(2).toInt());
+        if (line.startsWith(QLatin1String("WIDTH="))) frame.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT="))) frame.setHeight(line.mid(7).toInt());
+    }
+    return frame;
+}
+
 QPoint firstItemCentre(const QRect& bar) {
     return QPoint(bar.left() + bar.height(), bar.center().y());
 }

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,17 @@ QString waitForDockWindow(const XvfbSession& session, qint64 processId);
 
 // The drawn part of a window (no compositing manager: its bounding shape), in screen coordinates.
 std::optional<QRect> drawnPart(const XvfbSession& session, const QString& window);
+
+// The drawn part of a horizontal bar once three looks in a row agree (slid in, laid out, its magnification at rest);
+// none when it did not settle in time.
+std::optional<QRect> settledBar(const XvfbSession& session, const QString& window);
+
+// The ids of the process's visible windows.
+QSet<QString> visibleWindows(const XvfbSession& session, qint64 processId);
+// The first visible window of the process that is not among `before`, once one shows; empty when none came in time.
+QString waitForNewWindow(const XvfbSession& session, qint64 processId, const QSet<QString>& before);
+// A window's frame on the screen; empty when it cannot be read.
+QRect windowFrame(const XvfbSession& session, const QString& window);
 
 // The centre of the first item of a horizontal bar. The bar opens with its narrow profile tile, so the first item
 // sits about one bar thickness in from the bar's left end, not half a thickness.

@@ -1,5 +1,7 @@
 #include "widgets/calendar/CalendarMonthView.h"
 
+#include "core/ScaledAnimations.h"
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetTextStyle.h"
@@ -7,7 +9,9 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
@@ -34,8 +38,65 @@ CalendarMonthView::CalendarMonthView(QDate selectedDate, QDate displayedMonth, Q
     , m_month(displayedMonth)
     , m_events(std::move(events))
     , m_onOpenDate(std::move(onOpenDate))
-    , m_today([] { return QDate::currentDate(); }) {
+    , m_today([] { return QDate::currentDate(); })
+    , m_spring(new SpringValueAnimation(1, this))
+    , m_ease(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_spring, &SpringValueAnimation::valueChanged, this, [this](double value) { setProgress(value); });
+    m_ease->setStartValue(0.0);
+    m_ease->setEndValue(1.0);
+    m_ease->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_ease, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (m_ease->state() == QAbstractAnimation::Running) setProgress(value.toDouble());
+    });
+    connect(m_ease, &QVariantAnimation::finished, this, [this] { setProgress(1); });
+}
+
+CalendarMonthView::Circles CalendarMonthView::circles() const {
+    Circles circled;
+    const QDate today = m_today();
+    const QList<std::optional<QDate>> days = monthDays(m_month, QLocale().firstDayOfWeek());
+    for (int i = 0; i < days.size(); ++i) {
+        if (days[i] == m_selected)
+            circled.insert(i, 1.0);
+        else if (days[i] == today)
+            circled.insert(i, todayOpacity);
+    }
+    return circled;
+}
+
+bool CalendarMonthView::isAnimating() const {
+    return m_progress < 1 || m_spring->isMoving() || m_ease->state() == QAbstractAnimation::Running;
+}
+
+void CalendarMonthView::beginTransition() {
+    // A change during another starts from where that one was headed.
+    m_fromCircles = circles();
+    m_fromTitle = monthTitle(m_month, QLocale());
+    m_spring->jumpTo(1);
+    m_ease->stop();
+}
+
+void CalendarMonthView::startSpring() {
+    const std::optional<double> response = SpringValueAnimation::scaledResponse(selectionResponse);
+    if (!response) return setProgress(1);
+    setProgress(0);
+    m_spring->jumpTo(0);
+    m_spring->animateTo(1, response, selectionDamping);
+}
+
+void CalendarMonthView::startEase() {
+    const std::optional<double> duration =
+        ScaledAnimations::scaledByGlobalSpeed(pagingDuration, ScaledAnimations::currentSpeed());
+    if (!duration || *duration <= 0) return setProgress(1);
+    setProgress(0);
+    m_ease->setDuration(std::max(1, int(std::lround(*duration * 1000))));
+    m_ease->start();
+}
+
+void CalendarMonthView::setProgress(double progress) {
+    m_progress = progress;
+    update();
 }
 
 QList<std::optional<QDate>> CalendarMonthView::monthDays(QDate displayedMonth, Qt::DayOfWeek firstWeekday) {
@@ -103,12 +164,18 @@ void CalendarMonthView::tapDay(QDate day) {
         m_onOpenDate(day);
         return;
     }
+    if (day == m_selected) return;
+    beginTransition();
     setSelectedDate(day);
+    startSpring();
 }
 
 void CalendarMonthView::page(int months) {
     const QDate moved = m_month.addMonths(months);
-    if (moved.isValid()) setDisplayedMonth(moved);
+    if (!moved.isValid() || moved == m_month) return;
+    beginTransition();
+    setDisplayedMonth(moved);
+    startEase();
 }
 
 double CalendarMonthView::headerHeight() const {
@@ -158,9 +225,24 @@ void CalendarMonthView::paintEvent(QPaintEvent*) {
         PanelSymbol::paint(painter, QString::fromLatin1(name),
                            QRectF(rect.center() - QPointF(chevron / 2, chevron / 2), QSizeF(chevron, chevron)),
                            secondary);
+    // Eased or sprung, the change is drawn at `p`; a spring's overshoot is held at the end.
+    const double p = std::clamp(m_progress, 0.0, 1.0);
+    const QString title = monthTitle(m_month, locale);
     painter.setFont(headerFont());
     painter.setPen(primary);
-    painter.drawText(QRectF(0, 0, width(), headerHeight()), Qt::AlignCenter, monthTitle(m_month, locale));
+    const QRectF titleRect(0, 0, width(), headerHeight());
+    if (p < 1 && m_fromTitle != title) {
+        // The new title rolls in from below as the old one leaves upwards.
+        painter.save();
+        painter.setClipRect(titleRect);
+        painter.setOpacity(1 - p);
+        painter.drawText(titleRect.translated(0, -p * titleRect.height()), Qt::AlignCenter, m_fromTitle);
+        painter.setOpacity(p);
+        painter.drawText(titleRect.translated(0, (1 - p) * titleRect.height()), Qt::AlignCenter, title);
+        painter.restore();
+    } else {
+        painter.drawText(titleRect, Qt::AlignCenter, title);
+    }
 
     const double weekdayTop = headerHeight() + columnSpacing;
     const double column = width() / 7.0;
@@ -176,6 +258,26 @@ void CalendarMonthView::paintEvent(QPaintEvent*) {
     QFont number = widgetFont(WidgetTextStyle::callout);
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    const Circles now = circles();
+    // A circle inserted grows from half its size as it fades in; one removed shrinks towards half as it fades out.
+    const auto drawCircle = [&](int index, double opacity, double scale) {
+        if (opacity <= 0) return;
+        const QRectF cell = cellRect(index);
+        const double side = circleSide * scale;
+        QColor fill = accent;
+        fill.setAlphaF(fill.alphaF() * opacity);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(QRectF(cell.center().x() - side / 2, cell.top() + (circleSide - side) / 2, side, side));
+    };
+    const auto scaleAt = [](double shown) { return transitionScale + (1 - transitionScale) * shown; };
+    if (p < 1)
+        for (auto it = m_fromCircles.begin(); it != m_fromCircles.end(); ++it)
+            if (now.value(it.key(), -1) != it.value()) drawCircle(it.key(), it.value() * (1 - p), scaleAt(1 - p));
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        const bool inserted = p < 1 && m_fromCircles.value(it.key(), -1) != it.value();
+        drawCircle(it.key(), inserted ? it.value() * p : it.value(), inserted ? scaleAt(p) : 1);
+    }
     for (int i = 0; i < days.size(); ++i) {
         if (!days[i]) continue;
         const QDate day = *days[i];
@@ -183,13 +285,6 @@ void CalendarMonthView::paintEvent(QPaintEvent*) {
         const bool isToday = day == today;
         const bool isSelected = day == m_selected;
         const QRectF circle(cell.center().x() - circleSide / 2, cell.top(), circleSide, circleSide);
-        if (isSelected || isToday) {
-            QColor fill = accent;
-            if (!isSelected) fill.setAlphaF(todayOpacity);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawEllipse(circle);
-        }
         number.setWeight(isToday ? QFont::Bold : QFont::Normal);
         painter.setFont(number);
         painter.setPen(isSelected ? QColor(Qt::white) : primary);

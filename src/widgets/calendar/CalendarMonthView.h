@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QLocale>
+#include <QMap>
 #include <QStringList>
 #include <QTimeZone>
 #include <QWidget>
@@ -12,11 +13,17 @@
 #include <functional>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace quayline {
+
+class SpringValueAnimation;
 
 // A month grid for the calendar panels: the month's title between paging chevrons, the weekday letters and one
 // cell per day, the selected day and today circled, a dot under days with events. The owner keeps the selected
-// day and the shown month; the view tells it of every change.
+// day and the shown month; the view tells it of every change. A new selection moves on a quick spring and a page
+// turn eases: circles come and go fading and growing from half their size, and a new title rolls in from below
+// (both at the animation speed, at once from 3.99 on).
 class CalendarMonthView : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +32,11 @@ public:
     static constexpr double circleSide = 24;
     static constexpr double dotSide = 4;
     static constexpr double todayOpacity = 0.35;
+    static constexpr double selectionResponse = 0.15; // seconds
+    static constexpr double selectionDamping = 0.85;
+    static constexpr double pagingDuration = 0.2; // seconds
+    // Where an inserted circle starts and a removed one ends, against its full size.
+    static constexpr double transitionScale = 0.5;
 
     CalendarMonthView(QDate selectedDate, QDate displayedMonth, QList<CalendarFamilyEvent> events,
                       std::function<void(QDate)> onOpenDate = {}, QWidget* parent = nullptr);
@@ -56,6 +68,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Whether a selection or page change is still moving; 1 at rest, from 0 when a change starts.
+    bool isAnimating() const;
+    double transitionProgress() const { return m_progress; }
+
 Q_SIGNALS:
     void selectedDateChanged(QDate date);
     void displayedMonthChanged(QDate month);
@@ -65,8 +81,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The circled cells and their fill opacity against the accent colour.
+    using Circles = QMap<int, double>;
+
     double headerHeight() const;
     double weekdayHeight() const;
+    Circles circles() const;
+    // Remembers what is drawn now, so that the change about to be made moves from it.
+    void beginTransition();
+    void startSpring();
+    void startEase();
+    void setProgress(double progress);
 
     QDate m_selected;
     QDate m_month;
@@ -74,6 +99,11 @@ private:
     std::function<void(QDate)> m_onOpenDate;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
     std::function<QDate()> m_today;
+    Circles m_fromCircles;
+    QString m_fromTitle;
+    double m_progress = 1;
+    SpringValueAnimation* m_spring = nullptr;
+    QVariantAnimation* m_ease = nullptr;
 };
 
 } // namespace quayline

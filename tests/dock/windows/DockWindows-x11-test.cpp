@@ -21,6 +21,7 @@
 #include "support/MainThreadWakeUps.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
+#include "support/PrivateSoundServer.h"
 #include "support/ProgramDock.h"
 #include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
@@ -36,6 +37,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
@@ -149,6 +151,32 @@ public:
             threads[name + u' ' + task] = number(text, QStringLiteral("(?m)^voluntary_ctxt_switches:\\s*(\\d+)"));
         }
         return threads;
+    }
+    // Waits (45 s at most) for two seconds running, 9 s after `shown` at the earliest, in which it woke up no more
+    // than an idle program does.
+    void waitUntilSettled(std::chrono::steady_clock::time_point shown) const {
+        auto sampleStart = shown;
+        long long wakeUpsAtSampleStart = wakeUps();
+        int quietSeconds = 0;
+        waitUntil(
+            [&] {
+                if (std::chrono::steady_clock::now() - sampleStart < 1s) return false;
+                const long long now = wakeUps();
+                quietSeconds = now - wakeUpsAtSampleStart < 3 ? quietSeconds + 1 : 0;
+                sampleStart = std::chrono::steady_clock::now();
+                wakeUpsAtSampleStart = now;
+                return quietSeconds >= 2 && sampleStart - shown >= 9s;
+            },
+            45s);
+    }
+    // The threads that woke up since `before` (of wakeUpsByThread), with their counts.
+    std::string wokenSince(const QMap<QString, long long>& before) const {
+        std::string woke;
+        const QMap<QString, long long> after = wakeUpsByThread();
+        for (auto it = after.begin(); it != after.end(); ++it)
+            if (const long long delta = it.value() - before.value(it.key()); delta > 0)
+                woke += " " + it.key().toStdString() + "=" + std::to_string(delta);
+        return woke;
     }
     bool stop() {
         process.terminate();
@@ -405,19 +433,7 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     // window tracker's two start-up rescans (2 s and 8 s after tracking started, before the dock window maps) come
     // first too: a rescan's round trips wake the X event reader once per reply that arrives on its own, dozens of
     // times under load.
-    auto sampleStart = shown;
-    long long wakeUpsAtSampleStart = program.wakeUps();
-    int quietSeconds = 0;
-    waitUntil(
-        [&] {
-            if (std::chrono::steady_clock::now() - sampleStart < 1s) return false;
-            const long long wakeUps = program.wakeUps();
-            quietSeconds = wakeUps - wakeUpsAtSampleStart < 3 ? quietSeconds + 1 : 0;
-            sampleStart = std::chrono::steady_clock::now();
-            wakeUpsAtSampleStart = wakeUps;
-            return quietSeconds >= 2 && sampleStart - shown >= 9s;
-        },
-        45s);
+    program.waitUntilSettled(shown);
     const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
     const long long programBefore = program.wakeUps();
     PaintCounter paints;
@@ -428,14 +444,7 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     EXPECT_EQ(docks.count, 0) << docks.receivers.join(u',').toStdString();
     EXPECT_EQ(paints.count, 0);
     EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
-    EXPECT_LT(programWakeUps, 30) << "before: " << programBefore << "; by thread:" << [&] {
-        std::string woke;
-        const QMap<QString, long long> after = program.wakeUpsByThread();
-        for (auto it = after.begin(); it != after.end(); ++it)
-            if (const long long delta = it.value() - threadsBefore.value(it.key()); delta > 0)
-                woke += " " + it.key().toStdString() + "=" + std::to_string(delta);
-        return woke;
-    }();
+    EXPECT_LT(programWakeUps, 30) << "before: " << programBefore << "; by thread:" << program.wokenSince(threadsBefore);
     EXPECT_TRUE(program.stop());
     m_coordinator.reset();
 }
@@ -444,6 +453,57 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DockIdleX11Test,
                          testing::Values(IdleDockCase{"defaultProfile", WidgetStackConfig::SlotSize::single},
                                          IdleDockCase{"doubleNowPlaying", WidgetStackConfig::SlotSize::double_}),
                          [](const testing::TestParamInfo<IdleDockCase>& info) { return std::string(info.param.name); });
+
+// The program with the microphone, voice memo, next meeting, reminders, week calendar and daily agenda tiles placed
+// in the bar's two stacks (four of them behind the front cards), over a sound server of its own: on an auto-hidden
+// dock none of them is seen, on a shown one only the fronts are, and either way nothing meters, reloads or ticks.
+class PlacedWidgetsIdleX11Test : public test::X11Test, public testing::WithParamInterface<bool> {
+protected:
+    // The two stacks the default bar holds, with three of these widgets each.
+    static QString storedPreferences() {
+        QStringList stacks;
+        const std::pair<const char*, std::vector<const char*>> placed[] = {
+            {"default-now-playing", {"micMute", "voiceMemo", "nextMeeting"}},
+            {"default-weather", {"reminders", "calendar", "dailyAgenda"}}};
+        for (const auto& [id, typeIds] : placed) {
+            WidgetStackConfig stack;
+            stack.id = QString::fromLatin1(id);
+            for (const char* typeId : typeIds) {
+                WidgetInstance widget = WidgetInstance::make(QString::fromLatin1(typeId));
+                if (widget.typeId == QLatin1String("calendar"))
+                    widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString("weekCalendar");
+                stack.widgetInstances.push_back(widget);
+            }
+            stacks << u'\'' + QString::fromUtf8(QJsonDocument(stack.toJson()).toJson(QJsonDocument::Compact)) + u'\'';
+        }
+        return QStringLiteral("'enableAutoHide': %1, 'widgetStackLibrary': [%2]")
+            .arg(GetParam() ? "True" : "False", stacks.join(u','));
+    }
+    test::PrivateSoundServer m_server;
+};
+
+TEST_P(PlacedWidgetsIdleX11Test, the_audio_and_calendar_tiles_wake_up_for_nothing) {
+    if (!m_server.isRunning()) GTEST_SKIP() << "pulseaudio is not installed";
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
+    QuaylineRun program;
+    QProcessEnvironment sound;
+    sound.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(m_server.address()));
+    ASSERT_FALSE(program.start(session(), storedPreferences(), sound).isEmpty());
+    program.waitUntilSettled(std::chrono::steady_clock::now());
+    const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
+    const long long before = program.wakeUps();
+    const auto start = std::chrono::steady_clock::now();
+    waitUntil([&] { return std::chrono::steady_clock::now() - start >= 10s; }, 11s);
+    // A microphone meter alone would wake its reader about ten times a second.
+    EXPECT_LT(program.wakeUps() - before, 30) << "by thread:" << program.wokenSince(threadsBefore);
+    EXPECT_TRUE(m_server.pactl({"list", "short", "source-outputs"}).isEmpty()) << "no input is open";
+    EXPECT_EQ(program.process.state(), QProcess::Running);
+    EXPECT_TRUE(program.stop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dock, PlacedWidgetsIdleX11Test, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "autoHidden" : "shown");
+});
 
 // After hovers and clicks across a bar that holds a watched folder and a running xterm, the docks go quiet: no
 // timer event and no posted call over 10 s, so no frame ticker runs and nothing polls the folder or the xterm.

@@ -1,11 +1,13 @@
 // The quayline program with a voice memo tile on its bar, over a private sound server with a sine: a click
-// starts a recording, the next click makes it a memo, and quitting while recording still leaves a playable memo.
+// starts a recording, the next click makes it a memo, and quitting while recording still leaves a playable memo;
+// the panel records a memo with its own button, lists it, plays it to the server and moves it to the trash.
 
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ProgramDock.h"
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 #include "widgets/audio/VoiceMemo.h"
@@ -14,7 +16,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 #include <optional>
 
@@ -44,11 +48,14 @@ protected:
     QString memosFolder() const { return m_folder.fileLocations().voiceMemosDirectory(); }
     QStringList memos() const { return QDir(memosFolder()).entryList({"Memo *.m4a"}, QDir::Files, QDir::Name); }
     bool recording() const { return !m_server.pactl({"list", "short", "source-outputs"}).isEmpty(); }
-    bool click(const QPoint& point) {
+    bool click(const QPoint& point, int button = 1) {
         return session()
-            .run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"})
+            .run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
+                             QString::number(button)})
             .has_value();
     }
+    // A client's stream to the server, beside the server's own sine.
+    bool playing() const { return m_server.pactl({"list", "short", "sink-inputs"}).contains("protocol-native"); }
 
     test::PrivatePreferencesFolder m_folder;
     test::PrivateSessionBus m_bus;
@@ -105,6 +112,96 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
     for (const QString& name : memos())
         EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0) << name.toStdString();
     EXPECT_TRUE(QDir(memosFolder()).entryList({".recording-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(VoiceMemoProgramX11Test, the_panel_records_a_memo_lists_it_plays_it_and_moves_it_to_the_trash) {
+    // A magenta accent, so that the list's play button can be found on the screen.
+    ASSERT_TRUE(test::writeProgramPreferences(
+        m_folder, "'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}', "
+                  "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                  "\"widgetIds\": [\"voiceMemo\"]}']"));
+    m_address.emplace("PULSE_SERVER", m_server.address());
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    const std::optional<QRect> bar = test::settledBar(session(), window);
+    ASSERT_TRUE(bar);
+    const QPoint tile = test::firstItemCentre(*bar);
+
+    const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
+    ASSERT_TRUE(click(tile, 3));
+    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    ASSERT_FALSE(panel.isEmpty()) << "a right click opens the memo panel";
+    // The panel's red record button leads its first row, looked at once the panel has come to rest.
+    QRect record;
+    QImage resting;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QRect previous = record;
+        const QImage before = resting;
+        resting = test::grabRootWindow(session());
+        record = test::colourBounds(resting, test::windowFrame(session(), panel), QColor(255, 59, 48), 30);
+        return record.width() >= 16 && record == previous && resting == before;
+    })) << "no record button";
+    ASSERT_TRUE(click(record.center()));
+    ASSERT_TRUE(test::waitUntil([&] { return recording(); }, test::helperStartTimeout));
+    // The state beside the button counts the recorded time, which under load starts well after the input opens:
+    // the memo is stopped once it has shown four texts ("Click to start recording" possibly, then 0:00, 0:01, 0:02).
+    const QRect state(record.right() + 8, record.center().y(), 120, record.height() / 2 + 4);
+    QList<QImage> states;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QImage now = test::grabRootWindow(session()).copy(state);
+            if (!now.isNull() && !states.contains(now)) states.append(now);
+            return states.size() >= 4;
+        },
+        60s))
+        << "the recorded time did not run";
+    ASSERT_TRUE(click(record.center()));
+    ASSERT_TRUE(test::waitUntil([&] { return memos().size() == 1 && !recording(); }, 20s));
+    const QString name = memos().front();
+    EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 1.5);
+
+    // The panel at its 300 points at least, its one memo's play button a round accent mark in the lower part, below
+    // the record button, with the memo's date and length in dark text beside it. The panel grows upwards from the
+    // dock as its list fills: it is looked at once two looks agree.
+    QRect frame;
+    QRect play;
+    QImage screen;
+    const auto settle = [&] {
+        return test::waitUntil([&] {
+            const QRect previous = play;
+            const QImage before = screen;
+            frame = test::windowFrame(session(), panel);
+            screen = test::grabRootWindow(session());
+            play = test::colourBounds(screen, frame, QColor(255, 0, 255), 40);
+            return play.width() >= 16 && play == previous && screen == before;
+        });
+    };
+    ASSERT_TRUE(settle()) << "no play button";
+    EXPECT_GE(frame.width(), 300);
+    EXPECT_LE(play.width(), 30);
+    EXPECT_NEAR(play.width(), play.height(), 3);
+    EXPECT_GT(play.top(), frame.top() + 60) << "the list comes below the record button";
+    EXPECT_LT(play.left(), frame.center().x()) << "the play button leads its row";
+    const QRect texts(play.right() + 4, play.top() - 4, frame.width() / 3, play.height() + 8);
+    EXPECT_GT(test::colourCount(screen, texts, QColor(30, 30, 30), 60), 20) << "the memo's date and length";
+
+    ASSERT_TRUE(click(play.center()));
+    EXPECT_TRUE(test::waitUntil([&] { return playing(); }, test::helperStartTimeout)) << "the memo plays";
+    EXPECT_TRUE(test::waitUntil([&] { return !playing(); }, test::helperStartTimeout)) << "to its end";
+
+    // The row is drawn again once the memo has ended. The reveal and trash buttons end it in the secondary grey, the
+    // trash button last.
+    ASSERT_TRUE(settle());
+    const QRect rowEnd(frame.center().x(), play.top(), frame.right() - frame.center().x(), play.height());
+    const QRect buttons = test::colourBounds(screen, rowEnd, QColor(130, 130, 130), 40);
+    ASSERT_GT(buttons.width(), 12) << "no trash button";
+    ASSERT_TRUE(click({buttons.right() - 6, play.center().y()}));
+    EXPECT_TRUE(test::waitUntil([&] { return memos().isEmpty(); }, test::helperStartTimeout));
+    EXPECT_TRUE(QFileInfo::exists(m_folder.fileLocations().trashDirectory() + '/' + name));
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 } // namespace

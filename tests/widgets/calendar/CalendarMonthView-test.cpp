@@ -1,5 +1,10 @@
 #include "widgets/calendar/CalendarMonthView.h"
 
+#include "core/ScaledAnimations.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "widgets/calendar/CalendarEventRow.h"
 
 #include <QApplication>
@@ -8,6 +13,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace quayline {
 namespace {
@@ -173,6 +180,69 @@ TEST(MonthView, circles_the_selected_day_and_today_and_dots_days_with_events) {
     EXPECT_LT(dotInk(cellOf(13)), 10);
     QLocale::setDefault(QLocale::c());
 }
+
+// A selection and a page turn at the animation speed: at 1 the new circle and title come in from nothing and end as
+// a view built in the new state draws it; at 4 the change shows at once.
+class MonthViewMotion : public ::testing::TestWithParam<double> {
+protected:
+    MonthViewMotion() { SettingsStore::write(SettingsKeys::globalAnimationSpeed(), GetParam()); }
+    std::unique_ptr<CalendarMonthView> view(QDate selected, QDate month) const {
+        auto made = std::make_unique<CalendarMonthView>(selected, month, QList<CalendarFamilyEvent>{});
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Highlight, QColor(255, 0, 255));
+        made->setPalette(palette);
+        made->setToday([] { return QDate(2026, 6, 3); });
+        made->resize(238, made->sizeHint().height());
+        return made;
+    }
+    static QImage picture(CalendarMonthView& view) {
+        return view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    // The strongest magenta in a cell: 0 where no selection circle is drawn.
+    static int accentIn(CalendarMonthView& view, int day) {
+        const QImage image = picture(view);
+        const QList<std::optional<QDate>> days = CalendarMonthView::monthDays(view.displayedMonth(), Qt::Sunday);
+        QRectF cell;
+        for (int i = 0; i < days.size(); ++i)
+            if (days[i] && days[i]->day() == day) cell = view.cellRect(i);
+        const double ratio = image.devicePixelRatio();
+        const QRect area = QRectF(cell.topLeft() * ratio, cell.size() * ratio).toAlignedRect();
+        int best = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                best = std::max(best, std::min(c.red(), c.blue()) - c.green());
+            }
+        return best;
+    }
+    bool animates() const { return GetParam() < ScaledAnimations::noAnimationSpeed; }
+
+    test::TemporarySettingsStore store;
+};
+
+TEST_P(MonthViewMotion, a_new_selection_and_a_page_turn_move_at_the_animation_speed) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto shown = view(QDate(2026, 6, 10), QDate(2026, 6, 1));
+    shown->tapDay(QDate(2026, 6, 20));
+    EXPECT_EQ(shown->isAnimating(), animates());
+    if (animates()) {
+        EXPECT_LT(accentIn(*shown, 20), 20) << "the new circle starts from nothing";
+        EXPECT_GT(accentIn(*shown, 10), 200) << "the old one leaves from its full colour";
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return !shown->isAnimating(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(picture(*shown), picture(*view(QDate(2026, 6, 20), QDate(2026, 6, 1))));
+
+    shown->page(1);
+    EXPECT_EQ(shown->isAnimating(), animates());
+    ASSERT_TRUE(test::waitUntil([&] { return !shown->isAnimating(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(picture(*shown), picture(*view(QDate(2026, 6, 20), QDate(2026, 7, 1))));
+    QLocale::setDefault(QLocale::c());
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, MonthViewMotion, testing::Values(1.0, 4.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return std::string(info.param < 2 ? "normalSpeed" : "noAnimations");
+                         });
 
 TEST(EventRow, time_lines_with_and_without_the_relative_state) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

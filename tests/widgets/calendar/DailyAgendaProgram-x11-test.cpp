@@ -32,13 +32,7 @@ protected:
         if (!m_program.waitForFinished(10000)) m_program.kill();
         m_program.waitForFinished(5000);
     }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
+    QSet<QString> visibleWindows() const { return test::visibleWindows(session(), m_program.processId()); }
 
     test::PrivatePreferencesFolder m_folder;
     test::PrivateSessionBus m_bus;
@@ -54,39 +48,25 @@ TEST_F(DailyAgendaProgramX11Test, a_long_press_on_the_agenda_tile_opens_its_pane
     ASSERT_TRUE(m_program.waitForStarted());
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
-    std::optional<QRect> bar;
-    ASSERT_TRUE(test::waitUntil([&] {
-        bar = test::drawnPart(session(), window);
-        return bar && bar->width() > bar->height();
-    }));
+    // The bar comes to rest before its first item is found: half a thickness in is the edge between the profile
+    // tile and the agenda tile, where a press may reach neither.
+    const std::optional<QRect> bar = test::settledBar(session(), window);
+    ASSERT_TRUE(bar);
     const QSet<QString> before = visibleWindows();
     const QPoint firstTile = test::firstItemCentre(*bar);
     // The pointer first, and the bar's magnification at rest, so the held press does not move over the tile.
     ASSERT_TRUE(
         session().run("xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y())}));
-    std::optional<QRect> last;
-    int steady = 0;
-    ASSERT_TRUE(test::waitUntil([&] {
-        const std::optional<QRect> now = test::drawnPart(session(), window);
-        steady = now && now == last ? steady + 1 : 0;
-        last = now;
-        return steady >= 5;
-    }));
+    ASSERT_TRUE(test::settledBar(session(), window));
     ASSERT_TRUE(session().run("xdotool", {"mousedown", "1"}));
-    QString panel;
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout))
-        << "the held press opens the panel";
+    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    EXPECT_FALSE(panel.isEmpty()) << "the held press opens the panel";
     ASSERT_TRUE(session().run("xdotool", {"mouseup", "1"}));
     // The release that ends the long press is no click: the panel stays.
     ASSERT_TRUE(
         session().run("xdotool", {"mousemove", QString::number(firstTile.x() + 1), QString::number(firstTile.y())}));
-    EXPECT_TRUE(visibleWindows().contains(panel));
+    EXPECT_FALSE(test::waitUntil([&] { return !visibleWindows().contains(panel); }, std::chrono::seconds(2)))
+        << "the release closed the panel";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
@@ -99,23 +79,13 @@ TEST_F(DailyAgendaProgramX11Test, a_click_on_the_reminders_tile_opens_its_panel)
     ASSERT_TRUE(m_program.waitForStarted());
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
-    std::optional<QRect> bar;
-    ASSERT_TRUE(test::waitUntil([&] {
-        bar = test::drawnPart(session(), window);
-        return bar && bar->width() > bar->height();
-    }));
+    const std::optional<QRect> bar = test::settledBar(session(), window);
+    ASSERT_TRUE(bar);
     const QSet<QString> before = visibleWindows();
     const QPoint firstTile = test::firstItemCentre(*bar);
     ASSERT_TRUE(session().run(
         "xdotool", {"mousemove", QString::number(firstTile.x()), QString::number(firstTile.y()), "click", "1"}));
-    QString panel;
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout));
+    EXPECT_FALSE(test::waitForNewWindow(session(), m_program.processId(), before).isEmpty());
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

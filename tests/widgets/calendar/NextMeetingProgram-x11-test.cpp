@@ -32,13 +32,6 @@ protected:
         if (!m_program.waitForFinished(10000)) m_program.kill();
         m_program.waitForFinished(5000);
     }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
 
     test::PrivatePreferencesFolder m_folder;
     test::PrivateSessionBus m_bus;
@@ -66,35 +59,18 @@ TEST_F(NextMeetingProgramX11Test, without_calendar_access_a_click_on_the_tile_op
             return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
         },
         test::helperStartTimeout));
-    const QSet<QString> before = visibleWindows();
+    const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
     // The tile after the drawer's button, whose placeholder says in dark text that access is off.
     const QRect nearTile(bar->left() + bar->height(), bar->top(), bar->width() / 2 - bar->height(), bar->height());
     const QRect text = test::colourBounds(screen, nearTile, QColor(30, 30, 30), 40);
     ASSERT_GT(text.width(), 20) << "no placeholder text on the tile";
     ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(text.center().x()),
                                           QString::number(text.center().y()), "click", "1"}));
-    QString panel;
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout));
+    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    EXPECT_FALSE(panel.isEmpty());
     // The panel of the calls, at least its 300 points wide. Once it has asked, its first section is the access row,
     // whose title is in the primary text colour, where the loading line was in the secondary one.
-    const auto panelFrame = [&]() -> QRect {
-        const auto geometry = session().run("xdotool", {"getwindowgeometry", "--shell", panel});
-        if (!geometry) return {};
-        QRect frame;
-        for (const QString& line : QString::fromUtf8(*geometry).split(u'\n')) {
-            if (line.startsWith("X=")) frame.moveLeft(line.mid(2).toInt());
-            if (line.startsWith("Y=")) frame.moveTop(line.mid(2).toInt());
-            if (line.startsWith("WIDTH=")) frame.setWidth(line.mid(6).toInt());
-            if (line.startsWith("HEIGHT=")) frame.setHeight(line.mid(7).toInt());
-        }
-        return frame;
-    };
+    const auto panelFrame = [&] { return test::windowFrame(session(), panel); };
     EXPECT_GE(panelFrame().width(), 300);
     EXPECT_TRUE(test::waitUntil([&] {
         const QRect frame = panelFrame();

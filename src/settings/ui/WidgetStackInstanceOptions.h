@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/WidgetInstance.h"
+#include "widgets/framework/BuiltInWidgetOptionEditorServices.h"
+#include "widgets/framework/WidgetBinding.h"
+
+#include <QWidget>
+
+namespace quayline {
+
+class BuiltInWidgetOptionsView;
+class BuiltInWidgetRegistry;
+class BuiltInWidgetStyleOptions;
+class CalendarWidgetOptions;
+class MarketplaceWidgetOptionsView;
+class WidgetMarketplace;
+
+// The options the stack editor shows for one placed widget: a loaded marketplace widget's own settings; a
+// registered module's declared options (with "No additional options" when it has none); or, for a built-in
+// tile, its style picker and its own rows, such as the calendar application of the calendar and agenda tiles.
+class WidgetStackInstanceOptions : public QWidget {
+    Q_OBJECT
+public:
+    // The registry and the marketplace (none: no marketplace widgets) must outlive the view.
+    WidgetStackInstanceOptions(WidgetBinding<WidgetInstance> instance, const BuiltInWidgetRegistry& registry,
+                               WidgetMarketplace* marketplace, BuiltInWidgetOptionEditorServices services = {},
+                               QWidget* parent = nullptr);
+
+    // Whether a built-in tile of this type has a "Calendar App" row.
+    static bool choosesCalendarApp(const QString& typeId);
+
+    // Reads the instance again. Call it when the instance changed elsewhere.
+    void refresh();
+
+    // At most one of the first three is set; the calendar row comes with the style picker.
+    MarketplaceWidgetOptionsView* marketplaceOptions() const { return m_marketplaceOptions; }
+    BuiltInWidgetOptionsView* moduleOptions() const { return m_moduleOptions; }
+    BuiltInWidgetStyleOptions* styleOptions() const { return m_styleOptions; }
+    CalendarWidgetOptions* calendarApp() const { return m_calendarApp; }
+
+private:
+    MarketplaceWidgetOptionsView* m_marketplaceOptions = nullptr;
+    BuiltInWidgetOptionsView* m_moduleOptions = nullptr;
+    BuiltInWidgetStyleOptions* m_styleOptions = nullptr;
+    CalendarWidgetOptions* m_calendarApp = nullptr;
+};
+
+} // namespace quayline
