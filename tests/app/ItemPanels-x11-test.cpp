@@ -229,15 +229,14 @@ protected:
                         .arg(iconFile(QStringLiteral("term"), terminalIconColour))
                         .toUtf8());
         entry.close();
-        ASSERT_TRUE(pin({QJsonObject{{"app", QJsonObject{{"bundleIdentifier", "org.example.PanelTerm"},
-                                                         {"name", "Term"}}}}},
-                        more));
-        for (const auto& [paper, geometry] : {std::pair(otherPaper, "40x12+700+60"),
-                                              std::pair(terminalPaper, "40x12+20+60")}) {
+        ASSERT_TRUE(
+            pin({QJsonObject{{"app", QJsonObject{{"bundleIdentifier", "org.example.PanelTerm"}, {"name", "Term"}}}}},
+                more));
+        for (const auto& [paper, geometry] :
+             {std::pair(otherPaper, "40x12+700+60"), std::pair(terminalPaper, "40x12+20+60")}) {
             const XvfbSession::StartedClient client = session().startClientWindow(
-                QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("PanelTerm"),
-                                          QStringLiteral("-bg"), paper.name(), QStringLiteral("-geometry"),
-                                          QLatin1String(geometry)});
+                QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("PanelTerm"), QStringLiteral("-bg"),
+                                          paper.name(), QStringLiteral("-geometry"), QLatin1String(geometry)});
             ASSERT_NE(client.window, 0u) << session().errorMessage().toStdString();
             m_clients << client;
         }
