@@ -115,7 +115,8 @@ protected:
     // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
     void chooseFromTheTray(int position) {
         std::optional<TrayIcon> icon;
-        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, 10s)) << "no status item";
+        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, helperStartTimeout))
+            << "no status item";
         // The menu of four entries; the icon's tooltip, which shows once the pointer rests on it, is one line high.
         const auto menuOpen = [&] {
             for (const quint32 window : windowsOfQuayline(session(), true))
@@ -125,9 +126,10 @@ protected:
                     return true;
             return false;
         };
-        // A click that comes before the icon takes clicks is lost: click again until the menu is there.
+        // A click that comes before the icon takes clicks is lost: click again until the menu is there (a loaded
+        // machine may take seconds to open it).
         ASSERT_TRUE(
-            waitUntil([&] { return clickAt(session(), icon->centre) && waitUntil(menuOpen, 3s); }, helperStartTimeout))
+            waitUntil([&] { return clickAt(session(), icon->centre) && waitUntil(menuOpen, 10s); }, helperStartTimeout))
             << "the status menu did not open";
         QStringList keys{QStringLiteral("key")};
         for (int step = 0; step < position; ++step)
@@ -205,6 +207,29 @@ protected:
             waitUntil([&] { return clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, 5s); },
                       2 * helperStartTimeout))
             << "the hit was not chosen";
+    }
+    // Chooses the one hit of `query` to scroll its row into view (`chosen` tells that the choice took), lets the page
+    // come to rest, and chooses it again to light the row where it rests; `row` is its lit band in `inside`.
+    void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row) {
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, chosen));
+        QElapsedTimer sinceChoice;
+        sinceChoice.start();
+        QImage settled;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = shot();
+            // The same hit again is news only once the first request has lapsed and its light has gone.
+            const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+            settled = now;
+            return steady;
+        })) << "the page did not come to rest";
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 30; }));
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect now = litBand(shot());
+            const bool steady = now == row;
+            row = now;
+            return steady && row.height() >= 30;
+        })) << "the row did not light";
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
@@ -442,7 +467,6 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     ASSERT_TRUE(settingsWindowIsActive(window->window));
     const std::optional<QRect> inside = insideAboveTheDock(window->window);
     ASSERT_TRUE(inside.has_value());
-    // The first choice scrolls to the row while it lights; the same hit again lights it where it rests.
     const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
     // The empty Setup page, once drawn.
     QImage emptyPage;
@@ -452,28 +476,10 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
         emptyPage = now;
         return steady && qGray(now.pixel(now.width() / 2, now.height() / 2)) > 150;
     }));
-    const auto lights = [&] { return litBand(grabFramebuffer(session()).copy(*inside)).height() >= 30; };
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), [&] {
-        return grabFramebuffer(session()).copy(*inside).copy(page) != emptyPage;
-    }));
-    QElapsedTimer sinceChoice;
-    sinceChoice.start();
-    QImage settled;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = grabFramebuffer(session()).copy(*inside);
-        // The same hit again is news only once the first request has lapsed and its light has gone.
-        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
-        settled = now;
-        return steady;
-    })) << "the page did not come to rest";
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), lights));
     QRect row;
-    ASSERT_TRUE(waitUntil([&] {
-        const QRect now = litBand(grabFramebuffer(session()).copy(*inside));
-        const bool steady = now == row;
-        row = now;
-        return steady && row.height() >= 30;
-    })) << "the row did not light";
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        *inside, QStringLiteral("toggle dock hidden"),
+        [&] { return grabFramebuffer(session()).copy(*inside).copy(page) != emptyPage; }, row));
 
     // Its "Record Shortcut" button, left of the status badge at the row's trailing end, then the chord as typed.
     const QPoint record = inside->topLeft() + QPoint(row.right() - 152, row.center().y());
@@ -525,26 +531,9 @@ TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_us
         emptyPage = now;
         return steady;
     }));
-    // The first choice scrolls to the row while it lights; the same hit again lights it where it rests.
-    const auto lights = [&] { return litBand(shot()).height() >= 30; };
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("all-windows switcher"), lights));
-    QElapsedTimer sinceChoice;
-    sinceChoice.start();
-    QImage settled;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = shot();
-        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
-        settled = now;
-        return steady;
-    })) << "the page did not come to rest";
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("all-windows switcher"), lights));
     QRect row;
-    ASSERT_TRUE(waitUntil([&] {
-        const QRect now = litBand(shot());
-        const bool steady = now == row;
-        row = now;
-        return steady && row.height() >= 30;
-    })) << "the row did not light";
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        *inside, QStringLiteral("all-windows switcher"), [&] { return litBand(shot()).height() >= 30; }, row));
     // Once the light has gone: along the row's middle line, from its trailing end, the card, then the badge's
     // capsule up to where the card shows again for a few pixels.
     ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, 5s));
