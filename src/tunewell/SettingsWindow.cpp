@@ -39,7 +39,7 @@ SettingsWindow::SettingsWindow(const QString& title, bool resizable, ViewBuilder
     if (resizable) setMinimumSize(enforcedMinSize);
     // Ctrl+W and Ctrl+Alt+W close; Ctrl+Shift+W does not.
     for (const QKeySequence& chord : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)})
-        connect(new QShortcut(chord, this), &QShortcut::activated, this, &QWidget::close);
+        connect(new QShortcut(chord, this), &QShortcut::activated, this, &SettingsWindow::closeByUser);
 }
 
 SettingsWindow::~SettingsWindow() {
@@ -95,11 +95,20 @@ void SettingsWindow::bringToFront() {
     }
 }
 
+void SettingsWindow::closeByUser() {
+    m_closingByUser = true;
+    close();
+    m_closingByUser = false;
+}
+
 void SettingsWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted()) return;
+    // The window manager's close comes from the window system; quitting closes the window from inside.
+    const bool byUser = m_closingByUser || event->spontaneous();
     // Hidden first, so the content sees itself leave the screen before it goes.
     hide();
+    if (byUser) Q_EMIT closedByUser();
     releaseContent();
 }
 
@@ -164,7 +173,7 @@ void SettingsWindowManager::show() {
 }
 
 void SettingsWindowManager::close() {
-    if (m_window) m_window->close();
+    if (m_window) m_window->closeByUser();
 }
 
 bool SettingsWindowManager::isVisible() const {

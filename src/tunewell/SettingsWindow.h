@@ -42,9 +42,16 @@ public:
     void releaseContent();
     // Raises the window and asks the window manager to activate it, with the server's time.
     void bringToFront();
+    // A close the user asked for through the window's own commands (Ctrl+W, a page's button); the window manager's
+    // close button counts as the user's too. Any other close (quitting closes every window) is not.
+    void closeByUser();
 
     // What a user's resize to `proposed` gives: each side at least the enforced minimum, no upper bound.
     static QSize clampedSize(QSize proposed, QSize minimum);
+
+Q_SIGNALS:
+    // The user closed the window: emitted once it is hidden, before its content goes.
+    void closedByUser();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +72,7 @@ private:
     QSize m_contentSize;
     QMargins m_placedWithFrame;
     bool m_awaitingMap = false;
+    bool m_closingByUser = false;
 };
 
 // Opens the settings window on request: the first call creates it, later calls reuse it; while it is open it is
@@ -82,6 +90,7 @@ public:
     QString title() const { return m_title; }
 
     void show();
+    // The user's close, as the window's own Ctrl+W.
     void close();
     bool isVisible() const;
 

@@ -1,7 +1,9 @@
 // The built `quayline` program's panels as a new user sees them: started with empty preference folders (a test writes
 // only the items it pins), on a private X display with openbox, and read from the screen. A right click on the Trash
 // or on a pinned item opens a panel whose every row shows its label and symbol; the Control Center drawer stands on a
-// backdrop of its own, its text readable over a white or a black window.
+// backdrop of its own, its text readable over a white or a black window. Under kwin and mutter, which paint
+// override-redirect windows in an order of their own, the folder panel, the preview panel and the window switcher
+// show their content unveiled by their backdrops.
 
 #include "QuaylineProgramRun.h"
 #include "support/PrivatePreferencesFolder.h"
@@ -20,13 +22,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace quayline::test {
 namespace {
@@ -39,6 +44,9 @@ const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
 const QColor folderIconColour(255, 255, 0);
 const QColor fileIconColour(0, 255, 255);
 const QColor linkIconColour(255, 0, 255);
+const QColor terminalIconColour(255, 0, 0);
+const QColor terminalPaper(255, 0, 255);
+const QColor otherPaper(0, 160, 255);
 
 // A row that draws nothing shows at most a pill this wide where the pointer is.
 constexpr int pillWidth = 16;
@@ -210,6 +218,100 @@ protected:
             helperStartTimeout);
         return panel;
     }
+    // A terminal of a class of its own pinned through its desktop entry, running with its window in
+    // `terminalPaper`, and a second terminal beside it.
+    void pinARunningTerminal(const QString& more) {
+        const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        ASSERT_TRUE(QDir().mkpath(applications));
+        QFile entry(applications + QStringLiteral("/org.example.PanelTerm.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Term\nExec=xterm -class PanelTerm\n"
+                                   "StartupWMClass=PanelTerm\nIcon=%1\n")
+                        .arg(iconFile(QStringLiteral("term"), terminalIconColour))
+                        .toUtf8());
+        entry.close();
+        ASSERT_TRUE(
+            pin({QJsonObject{{"app", QJsonObject{{"bundleIdentifier", "org.example.PanelTerm"}, {"name", "Term"}}}}},
+                more));
+        for (const auto& [paper, geometry] :
+             {std::pair(otherPaper, "40x12+700+60"), std::pair(terminalPaper, "40x12+20+60")}) {
+            const XvfbSession::StartedClient client = session().startClientWindow(
+                QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("PanelTerm"), QStringLiteral("-bg"),
+                                          paper.name(), QStringLiteral("-geometry"), QLatin1String(geometry)});
+            ASSERT_NE(client.window, 0u) << session().errorMessage().toStdString();
+            m_clients << client;
+        }
+    }
+    // The terminal's capture on the panel in its own colour (a backdrop painted over the panel veils it), and a
+    // line of text above it: the app's header. Returns a description of what the screen shows when it fails.
+    static std::optional<std::string> captureReadsUnderItsHeader(const QImage& screen, const QRect& panel) {
+        const QRect capture = colourBounds(screen, panel, terminalPaper, 12);
+        const int exact = colourCount(screen, panel, terminalPaper, 12);
+        if (exact < 400) return std::to_string(exact) + " pixels of the terminal's colour";
+        const QRect header(panel.left() + cornerInset, panel.top() + 4, panel.width() - 2 * cornerInset,
+                           capture.top() - panel.top() - 4);
+        if (header.height() < 8) return "no room above the capture for a header";
+        const QList<InkBand> bands = inkBands(screen, header);
+        for (const InkBand& band : bands)
+            if (band.right - band.left >= 40) return std::nullopt;
+        return "no line of text above the capture (" + std::to_string(bands.size()) + " marks)";
+    }
+    // Resting on the terminal's icon opens its preview panel.
+    void thePreviewPanelReads() {
+        ASSERT_NO_FATAL_FAILURE(
+            pinARunningTerminal(QStringLiteral("'enableWindowPreviews': True, 'hoverToActivate': True")));
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        const std::optional<QPoint> at = iconOnDock(terminalIconColour);
+        ASSERT_TRUE(at) << "the terminal's icon is not on the dock";
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at->x()), QString::number(at->y())}));
+        std::optional<WindowGeometry> panel;
+        std::optional<std::string> fault = "no panel";
+        // The panel comes after the pointer has rested and shows the capture once it is in.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                panel = panelAbove(*at);
+                if (panel) fault = captureReadsUnderItsHeader(grabFramebuffer(session()), panel->frame);
+                return !fault;
+            },
+            helperStartTimeout))
+            << *fault;
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("300")}));
+    }
+    // The window switcher, opened with Ctrl held: kwin keeps Alt+Tab for itself, and mutter now and then does
+    // under load.
+    void theSwitcherReads() {
+        ASSERT_NO_FATAL_FAILURE(pinARunningTerminal(
+            QStringLiteral("'enableAltTabWindowSwitcher': True, 'keyboardInitializerModifier': 'control'")));
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        ASSERT_TRUE(iconOnDock(terminalIconColour)) << "the terminal's icon is not on the dock";
+        const auto switcher = [&]() -> std::optional<WindowGeometry> {
+            for (const WindowGeometry& panel : panels())
+                if (panel.frame.width() >= 200 && panel.frame.height() >= 100 &&
+                    panel.frame.bottom() < m_dock->frame.top())
+                    return panel;
+            return std::nullopt;
+        };
+        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")}));
+        const auto release = qScopeGuard([&] { xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}); });
+        // The chord is grabbed once the modifier is down: press Tab until the switcher shows.
+        std::optional<WindowGeometry> panel;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) &&
+                       waitUntil([&] { return (panel = switcher()).has_value(); }, 3s);
+            },
+            helperStartTimeout))
+            << "the switcher did not open";
+        std::optional<std::string> fault;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                fault = captureReadsUnderItsHeader(grabFramebuffer(session()), panel->frame);
+                return !fault;
+            },
+            helperStartTimeout))
+            << *fault;
+    }
+
     // Its rows of label and symbol stand out from its card.
     void rowsReadOnTheFolderPanel() {
         const std::optional<WindowGeometry> panel = openFolderPanel();
@@ -350,6 +452,14 @@ TEST_F(ItemPanelsUnderMutter, a_folders_panel_shows_its_rows_over_its_backdrop) 
     rowsReadOnTheFolderPanel();
 }
 
+TEST_F(ItemPanelsUnderMutter, the_preview_panel_shows_the_capture_in_its_colours_under_its_header) {
+    thePreviewPanelReads();
+}
+
+TEST_F(ItemPanelsUnderMutter, the_window_switcher_shows_the_capture_in_its_colours_under_its_header) {
+    theSwitcherReads();
+}
+
 class ItemPanelsUnderKwin : public ItemPanels {
 public:
     static void SetUpTestSuite() { startSession({.manager = XvfbSession::Options::Manager::kwin}); }
@@ -357,6 +467,14 @@ public:
 
 TEST_F(ItemPanelsUnderKwin, a_folders_panel_shows_its_rows_over_its_backdrop) {
     rowsReadOnTheFolderPanel();
+}
+
+TEST_F(ItemPanelsUnderKwin, the_preview_panel_shows_the_capture_in_its_colours_under_its_header) {
+    thePreviewPanelReads();
+}
+
+TEST_F(ItemPanelsUnderKwin, the_window_switcher_shows_the_capture_in_its_colours_under_its_header) {
+    theSwitcherReads();
 }
 
 struct CoverCase {

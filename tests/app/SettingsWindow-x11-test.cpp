@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <functional>
@@ -111,14 +115,22 @@ protected:
     // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
     void chooseFromTheTray(int position) {
         std::optional<TrayIcon> icon;
-        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, 10s)) << "no status item";
-        ASSERT_TRUE(clickAt(session(), icon->centre));
+        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, helperStartTimeout))
+            << "no status item";
+        // The menu of four entries; the icon's tooltip, which shows once the pointer rests on it, is one line high.
         const auto menuOpen = [&] {
             for (const quint32 window : windowsOfQuayline(session(), true))
-                if (window != icon->window && isPopupMenu(session(), window)) return true;
+                if (const auto geometry = geometryOf(session(), window); window != icon->window && geometry &&
+                                                                         geometry->frame.height() >= 60 &&
+                                                                         isPopupMenu(session(), window))
+                    return true;
             return false;
         };
-        ASSERT_TRUE(waitUntil(menuOpen)) << "the status menu did not open";
+        // A click that comes before the icon takes clicks is lost: click again until the menu is there (a loaded
+        // machine may take seconds to open it).
+        ASSERT_TRUE(
+            waitUntil([&] { return clickAt(session(), icon->centre) && waitUntil(menuOpen, 10s); }, helperStartTimeout))
+            << "the status menu did not open";
         QStringList keys{QStringLiteral("key")};
         for (int step = 0; step < position; ++step)
             keys << QStringLiteral("Down");
@@ -195,6 +207,29 @@ protected:
             waitUntil([&] { return clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, 5s); },
                       2 * helperStartTimeout))
             << "the hit was not chosen";
+    }
+    // Chooses the one hit of `query` to scroll its row into view (`chosen` tells that the choice took), lets the page
+    // come to rest, and chooses it again to light the row where it rests; `row` is its lit band in `inside`.
+    void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row) {
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, chosen));
+        QElapsedTimer sinceChoice;
+        sinceChoice.start();
+        QImage settled;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = shot();
+            // The same hit again is news only once the first request has lapsed and its light has gone.
+            const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+            settled = now;
+            return steady;
+        }, helperStartTimeout)) << "the page did not come to rest";
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 30; }));
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect now = litBand(shot());
+            const bool steady = now == row;
+            row = now;
+            return steady && row.height() >= 30;
+        }, helperStartTimeout)) << "the row did not light";
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
@@ -277,6 +312,29 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     EXPECT_TRUE(settingsWindowIsActive(window->window));
     EXPECT_EQ(settingsWindows().size(), 1);
+
+    // Closed by the window manager (openbox's Alt+F4): the user's close too.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+}
+
+// A new user's first launch, with nothing in the preference folders: the docks and the status item come up, and
+// no settings window is made, mapped or not, since the onboarding a first launch would open it for is not there yet.
+TEST_F(SettingsWindowRun, a_first_launch_starts_the_docks_and_the_status_item_and_makes_no_settings_window) {
+    ASSERT_TRUE(QDir(configHome()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The status item is the launch's last window, after the docks.
+    ASSERT_TRUE(waitUntil([&] { return trayIcon(session()).has_value(); }, helperStartTimeout)) << "no status item";
+    QList<QRect> managed;
+    for (const quint32 window : windowsOfQuayline(session(), false))
+        if (const auto geometry = geometryOf(session(), window); geometry && !isPopupMenu(session(), window) &&
+                                                                 geometry->frame.width() >= 760 &&
+                                                                 geometry->frame.height() >= 520)
+            managed << geometry->frame;
+    EXPECT_TRUE(managed.isEmpty()) << managed.size() << " windows of the settings window's size";
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    EXPECT_TRUE(stored("hasCompletedOnboarding", "None")) << "the onboarding runs once a page offers it";
 }
 
 // A reopen asked over the bus, and a second launch of the program, which asks the running copy so and ends.
@@ -409,7 +467,6 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     ASSERT_TRUE(settingsWindowIsActive(window->window));
     const std::optional<QRect> inside = insideAboveTheDock(window->window);
     ASSERT_TRUE(inside.has_value());
-    // The first choice scrolls to the row while it lights; the same hit again lights it where it rests.
     const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
     // The empty Setup page, once drawn.
     QImage emptyPage;
@@ -419,28 +476,10 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
         emptyPage = now;
         return steady && qGray(now.pixel(now.width() / 2, now.height() / 2)) > 150;
     }, helperStartTimeout));
-    const auto lights = [&] { return litBand(grabFramebuffer(session()).copy(*inside)).height() >= 30; };
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), [&] {
-        return grabFramebuffer(session()).copy(*inside).copy(page) != emptyPage;
-    }));
-    QElapsedTimer sinceChoice;
-    sinceChoice.start();
-    QImage settled;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = grabFramebuffer(session()).copy(*inside);
-        // The same hit again is news only once the first request has lapsed and its light has gone.
-        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
-        settled = now;
-        return steady;
-    }, helperStartTimeout)) << "the page did not come to rest";
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("toggle dock hidden"), lights));
     QRect row;
-    ASSERT_TRUE(waitUntil([&] {
-        const QRect now = litBand(grabFramebuffer(session()).copy(*inside));
-        const bool steady = now == row;
-        row = now;
-        return steady && row.height() >= 30;
-    })) << "the row did not light";
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        *inside, QStringLiteral("toggle dock hidden"),
+        [&] { return grabFramebuffer(session()).copy(*inside).copy(page) != emptyPage; }, row));
 
     // Its "Record Shortcut" button, left of the status badge at the row's trailing end, then the chord as typed.
     const QPoint record = inside->topLeft() + QPoint(row.right() - 152, row.center().y());
@@ -463,6 +502,85 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout)) << "the dock stayed";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
     EXPECT_TRUE(waitUntil(dockShows, helperStartTimeout)) << "the dock did not come back";
+}
+
+// openbox's own configuration binds Alt+Tab: with the switcher turned on, its row reads "In Use" (the badge's width
+// is that of its words), and openbox's Alt+Tab still moves between windows.
+TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_use_and_alt_tab_stays_openboxs) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'enableAltTabWindowSwitcher': True}")));
+    const XvfbSession::StartedClient terminal = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x8+0+40")});
+    ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
+    const auto endTerminal = qScopeGuard([&] {
+        terminal.process->kill();
+        terminal.process->waitForFinished(5000);
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    const std::optional<QRect> inside = insideAboveTheDock(window->window);
+    ASSERT_TRUE(inside.has_value());
+    const auto shot = [&] { return grabFramebuffer(session()).copy(*inside); };
+    const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
+    QImage emptyPage;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = shot().copy(page);
+        const bool steady = now == emptyPage;
+        emptyPage = now;
+        return steady;
+    }));
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        *inside, QStringLiteral("all-windows switcher"), [&] { return litBand(shot()).height() >= 30; }, row));
+    // Once the light has gone: along the row's middle line, from its trailing end, the card, then the badge's
+    // capsule up to where the card shows again for a few pixels.
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, 5s));
+    const auto badgeWidth = [&] {
+        const QImage now = shot();
+        const int y = row.center().y();
+        const int from = std::max(row.left(), row.right() - 300);
+        // The card: the commonest grey along the line.
+        QHash<int, int> greys;
+        for (int x = from; x <= row.right(); ++x)
+            ++greys[qGray(now.pixel(x, y))];
+        int card = 0;
+        for (auto it = greys.begin(); it != greys.end(); ++it)
+            if (it.value() > greys.value(card)) card = it.key();
+        // Runs of other pixels at least four of the card's apart; the last one wider than the card's edge.
+        int width = 0;
+        for (int x = row.right(), right = -1, plain = 0; x >= from; --x) {
+            const bool other = std::abs(qGray(now.pixel(x, y)) - card) >= 8;
+            if (other) {
+                if (right < 0) right = x;
+                plain = 0;
+            } else if (right >= 0 && ++plain >= 4) {
+                if (right - (x + plain) + 1 >= 10) return right - (x + plain) + 1;
+                right = -1;
+            }
+        }
+        return width;
+    };
+    QFont caption = QApplication::font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    caption.setWeight(QFont::DemiBold);
+    const auto capsule = [&](const char* title) {
+        return QFontMetrics(caption).horizontalAdvance(QLatin1String(title)) + 16;
+    };
+    ASSERT_GT(std::abs(capsule("In Use") - capsule("Disabled")), 8);
+    int width = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        width = badgeWidth();
+        return std::abs(width - capsule("In Use")) <= 4;
+    })) << "a badge "
+        << width << " pixels wide, \"In Use\" takes " << capsule("In Use");
+
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() && activeWindow() != terminal.window; }))
+        << "openbox's Alt+Tab moved nothing";
 }
 
 TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_the_gear_brings_it_back) {
@@ -514,25 +632,27 @@ TEST_F(SettingsWindowRun, restart_starts_a_copy_that_waits_for_this_one_to_end) 
     ASSERT_NO_FATAL_FAILURE(launch());
     const qint64 first = m_quayline.processId();
     ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(3));
-    EXPECT_TRUE(m_quayline.waitForFinished(10000)) << "the first copy did not quit";
+    EXPECT_TRUE(m_quayline.waitForFinished(int(helperStartTimeout.count()))) << "the first copy did not quit";
     // The new copy names the one it waits for.
     const QByteArray expected = QByteArray("--wait-for-exit") + '\0' + QByteArray::number(first);
-    EXPECT_TRUE(waitUntil([&] {
-        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            bool number = false;
-            const pid_t pid = pid_t(entry.toInt(&number));
-            if (!number) continue;
-            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (!commandLine.open(QIODevice::ReadOnly)) continue;
-            const QByteArray arguments = commandLine.readAll();
-            if (arguments.startsWith(quaylineExecutable.toLocal8Bit() + '\0') && arguments.contains(expected)) {
-                m_restarted << pid;
-                return true;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                bool number = false;
+                const pid_t pid = pid_t(entry.toInt(&number));
+                if (!number) continue;
+                QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                if (!commandLine.open(QIODevice::ReadOnly)) continue;
+                const QByteArray arguments = commandLine.readAll();
+                if (arguments.startsWith(quaylineExecutable.toLocal8Bit() + '\0') && arguments.contains(expected)) {
+                    m_restarted << pid;
+                    return true;
+                }
             }
-        }
-        return false;
-    })) << "no new copy waiting for "
-        << first;
+            return false;
+        },
+        helperStartTimeout))
+        << "no new copy waiting for " << first;
 }
 
 struct SchemeCase {

@@ -696,13 +696,19 @@ struct DockLook {
         return frame == other.frame && shape == other.shape && test::differingPixels(screen, other.screen) == 0;
     }
     // Whether the bar is drawn: a window mapped but not yet painted shows the desktop's plain background (the
-    // screen's corner) through its shape, and two such looks in a row are no resting bar.
+    // screen's corner) through its shape, and two such looks in a row are no resting bar. A translucent window
+    // under a compositing manager has no shape: unpainted, it shows the background all over, and the bar drawn
+    // takes a part of it.
     bool isPainted() const {
+        if (screen.isNull()) return false;
         const QRegularExpressionMatch extents =
             QRegularExpression(QStringLiteral("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)")).match(shape);
-        if (!extents.hasMatch() || screen.isNull()) return false;
-        const QRect bar(frame.x() + extents.captured(3).toInt(), frame.y() + extents.captured(4).toInt(),
-                        extents.captured(1).toInt(), extents.captured(2).toInt());
+        const bool shaped = extents.hasMatch();
+        if (!shaped && !shape.startsWith(QLatin1String("No window shape"))) return false;
+        const QRect bar = shaped
+                              ? QRect(frame.x() + extents.captured(3).toInt(), frame.y() + extents.captured(4).toInt(),
+                                      extents.captured(1).toInt(), extents.captured(2).toInt())
+                              : frame;
         const QRect area = bar.intersected(screen.rect());
         if (area.isEmpty()) return false;
         const QRgb background = screen.pixel(0, 0);
@@ -715,7 +721,7 @@ struct DockLook {
                     !near(qBlue(pixel), qBlue(background)))
                     ++lit;
             }
-        return lit * 2 > area.width() * area.height();
+        return shaped ? lit * 2 > area.width() * area.height() : lit * 20 > area.width() * area.height();
     }
 };
 
@@ -766,6 +772,8 @@ protected:
             QRegularExpression(QStringLiteral("(No window shape defined|(?:Bounding|Window) shape extents:[^\\n]*)"))
                 .match(QString::fromUtf8(*shape))
                 .captured(1);
+        // The root window: the framebuffer's composited frames may hold still for two looks while a few of the
+        // bar's pixels are still settling.
         look.screen = test::grabRootWindow(session());
         if (look.screen.isNull()) return std::nullopt;
         return look;
@@ -781,7 +789,7 @@ protected:
                 return now && previous && now->isPainted() && *now == *previous;
             },
             20s);
-        if (!now || !previous || !(*now == *previous)) return std::nullopt;
+        if (!now || !previous || !now->isPainted() || !(*now == *previous)) return std::nullopt;
         return now;
     }
 };

@@ -28,32 +28,8 @@ const QString windowTitle = QStringLiteral("Quayline Pro");
 constexpr QSize windowSize(1040, 680);
 constexpr QSize minimumWindowSize(760, 520);
 
-// Writes false to settingsWindowVisible when the settings window itself closes. Every untitled window of ours
-// carries the application's name as its title, so the window is told by its object, never by its title.
-class CloseObserver : public QObject {
-public:
-    explicit CloseObserver(tunewell::SettingsWindowManager& manager)
-        : QObject(&manager)
-        , m_manager(manager) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // Quitting closes every window, which is no user's close: the setting keeps what it says.
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) m_quitting = true;
-        // An accepted close hides the window itself; the window manager's iconifying is a spontaneous hide.
-        if (event->type() == QEvent::Hide && !event->spontaneous() && !m_quitting && watched == m_manager.window())
-            SettingsStore::write(SettingsKeys::settingsWindowVisible(), false);
-        return false;
-    }
-
-private:
-    tunewell::SettingsWindowManager& m_manager;
-    bool m_quitting = false;
-};
-
-// The window's palette follows the dock's accent, as its controls' highlight.
+// The window's palette follows the dock's accent, as its controls' highlight. It watches the window itself,
+// which hears of the desktop's palette changes too.
 class AccentFollower : public QObject {
 public:
     explicit AccentFollower(tunewell::SettingsWindowManager& manager)
@@ -61,8 +37,9 @@ public:
         , m_manager(manager)
         , m_changes(SettingsStore::changes({&SettingsKeys::customAccentColor()}, false)) {
         connect(m_changes.get(), &SettingsChanges::changed, this, &AccentFollower::apply);
-        QCoreApplication::instance()->installEventFilter(this);
     }
+
+    void watch(tunewell::SettingsWindow& window) { window.installEventFilter(this); }
 
     void apply() {
         tunewell::SettingsWindow* window = m_manager.window();
@@ -77,7 +54,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The desktop's accent changed with its palette.
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) apply();
+        if (watched == m_manager.window() && event->type() == QEvent::ApplicationPaletteChange) apply();
         return false;
     }
 
@@ -92,7 +69,13 @@ std::unique_ptr<tunewell::SettingsWindowManager>& managerSlot() {
 }
 
 AccentFollower* accentFollower = nullptr;
-CloseObserver* closeObserver = nullptr;
+
+// Only the window's own close by the user takes the gear away: an alert carries the same title, and quitting
+// closes every window while the setting keeps what it says.
+void observeClose(tunewell::SettingsWindow& window) {
+    QObject::connect(&window, &tunewell::SettingsWindow::closedByUser, &window,
+                     [] { SettingsStore::write(SettingsKeys::settingsWindowVisible(), false); });
+}
 
 } // namespace
 
@@ -101,8 +84,6 @@ void setAppActions(AppActionsProtocol* actions) {
     // The window holds the delegate: it goes with it.
     if (!actions && managerSlot()) {
         // The window goes with the application, not by a close: the setting keeps what it says.
-        delete closeObserver;
-        closeObserver = nullptr;
         accentFollower = nullptr;
         managerSlot().reset();
     }
@@ -134,12 +115,17 @@ void openSettingsWindow(std::optional<int> page, bool presentsSetupIntro) {
                 return new SettingsView(actions, services, navigation, page, presentsSetupIntro);
             },
             windowSize, minimumWindowSize);
-        closeObserver = new CloseObserver(*manager);
         accentFollower = new AccentFollower(*manager);
     }
     const bool created = !manager->window();
     manager->show();
-    if (created && accentFollower) accentFollower->apply();
+    if (created && manager->window()) {
+        observeClose(*manager->window());
+        if (accentFollower) {
+            accentFollower->watch(*manager->window());
+            accentFollower->apply();
+        }
+    }
     // Iconified by the window manager: the activation alone may leave it so.
     if (tunewell::SettingsWindow* window = manager->window(); window && window->isMinimized()) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

@@ -93,7 +93,14 @@ TEST_F(SettingsWindowOpening, two_openings_show_one_window_and_only_its_own_clos
     alert.close();
     EXPECT_TRUE(visibleSetting());
 
-    first->close();
+    // Quitting closes every window from inside: no user's close.
+    QApplication::closeAllWindows();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(visibleSetting());
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return first->isVisible(); }));
+
+    first->closeByUser();
     EXPECT_FALSE(visibleSetting());
     EXPECT_EQ(first->content(), nullptr);
     openSettingsWindow(std::nullopt, false);
@@ -108,7 +115,7 @@ TEST_F(SettingsWindowOpening, the_first_callers_page_comes_back_after_a_close) {
     ASSERT_TRUE(waitUntil([&] { return window()->isVisible(); }));
     EXPECT_EQ(shownPage(), setupSettingsPage);
     EXPECT_TRUE(view()->presentsSetupIntro());
-    window()->close();
+    window()->closeByUser();
     openSettingsWindow(std::nullopt, false);
     ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
     EXPECT_EQ(shownPage(), setupSettingsPage);
@@ -136,6 +143,15 @@ TEST_F(SettingsWindowOpening, the_windows_highlight_follows_the_dock_accent) {
     EXPECT_TRUE(waitUntil([&] {
         return window()->palette().color(QPalette::Active, QPalette::Highlight).rgb() == qRgb(255, 128, 0);
     })) << window()->palette().color(QPalette::Highlight).name().toStdString();
+
+    // The desktop's palette changes under it: the window takes the new one and keeps the accent.
+    const QPalette before = QApplication::palette();
+    QPalette desktop = before;
+    desktop.setColor(QPalette::Window, QColor(10, 20, 30));
+    QApplication::setPalette(desktop);
+    EXPECT_TRUE(waitUntil([&] { return window()->palette().color(QPalette::Window).rgb() == qRgb(10, 20, 30); }));
+    EXPECT_EQ(window()->palette().color(QPalette::Active, QPalette::Highlight).rgb(), qRgb(255, 128, 0));
+    QApplication::setPalette(before);
 }
 
 TEST_F(SettingsWindowOpening, search_and_badges_arrive_after_the_first_opening_and_are_there_at_once_later) {
