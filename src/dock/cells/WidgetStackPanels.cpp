@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/calendar/DailyAgendaPanel.h"
+#include "widgets/weather/WeatherPanel.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
@@ -237,6 +238,22 @@ void WidgetStackPanels::showAudioDevicePanel(const Tile& tile) {
             return new AudioDevicePanel(*audio, platform->audioHardware(), std::move(dismiss));
         },
         [platform, audio] { return new AudioDevicePanel(*audio, platform->audioHardware(), [] {}); });
+}
+
+void WidgetStackPanels::showWeatherPanel(const Tile& tile) {
+    if (!tile.platform) return;
+    platform::Platform* platform = tile.platform;
+    const WeatherSettings stored = tile.weatherSettings.value_or(WeatherSettings{});
+    WeatherPanel::Settings settings;
+    settings.temperatureUnit = stored.temperatureUnit;
+    settings.useCurrentLocation = stored.useCurrentLocation;
+    settings.locationLat = stored.locationLat;
+    settings.locationLon = stored.locationLon;
+    settings.locationName = stored.locationName;
+    const auto make = [platform, settings](std::function<void()>) -> QWidget* {
+        return new WeatherPanel(*platform, settings, std::nullopt, std::nullopt, QStringLiteral("--°"), {});
+    };
+    present(tile, make, [make] { return make([] {}); });
 }
 
 void WidgetStackPanels::showDailyAgendaPanel(const Tile& tile) {

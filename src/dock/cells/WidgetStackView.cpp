@@ -1,5 +1,7 @@
 #include "dock/cells/WidgetStackView.h"
 
+#include "model/WeatherSettings.h"
+
 #include "core/DebugLogger.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
@@ -836,6 +838,8 @@ WidgetStackPanels::Tile WidgetStackView::panelTile() const {
     if (active && active->builtInSettings)
         if (const NowPlayingSettings* own = active->builtInSettings->as<NowPlayingSettings>())
             tile.nowPlayingSettings = *own;
+    if (active && active->builtInSettings)
+        if (const WeatherSettings* own = active->builtInSettings->as<WeatherSettings>()) tile.weatherSettings = *own;
     if (active && active->typeId == QLatin1String("nowPlaying")) {
         // Written into the stored stack as it is then, so an edit made meanwhile is not undone.
         tile.setMediaSources = [stackId = stack().id, instanceId = active->id,
