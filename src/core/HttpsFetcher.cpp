@@ -92,7 +92,9 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
 
     QNetworkRequest networkRequest(transfer->request.url);
     networkRequest.setTransferTimeout(transfer->request.timeoutMs);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                transfer->request.redirectIsAnswer ? QNetworkRequest::ManualRedirectPolicy
+                                                                   : QNetworkRequest::NoLessSafeRedirectPolicy);
     networkRequest.setMaximumRedirectsAllowed(5);
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -110,7 +112,9 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
     // Made on the first fetch, so that a fetcher that never fetches (most starts) costs no network stack.
     // No cache is ever set on it; cookies stay out per request.
     if (!m_network) m_network = new QNetworkAccessManager(this);
-    QNetworkReply* reply = m_network->get(networkRequest);
+    QNetworkReply* reply = transfer->request.postBody
+                               ? m_network->post(networkRequest, *transfer->request.postBody)
+                               : m_network->get(networkRequest);
     transfer->reply = reply;
     m_transfers.append(transfer);
     std::weak_ptr<Transfer> weak = transfer;

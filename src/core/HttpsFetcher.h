@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QNetworkAccessManager;
@@ -18,7 +19,7 @@ class QNetworkReply;
 namespace quayline {
 
 // Fetches one https address, into memory or streamed into a file, and never past a byte limit. Every request
-// bypasses caches, keeps no cookies and follows only redirects that stay https. Main thread; completions are
+// bypasses caches, keeps no cookies and follows only redirects that stay https (or none, when asked). Main thread; completions are
 // always delivered later on the main thread, never inside fetch(), and not after the fetcher is gone.
 class HttpsFetcher : public QObject {
     Q_OBJECT
@@ -34,6 +35,10 @@ public:
         int timeoutMs = 60'000;
         // Extra request headers, name and value.
         QList<std::pair<QByteArray, QByteArray>> headers = {};
+        // Set: the request is a POST carrying this body (its Content-Type goes in `headers`).
+        std::optional<QByteArray> postBody = std::nullopt;
+        // True: a 3xx is not followed but delivered as the answer, with its status and body.
+        bool redirectIsAnswer = false;
     };
 
     struct Result {

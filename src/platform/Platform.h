@@ -25,12 +25,15 @@
 #include "platform/Input.h"
 #include "platform/KeyFocus.h"
 #include "platform/KeyTap.h"
+#include "platform/Location.h"
 #include "platform/MediaPlayers.h"
+#include "platform/Notifications.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Pasteboard.h"
 #include "platform/Permissions.h"
 #include "platform/ProcessTable.h"
 #include "platform/Scheduler.h"
+#include "platform/SystemSounds.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SessionMonitor.h"
 #include "platform/Spaces.h"
@@ -105,6 +108,9 @@ public:
         std::unique_ptr<KeyFocus> keyFocus;
         std::unique_ptr<Pasteboard> pasteboard;
         std::unique_ptr<MediaPlayers> mediaPlayers;
+        std::unique_ptr<Location> location;
+        std::unique_ptr<Notifications> notifications;
+        std::unique_ptr<SystemSounds> systemSounds;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -164,6 +170,9 @@ public:
     KeyFocus& keyFocus() const { return *m_facilities.keyFocus; }
     Pasteboard& pasteboard() const { return *m_facilities.pasteboard; }
     MediaPlayers& mediaPlayers() const { return *m_facilities.mediaPlayers; }
+    Location& location() const { return *m_facilities.location; }
+    Notifications& notifications() const { return *m_facilities.notifications; }
+    SystemSounds& systemSounds() const { return *m_facilities.systemSounds; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

@@ -114,6 +114,11 @@ void LoopbackHttpsServer::serveZeros(const QString& path, qint64 size, bool anno
     writeRoutes();
 }
 
+void LoopbackHttpsServer::stall(const QString& path) {
+    m_routes.insert(path, QJsonObject{{QStringLiteral("stall"), true}});
+    writeRoutes();
+}
+
 void LoopbackHttpsServer::redirect(const QString& path, const QUrl& location, int status) {
     QJsonObject route = bodyRoute(QByteArray(), status);
     route.insert(QStringLiteral("location"), location.toString());
@@ -133,7 +138,10 @@ QList<LoopbackHttpsServer::LoggedRequest> LoopbackHttpsServer::requests(const QS
         const QJsonObject entry = QJsonDocument::fromJson(line).object();
         const QString target = entry.value(QStringLiteral("target")).toString();
         if (target.isEmpty() || target.section(QLatin1Char('?'), 0, 0) != path) continue;
-        found.append({target, entry.value(QStringLiteral("userAgent")).toString()});
+        found.append({target, entry.value(QStringLiteral("userAgent")).toString(),
+                      entry.value(QStringLiteral("method")).toString(),
+                      entry.value(QStringLiteral("contentType")).toString(),
+                      entry.value(QStringLiteral("body")).toString().toUtf8()});
     }
     return found;
 }

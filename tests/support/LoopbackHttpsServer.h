@@ -30,15 +30,21 @@ public:
     // `path` is the request path, "/manifest.json".
     void serve(const QString& path, const QByteArray& body, int status = 200);
     void serveFile(const QString& path, const QString& file, int status = 200);
-    // `size` zero bytes, made as they are sent; with or without a Content-Length.
+    // `size` zero bytes, made as they are sent; with or without a Content-Length. A negative size never ends.
     void serveZeros(const QString& path, qint64 size, bool announceLength);
+    // Takes requests for `path` and never answers them.
+    void stall(const QString& path);
     // Answers `status` (a 3xx) with a Location header.
     void redirect(const QString& path, const QUrl& location, int status = 302);
     int requestCount(const QString& path) const;
-    // The requests for `path`, in order: their targets as sent (still percent-encoded) and User-Agent headers.
+    // The requests for `path`, in order: their targets as sent (still percent-encoded), User-Agent headers,
+    // methods, Content-Type headers and bodies (as UTF-8 text).
     struct LoggedRequest {
         QString target;
         QString userAgent;
+        QString method;
+        QString contentType;
+        QByteArray body;
     };
     QList<LoggedRequest> requests(const QString& path) const;
 

@@ -18,11 +18,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
+        self.answer('GET', b'')
+
+    def do_POST(self):
+        length = int(self.headers.get('Content-Length', '0') or '0')
+        self.answer('POST', self.rfile.read(min(length, 1 << 20)))
+
+    def answer(self, method, body):
         path = self.path.split('?', 1)[0]
-        # The request target as it came on the wire, query and all, with the client's name.
+        # The request target as it came on the wire, query and all, with the client's name, method and body.
         with log_lock, open(os.path.join(root, 'targets.log'), 'a') as log:
             log.write(json.dumps({'target': self.path,
-                                  'userAgent': self.headers.get('User-Agent', '')}) + '\n')
+                                  'userAgent': self.headers.get('User-Agent', ''),
+                                  'method': method,
+                                  'contentType': self.headers.get('Content-Type', ''),
+                                  'body': body.decode('utf-8', 'replace')}) + '\n')
         try:
             with open(os.path.join(root, 'routes.json')) as f:
                 routes = json.load(f)
@@ -35,15 +45,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_header('Content-Length', '0')
                 self.end_headers()
                 return
+            if route.get('stall'):
+                # Accepts the request and never answers, until the client gives up.
+                deadline = time.monotonic() + 120
+                while time.monotonic() < deadline:
+                    time.sleep(0.2)
+                return
             self.send_response(route.get('status', 200))
             if 'location' in route:
                 self.send_header('Location', route['location'])
             if 'zeros' in route:
                 size = route['zeros']
-                if route.get('length', True):
+                endless = size < 0
+                if route.get('length', True) and not endless:
                     self.send_header('Content-Length', str(size))
                 self.end_headers()
                 chunk = bytes(64 * 1024)
+                # An endless body stops when the client hangs up, or after 1 GiB at the latest.
+                if endless:
+                    size = 1 << 30
                 while size > 0:
                     part = chunk[:min(size, len(chunk))]
                     self.wfile.write(part)

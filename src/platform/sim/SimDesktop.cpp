@@ -12,6 +12,8 @@
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimMediaPlayers.h"
+#include "platform/sim/SimNotifications.h"
+#include "platform/sim/SimSystemSounds.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
@@ -21,6 +23,7 @@
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimLocation.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWindowStash.h"
@@ -163,6 +166,18 @@ SimSessionMonitor& SimDesktop::sessionMonitor() const {
 
 SimMediaPlayers& SimDesktop::mediaPlayers() const {
     return static_cast<SimMediaPlayers&>(m_platform->mediaPlayers());
+}
+
+SimLocation& SimDesktop::location() const {
+    return static_cast<SimLocation&>(m_platform->location());
+}
+
+SimNotifications& SimDesktop::notifications() const {
+    return static_cast<SimNotifications&>(m_platform->notifications());
+}
+
+SimSystemSounds& SimDesktop::systemSounds() const {
+    return static_cast<SimSystemSounds&>(m_platform->systemSounds());
 }
 
 SimSystemPower& SimDesktop::systemPower() const {

@@ -24,6 +24,9 @@ class SimSpaces;
 class SimInput;
 class SimKeyFocus;
 class SimMediaPlayers;
+class SimLocation;
+class SimNotifications;
+class SimSystemSounds;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
@@ -54,6 +57,7 @@ public:
     SimWorkspace& workspace() const;
     SimSessionMonitor& sessionMonitor() const;
     SimSystemPower& systemPower() const;
+    SimLocation& location() const;
     SimPermissions& permissions() const;
     SimProcessTable& processTable() const;
     SimWindowServer& windowServer() const;
@@ -78,6 +82,8 @@ public:
     SimAppMenus& appMenus() const;
     // The media players and what they report as now playing.
     SimMediaPlayers& mediaPlayers() const;
+    SimNotifications& notifications() const;
+    SimSystemSounds& systemSounds() const;
 
     // An empty visible frame means the whole frame.
     SimDesktop& addDisplay(DisplayInfo display);

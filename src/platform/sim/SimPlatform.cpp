@@ -12,6 +12,9 @@
 #include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimCalendars.h"
 #include "platform/sim/SimMediaPlayers.h"
+#include "platform/sim/SimLocation.h"
+#include "platform/sim/SimNotifications.h"
+#include "platform/sim/SimSystemSounds.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
@@ -98,6 +101,9 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.appMenus = std::make_shared<SimAppMenus>(time);
     facilities.pasteboard = std::make_unique<SimPasteboard>();
     facilities.mediaPlayers = std::make_unique<SimMediaPlayers>();
+    facilities.location = std::make_unique<SimLocation>();
+    facilities.notifications = std::make_unique<SimNotifications>();
+    facilities.systemSounds = std::make_unique<SimSystemSounds>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

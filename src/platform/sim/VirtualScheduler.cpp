@@ -18,6 +18,16 @@ VirtualScheduler::VirtualScheduler(std::shared_ptr<VirtualTime> time)
 VirtualScheduler::~VirtualScheduler() = default;
 
 Scheduler::Token VirtualScheduler::scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) {
+    return schedule(delay, std::move(work), false);
+}
+
+Scheduler::Token VirtualScheduler::scheduleAfterContinuous(std::chrono::nanoseconds delay,
+                                                           std::function<void()> work) {
+    return schedule(delay, std::move(work), true);
+}
+
+Scheduler::Token VirtualScheduler::schedule(std::chrono::nanoseconds delay, std::function<void()> work,
+                                            bool continuous) {
     Token token;
     {
         std::lock_guard lock(m_mutex);
@@ -25,6 +35,7 @@ Scheduler::Token VirtualScheduler::scheduleAfter(std::chrono::nanoseconds delay,
         const auto due = m_time->now() + std::max(delay, std::chrono::nanoseconds::zero());
         m_work.emplace(Key{due, token}, std::move(work));
         m_dueTimes.emplace(token, due);
+        if (continuous) m_continuous.insert(token);
     }
     if (m_time->followsRealTime()) {
         if (QThread::currentThread() == thread())
@@ -54,6 +65,7 @@ Scheduler::Token VirtualScheduler::scheduleRepeating(std::chrono::nanoseconds pe
 void VirtualScheduler::cancel(Token token) {
     std::lock_guard lock(m_mutex);
     m_repeating.erase(token);
+    m_continuous.erase(token);
     const auto found = m_dueTimes.find(token);
     if (found == m_dueTimes.end()) return;
     m_work.erase(Key{found->second, token});
@@ -81,6 +93,25 @@ int VirtualScheduler::runDue() {
     return runUntil(m_time->now(), false);
 }
 
+int VirtualScheduler::sleep(std::chrono::nanoseconds duration) {
+    if (duration > std::chrono::nanoseconds::zero()) {
+        std::lock_guard lock(m_mutex);
+        m_time->sleep(duration);
+        // Monotonic time stood still: continuous work comes `duration` closer; work that fell due in the sleep is
+        // overdue and keeps its order.
+        for (const Token token : m_continuous) {
+            auto& due = m_dueTimes.at(token);
+            auto node = m_work.extract(Key{due, token});
+            due -= duration;
+            node.key() = Key{due, token};
+            m_work.insert(std::move(node));
+        }
+    }
+    const int ran = runDue();
+    if (m_time->followsRealTime()) rearmRealTimeTimer();
+    return ran;
+}
+
 std::optional<std::chrono::nanoseconds> VirtualScheduler::nextDueTime() const {
     std::lock_guard lock(m_mutex);
     if (m_work.empty()) return std::nullopt;
@@ -100,6 +131,7 @@ int VirtualScheduler::runUntil(std::chrono::nanoseconds limit, bool moveTime) {
             const Token token = item->first.second;
             work = std::move(item->second);
             m_dueTimes.erase(token);
+            m_continuous.erase(token);
             m_work.erase(item);
             // Overdue work runs at the current time; time never goes back.
             if (moveTime) m_time->advanceTo(due);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace platform::sim {
@@ -24,6 +25,7 @@ public:
     ~VirtualScheduler() override;
 
     Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) override;
+    Token scheduleAfterContinuous(std::chrono::nanoseconds delay, std::function<void()> work) override;
     Token scheduleRepeating(std::chrono::nanoseconds period, std::function<void()> work) override;
     void cancel(Token token) override;
 
@@ -37,11 +39,16 @@ public:
     int advanceTo(std::chrono::nanoseconds time);
     // Runs the work due now without moving time.
     int runDue();
+    // The machine sleeps for `duration` and wakes: wall and continuous time move on, monotonic time stands still, so
+    // work on monotonic delays waits as long as it had left, and continuous work that fell due in the sleep runs
+    // now (in due order). Returns how many items ran. Main thread.
+    int sleep(std::chrono::nanoseconds duration);
     std::optional<std::chrono::nanoseconds> nextDueTime() const;
 
 private:
     using Key = std::pair<std::chrono::nanoseconds, Token>; // due time, then scheduling order
 
+    Token schedule(std::chrono::nanoseconds delay, std::function<void()> work, bool continuous);
     int runUntil(std::chrono::nanoseconds limit, bool moveTime);
     void rearmRealTimeTimer();
 
@@ -50,6 +57,7 @@ private:
     Token m_nextToken = 1;
     std::map<Key, std::function<void()>> m_work;
     std::unordered_map<Token, std::chrono::nanoseconds> m_dueTimes;
+    std::set<Token> m_continuous; // pending work on continuous delays; their due times are on monotonic time
     // Repeating work: its period and the work itself, which its entries in m_work only stand for.
     std::unordered_map<Token, std::pair<std::chrono::nanoseconds, std::shared_ptr<std::function<void()>>>> m_repeating;
     QTimer m_realTimeTimer;

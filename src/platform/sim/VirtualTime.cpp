@@ -44,9 +44,15 @@ std::chrono::nanoseconds VirtualTime::now() const {
     return callerNowLocked();
 }
 
+std::chrono::nanoseconds VirtualTime::continuousNow() const {
+    std::lock_guard lock(m_mutex);
+    return callerNowLocked() + m_slept;
+}
+
 QDateTime VirtualTime::wallNow() const {
     std::lock_guard lock(m_mutex);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(callerNowLocked() - m_wallAnchorTime);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        callerNowLocked() - m_wallAnchorTime + (m_slept - m_wallAnchorSlept));
     return m_wallAnchor.addMSecs(elapsed.count());
 }
 
@@ -54,6 +60,13 @@ void VirtualTime::setWallNow(const QDateTime& wallTime) {
     std::lock_guard lock(m_mutex);
     m_wallAnchor = wallTime;
     m_wallAnchorTime = nowLocked();
+    m_wallAnchorSlept = m_slept;
+}
+
+void VirtualTime::sleep(std::chrono::nanoseconds duration) {
+    if (duration <= 0ns) return;
+    std::lock_guard lock(m_mutex);
+    m_slept += duration;
 }
 
 bool VirtualTime::followsRealTime() const {

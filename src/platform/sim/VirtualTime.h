@@ -20,8 +20,11 @@ class VirtualTime {
 public:
     VirtualTime();
 
-    // The calling thread's time: the timeline, or the thread's own lead over it.
+    // The calling thread's time: the timeline, or the thread's own lead over it. Stands still while the machine
+    // sleeps.
     std::chrono::nanoseconds now() const;
+    // now() plus every sleep so far.
+    std::chrono::nanoseconds continuousNow() const;
     QDateTime wallNow() const;
     // The wall time that corresponds to now; it then moves with virtual time.
     void setWallNow(const QDateTime& wallTime);
@@ -34,6 +37,8 @@ public:
     // The calling thread is held up for `duration`: it sleeps while time follows real time, else
     // only its own time moves (see above).
     void holdUp(std::chrono::nanoseconds duration);
+    // The machine sleeps for `duration`: wall and continuous time move on, monotonic time (now()) does not.
+    void sleep(std::chrono::nanoseconds duration);
 
 private:
     std::chrono::nanoseconds nowLocked() const;       // the timeline
@@ -45,6 +50,8 @@ private:
     std::chrono::steady_clock::time_point m_realStart;
     QDateTime m_wallAnchor;
     std::chrono::nanoseconds m_wallAnchorTime;
+    std::chrono::nanoseconds m_slept{0};
+    std::chrono::nanoseconds m_wallAnchorSlept{0};
     const std::uint64_t m_serial; // tells this timeline's thread leads from those of an earlier one
     const std::thread::id m_owner;
 };

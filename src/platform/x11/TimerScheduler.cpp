@@ -1,5 +1,7 @@
 #include "platform/x11/TimerScheduler.h"
 
+#include "platform/x11/BootTimeTimer.h"
+
 #include <QThread>
 #include <QTimer>
 
@@ -10,16 +12,24 @@ TimerScheduler::TimerScheduler() = default;
 TimerScheduler::~TimerScheduler() = default; // the timers are children: pending work is dropped
 
 Scheduler::Token TimerScheduler::scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) {
+    return schedule(delay, std::move(work), false);
+}
+
+Scheduler::Token TimerScheduler::scheduleAfterContinuous(std::chrono::nanoseconds delay, std::function<void()> work) {
+    return schedule(delay, std::move(work), true);
+}
+
+Scheduler::Token TimerScheduler::schedule(std::chrono::nanoseconds delay, std::function<void()> work, bool continuous) {
     const Token token = m_nextToken++;
     {
         std::lock_guard lock(m_mutex);
         m_pending.emplace(token, Pending{std::move(work), nullptr});
     }
     if (QThread::currentThread() == thread())
-        armTimer(token, delay);
+        armTimer(token, delay, continuous);
     else
         QMetaObject::invokeMethod(
-            this, [this, token, delay] { armTimer(token, delay); }, Qt::QueuedConnection);
+            this, [this, token, delay, continuous] { armTimer(token, delay, continuous); }, Qt::QueuedConnection);
     return token;
 }
 
@@ -41,7 +51,7 @@ Scheduler::Token TimerScheduler::scheduleRepeating(std::chrono::nanoseconds peri
 }
 
 void TimerScheduler::cancel(Token token) {
-    QTimer* timer = nullptr;
+    QObject* timer = nullptr;
     bool repeating = false;
     {
         std::lock_guard lock(m_mutex);
@@ -55,7 +65,7 @@ void TimerScheduler::cancel(Token token) {
     if (!timer) return;
     if (repeating) {
         // Possibly from inside its own run, on the main thread.
-        timer->stop();
+        static_cast<QTimer*>(timer)->stop();
         timer->deleteLater();
         return;
     }
@@ -65,10 +75,21 @@ void TimerScheduler::cancel(Token token) {
         timer->deleteLater();
 }
 
-void TimerScheduler::armTimer(Token token, std::chrono::nanoseconds delay) {
+void TimerScheduler::armTimer(Token token, std::chrono::nanoseconds delay, bool continuous) {
     std::lock_guard lock(m_mutex);
     const auto found = m_pending.find(token);
     if (found == m_pending.end()) return; // cancelled before it was posted here
+    if (continuous) {
+        auto* bootTimer = new BootTimeTimer(this);
+        if (bootTimer->isValid()) {
+            connect(bootTimer, &BootTimeTimer::timeout, this, [this, token] { fire(token); });
+            found->second.timer = bootTimer;
+            bootTimer->start(delay);
+            return;
+        }
+        // No timerfd: a plain timer still runs the work, only late after a sleep.
+        delete bootTimer;
+    }
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     const auto interval = std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds(0));

@@ -12,7 +12,8 @@ class QTimer;
 
 namespace platform::x11 {
 
-// Delayed work as single-shot QTimers on the main thread; the scheduler lives there too.
+// Delayed work as single-shot QTimers on the main thread (timers on CLOCK_BOOTTIME for continuous delays); the
+// scheduler lives there too.
 class TimerScheduler : public QObject, public Scheduler {
     Q_OBJECT
 public:
@@ -20,17 +21,19 @@ public:
     ~TimerScheduler() override;
 
     Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) override;
+    Token scheduleAfterContinuous(std::chrono::nanoseconds delay, std::function<void()> work) override;
     Token scheduleRepeating(std::chrono::nanoseconds period, std::function<void()> work) override;
     void cancel(Token token) override;
 
 private:
     struct Pending {
         std::function<void()> work; // single-shot work; repeating work is held by its timer's connection
-        QTimer* timer = nullptr;    // made on the main thread; whoever removes the entry disposes of it
+        QObject* timer = nullptr;   // made on the main thread; whoever removes the entry disposes of it
         bool repeating = false;
     };
 
-    void armTimer(Token token, std::chrono::nanoseconds delay);
+    Token schedule(std::chrono::nanoseconds delay, std::function<void()> work, bool continuous);
+    void armTimer(Token token, std::chrono::nanoseconds delay, bool continuous);
     void fire(Token token);
 
     std::atomic<Token> m_nextToken{1};

@@ -29,6 +29,8 @@
 #include "platform/x11/X11KeyFocus.h"
 #include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11MediaPlayers.h"
+#include "platform/x11/X11Notifications.h"
+#include "platform/x11/CanberraSystemSounds.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Permissions.h"
@@ -38,6 +40,7 @@
 #include "platform/x11/X11StatusItem.h"
 #include "platform/x11/X11SystemDock.h"
 #include "platform/x11/X11SystemPower.h"
+#include "platform/x11/GeoClueLocation.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11WindowCapture.h"
 #include "platform/x11/X11WindowServer.h"
@@ -124,6 +127,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
                      &Workspace::didWake);
     facilities.systemPower = std::make_unique<X11SystemPower>(QDBusConnection::systemBus(),
                                                               QDBusConnection::sessionBus(), *facilities.scheduler);
+    facilities.location = std::make_unique<GeoClueLocation>(
+        QDBusConnection::systemBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
     facilities.windowServer = std::make_unique<X11WindowServer>(xConnection, *facilities.displays);
     facilities.windowCapture =
         std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);
@@ -139,6 +144,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
     facilities.pasteboard = std::make_unique<X11Pasteboard>();
     facilities.mediaPlayers = std::make_unique<X11MediaPlayers>(QDBusConnection::sessionBus(), *facilities.clock);
+    facilities.notifications = std::make_unique<X11Notifications>();
+    facilities.systemSounds = std::make_unique<CanberraSystemSounds>(*facilities.scheduler);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());
     return facilities;

@@ -1,8 +1,19 @@
 #include "widgets/weather/WeatherClient.h"
 
 #include "BuildInfo.h"
+#include "core/HttpsFetcher.h"
+#include "platform/Platform.h"
+#include "widgets/weather/WeatherLocationService.h"
+#include "widgets/weather/WeatherPlaceCatalog.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTimeZone>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -21,7 +32,358 @@ double roundedTo(double value, double scale) {
     return std::round(value * scale) / scale;
 }
 
+WeatherClient* sharedClient = nullptr;
+
+const QString currentKey = QStringLiteral("current");
+
 } // namespace
+
+WeatherClient::WeatherClient(platform::Platform& platform, QObject* parent)
+    : WeatherClient(platform, Configuration(), parent) {}
+
+WeatherClient::WeatherClient(platform::Platform& platform, Configuration configuration, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_configuration(std::move(configuration))
+    , m_places(new WeatherPlaceCatalog(m_configuration.placesFile, this))
+    , m_locationService(new WeatherLocationService(
+          platform, m_configuration.location ? *m_configuration.location : platform.location(), this)) {}
+
+WeatherClient::~WeatherClient() {
+    if (sharedClient == this) sharedClient = nullptr;
+}
+
+WeatherClient* WeatherClient::shared() {
+    return sharedClient;
+}
+
+void WeatherClient::setShared(WeatherClient* client) {
+    sharedClient = client;
+}
+
+template <class Result> void WeatherClient::answerLater(std::function<void(Result)> done, Result result) {
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
+        Qt::QueuedConnection);
+}
+
+QString WeatherClient::defaultPlacesFile() {
+    return WeatherPlaceCatalog::defaultFile();
+}
+
+QByteArray WeatherClient::timeZoneId() const {
+    return m_configuration.timeZoneId.isEmpty() ? QTimeZone::systemTimeZoneId() : m_configuration.timeZoneId;
+}
+
+QString WeatherClient::defaultLocationName() const {
+    return defaultLocationName(timeZoneId());
+}
+
+bool WeatherClient::isFresh(const QDateTime& time, std::chrono::seconds limit) const {
+    if (!time.isValid()) return false;
+    const qint64 age = std::abs(time.msecsTo(m_platform.clock().wallNow()));
+    return age < std::chrono::milliseconds(limit).count();
+}
+
+// Resolving the place ------------------------------------------------------------------------------------------
+
+void WeatherClient::resolveLocation(bool useCurrentLocation, const QString& name, double latitude, double longitude,
+                                    std::function<void(PlaceResult)> done) {
+    // A NaN counts as non-zero, as a stored place.
+    const bool hasStoredPlace = latitude != 0 && longitude != 0;
+    const QString defaultName = defaultLocationName();
+    const QString key = useCurrentLocation ? currentKey
+                        : hasStoredPlace
+                            ? QStringLiteral("coords:") + coordinateText(latitude) + QLatin1Char(',') +
+                                  coordinateText(longitude)
+                            : QStringLiteral("timezone:") + defaultName;
+    {
+        QMutexLocker locker(&m_lock);
+        const auto found = m_resolvedLocationCache.find(key);
+        if (found != m_resolvedLocationCache.end() && isFresh(found->second.time, freshness)) {
+            const Place place = found->second.place;
+            locker.unlock();
+            return answerLater<PlaceResult>(std::move(done), place);
+        }
+    }
+
+    QPointer<WeatherClient> self(this);
+    if (useCurrentLocation) {
+        m_locationService->currentLocation(
+            [self, key, done = std::move(done)](const WeatherLocationService::LocationResult& location) mutable {
+                if (!self) return;
+                if (!location) return done(location.error());
+                const platform::Location::Fix fix = location.value();
+                self->reverseGeocodeName(
+                    fix.latitude, fix.longitude,
+                    [self, key, fix, done = std::move(done)](const platform::Result<QString, WeatherError>& name) {
+                        if (!self) return;
+                        const Place place{fix.latitude, fix.longitude,
+                                          name ? std::optional<QString>(name.value()) : std::nullopt};
+                        self->storeResolved(key, place);
+                        done(place);
+                    });
+            });
+        return;
+    }
+    if (!hasStoredPlace) {
+        firstPlaceMatch(defaultName, [self, key, done = std::move(done)](
+                                         const platform::Result<PlaceMatch, WeatherError>& match) {
+            if (!self) return;
+            if (!match) return done(match.error());
+            const Place place{match.value().latitude, match.value().longitude, match.value().displayName};
+            self->storeResolved(key, place);
+            done(place);
+        });
+        return;
+    }
+    const Place place{latitude, longitude, name.isEmpty() ? std::nullopt : std::optional<QString>(name)};
+    storeResolved(key, place);
+    answerLater<PlaceResult>(std::move(done), place);
+}
+
+void WeatherClient::storeResolved(const QString& key, const Place& place) {
+    QMutexLocker locker(&m_lock);
+    m_resolvedLocationCache[key] = {place, m_platform.clock().wallNow()};
+}
+
+// Fetching -----------------------------------------------------------------------------------------------------
+
+void WeatherClient::fetchForecast(double latitude, double longitude, std::function<void(ForecastResult)> done) {
+    const QString key = forecastCacheKey(latitude, longitude);
+    {
+        QMutexLocker locker(&m_lock);
+        const auto found = m_inFlightForecasts.find(key);
+        if (found != m_inFlightForecasts.end()) {
+            found->second.push_back(std::move(done));
+            return;
+        }
+        m_inFlightForecasts[key].push_back(std::move(done));
+    }
+    // The shared fetch belongs to no caller: a waiter that goes away leaves it running for the others.
+    QPointer<WeatherClient> self(this);
+    requestForecast(latitude, longitude, [self, key](const ForecastResult& result) {
+        if (!self) return;
+        ForecastWaiters waiters;
+        {
+            QMutexLocker locker(&self->m_lock);
+            const auto found = self->m_inFlightForecasts.find(key);
+            if (found == self->m_inFlightForecasts.end()) return;
+            waiters = std::move(found->second);
+            self->m_inFlightForecasts.erase(found);
+        }
+        for (auto& waiter : waiters)
+            waiter(result);
+    });
+}
+
+void WeatherClient::requestForecast(double latitude, double longitude, std::function<void(ForecastResult)> done) {
+    const QUrl url = forecastURL(m_configuration.host);
+    if (url.isEmpty())
+        return answerLater<ForecastResult>(std::move(done), WeatherError::of(WeatherError::Case::serviceNotConfigured));
+
+    const QJsonObject body{{QStringLiteral("latitude"), latitude},
+                           {QStringLiteral("longitude"), longitude},
+                           {QStringLiteral("timezone"), QString::fromUtf8(timeZoneId())}};
+    HttpsFetcher::Request request;
+    request.url = url;
+    request.byteLimit = replyByteLimit;
+    request.timeoutMs = int(m_configuration.requestTimeout.count());
+    request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    request.postBody = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.redirectIsAnswer = true;
+
+    // A fetcher per request, so the deadline ends this one alone.
+    auto* fetcher = new HttpsFetcher(this);
+    auto finished = std::make_shared<bool>(false);
+    auto shared = std::make_shared<std::function<void(ForecastResult)>>(std::move(done));
+    const auto finish = [fetcher, finished, shared](ForecastResult result) {
+        if (*finished) return;
+        *finished = true;
+        fetcher->cancelAll();
+        fetcher->deleteLater();
+        (*shared)(std::move(result));
+    };
+    auto* deadline = new QTimer(fetcher);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, fetcher, [finish] {
+        finish(WeatherError::platform(QStringLiteral("The server did not answer in time")));
+    });
+    deadline->start(int(m_configuration.requestTimeout.count()) * 4);
+
+    QPointer<WeatherClient> self(this);
+    fetcher->fetch(std::move(request), [self, finish](const HttpsFetcher::Result& result) {
+        if (!self) return;
+        if (result.failure == HttpsFetcher::Failure::tooLarge)
+            return finish(WeatherError::of(WeatherError::Case::invalidResponse));
+        if (!result.succeeded()) return finish(WeatherError::platform(result.errorText));
+        finish(judgeForecastReply(result.httpStatus, result.body, self->m_platform.clock().wallNow()));
+    });
+}
+
+void WeatherClient::refresh(
+    bool useCurrentLocation, const QString& name, double latitude, double longitude,
+    std::function<void(platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>)> done) {
+    using Refreshed = platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>;
+    QPointer<WeatherClient> self(this);
+    resolveLocation(useCurrentLocation, name, latitude, longitude,
+                    [self, done = std::move(done)](const PlaceResult& resolved) mutable {
+                        if (!self) return;
+                        if (!resolved) return done(Refreshed(resolved.error()));
+                        const Place place = resolved.value();
+                        if (self->hasFreshCache(place.latitude, place.longitude)) {
+                            if (auto cached = self->cachedForecast(place.latitude, place.longitude))
+                                return done(Refreshed(std::pair{std::move(*cached), place}));
+                        }
+                        self->fetchForecast(place.latitude, place.longitude,
+                                            [self, place, done = std::move(done)](const ForecastResult& fetched) {
+                                                if (!fetched) return done(Refreshed(fetched.error()));
+                                                if (self)
+                                                    self->storeForecast(fetched.value(), place.name, place.latitude,
+                                                                        place.longitude);
+                                                done(Refreshed(std::pair{fetched.value(), place}));
+                                            });
+                    });
+}
+
+// Caches -------------------------------------------------------------------------------------------------------
+
+void WeatherClient::storeForecast(const WeatherForecastData& data, const std::optional<QString>& locationName,
+                                  double latitude, double longitude) {
+    QMutexLocker locker(&m_lock);
+    if (m_forecastCache.size() >= forecastCacheLimit) {
+        for (auto it = m_forecastCache.begin(); it != m_forecastCache.end();)
+            it = isFresh(it->second.time, freshness) ? std::next(it) : m_forecastCache.erase(it);
+    }
+    if (m_forecastCache.size() >= forecastCacheLimit) {
+        auto oldest = m_forecastCache.begin();
+        for (auto it = m_forecastCache.begin(); it != m_forecastCache.end(); ++it)
+            if (it->second.time < oldest->second.time) oldest = it;
+        m_forecastCache.erase(oldest);
+    }
+    m_forecastCache[forecastCacheKey(latitude, longitude)] = {data, locationName, m_platform.clock().wallNow()};
+}
+
+std::optional<WeatherForecastData> WeatherClient::cachedForecast(double latitude, double longitude) const {
+    QMutexLocker locker(&m_lock);
+    const auto found = m_forecastCache.find(forecastCacheKey(latitude, longitude));
+    if (found == m_forecastCache.end()) return std::nullopt;
+    return found->second.data;
+}
+
+bool WeatherClient::hasFreshCache(double latitude, double longitude) const {
+    QMutexLocker locker(&m_lock);
+    const auto found = m_forecastCache.find(forecastCacheKey(latitude, longitude));
+    return found != m_forecastCache.end() && isFresh(found->second.time, freshness);
+}
+
+std::optional<WeatherClient::Forecast>
+WeatherClient::freshCachedForecastLocked(const QString& cacheKey, const std::optional<QString>& fallbackName) const {
+    const auto found = m_forecastCache.find(cacheKey);
+    if (found == m_forecastCache.end() || !isFresh(found->second.time, freshness)) return std::nullopt;
+    return Forecast{found->second.data, found->second.locationName ? found->second.locationName : fallbackName};
+}
+
+std::optional<WeatherClient::Forecast>
+WeatherClient::freshCachedForecast(const QString& cacheKey, const std::optional<QString>& fallbackName) const {
+    QMutexLocker locker(&m_lock);
+    return freshCachedForecastLocked(cacheKey, fallbackName);
+}
+
+std::optional<QString> WeatherClient::cachedLocationName(double latitude, double longitude) const {
+    QMutexLocker locker(&m_lock);
+    const auto found = m_forecastCache.find(forecastCacheKey(latitude, longitude));
+    if (found == m_forecastCache.end()) return std::nullopt;
+    return found->second.locationName;
+}
+
+std::optional<WeatherClient::Forecast> WeatherClient::immediateForecast(bool useCurrentLocation, const QString& name,
+                                                                        double latitude, double longitude) const {
+    // Stored coordinates come first here, before the current location.
+    if (latitude != 0 && longitude != 0)
+        return freshCachedForecast(forecastCacheKey(latitude, longitude),
+                                   name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+    const QString key = useCurrentLocation ? currentKey : QStringLiteral("timezone:") + defaultLocationName();
+    QMutexLocker locker(&m_lock);
+    const auto found = m_resolvedLocationCache.find(key);
+    if (found == m_resolvedLocationCache.end() || !isFresh(found->second.time, freshness)) return std::nullopt;
+    const Place& place = found->second.place;
+    return freshCachedForecastLocked(forecastCacheKey(place.latitude, place.longitude), place.name);
+}
+
+// Places -------------------------------------------------------------------------------------------------------
+
+void WeatherClient::searchPlaces(
+    const QString& query, std::function<void(platform::Result<std::vector<GeocodingResult>, WeatherError>)> done) {
+    using Found = platform::Result<std::vector<GeocodingResult>, WeatherError>;
+    m_places->search(query.trimmed(), [done = std::move(done)](std::vector<GeocodingResult> found) {
+        done(Found(std::move(found)));
+    });
+}
+
+void WeatherClient::firstPlaceMatch(const QString& name,
+                                    std::function<void(platform::Result<PlaceMatch, WeatherError>)> done) {
+    using Match = platform::Result<PlaceMatch, WeatherError>;
+    searchPlaces(name, [done = std::move(done)](const platform::Result<std::vector<GeocodingResult>, WeatherError>& found) {
+        if (!found) return done(Match(found.error()));
+        if (found.value().empty()) return done(Match(WeatherError::of(WeatherError::Case::cityNotFound)));
+        const GeocodingResult& first = found.value().front();
+        done(Match(PlaceMatch{first.displayName(), first.latitude, first.longitude}));
+    });
+}
+
+void WeatherClient::reverseGeocodeName(double latitude, double longitude,
+                                       std::function<void(platform::Result<QString, WeatherError>)> done) {
+    using Name = platform::Result<QString, WeatherError>;
+    const QString key = reverseGeocodeKey(latitude, longitude);
+    {
+        QMutexLocker locker(&m_lock);
+        const auto cached = m_reverseGeocodeCache.find(key);
+        if (cached != m_reverseGeocodeCache.end() && isFresh(cached->second.time, reverseGeocodeFreshness)) {
+            const QString name = cached->second.name;
+            locker.unlock();
+            return answerLater<Name>(std::move(done), name);
+        }
+        const auto blocked = m_reverseGeocodeFailures.find(key);
+        if (blocked != m_reverseGeocodeFailures.end() && blocked->second > m_platform.clock().wallNow()) {
+            locker.unlock();
+            return answerLater<Name>(std::move(done), WeatherError::of(WeatherError::Case::cityNotFound));
+        }
+        const auto running = m_inFlightReverseGeocodes.find(key);
+        if (running != m_inFlightReverseGeocodes.end()) {
+            running->second.push_back(std::move(done));
+            return;
+        }
+        m_inFlightReverseGeocodes[key].push_back(std::move(done));
+    }
+    QPointer<WeatherClient> self(this);
+    m_places->nearest(latitude, longitude, [self, key](const std::optional<GeocodingResult>& city) {
+        if (!self) return;
+        if (!city) return self->finishReverseGeocode(key, WeatherError::of(WeatherError::Case::cityNotFound));
+        self->finishReverseGeocode(key, city->name);
+    });
+}
+
+void WeatherClient::finishReverseGeocode(const QString& key, const platform::Result<QString, WeatherError>& result) {
+    NameWaiters waiters;
+    {
+        QMutexLocker locker(&m_lock);
+        const QDateTime now = m_platform.clock().wallNow();
+        if (result) {
+            m_reverseGeocodeCache[key] = {result.value(), now};
+            m_reverseGeocodeFailures.erase(key);
+        } else {
+            m_reverseGeocodeFailures[key] = now.addSecs(reverseGeocodeBackOff.count());
+        }
+        const auto found = m_inFlightReverseGeocodes.find(key);
+        if (found != m_inFlightReverseGeocodes.end()) {
+            waiters = std::move(found->second);
+            m_inFlightReverseGeocodes.erase(found);
+        }
+    }
+    for (auto& waiter : waiters)
+        waiter(result);
+}
 
 QString WeatherClient::configuredHost() {
     return QString::fromUtf8(BuildInfo::weatherHost);
@@ -92,6 +454,10 @@ QString WeatherClient::coordinateText(double value) {
     if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
+}
+
+QString WeatherClient::reverseGeocodeKey(double latitude, double longitude) {
+    return coordinateText(roundedTo(latitude, 1000)) + QLatin1Char(',') + coordinateText(roundedTo(longitude, 1000));
 }
 
 QString WeatherClient::forecastCacheKey(double latitude, double longitude) {

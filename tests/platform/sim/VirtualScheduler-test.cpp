@@ -1,5 +1,7 @@
 #include "platform/sim/VirtualScheduler.h"
 
+#include "platform/sim/VirtualClock.h"
+
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,38 @@ TEST(VirtualScheduler, follows_real_time_until_a_test_takes_control) {
     quayline::test::waitUntil([] { return false; }, 30ms);
     EXPECT_FALSE(ranLater);
     EXPECT_EQ(time->now(), frozen);
+}
+
+// A sleep moves the wall and continuous clocks only: monotonic delays wait out what they had left, continuous ones
+// that fell due in the sleep run at the wake, in due order, and a cancelled one never runs.
+TEST(VirtualScheduler, a_sleep_runs_the_continuous_work_it_passed_and_holds_the_monotonic_work) {
+    auto time = std::make_shared<VirtualTime>();
+    VirtualScheduler scheduler(time);
+    platform::sim::VirtualClock clock(time);
+    scheduler.takeControl();
+    const auto monotonicBefore = clock.monotonicNow();
+    const auto continuousBefore = clock.continuousNow();
+    const QDateTime wallBefore = clock.wallNow();
+    QStringList ran;
+    scheduler.scheduleAfter(10s, [&] { ran << QStringLiteral("monotonic 10 s"); });
+    scheduler.scheduleAfterContinuous(60s, [&] { ran << QStringLiteral("continuous 60 s"); });
+    scheduler.scheduleAfterContinuous(20s, [&] { ran << QStringLiteral("continuous 20 s"); });
+    scheduler.scheduleAfterContinuous(300s, [&] { ran << QStringLiteral("continuous 300 s"); });
+    const auto cancelled = scheduler.scheduleAfterContinuous(30s, [&] { ran << QStringLiteral("cancelled"); });
+    scheduler.cancel(cancelled);
+
+    EXPECT_EQ(scheduler.sleep(120s), 2);
+    EXPECT_EQ(ran, QStringList({QStringLiteral("continuous 20 s"), QStringLiteral("continuous 60 s")}));
+    EXPECT_EQ(clock.monotonicNow(), monotonicBefore);
+    EXPECT_EQ(clock.continuousNow() - continuousBefore, 120s);
+    EXPECT_EQ(wallBefore.msecsTo(clock.wallNow()), 120'000);
+
+    scheduler.advance(10s);
+    EXPECT_EQ(ran.last(), QStringLiteral("monotonic 10 s")) << "its 10 s are counted awake";
+    scheduler.advance(169s);
+    EXPECT_EQ(ran.size(), 3) << "the 300 s one has 1 s left";
+    scheduler.advance(1s);
+    EXPECT_EQ(ran.last(), QStringLiteral("continuous 300 s"));
 }
 
 } // namespace

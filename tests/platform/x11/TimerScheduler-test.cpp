@@ -69,4 +69,26 @@ TEST(TimerScheduler, repeating_work_runs_every_period_until_it_cancels_itself) {
     EXPECT_EQ(runs, 3) << "cancelled from inside its own run";
 }
 
+TEST(TimerScheduler, continuous_work_runs_after_its_delay_and_can_be_cancelled_from_a_worker) {
+    TimerScheduler scheduler;
+    QStringList ran;
+    bool onMainThread = false;
+    scheduler.scheduleAfterContinuous(30ms, [&] {
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        ran << QStringLiteral("30 ms");
+    });
+    scheduler.scheduleAfterContinuous(0ms, [&] { ran << QStringLiteral("now"); });
+    const auto cancelled = scheduler.scheduleAfterContinuous(10ms, [&] { ran << QStringLiteral("cancelled"); });
+    std::thread worker([&] {
+        scheduler.scheduleAfterContinuous(5ms, [&] { ran << QStringLiteral("from a worker"); });
+        scheduler.cancel(cancelled);
+    });
+    worker.join();
+    ASSERT_TRUE(waitUntil([&] { return ran.size() == 3; }));
+    waitUntil([] { return false; }, 30ms); // time for the cancelled one, had it been kept
+    ran.sort();
+    EXPECT_EQ(ran, QStringList({QStringLiteral("30 ms"), QStringLiteral("from a worker"), QStringLiteral("now")}));
+    EXPECT_TRUE(onMainThread);
+}
+
 } // namespace
