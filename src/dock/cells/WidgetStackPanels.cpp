@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/calendar/DailyAgendaPanel.h"
+#include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherPanel.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetMarketplace.h"
@@ -251,7 +252,20 @@ void WidgetStackPanels::showWeatherPanel(const Tile& tile) {
     settings.locationLon = stored.locationLon;
     settings.locationName = stored.locationName;
     const auto make = [platform, settings](std::function<void()>) -> QWidget* {
-        return new WeatherPanel(*platform, settings, std::nullopt, std::nullopt, QStringLiteral("--°"), {});
+        // Seeded with what the cache holds now, so the panel opens on data where there is some.
+        std::optional<WeatherForecastData> forecast;
+        std::optional<QString> name;
+        WeatherPanel::Load load;
+        if (WeatherClient* client = WeatherClient::shared()) {
+            if (const auto cached = client->immediateForecast(settings.useCurrentLocation, settings.locationName,
+                                                              settings.locationLat, settings.locationLon)) {
+                forecast = cached->first;
+                name = cached->second;
+            }
+            load = WeatherPanel::clientLoad(*client, settings);
+        }
+        return new WeatherPanel(*platform, settings, std::move(forecast), std::move(name), QStringLiteral("--°"),
+                                std::move(load));
     };
     present(tile, make, [make] { return make([] {}); });
 }

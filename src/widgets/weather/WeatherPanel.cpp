@@ -8,6 +8,7 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/WidgetTemperatureFormat.h"
+#include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,41 @@ WeatherPanel::WeatherPanel(platform::Platform& platform, Settings settings, std:
 }
 
 WeatherPanel::~WeatherPanel() = default;
+
+WeatherPanel::Load WeatherPanel::clientLoad(WeatherClient& client, const Settings& settings) {
+    QPointer<WeatherClient> weak(&client);
+    return [weak, settings](LoadCallbacks callbacks) {
+        const auto unavailable = [] {
+            return QCoreApplication::translate("WeatherPanel", "Weather unavailable", "Weather panel error placeholder");
+        };
+        if (!weak) return callbacks.finish(unavailable());
+        weak->resolveLocation(
+            settings.useCurrentLocation, settings.locationName, settings.locationLat, settings.locationLon,
+            [weak, callbacks, unavailable](WeatherClient::PlaceResult resolved) {
+                if (!weak) return callbacks.finish(unavailable());
+                if (!resolved) return callbacks.finish(resolved.error().localizedDescription());
+                const WeatherClient::Place place = resolved.value();
+                const auto cached = weak->cachedForecast(place.latitude, place.longitude);
+                if (cached) {
+                    const auto stored = weak->cachedLocationName(place.latitude, place.longitude);
+                    callbacks.update(cached, stored ? stored : place.name);
+                } else {
+                    callbacks.update(std::nullopt, place.name);
+                }
+                if (cached && weak->hasFreshCache(place.latitude, place.longitude))
+                    return callbacks.finish(std::nullopt);
+                weak->fetchForecast(place.latitude, place.longitude,
+                                    [weak, callbacks, place](WeatherClient::ForecastResult fetched) {
+                                        if (!fetched) return callbacks.finish(fetched.error().localizedDescription());
+                                        if (weak)
+                                            weak->storeForecast(fetched.value(), place.name, place.latitude,
+                                                                place.longitude);
+                                        callbacks.update(fetched.value(), std::nullopt);
+                                        callbacks.finish(std::nullopt);
+                                    });
+            });
+    };
+}
 
 QDateTime WeatherPanel::now() const {
     return m_platform.clock().wallNow();

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetTemperatureFormat.h"
 #include "widgets/framework/WidgetTickModifier.h"
+#include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
 
 #include <QFontMetricsF>
@@ -76,6 +77,43 @@ WeatherWidgetContent::WeatherWidgetContent(platform::Platform& platform, Inputs 
 }
 
 WeatherWidgetContent::~WeatherWidgetContent() = default;
+
+WeatherWidgetContent::Source WeatherWidgetContent::clientSource(WeatherClient& client, const Inputs& inputs) {
+    QPointer<WeatherClient> weak(&client);
+    Source source;
+    source.cached = [weak, inputs]() -> std::optional<WeatherSnapshot> {
+        if (!weak) return std::nullopt;
+        const auto answer = weak->immediateForecast(inputs.useCurrentLocation, inputs.locationName,
+                                                    inputs.locationLat, inputs.locationLon);
+        if (!answer) return std::nullopt;
+        return answer->first.current;
+    };
+    source.fetch = [weak, inputs](std::function<void(std::optional<WeatherSnapshot>)> answer) {
+        if (!weak) return answer(std::nullopt);
+        weak->resolveLocation(
+            inputs.useCurrentLocation, inputs.locationName, inputs.locationLat, inputs.locationLon,
+            [weak, answer](WeatherClient::PlaceResult resolved) {
+                if (!weak || !resolved) return answer(std::nullopt);
+                const WeatherClient::Place place = resolved.value();
+                if (weak->hasFreshCache(place.latitude, place.longitude))
+                    if (const auto cached = weak->cachedForecast(place.latitude, place.longitude))
+                        return answer(cached->current);
+                weak->fetchForecast(place.latitude, place.longitude,
+                                    [weak, answer, place](WeatherClient::ForecastResult fetched) {
+                                        if (!weak) return answer(std::nullopt);
+                                        if (fetched) {
+                                            weak->storeForecast(fetched.value(), place.name, place.latitude,
+                                                                place.longitude);
+                                            return answer(fetched.value().current);
+                                        }
+                                        // A stale forecast beats a failure.
+                                        const auto old = weak->cachedForecast(place.latitude, place.longitude);
+                                        answer(old ? std::optional(old->current) : std::nullopt);
+                                    });
+            });
+    };
+    return source;
+}
 
 QString WeatherWidgetContent::locationIdentity(const Inputs& inputs) {
     return (inputs.useCurrentLocation ? QStringLiteral("true") : QStringLiteral("false")) + u'-' +

@@ -56,6 +56,11 @@ public:
     WeatherWidgetContent(platform::Platform& platform, Inputs inputs, Source source, QObject* parent = nullptr);
     ~WeatherWidgetContent() override;
 
+    // The tile's source over the weather client: the cached snapshot of the place the settings name, and a refresh
+    // that resolves the place, takes a fresh cached forecast or fetches and stores one, and falls back to a cached
+    // forecast of any age when the fetch fails. A failure to resolve the place answers nothing.
+    static Source clientSource(WeatherClient& client, const Inputs& inputs);
+
     // The place the loader belongs to: "true" or "false" for the current location, "-", latitude "," longitude.
     static QString locationIdentity(const Inputs& inputs);
 
