@@ -72,8 +72,9 @@ bool WidgetStackPanels::hasPanel(const Widget& widget) {
     const QString& id = *widget.typeId;
     if (id == QLatin1String("nowPlaying")) return widget.hasMediaService;
     if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice", "dailyAgenda"})) return true;
-    // The weather and calendar panels come with their widgets; until then these tiles have none.
-    if (isOneOf(id, {"weather", "calendar", "clock"})) return false;
+    if (id == QLatin1String("weather")) return true;
+    // The calendar panel comes with its widgets; until then these tiles have none.
+    if (isOneOf(id, {"calendar", "clock"})) return false;
     if (widget.isRegisteredModule) return widget.moduleHasPanel;
     return widget.marketplaceHasPanel;
 }

@@ -1002,6 +1002,15 @@ void WidgetStackView::handleTap(const QString& typeId) {
         ShowDesktopWidgetContent::showDesktop(platform->windowServer(), m_inputs.presenceMonitor, settings);
         return;
     }
+    // A click opens the forecast panel, a second one closes it; nothing on this desktop answers "weather://".
+    if (typeId == QLatin1String("weather")) {
+        if (isPanelOpen()) {
+            if (PanelCoordinator* panels = WidgetStackPanels::host(tile)) panels->hide(true, false);
+        } else {
+            WidgetStackPanels::showWeatherPanel(tile);
+        }
+        return;
+    }
     if (typeId == QLatin1String("calendar") || typeId == QLatin1String("dailyAgenda")) {
         // At today, as the calendar tile's date block shows it.
         openPreferredCalendarApp(platform->clock().wallNow().date().startOfDay());
