@@ -52,7 +52,6 @@
 
 #include "widgets/audio/VoiceMemoModel.h"
 #include "widgets/audio/VoiceMemoWidget.h"
-#include "widgets/framework/AppWidgetWeatherSource.h"
 #include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
@@ -64,6 +63,8 @@
 #include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
+#include "widgets/weather/AppWidgetWeatherSource.h"
+#include "widgets/weather/WeatherClient.h"
 #include "widgets/media/NowPlayingMediaSourceFanOut.h"
 #include "widgets/media/VolumeController.h"
 
@@ -133,6 +134,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const MicMuteWidget micMuteWidget;
     BuiltInWidgetRegistry::registerSharedModule(micMuteWidget);
     BackgroundSoundsModel::install(&platform);
+    // The weather client: nothing is fetched or located until a weather view asks.
+    m_weatherClient = std::make_unique<WeatherClient>(platform);
+    WeatherClient::setShared(m_weatherClient.get());
     CalendarFamilyStore::install(&platform);
     static const BackgroundSoundsWidget backgroundSoundsWidget;
     BuiltInWidgetRegistry::registerSharedModule(backgroundSoundsWidget);
@@ -246,7 +250,7 @@ VolumeController& AppContainer::volumeController() const {
 BuiltInWidgetServices AppContainer::widgetServices() {
     BuiltInWidgetServices services;
     services.media = std::make_shared<AppWidgetMediaSource>(*m_mediaService);
-    services.weather = std::make_shared<AppWidgetWeatherSource>();
+    services.weather = std::make_shared<AppWidgetWeatherSource>(*m_weatherClient);
     services.windows = std::make_shared<AppWidgetWindowSource>(m_platform, paneforge(), *m_quaylineService);
     services.clock = &m_platform.clock();
     services.scheduler = &m_platform.scheduler();

@@ -18,6 +18,7 @@ namespace quayline {
 class AudioDeviceManager;
 class AudioDeviceServiceProtocol;
 class VolumeController;
+class WeatherClient;
 class DockProfileManager;
 class FileTrayPinnedFolderContentStore;
 class KeyboardInputRouter;
@@ -67,6 +68,8 @@ public:
     // The services a widget context hands to modules: fresh media, weather and window adapters over the
     // container's services, and the platform's clock and scheduler.
     BuiltInWidgetServices widgetServices();
+    // The process's weather client, also WeatherClient::shared() while the container lives.
+    WeatherClient& weatherClient() const { return *m_weatherClient; }
 
 private:
     platform::Platform& m_platform;
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<FileTrayPinnedFolderContentStore> m_pinnedFolderContents;
     // The clock and queue of the icons' hover hold while the row scrolls.
     std::unique_ptr<DockIconHoverSuppression::Installation> m_hoverSuppression;
+    std::unique_ptr<WeatherClient> m_weatherClient;
 };
 
 } // namespace quayline

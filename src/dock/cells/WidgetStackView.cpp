@@ -39,6 +39,7 @@
 #include "widgets/media/AudioDeviceServiceProtocol.h"
 #include "widgets/media/MediaServiceProtocol.h"
 #include "widgets/media/VolumeController.h"
+#include "widgets/weather/WeatherClient.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -779,11 +780,22 @@ WidgetStackInput::Inputs WidgetStackView::inputInputs() {
     };
     h.beginHoverScroll = [this] { beginHoverScroll(); };
     h.endHoverScroll = [this] { endHoverScroll(); };
-    // Nothing to fetch ahead until the weather widget comes.
-    h.prefetchWeather = [] {};
+    h.prefetchWeather = [this] { prefetchWeather(); };
     h.hoverChanged = [this](bool hovered) { updateHoverStatus(hovered); };
     h.pressChanged = [this] { applyPressScale(); };
     return in;
+}
+
+void WidgetStackView::prefetchWeather() {
+    const std::optional<WidgetInstance> active = activeInstance();
+    WeatherClient* client = WeatherClient::shared();
+    if (!active || active->typeId != QLatin1String("weather") || !client) return;
+    WeatherSettings settings; // without settings of its own, the current location
+    if (active->builtInSettings)
+        if (const WeatherSettings* own = active->builtInSettings->as<WeatherSettings>()) settings = *own;
+    // Resolves, then takes the fresh cache or fetches and stores; a failure is dropped.
+    client->refresh(settings.useCurrentLocation, settings.locationName, settings.locationLat, settings.locationLon,
+                    [](const auto&) {});
 }
 
 bool WidgetStackView::isBeingDragged() const {

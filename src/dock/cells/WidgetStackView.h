@@ -216,6 +216,8 @@ public:
     WidgetStackDeck* deck() const { return m_deck; }
     void beginHoverScroll();
     void endHoverScroll();
+    // A hovered weather slot asks for its forecast ahead of its panel; nothing is shown of it.
+    void prefetchWeather();
     void selectWidget(int index, bool animated, int direction, bool derive);
     // Puts the page into the paging store and shows it; only selectWidget calls it.
     void setActiveIndex(int index, bool animated);

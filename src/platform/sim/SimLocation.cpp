@@ -5,6 +5,9 @@
 namespace platform::sim {
 
 void SimLocation::requestWhenInUseAuthorization() {
+    // As on a real desktop, one prompt at a time: asking again while it is up shows no second one.
+    if (m_promptOpen) return;
+    m_promptOpen = true;
     ++m_prompts;
     if (!m_promptAnswer) return;
     const Authorization answer = *m_promptAnswer;
@@ -24,6 +27,7 @@ void SimLocation::stopUpdating() {
 }
 
 void SimLocation::changeAuthorization(Authorization status) {
+    m_promptOpen = false;
     m_status = status;
     Q_EMIT authorizationChanged();
 }

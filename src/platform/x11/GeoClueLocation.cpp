@@ -143,9 +143,10 @@ void GeoClueLocation::startGeoClue(quint64 run) {
         m_started = true;
         const bool changed = m_status != Authorization::authorizedWhenInUse;
         m_status = Authorization::authorizedWhenInUse;
-        // Access alone was asked for: the answer is in, positions are not wanted.
-        if (!m_wantsPositions) endClient();
+        // Told first: a listener that wants positions now keeps this client running.
         if (changed) Q_EMIT authorizationChanged();
+        // Access alone was asked for: the answer is in, positions are not wanted.
+        if (isCurrent(run) && !m_wantsPositions) endClient();
     });
 }
 

@@ -278,16 +278,11 @@ bool WeatherClient::hasFreshCache(double latitude, double longitude) const {
 }
 
 std::optional<WeatherClient::Forecast>
-WeatherClient::freshCachedForecastLocked(const QString& cacheKey, const std::optional<QString>& fallbackName) const {
+WeatherClient::freshCachedForecast(const QString& cacheKey, const std::optional<QString>& fallbackName) const {
+    QMutexLocker locker(&m_lock);
     const auto found = m_forecastCache.find(cacheKey);
     if (found == m_forecastCache.end() || !isFresh(found->second.time, freshness)) return std::nullopt;
     return Forecast{found->second.data, found->second.locationName ? found->second.locationName : fallbackName};
-}
-
-std::optional<WeatherClient::Forecast>
-WeatherClient::freshCachedForecast(const QString& cacheKey, const std::optional<QString>& fallbackName) const {
-    QMutexLocker locker(&m_lock);
-    return freshCachedForecastLocked(cacheKey, fallbackName);
 }
 
 std::optional<QString> WeatherClient::cachedLocationName(double latitude, double longitude) const {
@@ -297,18 +292,23 @@ std::optional<QString> WeatherClient::cachedLocationName(double latitude, double
     return found->second.locationName;
 }
 
-std::optional<WeatherClient::Forecast> WeatherClient::immediateForecast(bool useCurrentLocation, const QString& name,
-                                                                        double latitude, double longitude) const {
+std::optional<WeatherClient::Place> WeatherClient::immediatePlace(bool useCurrentLocation, const QString& name,
+                                                                  double latitude, double longitude) const {
     // Stored coordinates come first here, before the current location.
     if (latitude != 0 && longitude != 0)
-        return freshCachedForecast(forecastCacheKey(latitude, longitude),
-                                   name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+        return Place{latitude, longitude, name.isEmpty() ? std::nullopt : std::optional<QString>(name)};
     const QString key = useCurrentLocation ? currentKey : QStringLiteral("timezone:") + defaultLocationName();
     QMutexLocker locker(&m_lock);
     const auto found = m_resolvedLocationCache.find(key);
     if (found == m_resolvedLocationCache.end() || !isFresh(found->second.time, freshness)) return std::nullopt;
-    const Place& place = found->second.place;
-    return freshCachedForecastLocked(forecastCacheKey(place.latitude, place.longitude), place.name);
+    return found->second.place;
+}
+
+std::optional<WeatherClient::Forecast> WeatherClient::immediateForecast(bool useCurrentLocation, const QString& name,
+                                                                        double latitude, double longitude) const {
+    const std::optional<Place> place = immediatePlace(useCurrentLocation, name, latitude, longitude);
+    if (!place) return std::nullopt;
+    return freshCachedForecast(forecastCacheKey(place->latitude, place->longitude), place->name);
 }
 
 // Places -------------------------------------------------------------------------------------------------------

@@ -106,6 +106,9 @@ public:
     // for the current location or the time zone in the last ten minutes; then only a fresh forecast.
     std::optional<Forecast> immediateForecast(bool useCurrentLocation, const QString& name, double latitude,
                                               double longitude) const;
+    // The place immediateForecast reads: the stored one, else one resolved in the last ten minutes.
+    std::optional<Place> immediatePlace(bool useCurrentLocation, const QString& name, double latitude,
+                                        double longitude) const;
     // The refresh every weather view follows: resolve the place, use its fresh forecast or fetch and store one.
     void refresh(bool useCurrentLocation, const QString& name, double latitude, double longitude,
                  std::function<void(platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>)> done);
@@ -166,8 +169,6 @@ private:
     using NameWaiters = std::vector<std::function<void(platform::Result<QString, WeatherError>)>>;
 
     bool isFresh(const QDateTime& time, std::chrono::seconds limit) const;
-    std::optional<Forecast> freshCachedForecastLocked(const QString& cacheKey,
-                                                      const std::optional<QString>& fallbackName) const;
     void storeResolved(const QString& key, const Place& place);
     void finishReverseGeocode(const QString& key, const platform::Result<QString, WeatherError>& result);
     template <class Result> void answerLater(std::function<void(Result)> done, Result result);

@@ -1,5 +1,7 @@
 #include "widgets/weather/WeatherClient.h"
 
+#include "widgets/weather/AppWidgetWeatherSource.h"
+
 #include "core/HttpsFetcher.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimLocation.h"
@@ -65,12 +67,14 @@ protected:
         HttpsFetcher::clearTrustedCertificatesForTesting();
     }
 
-    void makeClient(const QString& host, std::chrono::milliseconds timeout = 15s) {
+    void makeClient(const QString& host, std::chrono::milliseconds timeout = 15s,
+                    const QString& placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml"),
+                    const QByteArray& timeZoneId = "Europe/Berlin") {
         WeatherClient::Configuration configuration;
         configuration.host = host;
         configuration.requestTimeout = timeout;
-        configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
-        configuration.timeZoneId = "Europe/Berlin";
+        configuration.placesFile = placesFile;
+        configuration.timeZoneId = timeZoneId;
         client = std::make_unique<WeatherClient>(desktop.platform(), configuration);
     }
 
@@ -277,6 +281,53 @@ TEST_F(WeatherClientTest, a_refused_location_fails_the_resolution_and_stores_not
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().localizedDescription(), "Location access denied");
     EXPECT_FALSE(client->immediateForecast(true, {}, 0, 0));
+}
+
+TEST_F(WeatherClientTest, the_installed_places_name_the_time_zone_city) {
+    makeClient({}, 15s, WeatherClient::defaultPlacesFile(), "Europe/Berlin");
+    const auto berlin = resolve(false, {}, 0, 0);
+    ASSERT_TRUE(berlin) << berlin.error().localizedDescription().toStdString();
+    EXPECT_EQ(berlin.value().name, "Berlin, Berlin, Germany");
+    EXPECT_NEAR(berlin.value().latitude, 52.5, 0.1);
+
+    makeClient({}, 15s, WeatherClient::defaultPlacesFile(), "UTC");
+    const auto utc = resolve(false, {}, 0, 0);
+    ASSERT_FALSE(utc);
+    EXPECT_EQ(utc.error().localizedDescription(), "City not found");
+}
+
+TEST_F(WeatherClientTest, widgets_get_the_forecast_named_after_its_place) {
+    server().serve(path, forecastBody(7, 48, 17.5));
+    AppWidgetWeatherSource source(*client);
+    const WeatherLocationSettings zurich{false, 47.37, 8.55, QStringLiteral("Zürich, Switzerland"),
+                                         WidgetTemperatureUnit::system};
+    EXPECT_FALSE(source.cachedWeather(zurich));
+    std::optional<WidgetWeatherSource::WeatherResult> fetched;
+    source.weather(zurich, [&](const WidgetWeatherSource::WeatherResult& result) { fetched = result; });
+    ASSERT_TRUE(test::waitUntil([&] { return fetched.has_value(); }, 30s));
+    ASSERT_TRUE(*fetched) << fetched->error().toStdString();
+    EXPECT_EQ(fetched->value().locationName, "Zürich, Switzerland");
+    EXPECT_EQ(fetched->value().temperatureCelsius, 17.5);
+    EXPECT_EQ(fetched->value().humidity, 81);
+    EXPECT_EQ(fetched->value().daily.size(), 5u);
+    // Stored on the way: the next widget draws it at once, and the next refresh sends nothing.
+    EXPECT_EQ(source.cachedWeather(zurich), fetched->value());
+    fetched.reset();
+    source.weather(zurich, [&](const WidgetWeatherSource::WeatherResult& result) { fetched = result; });
+    ASSERT_TRUE(test::waitUntil([&] { return fetched.has_value(); }, 30s));
+    EXPECT_EQ(requestsSent(), 1);
+
+    // The time zone's city resolves through the places, then also answers from the cache.
+    const WeatherLocationSettings guessed{false, 0, 0, {}, WidgetTemperatureUnit::system};
+    EXPECT_FALSE(source.cachedWeather(guessed));
+    fetched.reset();
+    source.weather(guessed, [&](const WidgetWeatherSource::WeatherResult& result) { fetched = result; });
+    ASSERT_TRUE(test::waitUntil([&] { return fetched.has_value(); }, 30s));
+    ASSERT_TRUE(*fetched);
+    EXPECT_EQ(fetched->value().locationName, "Berlin, Berlin, Germany");
+    const auto cached = source.cachedWeather(guessed);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->latitude, 52.516667);
 }
 
 } // namespace
