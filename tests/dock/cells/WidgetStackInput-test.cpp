@@ -18,6 +18,7 @@
 #include "panels/host/PanelCoordinator.h"
 #include "panels/host/PanelPinContextMenuModifier.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimLocation.h"
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualScheduler.h"
@@ -30,6 +31,7 @@
 #include "widgets/framework/TestWidgetProvider.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/weather/WeatherClient.h"
 
 #include <QLabel>
 
@@ -382,6 +384,27 @@ TEST_F(WidgetStackInputTest, hover_to_activate_opens_the_panel_after_its_delay_o
     router.move(centre(view));
     desktop.advance(410ms);
     EXPECT_EQ(shown(), panelId);
+}
+
+TEST_F(WidgetStackInputTest, hovering_a_weather_slot_asks_ahead_for_its_place_and_forecast) {
+    settings.hoverToActivate = false;
+    WeatherClient client(desktop.platform());
+    WeatherClient::setShared(&client);
+    auto& location = desktop.location();
+    location.setAuthorizationStatus(platform::Location::Authorization::authorizedWhenInUse);
+
+    WidgetStackView& other = place();
+    router.move(centre(other));
+    desktop.settle();
+    EXPECT_EQ(location.starts(), 0);
+    router.move({5, 5});
+
+    // A weather instance without settings of its own follows the current location.
+    WidgetStackView& weather = place(QStringLiteral("weather"));
+    router.move(centre(weather));
+    desktop.settle();
+    EXPECT_EQ(location.starts(), 1);
+    WeatherClient::setShared(nullptr);
 }
 
 TEST_F(WidgetStackInputTest, a_click_cancels_a_pending_hover_panel_until_the_pointer_leaves_and_returns) {

@@ -1,7 +1,9 @@
-// The quayline program with a weather tile on its bar, started as a new user's: the tile's sky is on screen and
-// moves (the sun's glow pulses), and a click on it opens the weather panel. The build names no weather service,
-// so the tile keeps its faded clear-day sky and the panel says why it has no forecast.
+// The quayline program with a weather slot on its bar, started as a new user is, on a desktop whose system bus
+// (a private one) carries a GeoClue stand-in. The pointer over the slot has the dock ask ahead for the weather's
+// place: GeoClue is asked once with our desktop id, and stopped once it has answered.
 
+#include "FakeGeoClue.h"
+#include "platform/x11/BusConnections.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
@@ -12,11 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QSet>
+#include <QProcessEnvironment>
 
 #include <optional>
-
-using namespace std::chrono_literals;
 
 namespace quayline {
 namespace {
@@ -27,7 +27,9 @@ protected:
         X11Test::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+        ASSERT_TRUE(m_sessionBus.isRunning()) << m_sessionBus.errorMessage().toStdString();
+        ASSERT_TRUE(m_systemBus.isRunning()) << m_systemBus.errorMessage().toStdString();
+        ASSERT_TRUE(m_geoClue.publish(m_systemConnections.open()));
     }
     void TearDown() override {
         if (m_program.state() == QProcess::NotRunning) return;
@@ -35,74 +37,56 @@ protected:
         if (!m_program.waitForFinished(10000)) m_program.kill();
         m_program.waitForFinished(5000);
     }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
 
     test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
+    test::PrivateSessionBus m_systemBus;
+    // Made last, so the program's session bus is this one.
+    test::PrivateSessionBus m_sessionBus;
+    test::BusConnections m_systemConnections{m_systemBus};
+    test::FakeGeoClue m_geoClue;
     QProcess m_program;
 };
 
-TEST_F(WeatherProgramX11Test, the_weather_tile_shows_a_moving_sky_and_a_click_opens_its_panel) {
+TEST_F(WeatherProgramX11Test, the_pointer_over_a_weather_slot_locates_the_machine_once) {
     ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
                   "\"widgetIds\": [\"weather\"]}']"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBus.address());
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBus.address());
+    m_program.setProcessEnvironment(environment);
     m_program.setStandardOutputFile(QProcess::nullDevice());
     m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
     ASSERT_TRUE(m_program.waitForStarted());
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
-    ASSERT_TRUE(test::waitUntil([&] {
-        bar = test::drawnPart(session(), window);
-        return bar && bar->width() > bar->height();
-    }));
-    const QPoint tile(bar->left() + bar->height() / 2, bar->center().y());
-    // Around the sun's glow, high on the tile's trailing side.
-    const QRect glow(tile.x(), bar->top() + 4, bar->height() / 2 - 4, bar->height() / 3);
-
-    // The clear-day sky's blue shows in the tile once its loop is drawn, and one grab differs from the next.
+    QImage screen;
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            const QImage screen = test::grabRootWindow(session());
-            int blue = 0; // the sky, faded over the bar: clearly bluer than it is red
-            for (int y = glow.top(); y <= glow.bottom(); ++y)
-                for (int x = glow.left(); x <= glow.right(); ++x) {
-                    const QColor c = screen.pixelColor(x, y);
-                    blue += c.blue() > c.red() + 25;
-                }
-            return blue > 10;
+            const std::optional<QRect> previous = bar;
+            const QImage before = screen;
+            bar = test::drawnPart(session(), window);
+            screen = test::grabRootWindow(session());
+            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
         },
-        test::helperStartTimeout))
-        << "the sky is on the tile";
-    QImage previous = test::grabRootWindow(session()).copy(glow);
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            const QImage next = test::grabRootWindow(session()).copy(glow);
-            const bool moved = test::differingPixels(previous, next) > 0;
-            previous = next;
-            return moved;
-        },
-        20s))
-        << "the sun's glow pulses";
+        test::helperStartTimeout));
+    // Nothing is located before a weather view asks.
+    EXPECT_TRUE(m_geoClue.calls().isEmpty());
 
-    const QSet<QString> before = visibleWindows();
-    ASSERT_TRUE(
-        session().run("xdotool", {"mousemove", QString::number(tile.x()), QString::number(tile.y()), "click", "1"}));
-    QString panel;
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout))
-        << "the click opens the weather panel";
+    // The stack's tile comes after the drawer's button.
+    const QPoint tile(bar->left() + bar->height() + (bar->width() / 2 - bar->height()) / 2, bar->center().y());
+    ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(tile.x() - 6), QString::number(tile.y())}));
+    ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(tile.x()), QString::number(tile.y())}));
+    ASSERT_TRUE(test::waitUntil([&] { return m_geoClue.isStarted(); }, test::helperStartTimeout))
+        << m_geoClue.calls().join(", ").toStdString();
+    EXPECT_TRUE(m_geoClue.calls().contains("Set DesktopId com.vovudidazov.quayline"));
+    EXPECT_EQ(m_geoClue.accuracyLevel, 5u);
+
+    m_geoClue.report();
+    ASSERT_TRUE(test::waitUntil([&] { return !m_geoClue.isStarted(); }, test::helperStartTimeout));
+    EXPECT_EQ(m_geoClue.calls().count("Start"), 1);
+    EXPECT_EQ(m_geoClue.calls().last(), "Stop");
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

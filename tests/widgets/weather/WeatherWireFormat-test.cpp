@@ -203,3 +203,38 @@ TEST(WeatherForecastUrl, needs_a_plain_host) {
 
 } // namespace
 } // namespace quayline
+
+#include "widgets/weather/WeatherFormat.h"
+
+namespace quayline {
+namespace {
+
+struct HourLabelCase {
+    const char* name;
+    QLocale::Language language;
+    QLocale::Territory territory;
+    const char* timeZone;
+    QString expected;
+};
+
+class WeatherHourLabel : public testing::TestWithParam<HourLabelCase> {};
+
+TEST_P(WeatherHourLabel, writes_the_hour_in_the_views_time_zone_as_the_locale_does) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(GetParam().language, GetParam().territory));
+    const WeatherFormat format{WidgetTemperatureUnit::system, QTimeZone(GetParam().timeZone), mappingMoment};
+    EXPECT_EQ(format.hourLabel(QDateTime::fromString(QStringLiteral("2025-06-01T15:00:00Z"), Qt::ISODate)),
+              GetParam().expected);
+    QLocale::setDefault(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WeatherHourLabel,
+    testing::Values(HourLabelCase{"us_in_berlin", QLocale::English, QLocale::UnitedStates, "Europe/Berlin", "5 PM"},
+                    HourLabelCase{"german_in_berlin", QLocale::German, QLocale::Germany, "Europe/Berlin", "17"},
+                    HourLabelCase{"us_in_new_york", QLocale::English, QLocale::UnitedStates, "America/New_York",
+                                  "11 AM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quayline

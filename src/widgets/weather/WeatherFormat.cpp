@@ -1,0 +1,15 @@
+#include "widgets/weather/WeatherFormat.h"
+
+#include <QLocale>
+
+namespace quayline {
+
+QString WeatherFormat::hourLabel(const QDateTime& date) const {
+    const QLocale locale;
+    const QTime time = (timeZone.isValid() ? date.toTimeZone(timeZone) : date.toLocalTime()).time();
+    // The locale's own time format tells whether it writes a day-period marker.
+    const bool twelveHours = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    return locale.toString(time, twelveHours ? QStringLiteral("h AP") : QStringLiteral("HH"));
+}
+
+} // namespace quayline
