@@ -1,6 +1,6 @@
 // A weather stack on a real dock on a private X server, its client fed by a weather service of the test's own: the
 // tile shows the place's temperature in white over a rain scene that moves from one grab to the next, and once the
-// dock's window is hidden the scene asks for nothing more.
+// dock's window is hidden neither the scene nor the clock tile beside it asks for anything more.
 
 #include "dock/cells/WidgetStackView.h"
 
@@ -11,6 +11,7 @@
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/windows/DockContainerView.h"
 #include "model/BuiltInWidgetSettings.h"
+#include "model/ClockSettings.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "support/DockCellOnScreen.h"
@@ -84,7 +85,15 @@ protected:
         place.temperatureUnit = WidgetTemperatureUnit::celsius;
         weather.builtInSettings = BuiltInWidgetSettings(place);
         stack.widgetInstances = {weather};
-        test::pinWidgetStacks(m_services->profiles(), {stack});
+        // A clock with seconds beside it, the other tile that ticks while seen.
+        WidgetStackConfig clockStack;
+        clockStack.id = QStringLiteral("clock-stack");
+        WidgetInstance clock = WidgetInstance::make(QStringLiteral("clock"));
+        ClockSettings seconds;
+        seconds.showSeconds = true;
+        clock.builtInSettings = BuiltInWidgetSettings(seconds);
+        clockStack.widgetInstances = {clock};
+        test::pinWidgetStacks(m_services->profiles(), {stack, clockStack});
     }
     void TearDown() override {
         m_window.reset();
@@ -109,7 +118,8 @@ TEST_F(WidgetStackWeatherX11Test, the_tile_shows_the_fetched_weather_over_a_movi
 
     const WidgetStackView* view = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        view = test::findNode<WidgetStackView>(bar.contentNode());
+        view = dynamic_cast<const WidgetStackView*>(
+            bar.contentNode().findChild(QStringLiteral("widgetStack-weather-stack")));
         return view && view->faceNode() && test::widgetStackOnScreen(bar);
     }, 20s));
     auto* tile = dynamic_cast<WeatherWidgetContent*>(&view->faceNode()->face());
@@ -118,7 +128,11 @@ TEST_F(WidgetStackWeatherX11Test, the_tile_shows_the_fetched_weather_over_a_movi
     EXPECT_EQ(tile->shown()->temperature, 11);
     EXPECT_EQ(m_server.requestCount(QStringLiteral("/v3/weather")), 1);
 
-    const QRect area = test::widgetStackOnScreen(bar)->toAlignedRect();
+    QRect area;
+    for (const DockView::CellSnapshot& cell : bar.cellSnapshots())
+        if (cell.kind == QLatin1String("widgetStack") && cell.id.contains(QLatin1String("weather-stack")))
+            area = cell.frame.translated(QPointF(bar.mapToGlobal(QPoint(0, 0)))).toAlignedRect();
+    ASSERT_FALSE(area.isEmpty());
     // The temperature in white, once the heavy rain's loop plays on screen.
     ASSERT_TRUE(waitUntil([&] {
         return test::colourCount(test::grabRootWindow(session()), area, Qt::white, 20) > 10;
@@ -132,11 +146,11 @@ TEST_F(WidgetStackWeatherX11Test, the_tile_shows_the_fetched_weather_over_a_movi
         return moved;
     }, 10s));
 
-    // Hidden, the scene's player and refresh stop: the main thread gets a quiet second.
+    // Hidden, the scene's player, the refresh and the clock's ticks stop: the main thread gets a quiet second.
     m_window->hide();
     ASSERT_TRUE(waitUntil([&] { return !tile->visibility().isVisible(); }, 10s));
     EXPECT_TRUE(waitUntil([&] { return !tile->scene().isFading(); }, 5s)) << "a fade under way ends on its own";
-    EXPECT_TRUE(test::waitForQuietSecond()) << "no wake-ups while the weather tile is hidden";
+    EXPECT_TRUE(test::waitForQuietSecond()) << "no wake-ups while the weather and clock tiles are hidden";
 }
 
 } // namespace
