@@ -21,6 +21,7 @@
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/media/AudioDeviceWidgetContent.h"
+#include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherWidgetContent.h"
 
 #include <QSet>
@@ -110,8 +111,11 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face, cons
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face, const Services& services) {
     if (!services.platform) return clear(face.identifier);
     const WeatherWidgetContent::Inputs inputs = weatherInputs(face, services.cardRadius);
-    return faceNode(face, std::make_unique<WeatherWidgetContent>(*services.platform, inputs,
-                                                                 WeatherWidgetContent::Source{}));
+    WeatherClient* client = WeatherClient::shared();
+    return faceNode(face, std::make_unique<WeatherWidgetContent>(
+                              *services.platform, inputs,
+                              client ? WeatherWidgetContent::clientSource(*client, inputs)
+                                     : WeatherWidgetContent::Source{}));
 }
 
 WeatherWidgetContent::Inputs WidgetStackLegacyTiles::weatherInputs(const Face& face, double cardRadius) {

@@ -14,6 +14,8 @@
 #include "platform/Workspace.h"
 #include "widgets/calendar/CalendarPanel.h"
 #include "widgets/calendar/DailyAgendaPanel.h"
+#include "widgets/weather/WeatherClient.h"
+#include "widgets/weather/WeatherPanel.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
@@ -71,9 +73,7 @@ bool WidgetStackPanels::hasPanel(const Widget& widget) {
     const QString& id = *widget.typeId;
     if (id == QLatin1String("nowPlaying")) return widget.hasMediaService;
     if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice", "dailyAgenda"})) return true;
-    if (isOneOf(id, {"calendar", "clock"})) return true;
-    // The weather panel comes with its widget; until then this tile has none.
-    if (id == QLatin1String("weather")) return false;
+    if (isOneOf(id, {"calendar", "clock", "weather"})) return true;
     if (widget.isRegisteredModule) return widget.moduleHasPanel;
     return widget.marketplaceHasPanel;
 }
@@ -239,6 +239,35 @@ void WidgetStackPanels::showAudioDevicePanel(const Tile& tile) {
             return new AudioDevicePanel(*audio, platform->audioHardware(), std::move(dismiss));
         },
         [platform, audio] { return new AudioDevicePanel(*audio, platform->audioHardware(), [] {}); });
+}
+
+void WidgetStackPanels::showWeatherPanel(const Tile& tile) {
+    if (!tile.platform) return;
+    platform::Platform* platform = tile.platform;
+    const WeatherSettings stored = tile.weatherSettings.value_or(WeatherSettings{});
+    WeatherPanel::Settings settings;
+    settings.temperatureUnit = stored.temperatureUnit;
+    settings.useCurrentLocation = stored.useCurrentLocation;
+    settings.locationLat = stored.locationLat;
+    settings.locationLon = stored.locationLon;
+    settings.locationName = stored.locationName;
+    const auto make = [platform, settings](std::function<void()>) -> QWidget* {
+        // Seeded with what the cache holds now, so the panel opens on data where there is some.
+        std::optional<WeatherForecastData> forecast;
+        std::optional<QString> name;
+        WeatherPanel::Load load;
+        if (WeatherClient* client = WeatherClient::shared()) {
+            if (const auto cached = client->immediateForecast(settings.useCurrentLocation, settings.locationName,
+                                                              settings.locationLat, settings.locationLon)) {
+                forecast = cached->first;
+                name = cached->second;
+            }
+            load = WeatherPanel::clientLoad(*client, settings);
+        }
+        return new WeatherPanel(*platform, settings, std::move(forecast), std::move(name), QStringLiteral("--°"),
+                                std::move(load));
+    };
+    present(tile, make, [make] { return make([] {}); });
 }
 
 void WidgetStackPanels::showDailyAgendaPanel(const Tile& tile) {

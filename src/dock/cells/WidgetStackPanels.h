@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NowPlayingSettings.h"
+#include "model/WeatherSettings.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
@@ -83,6 +84,8 @@ public:
         // The active now-playing instance's settings (none: it has none) and where its media sources go back.
         std::optional<NowPlayingSettings> nowPlayingSettings;
         std::function<void(std::vector<MediaSourceApplication>)> setMediaSources;
+        // The active weather instance's settings; none: their defaults.
+        std::optional<WeatherSettings> weatherSettings;
     };
     // Builds a panel; the argument closes it (animated). Null: nothing to show.
     using Content = std::function<QWidget*(std::function<void()> dismiss)>;
@@ -108,8 +111,9 @@ public:
     // The popover while media is reported, else the media-source fan-out.
     static void showNowPlayingPanel(const Tile& tile);
     static void showAudioDevicePanel(const Tile& tile);
+    // The forecast over the weather scene, seeded with what the weather cache holds for the instance's place.
+    static void showWeatherPanel(const Tile& tile);
     // These panels come with their own widgets; until then the tile opens none.
-    static void showWeatherPanel(const Tile&) {}
     // The month and the selected day's events, for the calendar and clock tiles.
     static void showCalendarPanel(const Tile& tile);
     // Today's events; the panel loads them once shown.

@@ -1,5 +1,7 @@
 #include "dock/cells/WidgetStackView.h"
 
+#include "model/WeatherSettings.h"
+
 #include "core/DebugLogger.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
@@ -848,6 +850,8 @@ WidgetStackPanels::Tile WidgetStackView::panelTile() const {
     if (active && active->builtInSettings)
         if (const NowPlayingSettings* own = active->builtInSettings->as<NowPlayingSettings>())
             tile.nowPlayingSettings = *own;
+    if (active && active->builtInSettings)
+        if (const WeatherSettings* own = active->builtInSettings->as<WeatherSettings>()) tile.weatherSettings = *own;
     if (active && active->typeId == QLatin1String("nowPlaying")) {
         // Written into the stored stack as it is then, so an edit made meanwhile is not undone.
         tile.setMediaSources = [stackId = stack().id, instanceId = active->id,
@@ -1008,6 +1012,15 @@ void WidgetStackView::handleTap(const QString& typeId) {
         if (active && active->builtInSettings)
             if (const ShowDesktopSettings* own = active->builtInSettings->as<ShowDesktopSettings>()) settings = *own;
         ShowDesktopWidgetContent::showDesktop(platform->windowServer(), m_inputs.presenceMonitor, settings);
+        return;
+    }
+    // A click opens the forecast panel, a second one closes it; nothing on this desktop answers "weather://".
+    if (typeId == QLatin1String("weather")) {
+        if (isPanelOpen()) {
+            if (PanelCoordinator* panels = WidgetStackPanels::host(tile)) panels->hide(true, false);
+        } else {
+            WidgetStackPanels::showWeatherPanel(tile);
+        }
         return;
     }
     if (typeId == QLatin1String("calendar")) {

@@ -33,19 +33,23 @@ LoopFrames renderLoopFrames(const LoopedSceneSource& source, QSizeF size, double
     if (!(pw >= 1 && ph >= 1) || pw > 1e5 || ph > 1e5) return {};
     const QSize pixels{int(pw), int(ph)};
 
+    // Every frame is drawn on one canvas and kept as a copy: an image a painter has drawn on keeps its paint engine
+    // (some kilobytes) as long as it lives, which a loop of a hundred frames would hold a hundred times.
+    QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull()) return {};
     LoopFrames frames;
     frames.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         if (cancelled && cancelled->load(std::memory_order_relaxed)) return {};
-        QImage frame(pixels, QImage::Format_ARGB32_Premultiplied);
-        if (frame.isNull()) continue;
-        frame.fill(Qt::transparent);
+        canvas.fill(Qt::transparent);
         {
-            QPainter painter(&frame);
+            QPainter painter(&canvas);
             painter.scale(scale, scale);
             painter.setRenderHint(QPainter::Antialiasing);
             source.draw(painter, size, 100.0 + double(i) / f, double(i) / n);
         }
+        QImage frame = canvas.copy();
+        if (frame.isNull()) continue;
         frame.setDevicePixelRatio(scale);
         frames.push_back(std::move(frame));
     }

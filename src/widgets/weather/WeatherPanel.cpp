@@ -1,5 +1,6 @@
 #include "widgets/weather/WeatherPanel.h"
 
+#include "core/SafeLocalizedFormat.h"
 #include "core/ScaledAnimations.h"
 #include "core/SymbolCatalog.h"
 #include "panels/kit/WidgetTextStyle.h"
@@ -8,6 +9,7 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/WidgetTemperatureFormat.h"
+#include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
 
 #include <QCoreApplication>
@@ -84,6 +86,42 @@ WeatherPanel::WeatherPanel(platform::Platform& platform, Settings settings, std:
 
 WeatherPanel::~WeatherPanel() = default;
 
+WeatherPanel::Load WeatherPanel::clientLoad(WeatherClient& client, const Settings& settings) {
+    QPointer<WeatherClient> weak(&client);
+    return [weak, settings](LoadCallbacks callbacks) {
+        const auto unavailable = [] {
+            //: Weather panel error placeholder
+            return QCoreApplication::translate("WeatherPanel", "Weather unavailable");
+        };
+        if (!weak) return callbacks.finish(unavailable());
+        weak->resolveLocation(
+            settings.useCurrentLocation, settings.locationName, settings.locationLat, settings.locationLon,
+            [weak, callbacks, unavailable](WeatherClient::PlaceResult resolved) {
+                if (!weak) return callbacks.finish(unavailable());
+                if (!resolved) return callbacks.finish(resolved.error().localizedDescription());
+                const WeatherClient::Place place = resolved.value();
+                const auto cached = weak->cachedForecast(place.latitude, place.longitude);
+                if (cached) {
+                    const auto stored = weak->cachedLocationName(place.latitude, place.longitude);
+                    callbacks.update(cached, stored ? stored : place.name);
+                } else {
+                    callbacks.update(std::nullopt, place.name);
+                }
+                if (cached && weak->hasFreshCache(place.latitude, place.longitude))
+                    return callbacks.finish(std::nullopt);
+                weak->fetchForecast(place.latitude, place.longitude,
+                                    [weak, callbacks, place](WeatherClient::ForecastResult fetched) {
+                                        if (!fetched) return callbacks.finish(fetched.error().localizedDescription());
+                                        if (weak)
+                                            weak->storeForecast(fetched.value(), place.name, place.latitude,
+                                                                place.longitude);
+                                        callbacks.update(fetched.value(), std::nullopt);
+                                        callbacks.finish(std::nullopt);
+                                    });
+            });
+    };
+}
+
 QDateTime WeatherPanel::now() const {
     return m_platform.clock().wallNow();
 }
@@ -91,21 +129,24 @@ QDateTime WeatherPanel::now() const {
 QString WeatherPanel::title() const {
     if (m_resolvedName) return *m_resolvedName;
     if (m_loadError) return *m_loadError;
-    return QCoreApplication::translate("WeatherPanel", "Loading…", "Weather panel loading placeholder");
+    //: Weather panel loading placeholder
+    return QCoreApplication::translate("WeatherPanel", "Loading…");
 }
 
 QString WeatherPanel::hourLabel(const QDateTime& date, const QDateTime& now) {
     const QDateTime local = date.toLocalTime();
     const QDateTime present = now.toLocalTime();
     if (local.date() == present.date() && local.time().hour() == present.time().hour())
-        return QCoreApplication::translate("WeatherPanel", "Now", "Weather forecast current hour label");
+        //: Weather forecast current hour label
+        return QCoreApplication::translate("WeatherPanel", "Now");
     return QLocale().toString(local, QStringLiteral("HH")) + QStringLiteral(" h");
 }
 
 QString WeatherPanel::dayLabel(const QDateTime& date, const QDateTime& now) {
     const QDateTime local = date.toLocalTime();
     if (local.date() == now.toLocalTime().date())
-        return QCoreApplication::translate("WeatherPanel", "Today", "Weather forecast today label");
+        //: Weather forecast today label
+        return QCoreApplication::translate("WeatherPanel", "Today");
     return QLocale().toString(local, QStringLiteral("dddd"));
 }
 
@@ -283,8 +324,8 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
         y += bigMetrics.height() + 2;
         if (current) {
             painter.setFont(titleFont);
-            const QString feels = QCoreApplication::translate("WeatherPanel", "Feels like %1")
-                                      .arg(format(current->feelsLike));
+            //: Weather panel apparent temperature
+            const QString feels = SafeLocalizedFormat::format("Feels like %@", format(current->feelsLike));
             shadowedText(painter, QRectF(header.left(), y, leftWidth, titleMetrics.height()), Qt::AlignLeft, feels,
                          white(0.7), 0.5);
         }

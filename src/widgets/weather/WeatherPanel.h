@@ -55,6 +55,10 @@ public:
                  QWidget* parent = nullptr);
     ~WeatherPanel() override;
 
+    // A load over the weather client: resolve the place, show any cached forecast with its stored name, and fetch
+    // unless the cache is fresh. Its failures show the client's descriptions.
+    static Load clientLoad(WeatherClient& client, const Settings& settings);
+
     QString title() const;
     static QString hourLabel(const QDateTime& date, const QDateTime& now);
     static QString dayLabel(const QDateTime& date, const QDateTime& now);

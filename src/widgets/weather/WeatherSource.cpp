@@ -36,7 +36,8 @@ QColor white(double alpha) {
     return QColor::fromRgbF(1, 1, 1, float(std::clamp(alpha, 0.0, 1.0)));
 }
 
-// A radial gradient from the centre to the radius, clipped to the shape and not spread past its ends.
+// A radial gradient from the centre to the radius within the shape, not spread past its ends. Filling the shape
+// is the clip: a clip path per shape would cost more than the gradient itself.
 void fillRadial(QPainter& painter, const QPainterPath& shape, QPointF centre, double radius,
                 std::initializer_list<std::pair<double, QColor>> stops) {
     if (!(radius > 0) || !std::isfinite(radius)) return;
@@ -44,10 +45,7 @@ void fillRadial(QPainter& painter, const QPainterPath& shape, QPointF centre, do
     gradient.setSpread(QGradient::PadSpread);
     for (const auto& [at, colour] : stops)
         gradient.setColorAt(at, colour);
-    painter.save();
-    painter.setClipPath(shape, Qt::IntersectClip);
     painter.fillPath(shape, gradient);
-    painter.restore();
 }
 
 QPainterPath ellipse(QPointF centre, double rx, double ry) {

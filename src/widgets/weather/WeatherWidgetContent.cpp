@@ -1,12 +1,11 @@
 #include "widgets/weather/WeatherWidgetContent.h"
 
-#include "core/ScaledAnimations.h"
 #include "core/SymbolCatalog.h"
 #include "panels/kit/FittedFont.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetTemperatureFormat.h"
-#include "widgets/framework/WidgetTickModifier.h"
+#include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
 
 #include <QFontMetricsF>
@@ -61,21 +60,63 @@ WeatherWidgetContent::WeatherWidgetContent(platform::Platform& platform, Inputs 
     m_scene = new WeatherSceneCrossfade(platform.clock(), platform.scheduler(), visibility(), this);
     m_scene->setSize(m_inputs.size);
     connect(m_scene, &WeatherSceneCrossfade::repaintRequested, this, &BuiltInWidgetFace::repaintRequested);
-    showScene(false);
-    // A hidden tile drops the answer of a refresh it started and any retry it waits for.
-    connect(&visibility(), &WidgetVisibilityView::visibilityChanged, this, [this](bool visible) {
-        if (!visible) ++m_generation;
-    });
-    QPointer<WeatherWidgetContent> self(this);
-    m_tick = new WidgetTickModifier(
-        refreshInterval,
-        [self](std::function<void()> done) {
-            if (self) self->refresh(0, std::move(done));
-        },
-        visibility(), platform.clock(), platform.scheduler(), this);
+    showScene(std::nullopt);
+    std::optional<WeatherRefreshLoader<WeatherSnapshot>::Fetch> fetch;
+    if (m_source.fetch)
+        fetch = [fetchSnapshot = m_source.fetch](std::function<void(WeatherRefreshLoader<WeatherSnapshot>::FetchResult)> done) {
+            fetchSnapshot([done = std::move(done)](std::optional<WeatherSnapshot> snapshot) {
+                if (snapshot) return done(*snapshot);
+                done(weatherUnavailableText()); // the tile never shows the text
+            });
+        };
+    m_loader = std::make_unique<WeatherRefreshLoader<WeatherSnapshot>>(
+        visibility(), platform.clock(), platform.scheduler(), m_shown, updateDuration, std::move(fetch),
+        [this](const WeatherLoadState<WeatherSnapshot>& state, std::optional<double> animation) {
+            if (state.weather == m_shown) return;
+            m_shown = state.weather;
+            showScene(animation);
+            Q_EMIT repaintRequested();
+        });
 }
 
 WeatherWidgetContent::~WeatherWidgetContent() = default;
+
+WeatherWidgetContent::Source WeatherWidgetContent::clientSource(WeatherClient& client, const Inputs& inputs) {
+    QPointer<WeatherClient> weak(&client);
+    Source source;
+    source.cached = [weak, inputs]() -> std::optional<WeatherSnapshot> {
+        if (!weak) return std::nullopt;
+        const auto answer = weak->immediateForecast(inputs.useCurrentLocation, inputs.locationName,
+                                                    inputs.locationLat, inputs.locationLon);
+        if (!answer) return std::nullopt;
+        return answer->first.current;
+    };
+    source.fetch = [weak, inputs](std::function<void(std::optional<WeatherSnapshot>)> answer) {
+        if (!weak) return answer(std::nullopt);
+        weak->resolveLocation(
+            inputs.useCurrentLocation, inputs.locationName, inputs.locationLat, inputs.locationLon,
+            [weak, answer](WeatherClient::PlaceResult resolved) {
+                if (!weak || !resolved) return answer(std::nullopt);
+                const WeatherClient::Place place = resolved.value();
+                if (weak->hasFreshCache(place.latitude, place.longitude))
+                    if (const auto cached = weak->cachedForecast(place.latitude, place.longitude))
+                        return answer(cached->current);
+                weak->fetchForecast(place.latitude, place.longitude,
+                                    [weak, answer, place](WeatherClient::ForecastResult fetched) {
+                                        if (!weak) return answer(std::nullopt);
+                                        if (fetched) {
+                                            weak->storeForecast(fetched.value(), place.name, place.latitude,
+                                                                place.longitude);
+                                            return answer(fetched.value().current);
+                                        }
+                                        // A stale forecast beats a failure.
+                                        const auto old = weak->cachedForecast(place.latitude, place.longitude);
+                                        answer(old ? std::optional(old->current) : std::nullopt);
+                                    });
+            });
+    };
+    return source;
+}
 
 QString WeatherWidgetContent::locationIdentity(const Inputs& inputs) {
     return (inputs.useCurrentLocation ? QStringLiteral("true") : QStringLiteral("false")) + u'-' +
@@ -219,46 +260,10 @@ void WeatherWidgetContent::setLayout(QSizeF size, bool isVertical) {
     Q_EMIT repaintRequested();
 }
 
-void WeatherWidgetContent::showScene(bool animated) {
-    const double speed = ScaledAnimations::currentSpeed();
-    const double duration = animated ? ScaledAnimations::scaledByGlobalSpeed(updateDuration, speed).value_or(0) : 0;
+void WeatherWidgetContent::showScene(std::optional<double> animation) {
+    const double duration = animation.value_or(0);
     if (m_shown) m_scene->show(m_shown->condition, m_shown->isDay, 1.0, duration);
     else m_scene->show(WeatherCondition::clear, true, emptyOpacity, duration);
-}
-
-void WeatherWidgetContent::refresh(int attempt, std::function<void()> done) {
-    if (!m_source.fetch) {
-        done();
-        return;
-    }
-    const quint64 generation = m_generation;
-    ++m_fetches;
-    QPointer<WeatherWidgetContent> self(this);
-    m_source.fetch([self, generation, attempt, done = std::move(done)](std::optional<WeatherSnapshot> snapshot) {
-        if (!self || generation != self->m_generation) return;
-        if (snapshot) {
-            self->apply(*snapshot);
-            done();
-            return;
-        }
-        // A failure with something on screen waits for the next tick; with nothing, two more tries 30 s apart.
-        if (self->m_shown || attempt + 1 >= fetchAttempts) {
-            done();
-            return;
-        }
-        self->m_platform.scheduler().scheduleAfter(std::chrono::seconds(qint64(retryDelay)),
-                                                   [self, generation, attempt, done] {
-                                                       if (!self || generation != self->m_generation) return;
-                                                       self->refresh(attempt + 1, done);
-                                                   });
-    });
-}
-
-void WeatherWidgetContent::apply(const WeatherSnapshot& snapshot) {
-    if (m_shown == snapshot) return;
-    m_shown = snapshot;
-    showScene(true);
-    Q_EMIT repaintRequested();
 }
 
 void WeatherWidgetContent::paint(QPainter& painter, const QSizeF& size) {

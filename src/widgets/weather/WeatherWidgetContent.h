@@ -3,6 +3,7 @@
 #include "settings/store/WidgetTemperatureUnit.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
 #include "widgets/weather/WeatherForecastData.h"
+#include "widgets/weather/WeatherRefreshLoader.h"
 
 #include <QFont>
 #include <QRectF>
@@ -21,7 +22,6 @@ namespace quayline {
 
 class WeatherClient;
 class WeatherSceneCrossfade;
-class WidgetTickModifier;
 
 // The face of a "weather" slot: the weather scene edge to edge and over it, in white, the temperature and, as the
 // slot grows longer, the high and low and the condition. It shows what the weather client's cache holds at once
@@ -31,9 +31,6 @@ class WeatherWidgetContent : public BuiltInWidgetFace {
     Q_OBJECT
 public:
     static constexpr double emptyOpacity = 0.4;
-    static constexpr double refreshInterval = 900; // seconds
-    static constexpr double retryDelay = 30;       // seconds, while nothing is shown
-    static constexpr int fetchAttempts = 3;
     static constexpr double updateDuration = 0.6; // seconds, before the animation speed
 
     struct Inputs {
@@ -55,6 +52,11 @@ public:
 
     WeatherWidgetContent(platform::Platform& platform, Inputs inputs, Source source, QObject* parent = nullptr);
     ~WeatherWidgetContent() override;
+
+    // The tile's source over the weather client: the cached snapshot of the place the settings name, and a refresh
+    // that resolves the place, takes a fresh cached forecast or fetches and stores one, and falls back to a cached
+    // forecast of any age when the fetch fails. A failure to resolve the place answers nothing.
+    static Source clientSource(WeatherClient& client, const Inputs& inputs);
 
     // The place the loader belongs to: "true" or "false" for the current location, "-", latitude "," longitude.
     static QString locationIdentity(const Inputs& inputs);
@@ -84,24 +86,20 @@ public:
     const std::optional<WeatherSnapshot>& shown() const { return m_shown; }
     const Inputs& inputs() const { return m_inputs; }
     WeatherSceneCrossfade& scene() { return *m_scene; }
-    int fetchCount() const { return m_fetches; }
+    int fetchCount() const { return m_loader->fetchCount(); }
 
     void setLayout(QSizeF size, bool isVertical);
     void paint(QPainter& painter, const QSizeF& size) override;
 
 private:
-    void refresh(int attempt, std::function<void()> done);
-    void apply(const WeatherSnapshot& snapshot);
-    void showScene(bool animated);
+    void showScene(std::optional<double> animation);
 
     platform::Platform& m_platform;
     Inputs m_inputs;
     Source m_source;
     std::optional<WeatherSnapshot> m_shown;
     WeatherSceneCrossfade* m_scene = nullptr;
-    WidgetTickModifier* m_tick = nullptr;
-    quint64 m_generation = 0; // a refresh of an older showing drops its answer
-    int m_fetches = 0;
+    std::unique_ptr<WeatherRefreshLoader<WeatherSnapshot>> m_loader;
 };
 
 } // namespace quayline

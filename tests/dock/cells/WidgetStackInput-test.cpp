@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         PresenterCase{"fileTray", typed("fileTray"), Presenter::fileTray, true},
         PresenterCase{"quickActions", typed("controlPanelActions"), Presenter::controlPanel, true},
         PresenterCase{"audioDevice", typed("audioDevice"), Presenter::audioDevice, true},
-        PresenterCase{"weatherNotBuilt", typed("weather"), Presenter::weather, false},
+        PresenterCase{"weather", typed("weather"), Presenter::weather, true},
         PresenterCase{"moduleWithPanel",
                       typed("testModule",
                             [](auto& w) {

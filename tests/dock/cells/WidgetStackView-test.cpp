@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolutionCase{"airDropWithoutTray", "airDrop", {}, Kind::legacy, "-clear", 3},
                       ResolutionCase{"trashWithoutServices", "trash", {}, Kind::legacy, "-clear", 3},
                       ResolutionCase{"nowPlayingWithoutMedia", "nowPlaying", {}, Kind::legacy, "-clear", 3},
-                      ResolutionCase{"weather", "weather", {}, Kind::legacy, "", 0},
+                      ResolutionCase{"weatherWithoutPlatform", "weather", {}, Kind::legacy, "-clear", 0},
                       ResolutionCase{"unloadedMarketplace", "com.example.gone", {}, Kind::clear, "-clear", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 

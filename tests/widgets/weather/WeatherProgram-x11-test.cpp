@@ -61,18 +61,15 @@ TEST_F(WeatherProgramX11Test, the_pointer_over_a_weather_slot_locates_the_machin
     const QString window = test::waitForDockWindow(session(), m_program.processId());
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
-    QImage screen;
+    // The bar at rest (its tile's sky moves, so the screen itself never stands still).
     ASSERT_TRUE(test::waitUntil(
         [&] {
             const std::optional<QRect> previous = bar;
-            const QImage before = screen;
             bar = test::drawnPart(session(), window);
-            screen = test::grabRootWindow(session());
-            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
+            return bar && bar->width() > bar->height() && bar == previous;
         },
         test::helperStartTimeout));
-    // Nothing is located before a weather view asks.
-    EXPECT_TRUE(m_geoClue.calls().isEmpty());
+    // The tile on screen asks for its place at once; the hover's fetch ahead shares that one wait.
 
     // The stack's tile comes after the drawer's button.
     const QPoint tile(bar->left() + bar->height() + (bar->width() / 2 - bar->height()) / 2, bar->center().y());

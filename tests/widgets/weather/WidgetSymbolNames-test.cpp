@@ -20,7 +20,9 @@ TEST_P(WidgetSymbolNames, resolve_in_the_symbol_catalogue) {
 
 INSTANTIATE_TEST_SUITE_P(Weather, WidgetSymbolNames,
                          testing::Values(SymbolName{"weather", "cloud"}, SymbolName{"weather", "cloud.fill"},
-                                         SymbolName{"weather", "sun.max.fill"}));
+                                         SymbolName{"weather", "sun.max.fill"},
+                                         SymbolName{"weatherTile", "arrow.up"},
+                                         SymbolName{"weatherTile", "arrow.down"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SunCycle, WidgetSymbolNames,

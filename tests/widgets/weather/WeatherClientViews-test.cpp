@@ -1,0 +1,110 @@
+#include "widgets/weather/WeatherClient.h"
+#include "widgets/weather/WeatherPanel.h"
+#include "widgets/weather/WeatherSceneCrossfade.h"
+#include "widgets/weather/WeatherWidgetContent.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/VirtualScheduler.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+
+#include <QThreadPool>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace quayline {
+namespace {
+
+// The tile and the panel over a weather client whose service cannot be reached (the build names none, so every
+// request fails at once), with a forecast cached an hour before for a stored place.
+class WeatherClientViewsTest : public ::testing::Test {
+protected:
+    WeatherClientViewsTest() {
+        desktop.scheduler().takeControl();
+        WeatherClient::Configuration configuration;
+        configuration.host = QString();
+        configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
+        configuration.timeZoneId = "Europe/Berlin";
+        client = std::make_unique<WeatherClient>(desktop.platform(), configuration);
+        WeatherForecastData old;
+        old.current.temperature = 7;
+        old.current.condition = WeatherCondition::foggy;
+        client->storeForecast(old, QStringLiteral("Bergen"), 60.39, 5.32);
+        desktop.advance(1h);
+    }
+    ~WeatherClientViewsTest() override { QThreadPool::globalInstance()->waitForDone(); }
+
+    void showIn(QWindow& window, WidgetVisibilityView& visibility) {
+        window.resize(40, 40);
+        window.show();
+        ASSERT_TRUE(test::waitUntil([&] { return window.isExposed(); }));
+        visibility.attach(&window);
+        ASSERT_TRUE(test::waitUntil([&] { return visibility.isVisible(); }));
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    std::unique_ptr<WeatherClient> client;
+};
+
+TEST_F(WeatherClientViewsTest, the_tile_shows_a_forecast_cached_an_hour_ago_at_full_opacity_when_the_fetch_fails) {
+    WeatherWidgetContent::Inputs inputs;
+    inputs.size = QSizeF(44, 44);
+    inputs.useCurrentLocation = true; // the stored place wins for the first frame, and is asked for again
+    inputs.locationLat = 60.39;
+    inputs.locationLon = 5.32;
+    inputs.locationName = QStringLiteral("Bergen");
+    WeatherWidgetContent tile(desktop.platform(), inputs, WeatherWidgetContent::clientSource(*client, inputs));
+    EXPECT_FALSE(tile.shown()) << "an hour old: not fresh enough for the first frame";
+
+    inputs.useCurrentLocation = false;
+    WeatherWidgetContent stored(desktop.platform(), inputs, WeatherWidgetContent::clientSource(*client, inputs));
+    QWindow window;
+    showIn(window, stored.visibility());
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return stored.shown().has_value();
+    }));
+    EXPECT_EQ(stored.shown()->temperature, 7);
+    EXPECT_EQ(stored.scene().scene()->identity(), "foggy-true");
+    EXPECT_DOUBLE_EQ(stored.scene().opacity(), 1.0);
+}
+
+TEST_F(WeatherClientViewsTest, the_panel_shows_the_old_forecast_with_its_stored_name_and_no_error) {
+    WeatherPanel::Settings settings;
+    settings.useCurrentLocation = false;
+    settings.locationLat = 60.39;
+    settings.locationLon = 5.32;
+    WeatherPanel panel(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),
+                       WeatherPanel::clientLoad(*client, settings));
+    panel.show();
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.advance(1s); // the tries are 2 s apart
+        return panel.forecastData().has_value() && !panel.isLoading();
+    }));
+    EXPECT_EQ(panel.forecastData()->current.temperature, 7);
+    EXPECT_EQ(panel.title(), "Bergen") << "the name stored with the forecast";
+    EXPECT_TRUE(panel.loadErrorMessage()) << "the fetch failed";
+    EXPECT_EQ(panel.loadCount(), 3);
+
+    // An unnamed place with nothing cached titles the panel with the failure.
+    WeatherPanel::Settings elsewhere = settings;
+    elsewhere.locationLat = 10.5;
+    elsewhere.locationLon = 20.5;
+    WeatherPanel empty(desktop.platform(), elsewhere, std::nullopt, std::nullopt, QStringLiteral("--°"),
+                       WeatherPanel::clientLoad(*client, elsewhere));
+    empty.show();
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.advance(1s);
+        return !empty.isLoading();
+    }));
+    EXPECT_FALSE(empty.forecastData());
+    EXPECT_EQ(empty.title(), *empty.loadErrorMessage());
+    EXPECT_NE(empty.title(), "Loading…");
+}
+
+} // namespace
+} // namespace quayline
