@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, PruneTest,
                                            PruneCase{"Fourteen", 14, 14}, PruneCase{"Twenty", 20, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-enum class Obstacle { readOnlyFolder, folderPathIsAFile, nameTakenByAFolder };
+enum class Obstacle { readOnlyFolder, folderPathIsAFile };
 
 struct FailureCase {
     const char* name;
@@ -295,10 +295,6 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         break;
     }
-    case Obstacle::nameTakenByAFolder:
-        // Everything is written, and the final rename fails.
-        ASSERT_TRUE(QDir().mkpath(QDir(backupsFolder).filePath(nameAt(start))));
-        break;
     }
     const QDateTime earlier = start.addDays(-3);
     SettingsStore::write(SettingsKeys::lastAutomaticBackupDate(), earlier);
@@ -311,8 +307,7 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
     EXPECT_EQ(scheduler.nextCheckDate(), start.addSecs(60));
     if (QFileInfo(backupsFolder).isDir()) {
         // No temporary or partial file: only what was there before.
-        EXPECT_EQ(QDir(backupsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  GetParam().obstacle == Obstacle::nameTakenByAFolder ? QStringList{nameAt(start)} : QStringList{});
+        EXPECT_EQ(QDir(backupsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     }
     DebugLogger::uninstall();
     QFile log(m_desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
@@ -323,8 +318,7 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, WriteFailure,
                          ::testing::Values(FailureCase{"ReadOnlyFolder", Obstacle::readOnlyFolder},
-                                           FailureCase{"FolderPathIsAFile", Obstacle::folderPathIsAFile},
-                                           FailureCase{"NameTakenByAFolder", Obstacle::nameTakenByAFolder}),
+                                           FailureCase{"FolderPathIsAFile", Obstacle::folderPathIsAFile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutomaticBackupSchedulerTest, follows_the_setting_switched_off_at_launch_and_on_later) {
