@@ -9,6 +9,7 @@
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/SettingsBackupManager.h"
+#include "widgets/framework/WidgetStateStore.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,24 @@ TEST_F(SettingsBackupTest, a_stack_edit_after_an_import_keeps_the_imported_libra
     EXPECT_EQ(m_manager->widgetStackLibrary(), SettingsStore::read(SettingsKeys::widgetStackLibrary()));
     const WidgetStackConfig added = m_manager->createWidgetStack();
     EXPECT_EQ(storedIds(), exportedIds + QStringList{added.id});
+}
+
+TEST_F(SettingsBackupTest, a_widget_state_shown_now_takes_the_imported_value) {
+    const auto count =
+        WidgetStateStore<int>::store(QStringLiteral("backup-import-instance"), QStringLiteral("count"), 0);
+    count->setValue(5);
+    const QByteArray exported = SettingsBackupManager::exportData(start);
+    count->setValue(9);
+    int announced = 0;
+    QObject::connect(count.get(), &WidgetStateStoreBase::valueChanged, [&] { ++announced; });
+    import(exported);
+    EXPECT_EQ(count->value(), 5);
+    EXPECT_EQ(announced, 1);
+    // A state the file lacks goes back to its default.
+    import(*PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{
+        { QStringLiteral("defaults"),
+          PlistValue(PlistValue::Dictionary{}) }})));
+    EXPECT_EQ(count->value(), 0);
 }
 
 TEST_F(SettingsBackupTest, two_resets_in_one_second_leave_two_safety_backups_oldest_first) {

@@ -6,6 +6,7 @@
 #include "platform/PropertyListCoding.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/framework/WidgetStateStore.h"
 
 #include "BuildInfo.h"
 
@@ -124,6 +125,7 @@ SettingsBackupManager::importBackup(const QByteArray& bytes, const SettingsBacku
     }
     domain.flush();
 
+    WidgetStateStoreBase::reloadAllStored();
     if (DockProfileManager* profiles = DockProfileManager::shared()) {
         profiles->rovOzuvi().endSession();
         profiles->reloadStoredRecords();
