@@ -272,6 +272,26 @@ INSTANTIATE_TEST_SUITE_P(Counts, PruneTest,
                                            PruneCase{"Fourteen", 14, 14}, PruneCase{"Twenty", 20, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AutomaticBackupSchedulerTest, pruning_backups_of_one_second_deletes_the_first_written) {
+    // A reset's safety backups, fourteen within the second the automatic one falls in.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString stem = nameAt(start).chopped(QStringLiteral(".quaylinebackup").size());
+    const auto counted = [&](int counter) {
+        return stem + (counter == 1 ? QString() : QStringLiteral("-%1").arg(counter)) +
+               QStringLiteral(".quaylinebackup");
+    };
+    for (int counter = 1; counter <= 14; ++counter) {
+        QFile file(QDir(folder()).filePath(counted(counter)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    startScheduler();
+    QStringList expected;
+    for (int counter = 2; counter <= 15; ++counter)
+        expected << counted(counter);
+    EXPECT_EQ(backups(), expected);
+}
+
 enum class Obstacle { readOnlyFolder, folderPathIsAFile };
 
 struct FailureCase {
