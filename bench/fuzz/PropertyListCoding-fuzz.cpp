@@ -1,6 +1,7 @@
 // The preferences file and settings backups: bytes that another program or a damaged disk may have
 // written, read by our binary property-list decoder in front of libplist.
 #include "platform/PropertyListCoding.h"
+#include "settings/ui/SettingsBackupManager.h"
 
 #include <QByteArray>
 
@@ -10,6 +11,7 @@
 
 using platform::PlistValue;
 using platform::PropertyListCoding;
+using quayline::SettingsBackupManager;
 
 namespace {
 
@@ -42,6 +44,13 @@ bool same(const PlistValue& a, const PlistValue& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The import's checks: a refusal is an error thrown, never a crash; accepted settings are savable.
+    try {
+        const SettingsBackupManager::Contents contents = SettingsBackupManager::readBackup(bytes);
+        if (!PropertyListCoding::encodeBinary(PlistValue(contents.defaults))) std::abort();
+    } catch (const quayline::PropertyListReadError&) {
+    } catch (const quayline::SettingsBackupError&) {
+    }
     const auto value = PropertyListCoding::decode(bytes);
     if (!value || !PropertyListCoding::canEncode(*value)) return 0;
     // What we read we can save, and the saved file reads back as the same values. (Not as the same

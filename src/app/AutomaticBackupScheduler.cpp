@@ -1,6 +1,7 @@
 #include "app/AutomaticBackupScheduler.h"
 
 #include "app/FileManager.h"
+#include "app/SystemDockPreferences.h"
 #include "core/DebugLogger.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListCoding.h"
@@ -12,10 +13,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace quayline {
 
@@ -23,6 +32,28 @@ namespace {
 
 // A newest backup larger than this is not read for the comparison; it counts as different.
 constexpr qint64 comparedSizeLimit = 64 * 1024 * 1024;
+
+// Backups of one second beyond the first, as from a reset and an automatic backup together.
+constexpr int maximumSameSecondBackups = 1000;
+
+// Oldest first: by the name without its extension and counter, then by the counter ("-2" after the
+// bare name, which a plain sort puts first, and "-10" after "-9").
+struct BackupOrder {
+    QString stem;
+    int counter = 1;
+    QString name;
+    bool operator<(const BackupOrder& other) const {
+        return std::tie(stem, counter, name) < std::tie(other.stem, other.counter, other.name);
+    }
+};
+
+BackupOrder orderOf(const QString& name) {
+    static const QRegularExpression counted(QStringLiteral("^(.*-\\d{6})-(\\d{1,4})$"));
+    const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
+    const QRegularExpressionMatch match = counted.match(stem);
+    if (match.hasMatch()) return {match.captured(1), match.captured(2).toInt(), name};
+    return {stem, 1, name};
+}
 
 bool isBackupName(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -132,22 +163,31 @@ QString AutomaticBackupScheduler::backupsFolderURL(platform::Platform& platform)
 void AutomaticBackupScheduler::writeBackup(platform::Platform& platform, const QByteArray& data) {
     const QString folder = backupsFolderURL(platform);
     if (!QDir().mkpath(folder)) throw BackupFileError{QStringLiteral("Cannot create the folder %1").arg(folder)};
-    const QString stamp = platform.clock().wallNow().toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    const QString path =
-        folder + QStringLiteral("/VovudidaZov-") + stamp + QLatin1Char('.') + QLatin1String(backupExtension);
-    // Written beside its final name and renamed into place, so no reader sees half a file, and a
-    // failure removes what was written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw BackupFileError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
-    // The settings may name the user's folders and apps: for the user's eyes only, as the preferences are.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw BackupFileError{QStringLiteral("Cannot write %1: %2").arg(path, reason)};
+    const QString stem = QStringLiteral("VovudidaZov-") +
+                         platform.clock().wallNow().toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    // Written whole to a file of its own (readable by the user only: the settings may name the user's
+    // folders and apps), then linked to its name, which fails rather than replace a backup of the same
+    // second; the next free name with a counter is taken then.
+    QTemporaryFile file(folder + QStringLiteral("/.VovudidaZov-XXXXXX"));
+    if (!file.open()) throw BackupFileError{QStringLiteral("Cannot write in %1: %2").arg(folder, file.errorString())};
+    if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        throw BackupFileError{QStringLiteral("Cannot write in %1: %2").arg(folder, file.errorString())};
+    const QByteArray temporary = QFile::encodeName(file.fileName());
+    for (int counter = 1; counter <= maximumSameSecondBackups; ++counter) {
+        const QString path = folder + QLatin1Char('/') + stem +
+                             (counter == 1 ? QString() : QStringLiteral("-%1").arg(counter)) + QLatin1Char('.') +
+                             QLatin1String(backupExtension);
+        if (::link(temporary.constData(), QFile::encodeName(path).constData()) == 0) return; // the temporary goes
+        if (errno != EEXIST)
+            throw BackupFileError{
+                QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
     }
-    if (!file.commit()) throw BackupFileError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    throw BackupFileError{QStringLiteral("Cannot write in %1: too many backups of this second").arg(folder)};
+}
+
+SettingsBackupHooks AutomaticBackupScheduler::settingsBackupHooks(platform::Platform& platform) {
+    return {[&platform](const QByteArray& data) { writeBackup(platform, data); },
+            [&platform] { restoreNativeDock(platform); }};
 }
 
 QStringList AutomaticBackupScheduler::listBackups(platform::Platform& platform) {
@@ -157,13 +197,13 @@ QStringList AutomaticBackupScheduler::listBackups(platform::Platform& platform) 
     QDir directory(folder);
     if (!info.isDir() || !info.isReadable() || !directory.isReadable())
         throw BackupFileError{QStringLiteral("Cannot read the folder %1").arg(folder)};
-    QStringList names;
+    std::vector<std::pair<BackupOrder, QString>> names;
     // Regular files only: pruning never follows a link or deletes a folder.
     for (const QString& name : directory.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort))
-        if (isBackupName(name)) names << name;
+        if (isBackupName(name)) names.emplace_back(orderOf(name), name);
     std::sort(names.begin(), names.end());
     QStringList paths;
-    for (const QString& name : names)
+    for (const auto& [order, name] : names)
         paths << directory.filePath(name);
     return paths;
 }

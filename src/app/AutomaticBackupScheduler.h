@@ -2,6 +2,7 @@
 
 #include "platform/Scheduler.h"
 #include "settings/store/SettingsUpdates.h"
+#include "settings/ui/SettingsBackupManager.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -48,10 +49,14 @@ public:
     // The backups folder ("VovudidaZov/Backups" under Application Support).
     static QString backupsFolderURL(platform::Platform& platform);
     // Creates the folder as needed and writes the bytes, atomically and readable by the user only, to
-    // "VovudidaZov-yyyy-MM-dd-HHmmss.quaylinebackup" (local time of writing). A failure leaves no file
-    // behind. Throws BackupFileError.
+    // "VovudidaZov-yyyy-MM-dd-HHmmss.quaylinebackup" (local time of writing), or, when a backup of that
+    // second exists, to the next free "…-HHmmss-2.quaylinebackup": it never replaces one. A failure
+    // leaves no file behind. Throws BackupFileError.
     static void writeBackup(platform::Platform& platform, const QByteArray& data);
-    // The existing backup files, oldest first; empty when the folder does not exist. Throws
+    // writeBackup and the system Dock's restore, for the settings backup's import and reset.
+    static SettingsBackupHooks settingsBackupHooks(platform::Platform& platform);
+    // The existing backup files, oldest first (a counted name after its bare one); empty when the
+    // folder does not exist. Throws
     // BackupFileError when the folder cannot be read.
     static QStringList listBackups(platform::Platform& platform);
     // Creates the folder (errors ignored) and shows it in the file manager.

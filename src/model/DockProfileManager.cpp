@@ -174,6 +174,11 @@ void DockProfileManager::adoptStoredRecords() {
         Qt::QueuedConnection);
 }
 
+void DockProfileManager::reloadStoredRecords() {
+    adoptStoredRecords();
+    syncCustomIcons();
+}
+
 void DockProfileManager::setProfiles(const std::vector<DockProfile>& profiles) {
     if (profiles == m_profiles) return;
     m_profiles = profiles;

@@ -131,6 +131,9 @@ public:
     // Forced: every tint is taken again, from pictures that were drawn anew.
     void syncAllCardTints(bool force = false);
     void syncCustomIcons();
+    // Takes in the stored profiles, active profile and widget stack library again (after an import)
+    // and rebuilds the custom icon table from them.
+    void reloadStoredRecords();
     // A stack name not in `usedNames` ("Name", "Name 2", …), which is added to it.
     static QString uniqueStackName(const QString& name, QSet<QString>& usedNames);
 

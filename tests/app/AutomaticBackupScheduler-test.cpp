@@ -272,7 +272,27 @@ INSTANTIATE_TEST_SUITE_P(Counts, PruneTest,
                                            PruneCase{"Fourteen", 14, 14}, PruneCase{"Twenty", 20, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-enum class Obstacle { readOnlyFolder, folderPathIsAFile, nameTakenByAFolder };
+TEST_F(AutomaticBackupSchedulerTest, pruning_backups_of_one_second_deletes_the_first_written) {
+    // A reset's safety backups, fourteen within the second the automatic one falls in.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString stem = nameAt(start).chopped(QStringLiteral(".quaylinebackup").size());
+    const auto counted = [&](int counter) {
+        return stem + (counter == 1 ? QString() : QStringLiteral("-%1").arg(counter)) +
+               QStringLiteral(".quaylinebackup");
+    };
+    for (int counter = 1; counter <= 14; ++counter) {
+        QFile file(QDir(folder()).filePath(counted(counter)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    startScheduler();
+    QStringList expected;
+    for (int counter = 2; counter <= 15; ++counter)
+        expected << counted(counter);
+    EXPECT_EQ(backups(), expected);
+}
+
+enum class Obstacle { readOnlyFolder, folderPathIsAFile };
 
 struct FailureCase {
     const char* name;
@@ -295,10 +315,6 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         break;
     }
-    case Obstacle::nameTakenByAFolder:
-        // Everything is written, and the final rename fails.
-        ASSERT_TRUE(QDir().mkpath(QDir(backupsFolder).filePath(nameAt(start))));
-        break;
     }
     const QDateTime earlier = start.addDays(-3);
     SettingsStore::write(SettingsKeys::lastAutomaticBackupDate(), earlier);
@@ -311,8 +327,7 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
     EXPECT_EQ(scheduler.nextCheckDate(), start.addSecs(60));
     if (QFileInfo(backupsFolder).isDir()) {
         // No temporary or partial file: only what was there before.
-        EXPECT_EQ(QDir(backupsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  GetParam().obstacle == Obstacle::nameTakenByAFolder ? QStringList{nameAt(start)} : QStringList{});
+        EXPECT_EQ(QDir(backupsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     }
     DebugLogger::uninstall();
     QFile log(m_desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
@@ -323,8 +338,7 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, WriteFailure,
                          ::testing::Values(FailureCase{"ReadOnlyFolder", Obstacle::readOnlyFolder},
-                                           FailureCase{"FolderPathIsAFile", Obstacle::folderPathIsAFile},
-                                           FailureCase{"NameTakenByAFolder", Obstacle::nameTakenByAFolder}),
+                                           FailureCase{"FolderPathIsAFile", Obstacle::folderPathIsAFile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutomaticBackupSchedulerTest, follows_the_setting_switched_off_at_launch_and_on_later) {

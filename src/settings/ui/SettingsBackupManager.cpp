@@ -1,8 +1,12 @@
 #include "settings/ui/SettingsBackupManager.h"
 
+#include "model/DockProfileManager.h"
+#include "model/RovOzuviController.h"
 #include "platform/PreferencesDomain.h"
 #include "platform/PropertyListCoding.h"
+#include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/framework/WidgetStateStore.h"
 
 #include "BuildInfo.h"
 
@@ -21,6 +25,11 @@ QString SettingsBackupError::localizedDescription() const {
     }
     //: Backup error: missing bundle identifier
     return QCoreApplication::translate("Quayline", "Could not determine the app's preferences domain.");
+}
+
+QString PropertyListReadError::localizedDescription() const {
+    //: Backup import error: the file could not be read; %1 is the reason, e.g. "nested too deeply"
+    return QCoreApplication::translate("Quayline", "The selected file could not be read: %1.").arg(reason);
 }
 
 namespace {
@@ -50,17 +59,99 @@ const QSet<QString>& excludedKeys() {
 
 } // namespace
 
-bool SettingsBackupManager::includesKey(const QString& key) {
-    return !excludedKeys().contains(key);
+const QStringList& SettingsBackupManager::excludedKeyPrefixes() {
+    static const QStringList prefixes{QStringLiteral("NSWindow "), QStringLiteral("NSToolbar "),
+                                      QStringLiteral("NSSplitView "), QStringLiteral("NSStatusItem ")};
+    return prefixes;
 }
 
-QByteArray SettingsBackupManager::exportData(const QDateTime& exportedAt) {
+bool SettingsBackupManager::includesKey(const QString& key) {
+    if (excludedKeys().contains(key)) return false;
+    for (const QString& prefix : excludedKeyPrefixes())
+        if (key.startsWith(prefix)) return false;
+    return true;
+}
+
+namespace {
+
+platform::PreferencesDomain& requireDomain() {
     platform::PreferencesDomain* domain = SettingsStore::domain();
     if (QLatin1String(BuildInfo::bundleIdentifier).isEmpty() || !domain)
         throw SettingsBackupError{SettingsBackupError::Case::missingBundleIdentifier};
+    return *domain;
+}
+
+} // namespace
+
+SettingsBackupManager::Contents SettingsBackupManager::readBackup(const QByteArray& bytes) {
+    QString reason;
+    const std::optional<platform::PlistValue> root = platform::PropertyListCoding::decode(bytes, &reason);
+    if (!root) throw PropertyListReadError{reason};
+    const platform::PlistValue::Dictionary* entries = root->dictionary();
+    if (!entries) throw SettingsBackupError{SettingsBackupError::Case::malformedFile};
+    const auto defaults = entries->find(QStringLiteral("defaults"));
+    if (defaults == entries->end() || !defaults->second.dictionary())
+        throw SettingsBackupError{SettingsBackupError::Case::malformedFile};
+    // What the preferences file could not save (a NUL in a string) is refused before anything is written.
+    if (!platform::PropertyListCoding::canEncode(defaults->second, &reason)) throw PropertyListReadError{reason};
+
+    Contents contents;
+    contents.defaults = *defaults->second.dictionary();
+    const auto version = entries->find(QStringLiteral("formatVersion"));
+    if (version != entries->end() && version->second.toInt()) contents.versionMismatch = *version->second.toInt() != 1;
+    const auto appVersion = entries->find(QStringLiteral("appVersion"));
+    if (appVersion != entries->end() && appVersion->second.toString())
+        contents.exportedAppVersion = *appVersion->second.toString();
+    return contents;
+}
+
+SettingsBackupManager::ImportResult
+SettingsBackupManager::importBackup(const QByteArray& bytes, const SettingsBackupHooks& hooks, const QDateTime& now) {
+    const Contents contents = readBackup(bytes);
+    platform::PreferencesDomain& domain = requireDomain();
+    if (hooks.writeBackup) hooks.writeBackup(exportData(now));
+
+    // A replace, as the page promises: a setting at its default in the backup is absent from it, so a
+    // value stored now is removed. All in one turn and one save, so the file never holds half of each.
+    ImportResult result;
+    result.versionMismatch = contents.versionMismatch;
+    result.exportedAppVersion = contents.exportedAppVersion;
+    for (const auto& [key, value] : domain.persistentSnapshot())
+        if (includesKey(key) && !contents.defaults.contains(key)) domain.removeValue(key);
+    for (const auto& [key, value] : contents.defaults) {
+        if (!includesKey(key)) continue;
+        domain.setValue(key, value);
+        ++result.keyCount;
+    }
+    domain.flush();
+
+    WidgetStateStoreBase::reloadAllStored();
+    if (DockProfileManager* profiles = DockProfileManager::shared()) {
+        profiles->rovOzuvi().endSession();
+        profiles->reloadStoredRecords();
+        result.profileCount = std::int64_t(profiles->profiles().size());
+    }
+    return result;
+}
+
+void SettingsBackupManager::resetAllSettings(const SettingsBackupHooks& hooks, const QDateTime& now) {
+    platform::PreferencesDomain& domain = requireDomain();
+    const QByteArray safety = exportData(now);
+    if (hooks.writeBackup) hooks.writeBackup(safety);
+    if (SettingsStore::read(SettingsKeys::nativeDockDisabled())) {
+        if (hooks.restoreNativeDock) hooks.restoreNativeDock();
+        SettingsStore::write(SettingsKeys::nativeDockDisabled(), false);
+    }
+    for (const auto& [key, value] : domain.persistentSnapshot())
+        if (includesKey(key)) domain.removeValue(key);
+    domain.flush();
+}
+
+QByteArray SettingsBackupManager::exportData(const QDateTime& exportedAt) {
+    platform::PreferencesDomain& domain = requireDomain();
 
     platform::PlistValue::Dictionary defaults;
-    for (auto& [key, value] : domain->persistentSnapshot())
+    for (auto& [key, value] : domain.persistentSnapshot())
         if (includesKey(key)) defaults.emplace(key, std::move(value));
 
     QString version = QString::fromLatin1(BuildInfo::version);

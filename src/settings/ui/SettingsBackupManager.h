@@ -1,8 +1,15 @@
 #pragma once
 
+#include "platform/PlistValue.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace quayline {
 
@@ -20,6 +27,20 @@ struct PropertyListWriteError {
     QString localizedDescription;
 };
 
+// A backup file that the property-list reader refused; `reason` is a fragment ("nested too deeply").
+struct PropertyListReadError {
+    QString reason;
+    QString localizedDescription() const;
+};
+
+// What backups need of the application above this folder, filled by the application.
+struct SettingsBackupHooks {
+    // Writes one dated file to the backups folder, never replacing one; throws the file error.
+    std::function<void(const QByteArray&)> writeBackup;
+    // Gives the system Dock back after the application hid it.
+    std::function<void()> restoreNativeDock;
+};
+
 // Turns the application's stored settings into the bytes of a settings backup file. Type-level, main
 // thread.
 class SettingsBackupManager {
@@ -31,9 +52,40 @@ public:
     // preferences domain is installed) or PropertyListWriteError.
     static QByteArray exportData(const QDateTime& exportedAt);
 
+    struct ImportResult {
+        std::int64_t keyCount = 0;
+        std::int64_t profileCount = 0;
+        bool versionMismatch = true;
+        std::optional<QString> exportedAppVersion;
+        bool operator==(const ImportResult&) const = default;
+    };
+
+    // A backup file's content, checked whole before anything is written.
+    struct Contents {
+        platform::PlistValue::Dictionary defaults;
+        bool versionMismatch = true;
+        std::optional<QString> exportedAppVersion;
+    };
+    // Throws PropertyListReadError for bytes the reader refuses or values no preferences file can
+    // hold, SettingsBackupError::malformedFile for a property list that is not a backup.
+    static Contents readBackup(const QByteArray& bytes);
+
+    // Replaces the backed-up settings with the file's: after a safety backup of the current ones
+    // through `hooks.writeBackup`, every backed-up key the file lacks is removed and its entries are
+    // written, in one save of the preferences file; then the dock profiles are reloaded. A refused
+    // file, or a failed safety backup, changes nothing. Throws what readBackup and exportData throw,
+    // and the safety backup's error unchanged.
+    static ImportResult importBackup(const QByteArray& bytes, const SettingsBackupHooks& hooks, const QDateTime& now);
+
+    // Writes a safety backup, gives the system Dock back when it was hidden, and removes every
+    // backed-up setting. A failure before the settings are touched changes nothing.
+    static void resetAllSettings(const SettingsBackupHooks& hooks, const QDateTime& now);
+
     // Whether a preferences key belongs to backups: every key but the run-time, machine and
-    // diagnostics state listed in the implementation.
+    // diagnostics state listed in the implementation, and the saved window, toolbar, split-view and
+    // status-item layouts (excludedKeyPrefixes).
     static bool includesKey(const QString& key);
+    static const QStringList& excludedKeyPrefixes();
 };
 
 } // namespace quayline

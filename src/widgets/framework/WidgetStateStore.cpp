@@ -55,6 +55,13 @@ void WidgetStateStoreBase::registerStore(const QString& fullKey, std::shared_ptr
     stores().insert(fullKey, std::move(store));
 }
 
+void WidgetStateStoreBase::reloadAllStored() {
+    // A copy: a listener may make or drop stores while it hears of the change.
+    const auto table = stores();
+    for (const auto& store : table)
+        store->reloadStored();
+}
+
 void WidgetStateStoreBase::removeOrphanedKeys(const QSet<QString>& keeping) {
     platform::PreferencesDomain* domain = SettingsStore::domain();
     if (!domain) return;

@@ -28,6 +28,9 @@ public:
     // Removes every stored entry, and the table's store, whose scope is not in `keeping`. Keys that are the
     // prefix alone, or have no full stop after it, are left alone.
     static void removeOrphanedKeys(const QSet<QString>& keeping);
+    // Every store takes in its stored entry again (after the settings were replaced by an import),
+    // announcing those whose value changed.
+    static void reloadAllStored();
 
 Q_SIGNALS:
     void valueChanged();
@@ -38,6 +41,7 @@ protected:
     // The stored JSON under the key, when there is a data entry that parses.
     std::optional<QJsonValue> readStored() const;
     void writeStored(const QJsonValue& json) const;
+    virtual void reloadStored() = 0;
 
     static std::shared_ptr<WidgetStateStoreBase> registered(const QString& fullKey);
     static void registerStore(const QString& fullKey, std::shared_ptr<WidgetStateStoreBase> store);
@@ -75,11 +79,25 @@ public:
 private:
     WidgetStateStore(const QString& fullKey, T defaultValue)
         : WidgetStateStoreBase(fullKey)
+        , m_default(defaultValue)
         , m_value(std::move(defaultValue)) {
-        if (const auto stored = readStored())
-            if (auto decoded = WidgetStateCoding<T>::fromJson(*stored)) m_value = std::move(*decoded);
+        m_value = storedOrDefault();
     }
 
+    T storedOrDefault() const {
+        if (const auto stored = readStored())
+            if (auto decoded = WidgetStateCoding<T>::fromJson(*stored)) return std::move(*decoded);
+        return m_default;
+    }
+
+    void reloadStored() override {
+        T value = storedOrDefault();
+        if (value == m_value) return;
+        m_value = std::move(value);
+        Q_EMIT valueChanged();
+    }
+
+    T m_default;
     T m_value;
 };
 
