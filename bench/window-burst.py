@@ -2,8 +2,10 @@
 """How long quayline's main thread stops answering while a client maps 500 windows and then loses them all at once.
 
 Each run gets a private Xvfb with openbox and a private session bus, and quayline started with empty preference
-folders. A prober calls the program's D-Bus Activate every 10 ms (answered on its main thread) and times each
-answer. bench_windows maps 500 windows; once they are all listed and things settle, it is killed, and the server
+folders, its settings window opened by one D-Bus Activate. A prober then asks the program's object for its
+introspection data every 10 ms (Qt answers it on the main thread, and it touches nothing else) and times each answer.
+Activate was the probe before: but each one brings the program forward, reading the pointer and sending an
+activation through the X server, round trips of the probe's own that wait on a server busy freeing 500 windows. bench_windows maps 500 windows; once they are all listed and things settle, it is killed, and the server
 destroys them together. Printed per run and phase: the longest answer, and the answers over 100 ms.
 
     bench/window-burst.py [--quayline build/release/src/app/quayline] [--windows build/release/bench/bench_windows]
@@ -59,7 +61,7 @@ def client_count(env):
 
 
 class Prober(threading.Thread):
-    """Calls Activate every 10 ms; each answer's time is filed under the phase it started in."""
+    """Asks for the introspection data every 10 ms; each answer's time is filed under the phase it started in."""
 
     def __init__(self, address):
         super().__init__(daemon=True)
@@ -70,8 +72,12 @@ class Prober(threading.Thread):
         self.answers = {}
         self.running = True
 
-    def call(self):
+    def activate(self):
         self.connection.call_sync(NAME, PATH, NAME + ".Application", "Activate", None, None,
+                                  Gio.DBusCallFlags.NO_AUTO_START, 60000, None)
+
+    def call(self):
+        self.connection.call_sync(NAME, PATH, "org.freedesktop.DBus.Introspectable", "Introspect", None, None,
                                   Gio.DBusCallFlags.NO_AUTO_START, 60000, None)
 
     def run(self):
@@ -111,7 +117,7 @@ def one_run(quayline, windows, count):
 
         def answers():
             try:
-                prober.call()
+                prober.activate()
                 return True
             except GLib.Error:
                 return False

@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""CPU of a magnified dock while the pointer sweeps it, and when it rests, beside Plank, Debian's dock.
+"""CPU of a magnified dock while the pointer sweeps it, and when it rests, beside a reference dock, the program
+--reference names (default: $QUAYLINE_REFERENCE_DOCK).
 
 Each run gets a private Xvfb with openbox (and xcompmgr unless said otherwise), three xterms and five
 running apps, and a dock with the same pinned launchers (the --items setup of bench/startup-memory.py):
-quayline with magnification on at 1.6x, Plank 0.11.89 zoomed to 160 %. One xdotool process moves the
+quayline with magnification on at 1.6x, the reference zoomed to 160 %. One xdotool process moves the
 pointer back and forth across the dock's icons every 16 ms for 10 s; then the pointer leaves and the dock
 rests for 10 s. The CPU time of the dock (all its threads, /proc/PID/stat utime + stime) and of the X
 server is read over each phase. Three rounds, each running every dock once in turn, medians; quayline also
 without xcompmgr. Then the resident memory of both docks at 20 and 120 items. Not a test: it takes about
 twelve minutes.
 
-    bench/zoom-sweep.py [--quayline build/release/src/app/quayline] [--runs 3] [--items 20] [--only-quayline]
+    bench/zoom-sweep.py [--quayline build/release/src/app/quayline] [--reference PROGRAM] [--runs 3] [--items 20]
+                        [--only-quayline]
 
---only-quayline leaves out Plank and the memory table, for comparing two builds of ours quickly.
+--only-quayline (or no reference) leaves out the reference and the memory table, for comparing two builds of ours
+quickly.
 """
 import argparse
 import importlib.util
@@ -46,20 +49,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
-def write_plank_settings(home, items):
-    """Plank's dock1 through the keyfile backend of GSettings: zoomed, never hidden, our launchers in order."""
+def write_reference_settings(home, items):
+    """The reference's dock1 through the keyfile backend of GSettings (its schema path carries its program's
+    name): zoomed, never hidden, our launchers in order."""
     folder = os.path.join(home, "config", "glib-2.0", "settings")
     os.makedirs(folder, exist_ok=True)
     listed = ", ".join(f"'bench-launcher-{i}.dockitem'" for i in range(items))
     with open(os.path.join(folder, "keyfile"), "w") as f:
-        f.write("[net/launchpad/plank/docks/dock1]\n"
+        f.write(f"[net/launchpad/{startup.REFERENCE}/docks/dock1]\n"
                 "zoom-enabled=true\nzoom-percent=160\nhide-mode='none'\n"
                 f"dock-items=[{listed}]\n")
 
 
 def prepare(home, items):
     startup.prepare_home(home, items)
-    write_plank_settings(home, items)
+    if startup.REFERENCE:
+        write_reference_settings(home, items)
     # Magnification on at 1.6x, written beside what the start-up benchmark writes.
     path = os.path.join(home, "config", "VovudidaZov", "com.vovudidazov.quayline.plist")
     with open(path, "rb") as f:
@@ -211,17 +216,22 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--items", type=int, default=startup.PINNED_COUNT, help="pinned launchers in both docks")
     parser.add_argument("--memory-items", default="20,120", help="item counts of the resident-memory table")
-    parser.add_argument("--only-quayline", action="store_true", help="no Plank rows and no memory table")
+    parser.add_argument("--reference", default=startup.REFERENCE,
+                        help="the other dock's program, to measure beside ours (default: $QUAYLINE_REFERENCE_DOCK)")
+    parser.add_argument("--only-quayline", action="store_true", help="no reference rows and no memory table")
     args = parser.parse_args()
+    if args.only_quayline or not args.reference:
+        args.only_quayline, args.reference = True, None
+    startup.REFERENCE = args.reference
     if not os.access(args.quayline, os.X_OK):
         sys.exit(f"no quayline at {args.quayline}: build the release preset first")
-    for tool in ("plank", "xcompmgr", "xdotool", "Xvfb", "openbox"):
-        if args.only_quayline and tool == "plank":
-            continue
+    for tool in ("xcompmgr", "xdotool", "Xvfb", "openbox"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: scripts/setup installs it")
+    if args.reference and not shutil.which(args.reference):
+        sys.exit(f"the reference {args.reference} is missing")
 
-    rows = [("plank, xcompmgr", ["plank"], True), ("quayline, xcompmgr", [args.quayline], True),
+    rows = [("reference, xcompmgr", [args.reference], True), ("quayline, xcompmgr", [args.quayline], True),
             ("quayline, no compositor", [args.quayline], False)]
     if args.only_quayline:
         rows = rows[1:]
@@ -249,7 +259,7 @@ def main():
         return
     counts = [int(n) for n in args.memory_items.split(",") if n]
     print(f"\nresident MiB 5 s after start{''.join(f'{n:>10} items' for n in counts)}")
-    for name, command in (("plank", ["plank"]), ("quayline", [args.quayline])):
+    for name, command in (("reference", [args.reference]), ("quayline", [args.quayline])):
         values = [resident_after_start(command, n) for n in counts]
         print(f"{name:28}" + "".join(f"{v:16.1f}" if v is not None else f"{'-':>16}" for v in values))
 

@@ -7,6 +7,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11WindowServer.h"
 
+#include <QSet>
 #include <QThread>
 
 #include <xcb/res.h>
@@ -107,11 +108,21 @@ void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
             return;
         }
     }
-    if ((event.response_type & 0x7f) == XCB_DESTROY_NOTIFY && !m_created.isEmpty())
-        m_created.removeAll(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+    if ((event.response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
+        const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window;
+        if (!m_created.isEmpty()) m_created.removeAll(gone);
+        // Gone, though the window manager may list it a while longer: no owner, and nothing to ask.
+        QMutexLocker lock(&m_clientPidsLock);
+        if (const auto known = m_clientPids.find(gone); known != m_clientPids.end()) *known = std::nullopt;
+    }
     if ((event.response_type & 0x7f) == XCB_CREATE_NOTIFY) {
         // Whose it is is read once for every observer, with the others created in the batch.
         const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(event);
+        {
+            // A new window under an id that was another's.
+            QMutexLocker lock(&m_clientPidsLock);
+            m_clientPids.remove(e.window);
+        }
         if (e.parent != m_connection->rootWindow() || e.override_redirect) return;
         {
             QMutexLocker lock(&m_observersLock);
@@ -144,6 +155,13 @@ void X11Accessibility::dispatchBatch() {
     QMutexLocker lock(&m_observersLock);
     const QList<X11AccessibilityObserver*> observers = m_observers;
     X11RootFacts root(*m_connection);
+    if (clientList && !observers.isEmpty()) {
+        // What left the list may come back as another client's window.
+        const QList<xcb_window_t>& clients = root.clients();
+        const QSet<xcb_window_t> listed(clients.cbegin(), clients.cend());
+        QMutexLocker pidsLock(&m_clientPidsLock);
+        m_clientPids.removeIf([&](const auto& entry) { return !listed.contains(entry.key()); });
+    }
     // One told earlier may have ended this one.
     for (X11AccessibilityObserver* observer : observers)
         if (!created.isEmpty() && m_observers.contains(observer)) observer->watchCreated(created, creators);
@@ -195,10 +213,25 @@ QList<std::optional<pid_t>> X11Accessibility::ownerPids(const QList<xcb_window_t
     return owners;
 }
 
-QList<std::optional<pid_t>> X11Accessibility::clientPids(const QList<xcb_window_t>& windows) const {
-    QList<std::optional<pid_t>> owners(windows.size());
+QList<std::optional<pid_t>> X11Accessibility::clientPids(const QList<xcb_window_t>& known) const {
+    QList<std::optional<pid_t>> owners(known.size());
     xcb_connection_t* c = m_connection->connection();
-    if (!c || windows.isEmpty()) return owners;
+    if (!c || known.isEmpty()) return owners;
+    QList<xcb_window_t> windows;
+    QList<qsizetype> places;
+    {
+        QMutexLocker lock(&m_clientPidsLock);
+        for (qsizetype i = 0; i < known.size(); ++i) {
+            if (const auto found = m_clientPids.constFind(known[i]); found != m_clientPids.cend()) {
+                owners[i] = *found;
+            } else {
+                windows.append(known[i]);
+                places.append(i);
+            }
+        }
+    }
+    if (windows.isEmpty()) return owners;
+    m_clientPidReads += int(windows.size());
     const bool res = hasXRes(c);
     const xcb_atom_t pidAtom = m_connection->atom("_NET_WM_PID");
     std::vector<xcb_res_query_client_ids_cookie_t> clientIds;
@@ -210,6 +243,7 @@ QList<std::optional<pid_t>> X11Accessibility::clientPids(const QList<xcb_window_
         if (res) clientIds.push_back(xcb_res_query_client_ids(c, 1, &query));
         pids.push_back(xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
     }
+    QList<std::pair<xcb_window_t, std::optional<pid_t>>> found;
     for (qsizetype i = 0; i < windows.size(); ++i) {
         // Both replies are read, so that none is left behind.
         Reply<xcb_res_query_client_ids_reply_t> ids(
@@ -220,8 +254,13 @@ QList<std::optional<pid_t>> X11Accessibility::clientPids(const QList<xcb_window_
             xcb_get_property_value_length(pid.get()) >= 4)
             if (const uint32_t value = *static_cast<const uint32_t*>(xcb_get_property_value(pid.get())); value != 0)
                 owner = pid_t(value);
-        owners[i] = owner;
+        owners[places[i]] = owner;
+        // Kept: a pid, and a window that is gone (its property cannot be read); not a window without a pid yet.
+        if (owner || !pid) found.append({windows[i], owner});
     }
+    QMutexLocker lock(&m_clientPidsLock);
+    for (const auto& [window, owner] : std::as_const(found))
+        m_clientPids.insert(window, owner);
     return owners;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Displays.h"
 #include "platform/x11/X11WindowServer.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QPointer>
 #include <QRectF>
@@ -78,8 +79,12 @@ public:
     std::optional<pid_t> ownerPid(xcb_window_t window) const;
     // The same and the windows' facts for several windows, with one round trip for all.
     QList<std::optional<pid_t>> ownerPids(const QList<xcb_window_t>& windows) const;
-    // The client pids themselves (XRes, then _NET_WM_PID) of several windows, with one round trip for all.
+    // The client pids themselves (XRes, then _NET_WM_PID) of several windows, with one round trip for all. A window's
+    // pid found once is kept until the window leaves the client list (and a window gone is known to have none):
+    // every observer asks of every client it does not know at each change of the list.
     QList<std::optional<pid_t>> clientPids(const QList<xcb_window_t>& windows) const;
+    // How many windows' pids were asked of the server.
+    int clientPidReads() const { return m_clientPidReads; }
     QList<std::optional<X11WindowServer::WindowFacts>> windowFacts(const QList<xcb_window_t>& windows) const;
     std::optional<QRectF> frame(xcb_window_t window) const; // decorations included
     std::optional<QString> title(xcb_window_t window) const;
@@ -128,6 +133,9 @@ private:
     bool m_focusChanged = false;
     bool m_observerChecksScheduled = false;
     QList<xcb_window_t> m_created; // new top-levels, whose owners are read together
+    mutable QMutex m_clientPidsLock; // observers may be made on other threads
+    mutable QHash<xcb_window_t, std::optional<pid_t>> m_clientPids; // none: the window is gone
+    mutable std::atomic<int> m_clientPidReads = 0;
 };
 
 } // namespace platform::x11

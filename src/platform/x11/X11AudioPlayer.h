@@ -4,12 +4,11 @@
 
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
-
 namespace platform::x11 {
 
-// Playback through Qt Multimedia's player, a new one for each file.
+class ModuleAudioPlayer;
+
+// Playback through the audio module's player, which is opened on the first file played.
 class X11AudioPlayer : public AudioPlayer {
     Q_OBJECT
 public:
@@ -18,13 +17,10 @@ public:
 
     bool play(const QString& path) override;
     void stop() override;
-    bool isPlaying() const override { return m_player != nullptr; }
+    bool isPlaying() const override;
 
 private:
-    void end(QMediaPlayer* player);
-
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<ModuleAudioPlayer> m_player;
 };
 
 } // namespace platform::x11

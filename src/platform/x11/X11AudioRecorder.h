@@ -3,13 +3,12 @@
 #include "platform/AudioRecorder.h"
 
 #include <memory>
-#include <vector>
 
 namespace platform::x11 {
 
-// Recordings through Qt Multimedia's recorder on GStreamer, each with a capture session of its own, so one that is
-// stopping finishes while the next runs. The recorder drops what the input still has on its way when it stops, so
-// an input of high latency loses that much of the end.
+class ModuleAudioRecorder;
+
+// Recordings through the audio module's recorder, which is opened on the first recording.
 class X11AudioRecorder : public AudioRecorder {
     Q_OBJECT
 public:
@@ -23,11 +22,7 @@ public:
     bool waitForFinished(std::chrono::milliseconds timeout) override;
 
 private:
-    class Recording;
-    void finish(Recording* recording, bool complete);
-
-    std::unique_ptr<Recording> m_running;
-    std::vector<std::unique_ptr<Recording>> m_stopping;
+    std::unique_ptr<ModuleAudioRecorder> m_recorder;
 };
 
 } // namespace platform::x11

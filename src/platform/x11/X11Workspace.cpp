@@ -274,6 +274,7 @@ QList<std::optional<X11Workspace::Client>> X11Workspace::readClients(const QList
         r.wmState = get(wmStateAtom, wmStateAtom, 2);
         requests.push_back(r);
     }
+    m_clientReads += int(windows.size());
     const QString host = hostName();
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const ClientRequests& r = requests[size_t(i)];
@@ -288,6 +289,8 @@ QList<std::optional<X11Workspace::Client>> X11Workspace::readClients(const QList
         auto states = reply(xcb_get_property_reply(c, r.states, nullptr));
         auto wmState = reply(xcb_get_property_reply(c, r.wmState, nullptr));
 
+        // A property that cannot be read is a window that is gone.
+        if (!pidProperty) m_goneClients.insert(windows[i]);
         std::optional<pid_t> pid = resPid(ids.get());
         if (!pid) {
             // Without an answer from XRes, _NET_WM_PID stands only for a client of this machine.
@@ -354,9 +357,10 @@ void X11Workspace::refreshClientList() {
         // The mask stays: the window may be another facility's too, and is forgotten when destroyed.
         it = m_clients.erase(it);
     }
+    m_goneClients.removeIf([&](xcb_window_t window) { return !current.contains(window); });
     QList<xcb_window_t> added;
     for (uint32_t window : windows)
-        if (!m_clients.contains(window)) added.append(window);
+        if (!m_clients.contains(window) && !m_goneClients.contains(window)) added.append(window);
     // Watched before the read, so that a change after it is heard.
     m_x->selectInput(added, XCB_EVENT_MASK_PROPERTY_CHANGE);
     const QList<std::optional<Client>> read = readClients(added);
@@ -376,6 +380,7 @@ void X11Workspace::refreshClientList() {
         }
         if (!application) { // already gone
             m_clients.remove(window);
+            m_goneClients.insert(window);
             continue;
         }
         m_applications[application].windows.append(window);
@@ -642,6 +647,7 @@ void X11Workspace::processExited(pid_t pid) {
             continue;
         }
         it->windows.removeAll(client.key());
+        m_goneClients.insert(client.key());
         client = m_clients.erase(client);
     }
     // The application's own pid names it for as long as any of its processes runs.

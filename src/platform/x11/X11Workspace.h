@@ -72,6 +72,9 @@ public:
     };
     static QString matchDesktopEntry(const DesktopEntries& entries, const ClientFacts& facts);
 
+    // How many windows were read as clients.
+    int clientReads() const { return m_clientReads; }
+
 private:
     struct Client {
         pid_t pid = 0;          // the process that made it
@@ -150,6 +153,10 @@ private:
     // Main thread only.
     QHash<xcb_window_t, Client> m_clients;
     QSet<xcb_window_t> m_changedClients;      // to read at the end of the batch
+    // Listed windows that are gone, or whose process has ended: not read again while the window manager lists them,
+    // as it does for a while when a client with many windows exits.
+    QSet<xcb_window_t> m_goneClients;
+    int m_clientReads = 0;
     QHash<pid_t, Process> m_byPid;            // live processes
     QHash<pid_t, Application> m_applications; // by application pid
     QHash<QString, pid_t> m_applicationsByKey;

@@ -109,6 +109,36 @@ protected:
         return {};
     }
 
+    // A client's `count` titled top-levels, mapped.
+    static QSet<uint32_t> mapWindows(xcb_connection_t* client, int count) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(client)).data;
+        QSet<uint32_t> windows;
+        for (int i = 0; i < count; ++i) {
+            const xcb_window_t window = xcb_generate_id(client);
+            xcb_create_window(client, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(i * 10), int16_t(i * 10), 120,
+                              80, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+            const QByteArray title = "burst " + QByteArray::number(i);
+            xcb_change_property(client, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                uint32_t(title.size()), title.constData());
+            xcb_map_window(client, window);
+            windows.insert(window);
+        }
+        xcb_flush(client);
+        return windows;
+    }
+    // Until the window manager lists all the windows (or none of them), and what that changed has been read.
+    bool waitUntilListed(const QSet<uint32_t>& windows, bool listed) {
+        const bool done = waitUntil([&] {
+            const QList<quint32> clients = clientList();
+            return std::all_of(windows.cbegin(), windows.cend(),
+                               [&](uint32_t w) { return clients.contains(w) == listed; });
+        });
+        m_connection->sync();
+        m_connection->dispatchPendingEvents();
+        QCoreApplication::processEvents();
+        return done;
+    }
+
     std::shared_ptr<X11Connection> m_connection;
     X11Displays m_displays;
     std::unique_ptr<X11Accessibility> m_accessibility;
@@ -378,28 +408,9 @@ TEST_F(X11AccessibilityTest, an_observer_reports_only_destruction_when_a_client_
 
     xcb_connection_t* client = xcb_connect(nullptr, nullptr);
     ASSERT_EQ(xcb_connection_has_error(client), 0);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(client)).data;
-    QSet<uint32_t> windows;
-    for (int i = 0; i < count; ++i) {
-        const xcb_window_t window = xcb_generate_id(client);
-        xcb_create_window(client, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(i * 10), int16_t(i * 10), 120, 80,
-                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const QByteArray title = "burst " + QByteArray::number(i);
-        xcb_change_property(client, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            uint32_t(title.size()), title.constData());
-        xcb_map_window(client, window);
-        windows.insert(window);
-    }
-    xcb_flush(client);
+    const QSet<uint32_t> windows = mapWindows(client, count);
     ASSERT_TRUE(waitUntil([&] { return created == windows; })) << created.size() << " of " << count << " created";
-    // Settled: every window managed and framed.
-    ASSERT_TRUE(waitUntil([&] {
-        const QList<quint32> listed = clientList();
-        return std::all_of(windows.cbegin(), windows.cend(), [&](uint32_t w) { return listed.contains(w); });
-    }));
-    m_connection->sync();
-    m_connection->dispatchPendingEvents();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntilListed(windows, true));
 
     exited = true;
     xcb_disconnect(client);
@@ -408,6 +419,42 @@ TEST_F(X11AccessibilityTest, an_observer_reports_only_destruction_when_a_client_
     m_connection->dispatchPendingEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(others.isEmpty()) << qPrintable(others.mid(0, 5).join(u", ")) << " and " << others.size() << " in all";
+}
+
+// Every observer looks at the clients it does not know whenever the list changes: their pids are asked of the server
+// once for all of them, and the windows of a client that exits are not asked for as they leave the list one by one.
+TEST_F(X11AccessibilityTest, a_windows_pid_is_asked_of_the_server_once_whatever_the_observers_and_list_changes) {
+    constexpr int count = 40;
+    const Client clock = start(QStringLiteral("xclock"), {});
+    ASSERT_NE(clock.window, 0u) << qPrintable(session().errorMessage());
+    // One observer whose windows the client's are, one to whom they are another process's.
+    auto own = m_accessibility->createObserver(::getpid());
+    auto other = m_accessibility->createObserver(clock.pid);
+    ASSERT_TRUE(own && other);
+    QSet<uint32_t> created;
+    ASSERT_EQ(own->addNotification(m_accessibility->applicationElement(::getpid()), QStringLiteral("AXWindowCreated")),
+              AccessibilityResult::success);
+    QObject::connect(own.get(), &AccessibilityObserver::notified,
+                     [&](const AccessibilityElement& element, const QString&) { created.insert(uint32_t(element.id)); });
+    xcb_connection_t* client = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(client), 0);
+    const QSet<uint32_t> windows = mapWindows(client, count);
+    ASSERT_TRUE(waitUntil([&] { return created == windows; })) << created.size() << " of " << count << " created";
+    ASSERT_TRUE(waitUntilListed(windows, true));
+
+    // Another client's window: it alone (and its frame) is new.
+    const int settled = m_accessibility->clientPidReads();
+    const Client logo = start(QStringLiteral("xclock"), {});
+    ASSERT_NE(logo.window, 0u) << qPrintable(session().errorMessage());
+    ASSERT_TRUE(waitUntilListed({logo.window}, true));
+    EXPECT_LE(m_accessibility->clientPidReads() - settled, 4);
+
+    const int beforeExit = m_accessibility->clientPidReads();
+    xcb_disconnect(client);
+    ASSERT_TRUE(waitUntilListed(windows, false));
+    EXPECT_EQ(m_accessibility->clientPidReads(), beforeExit);
+    logo.process->kill();
+    clock.process->kill();
 }
 
 } // namespace

@@ -124,6 +124,38 @@ TEST_F(X11WorkspaceTest, an_xterm_appears_under_its_desktop_entry_and_leaves_whe
     EXPECT_FALSE(isListed(pid));
 }
 
+// A client with many windows exits, and the window manager lists its windows a while longer, changing the list as it
+// lets each go: a window that is gone is read once, not again at every change of the list.
+TEST_F(X11WorkspaceTest, a_listed_window_that_is_gone_is_read_once_however_often_the_list_changes) {
+    const pid_t pid = startTerm({"-class", "QuaylineTerm"});
+    ASSERT_TRUE(pid) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return isListed(pid) && windowOf(pid).has_value(); }));
+    const xcb_window_t gone = *windowOf(pid);
+    m_started.first()->kill();
+    ASSERT_TRUE(waitUntil([&] { return !isListed(pid); }));
+    const xcb_atom_t clientList = m_x->atom("_NET_CLIENT_LIST");
+    ASSERT_TRUE(waitUntil([&] {
+        return !m_x->cardinals(m_x->rootWindow(), clientList, XCB_ATOM_WINDOW).value_or(QList<uint32_t>{}).contains(gone);
+    }));
+
+    // The list as the window manager would keep it: the gone window still in it, changed again and again.
+    const int before = m_workspace->clientReads();
+    QList<uint32_t> listed = m_x->cardinals(m_x->rootWindow(), clientList, XCB_ATOM_WINDOW).value_or(QList<uint32_t>{});
+    listed.append(gone);
+    for (int change = 0; change < 5; ++change) {
+        xcb_change_property(m_x->connection(), XCB_PROP_MODE_REPLACE, m_x->rootWindow(), clientList, XCB_ATOM_WINDOW,
+                            32, uint32_t(listed.size()), listed.constData());
+        m_x->sync();
+        m_x->dispatchPendingEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(m_workspace->clientReads() - before, 1);
+    listed.removeAll(gone);
+    xcb_change_property(m_x->connection(), XCB_PROP_MODE_REPLACE, m_x->rootWindow(), clientList, XCB_ATOM_WINDOW, 32,
+                        uint32_t(listed.size()), listed.constData());
+    m_x->flush();
+}
+
 // The window server, built after the workspace as the platform builds it, announces a new window only once the
 // workspace lists its application, even when a change to a known window came first in the same batch of events.
 TEST_F(X11WorkspaceTest, a_window_that_comes_after_a_change_in_one_batch_is_announced_with_its_application_listed) {

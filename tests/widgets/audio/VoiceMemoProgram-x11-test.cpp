@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
@@ -48,6 +49,11 @@ protected:
     QString memosFolder() const { return m_folder.fileLocations().voiceMemosDirectory(); }
     QStringList memos() const { return QDir(memosFolder()).entryList({"Memo *.m4a"}, QDir::Files, QDir::Name); }
     bool recording() const { return !m_server.pactl({"list", "short", "source-outputs"}).isEmpty(); }
+    // Whether the program has Qt Multimedia loaded, which only memos need.
+    bool mapsMultimedia() const {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+    }
     bool click(const QPoint& point, int button = 1) {
         return session()
             .run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
@@ -85,9 +91,11 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
     }));
     const QPoint tile = test::firstItemCentre(*bar);
     EXPECT_FALSE(recording()) << "an idle tile opens no input";
+    EXPECT_FALSE(mapsMultimedia()) << "a start loads the recorder";
 
     ASSERT_TRUE(click(tile));
     ASSERT_TRUE(test::waitUntil([&] { return recording(); }, test::helperStartTimeout));
+    EXPECT_TRUE(mapsMultimedia());
     QElapsedTimer since;
     since.start();
     // The recording's length is what is checked here. Its input may take a second or two to deliver under the

@@ -1,0 +1,18 @@
+#include "platform/x11/multimedia/AudioModuleInterface.h"
+#include "platform/x11/multimedia/MultimediaAudioPlayer.h"
+#include "platform/x11/multimedia/MultimediaAudioRecorder.h"
+
+#define QUAYLINE_AUDIO_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+
+QUAYLINE_AUDIO_MODULE_EXPORT platform::x11::ModuleAudioRecorder*
+quaylineMakeAudioRecorder(platform::x11::RecordingFinished finished) {
+    return new platform::x11::MultimediaAudioRecorder(std::move(finished));
+}
+
+QUAYLINE_AUDIO_MODULE_EXPORT platform::x11::ModuleAudioPlayer* quaylineMakeAudioPlayer(std::function<void()> finished) {
+    return new platform::x11::MultimediaAudioPlayer(std::move(finished));
+}
+
+// The types the program declares for these entry points must stay those defined here.
+static_assert(std::is_same_v<decltype(&quaylineMakeAudioRecorder), QuaylineMakeAudioRecorder>);
+static_assert(std::is_same_v<decltype(&quaylineMakeAudioPlayer), QuaylineMakeAudioPlayer>);
