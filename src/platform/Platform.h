@@ -25,6 +25,7 @@
 #include "platform/Input.h"
 #include "platform/KeyFocus.h"
 #include "platform/KeyTap.h"
+#include "platform/LoginItems.h"
 #include "platform/MediaPlayers.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Pasteboard.h"
@@ -68,6 +69,7 @@ public:
         std::unique_ptr<Displays> displays;
         std::unique_ptr<AppLifecycle> appLifecycle;
         std::unique_ptr<StatusItem> statusItem;
+        std::unique_ptr<LoginItems> loginItems;
         std::unique_ptr<Updater> updater;
         std::unique_ptr<Appearance> appearance;
         std::unique_ptr<SystemDock> systemDock;
@@ -121,6 +123,7 @@ public:
     Displays& displays() const { return *m_facilities.displays; }
     AppLifecycle& appLifecycle() const { return *m_facilities.appLifecycle; }
     StatusItem& statusItem() const { return *m_facilities.statusItem; }
+    LoginItems& loginItems() const { return *m_facilities.loginItems; }
     Updater& updater() const { return *m_facilities.updater; }
     Appearance& appearance() const { return *m_facilities.appearance; }
     SystemDock& systemDock() const { return *m_facilities.systemDock; }

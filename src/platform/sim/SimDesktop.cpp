@@ -11,6 +11,7 @@
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPasteboard.h"
@@ -171,6 +172,9 @@ SimSystemPower& SimDesktop::systemPower() const {
 }
 SimPermissions& SimDesktop::permissions() const {
     return static_cast<SimPermissions&>(m_platform->permissions());
+}
+SimLoginItems& SimDesktop::loginItems() const {
+    return static_cast<SimLoginItems&>(m_platform->loginItems());
 }
 SimProcessTable& SimDesktop::processTable() const {
     return static_cast<SimProcessTable&>(m_platform->processTable());

@@ -27,6 +27,7 @@ class SimMediaPlayers;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
+class SimLoginItems;
 class SimSystemDock;
 class SimWindowCapture;
 class SimWindowStash;
@@ -55,6 +56,7 @@ public:
     SimSessionMonitor& sessionMonitor() const;
     SimSystemPower& systemPower() const;
     SimPermissions& permissions() const;
+    SimLoginItems& loginItems() const;
     SimProcessTable& processTable() const;
     SimWindowServer& windowServer() const;
     SimSpaces& spaces() const;
