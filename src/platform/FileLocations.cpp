@@ -38,6 +38,10 @@ QString FileLocations::preferencesFile(const QString& domainName) const {
     return preferencesDirectory() + QLatin1Char('/') + domainName + QStringLiteral(".plist");
 }
 
+QString FileLocations::loginItemFile() const {
+    return m_roots.configHome + QStringLiteral("/autostart/com.vovudidazov.quayline.desktop");
+}
+
 QString FileLocations::productSupportDirectory() const { return m_roots.dataHome + QLatin1Char('/') + productFolder; }
 
 QString FileLocations::voiceMemosDirectory() const {

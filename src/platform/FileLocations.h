@@ -28,6 +28,8 @@ public:
     QString preferencesDirectory() const;
     // $XDG_CONFIG_HOME/VovudidaZov/<domain>.plist
     QString preferencesFile(const QString& domainName) const;
+    // $XDG_CONFIG_HOME/autostart/com.vovudidazov.quayline.desktop: the entry that starts us at login
+    QString loginItemFile() const;
     // ~/.local/share/VovudidaZov
     QString productSupportDirectory() const;
     // ~/.local/share/Quayline Pro/Voice Memos: the voice memos, in a folder of their own name (with a blank)

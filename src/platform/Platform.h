@@ -27,6 +27,7 @@
 #include "platform/KeyFocus.h"
 #include "platform/KeyTap.h"
 #include "platform/Location.h"
+#include "platform/LoginItems.h"
 #include "platform/MediaPlayers.h"
 #include "platform/Notifications.h"
 #include "platform/OverlayLayer.h"
@@ -72,6 +73,7 @@ public:
         std::unique_ptr<Displays> displays;
         std::unique_ptr<AppLifecycle> appLifecycle;
         std::unique_ptr<StatusItem> statusItem;
+        std::unique_ptr<LoginItems> loginItems;
         std::unique_ptr<Updater> updater;
         std::unique_ptr<Appearance> appearance;
         std::unique_ptr<SystemDock> systemDock;
@@ -129,6 +131,7 @@ public:
     Displays& displays() const { return *m_facilities.displays; }
     AppLifecycle& appLifecycle() const { return *m_facilities.appLifecycle; }
     StatusItem& statusItem() const { return *m_facilities.statusItem; }
+    LoginItems& loginItems() const { return *m_facilities.loginItems; }
     Updater& updater() const { return *m_facilities.updater; }
     Appearance& appearance() const { return *m_facilities.appearance; }
     SystemDock& systemDock() const { return *m_facilities.systemDock; }

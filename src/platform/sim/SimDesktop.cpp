@@ -13,6 +13,7 @@
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimLocation.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimNotifications.h"
 #include "platform/sim/SimOverlayLayer.h"
@@ -191,6 +192,9 @@ SimSystemPower& SimDesktop::systemPower() const {
 }
 SimPermissions& SimDesktop::permissions() const {
     return static_cast<SimPermissions&>(m_platform->permissions());
+}
+SimLoginItems& SimDesktop::loginItems() const {
+    return static_cast<SimLoginItems&>(m_platform->loginItems());
 }
 SimProcessTable& SimDesktop::processTable() const {
     return static_cast<SimProcessTable&>(m_platform->processTable());

@@ -31,6 +31,7 @@ class SimSystemSounds;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
+class SimLoginItems;
 class SimSystemDock;
 class SimWindowCapture;
 class SimWindowStash;
@@ -60,6 +61,7 @@ public:
     SimSystemPower& systemPower() const;
     SimLocation& location() const;
     SimPermissions& permissions() const;
+    SimLoginItems& loginItems() const;
     SimProcessTable& processTable() const;
     SimWindowServer& windowServer() const;
     SimSpaces& spaces() const;

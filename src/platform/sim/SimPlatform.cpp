@@ -25,6 +25,7 @@
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
@@ -55,6 +56,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.displays = std::make_unique<SimDisplays>();
     facilities.appLifecycle = std::make_unique<SimAppLifecycle>();
     facilities.statusItem = std::make_unique<SimStatusItem>();
+    facilities.loginItems = std::make_unique<SimLoginItems>();
     facilities.updater = std::make_unique<SimUpdater>();
     facilities.appearance = std::make_unique<SimAppearance>();
     facilities.systemDock = std::make_unique<SimSystemDock>();

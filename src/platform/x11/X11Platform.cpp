@@ -30,6 +30,7 @@
 #include "platform/x11/X11Input.h"
 #include "platform/x11/X11KeyFocus.h"
 #include "platform/x11/X11KeyTap.h"
+#include "platform/x11/X11LoginItems.h"
 #include "platform/x11/X11MediaPlayers.h"
 #include "platform/x11/X11Notifications.h"
 #include "platform/x11/X11OverlayLayer.h"
@@ -88,6 +89,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     // Our connection and Qt's go with the same server; whichever notices first ends the program.
     xConnection->setBrokenHandler([] { X11DisplayLoss::report(); });
     facilities.statusItem = std::make_unique<X11StatusItem>();
+    facilities.loginItems =
+        std::make_unique<X11LoginItems>(locations.loginItemFile(), QCoreApplication::applicationFilePath());
     X11Updater::Configuration updates;
     updates.feedUrl = QString::fromLatin1(quayline::BuildInfo::updateFeedUrl);
     updates.publicKey = QString::fromLatin1(quayline::BuildInfo::updatePublicKey);
