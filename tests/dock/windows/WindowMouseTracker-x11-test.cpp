@@ -77,12 +77,17 @@ TEST_F(WindowMouseTrackerX11Test,
     pointerTo({250, 20});
     const int before = m_input->pointerQueryCount();
 
-    // Entry: one query of the pointer for the entry itself.
+    // Entry: one query of the pointer for the entry itself; the first frames may run their cursor check as well.
+    const int checksBefore = m_coordinator->pointerInput().cursorCheckReads();
+    QElapsedTimer in;
+    in.start();
     pointerTo({124, 160});
     ASSERT_TRUE(waitUntil([&] { return m_coordinator->state().contentPosition() == 24.0; }))
         << m_coordinator->state().contentPosition().value_or(-1);
     const int atEntry = m_input->pointerQueryCount();
-    EXPECT_EQ(atEntry - before, 1);
+    const int entryChecks = m_coordinator->pointerInput().cursorCheckReads() - checksBefore;
+    EXPECT_EQ(atEntry - before - entryChecks, 1);
+    EXPECT_LE(entryChecks, in.elapsed() / 250 + 1);
 
     // Across the icons: twenty moves, every one followed, none of them asks the server; only the frames' cursor
     // check does, at most every 0.25 s.
@@ -101,12 +106,16 @@ TEST_F(WindowMouseTrackerX11Test,
     // Out: the leave reads the cursor once, the exit check once more (the cursor check perhaps as well), and the
     // icons go back to rest.
     const int atExit = m_input->pointerQueryCount();
+    const int checksAtExit = m_coordinator->pointerInput().cursorCheckReads();
     QElapsedTimer out;
     out.start();
     pointerTo({364, 20});
     ASSERT_TRUE(waitUntil([&] { return !m_coordinator->state().contentPosition(); }));
+    const int exitChecks = m_coordinator->pointerInput().cursorCheckReads() - checksAtExit;
+    // A cursor check that finds the pointer gone is the leave itself: the motion then reads nothing.
     EXPECT_GE(m_input->pointerQueryCount() - atExit, 2);
-    EXPECT_LE(m_input->pointerQueryCount() - atExit, 2 + out.elapsed() / 250 + 1);
+    EXPECT_LE(m_input->pointerQueryCount() - atExit - exitChecks, 2) << "reads of the pointer by the leave and exit";
+    EXPECT_LE(exitChecks, out.elapsed() / 250 + 1);
     EXPECT_FALSE(m_coordinator->pointerInput().hoverEnteredFromContent());
     EXPECT_FALSE(m_window->contentView() && qobject_cast<WindowMouseTracker*>(m_window->contentView())->hoverLatched());
     // Entry, twenty moves, exit.
