@@ -23,9 +23,12 @@
 #include "widgets/weather/WeatherSource.h"
 #include "widgets/weather/WeatherWidgetContent.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
 #include <QThreadPool>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -235,8 +238,19 @@ BENCHMARK(BM_WeatherFaceHeap)->Iterations(3)->Unit(benchmark::kMillisecond);
 // One weather face on its own, its loop drawn: what it holds beyond its frames, and the same for a bare scene.
 void BM_WeatherFaceAlone(benchmark::State& state) {
     platform::sim::SimDesktop desktop;
+    // Scenes draw their loops once seen: every face and scene here is on a shown window.
+    QWindow window;
+    window.resize(48, 48);
+    window.show();
+    const auto seen = [&](WidgetVisibilityView& visibility) {
+        visibility.attach(&window);
+        QDeadlineTimer deadline(10000);
+        while (!visibility.isVisible() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
     const auto warm = std::make_unique<WeatherWidgetContent>(desktop.platform(), WeatherWidgetContent::Inputs{{48, 48}},
                                                              WeatherWidgetContent::Source{});
+    seen(warm->visibility());
     desktop.settle();
     double faceBytes = 0;
     double sceneBytes = 0;
@@ -244,6 +258,7 @@ void BM_WeatherFaceAlone(benchmark::State& state) {
         size_t before = mallinfo2().uordblks;
         auto face = std::make_unique<WeatherWidgetContent>(desktop.platform(), WeatherWidgetContent::Inputs{{48, 48}},
                                                            WeatherWidgetContent::Source{});
+        seen(face->visibility());
         desktop.settle();
         double frames = 0;
         for (const QImage& frame : *face->scene().scene()->view().frames())
@@ -251,6 +266,7 @@ void BM_WeatherFaceAlone(benchmark::State& state) {
         faceBytes = double(mallinfo2().uordblks - before) - frames;
         before = mallinfo2().uordblks;
         WidgetVisibilityView visibility;
+        seen(visibility);
         auto scene = std::make_unique<WeatherScene>(desktop.platform().clock(), desktop.platform().scheduler(),
                                                     visibility, WeatherCondition::clear, true, QSizeF(48, 48));
         desktop.settle();
