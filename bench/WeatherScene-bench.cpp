@@ -34,6 +34,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -200,6 +201,7 @@ void BM_WeatherFaceHeap(benchmark::State& state) {
             auto view = std::make_unique<DockView>(DockSettings::load(), QStringLiteral("screen-1"), 100000,
                                                    DockView::Callbacks{});
             view->setServices({.platform = &desktop.platform(), .profileManager = profiles.get()});
+            view->show(); // tiles draw their loops once seen
             QImage bar(view->barSize().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
             bar.setDevicePixelRatio(2);
             bar.fill(Qt::transparent);
@@ -207,10 +209,18 @@ void BM_WeatherFaceHeap(benchmark::State& state) {
                 QPainter painter(&bar);
                 view->paintBar(painter);
             }
-            desktop.settle();
-            const size_t after = mallinfo2().uordblks;
             std::vector<const WidgetStackFaceNode*> faces;
             collectFaces(view->contentNode(), faces);
+            const auto allSeen = [&] {
+                return std::all_of(faces.begin(), faces.end(),
+                                   [](const WidgetStackFaceNode* face) { return face->face().visibility().isVisible(); });
+            };
+            QDeadlineTimer deadline(10000);
+            // Without the dock's frame registry no face finds its window by itself.
+            for (const WidgetStackFaceNode* face : faces) face->face().visibility().attach(view->windowHandle());
+            while (!allSeen() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            desktop.settle();
+            const size_t after = mallinfo2().uordblks;
             double cached = 0;
             *frames = 0;
             for (const WidgetStackFaceNode* face : faces) {
