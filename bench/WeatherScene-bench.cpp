@@ -23,14 +23,18 @@
 #include "widgets/weather/WeatherSource.h"
 #include "widgets/weather/WeatherWidgetContent.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
 #include <QThreadPool>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -197,6 +201,7 @@ void BM_WeatherFaceHeap(benchmark::State& state) {
             auto view = std::make_unique<DockView>(DockSettings::load(), QStringLiteral("screen-1"), 100000,
                                                    DockView::Callbacks{});
             view->setServices({.platform = &desktop.platform(), .profileManager = profiles.get()});
+            view->show(); // tiles draw their loops once seen
             QImage bar(view->barSize().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
             bar.setDevicePixelRatio(2);
             bar.fill(Qt::transparent);
@@ -204,10 +209,18 @@ void BM_WeatherFaceHeap(benchmark::State& state) {
                 QPainter painter(&bar);
                 view->paintBar(painter);
             }
-            desktop.settle();
-            const size_t after = mallinfo2().uordblks;
             std::vector<const WidgetStackFaceNode*> faces;
             collectFaces(view->contentNode(), faces);
+            const auto allSeen = [&] {
+                return std::all_of(faces.begin(), faces.end(),
+                                   [](const WidgetStackFaceNode* face) { return face->face().visibility().isVisible(); });
+            };
+            QDeadlineTimer deadline(10000);
+            // Without the dock's frame registry no face finds its window by itself.
+            for (const WidgetStackFaceNode* face : faces) face->face().visibility().attach(view->windowHandle());
+            while (!allSeen() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            desktop.settle();
+            const size_t after = mallinfo2().uordblks;
             double cached = 0;
             *frames = 0;
             for (const WidgetStackFaceNode* face : faces) {
@@ -235,8 +248,19 @@ BENCHMARK(BM_WeatherFaceHeap)->Iterations(3)->Unit(benchmark::kMillisecond);
 // One weather face on its own, its loop drawn: what it holds beyond its frames, and the same for a bare scene.
 void BM_WeatherFaceAlone(benchmark::State& state) {
     platform::sim::SimDesktop desktop;
+    // Scenes draw their loops once seen: every face and scene here is on a shown window.
+    QWindow window;
+    window.resize(48, 48);
+    window.show();
+    const auto seen = [&](WidgetVisibilityView& visibility) {
+        visibility.attach(&window);
+        QDeadlineTimer deadline(10000);
+        while (!visibility.isVisible() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
     const auto warm = std::make_unique<WeatherWidgetContent>(desktop.platform(), WeatherWidgetContent::Inputs{{48, 48}},
                                                              WeatherWidgetContent::Source{});
+    seen(warm->visibility());
     desktop.settle();
     double faceBytes = 0;
     double sceneBytes = 0;
@@ -244,6 +268,7 @@ void BM_WeatherFaceAlone(benchmark::State& state) {
         size_t before = mallinfo2().uordblks;
         auto face = std::make_unique<WeatherWidgetContent>(desktop.platform(), WeatherWidgetContent::Inputs{{48, 48}},
                                                            WeatherWidgetContent::Source{});
+        seen(face->visibility());
         desktop.settle();
         double frames = 0;
         for (const QImage& frame : *face->scene().scene()->view().frames())
@@ -251,6 +276,7 @@ void BM_WeatherFaceAlone(benchmark::State& state) {
         faceBytes = double(mallinfo2().uordblks - before) - frames;
         before = mallinfo2().uordblks;
         WidgetVisibilityView visibility;
+        seen(visibility);
         auto scene = std::make_unique<WeatherScene>(desktop.platform().clock(), desktop.platform().scheduler(),
                                                     visibility, WeatherCondition::clear, true, QSizeF(48, 48));
         desktop.settle();

@@ -116,7 +116,7 @@ void GeoClueLocation::configureClient(quint64 run) {
     QDBusMessage accuracy =
         QDBusMessage::createMethodCall(geoClueService, m_clientPath, propertiesInterface, QStringLiteral("Set"));
     accuracy << clientInterface << QStringLiteral("RequestedAccuracyLevel")
-             << QVariant::fromValue(QDBusVariant(QVariant::fromValue(cityAccuracyLevel)));
+             << QVariant::fromValue(QDBusVariant(QVariant::fromValue(neighbourhoodAccuracyLevel)));
     whenAnswered<>(this, m_bus, desktopId, [this, run, accuracy](const QDBusPendingReply<>& first) {
         if (!isCurrent(run)) return;
         if (first.isError()) qCWarning(locationLog) << "GeoClue refused the desktop id:" << first.error().message();

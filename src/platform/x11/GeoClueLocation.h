@@ -14,7 +14,7 @@ namespace platform::x11 {
 class GeoClueLocation : public Location {
     Q_OBJECT
 public:
-    static constexpr quint32 cityAccuracyLevel = 5;
+    static constexpr quint32 neighbourhoodAccuracyLevel = 5;
 
     GeoClueLocation(QDBusConnection systemBus, QString desktopId);
     ~GeoClueLocation() override;

@@ -39,7 +39,8 @@ std::optional<int> minutesOf(const QVariantMap& properties, const QString& name)
     const std::optional<double> seconds = numberOf(properties, name);
     if (!seconds) return std::nullopt;
     if (*seconds < 0) return -1;
-    return int(std::min<qint64>(qint64(*seconds / 60), longestMinutes));
+    // Clamped as a double: a huge estimate would not fit the integer it becomes.
+    return int(std::min(*seconds / 60, double(longestMinutes)));
 }
 
 } // namespace

@@ -101,7 +101,10 @@ void scheduleFocusAction(const QString& key, const QDateTime& at, std::function<
     if (!installedPlatform) return;
     platform::Scheduler& scheduler = installedPlatform->scheduler();
     const QDateTime now = installedPlatform->clock().wallNow();
-    const qint64 delayMs = at.isValid() ? std::max<qint64>(0, now.msecsTo(at)) : 0;
+    // Damaged state can put the end centuries ahead, past what the scheduler's nanoseconds hold; the action
+    // re-checks the end when it runs, so waking early after a year is harmless.
+    constexpr qint64 longestDelayMs = 366LL * 24 * 60 * 60 * 1000;
+    const qint64 delayMs = at.isValid() ? std::clamp<qint64>(now.msecsTo(at), 0, longestDelayMs) : 0;
     // The entry is removed before the action runs, so the action may schedule again under its own key.
     auto token = std::make_shared<platform::Scheduler::Token>(0);
     *token = scheduler.scheduleAfterContinuous(

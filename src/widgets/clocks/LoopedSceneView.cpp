@@ -17,6 +17,10 @@ LoopedSceneView::LoopedSceneView(const platform::Clock& clock, platform::Schedul
     , m_placeholder(std::move(placeholder))
     , m_player(clock, scheduler, visibility) {
     connect(&m_player, &LoopedFrameAnimationView::frameChanged, this, &LoopedSceneView::repaintRequested);
+    // A face built hidden draws its loop when it is first seen.
+    connect(&m_visibility, &WidgetVisibilityView::visibilityChanged, this, [this](bool visible) {
+        if (visible) restart();
+    });
 }
 
 LoopedSceneView::~LoopedSceneView() {
@@ -47,7 +51,7 @@ double LoopedSceneView::renderScale() const {
 }
 
 void LoopedSceneView::restart() {
-    if (!m_source) return;
+    if (!m_source || !m_visibility.isVisible()) return;
     RenderKey key{m_source, int(m_size.width()), int(m_size.height())};
     if (m_key == key) return;
     m_key = key;

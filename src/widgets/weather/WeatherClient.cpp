@@ -221,11 +221,12 @@ void WeatherClient::requestForecast(double latitude, double longitude, std::func
 
 void WeatherClient::refresh(
     bool useCurrentLocation, const QString& name, double latitude, double longitude,
-    std::function<void(platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>)> done) {
+    std::function<void(platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>)> done,
+    OnFetchFailure onFailure) {
     using Refreshed = platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>;
     QPointer<WeatherClient> self(this);
     resolveLocation(useCurrentLocation, name, latitude, longitude,
-                    [self, done = std::move(done)](const PlaceResult& resolved) mutable {
+                    [self, onFailure, done = std::move(done)](const PlaceResult& resolved) mutable {
                         if (!self) return;
                         if (!resolved) return done(Refreshed(resolved.error()));
                         const Place place = resolved.value();
@@ -233,14 +234,18 @@ void WeatherClient::refresh(
                             if (auto cached = self->cachedForecast(place.latitude, place.longitude))
                                 return done(Refreshed(std::pair{std::move(*cached), place}));
                         }
-                        self->fetchForecast(place.latitude, place.longitude,
-                                            [self, place, done = std::move(done)](const ForecastResult& fetched) {
-                                                if (!fetched) return done(Refreshed(fetched.error()));
-                                                if (self)
-                                                    self->storeForecast(fetched.value(), place.name, place.latitude,
-                                                                        place.longitude);
-                                                done(Refreshed(std::pair{fetched.value(), place}));
-                                            });
+                        self->fetchForecast(
+                            place.latitude, place.longitude,
+                            [self, place, onFailure, done = std::move(done)](const ForecastResult& fetched) {
+                                if (!fetched && self && onFailure == OnFetchFailure::useStaleCache) {
+                                    if (auto old = self->cachedForecast(place.latitude, place.longitude))
+                                        return done(Refreshed(std::pair{std::move(*old), place}));
+                                }
+                                if (!fetched) return done(Refreshed(fetched.error()));
+                                if (self)
+                                    self->storeForecast(fetched.value(), place.name, place.latitude, place.longitude);
+                                done(Refreshed(std::pair{fetched.value(), place}));
+                            });
                     });
 }
 

@@ -109,9 +109,12 @@ public:
     // The place immediateForecast reads: the stored one, else one resolved in the last ten minutes.
     std::optional<Place> immediatePlace(bool useCurrentLocation, const QString& name, double latitude,
                                         double longitude) const;
+    // What refresh answers when the fetch fails: the failure, or the place's cached forecast however old.
+    enum class OnFetchFailure { fail, useStaleCache };
     // The refresh every weather view follows: resolve the place, use its fresh forecast or fetch and store one.
     void refresh(bool useCurrentLocation, const QString& name, double latitude, double longitude,
-                 std::function<void(platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>)> done);
+                 std::function<void(platform::Result<std::pair<WeatherForecastData, Place>, WeatherError>)> done,
+                 OnFetchFailure onFailure = OnFetchFailure::fail);
 
     // The city guessed from the time zone ("New York" for America/New_York).
     QString defaultLocationName() const;

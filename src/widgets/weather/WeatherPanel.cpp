@@ -93,12 +93,17 @@ WeatherPanel::Load WeatherPanel::clientLoad(WeatherClient& client, const Setting
             //: Weather panel error placeholder
             return QCoreApplication::translate("WeatherPanel", "Weather unavailable");
         };
+        // Transport and location failures carry outside text; only the client's own errors are shown as they are.
+        const auto describe = [unavailable](const WeatherError& error) {
+            return error.errorCase() == WeatherError::Case::platformError ? unavailable()
+                                                                          : error.localizedDescription();
+        };
         if (!weak) return callbacks.finish(unavailable());
         weak->resolveLocation(
             settings.useCurrentLocation, settings.locationName, settings.locationLat, settings.locationLon,
-            [weak, callbacks, unavailable](WeatherClient::PlaceResult resolved) {
+            [weak, callbacks, unavailable, describe](WeatherClient::PlaceResult resolved) {
                 if (!weak) return callbacks.finish(unavailable());
-                if (!resolved) return callbacks.finish(resolved.error().localizedDescription());
+                if (!resolved) return callbacks.finish(describe(resolved.error()));
                 const WeatherClient::Place place = resolved.value();
                 const auto cached = weak->cachedForecast(place.latitude, place.longitude);
                 if (cached) {
@@ -110,8 +115,8 @@ WeatherPanel::Load WeatherPanel::clientLoad(WeatherClient& client, const Setting
                 if (cached && weak->hasFreshCache(place.latitude, place.longitude))
                     return callbacks.finish(std::nullopt);
                 weak->fetchForecast(place.latitude, place.longitude,
-                                    [weak, callbacks, place](WeatherClient::ForecastResult fetched) {
-                                        if (!fetched) return callbacks.finish(fetched.error().localizedDescription());
+                                    [weak, callbacks, place, describe](WeatherClient::ForecastResult fetched) {
+                                        if (!fetched) return callbacks.finish(describe(fetched.error()));
                                         if (weak)
                                             weak->storeForecast(fetched.value(), place.name, place.latitude,
                                                                 place.longitude);
@@ -266,11 +271,11 @@ void WeatherPanel::loadLoop(int attempt) {
             self->m_loading = false;
             return;
         }
-        self->m_platform.scheduler().scheduleAfter(std::chrono::milliseconds(qint64(retryDelay * 1000)),
-                                                   [self, generation, attempt] {
-                                                       if (!self || generation != self->m_generation) return;
-                                                       self->loadLoop(attempt + 1);
-                                                   });
+        self->m_platform.scheduler().scheduleAfterContinuous(std::chrono::milliseconds(qint64(retryDelay * 1000)),
+                                                             [self, generation, attempt] {
+                                                                 if (!self || generation != self->m_generation) return;
+                                                                 self->loadLoop(attempt + 1);
+                                                             });
     };
     m_load(std::move(callbacks));
 }

@@ -26,20 +26,6 @@ QFont monospacedDigits(QFont font) {
     return font;
 }
 
-QString shortestText(double value) {
-    QString text = QString::number(value, 'g', 17);
-    // The shortest text that reads back the same, with a fraction as a double prints it (0.0, 48.8566).
-    for (int precision = 1; precision <= 17; ++precision) {
-        const QString candidate = QString::number(value, 'g', precision);
-        if (candidate.toDouble() == value) {
-            text = candidate;
-            break;
-        }
-    }
-    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
-    return text;
-}
-
 // The symbol and its text, as one label is wide.
 constexpr double labelGap = 2;
 double labelWidth(const WeatherWidgetContent::ReadoutItem& item) {
@@ -93,34 +79,20 @@ WeatherWidgetContent::Source WeatherWidgetContent::clientSource(WeatherClient& c
     };
     source.fetch = [weak, inputs](std::function<void(std::optional<WeatherSnapshot>)> answer) {
         if (!weak) return answer(std::nullopt);
-        weak->resolveLocation(
+        // A stale forecast beats a failure.
+        weak->refresh(
             inputs.useCurrentLocation, inputs.locationName, inputs.locationLat, inputs.locationLon,
-            [weak, answer](WeatherClient::PlaceResult resolved) {
-                if (!weak || !resolved) return answer(std::nullopt);
-                const WeatherClient::Place place = resolved.value();
-                if (weak->hasFreshCache(place.latitude, place.longitude))
-                    if (const auto cached = weak->cachedForecast(place.latitude, place.longitude))
-                        return answer(cached->current);
-                weak->fetchForecast(place.latitude, place.longitude,
-                                    [weak, answer, place](WeatherClient::ForecastResult fetched) {
-                                        if (!weak) return answer(std::nullopt);
-                                        if (fetched) {
-                                            weak->storeForecast(fetched.value(), place.name, place.latitude,
-                                                                place.longitude);
-                                            return answer(fetched.value().current);
-                                        }
-                                        // A stale forecast beats a failure.
-                                        const auto old = weak->cachedForecast(place.latitude, place.longitude);
-                                        answer(old ? std::optional(old->current) : std::nullopt);
-                                    });
-            });
+            [answer](const auto& refreshed) {
+                answer(refreshed ? std::optional(refreshed.value().first.current) : std::nullopt);
+            },
+            WeatherClient::OnFetchFailure::useStaleCache);
     };
     return source;
 }
 
 QString WeatherWidgetContent::locationIdentity(const Inputs& inputs) {
     return (inputs.useCurrentLocation ? QStringLiteral("true") : QStringLiteral("false")) + u'-' +
-           shortestText(inputs.locationLat) + u',' + shortestText(inputs.locationLon);
+           WeatherClient::coordinateText(inputs.locationLat) + u',' + WeatherClient::coordinateText(inputs.locationLon);
 }
 
 WeatherWidgetContent::Readout WeatherWidgetContent::readout(QSizeF size, bool isVertical) {

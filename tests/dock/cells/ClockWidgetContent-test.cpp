@@ -4,6 +4,8 @@
 #include "dock/cells/ClockWidgetContent.h"
 
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/VirtualScheduler.h"
+#include "platform/sim/VirtualTime.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/clocks/ClockFaceSource.h"
 #include "widgets/clocks/LoopFrames.h"
@@ -108,6 +110,11 @@ TEST(ClockFaceSourceTest, a_minute_is_one_loop_of_sixty_frames_with_the_second_h
 
 class ClockTileTest : public testing::Test {
 protected:
+    // Hands near ten past ten, away from the point the disc is probed at.
+    void SetUp() override {
+        desktop.scheduler().time().setWallNow(QDateTime(QDate(2026, 3, 2), QTime(10, 10, 30), Qt::UTC));
+    }
+
     test::TemporarySettingsStore store;
     SimDesktop desktop;
 };

@@ -175,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
 // inside is the card's.
 TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clear_day_sky_to_the_cards_corners) {
     const QColor card(60, 60, 60);
+    QWindow window;
+    window.resize(48, 48);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const WidgetInstance instance = WidgetInstance::make(QStringLiteral("weather"));
     WidgetStackLegacyTiles::Services s = services();
     s.cardRadius = 10;
@@ -186,6 +190,8 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
         ASSERT_TRUE(face);
         face->setFrame({QPointF(0, 0), QSizeF(size)});
         auto& weather = dynamic_cast<WeatherWidgetContent&>(face->face());
+        weather.visibility().attach(&window); // the sky is drawn once the tile is seen
+        ASSERT_TRUE(QTest::qWaitFor([&] { return weather.visibility().isVisible(); }));
         desktop.settle();
         ASSERT_TRUE(weather.scene().scene()->view().hasFrames());
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -73,6 +73,8 @@ TEST(X11BatteriesDescriptionTest, takes_each_property_only_when_it_is_usable) {
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->currentCapacity, 100);
     EXPECT_EQ(damaged->timeToEmpty, 366 * 24 * 60);
+    properties.insert(QStringLiteral("TimeToFull"), 1e300); // beyond any integer
+    EXPECT_EQ(X11Batteries::describe(properties)->timeToFullCharge, 366 * 24 * 60);
     EXPECT_FALSE(X11Batteries::describe({}));
 }
 

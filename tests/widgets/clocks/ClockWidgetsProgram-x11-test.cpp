@@ -1,6 +1,6 @@
 // The quayline program with a timer, a day progress or a calendar tile on its bar, under Xvfb: a click starts the
 // timer (its ring turns orange), a held press opens its panel; the day progress ring shows in the accent colour; a
-// held press on the calendar tile opens the month panel.
+// held press on the calendar or the clock tile opens the month panel.
 
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
@@ -169,12 +169,18 @@ TEST_F(ClockWidgetsProgramX11Test, the_day_progress_tile_shows_its_ring) {
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
-TEST_F(ClockWidgetsProgramX11Test, a_held_press_on_the_calendar_tile_opens_the_month_panel) {
-    const QRect tile = startWithTile("calendar");
+// The calendar tile and the clock tile both open the month panel.
+class MonthPanelProgramX11Test : public ClockWidgetsProgramX11Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(MonthPanelProgramX11Test, a_held_press_on_the_tile_opens_the_month_panel) {
+    const QRect tile = startWithTile(QString::fromLatin1(GetParam()));
     ASSERT_FALSE(tile.isEmpty());
     EXPECT_FALSE(holdForPanel(280).isEmpty());
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tiles, MonthPanelProgramX11Test, testing::Values("calendar", "clock"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace quayline

@@ -152,6 +152,17 @@ TEST_F(CountdownTimerTest, a_relaunch_rearms_a_future_end_once_and_completes_a_p
     CountdownTimerWidget::sync(store(), instanceId);
     EXPECT_EQ(store().value().finishedAt, stored.endsAt);
     EXPECT_TRUE(played().isEmpty()) << "ended 30 s before it was handled";
+
+    // A damaged end thousands of years ahead still waits, without overflowing the scheduler's delay.
+    stored.finishedAt.reset();
+    stored.endsAt = now().addYears(5000);
+    store().setValue(stored);
+    CountdownTimerWidget::sync(store(), instanceId);
+    EXPECT_TRUE(isFocusActionScheduled(key()));
+    desktop.scheduler().advance(1h);
+    EXPECT_TRUE(isFocusActionScheduled(key()));
+    EXPECT_EQ(store().value().endsAt, stored.endsAt);
+    EXPECT_FALSE(store().value().finishedAt);
 }
 
 struct SleepCase {

@@ -236,6 +236,21 @@ TEST_F(LoopedSceneTest, the_same_frames_and_phase_do_not_restart_and_a_single_fr
     EXPECT_FALSE(player.signature());
 }
 
+TEST_F(LoopedSceneTest, a_face_built_hidden_draws_its_loop_only_once_it_is_seen) {
+    LoopedSceneView view(clock, scheduler, visibility);
+    view.setScene(std::make_shared<CountingSource>(2, 2, 1, 0.0), QSizeF(30, 20));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.renderCount(), 0u);
+    EXPECT_FALSE(view.hasFrames());
+    showWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return view.hasFrames(); }));
+    EXPECT_EQ(view.renderCount(), 1u);
+    hideWindow();
+    showWindow();
+    EXPECT_EQ(view.renderCount(), 1u) << "seen again with the same key: nothing to draw";
+}
+
 TEST_F(LoopedSceneTest, an_equal_key_draws_nothing_and_a_new_one_replaces_the_loop_once_drawn) {
     showWindow();
     int placeholderPaints = 0;

@@ -106,5 +106,23 @@ TEST_F(WeatherClientViewsTest, the_panel_shows_the_old_forecast_with_its_stored_
     EXPECT_NE(empty.title(), "Loading…");
 }
 
+TEST_F(WeatherClientViewsTest, the_panel_titles_an_unreachable_service_weather_unavailable_not_the_transport_text) {
+    WeatherClient::Configuration configuration;
+    configuration.host = QStringLiteral("127.0.0.1:1"); // nothing listens on port 1: the connection is refused
+    configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
+    configuration.timeZoneId = "Europe/Berlin";
+    WeatherClient unreachable(desktop.platform(), configuration);
+    WeatherPanel::Settings settings;
+    settings.useCurrentLocation = false;
+    settings.locationLat = 10.5;
+    settings.locationLon = 20.5;
+    WeatherPanel panel(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),
+                       WeatherPanel::clientLoad(unreachable, settings));
+    panel.show();
+    ASSERT_TRUE(test::waitUntil([&] { return panel.loadErrorMessage().has_value(); }, 30s));
+    EXPECT_EQ(*panel.loadErrorMessage(), "Weather unavailable");
+    EXPECT_EQ(panel.title(), "Weather unavailable");
+}
+
 } // namespace
 } // namespace quayline

@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QThreadPool>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,16 @@ protected:
     WeatherSceneViewTest() { scheduler.takeControl(); }
     ~WeatherSceneViewTest() override { QThreadPool::globalInstance()->waitForDone(); }
 
+    // Scenes draw their loops only once seen.
+    void showWindow() {
+        window.resize(40, 40);
+        window.show();
+        ASSERT_TRUE(test::waitUntil([&] { return window.isExposed(); }));
+        visibility.attach(&window);
+        ASSERT_TRUE(test::waitUntil([&] { return visibility.isVisible(); }));
+    }
+
+    QWindow window;
     std::shared_ptr<platform::sim::VirtualTime> time = std::make_shared<platform::sim::VirtualTime>();
     platform::sim::VirtualClock clock{time};
     platform::sim::VirtualScheduler scheduler{time};
@@ -240,6 +251,7 @@ protected:
 };
 
 TEST_F(WeatherSceneViewTest, two_scenes_of_one_condition_draw_one_sky_with_other_particles) {
+    showWindow();
     WeatherScene a(clock, scheduler, visibility, C::snow, true, QSizeF(40, 40));
     WeatherScene b(clock, scheduler, visibility, C::snow, true, QSizeF(40, 40));
     EXPECT_EQ(a.category(), S::snow);

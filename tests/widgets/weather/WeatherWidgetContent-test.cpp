@@ -198,6 +198,7 @@ TEST_F(WeatherTileTest, draws_the_readout_in_white_over_the_scene_at_each_slot_s
     for (const auto& [size, vertical] : {std::pair{QSize(44, 44), false}, {QSize(120, 44), false}, {QSize(44, 120), true}}) {
         SCOPED_TRACE(size.width() * 1000 + size.height());
         auto content = tile(QSizeF(size), vertical);
+        showTile(*content);
         const QImage image = draw(*content, size);
         ASSERT_TRUE(content->scene().scene()->view().hasFrames());
         const auto items = WeatherWidgetContent::readoutItems(*content->shown(), content->inputs());
