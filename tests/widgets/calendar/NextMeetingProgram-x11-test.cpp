@@ -25,15 +25,7 @@ TEST_F(NextMeetingProgramX11Test, without_calendar_access_a_click_on_the_tile_op
     // The bar slides in and lays out: two looks in a row agree once it has settled.
     std::optional<QRect> bar;
     QImage screen;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const std::optional<QRect> previous = bar;
-            const QImage before = screen;
-            bar = test::drawnPart(session(), window);
-            screen = test::grabRootWindow(session());
-            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
-        },
-        test::helperStartTimeout));
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen));
     const QSet<QString> before = visibleWindows();
     // The tile after the drawer's button, whose placeholder says in dark text that access is off.
     const QRect nearTile(bar->left() + bar->height(), bar->top(), bar->width() / 2 - bar->height(), bar->height());

@@ -28,15 +28,7 @@ TEST_F(WeekCalendarProgramX11Test, the_tile_draws_the_week_with_today_circled_an
     // The bar slides in and lays out: two looks in a row agree once it has settled.
     std::optional<QRect> bar;
     QImage screen;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const std::optional<QRect> previous = bar;
-            const QImage before = screen;
-            bar = test::drawnPart(session(), window);
-            screen = test::grabRootWindow(session());
-            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
-        },
-        test::helperStartTimeout));
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen));
     // The two-slot tile after the drawer's button.
     const QRect tile(bar->left() + bar->height() / 2, bar->top(), 5 * bar->height() / 2, bar->height());
     const QColor magenta(255, 0, 255);
