@@ -1,6 +1,7 @@
 #include "support/ProgramDock.h"
 
 #include "support/PrivatePreferencesFolder.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/XvfbSession.h"
 
@@ -76,6 +77,19 @@ std::optional<QRect> settledBar(const XvfbSession& session, const QString& windo
         },
         helperStartTimeout);
     return settled ? bar : std::nullopt;
+}
+
+bool waitForSettledBarAndScreen(const XvfbSession& session, const QString& window, std::optional<QRect>& bar,
+                                QImage& screen) {
+    return waitUntil(
+        [&] {
+            const std::optional<QRect> previous = bar;
+            const QImage before = screen;
+            bar = drawnPart(session, window);
+            screen = grabRootWindow(session);
+            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
+        },
+        helperStartTimeout);
 }
 
 QSet<QString> visibleWindows(const XvfbSession& session, qint64 processId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -25,6 +26,11 @@ std::optional<QRect> drawnPart(const XvfbSession& session, const QString& window
 // The drawn part of a horizontal bar once three looks in a row agree (slid in, laid out, its magnification at rest);
 // none when it did not settle in time.
 std::optional<QRect> settledBar(const XvfbSession& session, const QString& window);
+
+// Fills `bar` (as settledBar) and `screen` (the root window) once two looks in a row agree on both: the bar slid
+// in, laid out and drawn. False when they did not settle in time.
+bool waitForSettledBarAndScreen(const XvfbSession& session, const QString& window, std::optional<QRect>& bar,
+                                QImage& screen);
 
 // The ids of the process's visible windows.
 QSet<QString> visibleWindows(const XvfbSession& session, qint64 processId);

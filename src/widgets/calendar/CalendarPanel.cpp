@@ -3,6 +3,7 @@
 #include "panels/kit/DockAccentColor.h"
 #include "widgets/calendar/CalendarAppLauncher.h"
 #include "widgets/calendar/CalendarEventRow.h"
+#include "widgets/calendar/CalendarEventsSection.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/calendar/CalendarMonthView.h"
@@ -111,18 +112,7 @@ void CalendarPanel::rebuild() {
     delete m_daySection;
     m_daySection = nullptr;
     const QList<CalendarFamilyEvent> day = selectedDayEvents(events, m_selected, m_now().timeZone());
-    if (!day.isEmpty()) {
-        auto* rows = new QWidget;
-        auto* column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (const CalendarFamilyEvent& shown : day)
-            column->addWidget(new CalendarEventRow(shown, false, m_now));
-        m_daySection = new WidgetPanelSection(dayHeader(m_selected), false, rows);
-    } else if (access == CalendarFamilyAccess::denied) {
-        m_daySection =
-            new WidgetPanelSection(std::nullopt, false, new CalendarFamilyAccessRow(CalendarFamilyApp::calendar, true));
-    }
+    m_daySection = calendarEventsSection(day, access, dayHeader(m_selected), false, m_now);
     if (m_daySection) m_panel->column()->layout()->addWidget(m_daySection);
 }
 

@@ -285,13 +285,7 @@ void CalendarUpcomingLayout::paint(QPainter& painter, const QDateTime& at, const
 
 CalendarWidgetContent::CalendarWidgetContent(const platform::Clock& clock, platform::Scheduler& scheduler, QSizeF size,
                                              bool isVertical, QObject* parent)
-    : BuiltInWidgetFace(parent)
-    , m_clock(clock)
-    , m_size(size)
-    , m_isVertical(isVertical)
-    , m_events(new CalendarFamilyLiveEvents(window(), visibility(), clock, scheduler, this)) {
-    connect(m_events, &CalendarFamilyLiveEvents::changed, this, &BuiltInWidgetFace::repaintRequested);
-}
+    : CalendarEventsFace(clock, scheduler, window(), size, isVertical, parent) {}
 
 CalendarWidgetContent::~CalendarWidgetContent() = default;
 
@@ -300,17 +294,17 @@ CalendarFamilyLiveEvents::Window CalendarWidgetContent::window() {
 }
 
 CalendarUpcomingLayout CalendarWidgetContent::layout() const {
-    return {m_size, m_isVertical, m_events->state()};
+    return {m_size, m_isVertical, events().state()};
 }
 
 QDate CalendarWidgetContent::shownDate() const {
-    const QDateTime date = m_events->date();
+    const QDateTime date = events().date();
     return (date.isValid() ? date : m_clock.wallNow()).toLocalTime().date();
 }
 
 void CalendarWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     m_size = size;
-    const QDateTime date = m_events->date();
+    const QDateTime date = events().date();
     layout().paint(painter, date.isValid() ? date : m_clock.wallNow(), QGuiApplication::palette());
 }
 

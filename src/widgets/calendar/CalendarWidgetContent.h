@@ -1,8 +1,8 @@
 #pragma once
 
+#include "widgets/calendar/CalendarEventsFace.h"
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/CalendarFamilyLiveEvents.h"
-#include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -44,7 +44,7 @@ struct CalendarUpcomingLayout {
 // The calendar tile's face: the next 30 days of events from live events of its own, loaded once first seen,
 // reloaded every five minutes while seen and drawn again each minute (so ended events drop off and "Today" turns
 // over).
-class CalendarWidgetContent : public BuiltInWidgetFace {
+class CalendarWidgetContent : public CalendarEventsFace {
     Q_OBJECT
 public:
     CalendarWidgetContent(const platform::Clock& clock, platform::Scheduler& scheduler, QSizeF size, bool isVertical,
@@ -53,16 +53,9 @@ public:
 
     static CalendarFamilyLiveEvents::Window window();
 
-    CalendarFamilyLiveEvents& events() const { return *m_events; }
     CalendarUpcomingLayout layout() const;
     QDate shownDate() const;
     void paint(QPainter& painter, const QSizeF& size) override;
-
-private:
-    const platform::Clock& m_clock;
-    QSizeF m_size;
-    bool m_isVertical = false;
-    CalendarFamilyLiveEvents* m_events = nullptr;
 };
 
 } // namespace quayline

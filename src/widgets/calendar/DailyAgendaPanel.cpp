@@ -4,6 +4,7 @@
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarEventRow.h"
+#include "widgets/calendar/CalendarEventsSection.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
@@ -138,18 +139,7 @@ void DailyAgendaPanel::rebuild() {
     m_dateBlock->update();
     delete m_list;
     m_list = nullptr;
-    if (!events.isEmpty()) {
-        auto* rows = new QWidget;
-        auto* column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (const CalendarFamilyEvent& shown : events)
-            column->addWidget(new CalendarEventRow(shown, true, m_now));
-        m_list = new WidgetPanelSection(std::nullopt, false, rows);
-    } else if (access == CalendarFamilyAccess::denied) {
-        m_list =
-            new WidgetPanelSection(std::nullopt, false, new CalendarFamilyAccessRow(CalendarFamilyApp::calendar, true));
-    }
+    m_list = calendarEventsSection(events, access, std::nullopt, true, m_now);
     if (m_list) m_panel->column()->layout()->addWidget(m_list);
 }
 

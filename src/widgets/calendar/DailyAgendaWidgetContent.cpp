@@ -281,13 +281,7 @@ void DailyAgendaLayout::paint(QPainter& painter, const QDateTime& now, const QPa
 
 DailyAgendaWidgetContent::DailyAgendaWidgetContent(const platform::Clock& clock, platform::Scheduler& scheduler,
                                                    QSizeF size, bool isVertical, QObject* parent)
-    : BuiltInWidgetFace(parent)
-    , m_clock(clock)
-    , m_size(size)
-    , m_isVertical(isVertical)
-    , m_events(new CalendarFamilyLiveEvents(window(), visibility(), clock, scheduler, this)) {
-    connect(m_events, &CalendarFamilyLiveEvents::changed, this, &BuiltInWidgetFace::repaintRequested);
-}
+    : CalendarEventsFace(clock, scheduler, window(), size, isVertical, parent) {}
 
 DailyAgendaWidgetContent::~DailyAgendaWidgetContent() = default;
 
@@ -296,7 +290,7 @@ CalendarFamilyLiveEvents::Window DailyAgendaWidgetContent::window() {
 }
 
 DailyAgendaLayout DailyAgendaWidgetContent::layout() const {
-    const CalendarFamilyEventState state = m_events->state();
+    const CalendarFamilyEventState state = events().state();
     return {m_size, m_isVertical, state.events, state.access};
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgets/calendar/CalendarEventsFace.h"
 #include "widgets/calendar/CalendarFamilyEvent.h"
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/CalendarFamilyLiveEvents.h"
-#include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QDateTime>
 #include <QList>
@@ -48,7 +48,7 @@ struct DailyAgendaLayout {
 
 // The agenda tile's face: today's events from live events of its own, loaded once the face is first seen,
 // reloaded every five minutes while seen and on every calendar change, and drawn again each minute.
-class DailyAgendaWidgetContent : public BuiltInWidgetFace {
+class DailyAgendaWidgetContent : public CalendarEventsFace {
     Q_OBJECT
 public:
     DailyAgendaWidgetContent(const platform::Clock& clock, platform::Scheduler& scheduler, QSizeF size, bool isVertical,
@@ -57,15 +57,8 @@ public:
 
     static CalendarFamilyLiveEvents::Window window();
 
-    CalendarFamilyLiveEvents& events() const { return *m_events; }
     DailyAgendaLayout layout() const;
     void paint(QPainter& painter, const QSizeF& size) override;
-
-private:
-    const platform::Clock& m_clock;
-    QSizeF m_size;
-    bool m_isVertical = false;
-    CalendarFamilyLiveEvents* m_events = nullptr;
 };
 
 } // namespace quayline

@@ -43,12 +43,7 @@ QString shortTime(const QDateTime& date) {
 } // namespace
 
 CountdownTimerDockView::Shape CountdownTimerDockView::shape(const WidgetLayout& layout) {
-    const double w = layout.size.width();
-    const double h = layout.size.height();
-    const double m = std::min(w, h);
-    const double along = layout.isVertical ? h : w;
-    if (along <= 1.5 * m) return Shape::compact;
-    return h > 1.2 * w ? Shape::tall : Shape::wide;
+    return layout.shape();
 }
 
 double CountdownTimerDockView::length() const {

@@ -17,7 +17,7 @@ namespace quayline {
 // One rendering of the timer's dock face at one date: the ring, its centre and, in long slots, the time, the status
 // and the details.
 struct CountdownTimerDockView {
-    enum class Shape { compact, tall, wide };
+    using Shape = WidgetLayout::Shape;
 
     CountdownTimerState state;
     double defaultDuration = 0; // seconds

@@ -42,12 +42,7 @@ DayProgressView::DayProgressView(const BuiltInWidgetContext& context, QObject* p
 DayProgressView::~DayProgressView() = default;
 
 DayProgressView::Shape DayProgressView::shape(const WidgetLayout& layout) {
-    const double w = layout.size.width();
-    const double h = layout.size.height();
-    const double m = std::min(w, h);
-    const double along = layout.isVertical ? h : w;
-    if (along <= 1.5 * m) return Shape::compact;
-    return h > 1.2 * w ? Shape::tall : Shape::wide;
+    return layout.shape();
 }
 
 bool DayProgressView::showsBar(const WidgetLayout& layout) {

@@ -17,7 +17,7 @@ class WidgetTimeline;
 class DayProgressView : public BuiltInWidgetFace {
     Q_OBJECT
 public:
-    enum class Shape { compact, tall, wide };
+    using Shape = WidgetLayout::Shape;
 
     explicit DayProgressView(const BuiltInWidgetContext& context, QObject* parent = nullptr);
     ~DayProgressView() override;

@@ -2,12 +2,10 @@
 // private bus that stands for the system bus: the tile shows the battery's level and follows its changes.
 
 #include "support/FakeUPower.h"
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -22,46 +20,32 @@ namespace {
 const QColor red(255, 59, 48);
 const QColor green(52, 199, 89);
 
-class BatteryTileProgramX11Test : public test::X11Test {
+class BatteryTileProgramX11Test : public test::ProgramDockTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        ProgramDockTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
         m_connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("battery-tile-upower")));
         ASSERT_TRUE(m_upower.publish(*m_connection));
     }
     void TearDown() override {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            if (!m_program.waitForFinished(10000)) m_program.kill();
-            m_program.waitForFinished(5000);
-        }
+        ProgramDockTest::TearDown();
         m_connection.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("battery-tile-upower"));
     }
 
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
     std::unique_ptr<QDBusConnection> m_connection;
     test::FakeUPower m_upower;
-    QProcess m_program;
 };
 
 TEST_F(BatteryTileProgramX11Test, the_tile_shows_the_batterys_level_and_follows_its_changes) {
     m_upower.change(test::FakeUPower::battery(12, 2, 45 * 60, 0));
-    ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
-                  "\"widgetIds\": [\"battery\"]}']"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
     m_program.setProcessEnvironment(environment);
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    const QString window = launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
+                                  "\"widgetIds\": [\"battery\"]}']");
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     // A low battery on battery power: a red gauge on the bar.

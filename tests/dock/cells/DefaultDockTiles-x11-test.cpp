@@ -1,12 +1,10 @@
 // The quayline program as a new user first meets it: with empty preferences, its default bar draws something on
 // every tile's card.
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <QDir>
 #include <QProcess>
@@ -44,40 +42,13 @@ std::optional<QRect> blankCard(const QImage& screen, const QRect& bar) {
     return std::nullopt;
 }
 
-class DefaultDockTilesX11Test : public test::X11Test {
-protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
-    }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-
-    // Starts the program over preferences that hold only the finished onboarding, as a new user's would once it
-    // has run; its dock window's id, or empty.
-    QString start() {
-        if (!test::writeProgramPreferences(m_folder)) return {};
-        m_program.setStandardOutputFile(QProcess::nullDevice());
-        m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-        if (!m_program.waitForStarted()) return {};
-        return test::waitForDockWindow(session(), m_program.processId());
-    }
-
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
-    QProcess m_program;
-};
+class DefaultDockTilesX11Test : public test::ProgramDockTest {};
 
 // The bar of the default profile holds the Now Playing and weather tiles before the file viewer; idle and without
 // a forecast they show their symbol and their faded sky, and two looks in a row agree once the bar has settled.
 TEST_F(DefaultDockTilesX11Test, the_default_bar_of_a_new_profile_draws_something_on_every_card) {
-    const QString window = start();
+    // Preferences that hold only the finished onboarding, as a new user's would once it has run.
+    const QString window = launch();
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     QImage screen;

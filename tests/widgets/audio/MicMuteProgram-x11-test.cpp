@@ -1,14 +1,12 @@
 // The quayline program with a microphone tile on its bar, over a private sound server: a click on the tile mutes
 // the default source, and a tile that shows no level opens no record stream.
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,42 +17,26 @@
 namespace quayline {
 namespace {
 
-class MicMuteProgramX11Test : public test::X11Test {
+class MicMuteProgramX11Test : public test::ProgramDockTest {
 protected:
     void SetUp() override {
         if (!m_server.isRunning()) GTEST_SKIP() << "pulseaudio is not installed";
-        X11Test::SetUp();
+        ProgramDockTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
         m_server.pactl({"set-default-source", "test_microphone"});
         m_server.pactl({"set-source-mute", "test_microphone", "0"});
     }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
     test::PrivateSoundServer m_server;
     std::optional<test::ScopedEnvironmentVariable> m_address;
-    QProcess m_program;
 };
 
 TEST_F(MicMuteProgramX11Test, a_click_on_the_microphone_tile_mutes_the_default_source) {
     // The default bar's first two stacks hold the microphone widget.
-    ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
-                  "\"widgetIds\": [\"micMute\"]}', '{\"id\": \"default-weather\", \"slotSize\": \"single\", "
-                  "\"widgetIds\": [\"micMute\"]}']"));
     m_address.emplace("PULSE_SERVER", m_server.address());
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    const QString window =
+        launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+               "\"widgetIds\": [\"micMute\"]}', '{\"id\": \"default-weather\", \"slotSize\": \"single\", "
+               "\"widgetIds\": [\"micMute\"]}']");
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     ASSERT_TRUE(test::waitUntil([&] {

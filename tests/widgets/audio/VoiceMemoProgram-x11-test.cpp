@@ -2,14 +2,12 @@
 // starts a recording, the next click makes it a memo, and quitting while recording still leaves a playable memo;
 // the panel records a memo with its own button, lists it, plays it to the server and moves it to the trash.
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 #include "widgets/audio/VoiceMemo.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +28,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class VoiceMemoProgramX11Test : public test::X11Test {
+class VoiceMemoProgramX11Test : public test::ProgramDockTest {
 protected:
+    // A memo under way is finished before the program quits.
+    VoiceMemoProgramX11Test()
+        : ProgramDockTest(std::chrono::seconds(20)) {}
     void SetUp() override {
         if (!m_server.isRunning()) GTEST_SKIP() << "pulseaudio is not installed";
-        X11Test::SetUp();
+        ProgramDockTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
         m_server.pactl({"set-default-source", "tone.monitor"});
-    }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(20000)) m_program.kill();
-        m_program.waitForFinished(5000);
     }
     QString memosFolder() const { return m_folder.fileLocations().voiceMemosDirectory(); }
     QStringList memos() const { return QDir(memosFolder()).entryList({"Memo *.m4a"}, QDir::Files, QDir::Name); }
@@ -63,26 +56,19 @@ protected:
     // A client's stream to the server, beside the server's own sine.
     bool playing() const { return m_server.pactl({"list", "short", "sink-inputs"}).contains("protocol-native"); }
 
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
     // A sine played into a null sink, recorded from its monitor (the server's sine source has a second of
     // latency), and no other source.
     test::PrivateSoundServer m_server{{test::PrivateSoundServer::defaultModules().front(),
                                        "module-null-sink sink_name=tone", "module-sine sink=tone frequency=440"}};
     std::optional<test::ScopedEnvironmentVariable> m_address;
-    QProcess m_program;
 };
 
 TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_keeps_the_one_under_way) {
-    ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
-                  "\"widgetIds\": [\"voiceMemo\"]}', '{\"id\": \"default-weather\", \"slotSize\": \"single\", "
-                  "\"widgetIds\": [\"voiceMemo\"]}']"));
     m_address.emplace("PULSE_SERVER", m_server.address());
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    const QString window =
+        launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+               "\"widgetIds\": [\"voiceMemo\"]}', '{\"id\": \"default-weather\", \"slotSize\": \"single\", "
+               "\"widgetIds\": [\"voiceMemo\"]}']");
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     ASSERT_TRUE(test::waitUntil([&] {
@@ -124,23 +110,18 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
 
 TEST_F(VoiceMemoProgramX11Test, the_panel_records_a_memo_lists_it_plays_it_and_moves_it_to_the_trash) {
     // A magenta accent, so that the list's play button can be found on the screen.
-    ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}', "
-                  "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
-                  "\"widgetIds\": [\"voiceMemo\"]}']"));
     m_address.emplace("PULSE_SERVER", m_server.address());
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    const QString window = launch("'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}', "
+                                  "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                                  "\"widgetIds\": [\"voiceMemo\"]}']");
     ASSERT_FALSE(window.isEmpty());
     const std::optional<QRect> bar = test::settledBar(session(), window);
     ASSERT_TRUE(bar);
     const QPoint tile = test::firstItemCentre(*bar);
 
-    const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
+    const QSet<QString> before = visibleWindows();
     ASSERT_TRUE(click(tile, 3));
-    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    const QString panel = waitForNewWindow(before);
     ASSERT_FALSE(panel.isEmpty()) << "a right click opens the memo panel";
     // The panel's red record button leads its first row, looked at once the panel has come to rest.
     QRect record;

@@ -1,12 +1,10 @@
 // The quayline program with a next-meeting tile on its bar, started as a new user is. This desktop gives the dock
 // no calendar access, so the tile shows the access placeholder and a click on it opens its panel (no call to join).
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,55 +16,24 @@
 namespace quayline {
 namespace {
 
-class NextMeetingProgramX11Test : public test::X11Test {
-protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
-    }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
-    QProcess m_program;
-};
+class NextMeetingProgramX11Test : public test::ProgramDockTest {};
 
 TEST_F(NextMeetingProgramX11Test, without_calendar_access_a_click_on_the_tile_opens_its_panel) {
-    ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
-                  "\"widgetIds\": [\"nextMeeting\"]}']"));
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    const QString window = launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
+                                  "\"widgetIds\": [\"nextMeeting\"]}']");
     ASSERT_FALSE(window.isEmpty());
     // The bar slides in and lays out: two looks in a row agree once it has settled.
     std::optional<QRect> bar;
     QImage screen;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const std::optional<QRect> previous = bar;
-            const QImage before = screen;
-            bar = test::drawnPart(session(), window);
-            screen = test::grabRootWindow(session());
-            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
-        },
-        test::helperStartTimeout));
-    const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen));
+    const QSet<QString> before = visibleWindows();
     // The tile after the drawer's button, whose placeholder says in dark text that access is off.
     const QRect nearTile(bar->left() + bar->height(), bar->top(), bar->width() / 2 - bar->height(), bar->height());
     const QRect text = test::colourBounds(screen, nearTile, QColor(30, 30, 30), 40);
     ASSERT_GT(text.width(), 20) << "no placeholder text on the tile";
     ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(text.center().x()),
                                           QString::number(text.center().y()), "click", "1"}));
-    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    const QString panel = waitForNewWindow(before);
     EXPECT_FALSE(panel.isEmpty());
     // The panel of the calls, at least its 300 points wide. Once it has asked, its first section is the access row,
     // whose title is in the primary text colour, where the loading line was in the secondary one.

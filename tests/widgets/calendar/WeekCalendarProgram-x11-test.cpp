@@ -2,12 +2,10 @@
 // a magenta accent colour: the tile draws the week with today in an accent circle, and a right click on it opens
 // the week's agenda panel. This desktop gives the dock no calendar access, so the week has no event dots.
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,49 +17,18 @@
 namespace quayline {
 namespace {
 
-class WeekCalendarProgramX11Test : public test::X11Test {
-protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
-    }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
-    QProcess m_program;
-};
+class WeekCalendarProgramX11Test : public test::ProgramDockTest {};
 
 TEST_F(WeekCalendarProgramX11Test, the_tile_draws_the_week_with_today_circled_and_a_right_click_opens_its_agenda) {
-    ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}', "
-                  "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
-                  "\"widgetInstances\": [{\"id\": \"week-1\", \"typeId\": \"calendar\", "
-                  "\"options\": {\"variant\": {\"string\": \"weekCalendar\"}}}]}']"));
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    const QString window = launch("'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}', "
+                                  "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
+                                  "\"widgetInstances\": [{\"id\": \"week-1\", \"typeId\": \"calendar\", "
+                                  "\"options\": {\"variant\": {\"string\": \"weekCalendar\"}}}]}']");
     ASSERT_FALSE(window.isEmpty());
     // The bar slides in and lays out: two looks in a row agree once it has settled.
     std::optional<QRect> bar;
     QImage screen;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const std::optional<QRect> previous = bar;
-            const QImage before = screen;
-            bar = test::drawnPart(session(), window);
-            screen = test::grabRootWindow(session());
-            return bar && bar->width() > bar->height() && bar == previous && !screen.isNull() && screen == before;
-        },
-        test::helperStartTimeout));
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen));
     // The two-slot tile after the drawer's button.
     const QRect tile(bar->left() + bar->height() / 2, bar->top(), 5 * bar->height() / 2, bar->height());
     const QColor magenta(255, 0, 255);
@@ -76,10 +43,10 @@ TEST_F(WeekCalendarProgramX11Test, the_tile_draws_the_week_with_today_circled_an
     EXPECT_GT(test::colourCount(screen, left, dark, 60), 20);
     EXPECT_GT(test::colourCount(screen, right, dark, 60), 20);
 
-    const QSet<QString> before = test::visibleWindows(session(), m_program.processId());
+    const QSet<QString> before = visibleWindows();
     ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(circle.center().x()),
                                           QString::number(circle.center().y()), "click", "3"}));
-    const QString panel = test::waitForNewWindow(session(), m_program.processId(), before);
+    const QString panel = waitForNewWindow(before);
     EXPECT_FALSE(panel.isEmpty()) << "a right click opens the week's agenda";
     ASSERT_FALSE(panel.isEmpty());
     // Once it has asked, its first section is the access row, in the primary text colour.

@@ -2,12 +2,10 @@
 // styles: the tile shows the style's own face on the real dock; the world clock's tile opens its panel on a click
 // and the plain clock's analog face plays its second hand.
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +29,8 @@ void PrintTo(const StyleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ClockStylesProgramX11Test : public test::X11Test, public testing::WithParamInterface<StyleCase> {
+class ClockStylesProgramX11Test : public test::ProgramDockTest, public testing::WithParamInterface<StyleCase> {
 protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
-    }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
     // Starts the program with the clock as the first stack's widget and waits for the bar to settle; the bar's
     // rectangle on screen.
     std::optional<QRect> startWithClock(const char* options) {
@@ -63,11 +42,7 @@ protected:
                                   .arg(instance);
         // The overlap clock's hour takes the custom accent colour.
         const QString accent = QStringLiteral("'customAccentColor': '{\"blue\": 0, \"green\": 0, \"red\": 1}'");
-        if (!test::writeProgramPreferences(m_folder, stack + accent)) return std::nullopt;
-        m_program.setStandardOutputFile(QProcess::nullDevice());
-        m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-        if (!m_program.waitForStarted()) return std::nullopt;
-        const QString window = test::waitForDockWindow(session(), m_program.processId());
+        const QString window = launch(stack + accent);
         if (window.isEmpty()) return std::nullopt;
         // The bar slides in and lays out: two looks in a row agree on where it is once it has. Its faces change
         // by the second (the analog face's hand), so the screen itself is never waited on to stand still.
@@ -82,10 +57,6 @@ protected:
         if (!settled) return std::nullopt;
         return bar;
     }
-
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
-    QProcess m_program;
 };
 
 TEST_P(ClockStylesProgramX11Test, the_tile_on_the_dock_shows_the_styles_face) {
@@ -134,14 +105,8 @@ TEST_F(ClockProgramX11Test, a_click_on_the_world_clock_opens_its_panel_of_cities
     const QSet<QString> before = visibleWindows();
     ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(tile.center().x()),
                                           QString::number(tile.center().y()), "click", "1"}));
-    QString panel;
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout));
+    const QString panel = waitForNewWindow(before);
+    EXPECT_FALSE(panel.isEmpty());
     const auto geometry = session().run("xdotool", {"getwindowgeometry", "--shell", panel});
     ASSERT_TRUE(geometry);
     int width = 0, height = 0;

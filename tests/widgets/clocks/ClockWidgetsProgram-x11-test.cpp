@@ -2,12 +2,10 @@
 // timer (its ring turns orange), a held press opens its panel; the day progress ring shows in the accent colour; a
 // held press on the calendar or the clock tile opens the month panel.
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -26,41 +24,17 @@ namespace {
 
 const QColor orange(255, 149, 0);
 
-class ClockWidgetsProgramX11Test : public test::X11Test {
+class ClockWidgetsProgramX11Test : public test::ProgramDockTest {
 protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
-    }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
     // Starts the program with one single-slot stack of one widget (its instance JSON, or its type id alone) first
     // on its bar (no profile button before it), waits for the bar and rests the pointer on the tile until the bar
     // stops moving; returns the tile's square on the screen.
     QRect startWithTile(const QString& widget) {
         const QString widgets = widget.startsWith(u'{') ? QStringLiteral("\"widgetInstances\": [%1]").arg(widget)
                                                         : QStringLiteral("\"widgetIds\": [\"%1\"]").arg(widget);
-        EXPECT_TRUE(test::writeProgramPreferences(
-            m_folder, QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
-                                     "\"default-now-playing\", \"slotSize\": \"single\", %1}']")
-                          .arg(widgets)));
-        m_program.setStandardOutputFile(QProcess::nullDevice());
-        m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-        EXPECT_TRUE(m_program.waitForStarted());
-        m_window = test::waitForDockWindow(session(), m_program.processId());
+        m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                         "\"default-now-playing\", \"slotSize\": \"single\", %1}']")
+                              .arg(widgets));
         EXPECT_FALSE(m_window.isEmpty());
         std::optional<QRect> bar;
         EXPECT_TRUE(test::waitUntil([&] {
@@ -92,14 +66,6 @@ protected:
     int tilePixels(const QRect& tile, const QColor& colour) const {
         return test::colourCount(test::grabFramebuffer(session()), tile, colour, 30);
     }
-    // The window's width in pixels, 0 when it cannot be read.
-    int windowWidth(const QString& id) const {
-        const auto out = session().run("xdotool", {"getwindowgeometry", "--shell", id});
-        if (!out) return 0;
-        for (const QString& line : QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts))
-            if (line.startsWith(QLatin1String("WIDTH="))) return line.mid(6).toInt();
-        return 0;
-    }
     // Holds the button on the tile until a new window of the program as wide as a panel shows (not the tile's name,
     // which resting on it may show); its id, or empty.
     QString holdForPanel(int panelWidth) {
@@ -109,7 +75,7 @@ protected:
         test::waitUntil(
             [&] {
                 for (const QString& id : visibleWindows())
-                    if (!before.contains(id) && windowWidth(id) >= panelWidth) panel = id;
+                    if (!before.contains(id) && test::windowFrame(session(), id).width() >= panelWidth) panel = id;
                 return !panel.isEmpty();
             },
             test::helperStartTimeout);
@@ -117,9 +83,6 @@ protected:
         return panel;
     }
 
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
-    QProcess m_program;
     QString m_window;
 };
 

@@ -1,12 +1,10 @@
 // The quayline program with a weather slot in its "Sun Cycle" style on its bar, started as a new user is, for a
 // stored place where the Sun stands high now: the tile shows the day sky and its curve, and a click opens its panel.
 
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 #include "widgets/weather/SolarDay.h"
 
 #include <gtest/gtest.h>
@@ -24,44 +22,7 @@ namespace {
 // The day sky's top colour.
 const QColor daySky(38, 107, 217);
 
-class SunCycleProgramX11Test : public test::X11Test {
-protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
-    }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-    QSet<QString> visibleWindows() const {
-        const auto out =
-            session().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_program.processId())});
-        if (!out) return {};
-        const QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
-        return QSet<QString>(lines.begin(), lines.end());
-    }
-    QRect frameOf(const QString& window) const {
-        const auto geometry = session().run("xdotool", {"getwindowgeometry", "--shell", window});
-        if (!geometry) return {};
-        QRect frame;
-        for (const QString& line : QString::fromUtf8(*geometry).split(u'\n')) {
-            if (line.startsWith("X=")) frame.moveLeft(line.mid(2).toInt());
-            if (line.startsWith("Y=")) frame.moveTop(line.mid(2).toInt());
-            if (line.startsWith("WIDTH=")) frame.setWidth(line.mid(6).toInt());
-            if (line.startsWith("HEIGHT=")) frame.setHeight(line.mid(7).toInt());
-        }
-        return frame;
-    }
-
-    test::PrivatePreferencesFolder m_folder;
-    test::PrivateSessionBus m_bus;
-    QProcess m_program;
-};
+class SunCycleProgramX11Test : public test::ProgramDockTest {};
 
 TEST_F(SunCycleProgramX11Test, the_tile_shows_the_day_sky_at_its_place_and_a_click_opens_its_panel) {
     // On the equator where it is about noon now.
@@ -76,13 +37,9 @@ TEST_F(SunCycleProgramX11Test, the_tile_shows_the_day_sky_at_its_place_and_a_cli
                        "\"locationName\": \"Noon\"}}, \"options\": {\"variant\": {\"string\": \"sunCycle\"}}}")
             .arg(longitude, 0, 'f', 4);
     const QString entry = QStringLiteral("{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
-                                   "\"widgetInstances\": [%1]}")
-                        .arg(instance);
-    ASSERT_TRUE(test::writeProgramPreferences(m_folder, "'widgetStackLibrary': ['" + entry + "']"));
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+                                         "\"widgetInstances\": [%1]}")
+                              .arg(instance);
+    const QString window = launch("'widgetStackLibrary': ['" + entry + "']");
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     QRect sky;
@@ -100,20 +57,13 @@ TEST_F(SunCycleProgramX11Test, the_tile_shows_the_day_sky_at_its_place_and_a_cli
     EXPECT_GT(test::colourCount(screen, sky, Qt::white, 30), 20) << "no curve or text over the sky";
 
     const QSet<QString> before = visibleWindows();
-    ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(sky.center().x()),
-                                          QString::number(sky.center().y()), "click", "1"}));
-    QString panel;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            for (const QString& id : visibleWindows())
-                if (!before.contains(id)) panel = id;
-            return !panel.isEmpty();
-        },
-        test::helperStartTimeout))
-        << "no panel opened";
+    ASSERT_TRUE(session().run(
+        "xdotool", {"mousemove", QString::number(sky.center().x()), QString::number(sky.center().y()), "click", "1"}));
+    const QString panel = waitForNewWindow(before);
+    ASSERT_FALSE(panel.isEmpty()) << "no panel opened";
     QRect frame;
     EXPECT_TRUE(test::waitUntil([&] {
-        frame = frameOf(panel);
+        frame = test::windowFrame(session(), panel);
         return frame.width() >= 300 && test::colourCount(test::grabRootWindow(session()), frame, Qt::white, 30) > 200;
     })) << "the panel shows no events";
     EXPECT_EQ(m_program.state(), QProcess::Running);

@@ -4,12 +4,10 @@
 
 #include "FakeGeoClue.h"
 #include "platform/x11/BusConnections.h"
-#include "support/PrivatePreferencesFolder.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -21,44 +19,27 @@
 namespace quayline {
 namespace {
 
-class WeatherProgramX11Test : public test::X11Test {
+class WeatherProgramX11Test : public test::ProgramDockTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        ProgramDockTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(m_sessionBus.isRunning()) << m_sessionBus.errorMessage().toStdString();
         ASSERT_TRUE(m_systemBus.isRunning()) << m_systemBus.errorMessage().toStdString();
         ASSERT_TRUE(m_geoClue.publish(m_systemConnections.open()));
     }
-    void TearDown() override {
-        if (m_program.state() == QProcess::NotRunning) return;
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) m_program.kill();
-        m_program.waitForFinished(5000);
-    }
-
-    test::PrivatePreferencesFolder m_folder;
+    // The fixture's bus is the program's session bus; this one stands for the system bus.
     test::PrivateSessionBus m_systemBus;
-    // Made last, so the program's session bus is this one.
-    test::PrivateSessionBus m_sessionBus;
     test::BusConnections m_systemConnections{m_systemBus};
     test::FakeGeoClue m_geoClue;
-    QProcess m_program;
 };
 
 TEST_F(WeatherProgramX11Test, the_pointer_over_a_weather_slot_locates_the_machine_once) {
-    ASSERT_TRUE(test::writeProgramPreferences(
-        m_folder, "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
-                  "\"widgetIds\": [\"weather\"]}']"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBus.address());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBus.address());
     m_program.setProcessEnvironment(environment);
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    const QString window = launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
+                                  "\"widgetIds\": [\"weather\"]}']");
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     // The bar at rest (its tile's sky moves, so the screen itself never stands still).
