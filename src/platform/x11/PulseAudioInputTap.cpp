@@ -68,6 +68,8 @@ void PulseAudioInputTap::onContextState(pa_context* context, void* self) {
 }
 
 void PulseAudioInputTap::openStream() {
+    // At the source's own channels (the count is fixed on connecting), so the level is its first channel's and
+    // not a mix of all of them.
     const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, 44100, 1};
     m_stream = pa_stream_new(m_context, "Input level", &format, nullptr);
     if (!m_stream) return;
@@ -76,7 +78,8 @@ void PulseAudioInputTap::openStream() {
     attributes.fragsize = std::uint32_t(blockFrames * sizeof(float));
     pa_stream_set_read_callback(m_stream, &PulseAudioInputTap::onRead, this);
     // No device named: the server's default source at this moment.
-    pa_stream_connect_record(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY);
+    pa_stream_connect_record(m_stream, nullptr, &attributes,
+                             pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_CHANNELS));
 }
 
 void PulseAudioInputTap::onRead(pa_stream* stream, std::size_t, void* self) {
@@ -84,19 +87,22 @@ void PulseAudioInputTap::onRead(pa_stream* stream, std::size_t, void* self) {
     const void* data = nullptr;
     std::size_t bytes = 0;
     // Everything readable now, fragment by fragment; a hole (data null, bytes set) is dropped unread.
+    const pa_sample_spec* format = pa_stream_get_sample_spec(stream);
+    const std::size_t channels = format && format->channels > 0 ? format->channels : 1;
     while (pa_stream_readable_size(stream) > 0) {
         if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0) return;
-        if (data) tap->take(static_cast<const float*>(data), bytes / sizeof(float));
+        if (data) tap->take(static_cast<const float*>(data), bytes / (sizeof(float) * channels), channels);
         pa_stream_drop(stream);
     }
 }
 
-void PulseAudioInputTap::take(const float* samples, std::size_t frames) {
+void PulseAudioInputTap::take(const float* samples, std::size_t frames, std::size_t channels) {
     while (frames > 0) {
         const std::size_t count = std::min(frames, blockFrames - m_pendingFrames);
-        std::copy_n(samples, count, m_pending.data() + m_pendingFrames);
+        for (std::size_t frame = 0; frame < count; ++frame)
+            m_pending[m_pendingFrames + frame] = samples[frame * channels];
         m_pendingFrames += count;
-        samples += count;
+        samples += count * channels;
         frames -= count;
         if (m_pendingFrames == blockFrames) {
             if (m_block) m_block(m_pending.data(), blockFrames);

@@ -27,7 +27,8 @@ private:
     static void onContextState(pa_context* context, void* self);
     static void onRead(pa_stream* stream, std::size_t bytes, void* self);
     void openStream();
-    void take(const float* samples, std::size_t frames);
+    // Interleaved frames of `channels` samples; the first of each goes into the block.
+    void take(const float* samples, std::size_t frames, std::size_t channels);
 
     pa_threaded_mainloop* m_mainloop = nullptr;
     pa_context* m_context = nullptr;

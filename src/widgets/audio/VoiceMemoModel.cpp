@@ -232,7 +232,17 @@ void VoiceMemoModel::finishRecording(const QString& path, const QString& actualL
                 break;
             }
         }
-        if (!placed) DebugLogger::log(QStringLiteral("[VoiceMemo] a recording stays under its hidden name"));
+        if (!placed) {
+            // Never left hidden, where the listing would not show it: its own name without the dot, else an error.
+            const QString visible = m_folder + QLatin1Char('/') + QFileInfo(actualLocation).fileName().mid(1);
+            placed = QFileInfo(actualLocation).fileName().startsWith(QLatin1Char('.')) &&
+                     moveWithoutReplacing(actualLocation, visible).arrived();
+            if (placed) ::chmod(QFile::encodeName(visible).constData(), 0600);
+        }
+        if (!placed) {
+            DebugLogger::log(QStringLiteral("[VoiceMemo] a recording stays under its hidden name"));
+            set(m_failed, true);
+        }
     }
     reload();
 }

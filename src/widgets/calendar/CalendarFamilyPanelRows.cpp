@@ -260,12 +260,12 @@ QString CalendarFamilyOpenAppButton::iconBundleIdentifier() const {
 }
 
 void CalendarFamilyOpenAppButton::activate() {
-    if (m_app == CalendarFamilyApp::reminders) {
-        if (platform::Platform* platform = CalendarFamilyShared::platform())
-            openApplicationByBundleID(*platform, calendarFamilyAppBundleIdentifier(CalendarFamilyApp::reminders));
-    } else {
+    platform::Platform* platform = CalendarFamilyShared::platform();
+    if (platform && m_app == CalendarFamilyApp::reminders &&
+        calendarFamilyAppBundleIdentifier(m_app) == calendarFamilyRemindersAppIdentifier)
+        openApplicationByBundleID(*platform, calendarFamilyRemindersAppIdentifier);
+    else
         openPreferredCalendarApp();
-    }
     if (m_dismiss) m_dismiss();
 }
 

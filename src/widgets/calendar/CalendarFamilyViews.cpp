@@ -3,7 +3,10 @@
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/FittedFont.h"
 #include "panels/kit/PanelSymbol.h"
+#include "platform/FileViewer.h"
+#include "platform/Platform.h"
 #include "widgets/calendar/CalendarAppLauncher.h"
+#include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 
 #include <QApplication>
@@ -153,7 +156,13 @@ QString meetingProviderSymbol(MeetingProvider provider) {
 }
 
 QString calendarFamilyAppBundleIdentifier(CalendarFamilyApp app) {
-    if (app == CalendarFamilyApp::reminders) return QStringLiteral("com.apple.reminders");
+    // Where there is no reminders application (any x11 desktop), task lists live in the calendar application.
+    if (app == CalendarFamilyApp::reminders) {
+        const QString reminders = calendarFamilyRemindersAppIdentifier;
+        if (platform::Platform* platform = CalendarFamilyShared::platform();
+            platform && platform->fileViewer().applicationWithIdentifier(reminders))
+            return reminders;
+    }
     if (const std::optional<platform::InstalledApplication> application = preferredCalendarApp())
         if (!application->bundleIdentifier.isEmpty()) return application->bundleIdentifier;
     return CalendarAppLauncher::systemCalendarIdentifier;

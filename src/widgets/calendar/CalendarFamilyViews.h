@@ -97,8 +97,11 @@ struct CalendarFamilyFaceShape {
 // The user's accent colour (customAccentColor), else the desktop's, read at every call.
 QColor calendarFamilyAccentColor();
 
+inline constexpr QLatin1StringView calendarFamilyRemindersAppIdentifier{"com.apple.reminders"};
+
 // The bundle identifier of a family application: the chosen or default calendar application (the system
-// calendar's identifier when none resolves), or the reminders application.
+// calendar's identifier when none resolves), or the reminders application where it is installed, else the
+// calendar application's.
 QString calendarFamilyAppBundleIdentifier(CalendarFamilyApp app);
 
 // The symbol of a call's provider.

@@ -22,8 +22,9 @@ namespace {
 
 using namespace quayline;
 
-// A private sound server with a null source and a pipe source fed a steady square wave of RMS 0.1 (-20 dBFS),
-// and the x11 platform over it.
+// A private sound server with a null source and a stereo pipe source whose first channel carries a steady square
+// wave of RMS 0.1 (-20 dBFS) and whose second is silent (a mix of the two would read 6 dB lower), and the x11
+// platform over it.
 class MicMuteX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
@@ -42,7 +43,7 @@ protected:
         // The writer blocks on the pipe until the source reads it, block by block.
         m_writer.start("python3", {"-c",
                                    "import struct, sys\n"
-                                   "block = struct.pack('<2f', 0.1, -0.1) * 2048\n"
+                                   "block = struct.pack('<4f', 0.1, 0.0, -0.1, 0.0) * 1024\n"
                                    "out = open(sys.argv[1], 'wb', buffering=0)\n"
                                    "while True: out.write(block)\n",
                                    fifo});
@@ -59,7 +60,7 @@ protected:
     static QStringList modules(const QTemporaryDir& folder) {
         return test::PrivateSoundServer::defaultModules()
                << "module-pipe-source source_name=pipe_mic file=" + folder.filePath("mic") +
-                      " format=float32le rate=44100 channels=1";
+                      " format=float32le rate=44100 channels=2";
     }
     QString sourceOutputs() const { return m_server.pactl({"list", "short", "source-outputs"}); }
     bool levelNear(double expected) {

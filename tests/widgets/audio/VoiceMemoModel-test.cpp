@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 #include <sys/stat.h>
@@ -215,6 +216,24 @@ TEST_F(VoiceMemoModelTest, recordings_of_one_second_never_replace_each_other) {
     EXPECT_DOUBLE_EQ(VoiceMemoFiles::readDuration(folder() + '/' + VoiceMemoFiles::memoFileName(start, 1)), 1.0);
     EXPECT_DOUBLE_EQ(VoiceMemoFiles::readDuration(folder() + '/' + VoiceMemoFiles::memoFileName(start, 3)), 3.0);
     EXPECT_EQ(model.memos().size(), 3u);
+}
+
+TEST_F(VoiceMemoModelTest, a_memo_whose_every_name_is_taken_is_still_listed) {
+    VoiceMemoModel model(m_desktop.platform());
+    const QDateTime start = m_desktop.platform().clock().wallNow();
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    for (int copy = 1; copy <= VoiceMemoModel::maximumCopies; ++copy) {
+        QFile taken(folder() + '/' + VoiceMemoFiles::memoFileName(start, copy));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    record(model);
+    const QStringList hidden = QDir(folder()).entryList({".*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+    EXPECT_FALSE(model.failed());
+    const auto spoken = std::find_if(model.memos().begin(), model.memos().end(),
+                                     [](const VoiceMemo& memo) { return memo.duration == 2.0; });
+    ASSERT_NE(spoken, model.memos().end()) << "the recording is not among the memos";
+    EXPECT_EQ(mode(spoken->url.toLocalFile()), 0600);
 }
 
 TEST_F(VoiceMemoModelTest, quitting_while_recording_waits_until_the_memo_is_in_place) {

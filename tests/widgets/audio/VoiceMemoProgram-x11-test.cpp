@@ -123,16 +123,22 @@ TEST_F(VoiceMemoProgramX11Test, the_panel_records_a_memo_lists_it_plays_it_and_m
     ASSERT_TRUE(click(tile, 3));
     const QString panel = waitForNewWindow(before);
     ASSERT_FALSE(panel.isEmpty()) << "a right click opens the memo panel";
-    // The panel's red record button leads its first row, looked at once the panel has come to rest.
+    // The panel's red record button leads its first row, looked at once the panel has come to rest (only the
+    // panel is compared: the rest of the screen may still move).
     QRect record;
     QImage resting;
-    ASSERT_TRUE(test::waitUntil([&] {
-        const QRect previous = record;
-        const QImage before = resting;
-        resting = test::grabRootWindow(session());
-        record = test::colourBounds(resting, test::windowFrame(session(), panel), QColor(255, 59, 48), 30);
-        return record.width() >= 16 && record == previous && resting == before;
-    })) << "no record button";
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QRect previous = record;
+            const QImage before = resting;
+            const QRect frame = test::windowFrame(session(), panel);
+            const QImage screen = test::grabRootWindow(session());
+            resting = screen.copy(frame);
+            record = test::colourBounds(screen, frame, QColor(255, 59, 48), 30);
+            return !frame.isEmpty() && record.width() >= 16 && record == previous && resting == before;
+        },
+        test::helperStartTimeout))
+        << "no record button";
     ASSERT_TRUE(click(record.center()));
     ASSERT_TRUE(test::waitUntil([&] { return recording(); }, test::helperStartTimeout));
     // The state beside the button counts the recorded time, which under load starts well after the input opens:
@@ -159,14 +165,18 @@ TEST_F(VoiceMemoProgramX11Test, the_panel_records_a_memo_lists_it_plays_it_and_m
     QRect play;
     QImage screen;
     const auto settle = [&] {
-        return test::waitUntil([&] {
-            const QRect previous = play;
-            const QImage before = screen;
-            frame = test::windowFrame(session(), panel);
-            screen = test::grabRootWindow(session());
-            play = test::colourBounds(screen, frame, QColor(255, 0, 255), 40);
-            return play.width() >= 16 && play == previous && screen == before;
-        });
+        QImage resting;
+        return test::waitUntil(
+            [&] {
+                const QRect previous = play;
+                const QImage before = resting;
+                frame = test::windowFrame(session(), panel);
+                screen = test::grabRootWindow(session());
+                resting = screen.copy(frame);
+                play = test::colourBounds(screen, frame, QColor(255, 0, 255), 40);
+                return !frame.isEmpty() && play.width() >= 16 && play == previous && resting == before;
+            },
+            test::helperStartTimeout);
     };
     ASSERT_TRUE(settle()) << "no play button";
     EXPECT_GE(frame.width(), 300);

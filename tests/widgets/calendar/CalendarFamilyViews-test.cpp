@@ -240,6 +240,18 @@ TEST_F(CalendarViewsTest, open_app_buttons_launch_the_chosen_calendar_or_the_rem
     EXPECT_EQ(dismissed, 2);
 }
 
+TEST_F(CalendarViewsTest, open_reminders_without_a_reminders_app_launches_the_calendar_app_holding_the_task_lists) {
+    files().installApplication({"org.example.Planner", "/apps/org.example.Planner.desktop", "Planner"});
+    files().setTypeHandlers("text/calendar", {"org.example.Planner"});
+    int dismissed = 0;
+    CalendarFamilyOpenAppButton reminders("Open Reminders", CalendarFamilyApp::reminders, [&] { ++dismissed; });
+    EXPECT_EQ(reminders.iconBundleIdentifier(), "org.example.Planner");
+    reminders.click();
+    ASSERT_EQ(desktop.workspace().launchRequests().size(), 1u);
+    EXPECT_EQ(desktop.workspace().launchRequests()[0].bundleIdentifier, "org.example.Planner");
+    EXPECT_EQ(dismissed, 1);
+}
+
 TEST_F(CalendarViewsTest, live_events_load_only_once_visible_and_cache_under_their_key) {
     calendars.setEvents(
         {test::FakeCalendarEventSource::event("a", desktop.platform().clock().wallNow().addSecs(600),

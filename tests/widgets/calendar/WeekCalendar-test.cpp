@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,8 @@ TEST_F(WeekPanelTest, a_click_opens_the_calendar_app_and_the_tooltip_counts_toda
     const QDateTime wall = desktop.platform().clock().wallNow();
     const QString date = QLocale().toString(wall.date(), QStringLiteral("dddd, MMMM d"));
     EXPECT_EQ(widget.tooltip(context), date);
-    const QDateTime start = wall.date().startOfDay().addSecs(3600);
+    // Today in the clock's own zone, as the widget counts it, whatever the machine's zone.
+    const QDateTime start = wall.date().startOfDay(wall.timeZone()).addSecs(3600);
     CalendarFamilyShared::cacheEvents("week-1", {event("a", start, start.addSecs(600))});
     EXPECT_EQ(widget.tooltip(context), date + ", 1 event");
     CalendarFamilyShared::cacheEvents(
