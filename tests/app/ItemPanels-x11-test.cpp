@@ -302,10 +302,13 @@ protected:
             },
             helperStartTimeout))
             << "the switcher did not open";
+        // Read again on each look: the switcher may grow or move as its captures arrive.
         std::optional<std::string> fault;
         EXPECT_TRUE(waitUntil(
             [&] {
-                fault = captureReadsUnderItsHeader(grabFramebuffer(session()), panel->frame);
+                panel = switcher();
+                fault = panel ? captureReadsUnderItsHeader(grabFramebuffer(session()), panel->frame)
+                              : std::optional<std::string>("the switcher closed");
                 return !fault;
             },
             helperStartTimeout))

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quayline::test {
 namespace {
@@ -41,10 +42,24 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
     }
+    // The clients a test started go with it, so that no window of one test lies under the next.
     void TearDown() override {
+        for (const XvfbSession::StartedClient& client : m_clients)
+            if (client.process && client.process->state() != QProcess::NotRunning) {
+                client.process->kill();
+                client.process->waitForFinished(5000);
+            }
+        m_clients.clear();
         if (!m_process || m_process->state() == QProcess::NotRunning) return;
         m_process->kill();
         m_process->waitForFinished(5000);
+    }
+
+    XvfbSession::StartedClient startXterm(const QColor& paper) {
+        const XvfbSession::StartedClient xterm =
+            session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-bg"), paper.name()});
+        m_clients.push_back(xterm);
+        return xterm;
     }
 
     void startDock() {
@@ -83,10 +98,10 @@ protected:
             return dock && dock->frame.bottom() == work.bottom();
         })) << "the dock window ends at y = "
             << (dock ? dock->frame.bottom() + 1 : -1) << ", the work area at " << work.bottom() + 1;
+        ASSERT_TRUE(dock) << "the dock window can't be read";
         EXPECT_TRUE(work.contains(dock->frame)) << "the dock window leaves the work area";
         // The panel still shows beneath the dock: its top edge is as it was before the dock started (what the panel
         // holds changes, its clock and task buttons).
-        if (!dock) return;
         const QRect panel(dock->frame.left(), work.bottom() + 1, dock->frame.width(), 1);
         int changed = -1;
         EXPECT_TRUE(waitUntil(
@@ -176,8 +191,7 @@ protected:
                                              {"name", "Example"},
                                              {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}},
             QStringLiteral("'avoidDockOverlap': True, 'debugModeEnabled': True")));
-        const XvfbSession::StartedClient xterm =
-            session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-bg"), paper.name()});
+        const XvfbSession::StartedClient xterm = startXterm(paper);
         ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
         const QImage plain = grabFramebuffer(session());
         ASSERT_FALSE(plain.isNull());
@@ -214,18 +228,18 @@ protected:
             << maximized.bottom() + 1 << "), the dock's bar starts at y = " << bar << "\n"
             << overlapLog().toStdString();
         // Its own pixels end there too, once it has painted its new size: down to its last row, and above the bar.
+        // The column runs on to the dock window's bottom, so that paper showing in or under the bar is seen.
         if (now) {
-            const QRect column(icon.left(), now->top(), icon.width(), bar - now->top());
+            const QRect column(icon.left(), now->top(), icon.width(), dock->frame.bottom() + 1 - now->top());
             QRect painted;
             EXPECT_TRUE(waitUntil(
                 [&] {
                     painted = colourBounds(grabFramebuffer(session()), column, paper, 40);
-                    return painted.bottom() >= now->bottom() - 2;
+                    return painted.bottom() >= now->bottom() - 2 && painted.bottom() < bar;
                 },
                 overlapTimeout))
                 << "the xterm is painted down to y = " << painted.bottom() + 1 << ", its frame ends at "
-                << now->bottom() + 1;
-            EXPECT_LT(painted.bottom(), bar) << "the xterm's pixels reach the bar";
+                << now->bottom() + 1 << ", the dock's bar starts at y = " << bar;
         }
 
         // A user's next click comes after the dock has done with the window: its log's last word on it is a result,
@@ -266,8 +280,7 @@ protected:
     enum class Order { aboveFirst, fullScreenFirst };
     void stepsAsideForAnAboveWindowMadeFullScreen(Order order) {
         const QColor paper(0xd0, 0x40, 0x90);
-        XvfbSession::StartedClient xterm =
-            session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-bg"), paper.name()});
+        const XvfbSession::StartedClient xterm = startXterm(paper);
         ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
         ASSERT_NO_FATAL_FAILURE(startDock());
         std::optional<WindowGeometry> dock = dockWindow(session());
@@ -316,14 +329,12 @@ protected:
             << "resting at the edge, the pointer does not bring the dock over the full-screen window";
         ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
                                   {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("300")}));
-        // The next test of the suite meets no full-screen window.
-        xterm.process->kill();
-        xterm.process->waitForFinished(5000);
     }
 
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     std::unique_ptr<QProcess> m_process;
+    std::vector<XvfbSession::StartedClient> m_clients;
 };
 
 class ProgramUnderOpenbox : public ProgramUnderAManager {
