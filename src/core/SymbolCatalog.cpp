@@ -383,8 +383,6 @@ constexpr Entry entries[] = {
     // The sun cycle's face and panel.
     {"sun.horizon", "status/daytime-sunrise", nullptr},
     {"sun.horizon.fill", "status/daytime-sunrise", nullptr},
-    {"sun.haze.fill", "status/weather-few-clouds", nullptr},
-    {"moon.haze.fill", "status/daytime-sunset", nullptr},
     {"hourglass", nullptr, hourglass},
     {"info.circle", nullptr, infoCircle},
     {"info.circle.fill", "status/dialog-information", nullptr},
@@ -434,7 +432,6 @@ constexpr Entry entries[] = {
     {"clock.badge", "legacy/preferences-system-time", nullptr},
     {"textformat.123", "actions/format-text-plaintext", nullptr},
     {"circle.circle", nullptr, circleCircle},
-    {"moon.stars.fill", "status/weather-clear-night", nullptr},
 };
 
 // The theme's symbolic pictures are a few KiB each (the largest about 45): anything far bigger is no symbol.

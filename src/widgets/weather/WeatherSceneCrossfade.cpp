@@ -25,7 +25,9 @@ WeatherSceneCrossfade::~WeatherSceneCrossfade() {
 void WeatherSceneCrossfade::show(WeatherCondition condition, bool isDay, double opacity, double duration) {
     const bool sameScene = m_current && m_current->identity() == WeatherScene::identity(condition, isDay);
     if (sameScene && opacity == m_opacity) return;
-    const bool animated = m_current && std::isfinite(duration) && duration > 0;
+    // After `clear` the first sky fades in over the placeholder its owner draws.
+    const bool animated = (m_current || m_cleared) && std::isfinite(duration) && duration > 0;
+    m_cleared = false;
     // What is on screen now fades out, at the opacity it shows.
     m_previousOpacity = isFading() ? m_opacity * fadeProgress() : m_opacity;
     if (!sameScene) {
@@ -48,6 +50,15 @@ void WeatherSceneCrossfade::show(WeatherCondition condition, bool isDay, double 
         });
     }
     Q_EMIT repaintRequested();
+}
+
+void WeatherSceneCrossfade::clear() {
+    stopTicking();
+    m_cleared = true;
+    m_current.reset();
+    m_previous.reset();
+    m_opacity = 0;
+    m_fadeDuration = 0;
 }
 
 void WeatherSceneCrossfade::setSize(QSizeF size) {

@@ -27,6 +27,8 @@ public:
     // `duration` 0 shows the change at once.
     void show(WeatherCondition condition, bool isDay, double opacity, double duration);
     void setSize(QSizeF size);
+    // Lets go of every scene: nothing is drawn and nothing ticks until the next `show`.
+    void clear();
 
     WeatherScene* scene() const { return m_current.get(); }
     WeatherScene* previousScene() const { return m_previous.get(); }
@@ -55,6 +57,7 @@ private:
     double m_fadeStart = 0;
     double m_fadeDuration = 0;
     platform::Scheduler::Token m_ticker = 0;
+    bool m_cleared = false;
 };
 
 } // namespace quayline

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetTemperatureFormat.h"
 #include "widgets/weather/WeatherClient.h"
+#include "widgets/weather/WeatherScene.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
 
 #include <QFontMetricsF>
@@ -234,8 +235,10 @@ void WeatherWidgetContent::setLayout(QSizeF size, bool isVertical) {
 
 void WeatherWidgetContent::showScene(std::optional<double> animation) {
     const double duration = animation.value_or(0);
+    // Without weather the faded clear sky is drawn still: a build or a place with no forecast would otherwise
+    // wake an idle dock eight times a second for a placeholder.
     if (m_shown) m_scene->show(m_shown->condition, m_shown->isDay, 1.0, duration);
-    else m_scene->show(WeatherCondition::clear, true, emptyOpacity, duration);
+    else m_scene->clear();
 }
 
 void WeatherWidgetContent::paint(QPainter& painter, const QSizeF& size) {
@@ -251,7 +254,13 @@ void WeatherWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     QPainterPath slot;
     slot.addRoundedRect(QRectF(0, 0, w, h), m_inputs.cornerRadius, m_inputs.cornerRadius);
     painter.setClipPath(slot, Qt::IntersectClip);
-    m_scene->paint(painter, QRectF(0, 0, w, h));
+    if (m_shown) {
+        m_scene->paint(painter, QRectF(0, 0, w, h));
+    } else {
+        painter.setOpacity(emptyOpacity);
+        WeatherScene::paintPlaceholder(painter, size, WeatherSky::clearDay);
+        painter.setOpacity(1);
+    }
 
     if (m_shown) {
         painter.setRenderHint(QPainter::TextAntialiasing);

@@ -219,8 +219,8 @@ TEST_F(WeatherTileTest, with_nothing_cached_it_shows_the_faded_clear_day_without
     auto content = tile(QSizeF(44, 44));
     const QImage empty = draw(*content, QSize(44, 44));
     EXPECT_EQ(whitePixels(empty, empty.rect()), 0);
-    EXPECT_EQ(content->scene().scene()->identity(), "clear-true");
-    EXPECT_DOUBLE_EQ(content->scene().opacity(), WeatherWidgetContent::emptyOpacity);
+    EXPECT_EQ(content->scene().scene(), nullptr) << "the faded sky is drawn still: no loop plays for it";
+    EXPECT_NE(empty.pixel(22, 22), QColor(Qt::transparent).rgba()) << "the faded clear sky is drawn";
 
     EXPECT_EQ(fake.fetches, 0) << "nothing is fetched before the tile is seen";
     showTile(*content);
