@@ -6,6 +6,7 @@
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 #include "settings/store/OptionEnumeration.h"
 
 #include <QCollator>
@@ -17,10 +18,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quayline {
 namespace {
@@ -64,22 +68,25 @@ ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntrie
         if (leads(a) != leads(b)) return leads(a);
         return collator.compare(title(a), title(b)) < 0;
     });
-    // An entry without an icon, or whose icon the theme lacks, shows the generic application icon.
-    QIcon generic;
+    // An entry without an icon, or whose icon cannot be found, shows the generic application icon. Theme names are
+    // looked up as the dock's icons are; a picture named by its path is read on the pool, as the dock reads it, since
+    // a file on a mount that stalls (or a FIFO) must not stop the list.
+    const IconImage genericImage = ThemeIcon::generic(GenericIcon::application);
+    const QIcon generic =
+        genericImage.source.isNull() ? QIcon(QPixmap::fromImage(genericImage.pixels)) : genericImage.source;
+    QList<std::pair<int, QString>> pictureFiles;
     for (const platform::DesktopEntry& entry : shown) {
-        QIcon icon = QIcon::fromTheme(entry.icon);
-        if (icon.isNull()) {
-            if (generic.isNull()) {
-                const IconImage image = ThemeIcon::generic(GenericIcon::application);
-                generic = image.source.isNull() ? QIcon(QPixmap::fromImage(image.pixels)) : image.source;
-            }
-            icon = generic;
-        }
+        QIcon icon = generic;
+        if (QFileInfo(entry.icon).isAbsolute())
+            pictureFiles.append({m_list->count(), entry.icon});
+        else if (const std::optional<IconImage> found = ThemeIcon::find({entry.icon}))
+            icon = found->source.isNull() ? QIcon(QPixmap::fromImage(found->pixels)) : found->source;
         auto* row = new QListWidgetItem(icon, title(entry), m_list);
         row->setToolTip(plainToolTip(entry.id));
         row->setData(entryPathRole, entry.path);
         row->setData(entryIdRole, entry.id);
     }
+    if (!pictureFiles.isEmpty()) readPictureFiles(std::move(pictureFiles));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QString button;
@@ -94,6 +101,27 @@ ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntrie
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     layout->addWidget(buttons);
+}
+
+void ApplicationChooserDialog::readPictureFiles(QList<std::pair<int, QString>> files) {
+    m_picturesReading = true;
+    QThreadPool::globalInstance()->start([dialog = QPointer<ApplicationChooserDialog>(this), files = std::move(files)] {
+        QList<std::pair<int, QImage>> pictures;
+        for (const auto& [row, path] : files)
+            if (QImage picture = platform::readPictureFile(path, ThemeIcon::side); !picture.isNull())
+                pictures.append({row, std::move(picture)});
+        // Applied on the main thread, to the dialog if it is still there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [dialog, pictures = std::move(pictures)] {
+                if (!dialog) return;
+                for (const auto& [row, picture] : pictures)
+                    if (QListWidgetItem* item = dialog->m_list->item(row))
+                        item->setIcon(QIcon(QPixmap::fromImage(picture)));
+                dialog->m_picturesReading = false;
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::vector<DockItem> ApplicationChooserDialog::chosenItems() const {

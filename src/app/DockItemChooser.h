@@ -6,10 +6,12 @@
 #include "panels/kit/SettingsAddItemMenu.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QListWidget;
@@ -36,9 +38,15 @@ public:
     QListWidget& list() const { return *m_list; }
     // The app items of the selected rows, in list order.
     std::vector<DockItem> chosenItems() const;
+    // Whether the pictures that entries name by path are still being read (tests).
+    bool picturesReading() const { return m_picturesReading; }
 
 private:
+    // Reads the picture files of these rows on the pool and sets them as the rows' icons once in.
+    void readPictureFiles(QList<std::pair<int, QString>> files);
+
     QListWidget* m_list;
+    bool m_picturesReading = false;
 };
 
 // Asks for one app, file or folder to add; none when the user cancels.

@@ -2,6 +2,7 @@
 
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
+#include "core/SymbolCatalog.h"
 #include "core/UpdaterState.h"
 #include "settings/ui/window/SettingsWindow.h"
 
@@ -9,6 +10,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPalette>
 
 namespace quayline {
 namespace {
@@ -39,8 +41,9 @@ std::unique_ptr<QMenu> MenuHandler::makeStatusMenu() {
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     menu->addAction(localized("Check for Updates..."), this, &MenuHandler::checkForUpdates);
     menu->addSeparator();
-    QAction* restart = menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), localized("Restart"), this,
-                                       &MenuHandler::restartApp);
+    QAction* restart =
+        menu->addAction(SymbolCatalog::icon(QStringLiteral("arrow.clockwise"), menu->palette().color(QPalette::Text)),
+                        localized("Restart"), this, &MenuHandler::restartApp);
     restart->setToolTip(localized("Restart"));
     QAction* quit = menu->addAction(localized("Quit Quayline Pro"), this, &MenuHandler::quitApp);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -136,9 +136,11 @@ public:
         Q_UNUSED(event);
         return std::nullopt;
     }
-    // The text that names a key to the user ("/" for the slash key, "A" for the A key, "⇧" for either Shift key);
+    // The text that names a key to the user ("/" for the slash key, "A" for the A key, "Shift" for either Shift key);
     // empty when it has none.
     static QString keyDisplayText(quint32 virtualKeyCode);
+    // The key's name, else "Key 102" with its code: what a label shows, so that no key reads as nothing.
+    static QString keyDisplayTextOrCode(quint32 virtualKeyCode);
     // The name of one modifier (a KeyTapModifier bit) on this desktop: "Ctrl", "Alt", "Shift", "Super".
     static QString modifierDisplayName(quint64 modifier);
     // "Ctrl+Alt+K": the modifiers in the order Ctrl, Alt, Shift, Super, then the key's name.

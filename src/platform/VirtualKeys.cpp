@@ -145,11 +145,17 @@ struct KeyName {
 
 // Keys whose name is a symbol rather than the character they type.
 constexpr KeyName fixedNames[] = {
-    {54, u"\u2318"},  {55, u"\u2318"},  {56, u"\u21e7"},       {60, u"\u21e7"},       {58, u"\u2325"},
-    {61, u"\u2325"},  {59, u"\u2303"},  {62, u"\u2303"},       {36, u"\u21a9"},       {51, u"\u232b"},
-    {117, u"\u2326"}, {119, u"\u2198"}, {53, u"\u238b"},       {114, u"?\u20dd"},     {115, u"\u2196"},
-    {48, u"\u21e5"},  {116, u"\u21de"}, {121, u"\u21df"},      {126, u"\u2191"},      {124, u"\u2192"},
-    {125, u"\u2193"}, {123, u"\u2190"}, {71, u"\u2612\u20e3"}, {76, u"\u21a9\u20e3"},
+    {36, u"\u21a9"},  {51, u"\u232b"},   {117, u"\u2326"},      {119, u"\u2198"},
+    {53, u"\u238b"},  {114, u"?\u20dd"}, {115, u"\u2196"},      {48, u"\u21e5"},
+    {116, u"\u21de"}, {121, u"\u21df"},  {126, u"\u2191"},      {124, u"\u2192"},
+    {125, u"\u2193"}, {123, u"\u2190"},  {71, u"\u2612\u20e3"}, {76, u"\u21a9\u20e3"},
+};
+
+// Modifier keys pressed alone read as they do in combinations ("Super", not a symbol the desktop does not print).
+constexpr std::pair<quint32, quint64> modifierKeys[] = {
+    {54, KeyTapModifier::command}, {55, KeyTapModifier::command}, {56, KeyTapModifier::shift},
+    {60, KeyTapModifier::shift},   {58, KeyTapModifier::option},  {61, KeyTapModifier::option},
+    {59, KeyTapModifier::control}, {62, KeyTapModifier::control},
 };
 
 // F1 to F20.
@@ -192,6 +198,8 @@ void KeyTap::refusedKeysChanged() {
 }
 
 QString KeyTap::keyDisplayText(quint32 virtualKeyCode) {
+    for (const auto& [code, modifier] : modifierKeys)
+        if (code == virtualKeyCode) return modifierDisplayName(modifier);
     for (const KeyName& name : fixedNames)
         if (name.code == virtualKeyCode) return QString::fromUtf16(name.text);
     for (std::size_t index = 0; index < functionKeys.size(); ++index)
@@ -227,9 +235,14 @@ QString KeyTap::chordDisplayText(const KeyChord& chord) {
     for (const quint64 modifier :
          {KeyTapModifier::control, KeyTapModifier::option, KeyTapModifier::shift, KeyTapModifier::command})
         if (chord.modifierFlags & modifier) parts << modifierDisplayName(modifier);
-    const QString key = keyDisplayText(chord.keyCode);
-    parts << (key.isEmpty() ? QString(QChar(0xfffd)) : key);
+    parts << keyDisplayTextOrCode(chord.keyCode);
     return parts.join(QLatin1Char('+'));
+}
+
+QString KeyTap::keyDisplayTextOrCode(quint32 virtualKeyCode) {
+    const QString name = keyDisplayText(virtualKeyCode);
+    if (!name.isEmpty()) return name;
+    return QCoreApplication::translate("KeyTap", "Key %1", "Name of a key without a name").arg(virtualKeyCode);
 }
 
 } // namespace platform

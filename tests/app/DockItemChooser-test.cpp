@@ -9,16 +9,30 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quayline {
 namespace {
+
+using namespace std::chrono_literals;
 
 class ApplicationChooserTest : public testing::Test {
 protected:
@@ -59,6 +73,58 @@ TEST_F(ApplicationChooserTest, lists_shown_applications_by_name_and_returns_the_
     EXPECT_EQ(chosen[0], DockItem::app(QStringLiteral("org.example.Atlas"), QStringLiteral("atlas"), std::nullopt,
                                        folder.filePath(QStringLiteral("org.example.Atlas.desktop"))));
     EXPECT_EQ(chosen[1].id(), QStringLiteral("app:org.example.zebra"));
+}
+
+// An icon named by its path is read off the main thread: a FIFO there never stops the list (a watchdog writes to it
+// to free a list that waits on it), and a picture file shows once read.
+TEST_F(ApplicationChooserTest, icons_named_by_path_are_read_off_the_main_thread) {
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString picture = folder.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(picture));
+    const QString fifo = folder.filePath(QStringLiteral("stalls.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    write(QStringLiteral("org.example.Red.desktop"), "Name=Red\nIcon=" + picture.toUtf8() + "\n");
+    write(QStringLiteral("org.example.Stalls.desktop"), "Name=Stalls\nIcon=" + fifo.toUtf8() + "\n");
+    const platform::DesktopEntries withFiles{{folder.path()}, {}};
+
+    std::mutex mutex;
+    std::condition_variable built;
+    bool listed = false;
+    bool freed = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (built.wait_for(lock, 20s, [&] { return listed; })) return;
+        freed = true;
+        if (const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
+    auto dialog = std::make_unique<ApplicationChooserDialog>(withFiles);
+    {
+        std::lock_guard lock(mutex);
+        listed = true;
+    }
+    built.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(freed) << "the list waited on the FIFO";
+
+    QListWidget& list = dialog->list();
+    ASSERT_EQ(list.count(), 5);
+    ASSERT_EQ(list.item(3)->text(), QStringLiteral("Stalls"));
+    QElapsedTimer waited;
+    waited.start();
+    while (dialog->picturesReading() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(dialog->picturesReading());
+    const QImage shown = list.item(2)->icon().pixmap(16, 16).toImage();
+    ASSERT_EQ(list.item(2)->text(), QStringLiteral("Red"));
+    EXPECT_EQ(shown.pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_FALSE(list.item(3)->icon().isNull()) << "the FIFO's entry shows the generic icon";
+
+    // A dialog closed before its pictures are in takes none.
+    dialog = std::make_unique<ApplicationChooserDialog>(withFiles);
+    dialog.reset();
+    QThreadPool::globalInstance()->waitForDone(20000);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(ApplicationChooserTest, one_application_is_asked_for_without_blocking_and_the_completion_runs_once_later) {

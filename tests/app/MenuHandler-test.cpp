@@ -1,10 +1,13 @@
 #include "app/MenuHandler.h"
 
+#include "core/SymbolCatalog.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenu>
+#include <QPalette>
 
 namespace {
 
@@ -23,6 +26,12 @@ TEST(MenuHandler, builds_a_new_status_menu_on_every_call) {
     EXPECT_TRUE(actions[1]->shortcut().isEmpty());
     EXPECT_TRUE(actions[2]->isSeparator());
     EXPECT_EQ(actions[3]->text(), QStringLiteral("Restart"));
+    // Its symbol is the catalogue's, in the menu's text colour.
+    ASSERT_TRUE(quayline::SymbolCatalog::has(QStringLiteral("arrow.clockwise")));
+    EXPECT_EQ(actions[3]->icon().pixmap(16, 16).toImage(),
+              quayline::SymbolCatalog::icon(QStringLiteral("arrow.clockwise"), first->palette().color(QPalette::Text))
+                  .pixmap(16, 16)
+                  .toImage());
     EXPECT_EQ(actions[4]->text(), QStringLiteral("Quit Quayline Pro"));
     EXPECT_EQ(actions[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }

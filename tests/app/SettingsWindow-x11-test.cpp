@@ -102,12 +102,12 @@ protected:
             const QList<WindowGeometry> shown = settingsWindows();
             if (shown.size() == 1) found = shown.front();
             return found.has_value();
-        });
+        }, helperStartTimeout);
         return found;
     }
     // The settings window is the active one (activation may name the window or its frame's client).
     bool settingsWindowIsActive(quint32 window) const {
-        return waitUntil([&] { return activeWindow() == window; });
+        return waitUntil([&] { return activeWindow() == window; }, helperStartTimeout);
     }
 
     // "Settings..." of the status item's menu, as a user picks it: a click on the item, then the first entry.
@@ -135,7 +135,7 @@ protected:
         for (int step = 0; step < position; ++step)
             keys << QStringLiteral("Down");
         ASSERT_TRUE(xdotool(keys << QStringLiteral("Return")));
-        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }));
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, helperStartTimeout));
     }
 
     // The window's inside on the screen (xdotool's geometry counts the decorations' offset twice).
@@ -200,7 +200,7 @@ protected:
             const bool steady = now == listed;
             listed = now;
             return steady;
-        }));
+        }, helperStartTimeout));
         // A click that comes with the pointer's arrival over the row may be taken for its hover alone: it is clicked
         // again until `chosen` shows.
         ASSERT_TRUE(
@@ -260,29 +260,53 @@ protected:
             }
         return right - left + 1;
     }
-    // The gear: the dark symbol that shows on the pill left of all the dock showed `before` (a bottom dock grows
-    // both ways from its centre), once it has stayed put for two looks; in dock coordinates.
-    std::optional<QPoint> gearOnDock(const QImage& before) const {
+    // The dock at rest: its pill's extent the same for three looks in a row (slid in, laid out, its magnification
+    // at rest). Its pixels may never agree: widgets on it animate (a weather sky, a clock's seconds).
+    QImage dockAtRest() const {
+        QImage now;
+        std::optional<QRect> last;
+        int steady = 0;
+        waitUntil(
+            [&] {
+                now = dockPixels();
+                const QRect pill = pillOf(now);
+                steady = !pill.isEmpty() && last == pill ? steady + 1 : 0;
+                last = pill;
+                return steady >= 2;
+            },
+            helperStartTimeout);
+        return steady >= 2 ? now : QImage();
+    }
+    // Where the gear shows on a dock that showed `before`: left of all it showed then (a bottom dock grows both ways
+    // from its centre), in the icons' middle half, where nothing behind the dock shows through.
+    static QRect gearArea(const QImage& before) {
         const QRect pill = pillOf(before);
+        const int left = std::max(0, pill.left() - pill.height());
+        return QRect(left, pill.center().y() - pill.height() / 4, pill.left() - left, pill.height() / 2);
+    }
+    // The gear: the dark symbol in the gear's area, once that area has stayed put for two looks; in dock
+    // coordinates.
+    std::optional<QPoint> gearOnDock(const QImage& before) const {
+        const QRect area = gearArea(before);
         QImage last;
         std::optional<QPoint> found;
-        waitUntil([&] {
-            const QImage now = dockPixels();
-            // The icons' row has stopped moving (the window behind the dock's upper part may not).
-            const QImage row = now.copy(0, pill.center().y() - pill.height() / 4, now.width(), pill.height() / 2);
-            const bool steady = row == last;
-            last = row;
-            if (!steady || now.size() != before.size()) return false;
-            QRect symbol;
-            // The icons' middle half, where nothing behind the dock shows through.
-            for (int y = pill.center().y() - pill.height() / 4; y < pill.center().y() + pill.height() / 4; ++y)
-                for (int x = std::max(0, pill.left() - pill.height()); x < pill.left(); ++x) {
-                    const int grey = qGray(now.pixel(x, y));
-                    if ((now.pixel(x, y) & 0xffffff) != 0 && grey < 120) symbol |= QRect(x, y, 1, 1);
-                }
-            if (!symbol.isEmpty()) found = symbol.center();
-            return found.has_value();
-        });
+        waitUntil(
+            [&] {
+                const QImage now = dockPixels();
+                if (now.size() != before.size()) return false;
+                const QImage seen = now.copy(area);
+                const bool steady = seen == last;
+                last = seen;
+                if (!steady) return false;
+                QRect symbol;
+                for (int y = 0; y < seen.height(); ++y)
+                    for (int x = 0; x < seen.width(); ++x)
+                        if ((seen.pixel(x, y) & 0xffffff) != 0 && qGray(seen.pixel(x, y)) < 120)
+                            symbol |= QRect(x, y, 1, 1);
+                if (!symbol.isEmpty()) found = area.topLeft() + symbol.center();
+                return found.has_value();
+            },
+            helperStartTimeout);
         return found;
     }
 
@@ -295,14 +319,14 @@ protected:
 
 TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the_screen_and_active) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     EXPECT_TRUE(settingsWindows().isEmpty()) << "a first launch opens no window";
 
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
     ASSERT_TRUE(window.has_value()) << "no settings window";
     EXPECT_TRUE(settingsWindowIsActive(window->window));
-    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }, helperStartTimeout));
     // Centred in the screen's area below trayer's strut, decorations included, within a few pixels.
     const QRect frame = geometryOf(session(), window->window)->frame;
     EXPECT_NEAR(frame.center().x(), 640, 16) << frame.x();
@@ -315,8 +339,8 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
 
     // Closed by the window manager (openbox's Alt+F4): the user's close too.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
-    EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
-    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
 }
 
 // A new user's first launch, with nothing in the preference folders: the docks and the status item come up, and
@@ -333,7 +357,7 @@ TEST_F(SettingsWindowRun, a_first_launch_starts_the_docks_and_the_status_item_an
                                                                  geometry->frame.height() >= 520)
             managed << geometry->frame;
     EXPECT_TRUE(managed.isEmpty()) << managed.size() << " windows of the settings window's size";
-    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     EXPECT_TRUE(stored("hasCompletedOnboarding", "None")) << "the onboarding runs once a page offers it";
 }
 
@@ -351,7 +375,7 @@ TEST_P(SettingsWindowReopen, brings_the_open_window_over_a_focused_terminal) {
         QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("80x24+0+40")});
     ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
-    ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }, helperStartTimeout));
 
     if (GetParam() == ReopenWay::overTheBus) {
         ASSERT_TRUE(session().run(QStringLiteral("dbus-send"),
@@ -407,7 +431,7 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
     };
     const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
     // A new user's window opens on the Setup page, which is empty once drawn: no text, nothing lit.
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000 && litBand(shot()).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000 && litBand(shot()).isEmpty(); }, helperStartTimeout));
     const int emptyPage = darkPixels(shot().copy(page));
     const auto switched = [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; };
     const auto lights = [&] { return litBand(shot()).height() >= 30; };
@@ -429,7 +453,7 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
         litShot = shot();
         lit = litBand(litShot);
         return lit.height() >= 30;
-    })) << "no row lit on the page";
+    }, helperStartTimeout)) << "no row lit on the page";
     // A whole row inside the page's viewport, under the title and above the window's bottom, its text showing
     // through the wash.
     EXPECT_GE(lit.top(), 40);
@@ -491,13 +515,13 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     };
     ASSERT_FALSE(recorded()) << "a new user has no key for it";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
-    ASSERT_TRUE(waitUntil(recorded)) << storedPreference(configHome(), key).toStdString();
+    ASSERT_TRUE(waitUntil(recorded, helperStartTimeout)) << storedPreference(configHome(), key).toStdString();
     EXPECT_TRUE(dockShows()) << "recording took the key from the dock's own use";
 
     // Closed, the window gives the key back to the dock.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->window),
                          QStringLiteral("ctrl+w")}));
-    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
     EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout)) << "the dock stayed";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
@@ -530,13 +554,13 @@ TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_us
         const bool steady = now == emptyPage;
         emptyPage = now;
         return steady;
-    }));
+    }, helperStartTimeout));
     QRect row;
     ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
         *inside, QStringLiteral("all-windows switcher"), [&] { return litBand(shot()).height() >= 30; }, row));
     // Once the light has gone: along the row's middle line, from its trailing end, the card, then the badge's
     // capsule up to where the card shows again for a few pixels.
-    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout));
     const auto badgeWidth = [&] {
         const QImage now = shot();
         const int y = row.center().y();
@@ -573,27 +597,22 @@ TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_us
     EXPECT_TRUE(waitUntil([&] {
         width = badgeWidth();
         return std::abs(width - capsule("In Use")) <= 4;
-    })) << "a badge "
+    }, helperStartTimeout)) << "a badge "
         << width << " pixels wide, \"In Use\" takes " << capsule("In Use");
 
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
-    ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }, helperStartTimeout));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")}));
-    EXPECT_TRUE(waitUntil([&] { return activeWindow() && activeWindow() != terminal.window; }))
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() && activeWindow() != terminal.window; }, helperStartTimeout))
         << "openbox's Alt+Tab moved nothing";
 }
 
 TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_the_gear_brings_it_back) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     // The dock as it settles with no window open.
-    QImage before;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = dockPixels();
-        const bool steady = !before.isNull() && now == before;
-        before = now;
-        return steady;
-    }));
+    const QImage before = dockAtRest();
+    ASSERT_FALSE(before.isNull()) << "the dock did not come to rest";
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
     ASSERT_TRUE(window.has_value());
@@ -604,27 +623,30 @@ TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_t
 
     // Iconified by the window manager, the gear brings it back and active.
     ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(window->window)}));
-    ASSERT_TRUE(waitUntil([&] { return isIconic(window->window); }));
+    ASSERT_TRUE(waitUntil([&] { return isIconic(window->window); }, helperStartTimeout));
     const std::optional<QPoint> gearNow = gearOnDock(before);
     ASSERT_TRUE(gearNow.has_value()) << "an iconified window took the gear away";
     const QPoint gearOnScreen = dockWindow(session())->frame.topLeft() + *gearNow;
-    // Hovered, the gear lights up; then the click.
-    const QImage unlit = dockPixels();
+    // Hovered, the gear lights up (in its own area: widgets elsewhere on the dock change by themselves); then the
+    // click.
+    const QImage unlit = dockPixels().copy(gearArea(before));
     ASSERT_TRUE(
         xdotool({QStringLiteral("mousemove"), QString::number(gearOnScreen.x()), QString::number(gearOnScreen.y())}));
-    EXPECT_TRUE(waitUntil([&] { return dockPixels() != unlit; })) << "the gear did not light up";
+    EXPECT_TRUE(waitUntil([&] { return dockPixels().copy(gearArea(before)) != unlit; }, helperStartTimeout))
+        << "the gear did not light up";
 
     ASSERT_TRUE(clickAt(session(), gearOnScreen));
-    EXPECT_TRUE(waitUntil([&] { return !isIconic(window->window); })) << "still iconified";
+    EXPECT_TRUE(waitUntil([&] { return !isIconic(window->window); }, helperStartTimeout)) << "still iconified";
     EXPECT_TRUE(settingsWindowIsActive(window->window));
 
     // Closed, the gear goes.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->window),
                          QStringLiteral("ctrl+w")}));
-    EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
-    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }));
+    EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     const int row = pillOf(before).center().y();
-    EXPECT_TRUE(waitUntil([&] { return widthAtRow(dockPixels(), row) == widthAtRow(before, row); }))
+    EXPECT_TRUE(waitUntil([&] { return widthAtRow(dockPixels(), row) == widthAtRow(before, row); },
+                          helperStartTimeout))
         << "the gear stayed";
 }
 
@@ -684,7 +706,7 @@ TEST_P(SettingsWindowScheme, the_window_draws_in_the_chosen_scheme) {
     EXPECT_TRUE(waitUntil([&] {
         grey = meanGrey();
         return GetParam().dark ? grey < 90 : grey > 170;
-    })) << grey;
+    }, helperStartTimeout)) << grey;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,

@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNameCase{"f12", 111, u"F12"}, KeyNameCase{"f13", 105, u"F13"}, KeyNameCase{"f20", 90, u"F20"},
                       KeyNameCase{"keypad_8", 91, u"8\u20e3"}, KeyNameCase{"keypad_minus", 78, u"-\u20e3"},
                       KeyNameCase{"keypad_clear", 71, u"\u2612\u20e3"}, KeyNameCase{"help", 114, u"?\u20dd"},
-                      KeyNameCase{"right_shift", 60, u"\u21e7"}, KeyNameCase{"left_command", 55, u"\u2318"},
-                      KeyNameCase{"right_option", 61, u"\u2325"}, KeyNameCase{"right_control", 62, u"\u2303"},
+                      KeyNameCase{"right_shift", 60, u"Shift"}, KeyNameCase{"left_command", 55, u"Super"},
+                      KeyNameCase{"right_option", 61, u"Alt"}, KeyNameCase{"right_control", 62, u"Ctrl"},
                       KeyNameCase{"caps_lock_has_no_name", 57, u""}, KeyNameCase{"forward_delete", 117, u"\u2326"},
                       KeyNameCase{"page_down", 121, u"\u21df"}, KeyNameCase{"no_key_at_that_code", 52, u""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -54,8 +54,10 @@ TEST(KeyTapChordText, names_modifiers_in_a_fixed_order_before_the_key) {
               QStringLiteral("Ctrl+Alt+K"));
     EXPECT_EQ(KeyTap::chordDisplayText({48, KeyTapModifier::command | KeyTapModifier::shift}),
               QStringLiteral("Shift+Super+\u21e5"));
-    EXPECT_EQ(KeyTap::chordDisplayText({52, KeyTapModifier::option}), QStringLiteral("Alt+\ufffd"))
-        << "a code without a key still reads as a combination";
+    EXPECT_EQ(KeyTap::chordDisplayText({52, KeyTapModifier::option}), QStringLiteral("Alt+Key 52"))
+        << "a code without a key still reads as a combination, by its number";
+    EXPECT_EQ(KeyTap::chordDisplayText({59, KeyTapModifier::control}), QStringLiteral("Ctrl+Ctrl"))
+        << "a modifier as the key reads as the modifiers do";
 }
 
 } // namespace

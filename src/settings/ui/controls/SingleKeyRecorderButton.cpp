@@ -25,8 +25,7 @@ void SingleKeyRecorderButton::setKeyCode(std::optional<std::uint16_t> keyCode) {
 }
 
 QString SingleKeyRecorderButton::keyName(std::uint16_t keyCode) {
-    const QString name = platform::KeyTap::keyDisplayText(keyCode);
-    return name.isEmpty() ? QString(QChar(0xfffd)) : name;
+    return platform::KeyTap::keyDisplayTextOrCode(keyCode);
 }
 
 QString SingleKeyRecorderButton::idleTitle() const {

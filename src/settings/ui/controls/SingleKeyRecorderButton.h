@@ -27,7 +27,7 @@ public:
 
     QSize sizeHint() const override { return {96, 24}; }
 
-    // The name shown for a key: the modifier symbols, else the desktop's name of the key, else U+FFFD.
+    // The name shown for a key: the desktop's name of the key ("Shift" for a modifier), else its code.
     static QString keyName(std::uint16_t keyCode);
 
 protected:

@@ -13,6 +13,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace quayline {
@@ -61,7 +62,7 @@ DiagnosticsSection::DiagnosticsSection(std::function<void()> markAllSettingsSeen
     addRow(m_logging);
 
     //: Settings control title
-    m_exportButton = new tunewell::SettingsSecondaryButton(text("Export"), [] { exportLog(); });
+    m_exportButton = new tunewell::SettingsSecondaryButton(text("Export"), [this] { exportLog(); });
     //: Settings control title
     addRow(new tunewell::SettingsRow(text("Export Logs"),
                                      //: Settings control description
@@ -87,6 +88,7 @@ void DiagnosticsSection::setSavePanel(SavePanel panel) {
 }
 
 void DiagnosticsSection::exportLog() {
+    if (m_exportButton->isLoading()) return; // one copy at a time
     if (!DebugLogger::logFilePath()) {
         //: Settings alert title
         showAlert(QMessageBox::Information, text("No Logs Available"),
@@ -98,9 +100,21 @@ void DiagnosticsSection::exportLog() {
     if (!panel) return;
     const std::optional<QString> destination = panel(QLatin1String(exportedLogName));
     if (!destination || destination->isEmpty()) return;
-    if (const auto failure = DebugLogger::exportLog(*destination))
-        //: Settings alert title
-        showAlert(QMessageBox::Warning, text("Logs Not Exported"), *failure);
+    // The copy and its syncs run on the pool: the chosen folder may be slow or remote, and the dock must not wait.
+    m_exportButton->setLoading(true);
+    QThreadPool::globalInstance()->start([section = QPointer<DiagnosticsSection>(this), target = *destination] {
+        const std::optional<QString> failure = DebugLogger::exportLog(target);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [section, failure] {
+                if (section) section->m_exportButton->setLoading(false);
+                // Said also when the window has closed meanwhile: the user asked for the copy.
+                if (failure)
+                    //: Settings alert title
+                    showAlert(QMessageBox::Warning, text("Logs Not Exported"), *failure);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace quayline

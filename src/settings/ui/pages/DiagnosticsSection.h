@@ -34,9 +34,9 @@ public:
     // The application's save panel, installed once at start; without one, exporting asks nothing and saves nothing.
     static void setSavePanel(SavePanel panel);
 
-    // With no log file: the alert "No Logs Available" and no panel. Otherwise the panel, then the copy; a copy
-    // that fails keeps what stood at the chosen place and says why in an alert.
-    static void exportLog();
+    // With no log file: the alert "No Logs Available" and no panel. Otherwise the panel, then the copy on the pool,
+    // the button busy until it is in; a copy that fails keeps what stood at the chosen place and says why in an alert.
+    void exportLog();
 
     tunewell::SettingsToggle* loggingToggle() const { return m_logging; }
     tunewell::SettingsSecondaryButton* exportButton() const { return m_exportButton; }

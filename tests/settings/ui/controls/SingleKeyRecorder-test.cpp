@@ -171,11 +171,13 @@ TEST_P(SingleKeyNames, read_as_the_button_shows_them) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SingleKeyNames,
-                         ::testing::Values(KeyNameCase{"right_shift", 60, u"\u21e7"},
-                                           KeyNameCase{"left_control", 59, u"\u2303"},
-                                           KeyNameCase{"space", 49, u"Space"}, KeyNameCase{"home", 115, u"\u2196"},
+                         ::testing::Values(KeyNameCase{"right_shift", 60, u"Shift"},
+                                           KeyNameCase{"left_control", 59, u"Ctrl"},
+                                           KeyNameCase{"right_command", 54, u"Super"},
+                                           KeyNameCase{"left_option", 58, u"Alt"}, KeyNameCase{"space", 49, u"Space"},
+                                           KeyNameCase{"home", 115, u"\u2196"},
                                            KeyNameCase{"keypad_equals", 81, u"=\u20e3"}, KeyNameCase{"f17", 64, u"F17"},
-                                           KeyNameCase{"no_key_there", 102, u"\ufffd"}),
+                                           KeyNameCase{"no_key_there", 102, u"Key 102"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

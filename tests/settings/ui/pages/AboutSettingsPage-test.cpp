@@ -14,6 +14,7 @@
 #include "settings/ui/pages/UpdateSection.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "support/ScopedFilePermissionsObeyed.h"
+#include "support/ScopedPoolFilePermissionsObeyed.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsButton.h"
 #include "tunewell/SettingsKit.h"
@@ -27,6 +28,7 @@
 #include "BuildInfo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -124,6 +126,17 @@ protected:
         ASSERT_TRUE(m_desktop.settle());
     }
 
+    // Clicks Export: a copy, if one starts, runs off the main thread with the button busy until it is in.
+    void exportWith(DiagnosticsSection& section) {
+        section.exportButton()->click();
+        if (!section.exportButton()->isLoading()) return;
+        QElapsedTimer waited;
+        waited.start();
+        while (section.exportButton()->isLoading() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(section.exportButton()->isLoading()) << "the copy did not finish";
+    }
+
     static QByteArray contentsOf(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -196,6 +209,11 @@ TEST_F(AboutPageTest, export_saves_the_log_where_the_panel_says_and_a_failure_ke
 
     m_panelAnswer = m_home + QStringLiteral("/support.log");
     section.exportButton()->click();
+    // The click returns with the copy under way on the pool; a second one meanwhile asks nothing.
+    EXPECT_TRUE(section.exportButton()->isLoading());
+    section.exportButton()->click();
+    EXPECT_EQ(m_proposedNames.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(exportWith(section));
     EXPECT_TRUE(m_alerts.empty());
     EXPECT_TRUE(contentsOf(*m_panelAnswer).contains("VovudidaZov Session Start"));
 
@@ -209,8 +227,10 @@ TEST_F(AboutPageTest, export_saves_the_log_where_the_panel_says_and_a_failure_ke
     }
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0500), 0);
     {
+        // The copy runs on the pool, which obeys them too.
+        const test::ScopedPoolFilePermissionsObeyed poolAsAnyUser;
         const test::ScopedFilePermissionsObeyed asAnyUser;
-        section.exportButton()->click();
+        ASSERT_NO_FATAL_FAILURE(exportWith(section));
     }
     ::chmod(QFile::encodeName(locked).constData(), 0700);
     ASSERT_EQ(m_alerts.size(), 1u);
