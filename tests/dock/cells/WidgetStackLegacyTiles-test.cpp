@@ -170,9 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"weather_without_platform", "weather", Missing::platform, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without a forecast the weather tile shows the clear-day scene at 0.4 without text, over its whole card up to the
-// card's corners, with the sun's glow high on the trailing side once its loop is drawn; on a grey card no pixel
-// inside is the card's.
+// Without a forecast the weather tile shows the clear-day sky at 0.4 without text, over its whole card up to the
+// card's corners, drawn still (no loop plays for it); on a grey card no pixel inside is the card's.
 TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clear_day_sky_to_the_cards_corners) {
     const QColor card(60, 60, 60);
     QWindow window;
@@ -193,7 +192,7 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
         weather.visibility().attach(&window); // the sky is drawn once the tile is seen
         ASSERT_TRUE(QTest::qWaitFor([&] { return weather.visibility().isVisible(); }));
         desktop.settle();
-        ASSERT_TRUE(weather.scene().scene()->view().hasFrames());
+        EXPECT_EQ(weather.scene().scene(), nullptr) << "a loop plays for the placeholder";
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(card);
         {
@@ -213,8 +212,6 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
         EXPECT_TRUE(near(bottom, mixed(gradientColors(WeatherSky::clearDay)[1]))) << bottom.name().toStdString();
         const QColor top = image.pixelColor(12, 1);
         EXPECT_TRUE(near(top, mixed(gradientColors(WeatherSky::clearDay)[0]))) << top.name().toStdString();
-        const QColor sun = image.pixelColor(int(0.75 * size.width()), int(0.2 * size.height()));
-        EXPECT_GT(sun.red(), top.red() + 15) << "the sun's glow";
         int cardPixels = 0;
         for (int y = 3; y < size.height() - 3; ++y)
             for (int x = 3; x < size.width() - 3; ++x)

@@ -149,6 +149,12 @@ TEST_F(X11WorkspaceTest, a_listed_window_that_is_gone_is_read_once_however_often
         m_x->dispatchPendingEvents();
         QCoreApplication::processEvents();
     }
+    // The changes reach the workspace through the connection's reader thread: wait for the read they cause, then
+    // let the rest of them through before counting.
+    EXPECT_TRUE(waitUntil([&] { return m_workspace->clientReads() - before >= 1; }));
+    m_x->sync();
+    m_x->dispatchPendingEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_workspace->clientReads() - before, 1);
     listed.removeAll(gone);
     xcb_change_property(m_x->connection(), XCB_PROP_MODE_REPLACE, m_x->rootWindow(), clientList, XCB_ATOM_WINDOW, 32,

@@ -21,7 +21,7 @@ namespace {
 
 class WeatherTileProgramX11Test : public test::ProgramDockTest {};
 
-TEST_F(WeatherTileProgramX11Test, the_weather_tile_shows_a_moving_sky_and_a_click_opens_its_panel) {
+TEST_F(WeatherTileProgramX11Test, without_a_forecast_the_weather_tile_shows_its_faded_sky_and_a_click_opens_its_panel) {
     const QString window = launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
                                   "\"widgetIds\": [\"weather\"]}']");
     ASSERT_FALSE(window.isEmpty());
@@ -30,11 +30,11 @@ TEST_F(WeatherTileProgramX11Test, the_weather_tile_shows_a_moving_sky_and_a_clic
         bar = test::drawnPart(session(), window);
         return bar && bar->width() > bar->height();
     }));
-    const QPoint tile(bar->left() + bar->height() / 2, bar->center().y());
-    // Around the sun's glow, high on the tile's trailing side.
+    const QPoint tile = test::firstItemCentre(*bar);
+    // High on the tile's trailing side.
     const QRect glow(tile.x(), bar->top() + 4, bar->height() / 2 - 4, bar->height() / 3);
 
-    // The clear-day sky's blue shows in the tile once its loop is drawn, and one grab differs from the next.
+    // The clear-day sky's blue shows in the tile, faded and still: no build of the tests names a weather service.
     ASSERT_TRUE(test::waitUntil(
         [&] {
             const QImage screen = test::grabRootWindow(session());
@@ -48,16 +48,6 @@ TEST_F(WeatherTileProgramX11Test, the_weather_tile_shows_a_moving_sky_and_a_clic
         },
         test::helperStartTimeout))
         << "the sky is on the tile";
-    QImage previous = test::grabRootWindow(session()).copy(glow);
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            const QImage next = test::grabRootWindow(session()).copy(glow);
-            const bool moved = test::differingPixels(previous, next) > 0;
-            previous = next;
-            return moved;
-        },
-        20s))
-        << "the sun's glow pulses";
 
     const QSet<QString> before = visibleWindows();
     ASSERT_TRUE(
