@@ -209,8 +209,8 @@ protected:
             << "the hit was not chosen";
     }
     // Chooses the one hit of `query` to scroll its row into view (`chosen` tells that the choice took), lets the page
-    // come to rest, and chooses it again to light the row where it rests; `row` is its lit band in `inside`.
-    void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row) {
+    // come to rest, and chooses it again to light the row where it rests.
+    void chooseTheHitAgainOnceAtRest(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
         const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
         ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, chosen));
         QElapsedTimer sinceChoice;
@@ -224,6 +224,11 @@ protected:
             return steady;
         }, helperStartTimeout)) << "the page did not come to rest";
         ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 30; }));
+    }
+    // As `chooseTheHitAgainOnceAtRest`; `row` is the lit band in `inside` once it holds still.
+    void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row) {
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, query, chosen));
         ASSERT_TRUE(waitUntil([&] {
             const QRect now = litBand(shot());
             const bool steady = now == row;
@@ -434,19 +439,7 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
     ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000 && litBand(shot()).isEmpty(); }, helperStartTimeout));
     const int emptyPage = darkPixels(shot().copy(page));
     const auto switched = [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; };
-    const auto lights = [&] { return litBand(shot()).height() >= 30; };
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden"), switched));
-    QElapsedTimer sinceChoice;
-    sinceChoice.start();
-    QImage settled;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = shot();
-        // The same hit again is news only once the first request has lapsed and its light has gone.
-        const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
-        settled = now;
-        return steady;
-    }, helperStartTimeout)) << "the page did not come to rest";
-    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("toggle dock hidden"), lights));
+    ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, QStringLiteral("toggle dock hidden"), switched));
     QRect lit;
     QImage litShot;
     ASSERT_TRUE(waitUntil([&] {
