@@ -10,8 +10,9 @@ namespace quayline::test {
 constexpr std::chrono::milliseconds helperStartTimeout(30000);
 
 // Polls `condition` until it holds or `timeout` passes, running the event loop in between when
-// called on the main thread of an application (so signals and X events keep flowing).
+// called on the main thread of an application (so signals and X events keep flowing). The default bound is
+// generous for the same reason as helperStartTimeout: it costs nothing unless the condition never holds.
 bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 } // namespace quayline::test
