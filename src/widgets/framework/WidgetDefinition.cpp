@@ -30,7 +30,8 @@ WidgetDefinition::ApplicationLookup currentLookup() {
 QUrl applicationOr(const char* bundleIdentifier, const char* fallback) {
     const WidgetDefinition::ApplicationLookup lookup = currentLookup();
     if (lookup)
-        if (const auto application = lookup(QString::fromLatin1(bundleIdentifier)); application && !application->path.isEmpty())
+        if (const auto application = lookup(QString::fromLatin1(bundleIdentifier));
+            application && !application->path.isEmpty())
             return QUrl::fromLocalFile(application->path);
     return QUrl(QString::fromLatin1(fallback));
 }
@@ -58,34 +59,36 @@ WidgetDefinition entry(const char* id, const char* name, const char* symbol, std
 
 } // namespace
 
-const std::vector<WidgetDefinition>& WidgetDefinition::legacyCatalogue() {
+std::vector<WidgetDefinition> WidgetDefinition::makeLegacyCatalogue() {
     using C = BuiltInWidgetCategory;
-    static const std::vector<WidgetDefinition> catalogue = [] {
-        const QUrl calendar = applicationOr("com.apple.iCal", "ical://");
-        //: Widget name
-        return std::vector<WidgetDefinition>{
-            entry("clock", QT_TRANSLATE_NOOP("Quayline", "Clock"), "clock", applicationOr("com.apple.clock", "clock://"),
-                  false, C::clocks),
-            entry("calendar", QT_TRANSLATE_NOOP("Quayline", "Calendar"), "calendar", calendar, false, C::calendar),
-            entry("dailyAgenda", QT_TRANSLATE_NOOP("Quayline", "Daily Agenda"), "list.bullet.rectangle", calendar, false,
-                  C::calendar),
-            entry("battery", QT_TRANSLATE_NOOP("Quayline", "Battery"), "battery.100", std::nullopt, false, C::system),
-            entry("weather", QT_TRANSLATE_NOOP("Quayline", "Weather"), "cloud.sun.fill", QUrl(QStringLiteral("weather://")),
-                  false, C::weather),
-            entry("nowPlaying", QT_TRANSLATE_NOOP("Quayline", "Now Playing"), "music.note", std::nullopt, false, C::media),
-            entry("trash", QT_TRANSLATE_NOOP("Quayline", "Trash"), "trash", std::nullopt, true, C::files),
-            entry("fileTray", QT_TRANSLATE_NOOP("Quayline", "File Tray"), "tray.and.arrow.down", std::nullopt, true,
-                  C::files),
-            entry("airDrop", QT_TRANSLATE_NOOP("Quayline", "AirDrop"), "antenna.radiowaves.left.and.right", std::nullopt,
-                  true, C::files),
-            entry("showDesktop", QT_TRANSLATE_NOOP("Quayline", "Show Desktop"), "window.awning", std::nullopt, false,
-                  C::utilities),
-            entry("controlPanelActions", QT_TRANSLATE_NOOP("Quayline", "Quick Actions"), "square.grid.2x2", std::nullopt,
-                  false, C::utilities),
-            entry("audioDevice", QT_TRANSLATE_NOOP("Quayline", "Audio Device"), "speaker.wave.2.fill", std::nullopt,
-                  false, C::media),
-        };
-    }();
+    const QUrl calendar = applicationOr("com.apple.iCal", "ical://");
+    //: Widget name
+    return std::vector<WidgetDefinition>{
+        entry("clock", QT_TRANSLATE_NOOP("Quayline", "Clock"), "clock", applicationOr("com.apple.clock", "clock://"),
+              false, C::clocks),
+        entry("calendar", QT_TRANSLATE_NOOP("Quayline", "Calendar"), "calendar", calendar, false, C::calendar),
+        entry("dailyAgenda", QT_TRANSLATE_NOOP("Quayline", "Daily Agenda"), "list.bullet.rectangle", calendar, false,
+              C::calendar),
+        entry("battery", QT_TRANSLATE_NOOP("Quayline", "Battery"), "battery.100", std::nullopt, false, C::system),
+        entry("weather", QT_TRANSLATE_NOOP("Quayline", "Weather"), "cloud.sun.fill", QUrl(QStringLiteral("weather://")),
+              false, C::weather),
+        entry("nowPlaying", QT_TRANSLATE_NOOP("Quayline", "Now Playing"), "music.note", std::nullopt, false, C::media),
+        entry("trash", QT_TRANSLATE_NOOP("Quayline", "Trash"), "trash", std::nullopt, true, C::files),
+        entry("fileTray", QT_TRANSLATE_NOOP("Quayline", "File Tray"), "tray.and.arrow.down", std::nullopt, true,
+              C::files),
+        entry("airDrop", QT_TRANSLATE_NOOP("Quayline", "AirDrop"), "antenna.radiowaves.left.and.right", std::nullopt,
+              true, C::files),
+        entry("showDesktop", QT_TRANSLATE_NOOP("Quayline", "Show Desktop"), "window.awning", std::nullopt, false,
+              C::utilities),
+        entry("controlPanelActions", QT_TRANSLATE_NOOP("Quayline", "Quick Actions"), "square.grid.2x2", std::nullopt,
+              false, C::utilities),
+        entry("audioDevice", QT_TRANSLATE_NOOP("Quayline", "Audio Device"), "speaker.wave.2.fill", std::nullopt, false,
+              C::media),
+    };
+}
+
+const std::vector<WidgetDefinition>& WidgetDefinition::legacyCatalogue() {
+    static const std::vector<WidgetDefinition> catalogue = makeLegacyCatalogue();
     return catalogue;
 }
 
@@ -116,8 +119,8 @@ const WidgetDefinition* WidgetDefinition::builtIn(const QString& id) {
 }
 
 WidgetDefinition WidgetDefinition::fromModule(const BuiltInWidgetModule& module) {
-    return {module.id(), module.name(), module.symbol(), std::nullopt, module.hostsDropTarget(), module.category(),
-            module.keywords()};
+    return {module.id(),       module.name(),    module.symbol(), std::nullopt, module.hostsDropTarget(),
+            module.category(), module.keywords()};
 }
 
 std::optional<QUrl> WidgetDefinition::settingsProgram(const QString& typeId) {

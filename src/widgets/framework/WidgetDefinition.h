@@ -32,6 +32,8 @@ struct WidgetDefinition {
 
     // The twelve tiles the stack tile draws itself, built once per process.
     static const std::vector<WidgetDefinition>& legacyCatalogue();
+    // The same tiles built now, with the application lookup installed at this moment.
+    static std::vector<WidgetDefinition> makeLegacyCatalogue();
     // The fixed catalogue followed by one definition per registered module, built once per process;
     // marketplace widgets are not in it.
     static const std::vector<WidgetDefinition>& allBuiltIn();

@@ -59,7 +59,8 @@ TEST(WidgetDefinitionTest, installed_clock_and_calendar_apps_are_opened_by_their
         if (id == QLatin1String("com.apple.iCal")) return platform::InstalledApplication{id, "/apps/cal.desktop", "Cal"};
         return std::nullopt;
     });
-    const auto& catalogue = WidgetDefinition::legacyCatalogue();
+    // Built now: the process-wide catalogue may have been built by an earlier test, before this lookup.
+    const std::vector<WidgetDefinition> catalogue = WidgetDefinition::makeLegacyCatalogue();
     EXPECT_EQ(catalogue[0].actionURL, QUrl(QStringLiteral("clock://")));
     EXPECT_EQ(catalogue[1].actionURL, QUrl::fromLocalFile(QStringLiteral("/apps/cal.desktop")));
     EXPECT_EQ(catalogue[2].actionURL, catalogue[1].actionURL);
