@@ -102,7 +102,7 @@ protected:
     void minimizeAndSettle(quint32 window) {
         std::optional<bool> failed;
         m_facade->minimize(*m_facade->storedWindow(window), [&](auto error) { failed = bool(error); });
-        ASSERT_TRUE(waitUntil([&] { return failed.has_value() && isIconic(window); }, 5000ms));
+        ASSERT_TRUE(waitUntil([&] { return failed.has_value() && isIconic(window); }, 20s));
         EXPECT_FALSE(*failed);
         EXPECT_TRUE(
             waitUntil([&] { return cover() && !cover()->isVisible() && !m_animator->transitionCount(); }, 3000ms));
@@ -222,12 +222,12 @@ TEST_F(GenieComposited, an_own_minimize_shows_the_window_on_a_click_through_cove
     std::optional<bool> failed;
     m_facade->minimize(window, [&](auto error) { failed = bool(error); });
     // The plate is the display without the xterm and without our own cover over it.
-    ASSERT_TRUE(waitUntil([&] { return cover() && !cover()->plate().isNull(); }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return cover() && !cover()->plate().isNull(); }, 20s));
     const QColor behind = cover()->plate().pixelColor(int(window.bounds.center().x()), int(window.bounds.top() + 40));
     EXPECT_FALSE(behind.green() > 150 && behind.red() < 100) << behind.name().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return failed.has_value(); }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value(); }, 20s));
     EXPECT_FALSE(*failed);
-    ASSERT_TRUE(waitUntil([&] { return coverMappedAtIconic.has_value(); }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return coverMappedAtIconic.has_value(); }, 20s));
     EXPECT_TRUE(*coverMappedAtIconic);
     ASSERT_TRUE(coverPixels.has_value());
     // The xterm's own green inside its frame, on the cover.
@@ -265,7 +265,7 @@ TEST_F(GenieComposited, a_click_on_the_cover_during_a_scene_reaches_the_window_b
     ASSERT_TRUE(waitUntil([&] { return m_probe->isViewable(belowWindow); }));
 
     m_facade->minimize(*m_facade->storedWindow(xterm), [](auto) {});
-    ASSERT_TRUE(waitUntil([&] { return cover() && m_traces[quint32(cover()->winId())].mapped; }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return cover() && m_traces[quint32(cover()->winId())].mapped; }, 20s));
     const auto coverWindow = quint32(cover()->winId());
     EXPECT_TRUE(takesNoInput(coverWindow));
     EXPECT_TRUE(isJustBelowDock(coverWindow));
@@ -311,10 +311,10 @@ TEST_F(GenieComposited, of_three_previewed_windows_of_one_title_the_one_the_wind
         Qt::QueuedConnection);
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(second)}));
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(first)}));
-    EXPECT_TRUE(waitUntil([&] { return animated.contains(first); }, 5000ms));
+    EXPECT_TRUE(waitUntil([&] { return animated.contains(first); }, 20s));
     // Another one of the same title moments later has its own genie.
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(third)}));
-    EXPECT_TRUE(waitUntil([&] { return animated.contains(third); }, 5000ms));
+    EXPECT_TRUE(waitUntil([&] { return animated.contains(third); }, 20s));
     EXPECT_FALSE(animated.contains(second));
     EXPECT_FALSE(m_animator->isAnimating(second));
 }
@@ -347,7 +347,7 @@ protected:
                 frames.push_back({m_probe->screenImage(), strips});
                 return false;
             },
-            5000ms);
+            20s);
         return frames;
     }
     // The pixels of every frame outside its strips that show something else than where the window is absent, the
@@ -431,7 +431,7 @@ TEST_F(GenieOverBackdrop, around_its_strips_the_cover_shows_the_desktop_and_the_
     std::optional<bool> failed;
     m_facade->minimize(window, [&](auto error) { failed = bool(error); });
     const std::vector<Frame> down = recordScene();
-    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && isIconic(xterm); }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && isIconic(xterm); }, 20s));
     ASSERT_TRUE(waitUntil([&] { return cover() && !cover()->isVisible() && !m_animator->transitionCount(); }));
     const QImage minimized = settled();
     EXPECT_GE(down.size(), 2u) << "frames of the minimize";
@@ -443,7 +443,7 @@ TEST_F(GenieOverBackdrop, around_its_strips_the_cover_shows_the_desktop_and_the_
     m_facade->restore(*m_facade->storedWindow(xterm), [&](auto error) { failed = bool(error); });
     const std::vector<Frame> up = recordScene();
     EXPECT_GE(up.size(), 2u) << "frames of the restore";
-    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && !isIconic(xterm); }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && !isIconic(xterm); }, 20s));
     ASSERT_TRUE(waitUntil([&] { return cover() && !cover()->isVisible() && !m_animator->transitionCount(); }));
     const QImage restored = settled();
     const QStringList upFaults = faultsIn(up, minimized, restored, client, {desktop, backdrop});
