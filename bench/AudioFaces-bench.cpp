@@ -33,7 +33,7 @@ void BM_AudioFaceMemoryPerInstance(benchmark::State& state) {
     BuiltInWidgetRegistry::registerSharedModule(micMute);
     BuiltInWidgetRegistry::registerSharedModule(voiceMemo);
     BuiltInWidgetRegistry::registerSharedModule(backgroundSounds);
-    const QString typeId = state.range(0) == 1 ? voiceMemo.id()
+    const QString typeId = state.range(0) == 1   ? voiceMemo.id()
                            : state.range(0) == 2 ? backgroundSounds.id()
                                                  : micMute.id();
     StackHeap heap;

@@ -21,8 +21,8 @@ QHash<QString, QList<CalendarFamilyReminder>>& cache() {
 } // namespace
 
 CalendarFamilyLiveReminders::CalendarFamilyLiveReminders(QString listFilter, std::optional<QString> cacheKey,
-                                               WidgetVisibilityView& visibility, const platform::Clock& clock,
-                                               platform::Scheduler& scheduler, QObject* parent)
+                                                         WidgetVisibilityView& visibility, const platform::Clock& clock,
+                                                         platform::Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_listFilter(std::move(listFilter))
     , m_cacheKey(std::move(cacheKey))

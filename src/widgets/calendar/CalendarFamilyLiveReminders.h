@@ -30,7 +30,8 @@ public:
     static constexpr double refreshInterval = 1800;
 
     CalendarFamilyLiveReminders(QString listFilter, std::optional<QString> cacheKey, WidgetVisibilityView& visibility,
-                           const platform::Clock& clock, platform::Scheduler& scheduler, QObject* parent = nullptr);
+                                const platform::Clock& clock, platform::Scheduler& scheduler,
+                                QObject* parent = nullptr);
     ~CalendarFamilyLiveReminders() override;
 
     // None until first seen, or without the calendar family.

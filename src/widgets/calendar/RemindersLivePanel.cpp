@@ -20,7 +20,7 @@ RemindersLivePanel::RemindersLivePanel(const BuiltInWidgetContext& context, Remi
     actions.dismiss = std::move(dismiss);
     if (const std::optional<CalendarFamilyTimers> timers = CalendarFamilyTimers::of(context.services)) {
         m_reminders = new CalendarFamilyLiveReminders(listFilter, std::nullopt, *m_visibility, *timers->clock,
-                                                 *timers->scheduler, this);
+                                                      *timers->scheduler, this);
         connect(m_reminders, &CalendarFamilyLiveReminders::changed, this, &RemindersLivePanel::update);
         actions.onToggle = [this](const CalendarFamilyReminder& reminder) {
             if (CalendarFamilyReminderLoader* loader = m_reminders->loader())

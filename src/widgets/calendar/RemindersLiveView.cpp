@@ -17,7 +17,7 @@ RemindersLiveView::RemindersLiveView(const BuiltInWidgetContext& context, Remind
     const std::optional<CalendarFamilyTimers> timers = CalendarFamilyTimers::of(context.services);
     if (!timers) return;
     m_reminders = new CalendarFamilyLiveReminders(listFilter, context.instanceId, visibility(), *timers->clock,
-                                             *timers->scheduler, this);
+                                                  *timers->scheduler, this);
     connect(m_reminders, &CalendarFamilyLiveReminders::changed, this, &BuiltInWidgetFace::repaintRequested);
 }
 

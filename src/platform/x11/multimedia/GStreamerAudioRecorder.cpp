@@ -35,7 +35,8 @@ bool initialiseGStreamer() {
 
 GstElement* makeElement(const char* factory) {
     GstElement* element = gst_element_factory_make(factory, nullptr);
-    if (!element) qWarning().noquote() << "Audio: the GStreamer element" << factory << "is missing, memos do not record";
+    if (!element)
+        qWarning().noquote() << "Audio: the GStreamer element" << factory << "is missing, memos do not record";
     return element;
 }
 
@@ -91,7 +92,8 @@ private:
                 if (element) gst_object_unref(gst_object_ref_sink(element));
             return false;
         }
-        GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 44100, "channels", G_TYPE_INT, 1, nullptr);
+        GstCaps* caps =
+            gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 44100, "channels", G_TYPE_INT, 1, nullptr);
         g_object_set(format, "caps", caps, nullptr);
         gst_caps_unref(caps);
         g_object_set(sink, "location", QFile::encodeName(m_path).constData(), nullptr);
@@ -129,7 +131,8 @@ private:
     static GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data) {
         auto* self = static_cast<Recording*>(data);
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
-            QMetaObject::invokeMethod(self, [self] { self->ended(true); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self, [self] { self->ended(true); }, Qt::QueuedConnection);
         } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
             GError* error = nullptr;
             gst_message_parse_error(message, &error, nullptr);
