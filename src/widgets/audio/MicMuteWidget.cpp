@@ -3,7 +3,7 @@
 #include "core/SafeLocalizedFormat.h"
 #include "widgets/audio/MicMuteLiveView.h"
 #include "widgets/audio/MicMuteModel.h"
-#include "widgets/audio/MicMutePanel.h"
+#include "widgets/audio/MicMuteLivePanel.h"
 
 #include <QCoreApplication>
 

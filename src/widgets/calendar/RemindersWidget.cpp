@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "widgets/calendar/CalendarFaceText.h"
 #include "widgets/calendar/CalendarFamilyEvent.h"
+#include "widgets/calendar/CalendarFamilyLiveReminders.h"
+#include "widgets/calendar/RemindersLivePanel.h"
 #include "widgets/calendar/RemindersLiveView.h"
 
 #include <QCoreApplication>
@@ -88,7 +90,7 @@ QWidget* RemindersWidget::panelView(const BuiltInWidgetContext& context, std::fu
 
 std::optional<QString> RemindersWidget::tooltip(const BuiltInWidgetContext& context) const {
     const QDateTime now = context.services.clock ? context.services.clock->wallNow() : QDateTime::currentDateTime();
-    return tooltipText(RemindersLiveReminders::cachedItems(context.instanceId), style(context.options), now);
+    return tooltipText(CalendarFamilyLiveReminders::reminderCache(context.instanceId), style(context.options), now);
 }
 
 } // namespace quayline

@@ -8,6 +8,7 @@
 #include "platform/sim/SimPermissions.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "widgets/audio/MicMuteLivePanel.h"
 #include "widgets/audio/MicMuteLiveView.h"
 #include "widgets/audio/MicMuteModel.h"
 #include "widgets/audio/MicMutePanel.h"

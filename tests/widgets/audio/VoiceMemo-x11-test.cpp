@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <glib.h>
 
 #include <sys/stat.h>
 
@@ -18,6 +21,36 @@ namespace {
 
 using namespace quayline;
 using namespace std::chrono_literals;
+
+// GLib reads the user's data folder once per process, so GIO's trash is where the first test's XDG_DATA_HOME
+// pointed, long gone by the time a later test deletes. This folder is read first and lives as long as the process.
+class GLibDataFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        test::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", QFile::encodeName(m_folder.path()));
+        ::g_get_user_data_dir();
+    }
+    static QString trash() { return QFile::decodeName(::g_get_user_data_dir()) + QStringLiteral("/Trash"); }
+
+private:
+    QTemporaryDir m_folder;
+};
+const auto* const glibDataFolder = ::testing::AddGlobalTestEnvironment(new GLibDataFolder);
+
+// The channel count and sample rate of the first AAC track: the 'mp4a' sample entry's fields.
+std::pair<int, int> aacChannelsAndRate(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {0, 0};
+    const QByteArray data = file.readAll();
+    const qsizetype entry = data.indexOf("mp4a");
+    if (entry < 4 || entry + 4 + 28 > data.size()) return {0, 0};
+    const auto field = [&](qsizetype offset) {
+        return int(quint8(data[entry + 4 + offset])) << 8 | int(quint8(data[entry + 4 + offset + 1]));
+    };
+    // Six reserved bytes, the data reference, eight reserved; then channels, sample size, two reserved, the rate.
+    return {field(16), field(24)};
+}
 
 // Recordings of a 440 Hz sine on a private sound server, through the x11 platform's recorder and player. The sine
 // plays into a null sink whose monitor is the default source: the server's own sine source holds a second of
@@ -72,6 +105,7 @@ TEST_F(VoiceMemoX11Test, two_seconds_give_a_private_memo_of_two_seconds_that_pla
     EXPECT_EQ(mode(memo.url.toLocalFile()), 0600);
     EXPECT_EQ(mode(m_model->memosFolder()), 0700);
     EXPECT_NEAR(memo.duration, 2.0, 0.5);
+    EXPECT_EQ(aacChannelsAndRate(memo.url.toLocalFile()), std::make_pair(1, 44100)) << "AAC mono at 44.1 kHz";
     // Nothing but the memo is left in the folder.
     EXPECT_EQ(QDir(m_model->memosFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
@@ -110,9 +144,9 @@ TEST_F(VoiceMemoX11Test, deleting_a_memo_puts_it_in_the_trash) {
     m_model->delete_(url);
     EXPECT_TRUE(m_model->memos().empty());
     EXPECT_FALSE(QFileInfo::exists(url.toLocalFile()));
-    const QString trash = m_folder.fileLocations().trashDirectory();
-    EXPECT_TRUE(QFileInfo::exists(trash + '/' + name)) << trash.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(QFileInfo(trash).path() + "/info/" + name + ".trashinfo"));
+    const QString trash = GLibDataFolder::trash();
+    EXPECT_TRUE(QFileInfo::exists(trash + "/files/" + name)) << trash.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(trash + "/info/" + name + ".trashinfo"));
 }
 
 TEST_F(VoiceMemoX11Test, quitting_mid_recording_leaves_a_playable_file) {

@@ -101,7 +101,15 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
     since.restart();
     ASSERT_TRUE(test::waitUntil([&] { return since.elapsed() >= 3500; }, 6s));
     m_program.terminate();
-    ASSERT_TRUE(m_program.waitForFinished(20000));
+    // The program finishes the memo before it ends, within its bounded wait; the sanitizers' leak check at its
+    // exit then takes a while of its own under load.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return memos().size() == 2 &&
+                   QDir(memosFolder()).entryList({".recording-*"}, QDir::Files | QDir::Hidden).isEmpty();
+        },
+        20s));
+    ASSERT_TRUE(m_program.waitForFinished(60000));
     ASSERT_EQ(memos().size(), 2);
     for (const QString& name : memos())
         EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0) << name.toStdString();

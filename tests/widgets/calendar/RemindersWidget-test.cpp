@@ -3,8 +3,10 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "support/WaitUntil.h"
+#include "widgets/calendar/CalendarFamilyLiveReminders.h"
 #include "widgets/calendar/CalendarFamilyReminderLoader.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
+#include "widgets/calendar/RemindersLivePanel.h"
 #include "widgets/calendar/RemindersLiveView.h"
 #include "widgets/calendar/RemindersPanel.h"
 

@@ -1,12 +1,12 @@
 #include "platform/x11/multimedia/AudioModuleInterface.h"
+#include "platform/x11/multimedia/GStreamerAudioRecorder.h"
 #include "platform/x11/multimedia/MultimediaAudioPlayer.h"
-#include "platform/x11/multimedia/MultimediaAudioRecorder.h"
 
 #define QUAYLINE_AUDIO_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
 QUAYLINE_AUDIO_MODULE_EXPORT platform::x11::ModuleAudioRecorder*
 quaylineMakeAudioRecorder(platform::x11::RecordingFinished finished) {
-    return new platform::x11::MultimediaAudioRecorder(std::move(finished));
+    return new platform::x11::GStreamerAudioRecorder(std::move(finished));
 }
 
 QUAYLINE_AUDIO_MODULE_EXPORT platform::x11::ModuleAudioPlayer* quaylineMakeAudioPlayer(std::function<void()> finished) {

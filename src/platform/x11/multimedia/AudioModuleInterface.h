@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-// What the audio module (recording and playback on Qt Multimedia and GStreamer) offers the program that opens it.
+// What the audio module (recording on GStreamer, playback on Qt Multimedia) offers the program that opens it.
 // Plain classes and C entry points, no Qt meta-objects: the module links neither the program's libraries nor they
 // it, so Qt Multimedia and GStreamer are mapped only once a memo is recorded or played.
 namespace platform::x11 {

@@ -11,13 +11,13 @@ class QEventLoop;
 
 namespace platform::x11 {
 
-// Recordings through Qt Multimedia's recorder on GStreamer, each with a capture session of its own, so one that is
-// stopping finishes while the next runs. The recorder drops what the input still has on its way when it stops, so
-// an input of high latency loses that much of the end.
-class MultimediaAudioRecorder : public QObject, public ModuleAudioRecorder {
+// Recordings through a GStreamer pipeline of their own (default source, mono 44.1 kHz AAC, MPEG-4 file), each
+// built whole before it plays, so one that is stopping finishes while the next runs. A stop ends the stream, and
+// the file is whole once the end has reached it; one whose end never arrives is given up after a bounded wait.
+class GStreamerAudioRecorder : public QObject, public ModuleAudioRecorder {
 public:
-    explicit MultimediaAudioRecorder(RecordingFinished finished);
-    ~MultimediaAudioRecorder() override;
+    explicit GStreamerAudioRecorder(RecordingFinished finished);
+    ~GStreamerAudioRecorder() override;
 
     bool record(const QString& path) override;
     void stop() override;
