@@ -12,23 +12,28 @@
 #include "dock/windows/ScreenCoordinatorParts.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
+#include "platform/FileLocations.h"
 #include "platform/Platform.h"
+#include "platform/StatusItem.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
 #include "settings/ui/pages/DisplayOverrideRows.h"
 #include "settings/ui/pages/GeneralPositionSection.h"
+#include "settings/ui/pages/GeneralStartupSection.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -124,6 +129,27 @@ protected:
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
+    // Clicks the switch of a toggle as a user does, once it rests in view; true once the toggle has taken it.
+    bool flip(tunewell::SettingsToggle& toggle) {
+        m_page->page().scrollToSearchTarget(tunewell::settingsSearchTargetOf(&toggle));
+        QWidget& control = *toggle.switchButton();
+        QPoint last(-1, -1);
+        if (!waitUntil([&] {
+                const QPoint now = control.mapToGlobal(control.rect().center());
+                const bool same = now == last;
+                last = now;
+                return same && m_window->geometry().contains(now);
+            }))
+            return false;
+        bool taken = false;
+        const QMetaObject::Connection seen =
+            QObject::connect(&toggle, &tunewell::SettingsToggle::toggled, [&taken] { taken = true; });
+        const bool clicked = xdotool({QStringLiteral("mousemove"), QString::number(last.x()), QString::number(last.y()),
+                                      QStringLiteral("click"), QStringLiteral("1")});
+        const bool done = clicked && waitUntil([&] { return taken; });
+        QObject::disconnect(seen);
+        return done;
+    }
     QString xwininfo(quint32 window) const {
         const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
         return out ? QString::fromUtf8(*out) : QString();
@@ -217,6 +243,96 @@ TEST_F(GeneralPageOnSplitScreenX11Test, another_profile_chosen_for_the_second_mo
     m_window.reset();
     m_coordinator.reset();
     DockProfileManager::setShared(nullptr);
+}
+
+// The status item as the application installs and removes it.
+class TrayDocks : public AppActionsProtocol {
+public:
+    explicit TrayDocks(platform::StatusItem& item)
+        : m_item(item) {}
+    void initializeApp() override {}
+    void installStatusItem() override { m_item.install(); }
+    void removeStatusItem() override { m_item.remove(); }
+    void setWindowPreviewsEnabled(bool) override {}
+    void relaunchApplication() override {}
+    void quitApplication() override {}
+    bool hasStatusBarItem() const override { return m_item.isInstalled(); }
+
+private:
+    platform::StatusItem& m_item;
+};
+
+class GeneralPageWithTrayX11Test : public GeneralPageX11Test {
+public:
+    static void SetUpTestSuite() { startSession({.tray = true}); }
+
+protected:
+    // The tray's icons of this process: small windows in trayer's panel along the top.
+    bool showsTrayIcon() const {
+        const auto out = session().run(QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--classname"), QCoreApplication::applicationName()});
+        if (!out) return false;
+        for (const QByteArray& line : out->split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            const QRect frame = frameOf(line.trimmed().toUInt());
+            if (frame.width() >= 8 && frame.width() <= 64 && frame.height() >= 8 && frame.height() <= 64 &&
+                frame.y() < 64)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(GeneralPageWithTrayX11Test, menu_bar_icon_off_and_on_removes_and_restores_the_tray_icon) {
+    platform::StatusItem& item = m_platform->statusItem();
+    ASSERT_TRUE(waitUntil([&] { return item.isAvailable(); }));
+    TrayDocks docks(item);
+    ASSERT_TRUE(item.install());
+    ASSERT_TRUE(waitUntil([&] { return showsTrayIcon(); })) << "no tray icon to begin with";
+    m_page = nullptr;
+    m_window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(m_window.get());
+    m_page = new GeneralSettingsPage(*m_platform, &docks);
+    layout->addWidget(m_page);
+    m_window->setGeometry(20, 80, 600, 520);
+    m_window->show();
+    ASSERT_TRUE(waitUntil([&] { return m_window->windowHandle()->isExposed(); }));
+
+    tunewell::SettingsToggle& menuBarIcon = m_page->startupSection().menuBarIconToggle();
+    ASSERT_TRUE(flip(menuBarIcon));
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::showMenuBarIcon()));
+    EXPECT_TRUE(waitUntil([&] { return !showsTrayIcon(); })) << "the tray icon stayed";
+    ASSERT_TRUE(flip(menuBarIcon));
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::showMenuBarIcon()));
+    EXPECT_TRUE(waitUntil([&] { return showsTrayIcon(); })) << "the tray icon did not come back";
+    m_window.reset();
+    item.remove();
+}
+
+TEST_F(GeneralPageX11Test, launch_on_login_stays_off_when_the_entry_cannot_be_written_and_writes_it_once_it_can) {
+    const QString entry = m_platform->fileLocations().loginItemFile();
+    const QString autostart = QFileInfo(entry).absolutePath();
+    {
+        // A regular file where the autostart folder belongs: no entry can go in (root ignores permissions).
+        QFile blocker(autostart);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    openPage();
+    tunewell::SettingsToggle& launch = m_page->startupSection().launchAtLoginToggle();
+    EXPECT_FALSE(launch.isChecked());
+    ASSERT_TRUE(flip(launch));
+    EXPECT_FALSE(launch.isChecked()) << "the refused write left the switch on";
+    EXPECT_FALSE(QFileInfo::exists(entry));
+
+    ASSERT_TRUE(QFile::remove(autostart));
+    ASSERT_TRUE(flip(launch));
+    EXPECT_TRUE(launch.isChecked());
+    ASSERT_TRUE(QFileInfo(entry).isFile());
+    EXPECT_TRUE(session().run(QStringLiteral("desktop-file-validate"), {entry}).has_value());
+    ASSERT_TRUE(flip(launch));
+    EXPECT_FALSE(launch.isChecked());
+    EXPECT_FALSE(QFileInfo::exists(entry));
 }
 
 } // namespace
