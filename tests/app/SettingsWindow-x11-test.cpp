@@ -706,5 +706,48 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,
                          ::testing::Values(SchemeCase{"Light", "light", false}, SchemeCase{"Dark", "dark", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The "Placement & Hiding" page's Menu Bar Icon switch, found by search and clicked where a user sees it: off takes
+// the tray icon away, on brings it back, and the setting follows.
+TEST_F(SettingsWindowRun, the_menu_bar_icon_switch_takes_the_tray_icon_away_and_brings_it_back) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    // The whole inside: the row comes to rest at the page's foot, and the dock's shaped bar lies lower.
+    const std::optional<QRect> area = clientArea(window->window);
+    ASSERT_TRUE(area.has_value());
+    const QRect inside = *area;
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    };
+    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+    // The window opens on a page that has no rows yet.
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
+    const int emptyPage = darkPixels(shot().copy(page));
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        inside, QStringLiteral("menu bar icon"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
+        row));
+    // The switch stands at the row's trailing end, inside the card's padding.
+    const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
+
+    ASSERT_TRUE(clickAt(session(), toggle));
+    EXPECT_TRUE(waitUntil([&] { return !trayIcon(session()).has_value(); }, helperStartTimeout))
+        << "the tray icon stayed";
+    EXPECT_TRUE(waitUntil([&] { return stored("showMenuBarIcon", "False"); }, helperStartTimeout));
+
+    ASSERT_TRUE(clickAt(session(), toggle));
+    EXPECT_TRUE(waitUntil([&] { return trayIcon(session()).has_value(); }, helperStartTimeout))
+        << "the tray icon did not come back";
+    EXPECT_TRUE(waitUntil([&] { return stored("showMenuBarIcon", "True"); }, helperStartTimeout));
+}
+
 } // namespace
 } // namespace quayline::test
