@@ -10,6 +10,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/controls/PickerOptionLabel.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCGFloatSlider.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsToggle.h"
@@ -196,6 +197,14 @@ QString DisplayOverrideRows::pinOffsetDescription() const {
 }
 
 void DisplayOverrideRows::sync() {
+    // The header takes the user's accent colour, opaque, else the desktop's.
+    const std::optional<CodableColor> accent = SettingsStore::read(Keys::customAccentColor());
+    QPalette colours = m_header->palette();
+    colours.setColor(QPalette::WindowText,
+                     accent ? QColor::fromRgbF(float(accent->red), float(accent->green), float(accent->blue))
+                            : tunewell::accentColor(palette()));
+    m_header->setPalette(colours);
+
     const bool enabled = dockEnabled();
     m_showDock->setChecked(enabled);
     m_showDock->setEnabled(SettingsStore::read(Keys::dockScreenMode()) == DockScreenMode::allScreens);
