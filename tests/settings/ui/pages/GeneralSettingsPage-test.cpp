@@ -17,14 +17,17 @@
 #include "settings/ui/pages/GeneralNativeDockSection.h"
 #include "settings/ui/pages/GeneralPositionSection.h"
 #include "settings/ui/pages/GeneralStartupSection.h"
+#include "settings/ui/pages/PermissionGatedToggles.h"
 #include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsCGFloatSlider.h"
+#include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsToggle.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -484,6 +487,35 @@ TEST_F(GeneralSettingsPageTest, the_mission_control_row_needs_a_system_dock) {
     open();
     EXPECT_EQ(page->nativeDockSection().missionControlSwitch(), nullptr);
     EXPECT_EQ(page->searchTarget(QStringLiteral("general.hideNativeDockInMissionControl")), nullptr);
+}
+
+// The permission-gated switches list what their feature needs, and restart through the application's relaunch.
+TEST(PermissionGatedToggles, list_their_permissions_and_restart_through_the_relaunch_once_a_grant_was_asked) {
+    int relaunches = 0;
+    tunewell::SettingsKit::install({.relaunch = [&relaunches] { ++relaunches; }});
+    WindowPreviewsToggle previews(true, {.accessibilityGranted = true, .screenCaptureGranted = false});
+    EXPECT_TRUE(previews.isChecked());
+    const auto& entries = previews.note()->permissions();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].isGranted);
+    EXPECT_EQ(entries[1].name, QStringLiteral("Screen Recording"));
+    EXPECT_FALSE(entries[1].isGranted);
+    ASSERT_NE(previews.note()->grantControl(), nullptr) << "the missing one can be granted";
+
+    for (const tunewell::SettingsPermissionToggle* toggle : std::initializer_list<tunewell::SettingsPermissionToggle*>{
+             new HideInFullscreenToggle(false, false), new AvoidDockOverlapToggle(false, true)}) {
+        ASSERT_EQ(toggle->note()->permissions().size(), 1u) << "Accessibility alone";
+        EXPECT_NE(toggle->note()->permissions()[0].name, QStringLiteral("Screen Recording"));
+        delete toggle;
+    }
+
+    HideInFullscreenToggle fullscreen(true, false);
+    ASSERT_NE(fullscreen.note()->grantControl(), nullptr);
+    fullscreen.note()->grantControl()->click();
+    ASSERT_NE(fullscreen.note()->restartButton(), nullptr);
+    fullscreen.note()->restartButton()->click();
+    EXPECT_EQ(relaunches, 1);
+    tunewell::SettingsKit::uninstall();
 }
 
 } // namespace
