@@ -3,8 +3,10 @@
 #include "core/SafeLocalizedFormat.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/DockPlacementKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsNote.h"
+#include "tunewell/SettingsOpeningFrame.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsSection.h"
 
@@ -95,7 +97,10 @@ GeneralNativeDockSection::GeneralNativeDockSection(SettingsPageHooks hooks, bool
     hiddenRows->addWidget(marked(switchRow(controlTitle("Restore Native Dock on Quit"),
                                            description("Re-enable the native dock when Quayline Pro exits"), m_restore),
                                  "general.restoreNativeDockOnQuit"));
-    card->addView(m_hiddenOptions);
+    // The spring runs faster or slower with the global animation speed, read when the page is made.
+    const double speed = SettingsStore::read(SettingsKeys::globalAnimationSpeed());
+    m_hiddenFrame = new tunewell::SettingsOpeningFrame(m_hiddenOptions, false, speed > 0 ? 0.2 / speed : 0.2);
+    card->addView(m_hiddenFrame);
 
     card->addView(new tunewell::SettingsNote(
         controlTitle(
@@ -118,6 +123,8 @@ GeneralNativeDockSection::GeneralNativeDockSection(SettingsPageHooks hooks, bool
 }
 
 void GeneralNativeDockSection::setNativeDockHidden(bool hidden) {
+    // The rows that follow the switch open or close on their spring, unless animations are off.
+    m_animatesNextChange = SettingsStore::read(SettingsKeys::globalAnimationSpeed()) < 3.99;
     SettingsStore::write(Keys::nativeDockDisabled(), hidden);
     if (hidden) {
         if (m_hooks.hideNativeDock) m_hooks.hideNativeDock();
@@ -135,7 +142,11 @@ void GeneralNativeDockSection::sync() {
     };
     const bool hidden = SettingsStore::read(Keys::nativeDockDisabled());
     show(m_hide, hidden);
-    m_hiddenOptions->setVisible(hidden);
+    if (hidden != m_showsHiddenOptions) {
+        m_showsHiddenOptions = hidden;
+        m_hiddenFrame->open(hidden, m_animatesNextChange);
+    }
+    m_animatesNextChange = false;
     m_position->setSelection(int(SettingsStore::read(Keys::nativeDockPosition())));
     show(m_restore, SettingsStore::read(Keys::restoreNativeDockOnQuit()));
     if (m_missionControl) show(m_missionControl, SettingsStore::read(Keys::hideNativeDockInMissionControl()));

@@ -7,6 +7,7 @@
 
 namespace tunewell {
 class SettingsNote;
+class SettingsOpeningFrame;
 class SettingsSegmentedPicker;
 class SettingsSwitch;
 } // namespace tunewell
@@ -32,7 +33,7 @@ public:
     // None where the desktop's dock has no Mission Control.
     tunewell::SettingsSwitch* missionControlSwitch() const { return m_missionControl; }
 
-    // The recommended edge of the system Dock for the dock's edge, and the note's text for both (empty: none).
+    // The note that recommends an edge for the system Dock away from the dock's; empty where it already stands there.
     static QString recommendationText();
 
     // The "Hide Native Dock" switch's write.
@@ -44,6 +45,9 @@ private:
     std::function<void()> m_rebuildLater;
     tunewell::SettingsSwitch* m_hide;
     QWidget* m_hiddenOptions;
+    tunewell::SettingsOpeningFrame* m_hiddenFrame;
+    bool m_showsHiddenOptions = false;
+    bool m_animatesNextChange = false;
     tunewell::SettingsSegmentedPicker* m_position;
     QWidget* m_recommendationHolder;
     tunewell::SettingsNote* m_recommendation = nullptr;

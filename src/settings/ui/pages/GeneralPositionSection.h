@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/Displays.h"
+#include "tunewell/SettingsSection.h"
 
 #include <QList>
 
 #include <vector>
-
-#include "tunewell/SettingsSection.h"
 
 namespace tunewell {
 class SettingsAdvancedSection;
