@@ -55,7 +55,9 @@ public:
 
     tunewell::SettingsScrollablePage& page() const { return *m_page; }
     const QList<platform::DisplayInfo>& connectedScreens() const { return m_connectedScreens; }
+    GeneralWindowBehaviorSection& windowBehaviorSection() const { return *m_windowBehavior; }
     GeneralPositionSection& positionSection() const { return *m_position; }
+    GeneralAutoHideSection& autoHideSection() const { return *m_autoHide; }
     GeneralNativeDockSection& nativeDockSection() const { return *m_nativeDock; }
     GeneralStartupSection& startupSection() const { return *m_startup; }
     // The control marked with the search id; null when none is built.

@@ -14,9 +14,11 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
 #include "settings/ui/pages/DisplayOverrideRows.h"
+#include "settings/ui/pages/GeneralAutoHideSection.h"
 #include "settings/ui/pages/GeneralNativeDockSection.h"
 #include "settings/ui/pages/GeneralPositionSection.h"
 #include "settings/ui/pages/GeneralStartupSection.h"
+#include "settings/ui/pages/GeneralWindowBehaviorSection.h"
 #include "settings/ui/pages/PermissionGatedToggles.h"
 #include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
@@ -264,6 +266,41 @@ TEST_F(GeneralSettingsPageTest, the_anchor_replaces_the_margin_and_the_taskbar_h
     settle();
     EXPECT_FALSE(page->showsRow(&position.anchorSection()));
 }
+
+// Rows that exist only while the setting above them is on (or, for the note, off).
+struct DependentRowCase {
+    const char* name;
+    const SettingsKey<bool>& key;
+    QWidget* (*row)(GeneralSettingsPage&);
+    bool shownWhenOn;
+};
+
+class DependentRows : public GeneralSettingsPageTest, public ::testing::WithParamInterface<DependentRowCase> {};
+
+TEST_P(DependentRows, follow_their_switch) {
+    const DependentRowCase& row = GetParam();
+    SettingsStore::write(row.key, false);
+    open();
+    EXPECT_EQ(page->showsRow(row.row(*page)), !row.shownWhenOn);
+    SettingsStore::write(row.key, true);
+    settle();
+    EXPECT_EQ(page->showsRow(row.row(*page)), row.shownWhenOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, DependentRows,
+    ::testing::Values(
+        DependentRowCase{"FlushAndExcludedApps", Keys::avoidDockOverlap(),
+                         [](GeneralSettingsPage& page) { return page.windowBehaviorSection().overlapOptions(); }, true},
+        DependentRowCase{"MaximizedWindows", Keys::hideInFullscreen(),
+                         [](GeneralSettingsPage& page) { return page.windowBehaviorSection().maximizedWindowsRow(); },
+                         true},
+        DependentRowCase{"AutoHideOptions", Keys::enableAutoHide(),
+                         [](GeneralSettingsPage& page) { return page.autoHideSection().options(); }, true},
+        DependentRowCase{"MenuBarIconNote", Keys::showMenuBarIcon(),
+                         [](GeneralSettingsPage& page) -> QWidget* { return &page.startupSection().menuBarIconNote(); },
+                         false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeneralSettingsPageTest, a_display_plugged_in_while_shown_brings_the_mode_picker_and_its_rows) {
     open();
