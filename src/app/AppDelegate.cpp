@@ -7,6 +7,7 @@
 #include "app/DockItemOpening.h"
 #include "app/DockUpdateDriver.h"
 #include "app/FileManager.h"
+#include "app/FileManagerSettingsSection.h"
 #include "app/LaunchHousekeeping.h"
 #include "app/MarketplaceWidgetPanels.h"
 #include "app/MenuHandler.h"
@@ -156,6 +157,19 @@ AppDelegate::~AppDelegate() {
     if (m_windowCycler && WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);
 }
 
+SettingsPageHooks AppDelegate::settingsPageHooks(platform::Platform& platform) {
+    return {
+        .readNativeDockPreference = [&platform](const QString& key) { return readNativeDockPreference(platform, key); },
+        .hideNativeDock = [&platform] { hideNativeDock(platform); },
+        .restoreNativeDock = [&platform] { restoreNativeDock(platform); },
+        .applyNativeDockPosition =
+            [&platform](NativeDockPosition position) { setNativeDockOrientation(platform, position); },
+        .writeBackup = [&platform](const QByteArray& data) { AutomaticBackupScheduler::writeBackup(platform, data); },
+        .listBackups = [&platform] { return AutomaticBackupScheduler::listBackups(platform); },
+        .chooseApplications = [&platform] { return chooseApplications(platform); },
+        .makeFileManagerSettingsSection = [&platform] { return new FileManagerSettingsSection(platform); }};
+}
+
 AppDelegate* AppDelegate::applicationDelegate() {
     return theApplicationDelegate;
 }
@@ -184,7 +198,8 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
               .widgetServices = [&container] { return container.widgetServices(); }}),
          .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); },
          .choosers = addItemMenuChoosers(platform),
-         .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); }});
+         .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); },
+         .pageHooks = settingsPageHooks(platform)});
     DiagnosticsSection::setSavePanel([](const QString& proposedName) -> std::optional<QString> {
         QFileDialog panel;
         panel.setAcceptMode(QFileDialog::AcceptSave);
@@ -443,6 +458,10 @@ bool AppDelegate::applicationShouldHandleReopen(const platform::ReopenRequest& r
 
 void AppDelegate::handleQuitEvent() {
     quitApplication();
+}
+
+QuaylineService* AppDelegate::quaylineService() const {
+    return m_container ? &m_container->quaylineService() : nullptr;
 }
 
 RerideController* AppDelegate::rerideController() {

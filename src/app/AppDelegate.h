@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/SettingsPageHooks.h"
 
 #include <QObject>
 
@@ -39,11 +40,14 @@ public:
     // The application's delegate, made so by the program entry; null otherwise.
     static AppDelegate* applicationDelegate();
     static void setApplicationDelegate(AppDelegate* delegate);
+    // The system Dock helpers, backups and file manager section that the settings pages call.
+    static SettingsPageHooks settingsPageHooks(platform::Platform& platform);
 
     AppContainer& container() const { return *m_container; }
     MenuHandler& menuHandler() const { return *m_menuHandler; }
-    ScreenCoordinator* windowsManager() const { return m_windowsManager.get(); }
-    bool hasStatusBarItem() const { return m_statusBarItem; }
+    ScreenCoordinator* windowsManager() const override { return m_windowsManager.get(); }
+    bool hasStatusBarItem() const override { return m_statusBarItem; }
+    QuaylineService* quaylineService() const override;
     platform::Updater* updater() const { return m_updater; }
     DockUpdateDriver* updateDriver() const { return m_updateDriver.get(); }
     IconAppearanceMonitor& iconAppearanceMonitor() const { return *m_iconAppearanceMonitor; }

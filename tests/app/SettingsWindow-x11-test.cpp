@@ -706,5 +706,109 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,
                          ::testing::Values(SchemeCase{"Light", "light", false}, SchemeCase{"Dark", "dark", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The "Placement & Hiding" page's Menu Bar Icon switch, found by search and clicked where a user sees it: off takes
+// the tray icon away, on brings it back, and the setting follows.
+TEST_F(SettingsWindowRun, the_menu_bar_icon_switch_takes_the_tray_icon_away_and_brings_it_back) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    // The whole inside: the row comes to rest at the page's foot, and the dock's shaped bar lies lower.
+    const std::optional<QRect> area = clientArea(window->window);
+    ASSERT_TRUE(area.has_value());
+    const QRect inside = *area;
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    };
+    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+    // The window opens on a page that has no rows yet.
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
+    const int emptyPage = darkPixels(shot().copy(page));
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        inside, QStringLiteral("menu bar icon"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
+        row));
+    // The switch stands at the row's trailing end, inside the card's padding.
+    const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
+
+    ASSERT_TRUE(clickAt(session(), toggle));
+    EXPECT_TRUE(waitUntil([&] { return !trayIcon(session()).has_value(); }, helperStartTimeout))
+        << "the tray icon stayed";
+    EXPECT_TRUE(waitUntil([&] { return stored("showMenuBarIcon", "False"); }, helperStartTimeout));
+
+    ASSERT_TRUE(clickAt(session(), toggle));
+    EXPECT_TRUE(waitUntil([&] { return trayIcon(session()).has_value(); }, helperStartTimeout))
+        << "the tray icon did not come back";
+    EXPECT_TRUE(waitUntil([&] { return stored("showMenuBarIcon", "True"); }, helperStartTimeout));
+}
+
+// The page's Dock Orientation, found by search and chosen as a user does: the dock is built again once, along the
+// left edge.
+TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the_left_edge) {
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    const std::optional<QRect> area = clientArea(window->window);
+    ASSERT_TRUE(area.has_value());
+    const QRect inside = *area;
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    };
+    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
+    const int emptyPage = darkPixels(shot().copy(page));
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        inside, QStringLiteral("dock orientation"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
+        row));
+    const QString log =
+        m_folder.fileLocations().temporaryDirectory().value_or(QString()) + QStringLiteral("/VovudidaZov-Debug.log");
+    const auto rebuilds = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("[Screen] rebuildWindows")) : 0;
+    };
+    const int before = rebuilds();
+
+    // The pop-up of edges stands at the row's trailing end; it opens on the current one, Bottom, and Left is next.
+    const QPoint picker = inside.topLeft() + QPoint(row.right() - 40, row.center().y());
+    const auto popupOpen = [&] {
+        for (const quint32 shown : windowsOfQuayline(session(), true))
+            if (const auto geometry = geometryOf(session(), shown);
+                geometry && geometry->frame.height() >= 40 && isPopupMenu(session(), shown) &&
+                geometry->frame.contains(picker.x(), geometry->frame.center().y()))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), picker) && waitUntil(popupOpen, 5s); }, helperStartTimeout))
+        << "the edges did not pop up";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+
+    std::optional<WindowGeometry> dock;
+    EXPECT_TRUE(waitUntil([&] {
+        dock = dockWindow(session());
+        return dock && dock->frame.left() == 0 && dock->frame.height() > dock->frame.width();
+    }, helperStartTimeout)) << "the dock did not move to the left edge";
+    // The edge is stored as its JSON text.
+    EXPECT_TRUE(waitUntil([&] { return stored("dockPosition", "\"left\""); }, helperStartTimeout));
+    EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
+    EXPECT_EQ(rebuilds(), before + 1) << "rebuilt more than once";
+}
+
 } // namespace
 } // namespace quayline::test

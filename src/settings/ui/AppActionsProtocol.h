@@ -2,7 +2,9 @@
 
 namespace quayline {
 
+class QuaylineService;
 class RerideController;
+class ScreenCoordinator;
 
 // The application delegate's actions as the settings window and its pages reach them.
 class AppActionsProtocol {
@@ -19,6 +21,11 @@ public:
     virtual void quitApplication() = 0;
     // The running application's Reride, for its settings page; none before the services exist.
     virtual RerideController* rerideController() { return nullptr; }
+    // The screen coordinator of the dock windows; none until the application is initialized.
+    virtual ScreenCoordinator* windowsManager() const { return nullptr; }
+    virtual bool hasStatusBarItem() const { return false; }
+    // The central window service; none before the services exist.
+    virtual QuaylineService* quaylineService() const { return nullptr; }
 
 protected:
     AppActionsProtocol() = default;

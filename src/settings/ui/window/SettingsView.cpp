@@ -9,6 +9,7 @@
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/ActionButtonSettingsSection.h"
 #include "settings/ui/pages/DrawerAppsSettingsSection.h"
+#include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/search/SettingsNewBadgeService.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
@@ -163,6 +164,9 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         controlCenter->setQuickActionsEditor(new ActionButtonSettingsSection);
         return controlCenter;
     }
+    case GeneralSettingsPage::pageID:
+        if (services.platform) return new GeneralSettingsPage(*services.platform, appActions, services.pageHooks);
+        break;
     case 7:
         if (services.platform) return new InteractionsSettingsPage(*services.platform);
         break;

@@ -2,6 +2,7 @@
 
 #include "model/DockItem.h"
 #include "panels/kit/SettingsAddItemMenu.h"
+#include "settings/ui/SettingsPageHooks.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailView.h"
 
 #include <functional>
@@ -34,6 +35,8 @@ struct SettingsWindowServices {
     // The application's panels that turn a picked app, file or folder into a dock item.
     SettingsAddItemMenu::Choosers choosers;
     std::function<std::optional<DockItem>()> chooseDrawerFolder;
+    // The application's helpers that the pages call: the system Dock's, backups', the file manager section.
+    SettingsPageHooks pageHooks;
 };
 
 } // namespace quayline

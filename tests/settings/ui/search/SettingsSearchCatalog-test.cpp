@@ -26,6 +26,7 @@
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
+#include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/search/SettingsSearchRow.h"
 #include "settings/ui/window/SettingsView.h"
@@ -540,10 +541,18 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     AboutSettingsPage about({});
-    QStringList targets = searchTargetsOf(*controlCenter) + searchTargetsOf(interactions) + searchTargetsOf(reride) +
-                          searchTargetsOf(shortcuts) + searchTargetsOf(about) +
-                          searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
-                          searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
+    // The per-display rows come with a second display; the anchor's rows and the screen margin take turns.
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+    for (const auto* key :
+         {&Keys::enableAutoHide(), &Keys::avoidDockOverlap(), &Keys::nativeDockDisabled(), &Keys::dockPinEnabled()})
+        SettingsStore::write(*key, true);
+    QStringList targets = searchTargetsOf(GeneralSettingsPage(desktop.platform(), nullptr));
+    SettingsStore::write(Keys::dockPinEnabled(), false);
+    targets += searchTargetsOf(GeneralSettingsPage(desktop.platform(), nullptr));
+    targets += searchTargetsOf(*controlCenter) + searchTargetsOf(interactions) + searchTargetsOf(reride) +
+               searchTargetsOf(shortcuts) + searchTargetsOf(about) +
+               searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
+               searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
     ASSERT_GE(targets.size(), 25);
     const QSet<QString> targetSet(targets.begin(), targets.end());
     for (const QString& id : targetSet)
@@ -551,7 +560,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     for (const Item& item : catalog())
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
-            item.tab == Page::about)
+            item.tab == Page::about || item.tab == Page::placementAndHiding)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
 }
 
@@ -586,7 +595,10 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     QuaylineService service{desktop.platform()};
     RerideSettingsPage reride(service, nullptr);
     AboutSettingsPage about({});
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+    GeneralSettingsPage general(desktop.platform(), nullptr);
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
+                                                 {Page::placementAndHiding, &general},
                                                  {Page::interactions, &interactions},
                                                  {Page::shortcuts, &shortcuts},
                                                  {Page::reride, &reride},
@@ -630,11 +642,11 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
 }
 
 TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_offer_their_rows) {
-    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("general.launchOnLogin"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("general.launchOnLogin"))));
     EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
     EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
-    EXPECT_FALSE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));
+    EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("controlCenter.overview"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("widgets.marketplace"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(
