@@ -1,16 +1,18 @@
 // "Settings..." on a private Xvfb with openbox and the real backend, for a user past onboarding, on a built page
 // (the argument: 2 Control Center, 9 About): from the call that opens the settings window to the end of its first
 // painted frame, at the first opening of the run (counter "first_ms") and at the openings after a close (p50 and
-// max of the later ones), and the resident memory the 100 openings and closes after the first leave behind
-// (counter "resident_growth_kib"), then that of each further hundred ("resident_growth_2nd100_kib" …), which tells
-// caches filling once from growth that goes on; "heap_growth_kib" is the allocator's share of the first figure.
-// Run one page per process (--benchmark_filter=/2/ or /9/): the catalog and the fonts are loaded once per run.
+// max of the later ones), and the resident memory that the 100 openings and closes after the first leave behind,
+// counted from once the first has its search catalog (counter "resident_growth_kib"), then that of each further
+// hundred ("resident_growth_2nd100_kib" …), which tells caches filling once from growth that goes on;
+// "heap_growth_kib" is the allocator's share of the first figure. Run one page per process
+// (--benchmark_filter=/2/ or /9/): the catalog and the fonts are loaded once per run.
 
 #include "XvfbBench.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsWindow.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/TemporarySettingsStore.h"
@@ -108,6 +110,8 @@ void settingsToFirstPaint(benchmark::State& state) {
             later.push_back(*ms);
         }
         closeWindow();
+        // The search catalog, built once per run for the first opening, is in before the first count.
+        if (later.empty()) (void)quayline::SettingsSearchCatalog::items();
         if (later.size() % 100 == 0) {
             ::malloc_trim(0);
             resident.push_back(residentKiB());
