@@ -131,12 +131,7 @@ void settingsToFirstPaint(benchmark::State& state) {
         state.counters[hundreds[i - 1]] = resident[i] - resident[i - 1];
     if (heap.size() > 1) state.counters["heap_growth_kib"] = heap[1] - heap[0];
 }
-BENCHMARK(settingsToFirstPaint)
-    ->Arg(2)
-    ->Arg(9)
-    ->Iterations(501)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(settingsToFirstPaint)->Arg(2)->Arg(9)->Iterations(501)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
