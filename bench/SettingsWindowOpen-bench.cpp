@@ -1,14 +1,18 @@
-// "Settings..." on a private Xvfb with openbox and the real backend: from the call that opens the settings window
-// to the end of its first painted frame, at the first opening of the run (counter "first_ms") and at the openings
-// after a close (p50 and max of the later ones), and the resident memory the 100 openings and closes after the
-// first leave behind (counter "resident_growth_kib"), and the 100 after those ("resident_growth_next100_kib"),
-// which tells caches filling once from growth that goes on.
+// "Settings..." on a private Xvfb with openbox and the real backend, for a user past onboarding, on a built page
+// (the argument: 2 Control Center, 9 About): from the call that opens the settings window to the end of its first
+// painted frame, at the first opening of the run (counter "first_ms") and at the openings after a close (p50 and
+// max of the later ones), and the resident memory that the 100 openings and closes after the first leave behind,
+// counted from once the first has its search catalog (counter "resident_growth_kib"), then that of each further
+// hundred ("resident_growth_2nd100_kib" …), which tells caches filling once from growth that goes on;
+// "heap_growth_kib" is the allocator's share of the first figure. Run one page per process
+// (--benchmark_filter=/2/ or /9/): the catalog and the fonts are loaded once per run.
 
 #include "XvfbBench.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsWindow.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/TemporarySettingsStore.h"
@@ -55,10 +59,10 @@ double residentKiB() {
 }
 
 // One "Settings..." to its first frame, in milliseconds; none when nothing painted.
-std::optional<double> openToFirstFrame() {
+std::optional<double> openToFirstFrame(int page) {
     QElapsedTimer call;
     call.start();
-    quayline::openSettingsWindow(std::nullopt, false);
+    quayline::openSettingsWindow(page, false);
     const std::int64_t inCall = call.nsecsElapsed();
     tunewell::SettingsWindow* window = quayline::settingsWindowManager()->window();
     // Nothing ran between the call's return and the probe: its start continues the call's clock.
@@ -85,13 +89,16 @@ void settingsToFirstPaint(benchmark::State& state) {
     NoActions actions;
     quayline::setAppActions(&actions);
     quayline::setSettingsWindowServices({.platform = desktop.get()});
+    quayline::SettingsStore::write(quayline::SettingsKeys::hasCompletedOnboarding(), true);
+    const int page = int(state.range(0));
 
     std::optional<double> first;
     std::vector<double> later;
-    double residentAfterFirst = 0;
-    double residentAfter101 = 0;
+    // Resident and heap KiB after the first opening and after each hundred since.
+    std::vector<double> resident;
+    std::vector<double> heap;
     for (auto _ : state) {
-        const std::optional<double> ms = openToFirstFrame();
+        const std::optional<double> ms = openToFirstFrame(page);
         if (!ms) {
             state.SkipWithError("the settings window painted no frame");
             break;
@@ -103,13 +110,14 @@ void settingsToFirstPaint(benchmark::State& state) {
             later.push_back(*ms);
         }
         closeWindow();
-        if (!residentAfterFirst || later.size() == 100) {
+        // The search catalog, built once per run for the first opening, is in before the first count.
+        if (later.empty()) (void)quayline::SettingsSearchCatalog::items();
+        if (later.size() % 100 == 0) {
             ::malloc_trim(0);
-            (residentAfterFirst ? residentAfter101 : residentAfterFirst) = residentKiB();
+            resident.push_back(residentKiB());
+            heap.push_back(double(::mallinfo2().uordblks) / 1024);
         }
     }
-    ::malloc_trim(0);
-    const double residentAtEnd = residentKiB();
     quayline::setAppActions(nullptr);
     quayline::setSettingsWindowServices({});
     tunewell::SettingsKit::uninstall();
@@ -117,10 +125,13 @@ void settingsToFirstPaint(benchmark::State& state) {
     state.counters["first_ms"] = *first;
     state.counters["later_p50_ms"] = percentile(later, 0.50);
     state.counters["later_max_ms"] = *std::max_element(later.begin(), later.end());
-    state.counters["resident_growth_kib"] = residentAfter101 - residentAfterFirst;
-    state.counters["resident_growth_next100_kib"] = residentAtEnd - residentAfter101;
+    const char* const hundreds[] = {"resident_growth_kib", "resident_growth_2nd100_kib", "resident_growth_3rd100_kib",
+                                    "resident_growth_4th100_kib", "resident_growth_5th100_kib"};
+    for (std::size_t i = 1; i < resident.size() && i <= std::size(hundreds); ++i)
+        state.counters[hundreds[i - 1]] = resident[i] - resident[i - 1];
+    if (heap.size() > 1) state.counters["heap_growth_kib"] = heap[1] - heap[0];
 }
-BENCHMARK(settingsToFirstPaint)->Iterations(201)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(settingsToFirstPaint)->Arg(2)->Arg(9)->Iterations(501)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -426,7 +426,7 @@ constexpr Entry entries[] = {
     {"storefront", "legacy/system-software-install", nullptr},
     {"rectangle.grid.2x2", "actions/view-paged", nullptr},
     {"command", "legacy/preferences-desktop-keyboard-shortcuts", nullptr},
-    {"paintpalette", "legacy/preferences-desktop-appearance", nullptr},
+    {"paintpalette", "legacy/preferences-color", nullptr},
     {"hand.tap", "devices/input-touchpad", nullptr},
     // The clock's styles and the world clock's day and night.
     {"clock.badge", "legacy/preferences-system-time", nullptr},
@@ -456,8 +456,9 @@ struct Pictures {
                                                     themePictureLimit)
                               .value_or(QByteArray());
             }
-            // A file that QtSvg cannot read is as good as none.
-            if (picture.isEmpty() || !QSvgRenderer(picture).isValid()) continue;
+            // A file that QtSvg cannot read is as good as none, and so is one that carries a photo: tinted, it
+            // fills its whole box, and it is decoded anew at every draw.
+            if (picture.isEmpty() || picture.contains("<image") || !QSvgRenderer(picture).isValid()) continue;
             const QString name = QLatin1String(entry.name);
             names << name;
             svg.insert(name, picture);

@@ -4,7 +4,7 @@
 #include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsViewMarks.h"
 
-#include <QCoreApplication>
+#include <QChildEvent>
 #include <QEvent>
 #include <QWidget>
 
@@ -53,25 +53,41 @@ SettingsSearchTargetIDsKey::SettingsSearchTargetIDsKey(QWidget* container)
     : QObject(container)
     , m_container(container)
     , m_ids(settingsSearchTargetIDs(container)) {
-    // Views come and go anywhere below the container: watch them all, acting only on the few kinds of change.
-    QCoreApplication::instance()->installEventFilter(this);
+    watch(container, true);
+}
+
+// Targets come and go anywhere below the container: every view inside is watched, and each one added later with
+// whatever it holds; a view moved out is let go.
+void SettingsSearchTargetIDsKey::watch(QWidget* root, bool follow) {
+    const auto apply = [&](QWidget* view) { follow ? view->installEventFilter(this) : view->removeEventFilter(this); };
+    apply(root);
+    for (QWidget* view : root->findChildren<QWidget*>())
+        apply(view);
 }
 
 bool SettingsSearchTargetIDsKey::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            watch(static_cast<QWidget*>(child), true);
+        break;
+    case QEvent::ParentChange:
+        if (widget != m_container && !m_container->isAncestorOf(widget)) {
+            watch(widget, false);
+            return false;
+        }
+        break;
     case QEvent::ChildRemoved:
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-    case QEvent::ParentChange:
     case QEvent::DynamicPropertyChange:
         break;
     default:
         return false;
     }
-    if (m_scheduled || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget != m_container && !m_container->isAncestorOf(widget)) return false;
+    if (m_scheduled) return false;
     m_scheduled = true;
     QMetaObject::invokeMethod(this, &SettingsSearchTargetIDsKey::recompute, Qt::QueuedConnection);
     return false;

@@ -31,6 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watch(QWidget* root, bool follow);
     void recompute();
 
     QWidget* m_container;

@@ -138,6 +138,14 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, helperStartTimeout));
     }
 
+    // Ctrl+W as the user types it, into `window` once it is active. Never `key --window`: the window closes on the
+    // press, xdotool then sends the release to no one, and the server holds W down for every later test.
+    void typeCtrlWInto(quint32 window) const {
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(window)}));
+        ASSERT_TRUE(settingsWindowIsActive(window));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
+    }
+
     // The window's inside on the screen (xdotool's geometry counts the decorations' offset twice).
     std::optional<QRect> clientArea(quint32 window) const {
         const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
@@ -512,8 +520,7 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     EXPECT_TRUE(dockShows()) << "recording took the key from the dock's own use";
 
     // Closed, the window gives the key back to the dock.
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->window),
-                         QStringLiteral("ctrl+w")}));
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(window->window));
     ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
     EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout)) << "the dock stayed";
@@ -633,8 +640,7 @@ TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_t
     EXPECT_TRUE(settingsWindowIsActive(window->window));
 
     // Closed, the gear goes.
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->window),
-                         QStringLiteral("ctrl+w")}));
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(window->window));
     EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     const int row = pillOf(before).center().y();

@@ -52,6 +52,8 @@ TEST(SymbolCatalogTest, lists_every_symbol_once_and_each_can_be_drawn) {
     for (int i = 0; i < names.size(); ++i) {
         const QImage image = SymbolCatalog::render(names[i], QSize(24, 24), Qt::black);
         EXPECT_GT(opaquePixels(image, image.rect()), 10) << names[i].toStdString();
+        // A picture is no symbol whose tint fills its whole box (a photo in the file does).
+        EXPECT_LT(opaquePixels(image, image.rect()), image.width() * image.height()) << names[i].toStdString();
         painter.drawImage(QPoint((i % columns) * cell + 4, (i / columns) * cell + 4), image);
     }
     painter.end();

@@ -422,6 +422,25 @@ TEST(SettingsSearchTargetIDsKeyTest, follows_the_targets_mounted_inside_once_per
     EXPECT_EQ(reports, (std::vector<QSet<QString>>{{"a", "d"}}));
     QCoreApplication::processEvents();
     EXPECT_EQ(reports.size(), 1u);
+
+    // A view that comes later is followed with what it holds and whatever it gets since; one moved out takes its
+    // targets with it and is followed no more.
+    auto* later = new QWidget;
+    new QVBoxLayout(later);
+    later->layout()->addWidget(row(10, QStringLiteral("e")));
+    layout->addWidget(later);
+    QCoreApplication::processEvents();
+    auto* plain = row(10);
+    later->layout()->addWidget(plain);
+    QCoreApplication::processEvents();
+    settingsSearchTarget(plain, QStringLiteral("f"));
+    QCoreApplication::processEvents();
+    QWidget outside;
+    later->setParent(&outside);
+    QCoreApplication::processEvents();
+    settingsSearchTarget(plain, QStringLiteral("g"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (std::vector<QSet<QString>>{{"a", "d"}, {"a", "d", "e"}, {"a", "d", "e", "f"}, {"a", "d"}}));
 }
 
 } // namespace

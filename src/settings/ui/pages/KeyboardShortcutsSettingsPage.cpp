@@ -111,9 +111,9 @@ KeyboardShortcutsSettingsPage::KeyboardShortcutsSettingsPage(platform::KeyTap* k
                     text("Enable Preview Navigator, letter navigation, and profile cycling shortcuts"));
     shortcuts->addRow(marked(m_enable, QStringLiteral("interactions.keyboardShortcuts")));
     shortcuts->addRow(marked(
-        note(text("macOS owns system shortcuts like Command-Tab and Command-Space. Use Quayline Pro's Alt-Tab-style "
-                  "shortcuts with an available keybind such as Option-Tab, or pick a custom combination if another "
-                  "app or system setting already uses it."),
+        note(text("The window manager owns system shortcuts like Alt-Tab. Use Quayline Pro's Alt-Tab-style "
+                  "shortcuts with a keybind it leaves free, or pick a custom combination if another app or system "
+                  "setting already uses it."),
              QStringLiteral("exclamationmark.triangle")),
         QStringLiteral("interactions.shortcutConflicts")));
     m_enableNote = note(text("Turn on Enable Keyboard Shortcuts to configure the window switcher, letter navigation, "
@@ -343,23 +343,27 @@ QString KeyboardShortcutsSettingsPage::modifierSymbol(KeyboardInitializerModifie
 }
 
 QString KeyboardShortcutsSettingsPage::initializerKeyDescription(KeyboardInitializerModifier modifier) {
+    const QString command = modifierSymbol(KeyboardInitializerModifier::command);
     if (modifier == KeyboardInitializerModifier::command)
         return text("The modifier that triggers the Alt-Tab window switcher, letter navigation, and initializer-based "
-                    "dock shortcuts. Command-Tab is active; the shortcut fields below can't record \u2318-Tab "
-                    "directly because macOS reserves it.");
+                    "dock shortcuts. %1-Tab is active; the shortcut fields below can't record %1-Tab directly "
+                    "where the window manager binds it.")
+            .arg(command);
     return text("The modifier that triggers the Alt-Tab window switcher, letter navigation, and initializer-based "
-                "dock shortcuts. Set it to Command to switch with \u2318-Tab instead of %1-Tab; the shortcut fields "
-                "below can't record \u2318-Tab directly because macOS reserves it.")
-        .arg(modifierSymbol(modifier));
+                "dock shortcuts. Set it to Command to switch with %2-Tab instead of %1-Tab; the shortcut fields "
+                "below can't record %2-Tab directly where the window manager binds it.")
+        .arg(modifierSymbol(modifier), command);
 }
 
 QString KeyboardShortcutsSettingsPage::switcherInitializerGuidance(KeyboardInitializerModifier modifier) {
+    const QString command = modifierSymbol(KeyboardInitializerModifier::command);
     if (modifier == KeyboardInitializerModifier::command)
-        return text("You're using \u2318-Tab for the window switcher. These fields hold the trailing key (for example "
-                    "Tab), and the initializer modifier is added automatically.");
-    return text("Want \u2318-Tab instead of %1-Tab? Change the Initializer Key above; these fields hold the trailing "
+        return text("You're using %1-Tab for the window switcher. These fields hold the trailing key (for example "
+                    "Tab), and the initializer modifier is added automatically.")
+            .arg(command);
+    return text("Want %2-Tab instead of %1-Tab? Change the Initializer Key above; these fields hold the trailing "
                 "key (for example Tab), and the initializer modifier is added automatically.")
-        .arg(modifierSymbol(modifier));
+        .arg(modifierSymbol(modifier), command);
 }
 
 QString KeyboardShortcutsSettingsPage::letterNavigationDescription(KeyboardInitializerModifier modifier) {

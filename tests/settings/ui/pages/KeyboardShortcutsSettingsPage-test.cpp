@@ -151,9 +151,12 @@ TEST_P(InitializerTexts, follow_the_initializer_key_on_the_page) {
     EXPECT_TRUE(Page::letterNavigationDescription(m).startsWith(QLatin1String(GetParam().letterNavigation)));
     EXPECT_TRUE(showsText(*page, Page::initializerKeyDescription(m)));
     EXPECT_TRUE(showsText(*page, Page::switcherInitializerGuidance(m)));
-    EXPECT_EQ(Page::initializerKeyDescription(m).contains(QLatin1String("Command-Tab is active")),
+    EXPECT_EQ(Page::initializerKeyDescription(m).contains(QLatin1String("Super-Tab is active")),
               GetParam().commandTexts);
     EXPECT_EQ(Page::switcherInitializerGuidance(m).startsWith(QLatin1String("You're using")), GetParam().commandTexts);
+    // The keys are this system's, as the letter navigation names them.
+    for (const QString& shown : {Page::initializerKeyDescription(m), Page::switcherInitializerGuidance(m)})
+        EXPECT_FALSE(shown.contains(QChar(0x2318)) || shown.contains(QLatin1String("macOS"))) << shown.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
