@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -81,6 +84,57 @@ TEST_F(X11ConnectionTest, the_hooks_of_one_flush_share_one_read_of_the_root_list
     EXPECT_FALSE(offThread) << "another thread reads afresh";
     x.removeBatchHook(first);
     x.removeBatchHook(second);
+}
+
+// Another client grabs the server, as a busy one stalls our requests: the flush's lists are asked for, the event loop
+// goes on meanwhile, and the hooks run with the lists once the server answers.
+TEST_F(X11ConnectionTest, a_flush_waiting_for_the_root_lists_leaves_the_loop_running) {
+    X11Connection x;
+    X11Connection grabber;
+    ASSERT_TRUE(grabber.isValid());
+    std::atomic<bool> released{false};
+    const auto release = [&] {
+        if (released.exchange(true)) return;
+        xcb_ungrab_server(grabber.connection());
+        grabber.flush();
+    };
+    xcb_grab_server(grabber.connection());
+    grabber.sync();
+    // Unless the loop ends the grab first, a watchdog does, so that a failure cannot hang the suite.
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock guard(lock);
+        done.wait_for(guard, std::chrono::seconds(20), [&] { return finished; });
+        guard.unlock();
+        release();
+    });
+    QList<std::optional<X11Connection::RootLists>> seen;
+    const int hook = x.addBatchHook([&] { seen.append(x.batchRootLists()); });
+    x.requestBatchFlush();
+    std::optional<bool> turnedWhileGrabbed;
+    bool hookRanWhileGrabbed = false;
+    QTimer::singleShot(0, [&] {
+        turnedWhileGrabbed = !released.load();
+        hookRanWhileGrabbed = !seen.isEmpty();
+        release();
+    });
+    const bool answered = quayline::test::waitUntil([&] { return turnedWhileGrabbed && !seen.isEmpty(); },
+                                                    std::chrono::seconds(30));
+    {
+        std::lock_guard guard(lock);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(*turnedWhileGrabbed) << "the loop waited for the server";
+    EXPECT_FALSE(hookRanWhileGrabbed);
+    ASSERT_TRUE(seen.first().has_value());
+    EXPECT_EQ(seen.first()->clients, x.cardinals(x.rootWindow(), x.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW));
+    EXPECT_EQ(seen.first()->activeWindow, x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    x.removeBatchHook(hook);
 }
 
 // A reply read on another thread pulls the event that came before it off the socket. Done right
