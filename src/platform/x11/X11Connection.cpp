@@ -142,8 +142,8 @@ void X11Connection::readEvents() {
             if (message.window == m_readerWindow && message.type == m_readerAtom && message.format == 32) {
                 if (message.data.data32[0] == stopReading) return;
                 if (message.data.data32[0] == rootListsRead) {
+                    // Only a wake-up: the replies themselves tell whether they are in.
                     std::lock_guard lock(m_queueLock);
-                    m_markerSeen = message.data.data32[1];
                     if (!std::exchange(m_deliveryPosted, true))
                         QMetaObject::invokeMethod(
                             this, [this] { deliverQueued(); }, Qt::QueuedConnection);
@@ -417,40 +417,38 @@ void X11Connection::startBatch() {
         return;
     }
     ++m_batchRootListReads;
-    PendingRootLists pending;
-    for (size_t i = 0; i < pending.cookies.size(); ++i)
-        pending.cookies[i] =
+    m_pendingRootLists.emplace();
+    for (size_t i = 0; i < m_pendingRootLists->cookies.size(); ++i)
+        m_pendingRootLists->cookies[i] =
             xcb_get_property(m_connection, 0, m_root, m_rootListAtoms[i], XCB_ATOM_WINDOW, 0, 1u << 20);
-    pending.marker = ++m_markerAsked;
-    m_pendingRootLists = pending;
-    sendToReader(rootListsRead, pending.marker);
+    sendToReader(rootListsRead, 0);
 }
 
-std::optional<X11Connection::RootLists> X11Connection::takeRootListReplies() {
-    const PendingRootLists pending = *std::exchange(m_pendingRootLists, std::nullopt);
-    std::array<Reply<xcb_get_property_reply_t>, 3> answers{reply<xcb_get_property_reply_t>(nullptr),
-                                                           reply<xcb_get_property_reply_t>(nullptr),
-                                                           reply<xcb_get_property_reply_t>(nullptr)};
-    bool complete = true;
-    for (size_t i = 0; i < answers.size(); ++i) {
+bool X11Connection::pollRootListReplies() {
+    PendingRootLists& pending = *m_pendingRootLists;
+    for (size_t i = 0; i < pending.cookies.size(); ++i) {
+        if (pending.received[i]) continue;
         void* raw = nullptr;
         xcb_generic_error_t* error = nullptr;
-        // In xcb's queue once the marker behind them was seen; never waited for here.
-        if (xcb_poll_for_reply(m_connection, pending.cookies[i].sequence, &raw, &error) == 0) {
-            xcb_discard_reply(m_connection, pending.cookies[i].sequence);
-            complete = false;
-            continue;
-        }
+        if (xcb_poll_for_reply(m_connection, pending.cookies[i].sequence, &raw, &error) == 0) return false;
         std::free(error);
-        answers[i] = reply(static_cast<xcb_get_property_reply_t*>(raw));
+        pending.answers[i].reset(static_cast<xcb_get_property_reply_t*>(raw));
+        pending.received[i] = true;
     }
-    // Only a broken connection leaves one out; the hooks then read for themselves.
-    if (!complete) return std::nullopt;
-    return rootListsOf(answers);
+    return true;
 }
 
 void X11Connection::finishBatch() {
-    runBatchHooks(takeRootListReplies());
+    PendingRootLists pending = std::move(*m_pendingRootLists);
+    m_pendingRootLists.reset();
+    bool complete = true;
+    for (size_t i = 0; i < pending.cookies.size(); ++i)
+        if (!pending.received[i]) {
+            xcb_discard_reply(m_connection, pending.cookies[i].sequence);
+            complete = false;
+        }
+    // Only a connection that broke leaves one out; the hooks then read for themselves.
+    runBatchHooks(complete ? std::optional<RootLists>(rootListsOf(pending.answers)) : std::nullopt);
 }
 
 void X11Connection::runBatchHooks(std::optional<RootLists> lists) {
@@ -521,27 +519,22 @@ void X11Connection::deliverQueued() {
     // One at a time: a handler that dispatches again continues in order, not around us.
     for (;;) {
         Event event(nullptr, &std::free);
-        bool finishFlush = false;
+        bool readerEnded = false;
         {
             std::lock_guard lock(m_queueLock);
-            const bool waiting = m_pendingRootLists.has_value();
-            const bool repliesIn =
-                waiting && (m_readerEnded || int32_t(m_markerSeen - m_pendingRootLists->marker) >= 0);
-            if (m_queue.empty()) {
-                if (!repliesIn) break;
-                finishFlush = true;
-            } else if (waiting &&
-                       int32_t(m_queue.front()->full_sequence - m_pendingRootLists->cookies.front().sequence) >= 0) {
-                // Sent after the server began reading the lists: the lists may not show it, so the flush's hooks
-                // run first, and what this event asks for goes into the next one.
-                if (!repliesIn) break;
-                finishFlush = true;
-            } else {
+            readerEnded = m_readerEnded;
+            // An event the server sent after it began reading the lists may be missing from them: it waits for the
+            // flush's hooks, and what it asks for goes into the next flush.
+            if (!m_queue.empty() &&
+                (!m_pendingRootLists ||
+                 int32_t(m_queue.front()->full_sequence - m_pendingRootLists->cookies.front().sequence) < 0)) {
                 event = std::move(m_queue.front());
                 m_queue.pop_front();
             }
         }
-        if (finishFlush) {
+        if (!event) {
+            // Every event is out, or the next waits for the flush: its hooks run once its replies are in.
+            if (!m_pendingRootLists || !(readerEnded || pollRootListReplies())) break;
             finishBatch();
             continue;
         }

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -145,11 +146,12 @@ private:
 
     void readEvents();    // the reader thread
     void deliverQueued(); // the connection's thread
-    // A flush: asks for the root lists, whose replies finishBatch reads once the reader saw the marker behind them.
+    // A flush: asks for the root lists and wakes the loop once their replies are in (the reader sees a message sent
+    // behind them); finishBatch runs the hooks with them.
     void startBatch();
+    bool pollRootListReplies(); // true once all are in; never waits
     void finishBatch();
     void runBatchHooks(std::optional<RootLists> lists);
-    std::optional<RootLists> takeRootListReplies();
     void sendToReader(uint32_t command, uint32_t argument);
     void noteServerTime(xcb_timestamp_t time);
     bool sendSelectInput(xcb_window_t window, uint32_t mask); // true when a request went out
@@ -200,15 +202,15 @@ private:
     bool m_inBatchFlush = false;
     std::optional<RootLists> m_batchRootLists;
     int m_batchRootListReads = 0;
-    // The flush waiting for its root lists: their requests, and the marker the reader reports once their replies are in.
+    // The flush waiting for its root lists: their requests and the replies taken so far.
     struct PendingRootLists {
-        std::array<xcb_get_property_cookie_t, 3> cookies;
-        uint32_t marker = 0;
+        std::array<xcb_get_property_cookie_t, 3> cookies{};
+        std::array<std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>, 3> answers{
+            {{nullptr, &std::free}, {nullptr, &std::free}, {nullptr, &std::free}}};
+        std::array<bool, 3> received{};
     };
     std::optional<PendingRootLists> m_pendingRootLists;
     std::array<xcb_atom_t, 3> m_rootListAtoms{}; // _NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW
-    uint32_t m_markerAsked = 0; // the connection's thread
-    uint32_t m_markerSeen = 0;  // under m_queueLock
 };
 
 } // namespace platform::x11
