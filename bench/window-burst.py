@@ -6,7 +6,8 @@ folders, its settings window opened by one D-Bus Activate. A prober then asks th
 introspection data every 10 ms (Qt answers it on the main thread, and it touches nothing else) and times each answer.
 Activate was the probe before: but each one brings the program forward, reading the pointer and sending an
 activation through the X server, round trips of the probe's own that wait on a server busy freeing 500 windows. bench_windows maps 500 windows; once they are all listed and things settle, it is killed, and the server
-destroys them together. Printed per run and phase: the longest answer, and the answers over 100 ms.
+destroys them together. Printed per run and phase: the longest answer, the answers over 100 ms, and the dock's major
+page faults (a stall with many of them is the machine short of memory, not the dock at work).
 
     bench/window-burst.py [--quayline build/release/src/app/quayline] [--windows build/release/bench/bench_windows]
                           [--runs 5] [--count 500]
@@ -58,6 +59,11 @@ def client_count(env):
     out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=env, stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True).stdout
     return out.count("0x")
+
+
+def major_faults(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return int(stat.read().rsplit(")", 1)[1].split()[9])
 
 
 class Prober(threading.Thread):
@@ -128,7 +134,9 @@ def one_run(quayline, windows, count):
         before = client_count(env)
         prober.start()
 
+        faults = {}
         prober.phase = "map"
+        started = major_faults(dock.pid)
         client = subprocess.Popen([windows, str(count), "Burst"], env=env)
         processes.append(client)
         if not wait_for(lambda: client_count(env) >= before + count, 60):
@@ -136,17 +144,19 @@ def one_run(quayline, windows, count):
         time.sleep(3)
 
         prober.phase = "close"
+        faults["map"], started = major_faults(dock.pid) - started, major_faults(dock.pid)
         client.send_signal(signal.SIGKILL)
         client.wait()
         if not wait_for(lambda: client_count(env) <= before, 60):
             raise RuntimeError("the windows were not all unmanaged")
         time.sleep(3)
         prober.phase = None
+        faults["close"] = major_faults(dock.pid) - started
         prober.running = False
         prober.join(70)
         if dock.poll() is not None:
             raise RuntimeError("quayline ended")
-        return prober.answers
+        return prober.answers, faults
     finally:
         startup_memory.end(processes)
         shutil.rmtree(home, ignore_errors=True)
@@ -161,9 +171,10 @@ def main():
     arguments = parser.parse_args()
     worst = {}
     longest_of_runs = {}
-    print(f"{'run':>3} {'phase':>6} {'answers':>8} {'median ms':>10} {'longest ms':>11} {'over 100 ms':>12}")
+    print(f"{'run':>3} {'phase':>6} {'answers':>8} {'median ms':>10} {'longest ms':>11} {'over 100 ms':>12} "
+          f"{'major faults':>13}")
     for run in range(1, arguments.runs + 1):
-        answers = one_run(arguments.quayline, arguments.windows, arguments.count)
+        answers, faults = one_run(arguments.quayline, arguments.windows, arguments.count)
         for phase in ("map", "close"):
             times = answers.get(phase, [])
             longest = max(times) * 1000 if times else float("nan")
@@ -171,7 +182,8 @@ def main():
             longest_of_runs.setdefault(phase, []).append(longest)
             over = sum(1 for t in times if t > 0.1)
             median = statistics.median(times) * 1000 if times else float("nan")
-            print(f"{run:>3} {phase:>6} {len(times):>8} {median:>10.1f} {longest:>11.1f} {over:>12}")
+            print(f"{run:>3} {phase:>6} {len(times):>8} {median:>10.1f} {longest:>11.1f} {over:>12} "
+                  f"{faults.get(phase, 0):>13}")
     print("median of the runs' longest answers: " +
           ", ".join(f"{phase} {statistics.median(ms):.1f} ms" for phase, ms in longest_of_runs.items()))
     print("longest answer: " + ", ".join(f"{phase} {ms:.1f} ms" for phase, ms in worst.items()))

@@ -2,8 +2,11 @@
 
 #include "platform/RegularFile.h"
 
+#include <QCache>
 #include <QHash>
 #include <QIconEngine>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -471,6 +474,18 @@ const Pictures& pictures() {
     return found;
 }
 
+// What render() drew, by name, size, colour and ratio: views draw their symbols at every paint, and a theme picture
+// can hold an embedded bitmap that takes milliseconds to decode.
+struct DrawnSymbols {
+    QMutex lock;
+    QCache<QString, QImage> images{4 * 1024 * 1024}; // bytes
+};
+
+DrawnSymbols& drawnSymbols() {
+    static DrawnSymbols drawn;
+    return drawn;
+}
+
 class SymbolIconEngine : public QIconEngine {
 public:
     SymbolIconEngine(QString name, QColor colour)
@@ -511,6 +526,16 @@ const QStringList& SymbolCatalog::names() {
 QImage SymbolCatalog::render(const QString& name, QSize size, const QColor& colour, qreal devicePixelRatio) {
     const auto picture = pictures().svg.constFind(name);
     if (picture == pictures().svg.constEnd() || size.isEmpty() || devicePixelRatio <= 0) return {};
+    const QString key = name + QStringLiteral("/%1x%2/%3/%4")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(colour.rgba64())
+                                   .arg(devicePixelRatio);
+    DrawnSymbols& drawn = drawnSymbols();
+    {
+        QMutexLocker locker(&drawn.lock);
+        if (const QImage* found = drawn.images.object(key)) return *found;
+    }
     QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(*picture);
@@ -526,6 +551,8 @@ QImage SymbolCatalog::render(const QString& name, QSize size, const QColor& colo
     painter.fillRect(image.rect(), colour);
     painter.end();
     image.setDevicePixelRatio(devicePixelRatio);
+    QMutexLocker locker(&drawn.lock);
+    drawn.images.insert(key, new QImage(image), image.sizeInBytes());
     return image;
 }
 

@@ -72,6 +72,27 @@ TEST(SymbolCatalogTest, tints_the_theme_grey_to_the_colour_asked_for) {
     EXPECT_NEAR(qAlpha(faint.pixel(16, 16)), 64, 1);
 }
 
+// Views draw their symbols at every paint: the same one again is the picture drawn before, and a caller that paints
+// over its copy leaves the next one whole.
+TEST(SymbolCatalogTest, a_symbol_drawn_again_is_the_picture_drawn_before) {
+    const QColor tint(20, 140, 60);
+    QImage first = SymbolCatalog::render(QStringLiteral("globe"), QSize(20, 20), tint, 2);
+    const QImage again = SymbolCatalog::render(QStringLiteral("globe"), QSize(20, 20), tint, 2);
+    EXPECT_EQ(again.cacheKey(), first.cacheKey());
+    const int opaque = opaquePixels(first, first.rect());
+    ASSERT_GT(opaque, 10);
+    first.fill(Qt::transparent);
+    const QImage after = SymbolCatalog::render(QStringLiteral("globe"), QSize(20, 20), tint, 2);
+    EXPECT_EQ(opaquePixels(after, after.rect()), opaque);
+    for (const QImage& other : {SymbolCatalog::render(QStringLiteral("globe"), QSize(20, 20), Qt::red, 2),
+                                SymbolCatalog::render(QStringLiteral("globe"), QSize(20, 20), tint, 1),
+                                SymbolCatalog::render(QStringLiteral("globe"), QSize(24, 20), tint, 2),
+                                SymbolCatalog::render(QStringLiteral("plus"), QSize(20, 20), tint, 2)})
+        EXPECT_NE(other.cacheKey(), again.cacheKey());
+    const QImage red = SymbolCatalog::render(QStringLiteral("plus"), QSize(32, 32), Qt::red);
+    EXPECT_EQ(QColor(red.pixel(16, 16)).rgb(), QColor(Qt::red).rgb());
+}
+
 TEST(SymbolCatalogTest, keeps_its_aspect_centred_and_its_holes_open) {
     // A square picture in a wide box: the side bands stay empty.
     const QImage wide = SymbolCatalog::render(QStringLiteral("circle.fill"), QSize(64, 32), Qt::black);

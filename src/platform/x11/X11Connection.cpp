@@ -4,12 +4,14 @@
 #include <QThread>
 
 #include <xcb/res.h>
+#include <xcb/xcbext.h> // xcb_poll_for_reply
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace platform::x11 {
@@ -24,6 +26,8 @@ template <class T> Reply<T> reply(T* value) {
 // (neither is zero, which a stray message would most likely carry).
 constexpr uint32_t barrier = 1;
 constexpr uint32_t stopReading = 2;
+// Sent behind a flush's root-list requests: once the reader sees it, their replies are in xcb's queue.
+constexpr uint32_t rootListsRead = 3;
 // A barrier is answered long before this unless the server hangs.
 constexpr auto barrierTimeout = std::chrono::seconds(10);
 
@@ -49,6 +53,22 @@ std::optional<xcb_timestamp_t> timeOf(const xcb_generic_event_t& event) {
     default:
         return std::nullopt;
     }
+}
+
+// A root list as cardinals() reads it: nothing for a missing property or another type.
+std::optional<QList<uint32_t>> windowsOf(const xcb_get_property_reply_t* answer) {
+    if (!answer || answer->type != XCB_ATOM_WINDOW || answer->format != 32) return std::nullopt;
+    const int count = xcb_get_property_value_length(answer) / int(sizeof(uint32_t));
+    QList<uint32_t> list(count);
+    if (count > 0) std::memcpy(list.data(), xcb_get_property_value(answer), size_t(count) * sizeof(uint32_t));
+    return list;
+}
+
+X11Connection::RootLists rootListsOf(const std::array<Reply<xcb_get_property_reply_t>, 3>& answers) {
+    X11Connection::RootLists lists{windowsOf(answers[0].get()), windowsOf(answers[1].get()), std::nullopt};
+    if (const auto active = windowsOf(answers[2].get()); active && !active->isEmpty())
+        lists.activeWindow = active->first();
+    return lists;
 }
 } // namespace
 
@@ -80,6 +100,8 @@ X11Connection::X11Connection(const QByteArray& displayName) {
     // A reply read on any thread can pull events into xcb's queue and leave the socket drained, so a
     // socket watch would miss them; xcb wakes a thread waiting for events in either case.
     m_readerAtom = atom("_QUAYLINE_CONNECTION_READER");
+    // Known before a flush asks for them, so that it never waits for the server.
+    m_rootListAtoms = {atom("_NET_CLIENT_LIST"), atom("_NET_CLIENT_LIST_STACKING"), atom("_NET_ACTIVE_WINDOW")};
     m_readerWindow = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_readerWindow, m_root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -119,6 +141,14 @@ void X11Connection::readEvents() {
             const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(*raw);
             if (message.window == m_readerWindow && message.type == m_readerAtom && message.format == 32) {
                 if (message.data.data32[0] == stopReading) return;
+                if (message.data.data32[0] == rootListsRead) {
+                    // Only a wake-up: the replies themselves tell whether they are in.
+                    std::lock_guard lock(m_queueLock);
+                    if (!std::exchange(m_deliveryPosted, true))
+                        QMetaObject::invokeMethod(
+                            this, [this] { deliverQueued(); }, Qt::QueuedConnection);
+                    continue;
+                }
                 if (message.data.data32[0] != barrier) continue;
                 std::lock_guard lock(m_queueLock);
                 m_barrierSeen = message.data.data32[1];
@@ -368,52 +398,90 @@ void X11Connection::removeBatchHook(int token) {
 }
 
 void X11Connection::requestBatchFlush() {
+    // A flush waiting for its lists runs after the events delivered meanwhile: it covers this request too.
+    if (m_pendingRootLists) return;
     if (std::exchange(m_batchFlushPosted, true)) return;
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_batchFlushPosted = false;
-            // A hook may remove others, or ask for the next flush.
-            std::vector<int> tokens;
-            tokens.reserve(m_batchHooks.size());
-            for (const auto& entry : m_batchHooks)
-                tokens.push_back(entry.first);
-            m_inBatchFlush = true;
-            m_batchRootLists.reset();
-            for (int token : tokens) {
-                const auto found = m_batchHooks.find(token);
-                if (found == m_batchHooks.end()) continue;
-                const std::function<void()> hook = found->second;
-                hook();
-            }
-            m_inBatchFlush = false;
-            m_batchRootLists.reset();
-        },
-        Qt::QueuedConnection);
+        this, [this] { startBatch(); }, Qt::QueuedConnection);
+}
+
+void X11Connection::startBatch() {
+    m_batchFlushPosted = false;
+    bool readerEnded = true;
+    if (m_connection) {
+        std::lock_guard lock(m_queueLock);
+        readerEnded = m_readerEnded;
+    }
+    if (readerEnded) { // nothing would report the replies
+        runBatchHooks(std::nullopt);
+        return;
+    }
+    ++m_batchRootListReads;
+    m_pendingRootLists.emplace();
+    for (size_t i = 0; i < m_pendingRootLists->cookies.size(); ++i)
+        m_pendingRootLists->cookies[i] =
+            xcb_get_property(m_connection, 0, m_root, m_rootListAtoms[i], XCB_ATOM_WINDOW, 0, 1u << 20);
+    sendToReader(rootListsRead, 0);
+}
+
+bool X11Connection::pollRootListReplies() {
+    PendingRootLists& pending = *m_pendingRootLists;
+    for (size_t i = 0; i < pending.cookies.size(); ++i) {
+        if (pending.received[i]) continue;
+        void* raw = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(m_connection, pending.cookies[i].sequence, &raw, &error) == 0) return false;
+        std::free(error);
+        pending.answers[i].reset(static_cast<xcb_get_property_reply_t*>(raw));
+        pending.received[i] = true;
+    }
+    return true;
+}
+
+void X11Connection::finishBatch() {
+    PendingRootLists pending = std::move(*m_pendingRootLists);
+    m_pendingRootLists.reset();
+    bool complete = true;
+    for (size_t i = 0; i < pending.cookies.size(); ++i)
+        if (!pending.received[i]) {
+            xcb_discard_reply(m_connection, pending.cookies[i].sequence);
+            complete = false;
+        }
+    // Only a connection that broke leaves one out; the hooks then read for themselves.
+    runBatchHooks(complete ? std::optional<RootLists>(rootListsOf(pending.answers)) : std::nullopt);
+}
+
+void X11Connection::runBatchHooks(std::optional<RootLists> lists) {
+    // A hook may remove others, or ask for the next flush.
+    std::vector<int> tokens;
+    tokens.reserve(m_batchHooks.size());
+    for (const auto& entry : m_batchHooks)
+        tokens.push_back(entry.first);
+    m_inBatchFlush = true;
+    m_batchRootLists = std::move(lists);
+    for (int token : tokens) {
+        const auto found = m_batchHooks.find(token);
+        if (found == m_batchHooks.end()) continue;
+        const std::function<void()> hook = found->second;
+        hook();
+    }
+    m_inBatchFlush = false;
+    m_batchRootLists.reset();
 }
 
 std::optional<X11Connection::RootLists> X11Connection::batchRootLists() {
     if (!m_connection || !m_inBatchFlush || QThread::currentThread() != thread()) return std::nullopt;
     if (m_batchRootLists) return m_batchRootLists;
+    // The flush could not read them ahead (the connection broke): read once, for every hook.
     ++m_batchRootListReads;
-    const xcb_atom_t names[] = {atom("_NET_CLIENT_LIST"), atom("_NET_CLIENT_LIST_STACKING"),
-                                atom("_NET_ACTIVE_WINDOW")};
     xcb_get_property_cookie_t cookies[3];
-    for (int i = 0; i < 3; ++i)
-        cookies[i] = xcb_get_property(m_connection, 0, m_root, names[i], XCB_ATOM_WINDOW, 0, 1u << 20);
-    std::optional<QList<uint32_t>> values[3];
-    for (int i = 0; i < 3; ++i) {
-        auto answer = reply(xcb_get_property_reply(m_connection, cookies[i], nullptr));
-        // As cardinals() reads each: nothing for a missing property or another type.
-        if (!answer || answer->type != XCB_ATOM_WINDOW || answer->format != 32) continue;
-        const int count = xcb_get_property_value_length(answer.get()) / int(sizeof(uint32_t));
-        QList<uint32_t> list(count);
-        if (count > 0) std::memcpy(list.data(), xcb_get_property_value(answer.get()), size_t(count) * sizeof(uint32_t));
-        values[i] = std::move(list);
-    }
-    RootLists lists{values[0], values[1], std::nullopt};
-    if (values[2] && !values[2]->isEmpty()) lists.activeWindow = values[2]->first();
-    m_batchRootLists = std::move(lists);
+    for (size_t i = 0; i < 3; ++i)
+        cookies[i] = xcb_get_property(m_connection, 0, m_root, m_rootListAtoms[i], XCB_ATOM_WINDOW, 0, 1u << 20);
+    std::array<Reply<xcb_get_property_reply_t>, 3> answers{
+        reply(xcb_get_property_reply(m_connection, cookies[0], nullptr)),
+        reply(xcb_get_property_reply(m_connection, cookies[1], nullptr)),
+        reply(xcb_get_property_reply(m_connection, cookies[2], nullptr))};
+    m_batchRootLists = rootListsOf(answers);
     return m_batchRootLists;
 }
 
@@ -451,11 +519,24 @@ void X11Connection::deliverQueued() {
     // One at a time: a handler that dispatches again continues in order, not around us.
     for (;;) {
         Event event(nullptr, &std::free);
+        bool readerEnded = false;
         {
             std::lock_guard lock(m_queueLock);
-            if (m_queue.empty()) break;
-            event = std::move(m_queue.front());
-            m_queue.pop_front();
+            readerEnded = m_readerEnded;
+            // An event the server sent after it began reading the lists may be missing from them: it waits for the
+            // flush's hooks, and what it asks for goes into the next flush.
+            if (!m_queue.empty() &&
+                (!m_pendingRootLists ||
+                 int32_t(m_queue.front()->full_sequence - m_pendingRootLists->cookies.front().sequence) < 0)) {
+                event = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+        }
+        if (!event) {
+            // Every event is out, or the next waits for the flush: its hooks run once its replies are in.
+            if (!m_pendingRootLists || !(readerEnded || pollRootListReplies())) break;
+            finishBatch();
+            continue;
         }
         const uint8_t type = event->response_type & 0x7f;
         // Handlers may subscribe or unsubscribe while we walk: walk a copy of the tokens.

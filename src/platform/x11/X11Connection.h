@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -116,11 +117,14 @@ public:
     // whichever asked first. Returns a token for removeBatchHook.
     int addBatchHook(std::function<void()> hook);
     void removeBatchHook(int token);
-    // Asks for one flush after the events being delivered.
+    // Asks for one flush after the events being delivered. The flush first asks for the root lists and runs its hooks
+    // when their replies are in, without waiting for them: a server busy freeing a client's 500 windows answers late.
+    // Events the server sent after it read the lists wait for the hooks, so that none is missed or read stale; those
+    // sent before are delivered meanwhile, into the same flush.
     void requestBatchFlush();
-    // The root's client list, stacking order and active window, as one flush's hooks read them: asked with one round
-    // trip at the first read and the same for every hook after it, so a burst of list changes costs one read, not
-    // one per facility. Nothing outside a flush or off the connection's thread (read afresh there).
+    // The root's client list, stacking order and active window, as one flush's hooks read them: the replies the flush
+    // waited for, the same for every hook, so a burst of list changes costs one read, not one per facility. Nothing
+    // outside a flush or off the connection's thread (read afresh there).
     struct RootLists {
         std::optional<QList<uint32_t>> clients;  // _NET_CLIENT_LIST
         std::optional<QList<uint32_t>> stacking; // _NET_CLIENT_LIST_STACKING
@@ -142,6 +146,12 @@ private:
 
     void readEvents();    // the reader thread
     void deliverQueued(); // the connection's thread
+    // A flush: asks for the root lists and wakes the loop once their replies are in (the reader sees a message sent
+    // behind them); finishBatch runs the hooks with them.
+    void startBatch();
+    bool pollRootListReplies(); // true once all are in; never waits
+    void finishBatch();
+    void runBatchHooks(std::optional<RootLists> lists);
     void sendToReader(uint32_t command, uint32_t argument);
     void noteServerTime(xcb_timestamp_t time);
     bool sendSelectInput(xcb_window_t window, uint32_t mask); // true when a request went out
@@ -192,6 +202,15 @@ private:
     bool m_inBatchFlush = false;
     std::optional<RootLists> m_batchRootLists;
     int m_batchRootListReads = 0;
+    // The flush waiting for its root lists: their requests and the replies taken so far.
+    struct PendingRootLists {
+        std::array<xcb_get_property_cookie_t, 3> cookies{};
+        std::array<std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>, 3> answers{
+            {{nullptr, &std::free}, {nullptr, &std::free}, {nullptr, &std::free}}};
+        std::array<bool, 3> received{};
+    };
+    std::optional<PendingRootLists> m_pendingRootLists;
+    std::array<xcb_atom_t, 3> m_rootListAtoms{}; // _NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW
 };
 
 } // namespace platform::x11

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -81,6 +84,98 @@ TEST_F(X11ConnectionTest, the_hooks_of_one_flush_share_one_read_of_the_root_list
     EXPECT_FALSE(offThread) << "another thread reads afresh";
     x.removeBatchHook(first);
     x.removeBatchHook(second);
+}
+
+// Sends every top-level window the message a connection's reader takes as the wake-up for a flush's replies, as any
+// other client can.
+void sendStrayWakeUps(X11Connection& from) {
+    xcb_connection_t* c = from.connection();
+    auto tree = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+        xcb_query_tree_reply(c, xcb_query_tree(c, from.rootWindow()), nullptr), &std::free);
+    ASSERT_TRUE(tree);
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = children[i];
+        event.type = from.atom("_QUAYLINE_CONNECTION_READER");
+        event.data.data32[0] = 3;
+        event.data.data32[1] = 0x7fffffff;
+        xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
+}
+
+// Another client grabs the server, as a busy one stalls our requests: the flush's lists are asked for and the event
+// loop goes on meanwhile, delivering the events the server sent before it read them, whatever else that client sends;
+// the hooks run with the lists once the server answers.
+TEST_F(X11ConnectionTest, a_flush_waiting_for_the_root_lists_leaves_the_loop_running) {
+    X11Connection x;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_DURING_FLUSH"); // asked before the grab, which would stall it
+    x.sync(); // its watch on the root is in place
+    X11Connection grabber;
+    ASSERT_TRUE(grabber.isValid());
+    std::atomic<bool> released{false};
+    const auto release = [&] {
+        if (released.exchange(true)) return;
+        xcb_ungrab_server(grabber.connection());
+        grabber.flush();
+    };
+    xcb_grab_server(grabber.connection());
+    grabber.sync();
+    // Unless the loop ends the grab first, a watchdog does, so that a failure cannot hang the suite.
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock guard(lock);
+        done.wait_for(guard, std::chrono::seconds(20), [&] { return finished; });
+        guard.unlock();
+        release();
+    });
+    QStringList order;
+    QList<std::optional<X11Connection::RootLists>> seen;
+    const int hook = x.addBatchHook([&] {
+        order.append(QStringLiteral("hook"));
+        seen.append(x.batchRootLists());
+    });
+    std::optional<bool> turnedWhileGrabbed;
+    bool hookRanWhileGrabbed = false;
+    x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom != property) return;
+        order.append(QStringLiteral("change"));
+        QTimer::singleShot(0, [&] {
+            turnedWhileGrabbed = !released.load();
+            hookRanWhileGrabbed = !seen.isEmpty();
+            release();
+        });
+    });
+    x.requestBatchFlush();
+    QTimer::singleShot(0, [&] { // the flush has asked for the lists
+        sendStrayWakeUps(grabber);
+        const uint32_t value = 1;
+        xcb_change_property(grabber.connection(), XCB_PROP_MODE_REPLACE, grabber.rootWindow(), property,
+                            XCB_ATOM_CARDINAL, 32, 1, &value);
+        grabber.flush();
+    });
+    const bool answered = quayline::test::waitUntil([&] { return turnedWhileGrabbed && !seen.isEmpty(); },
+                                                    std::chrono::seconds(30));
+    {
+        std::lock_guard guard(lock);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(*turnedWhileGrabbed) << "the loop waited for the server";
+    EXPECT_FALSE(hookRanWhileGrabbed);
+    EXPECT_EQ(order, QStringList({"change", "hook"}));
+    ASSERT_TRUE(seen.first().has_value());
+    EXPECT_EQ(seen.first()->clients, x.cardinals(x.rootWindow(), x.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW));
+    EXPECT_EQ(seen.first()->activeWindow, x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    x.removeBatchHook(hook);
+    xcb_delete_property(x.connection(), x.rootWindow(), property);
+    x.flush();
 }
 
 // A reply read on another thread pulls the event that came before it off the socket. Done right
