@@ -25,8 +25,10 @@ std::optional<QString> runImageDialog(const Dialogs::ImageRequest& request) {
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setMimeTypeFilters({QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/webp"),
-                                QStringLiteral("image/gif"), QStringLiteral("image/bmp"), QStringLiteral("image/tiff")});
-    dialog->setNameFilter(QCoreApplication::translate("Dialogs", "Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp *.tif *.tiff)"));
+                                QStringLiteral("image/gif"), QStringLiteral("image/bmp"),
+                                QStringLiteral("image/tiff")});
+    dialog->setNameFilter(
+        QCoreApplication::translate("Dialogs", "Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp *.tif *.tiff)"));
     dialog->setWindowTitle(request.message);
     dialog->setLabelText(QFileDialog::Accept, QCoreApplication::translate("Dialogs", "Select"));
     const bool accepted = dialog->exec() == QDialog::Accepted;
@@ -39,7 +41,8 @@ std::optional<QString> runImageDialog(const Dialogs::ImageRequest& request) {
 
 std::optional<QColor> runColorDialog(const Dialogs::ColorRequest& request) {
     // The desktop's own panel may not be there; ours always is and looks the same everywhere.
-    QPointer<QColorDialog> dialog = new QColorDialog(request.initial, request.parent ? request.parent->window() : nullptr);
+    QPointer<QColorDialog> dialog =
+        new QColorDialog(request.initial, request.parent ? request.parent->window() : nullptr);
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setOption(QColorDialog::ShowAlphaChannel, false);
     dialog->setWindowTitle(request.title);

@@ -69,11 +69,11 @@ AppearanceBackgroundSection::AppearanceBackgroundSection(AppearanceBindings& bin
         "appearance.backgroundStyle"));
 
     {
-        auto* flavor = new GlassOpacitySliderRow(
-            Keys::dockLiquidGlassFlavor(), tr("Glass Opacity", "Settings control title"),
-            tr("Adjusts how much of the screen shows through the Liquid Glass background",
-               "Settings control description"),
-            LiquidGlass::availableFlavors());
+        auto* flavor =
+            new GlassOpacitySliderRow(Keys::dockLiquidGlassFlavor(), tr("Glass Opacity", "Settings control title"),
+                                      tr("Adjusts how much of the screen shows through the Liquid Glass background",
+                                         "Settings control description"),
+                                      LiquidGlass::availableFlavors());
         bindings.watch({&Keys::dockLiquidGlassFlavor()});
         bindings.onRefresh([flavor] { flavor->refresh(); });
         QWidget* row = AppearanceBindings::indented(AppearanceBindings::mark(flavor, "appearance.glassFlavor"));
@@ -106,11 +106,10 @@ AppearanceBackgroundSection::AppearanceBackgroundSection(AppearanceBindings& bin
         fineTuning.insert(fineTuning.end(), {dockRefraction, panelRefraction});
     }
     {
-        tunewell::SettingsCGFloatSlider* backing =
-            bindings.slider(Keys::glassBackingOpacity(), "appearance.glassBacking",
-                            tr("Glass Backing", "Settings control title"),
-                            tr("Adjusts the backing behind Liquid Glass surfaces", "Settings control description"),
-                            {0, 0.5, 0.02}, "%.2f");
+        tunewell::SettingsCGFloatSlider* backing = bindings.slider(
+            Keys::glassBackingOpacity(), "appearance.glassBacking", tr("Glass Backing", "Settings control title"),
+            tr("Adjusts the backing behind Liquid Glass surfaces", "Settings control description"), {0, 0.5, 0.02},
+            "%.2f");
         bindings.showWhen(backing, [glass] { return glass() && inUse(Style::liquidGlass); });
         fineTuning.push_back(backing);
     }
@@ -119,32 +118,31 @@ AppearanceBackgroundSection::AppearanceBackgroundSection(AppearanceBindings& bin
         tr("Panel Border Opacity", "Settings control title"),
         tr("Adjusts the system-gray outline around panels and popovers.", "Settings control description"), {0, 1, 0.05},
         "%.2f"));
-    fineTuning.push_back(bindings.slider(
-        Keys::panelBackgroundBorderWidth(), "appearance.panelBorderWidth",
-        tr("Panel Border Width", "Settings control title"),
-        tr("Sets the outline thickness for panels and popovers.", "Settings control description"), {0, 4, 0.5},
-        "%.1fpt"));
-    fineTuning.push_back(bindings.slider(
-        Keys::dockBackgroundLightOverlay(), "appearance.lightOverlay",
-        tr("Light Mode Overlay Brightness", "Settings control title"),
-        tr("Brightness of the light overlay drawn over the dock background in Light Mode.",
-           "Settings control description"),
-        {0, 1, 0.05}, "%.2f"));
+    fineTuning.push_back(
+        bindings.slider(Keys::panelBackgroundBorderWidth(), "appearance.panelBorderWidth",
+                        tr("Panel Border Width", "Settings control title"),
+                        tr("Sets the outline thickness for panels and popovers.", "Settings control description"),
+                        {0, 4, 0.5}, "%.1fpt"));
+    fineTuning.push_back(
+        bindings.slider(Keys::dockBackgroundLightOverlay(), "appearance.lightOverlay",
+                        tr("Light Mode Overlay Brightness", "Settings control title"),
+                        tr("Brightness of the light overlay drawn over the dock background in Light Mode.",
+                           "Settings control description"),
+                        {0, 1, 0.05}, "%.2f"));
     QWidget* fineColumn = AppearanceBindings::column({});
     for (QWidget* row : fineTuning)
         fineColumn->layout()->addWidget(row);
     addRow(new tunewell::SettingsAdvancedSection(
         tr("Fine-tune background & panels", "Settings section title"),
-        refraction() ? tr("Refraction, glass backing, panel border, and light-mode overlay.",
-                        "Settings control description")
-                   : tr("Glass backing, panel border, and light-mode overlay.", "Settings control description"),
+        refraction()
+            ? tr("Refraction, glass backing, panel border, and light-mode overlay.", "Settings control description")
+            : tr("Glass backing, panel border, and light-mode overlay.", "Settings control description"),
         true, true, AppearanceBindings::indent, fineColumn));
 
     // "Same as Dock", then the styles offered as the panels' own.
-    auto* panels = new tunewell::SettingsPicker(tr("Panels & Menus", "Settings control title"),
-                                                tr("Background for menus, popovers, and panels.",
-                                                   "Settings control description"),
-                                                std::nullopt);
+    auto* panels = new tunewell::SettingsPicker(
+        tr("Panels & Menus", "Settings control title"),
+        tr("Background for menus, popovers, and panels.", "Settings control description"), std::nullopt);
     panels->addOption(tr("Same as Dock", "Panel background option that follows the dock style"), sameAsDock);
     for (const Style style : offeredStyles())
         panels->addOption(OptionEnumeration<Style>::label(style), int(style));
@@ -162,9 +160,9 @@ AppearanceBackgroundSection::AppearanceBackgroundSection(AppearanceBindings& bin
     addRow(AppearanceBindings::mark(panels, "appearance.panelStyle"));
 
     QWidget* solid = AppearanceBindings::indented(AppearanceBindings::mark(
-        new AppearanceColorRow(bindings, Keys::solidBackgroundColor(), tr("Solid Color", "Settings control title"),
-                               tr("Full opacity color used for solid dock and panel backgrounds",
-                                  "Settings control description")),
+        new AppearanceColorRow(
+            bindings, Keys::solidBackgroundColor(), tr("Solid Color", "Settings control title"),
+            tr("Full opacity color used for solid dock and panel backgrounds", "Settings control description")),
         "appearance.solidBackgroundColor"));
     addRow(solid);
     bindings.showWhen(solid, [] { return inUse(Style::solidColor); });

@@ -67,8 +67,8 @@ QWidget* AppearanceBindings::mark(QWidget* control, const char* id, Badge badge)
     return control;
 }
 
-tunewell::SettingsToggle* AppearanceBindings::toggle(const SettingsKey<bool>& key, const char* id,
-                                                     const QString& title, const QString& description, Badge badge) {
+tunewell::SettingsToggle* AppearanceBindings::toggle(const SettingsKey<bool>& key, const char* id, const QString& title,
+                                                     const QString& description, Badge badge) {
     auto* toggle = new tunewell::SettingsToggle(title, description);
     QObject::connect(toggle, &tunewell::SettingsToggle::toggled, toggle,
                      [&key](bool on) { SettingsStore::write(key, on); });

@@ -92,8 +92,8 @@ public:
     SettingsChoiceCards<Value>* cards(const QString& title, const QString& description,
                                       typename SettingsChoiceCards<Value>::Selection selection,
                                       std::vector<ChoiceCardOption<Value>> options, int previewHeight) {
-        auto* cards = new SettingsChoiceCards<Value>(title, description, std::move(selection), std::move(options),
-                                                     previewHeight);
+        auto* cards =
+            new SettingsChoiceCards<Value>(title, description, std::move(selection), std::move(options), previewHeight);
         onRefresh([cards] { cards->refresh(); });
         return cards;
     }
@@ -102,10 +102,10 @@ public:
     SettingsChoiceCards<E>* cards(const SettingsKey<E>& key, const QString& title, const QString& description,
                                   std::vector<ChoiceCardOption<E>> options, int previewHeight) {
         watch({&key});
-        return cards<E>(title, description,
-                        {[&key] { return SettingsStore::read(key); },
-                         [&key](const E& value) { SettingsStore::write(key, value); }},
-                        std::move(options), previewHeight);
+        return cards<E>(
+            title, description,
+            {[&key] { return SettingsStore::read(key); }, [&key](const E& value) { SettingsStore::write(key, value); }},
+            std::move(options), previewHeight);
     }
 
     // Begins observing the keys and shows them now.

@@ -25,8 +25,7 @@ public:
     using Fallback = std::function<QColor(const QWidget&)>;
 
     AppearanceColorRow(AppearanceBindings& bindings, const SettingsKey<std::optional<CodableColor>>& key,
-                       Fallback fallback, const QString& title, const QString& description,
-                       QWidget* parent = nullptr);
+                       Fallback fallback, const QString& title, const QString& description, QWidget* parent = nullptr);
     AppearanceColorRow(AppearanceBindings& bindings, const SettingsKey<CodableColor>& key, const QString& title,
                        const QString& description, QWidget* parent = nullptr);
 

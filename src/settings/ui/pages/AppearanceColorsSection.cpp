@@ -26,17 +26,16 @@ AppearanceColorsSection::AppearanceColorsSection(AppearanceBindings& bindings, Q
         Keys::panelColorScheme(), "appearance.panelColorScheme", tr("Panel Color Scheme", "Settings control title"),
         tr("Choose a separate light or dark appearance for hover panels. Auto uses the main Color Scheme setting.",
            "Settings control description"))));
-    addRow(AppearanceBindings::mark(
-        new AppearanceColorRow(
-            bindings, Keys::customAccentColor(),
-            [](const QWidget& row) {
-                QColor accent = row.palette().color(QPalette::Highlight);
-                accent.setAlphaF(1);
-                return accent;
-            },
-            tr("Accent Color", "Settings control title"),
-            tr("Defaults to system accent color", "Settings control description")),
-        "appearance.accentColor"));
+    addRow(AppearanceBindings::mark(new AppearanceColorRow(
+                                        bindings, Keys::customAccentColor(),
+                                        [](const QWidget& row) {
+                                            QColor accent = row.palette().color(QPalette::Highlight);
+                                            accent.setAlphaF(1);
+                                            return accent;
+                                        },
+                                        tr("Accent Color", "Settings control title"),
+                                        tr("Defaults to system accent color", "Settings control description")),
+                                    "appearance.accentColor"));
     addRow(AppearanceBindings::indented(AppearanceBindings::mark(
         new AppearanceColorRow(
             bindings, Keys::panelTextColor(),

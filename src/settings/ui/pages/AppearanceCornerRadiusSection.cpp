@@ -18,14 +18,13 @@ AppearanceCornerRadiusSection::AppearanceCornerRadiusSection(AppearanceBindings&
                                               new RadiusSampleGlyph(AppearancePresets::radiusPreviewRadius(preset))};
     };
     bindings.watch({&Keys::dockBackgroundRadius(), &Keys::cardCornerRadiusExtra()});
-    addRow(bindings.cards<RadiusPreset>(
-        tr("Corners", "Settings control title"),
-        tr("How rounded the dock background is.", "Corner radius preset description"),
-        {AppearancePresets::radiusPreset, AppearancePresets::setRadiusPreset},
-        {card(RadiusPreset::sharp, tr("Sharp", "Corner preset")),
-         card(RadiusPreset::rounded, tr("Rounded", "Corner preset")),
-         card(RadiusPreset::round, tr("Round", "Corner preset"))},
-        46));
+    addRow(bindings.cards<RadiusPreset>(tr("Corners", "Settings control title"),
+                                        tr("How rounded the dock background is.", "Corner radius preset description"),
+                                        {AppearancePresets::radiusPreset, AppearancePresets::setRadiusPreset},
+                                        {card(RadiusPreset::sharp, tr("Sharp", "Corner preset")),
+                                         card(RadiusPreset::rounded, tr("Rounded", "Corner preset")),
+                                         card(RadiusPreset::round, tr("Round", "Corner preset"))},
+                                        46));
     addRow(AppearanceBindings::advanced(
         tr("Adjust corners", "Settings section title"),
         tr("Set dock, card, and panel radius exactly.", "Settings control description"),
@@ -37,7 +36,8 @@ AppearanceCornerRadiusSection::AppearanceCornerRadiusSection(AppearanceBindings&
                          tr("Card Rounding", "Settings control title"),
                          tr("Extra rounding added to icon card backgrounds", "Settings control description"),
                          {0, 16, 1}, "%.0fpt"),
-         bindings.slider(Keys::panelCornerRadius(), "appearance.panelCornerRadius", tr("Panels", "Settings control title"),
+         bindings.slider(Keys::panelCornerRadius(), "appearance.panelCornerRadius",
+                         tr("Panels", "Settings control title"),
                          tr("Corner radius of menus, popovers, and preview windows", "Settings control description"),
                          {12, 40, 1}, "%.0fpt")}));
 }

@@ -6,7 +6,8 @@ namespace quayline {
 
 class AppearanceBindings;
 
-// A section of the Appearance page. The roundness of the dock background, its cards and the panels: three preset cards over exact sliders.
+// A section of the Appearance page. The roundness of the dock background, its cards and the panels: three preset cards
+// over exact sliders.
 class AppearanceCornerRadiusSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:

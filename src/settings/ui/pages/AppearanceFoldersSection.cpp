@@ -22,11 +22,11 @@ AppearanceFoldersSection::AppearanceFoldersSection(AppearanceBindings& bindings,
                           "Settings control description"),
                        std::move(styles), 40),
         "appearance.folderViewStyle"));
-    QWidget* clickShows = AppearanceBindings::indented(bindings.toggle(
-        Keys::folderClickShowsContents(), "folders.clickShowsContents",
-        tr("Click Opens Folder Contents", "Settings control title"),
-        tr("Click a pinned folder to browse it in a panel instead of opening it in Finder",
-           "Settings control description")));
+    QWidget* clickShows = AppearanceBindings::indented(
+        bindings.toggle(Keys::folderClickShowsContents(), "folders.clickShowsContents",
+                        tr("Click Opens Folder Contents", "Settings control title"),
+                        tr("Click a pinned folder to browse it in a panel instead of opening it in Finder",
+                           "Settings control description")));
     QWidget* hoverPreview = AppearanceBindings::indented(bindings.toggle(
         Keys::enableFolderHoverPreview(), "appearance.folderHoverPreview",
         tr("Folder Hover Preview", "Settings control title"),
@@ -40,11 +40,10 @@ AppearanceFoldersSection::AppearanceFoldersSection(AppearanceBindings& bindings,
                             "Finder.",
                             "Settings control description")),
          clickShows, hoverPreview,
-         bindings.slider(Keys::fanOutIconSize(), "appearance.fanOutIconSize",
-                         tr("Fan-Out Icon Size", "Settings control title"),
-                         tr("Size of the icons in folder grid and app group fan-out panels.",
-                            "Settings control description"),
-                         {24, 64, 2}, "%.0fpt")}));
+         bindings.slider(
+             Keys::fanOutIconSize(), "appearance.fanOutIconSize", tr("Fan-Out Icon Size", "Settings control title"),
+             tr("Size of the icons in folder grid and app group fan-out panels.", "Settings control description"),
+             {24, 64, 2}, "%.0fpt")}));
     const auto fanOut = [] { return SettingsStore::read(Keys::enableFolderFanOut()); };
     bindings.showWhen(clickShows, fanOut);
     bindings.showWhen(hoverPreview, fanOut);

@@ -35,11 +35,12 @@ AppearanceIndicatorsSection::AppearanceIndicatorsSection(AppearanceBindings& bin
                          tr("Adjusts how visible the card background is behind each running app icon",
                             "Settings control description"),
                          {0.5, 3.0, 0.1}, "%.1f\u00d7"),
-         bindings.toggle(Keys::tintIconCardsWithAppColors(), "appearance.appColorTint",
-                         tr("App Color Tint", "Settings control title"),
-                         tr("Add a subtle tint from each app icon to its card background.",
-                            "Settings control description")),
-         bindings.toggle(Keys::cardStrokeEnabled(), "appearance.cardStroke", tr("Card Outline", "Settings control title"),
+         bindings.toggle(
+             Keys::tintIconCardsWithAppColors(), "appearance.appColorTint",
+             tr("App Color Tint", "Settings control title"),
+             tr("Add a subtle tint from each app icon to its card background.", "Settings control description")),
+         bindings.toggle(Keys::cardStrokeEnabled(), "appearance.cardStroke",
+                         tr("Card Outline", "Settings control title"),
                          tr("Draws a thin outline around app cards. Turn this off for a borderless look.",
                             "Settings control description")),
          bindings.toggle(Keys::cardGlimmerEnabled(), "appearance.cardGlimmer",
@@ -57,16 +58,15 @@ AppearanceIndicatorsSection::AppearanceIndicatorsSection(AppearanceBindings& bin
                             "where you are on the dock.",
                             "Settings control description"))});
     addRow(dots);
-    addRow(bindings.toggle(Keys::dimMinimizedIcons(), "appearance.dimMinimizedIcons",
-                           tr("Dim Minimized Icons", "Settings control title"),
-                           tr("Reduce the opacity of icons whose windows are all minimized or hidden.",
-                              "Settings control description")));
-    QWidget* dimOpacity = AppearanceBindings::indented(bindings.slider(
-        Keys::minimizedIconDimOpacity(), "appearance.minimizedIconDimOpacity",
-        tr("Dimmed Icon Opacity", "Settings control title"),
-        tr("Adjust how visible hidden or fully minimized app icons remain when dimming is enabled.",
-           "Settings control description"),
-        {0.2, 1.0, 0.05}, "%.2f"));
+    addRow(bindings.toggle(
+        Keys::dimMinimizedIcons(), "appearance.dimMinimizedIcons", tr("Dim Minimized Icons", "Settings control title"),
+        tr("Reduce the opacity of icons whose windows are all minimized or hidden.", "Settings control description")));
+    QWidget* dimOpacity = AppearanceBindings::indented(
+        bindings.slider(Keys::minimizedIconDimOpacity(), "appearance.minimizedIconDimOpacity",
+                        tr("Dimmed Icon Opacity", "Settings control title"),
+                        tr("Adjust how visible hidden or fully minimized app icons remain when dimming is enabled.",
+                           "Settings control description"),
+                        {0.2, 1.0, 0.05}, "%.2f"));
     addRow(dimOpacity);
 
     const auto style = [] { return SettingsStore::read(Keys::runningAppIndicatorStyle()); };

@@ -6,7 +6,8 @@ namespace quayline {
 
 class AppearanceBindings;
 
-// A section of the Appearance page. How the dock marks open apps, the cards behind them and the dimming of minimized apps.
+// A section of the Appearance page. How the dock marks open apps, the cards behind them and the dimming of minimized
+// apps.
 class AppearanceIndicatorsSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:

@@ -63,10 +63,10 @@ AppearanceMagnificationSection::AppearanceMagnificationSection(AppearanceBinding
          bindings.picker(Keys::widgetMagnificationScope(), "appearance.dockWidgets",
                          tr("Dock Widgets", "Settings control title"),
                          tr("Choose when widget stacks participate in magnification", "Settings control description")),
-         bindings.toggle(Keys::magnifyDockControls(), "appearance.magnifyDockControls",
-                         tr("Magnify Profile & Settings", "Settings control title"),
-                         tr("Allow profile and settings controls to participate in magnification",
-                            "Settings control description")),
+         bindings.toggle(
+             Keys::magnifyDockControls(), "appearance.magnifyDockControls",
+             tr("Magnify Profile & Settings", "Settings control title"),
+             tr("Allow profile and settings controls to participate in magnification", "Settings control description")),
          bindings.toggle(Keys::keepMagnificationWithPanels(), "appearance.keepMagnificationWithPanels",
                          tr("Keep Panels Magnified", "Settings control title"),
                          tr("Keep dock magnification active while panels are open", "Settings control description"))});

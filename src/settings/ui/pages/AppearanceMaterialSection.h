@@ -6,7 +6,8 @@ namespace quayline {
 
 class AppearanceBindings;
 
-// A section of the Appearance page. The blur of the frosted dock background; the page shows it only while the background is frosted.
+// A section of the Appearance page. The blur of the frosted dock background; the page shows it only while the
+// background is frosted.
 class AppearanceMaterialSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:

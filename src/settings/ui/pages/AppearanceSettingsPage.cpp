@@ -62,8 +62,9 @@ AppearanceSettingsPage::AppearanceSettingsPage(platform::Appearance* appearance,
     m_page->addRow(new AppearanceBackgroundSection(bindings));
     auto* material = new AppearanceMaterialSection(bindings);
     m_page->addRow(material);
-    bindings.showWhen(material,
-                      [] { return SettingsStore::read(Keys::dockBackgroundStyle()) == DockBackgroundStyle::frostedMaterial; });
+    bindings.showWhen(material, [] {
+        return SettingsStore::read(Keys::dockBackgroundStyle()) == DockBackgroundStyle::frostedMaterial;
+    });
     bindings.start();
 
     m_restartDialog = tunewell::settingsRestartDialog(

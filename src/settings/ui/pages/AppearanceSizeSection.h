@@ -6,7 +6,8 @@ namespace quayline {
 
 class AppearanceBindings;
 
-// A section of the Appearance page. The ideal icon size, the dock's and the panels' text sizes and the style of right-click menus.
+// A section of the Appearance page. The ideal icon size, the dock's and the panels' text sizes and the style of
+// right-click menus.
 class AppearanceSizeSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:

@@ -16,8 +16,8 @@ using AppearancePresets::SpacingPreset;
 AppearanceSpacingSection::AppearanceSpacingSection(AppearanceBindings& bindings, QWidget* parent)
     : tunewell::SettingsSection(tr("Spacing", "Settings section title"), parent) {
     const auto card = [](SpacingPreset preset, const QString& title) {
-        return ChoiceCardOption<SpacingPreset>{preset, title,
-                                               new SpacingSampleGlyph(AppearancePresets::spacingPreviewSpacing(preset))};
+        return ChoiceCardOption<SpacingPreset>{
+            preset, title, new SpacingSampleGlyph(AppearancePresets::spacingPreviewSpacing(preset))};
     };
     // No search leads here: the sliders below are the searchable controls.
     addRow(bindings.cards<SpacingPreset>(
@@ -35,8 +35,8 @@ AppearanceSpacingSection::AppearanceSpacingSection(AppearanceBindings& bindings,
         {bindings.slider(Keys::iconSpacing(), "appearance.iconSpacing", tr("Icon Spacing", "Settings control title"),
                          tr("Space between app icons in the dock", "Settings control description"), {0, 12, 1},
                          "%.0fpt"),
-         bindings.slider(Keys::dockEdgePadding(), "appearance.edgePadding", tr("Edge Padding", "Settings control title"),
-                         QString(), {-4, 64, 1}, "%.0fpt"),
+         bindings.slider(Keys::dockEdgePadding(), "appearance.edgePadding",
+                         tr("Edge Padding", "Settings control title"), QString(), {-4, 64, 1}, "%.0fpt"),
          bindings.slider(Keys::iconRowOuterPadding(), "appearance.iconRowOuterPadding",
                          tr("Icon Row Padding", "Settings control title"),
                          tr("Extra space at both ends of the app icons row", "Settings control description"),

@@ -6,7 +6,8 @@ namespace quayline {
 
 class AppearanceBindings;
 
-// A section of the Appearance page. The dock style, the reflective shelf and the dock's own controls (profile and settings buttons).
+// A section of the Appearance page. The dock style, the reflective shelf and the dock's own controls (profile and
+// settings buttons).
 class AppearanceStyleSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:

@@ -23,9 +23,9 @@ BackgroundImageSettingsRows::BackgroundImageSettingsRows(AppearanceBindings& bin
     tunewell::SettingsCGFloatSlider* opacity =
         bindings.slider(*rows.opacity, rows.opacityRowId, tr("Image Opacity", "Settings control title"), QString(),
                         {0.05, 1.0, 0.05}, "%.2f");
-    tunewell::SettingsCGFloatSlider* scale = bindings.slider(
-        *rows.scale, rows.scaleRowId, tr("Image Scale", "Settings control title"), QString(), {0.25, 3.0, 0.05},
-        "%.2f\u00d7");
+    tunewell::SettingsCGFloatSlider* scale =
+        bindings.slider(*rows.scale, rows.scaleRowId, tr("Image Scale", "Settings control title"), QString(),
+                        {0.25, 3.0, 0.05}, "%.2f\u00d7");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

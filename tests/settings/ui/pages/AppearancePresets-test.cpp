@@ -30,15 +30,33 @@ struct ToleranceCase {
     int expected;
 };
 
-const SettingsKey<double>* iconSpacing() { return &Keys::iconSpacing(); }
-const SettingsKey<double>* edgePadding() { return &Keys::dockEdgePadding(); }
-const SettingsKey<double>* widgetGap() { return &Keys::widgetGap(); }
-const SettingsKey<double>* panelSpacing() { return &Keys::panelSpacing(); }
-const SettingsKey<double>* dockRadius() { return &Keys::dockBackgroundRadius(); }
-const SettingsKey<double>* cardExtra() { return &Keys::cardCornerRadiusExtra(); }
-const SettingsKey<double>* panelRadius() { return &Keys::panelCornerRadius(); }
-const SettingsKey<double>* borderOpacity() { return &Keys::dockBackgroundBorderOpacity(); }
-const SettingsKey<double>* borderWidth() { return &Keys::dockBackgroundBorderWidth(); }
+const SettingsKey<double>* iconSpacing() {
+    return &Keys::iconSpacing();
+}
+const SettingsKey<double>* edgePadding() {
+    return &Keys::dockEdgePadding();
+}
+const SettingsKey<double>* widgetGap() {
+    return &Keys::widgetGap();
+}
+const SettingsKey<double>* panelSpacing() {
+    return &Keys::panelSpacing();
+}
+const SettingsKey<double>* dockRadius() {
+    return &Keys::dockBackgroundRadius();
+}
+const SettingsKey<double>* cardExtra() {
+    return &Keys::cardCornerRadiusExtra();
+}
+const SettingsKey<double>* panelRadius() {
+    return &Keys::panelCornerRadius();
+}
+const SettingsKey<double>* borderOpacity() {
+    return &Keys::dockBackgroundBorderOpacity();
+}
+const SettingsKey<double>* borderWidth() {
+    return &Keys::dockBackgroundBorderWidth();
+}
 
 class PresetToleranceTest : public testing::TestWithParam<ToleranceCase> {
 protected:
@@ -61,8 +79,8 @@ TEST_P(PresetToleranceTest, reads_the_first_preset_within_tolerance) {
     }
 }
 
-constexpr int compact = int(SpacingPreset::compact), cozy = int(SpacingPreset::cozy),
-              roomy = int(SpacingPreset::roomy), customSpacing = int(SpacingPreset::custom);
+constexpr int compact = int(SpacingPreset::compact), cozy = int(SpacingPreset::cozy), roomy = int(SpacingPreset::roomy),
+              customSpacing = int(SpacingPreset::custom);
 constexpr int sharp = int(RadiusPreset::sharp), rounded = int(RadiusPreset::rounded), round = int(RadiusPreset::round),
               customRadius = int(RadiusPreset::custom);
 constexpr int noBorder = int(BorderPreset::none), thin = int(BorderPreset::thin), heavy = int(BorderPreset::heavy),
@@ -72,31 +90,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, PresetToleranceTest,
     testing::Values(
         ToleranceCase{"spacing_defaults_are_cozy", Cards::spacing, {}, cozy},
-        ToleranceCase{"spacing_within_0_6_either_way", Cards::spacing,
-                      {{iconSpacing, 4.5}, {edgePadding, 3.5}, {widgetGap, 4.0}}, cozy},
+        ToleranceCase{"spacing_within_0_6_either_way",
+                      Cards::spacing,
+                      {{iconSpacing, 4.5}, {edgePadding, 3.5}, {widgetGap, 4.0}},
+                      cozy},
         ToleranceCase{"spacing_exactly_0_6_off_still_matches", Cards::spacing, {{iconSpacing, 4.6}}, cozy},
         ToleranceCase{"spacing_0_7_off_is_custom", Cards::spacing, {{iconSpacing, 4.7}}, customSpacing},
         ToleranceCase{"panel_spacing_is_not_read", Cards::spacing, {{panelSpacing, 3}}, cozy},
         ToleranceCase{"compact", Cards::spacing, {{iconSpacing, 2}, {edgePadding, 2.4}, {widgetGap, 1.5}}, compact},
-        ToleranceCase{"roomy_needs_edge_padding_10", Cards::spacing,
-                      {{iconSpacing, 8}, {edgePadding, 8}, {widgetGap, 8}}, customSpacing},
+        ToleranceCase{"roomy_needs_edge_padding_10",
+                      Cards::spacing,
+                      {{iconSpacing, 8}, {edgePadding, 8}, {widgetGap, 8}},
+                      customSpacing},
         ToleranceCase{"roomy", Cards::spacing, {{iconSpacing, 8}, {edgePadding, 10}, {widgetGap, 8}}, roomy},
         ToleranceCase{"radius_defaults_are_rounded", Cards::radius, {}, rounded},
         ToleranceCase{"radius_13_5_is_rounded", Cards::radius, {{dockRadius, 13.5}}, rounded},
         ToleranceCase{"radius_13_3_is_custom", Cards::radius, {{dockRadius, 13.3}}, customRadius},
         ToleranceCase{"panel_radius_is_not_read", Cards::radius, {{panelRadius, 40}}, rounded},
-        ToleranceCase{"round_needs_its_card_rounding", Cards::radius, {{dockRadius, 28}, {cardExtra, 0}},
-                      customRadius},
+        ToleranceCase{"round_needs_its_card_rounding", Cards::radius, {{dockRadius, 28}, {cardExtra, 0}}, customRadius},
         ToleranceCase{"round", Cards::radius, {{dockRadius, 28}, {cardExtra, 6}}, round},
         ToleranceCase{"sharp", Cards::radius, {{dockRadius, 8.6}}, sharp},
         ToleranceCase{"border_defaults_are_thin", Cards::border, {}, thin},
-        ToleranceCase{"faint_border_is_none_whatever_its_width", Cards::border,
-                      {{borderOpacity, 0.015}, {borderWidth, 3}}, noBorder},
-        ToleranceCase{"zero_width_is_none_whatever_its_opacity", Cards::border, {{borderOpacity, 0.5}, {borderWidth, 0}},
+        ToleranceCase{"faint_border_is_none_whatever_its_width",
+                      Cards::border,
+                      {{borderOpacity, 0.015}, {borderWidth, 3}},
+                      noBorder},
+        ToleranceCase{"zero_width_is_none_whatever_its_opacity",
+                      Cards::border,
+                      {{borderOpacity, 0.5}, {borderWidth, 0}},
                       noBorder},
         ToleranceCase{"thin_within_tolerance", Cards::border, {{borderOpacity, 0.55}, {borderWidth, 1.5}}, thin},
-        ToleranceCase{"opacity_0_1_off_is_custom", Cards::border, {{borderOpacity, 0.6}, {borderWidth, 1}},
-                      customBorder},
+        ToleranceCase{
+            "opacity_0_1_off_is_custom", Cards::border, {{borderOpacity, 0.6}, {borderWidth, 1}}, customBorder},
         ToleranceCase{"heavy", Cards::border, {{borderOpacity, 0.8}, {borderWidth, 2.5}}, heavy}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -121,8 +146,7 @@ TEST(AppearancePresetsTest, a_spacing_card_writes_its_four_values_in_order_and_n
     WriteOrder order({&Keys::iconSpacing(), &Keys::dockEdgePadding(), &Keys::widgetGap(), &Keys::panelSpacing(),
                       &Keys::iconRowOuterPadding()});
     setSpacingPreset(SpacingPreset::roomy);
-    EXPECT_EQ(order.writes,
-              QStringList({"iconSpacing=8", "dockEdgePadding=10", "widgetGap=8", "panelSpacing=11"}));
+    EXPECT_EQ(order.writes, QStringList({"iconSpacing=8", "dockEdgePadding=10", "widgetGap=8", "panelSpacing=11"}));
     EXPECT_EQ(spacingPreset(), SpacingPreset::roomy);
     setSpacingPreset(SpacingPreset::custom);
     EXPECT_EQ(order.writes.size(), 4) << "custom writes nothing";
