@@ -17,12 +17,14 @@
 #include "settings/ui/controls/SettingsChoiceCardsView.h"
 #include "settings/ui/controls/SettingsColorWell.h"
 #include "settings/ui/pages/AppearanceColorRow.h"
+#include "settings/ui/pages/BackgroundImageSettingsRows.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsCGFloatSlider.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRestartDialog.h"
+#include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
@@ -54,6 +56,7 @@ protected:
     ~AppearancePageTest() override {
         tunewell::SettingsKit::uninstall();
         Dialogs::setColorPanel({});
+        Dialogs::setImagePanel({});
     }
 
     // Builds the page as the window does, after the settings the test stored.
@@ -432,6 +435,24 @@ TEST_F(AppearancePageTest, widget_fills_show_one_group_and_share_the_custom_opac
     EXPECT_FALSE(shows("appearance.widgetCardColor"));
     EXPECT_TRUE(shows("appearance.widgetCardImage"));
     EXPECT_FALSE(page->showsRow(opacities[1])) << "no image chosen yet";
+
+    QString message;
+    Dialogs::setImagePanel([&](const Dialogs::ImageRequest& request) {
+        message = request.message;
+        return std::optional<QString>(QStringLiteral("/pictures/backdrop.png"));
+    });
+    auto& rows = as<tunewell::SettingsRow>("appearance.widgetCardImage");
+    EXPECT_EQ(rows.description(), QStringLiteral("Custom image behind every widget"));
+    page->findChild<BackgroundImageSettingsRows*>()->choose();
+    settle();
+    EXPECT_EQ(message, QStringLiteral("Select an image for widget backgrounds"));
+    EXPECT_EQ(SettingsStore::read(Keys::widgetCardBackgroundImagePath()), QStringLiteral("/pictures/backdrop.png"));
+    EXPECT_EQ(rows.description(), QStringLiteral("Custom image set"));
+    EXPECT_TRUE(page->showsRow(opacities[1]));
+    EXPECT_TRUE(shows("appearance.widgetCardImageScale"));
+    fill.choose(int(WidgetCardBackgroundFill::standard));
+    settle();
+    EXPECT_TRUE(SettingsStore::read(Keys::widgetCardBackgroundImagePath())) << "the image stays for later";
 }
 
 } // namespace
