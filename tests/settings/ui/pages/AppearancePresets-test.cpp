@@ -125,6 +125,34 @@ INSTANTIATE_TEST_SUITE_P(
         ToleranceCase{"heavy", Cards::border, {{borderOpacity, 0.8}, {borderWidth, 2.5}}, heavy}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The mode cards read magnification's switch and style: off is None whatever the style.
+struct ModeCase {
+    const char* name;
+    bool enabled;
+    MagnificationStyle style;
+    MagnificationMode expected;
+};
+
+class MagnificationModeTest : public testing::TestWithParam<ModeCase> {
+protected:
+    test::TemporarySettingsStore store;
+};
+
+TEST_P(MagnificationModeTest, reads_the_switch_and_the_style) {
+    SettingsStore::write(Keys::enableMagnification(), GetParam().enabled);
+    SettingsStore::write(Keys::magnificationStyle(), GetParam().style);
+    EXPECT_EQ(magnificationMode(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MagnificationModeTest,
+    testing::Values(ModeCase{"off_with_wave", false, MagnificationStyle::wave, MagnificationMode::none},
+                    ModeCase{"off_with_bounce", false, MagnificationStyle::bounce, MagnificationMode::none},
+                    ModeCase{"scale", true, MagnificationStyle::scale, MagnificationMode::normal},
+                    ModeCase{"wave", true, MagnificationStyle::wave, MagnificationMode::wavy},
+                    ModeCase{"bounce", true, MagnificationStyle::bounce, MagnificationMode::bouncy}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The order in which the store saw values arrive, as "key=value".
 class WriteOrder {
 public:
@@ -170,18 +198,14 @@ TEST(AppearancePresetsTest, picking_the_selected_card_writes_its_exact_values_ag
 
 TEST(AppearancePresetsTest, magnification_none_keeps_the_style_for_the_card_that_brings_it_back) {
     test::TemporarySettingsStore store;
-    EXPECT_EQ(magnificationMode(), MagnificationMode::normal);
     SettingsStore::write(Keys::magnificationStyle(), MagnificationStyle::wave);
-    SettingsStore::write(Keys::enableMagnification(), false);
-    EXPECT_EQ(magnificationMode(), MagnificationMode::none);
+    setMagnificationMode(MagnificationMode::none);
+    EXPECT_FALSE(SettingsStore::read(Keys::enableMagnification()));
+    EXPECT_EQ(SettingsStore::read(Keys::magnificationStyle()), MagnificationStyle::wave);
     setMagnificationMode(MagnificationMode::wavy);
     EXPECT_TRUE(SettingsStore::read(Keys::enableMagnification()));
-    EXPECT_EQ(magnificationMode(), MagnificationMode::wavy);
-    setMagnificationMode(MagnificationMode::none);
-    EXPECT_EQ(SettingsStore::read(Keys::magnificationStyle()), MagnificationStyle::wave);
     setMagnificationMode(MagnificationMode::bouncy);
     EXPECT_EQ(SettingsStore::read(Keys::magnificationStyle()), MagnificationStyle::bounce);
-    EXPECT_EQ(magnificationMode(), MagnificationMode::bouncy);
 }
 
 } // namespace
