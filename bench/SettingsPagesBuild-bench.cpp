@@ -5,6 +5,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/pages/AppearanceSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
@@ -42,6 +43,8 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
     tunewell::SettingsKit::uninstall();
 }
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, placementAndHiding, qint64(GeneralSettingsPage::pageID))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, appearance, qint64(AppearanceSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

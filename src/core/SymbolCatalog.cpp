@@ -38,6 +38,12 @@ constexpr const char* minusCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4.8 7.2h6.4v1.6H4.8z"/></svg>)svg";
 constexpr const char* playCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM6.3 4.8v6.4L11.2 8z"/></svg>)svg";
+// A ring crossed from its upper left to its lower right: "none".
+constexpr const char* nosign =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.6a5.4 5.4 0 0 0-4.2 8.8l7.6-7.6A5.4 5.4 0 0 0 8 2.6zm4.2 2.2l-7.6 7.6a5.4 5.4 0 0 0 7.6-7.6z"/></svg>)svg";
+// A ball with its seams: a ring, a cross and two curves, for a bouncing motion.
+constexpr const char* basketball =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm-.7 1.65A5.4 5.4 0 0 0 2.65 7.3h4.65zm1.4 0V7.3h4.65A5.4 5.4 0 0 0 8.7 2.65zM2.65 8.7A5.4 5.4 0 0 0 7.3 13.35V8.7zm6.05 0v4.65a5.4 5.4 0 0 0 4.65-4.65z"/></svg>)svg";
 // A stopwatch: its ring, the crown on top and the hand at twelve.
 constexpr const char* stopwatch =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M6 0h4v1.5H6zM8 2.5a6.5 6.5 0 1 1 0 13 6.5 6.5 0 0 1 0-13zm0 1.6a4.9 4.9 0 1 0 0 9.8 4.9 4.9 0 0 0 0-9.8zM7.2 5.5h1.6v3.6H7.2z"/></svg>)svg";
@@ -278,6 +284,8 @@ constexpr Entry entries[] = {
     {"stop.circle.fill", nullptr, stopCircleFill},
     {"pause.fill", "actions/media-playback-pause", nullptr},
     {"timer", nullptr, stopwatch},
+    {"nosign", nullptr, nosign},
+    {"basketball", nullptr, basketball},
     {"bell.fill", nullptr, bellFill},
     {"chart.pie", nullptr, chartPie},
     {"stop.fill", "actions/media-playback-stop", nullptr},

@@ -80,6 +80,7 @@ QLabel* headline(const QString& title) {
     auto* label = new QLabel(title);
     label->setTextFormat(Qt::PlainText);
     label->setFont(settingsFont(label->font(), 13, QFont::DemiBold));
+    label->setObjectName(QStringLiteral("settingsTitle"));
     return label;
 }
 
@@ -207,6 +208,16 @@ int SettingsCGFloatSlider::positionOf(double value) const {
 
 double SettingsCGFloatSlider::valueAt(int position) const {
     return std::min(m_range.maximum, m_range.minimum + position * m_range.step);
+}
+
+void SettingsCGFloatSlider::setTitle(const QString& title) {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("settingsTitle"))) label->setText(title);
+    m_slider->setAccessibleName(title);
+}
+
+QString SettingsCGFloatSlider::title() const {
+    const auto* label = findChild<QLabel*>(QStringLiteral("settingsTitle"));
+    return label ? label->text() : QString();
 }
 
 double SettingsCGFloatSlider::value() const {

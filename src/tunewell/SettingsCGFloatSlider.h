@@ -30,6 +30,9 @@ public:
                           const QString& valueFormat, bool showsValue = true, bool refusesZero = false,
                           std::optional<double> defaultValue = std::nullopt, QWidget* parent = nullptr);
 
+    QString title() const;
+    // Names the slider anew, for a setting whose meaning follows another.
+    void setTitle(const QString& title);
     double value() const;
     void setValue(double value);
     QString valueText() const;

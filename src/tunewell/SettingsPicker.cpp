@@ -57,6 +57,15 @@ SettingsPicker::SettingsPicker(const QString& title, const std::optional<QString
     connect(m_options, &QComboBox::activated, this, [this](int index) { Q_EMIT chosen(m_options->itemData(index)); });
 }
 
+void SettingsPicker::setDescription(const QString& description) {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("settingsDescription"))) label->setText(description);
+}
+
+QString SettingsPicker::description() const {
+    const auto* label = findChild<QLabel*>(QStringLiteral("settingsDescription"));
+    return label ? label->text() : QString();
+}
+
 void SettingsPicker::addOption(const QString& text, const QVariant& tag) {
     m_options->addItem(text, tag);
 }

@@ -25,6 +25,9 @@ public:
 
     void addOption(const QString& text, const QVariant& tag);
     QStringList optionTexts() const;
+    // Words the description anew; a picker made without one keeps none.
+    void setDescription(const QString& description);
+    QString description() const;
     // The tag shown; a tag that no option has leaves the selection as it is.
     QVariant selection() const;
     void setSelection(const QVariant& tag);

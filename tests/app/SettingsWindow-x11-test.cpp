@@ -18,8 +18,11 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -814,6 +817,137 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     EXPECT_TRUE(waitUntil([&] { return stored("dockPosition", "\"left\""); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
     EXPECT_EQ(rebuilds(), before + 1) << "rebuilt more than once";
+}
+
+// The Appearance page of the running program: a row is found through the settings search, which scrolls to it and
+// lights it, and its controls are used with the pointer and keys as a user does; the dock follows.
+class AppearancePageRun : public SettingsWindowRun {
+protected:
+    // Opens the window from the status item and lights the row of the search's one hit; `inside` is the window's
+    // inside above the dock, `row` the lit row in it.
+    void lightAppearanceRow(const QString& query, QRect& inside, QRect& row) {
+        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+        const std::optional<WindowGeometry> window = theSettingsWindow();
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        const std::optional<QRect> area = insideAboveTheDock(window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        QImage drawn;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = shot();
+            const bool steady = now == drawn;
+            drawn = now;
+            return steady;
+        }, helperStartTimeout)) << "the window did not come to rest";
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, query, [&] { return litBand(shot()).height() >= 30; }, row));
+        // Clicks wait for the light to go, so that the row reads as it stands.
+        ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout));
+    }
+    // A point in the lit row, from its left and bottom edges.
+    QPoint inRow(const QRect& inside, const QRect& row, double fromLeft, int aboveBottom) const {
+        return inside.topLeft() + QPoint(row.left() + int(row.width() * fromLeft), row.bottom() - aboveBottom);
+    }
+    // The rows of the dock's window where pixels of `colour` (within a few steps) show.
+    QRect pixelsOf(const QColor& colour) const {
+        const QImage dock = dockPixels();
+        QRect found;
+        for (int y = 0; y < dock.height(); ++y)
+            for (int x = 0; x < dock.width(); ++x) {
+                const QColor seen = dock.pixelColor(x, y);
+                if (std::abs(seen.red() - colour.red()) <= 12 && std::abs(seen.green() - colour.green()) <= 12 &&
+                    std::abs(seen.blue() - colour.blue()) <= 12)
+                    found |= QRect(x, y, 1, 1);
+            }
+        return found;
+    }
+};
+
+TEST_F(AppearancePageRun, the_ideal_icon_size_slider_moved_to_its_end_thickens_the_dock) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_FALSE(dockAtRest().isNull()) << "the dock did not come to rest";
+    const int thickness = dockWindow(session())->frame.height();
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(lightAppearanceRow(QStringLiteral("ideal icon size"), inside, row));
+    // The slider runs along the card's lower edge: a click on its track takes the keys, End moves it to 128.
+    ASSERT_TRUE(clickAt(session(), inRow(inside, row, 0.5, 14)));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("End")}));
+    ASSERT_TRUE(waitUntil([&] { return stored("dockIconSize", "128.0"); }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockIconSize")).toStdString();
+    int now = thickness;
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        now = dock ? dock->frame.height() : 0;
+        return now >= thickness + 60;
+    }, helperStartTimeout)) << "the dock stayed " << now << " pixels thick, " << thickness << " at first";
+}
+
+TEST_F(AppearancePageRun, the_normal_magnification_card_makes_the_icon_under_the_pointer_grow) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QColor colour(0x20, 0xc0, 0x40);
+    ASSERT_TRUE(writeDefaultProfile(
+        configHome(),
+        {QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
+                                         {"name", "Example"},
+                                         {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}},
+        QStringLiteral("'hasCompletedOnboarding': True, 'enableMagnification': False")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    std::optional<WindowGeometry> dock;
+    const std::optional<QPoint> icon = iconOnDock(session(), colour, dock);
+    ASSERT_TRUE(icon.has_value()) << "the pinned icon does not show";
+    const int atRest = pixelsOf(colour).height();
+    ASSERT_GT(atRest, 10);
+
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(lightAppearanceRow(QStringLiteral("wavy"), inside, row));
+    // "None", "Normal", "Wavy", "Bounce" side by side along the card's lower part.
+    ASSERT_TRUE(clickAt(session(), inRow(inside, row, 3.0 / 8, 30)));
+    ASSERT_TRUE(waitUntil([&] { return stored("enableMagnification", "True"); }, helperStartTimeout))
+        << "the Normal card was not chosen";
+    EXPECT_TRUE(stored("magnificationStyle", "scale"));
+
+    const QPoint over = *icon;
+    int grown = atRest;
+    EXPECT_TRUE(waitUntil([&] {
+        if (!xdotool({QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y())})) return false;
+        grown = pixelsOf(colour).height();
+        return grown >= atRest * 1.3;
+    }, helperStartTimeout)) << "the icon stayed " << grown << " pixels high, " << atRest << " at rest";
+}
+
+TEST_F(AppearancePageRun, the_solid_background_card_paints_the_dock_in_the_solid_colour) {
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'solidBackgroundColor': "
+                                                "'{\"blue\":0.1,\"green\":0.1,\"red\":0.85}'}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The bar's pill before the window opens over the screen behind the dock's clear window.
+    const QImage atRest = dockAtRest();
+    ASSERT_FALSE(atRest.isNull()) << "the dock did not come to rest";
+    const QRect pill = pillOf(atRest);
+    const auto reddish = [&] {
+        const QImage dock = dockPixels();
+        int red = 0;
+        for (int y = pill.top(); y <= pill.bottom(); y += 2)
+            for (int x = pill.left(); x <= pill.right(); x += 2) {
+                const QColor seen = dock.pixelColor(x, y);
+                if (seen.red() >= 150 && seen.red() - seen.green() >= 80 && seen.red() - seen.blue() >= 80) ++red;
+            }
+        return red * 4.0 / double(pill.width() * pill.height());
+    };
+    ASSERT_LT(reddish(), 0.05) << "the solid colour shows before it is chosen";
+
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(lightAppearanceRow(QStringLiteral("background style"), inside, row));
+    // Without the desktop's glass the cards are "Frosted", "Solid" and "Clear": Solid in the middle.
+    ASSERT_TRUE(clickAt(session(), inRow(inside, row, 0.5, 30)));
+    ASSERT_TRUE(waitUntil([&] { return stored("dockBackgroundStyle", "solidColor"); }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockBackgroundStyle")).toStdString();
+    double share = 0;
+    EXPECT_TRUE(waitUntil([&] { return (share = reddish()) >= 0.3; }, helperStartTimeout))
+        << "only " << share << " of the dock is in the solid colour";
 }
 
 } // namespace

@@ -58,8 +58,8 @@ QStringList& storedWidgetTerms() {
 // Pages that show no controls yet, the rows that one of them already shows, and the rows of the other pages whose
 // controls are still to come. Each page or control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
-    Page::appsAndProfiles, Page::stacks,         Page::fileTray,    Page::appearance, Page::windowPreviews,
-    Page::interactions,    Page::windowSwitcher, Page::sharedStyle, Page::setup,      Page::trash,
+    Page::appsAndProfiles, Page::stacks,      Page::fileTray, Page::windowPreviews, Page::interactions,
+    Page::windowSwitcher,  Page::sharedStyle, Page::setup,    Page::trash,
 };
 
 const QSet<QString>& rowsBuiltOnEmptyPages() {

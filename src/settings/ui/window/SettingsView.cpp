@@ -8,6 +8,7 @@
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/ActionButtonSettingsSection.h"
+#include "settings/ui/pages/AppearanceSettingsPage.h"
 #include "settings/ui/pages/DrawerAppsSettingsSection.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
@@ -167,6 +168,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case GeneralSettingsPage::pageID:
         if (services.platform) return new GeneralSettingsPage(*services.platform, appActions, services.pageHooks);
         break;
+    case AppearanceSettingsPage::pageID:
+        return new AppearanceSettingsPage(services.platform ? &services.platform->appearance() : nullptr);
     case 7:
         if (services.platform) return new InteractionsSettingsPage(*services.platform);
         break;

@@ -27,6 +27,7 @@
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
+#include "settings/ui/pages/AppearanceSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/search/SettingsSearchRow.h"
 #include "settings/ui/window/SettingsView.h"
@@ -531,6 +532,45 @@ QStringList searchTargetsInSource(const char* path) {
     return ids;
 }
 
+// The Appearance page shows some rows only in states that exclude each other (dots or cards, one widget fill, one
+// background): its targets are those it shows in any of a few states.
+QStringList searchTargetsOfAppearanceStates() {
+    QStringList targets;
+    {
+        AppearanceSettingsPage page;
+        targets += searchTargetsOf(page);
+        SettingsStore::write(Keys::profileButtonMode(), ProfileButtonMode::inline_);
+        SettingsStore::write(Keys::runningAppIndicatorStyle(), RunningAppIndicatorStyle::dot);
+        SettingsStore::write(Keys::magnificationStyle(), MagnificationStyle::bounce);
+        SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::solidColor);
+        SettingsStore::write(Keys::dockBackgroundStyle(), DockBackgroundStyle::frostedMaterial);
+        SettingsStore::write(Keys::dockBackgroundStyleDockOnly(), true);
+        SettingsStore::write(Keys::panelBackgroundStyle(), DockBackgroundStyle::solidColor);
+        page.refresh();
+        targets += searchTargetsOf(page);
+    }
+    // The glass rows, on a desktop with every glass variant (whose rows a page finds when it is made).
+    SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::image);
+    SettingsStore::write(Keys::widgetCardBackgroundImagePath(), QStringLiteral("/nonexistent/backdrop.png"));
+    SettingsStore::write(Keys::magnificationStyle(), MagnificationStyle::scale);
+    SettingsStore::write(Keys::dockBackgroundStyle(), DockBackgroundStyle::liquidGlass);
+    SettingsStore::write(Keys::panelBackgroundStyle(), DockBackgroundStyle::liquidGlass);
+    platform::sim::SimGlassVariants runtime;
+    runtime.installPrivateGlassRuntime();
+    for (const auto& variant : LiquidGlass::variants())
+        runtime.addSymbol(variant.symbol);
+    LiquidGlass::install(&runtime);
+    {
+        AppearanceSettingsPage page;
+        targets += searchTargetsOf(page);
+        SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::standard);
+        page.refresh();
+        targets += searchTargetsOf(page);
+    }
+    LiquidGlass::install(nullptr);
+    return targets;
+}
+
 TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
     const FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
@@ -550,7 +590,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     SettingsStore::write(Keys::dockPinEnabled(), false);
     targets += searchTargetsOf(GeneralSettingsPage(desktop.platform(), nullptr));
     targets += searchTargetsOf(*controlCenter) + searchTargetsOf(interactions) + searchTargetsOf(reride) +
-               searchTargetsOf(shortcuts) + searchTargetsOf(about) +
+               searchTargetsOf(shortcuts) + searchTargetsOf(about) + searchTargetsOfAppearanceStates() +
                searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
                searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
     ASSERT_GE(targets.size(), 25);
@@ -560,7 +600,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     for (const Item& item : catalog())
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
-            item.tab == Page::about || item.tab == Page::placementAndHiding)
+            item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
 }
 
@@ -597,8 +637,10 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     AboutSettingsPage about({});
     desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
     GeneralSettingsPage general(desktop.platform(), nullptr);
+    AppearanceSettingsPage appearance;
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::placementAndHiding, &general},
+                                                 {Page::appearance, &appearance},
                                                  {Page::interactions, &interactions},
                                                  {Page::shortcuts, &shortcuts},
                                                  {Page::reride, &reride},

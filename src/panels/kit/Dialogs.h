@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quayline {
+
+// The application's choice panels that settings rows open. Each runs modally over its parent's window and
+// answers the choice, or nothing when the user cancels. Tests put a panel of their own in place (main thread).
+class Dialogs {
+public:
+    struct ColorRequest {
+        QWidget* parent = nullptr;
+        QColor initial;
+        QString title;
+    };
+    using ColorPanel = std::function<std::optional<QColor>(const ColorRequest&)>;
+    struct ImageRequest {
+        QWidget* parent = nullptr;
+        QString message;
+    };
+    using ImagePanel = std::function<std::optional<QString>(const ImageRequest&)>;
+
+    Dialogs() = delete;
+
+    // A colour without opacity: the answer is opaque.
+    static std::optional<QColor> chooseColor(const ColorRequest& request);
+    // None puts the standard colour panel back.
+    static void setColorPanel(ColorPanel panel);
+    // The path of one image file, chosen with the confirmation button "Select".
+    static std::optional<QString> chooseImageFile(const ImageRequest& request);
+    static void setImagePanel(ImagePanel panel);
+};
+
+} // namespace quayline
