@@ -44,6 +44,7 @@
 #include "settings/ui/AppIconSelectionImage.h"
 #include "settings/ui/WidgetPreviewRenderer.h"
 #include "settings/ui/pages/DiagnosticsSection.h"
+#include "settings/ui/window/SettingsView.h"
 #include "settings/ui/window/SettingsWindow.h"
 #include "tunewell/SettingsKit.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
@@ -265,10 +266,14 @@ void AppDelegate::applicationDidFinishLaunching() {
         !nativeDockAutohideDelayKeepsItHidden(readNativeDockPreference(m_platform, QStringLiteral("autohide-delay"))))
         hideNativeDock(m_platform);
 
-    // No page offers the onboarding yet: a first launch starts the docks with the default profile and leaves
-    // hasCompletedOnboarding unwritten, so the onboarding still runs once there is one.
-    logStep("Launch", 11, "initialize");
-    initializeApp();
+    // A first launch waits for onboarding: the Setup page starts the application once the user is through it.
+    if (SettingsStore::read(SettingsKeys::hasCompletedOnboarding())) {
+        logStep("Launch", 11, "initialize");
+        initializeApp();
+    } else {
+        logStep("Launch", 11, "onboarding");
+        openSettingsWindow(SettingsView::setupPage, true);
+    }
 }
 
 void AppDelegate::initializeApp() {

@@ -140,6 +140,7 @@ protected:
     }
 
     void startDock() {
+        ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
         m_quayline = std::make_unique<QProcess>();
         m_quayline->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         m_quayline->setStandardOutputFile(QProcess::nullDevice());

@@ -46,8 +46,9 @@ protected:
         ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
     }
 
-    // Starts the program and waits for its dock.
+    // Starts the program, onboarding finished unless the test wrote preferences, and waits for its dock.
     void launch() {
+        ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
         m_quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         m_quayline.setStandardOutputFile(QProcess::nullDevice());
         m_quayline.start(quaylineExecutable, {});
@@ -138,22 +139,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, helperStartTimeout));
     }
 
-    // The window's inside on the screen (xdotool's geometry counts the decorations' offset twice).
-    std::optional<QRect> clientArea(quint32 window) const {
-        const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-        if (!out) return std::nullopt;
-        QRect area;
-        for (const QByteArray& line : out->split('\n')) {
-            const QList<QByteArray> pair = line.trimmed().split(':');
-            if (pair.size() != 2) continue;
-            const int value = pair[1].trimmed().toInt();
-            if (pair[0] == "Absolute upper-left X") area.moveLeft(value);
-            if (pair[0] == "Absolute upper-left Y") area.moveTop(value);
-            if (pair[0] == "Width") area.setWidth(value);
-            if (pair[0] == "Height") area.setHeight(value);
-        }
-        return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
-    }
     // A band lit in the accent across the settings page in `shot` (the window's inside): the rows where at least
     // 400 pixels right of the sidebar (every other one counted) are tinted blue, as the accent's wash over a grey
     // row is; toggles and buttons in the accent are narrower. From the first to the last tinted pixel; empty when
@@ -238,7 +223,7 @@ protected:
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
-        const std::optional<QRect> area = clientArea(window);
+        const std::optional<QRect> area = clientAreaOf(session(), window);
         const std::optional<WindowGeometry> dock = dockWindow(session());
         if (!area || !dock) return std::nullopt;
         return area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
@@ -348,22 +333,28 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
     EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
 }
 
-// A new user's first launch, with nothing in the preference folders: the docks and the status item come up, and
-// no settings window is made, mapped or not, since the onboarding a first launch would open it for is not there yet.
-TEST_F(SettingsWindowRun, a_first_launch_starts_the_docks_and_the_status_item_and_makes_no_settings_window) {
+// A new user's first launch, with nothing in the preference folders: one settings window opens, its permission
+// sheet in front, and neither the docks nor the status item come up while onboarding runs.
+TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_sheet_in_front_and_nothing_else) {
     ASSERT_TRUE(QDir(configHome()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-    ASSERT_NO_FATAL_FAILURE(launch());
-    // The status item is the launch's last window, after the docks.
-    ASSERT_TRUE(waitUntil([&] { return trayIcon(session()).has_value(); }, helperStartTimeout)) << "no status item";
-    QList<QRect> managed;
-    for (const quint32 window : windowsOfQuayline(session(), false))
-        if (const auto geometry = geometryOf(session(), window); geometry && !isPopupMenu(session(), window) &&
-                                                                 geometry->frame.width() >= 760 &&
-                                                                 geometry->frame.height() >= 520)
-            managed << geometry->frame;
-    EXPECT_TRUE(managed.isEmpty()) << managed.size() << " windows of the settings window's size";
-    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
-    EXPECT_TRUE(stored("hasCompletedOnboarding", "None")) << "the onboarding runs once a page offers it";
+    m_quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    m_quayline.setStandardOutputFile(QProcess::nullDevice());
+    m_quayline.start(quaylineExecutable, {});
+    ASSERT_TRUE(m_quayline.waitForStarted(int(helperStartTimeout.count())));
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value()) << "no settings window";
+    std::optional<quint32> sheet;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const quint32 shown : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), shown) == QLatin1String("Permissions")) sheet = shown;
+        return sheet.has_value();
+    }, helperStartTimeout)) << "no permission sheet";
+    EXPECT_TRUE(settingsWindowIsActive(*sheet)) << "the sheet is not in front";
+    EXPECT_EQ(settingsWindows().size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }, helperStartTimeout));
+    EXPECT_FALSE(dockWindow(session())) << "a dock before onboarding";
+    EXPECT_FALSE(trayIcon(session())) << "a status item before onboarding";
+    EXPECT_TRUE(stored("hasCompletedOnboarding", "None"));
 }
 
 // A reopen asked over the bus, and a second launch of the program, which asks the running copy so and ends.

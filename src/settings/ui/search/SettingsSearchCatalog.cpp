@@ -60,7 +60,7 @@ QStringList& storedWidgetTerms() {
 constexpr qint64 pagesStillEmpty[] = {
     Page::appsAndProfiles, Page::stacks,         Page::fileTray,     Page::placementAndHiding,
     Page::appearance,      Page::windowPreviews, Page::interactions, Page::windowSwitcher,
-    Page::sharedStyle,     Page::setup,          Page::trash,
+    Page::sharedStyle,     Page::trash,
 };
 
 const QSet<QString>& rowsBuiltOnEmptyPages() {

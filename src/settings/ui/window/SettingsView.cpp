@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/AppActionsProtocol.h"
 #include "settings/ui/ControlCenterSettingsPage.h"
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
@@ -10,6 +11,7 @@
 #include "settings/ui/pages/ActionButtonSettingsSection.h"
 #include "settings/ui/pages/DrawerAppsSettingsSection.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/search/SettingsNewBadgeService.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsNavigationState.h"
@@ -152,7 +154,7 @@ const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
 }
 
 QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
-                                std::function<void()> markAllSeen) {
+                                std::function<void()> markAllSeen, bool presentsSetupIntro) {
     switch (page) {
     case ControlCenterSettingsPage::pageNumber: {
         auto* controlCenter = new ControlCenterSettingsPage;
@@ -182,6 +184,16 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         return new AboutSettingsPage({.appActions = appActions,
                                       .updateService = services.updateService,
                                       .markAllSettingsSeen = std::move(markAllSeen)});
+    case SetupSettingsPage::pageID:
+        return new SetupSettingsPage(
+            {.navigationState = &SettingsNavigationState::shared(),
+             .presentsPermissionPreflightOnAppear = presentsSetupIntro,
+             .onPermissionPreflightCompleted =
+                 [appActions] {
+                     if (appActions) appActions->initializeApp();
+                 },
+             .permissions = services.platform ? &services.platform->permissions() : nullptr,
+             .cloneNativeDock = services.cloneNativeDock});
     case RerideSettingsPage::pageID:
         if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
         break;
@@ -200,8 +212,9 @@ void SettingsView::rebuildKitView() {
         QMetaObject::invokeMethod(
             this, [this] { markAllSettingsSeen(); }, Qt::QueuedConnection);
     };
-    auto content = [actions, services, markAllSeen](qint64 page) {
-        return makePage(page, actions, *services, markAllSeen);
+    const bool presentsSetupIntro = m_presentsSetupIntro;
+    auto content = [actions, services, markAllSeen, presentsSetupIntro](qint64 page) {
+        return makePage(page, actions, *services, markAllSeen, presentsSetupIntro);
     };
     if (m_searchItems.empty()) {
         m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), windowSize, contentPadding,

@@ -34,6 +34,9 @@ struct SettingsWindowServices {
     // The application's panels that turn a picked app, file or folder into a dock item.
     SettingsAddItemMenu::Choosers choosers;
     std::function<std::optional<DockItem>()> chooseDrawerFolder;
+    // The Setup page's clone of the system Dock into the active profile, after asking; none where the desktop has
+    // no system Dock.
+    std::function<void()> cloneNativeDock;
 };
 
 } // namespace quayline
