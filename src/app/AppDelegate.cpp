@@ -11,6 +11,7 @@
 #include "app/MarketplaceWidgetPanels.h"
 #include "app/MenuHandler.h"
 #include "app/ModalHelpers.h"
+#include "app/NativeDockClone.h"
 #include "app/RestartWithDelayedReopen.h"
 #include "app/SystemDockPreferences.h"
 #include "core/DebugLogger.h"
@@ -185,7 +186,13 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
               .widgetServices = [&container] { return container.widgetServices(); }}),
          .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); },
          .choosers = addItemMenuChoosers(platform),
-         .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); }});
+         .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); },
+         // Only a desktop with a system Dock has items to clone.
+         .cloneNativeDock = platform.systemDock().isAvailable()
+                                ? std::function<void()>([&platform, &container] {
+                                      confirmCloneNativeDock(platform, container.dockProfileManager());
+                                  })
+                                : std::function<void()>()});
     DiagnosticsSection::setSavePanel([](const QString& proposedName) -> std::optional<QString> {
         QFileDialog panel;
         panel.setAcceptMode(QFileDialog::AcceptSave);

@@ -221,6 +221,37 @@ protected:
             return steady && row.height() >= 30;
         }, helperStartTimeout)) << "the row did not light";
     }
+    // Starts the program, opens the window from the tray and waits until it is active; `inside` is its inside
+    // above the dock.
+    void openFromTheTray(QRect& inside) {
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+        const std::optional<WindowGeometry> window = theSettingsWindow();
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        const std::optional<QRect> area = insideAboveTheDock(window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+    }
+    static int darkPixels(const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    }
+    // Once the window (its inside on the screen) shows the page it opens on from the tray, Apps & Profiles, empty
+    // once drawn (no text, nothing lit): whether a page with content shows in its place.
+    std::function<bool()> anotherPageShows(const QRect& inside) const {
+        const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+        const auto window = [this, inside] { return grabFramebuffer(session()).copy(inside); };
+        const auto shot = [window, page] { return window().copy(page); };
+        EXPECT_TRUE(waitUntil([&] { return darkPixels(shot()) < 1000 && litBand(window()).isEmpty(); },
+                              helperStartTimeout))
+            << "the window does not open on the empty page";
+        const int emptyPage = darkPixels(shot());
+        return [shot, emptyPage] { return darkPixels(shot()) > emptyPage + 1000; };
+    }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
         const std::optional<QRect> area = clientAreaOf(session(), window);
@@ -405,31 +436,15 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsWindowReopen, ::testing::Values(ReopenWay
                          });
 
 TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_the_row_lit_in_view) {
-    ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
-    const std::optional<QRect> area = insideAboveTheDock(window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
 
     // The hit's row: the Shortcuts page opens in place of the empty one and scrolls to the row, which lights from
     // the moment it is asked for (on a loaded machine the scroll may bring it in only as it fades). Once the page
     // rests, the same hit lights the row where it stands.
-    const auto darkPixels = [](const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    };
-    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
-    // A new user's window opens on the Setup page, which is empty once drawn: no text, nothing lit.
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000 && litBand(shot()).isEmpty(); }, helperStartTimeout));
-    const int emptyPage = darkPixels(shot().copy(page));
-    const auto switched = [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; };
+    std::function<bool()> switched;
+    ASSERT_NO_FATAL_FAILURE(switched = anotherPageShows(inside));
     ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, QStringLiteral("toggle dock hidden"), switched));
     QRect lit;
     QImage litShot;
@@ -457,6 +472,23 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
         for (int x = 0; x < unlit.width(); ++x)
             if (qGray(unlit.pixel(x, y)) < 90) ++stillText;
     EXPECT_GT(stillText, 100) << "the page scrolled away from the row";
+}
+
+// The catalog's row of the Setup page: its hit opens the page, without its sheet once onboarding is done, and lights
+// the tour's row below the header where the page scrolled it.
+TEST_F(SettingsWindowRun, the_setup_tour_hit_opens_setup_with_the_tour_row_lit_and_no_sheet) {
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
+    std::function<bool()> switched;
+    ASSERT_NO_FATAL_FAILURE(switched = anotherPageShows(inside));
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, QStringLiteral("watch the setup tour"), switched, row));
+    EXPECT_GE(row.top(), 40);
+    EXPECT_LE(row.height(), 120) << "more than one row lit";
+    const QList<quint32> shown = windowsOfQuayline(session(), true);
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](quint32 id) {
+        return windowNameOf(session(), id) == QLatin1String("Permissions");
+    })) << "the preflight opened after onboarding";
 }
 
 TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_docks_once_the_window_is_closed) {
@@ -515,7 +547,7 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
 // openbox's own configuration binds Alt+Tab: with the switcher turned on, its row reads "In Use" (the badge's width
 // is that of its words), and openbox's Alt+Tab still moves between windows.
 TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_use_and_alt_tab_stays_openboxs) {
-    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'enableAltTabWindowSwitcher': True}")));
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'enableAltTabWindowSwitcher': True}")));
     const XvfbSession::StartedClient terminal = session().startClientWindow(
         QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x8+0+40")});
     ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
@@ -671,7 +703,7 @@ class SettingsWindowScheme : public SettingsWindowRun, public ::testing::WithPar
 
 TEST_P(SettingsWindowScheme, the_window_draws_in_the_chosen_scheme) {
     ASSERT_TRUE(writePreferences(configHome(),
-                                 QStringLiteral("{'appColorScheme': '%1'}").arg(QLatin1String(GetParam().stored))));
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'appColorScheme': '%1'}").arg(QLatin1String(GetParam().stored))));
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();

@@ -211,8 +211,11 @@ void SetupSettingsPage::presentPreflight() {
     settingsSheetMinSize(preflight, preflightMinimumSize.width(), preflightMinimumSize.height());
     auto* sheet = new tunewell::SettingsSheet(text("Permissions", "Setup permission preflight sheet title"), preflight,
                                               window(), [shared, self] {
+                                                  if (self) {
+                                                      self->m_sheet = nullptr;
+                                                      self->m_preflight = nullptr;
+                                                  }
                                                   shared->sheetClosed();
-                                                  if (self) self->m_preflight = nullptr;
                                               });
     // The sheet's own width limits would keep it narrower than its content's minimum.
     sheet->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -1,0 +1,50 @@
+// One settings page as the window's page switch builds it (simulated desktop, offscreen): made, laid out at the
+// window's page size and shown, then deleted. Time per page, one row per page; each should stay within 50 ms.
+
+#include "OffscreenBenchmarks.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
+#include "settings/ui/window/SettingsView.h"
+#include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsKit.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace quayline;
+
+void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
+    test::TemporarySettingsStore store;
+    // A returning user's: the Setup page opens no sheet of its own.
+    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
+    platform::sim::SimDesktop desktop;
+    desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 2560, 1440}});
+    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                    .displays = &desktop.platform().displays(),
+                                    .frontProcess = &desktop.platform().frontProcess()});
+    const SettingsWindowServices services{.platform = &desktop.platform()};
+    for (auto _ : state) {
+        QWidget* built = SettingsView::makePage(page, nullptr, services);
+        built->resize(760, 560);
+        if (built->layout()) built->layout()->activate();
+        built->show();
+        QCoreApplication::processEvents();
+        delete built;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    tunewell::SettingsKit::uninstall();
+}
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, setup, qint64(SetupSettingsPage::pageID))->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runOffscreenBenchmarks(argc, argv);
+}
