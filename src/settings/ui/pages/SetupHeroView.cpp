@@ -29,7 +29,6 @@ SetupHeroView::SetupHeroView(std::function<void()> reviewPermissions, QWidget* p
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(18, 24, 18, 24);
     stack->setSpacing(12);
-    stack->setAlignment(Qt::AlignHCenter);
 
     auto* icon = new QLabel;
     icon->setFixedSize(iconSide, iconSide);
@@ -53,8 +52,10 @@ SetupHeroView::SetupHeroView(std::function<void()> reviewPermissions, QWidget* p
     auto* description = new tunewell::SettingsTintedLabel(
         text("Set up the dock by jumping straight to the settings that matter.", "Setup hero description"),
         tunewell::SettingsTint::secondary);
+    // The full width, each line centred, growing downwards as it wraps.
     description->setAlignment(Qt::AlignHCenter);
     description->setWordWrap(true);
+    description->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     names->addWidget(description);
     stack->addLayout(names);
 
