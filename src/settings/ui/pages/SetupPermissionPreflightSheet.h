@@ -25,8 +25,8 @@ namespace quayline {
 enum class SetupPermission { deviceControl, screenRecording };
 
 // The permission preflight shown over the Setup page: a welcome step, then one step per permission with its
-// state and a request button. Back and Next move through the steps; Done, on the last one, finishes. The steps
-// buttons sit at the bottom right, the one that moves on rightmost, so that each step's way forward is in one
+// state and a request button. Back and Next move through the steps; Done, on the last one, finishes. The step
+// buttons sit at the bottom right, the one that moves on rightmost, so that the way forward is always in one
 // place.
 class SetupPermissionPreflightSheet : public QWidget {
     Q_OBJECT
