@@ -10,7 +10,6 @@
 #include "settings/ui/pages/SetupHeroView.h"
 #include "settings/ui/pages/SetupPermissionPreflightSheet.h"
 #include "settings/ui/pages/SetupPermissionsOverviewSection.h"
-#include "settings/ui/window/SettingsNavigationState.h"
 #include "tunewell/SettingsButton.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSection.h"
@@ -43,7 +42,7 @@ bool onboarded() {
 // What the sheet's handlers need, kept apart from the page: the sheet lives on the settings window and may
 // outlast the page that opened it.
 struct SetupSettingsPage::Shared {
-    SettingsNavigationState* navigation = nullptr;
+    SetupIntroState navigation;
     std::function<void()> completed;
     QPointer<tunewell::SettingsSheet> sheet;
 
@@ -62,7 +61,7 @@ struct SetupSettingsPage::Shared {
         sheet = nullptr;
         // A quit ends every sheet first: it completes nothing, and the step to resume at stays stored.
         if (quitRequested) return;
-        if (navigation) navigation->setDidDismissSetupIntro(true);
+        if (navigation.setDismissed) navigation.setDismissed();
         if (!onboarded()) completeOnboarding();
     }
 };
@@ -70,7 +69,7 @@ struct SetupSettingsPage::Shared {
 SetupSettingsPage::SetupSettingsPage(Inputs inputs, QWidget* parent)
     : tunewell::SettingsScrollablePage(10, 8, parent)
     , m_shared(std::make_shared<Shared>()) {
-    m_shared->navigation = inputs.navigationState;
+    m_shared->navigation = std::move(inputs.navigationState);
     m_shared->completed = std::move(inputs.onPermissionPreflightCompleted);
     m_presentsOnAppear = inputs.presentsPermissionPreflightOnAppear;
     m_permissions = inputs.permissions;
@@ -184,7 +183,7 @@ void SetupSettingsPage::showEvent(QShowEvent* event) {
 
 void SetupSettingsPage::presentOnAppear() {
     if (!isVisible() || m_sheet) return;
-    if (m_shared->navigation && m_shared->navigation->didDismissSetupIntro()) return;
+    if (m_shared->navigation.didDismiss && m_shared->navigation.didDismiss()) return;
     if (!m_presentsOnAppear && onboarded()) return;
     m_permissionPreflightStep = onboarded() ? 0 : SettingsStore::read(SettingsKeys::setupIntroStep());
     presentPreflight();

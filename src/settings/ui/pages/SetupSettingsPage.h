@@ -21,7 +21,6 @@ class SettingsLinkButton;
 
 namespace quayline {
 
-class SettingsNavigationState;
 class SetupDirectoryStepRow;
 class SetupHeroView;
 class SetupPermissionsOverviewSection;
@@ -35,8 +34,15 @@ public:
     static constexpr int pageID = 14;
     static constexpr QSize preflightMinimumSize{620, 500};
 
+    // The window's navigation state, as far as the page reads and sets it: whether the preflight it opened was
+    // closed in this run. None: never closed.
+    struct SetupIntroState {
+        std::function<bool()> didDismiss;
+        std::function<void()> setDismissed;
+    };
+
     struct Inputs {
-        SettingsNavigationState* navigationState = nullptr;
+        SetupIntroState navigationState;
         // Show the preflight each time the page comes on screen, even after onboarding.
         bool presentsPermissionPreflightOnAppear = false;
         std::function<void()> onPermissionPreflightCompleted;

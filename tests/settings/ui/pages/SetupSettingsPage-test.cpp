@@ -40,7 +40,8 @@ protected:
     // The page as the window's switch makes it, on screen, once its on-appear step has run.
     SetupSettingsPage& show(bool presentsOnAppear, std::function<void()> clone = {}) {
         m_page = std::make_unique<SetupSettingsPage>(SetupSettingsPage::Inputs{
-            .navigationState = &SettingsNavigationState::shared(),
+            .navigationState = {.didDismiss = [] { return SettingsNavigationState::shared().didDismissSetupIntro(); },
+                                .setDismissed = [] { SettingsNavigationState::shared().setDidDismissSetupIntro(true); }},
             .presentsPermissionPreflightOnAppear = presentsOnAppear,
             .onPermissionPreflightCompleted = [this] { ++m_completions; },
             .permissions = &m_desktop.platform().permissions(),
