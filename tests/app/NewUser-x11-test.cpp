@@ -222,7 +222,7 @@ TEST_F(NewUser, a_first_launch_runs_onboarding_and_shows_the_dock_only_once_the_
     for (const char* step : {"1", "2"}) {
         ASSERT_TRUE(clickForward(*sheet));
         ASSERT_TRUE(storedStep(step)) << "step " << step << " not stored";
-        EXPECT_FALSE(dockWindow(session())) << "a dock window before onboarding was done";
+        EXPECT_FALSE(dockWindow(session(), false)) << "a dock window, mapped or not, before onboarding was done";
     }
     EXPECT_EQ(storedPreference(configHome(), QStringLiteral("hasCompletedOnboarding")), QLatin1String("None"));
 

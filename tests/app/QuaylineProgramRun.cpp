@@ -125,8 +125,8 @@ QString windowNameOf(const XvfbSession& session, quint32 window) {
     return out ? QString::fromUtf8(out->trimmed()) : QString();
 }
 
-std::optional<WindowGeometry> dockWindow(const XvfbSession& session) {
-    for (const quint32 window : windowsOfQuayline(session, true)) {
+std::optional<WindowGeometry> dockWindow(const XvfbSession& session, bool onlyVisible) {
+    for (const quint32 window : windowsOfQuayline(session, onlyVisible)) {
         const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
                                                                 QStringLiteral("_NET_WM_WINDOW_TYPE")});
         if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return geometryOf(session, window);

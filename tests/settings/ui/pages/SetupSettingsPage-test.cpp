@@ -3,6 +3,7 @@
 #include "core/QuitRequested.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimPermissions.h"
+#include "model/ProfileKeys.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/AppPickerContext.h"
@@ -20,6 +21,7 @@
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,39 @@ TEST_F(SetupPage, the_directory_numbers_its_ten_rows_and_leads_to_their_settings
     rows[0]->button()->click();
     EXPECT_EQ(clones, 1);
     EXPECT_EQ(navigated.size(), 1u) << "Clone navigated";
+}
+
+// The step's number in the middle of its badge, in the accent the number is drawn in.
+QColor numberColour(const SetupDirectoryStepRow& row) {
+    const QImage badge = row.numberLabel()->pixmap().toImage();
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < badge.height(); ++y)
+        for (int x = 0; x < badge.width(); ++x) {
+            const QColor pixel = badge.pixelColor(x, y);
+            if (pixel.alphaF() > strongest.alphaF()) strongest = pixel;
+        }
+    return strongest;
+}
+
+TEST_F(SetupPage, the_step_numbers_follow_the_custom_accent_and_fall_back_when_it_goes) {
+    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
+    SettingsStore::write(SettingsKeys::customAccentColor(), CodableColor{1, 0, 0});
+    SetupSettingsPage& page = show(false);
+    const SetupDirectoryStepRow& row = *page.directoryRows().at(4);
+    QColor drawn = numberColour(row);
+    EXPECT_GT(drawn.red(), 200);
+    EXPECT_LT(drawn.green(), 40);
+    EXPECT_LT(drawn.blue(), 40);
+
+    SettingsStore::remove(SettingsKeys::customAccentColor());
+    ASSERT_TRUE(test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        drawn = numberColour(row);
+        return drawn.red() < 200 || drawn.blue() > 40;
+    })) << "still the custom accent";
+    const QColor system = page.palette().color(QPalette::Highlight);
+    EXPECT_NEAR(drawn.red(), system.red(), 40);
+    EXPECT_NEAR(drawn.blue(), system.blue(), 40);
 }
 
 TEST_F(SetupPage, without_a_system_dock_clone_is_disabled) {
