@@ -28,6 +28,7 @@ struct PermissionTexts {
     const char* description;
 };
 
+// Looked up without a comment; theirs are "Setup permission title" and "Setup permission description".
 PermissionTexts textsOf(SetupPermission permission) {
     switch (permission) {
     case SetupPermission::deviceControl:
@@ -155,11 +156,11 @@ QWidget* SetupPermissionPreflightSheet::makePermissionStep(SetupPermission permi
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    QLabel* title = wrapped(text(texts.title, "Setup permission title"));
+    QLabel* title = wrapped(text(texts.title, nullptr));
     title->setFont(tunewell::settingsFont(title->font(), 20, QFont::DemiBold));
     m_titles.push_back(title);
     column->addWidget(title);
-    column->addWidget(wrapped(text(texts.description, "Setup permission description")));
+    column->addWidget(wrapped(text(texts.description, nullptr)));
     QLabel* state = wrapped(QString());
     m_states.push_back(state);
     column->addWidget(state);

@@ -23,6 +23,7 @@ QString text(const char* english, const char* comment) {
     return QCoreApplication::translate(mainStringTableContext, english, comment);
 }
 
+// Looked up without a comment; it is "Setup permission title".
 const char* titleOf(SetupPermission permission) {
     return permission == SetupPermission::deviceControl ? QT_TRANSLATE_NOOP("Quayline", "Accessibility")
                                                         : QT_TRANSLATE_NOOP("Quayline", "Screen Recording");
@@ -60,7 +61,7 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
         auto* state = new QLabel;
         state->setTextFormat(Qt::PlainText);
         m_states.push_back(state);
-        rows->addWidget(new tunewell::SettingsRow(text(titleOf(permission), "Setup permission title"), std::nullopt,
+        rows->addWidget(new tunewell::SettingsRow(text(titleOf(permission), nullptr), std::nullopt,
                                                   state));
     }
     section->addRow(m_details);

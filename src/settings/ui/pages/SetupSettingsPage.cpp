@@ -116,6 +116,8 @@ std::vector<SetupDirectoryStep> SetupSettingsPage::directorySteps(const std::fun
         qint64 page;
         const char* target;
     };
+    // The texts' translator comments: "Setup directory step title", "Setup directory step description" and
+    // "Setup directory destination", in that order; they are looked up without one.
     static const Row rows[] = {
         {"cloneNativeDock", "square.on.square.dashed", QT_TRANSLATE_NOOP("Quayline", "Clone your native Dock"),
          QT_TRANSLATE_NOOP("Quayline", "Copy the apps, folders, and files from your macOS Dock into your active "
@@ -163,9 +165,9 @@ std::vector<SetupDirectoryStep> SetupSettingsPage::directorySteps(const std::fun
     for (const Row& row : rows) {
         steps.push_back({.id = QLatin1String(row.id),
                          .icon = QLatin1String(row.icon),
-                         .title = text(row.title, "Setup directory step title"),
-                         .description = text(row.description, "Setup directory step description"),
-                         .destination = text(row.destination, "Setup directory destination"),
+                         .title = text(row.title, nullptr),
+                         .description = text(row.description, nullptr),
+                         .destination = text(row.destination, nullptr),
                          .page = row.page,
                          .target = QLatin1String(row.target),
                          .action = {}});
