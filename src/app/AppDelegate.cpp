@@ -172,6 +172,10 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
     }
     AppContainer& container = delegate->container();
     platform::Platform& platform = delegate->m_platform;
+    // Only a desktop with a system Dock has items to clone.
+    std::function<void()> cloneNativeDock;
+    if (platform.systemDock().isAvailable())
+        cloneNativeDock = [&platform, &container] { confirmCloneNativeDock(platform, container.dockProfileManager()); };
     setSettingsWindowServices(
         {.platform = &platform,
          .quaylineService = &container.quaylineService(),
@@ -187,12 +191,7 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
          .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); },
          .choosers = addItemMenuChoosers(platform),
          .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); },
-         // Only a desktop with a system Dock has items to clone.
-         .cloneNativeDock = platform.systemDock().isAvailable()
-                                ? std::function<void()>([&platform, &container] {
-                                      confirmCloneNativeDock(platform, container.dockProfileManager());
-                                  })
-                                : std::function<void()>()});
+         .cloneNativeDock = std::move(cloneNativeDock)});
     DiagnosticsSection::setSavePanel([](const QString& proposedName) -> std::optional<QString> {
         QFileDialog panel;
         panel.setAcceptMode(QFileDialog::AcceptSave);

@@ -19,7 +19,8 @@ void confirmCloneNativeDock(platform::Platform& platform, DockProfileManager& pr
     alert.setIcon(QMessageBox::Warning);
     // Profile names are the user's.
     alert.setTextFormat(Qt::PlainText);
-    alert.setText(QCoreApplication::translate("Quayline", "Clone Native Dock?", "Clone native dock confirmation title"));
+    alert.setText(
+        QCoreApplication::translate("Quayline", "Clone Native Dock?", "Clone native dock confirmation title"));
     alert.setInformativeText(SafeLocalizedFormat::format(
         "This replaces the pinned items in your active profile \"%@\" with the %lld items from your macOS Dock, "
         "including apps, folders, and files.",

@@ -31,11 +31,11 @@
 #include "settings/ui/pages/SetupPermissionPreflightSheet.h"
 #include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/window/SettingsWindow.h"
-#include "tunewell/SettingsPrimaryButton.h"
-#include "tunewell/SettingsWindow.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "tunewell/SettingsPrimaryButton.h"
+#include "tunewell/SettingsWindow.h"
 #include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 

@@ -182,7 +182,8 @@ std::optional<WindowGeometry> NewUser::preflightSheet() const {
         [&] {
             found.reset();
             for (const quint32 window : windowsOfQuayline(session(), true))
-                if (windowNameOf(session(), window) == QLatin1String("Permissions")) found = geometryOf(session(), window);
+                if (windowNameOf(session(), window) == QLatin1String("Permissions"))
+                    found = geometryOf(session(), window);
             // It grows to its least size once shown.
             return found && found->frame.width() >= 620 && found->frame.height() >= 500;
         },
@@ -199,8 +200,9 @@ bool NewUser::clickForward(const WindowGeometry& sheet) const {
 }
 
 bool NewUser::storedStep(const char* step) const {
-    return waitUntil([&] { return storedPreference(configHome(), QStringLiteral("setupIntroStep")) == QLatin1String(step); },
-                     helperStartTimeout);
+    return waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("setupIntroStep")) == QLatin1String(step); },
+        helperStartTimeout);
 }
 
 TEST_F(NewUser, a_first_launch_runs_onboarding_and_shows_the_dock_only_once_the_preflight_is_done) {

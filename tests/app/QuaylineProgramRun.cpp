@@ -42,8 +42,9 @@ bool writeDefaultProfile(const QString& configHome, const QJsonArray& pinnedItem
                               {"appCardTints", QJsonObject()}};
     const QString json = QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact));
     // Python reads the JSON text as a raw string literal; the profile holds no quote of that kind.
-    return writePreferences(configHome, QStringLiteral("{'hasCompletedOnboarding': True, 'dockProfiles': [r'''%1'''], %2}")
-                                            .arg(json, more));
+    return writePreferences(
+        configHome,
+        QStringLiteral("{'hasCompletedOnboarding': True, 'dockProfiles': [r'''%1'''], %2}").arg(json, more));
 }
 
 bool writeFinishedOnboardingUnlessWritten(const QString& configHome) {

@@ -246,8 +246,8 @@ protected:
         const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
         const auto window = [this, inside] { return grabFramebuffer(session()).copy(inside); };
         const auto shot = [window, page] { return window().copy(page); };
-        EXPECT_TRUE(waitUntil([&] { return darkPixels(shot()) < 1000 && litBand(window()).isEmpty(); },
-                              helperStartTimeout))
+        EXPECT_TRUE(
+            waitUntil([&] { return darkPixels(shot()) < 1000 && litBand(window()).isEmpty(); }, helperStartTimeout))
             << "the window does not open on the empty page";
         const int emptyPage = darkPixels(shot());
         return [shot, emptyPage] { return darkPixels(shot()) > emptyPage + 1000; };
@@ -375,11 +375,14 @@ TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_shee
     const std::optional<WindowGeometry> window = theSettingsWindow();
     ASSERT_TRUE(window.has_value()) << "no settings window";
     std::optional<quint32> sheet;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const quint32 shown : windowsOfQuayline(session(), true))
-            if (windowNameOf(session(), shown) == QLatin1String("Permissions")) sheet = shown;
-        return sheet.has_value();
-    }, helperStartTimeout)) << "no permission sheet";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const quint32 shown : windowsOfQuayline(session(), true))
+                if (windowNameOf(session(), shown) == QLatin1String("Permissions")) sheet = shown;
+            return sheet.has_value();
+        },
+        helperStartTimeout))
+        << "no permission sheet";
     EXPECT_TRUE(settingsWindowIsActive(*sheet)) << "the sheet is not in front";
     EXPECT_EQ(settingsWindows().size(), 1);
     EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }, helperStartTimeout));
@@ -547,7 +550,8 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
 // openbox's own configuration binds Alt+Tab: with the switcher turned on, its row reads "In Use" (the badge's width
 // is that of its words), and openbox's Alt+Tab still moves between windows.
 TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_use_and_alt_tab_stays_openboxs) {
-    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'enableAltTabWindowSwitcher': True}")));
+    ASSERT_TRUE(writePreferences(
+        configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'enableAltTabWindowSwitcher': True}")));
     const XvfbSession::StartedClient terminal = session().startClientWindow(
         QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x8+0+40")});
     ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
@@ -702,8 +706,9 @@ struct SchemeCase {
 class SettingsWindowScheme : public SettingsWindowRun, public ::testing::WithParamInterface<SchemeCase> {};
 
 TEST_P(SettingsWindowScheme, the_window_draws_in_the_chosen_scheme) {
-    ASSERT_TRUE(writePreferences(configHome(),
-                                 QStringLiteral("{'hasCompletedOnboarding': True, 'appColorScheme': '%1'}").arg(QLatin1String(GetParam().stored))));
+    ASSERT_TRUE(
+        writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'appColorScheme': '%1'}")
+                                           .arg(QLatin1String(GetParam().stored))));
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();

@@ -59,8 +59,8 @@ SetupHeroView::SetupHeroView(std::function<void()> reviewPermissions, QWidget* p
     names->addWidget(description);
     stack->addLayout(names);
 
-    m_review = new tunewell::SettingsSecondaryButton(
-        text("Review Permissions", "Setup hero review permissions button"), std::move(reviewPermissions));
+    m_review = new tunewell::SettingsSecondaryButton(text("Review Permissions", "Setup hero review permissions button"),
+                                                     std::move(reviewPermissions));
     stack->addWidget(m_review, 0, Qt::AlignHCenter);
 }
 

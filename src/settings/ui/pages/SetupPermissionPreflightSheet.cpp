@@ -82,8 +82,8 @@ SetupPermissionPreflightSheet::SetupPermissionPreflightSheet(int stepIndex, std:
     m_done = new tunewell::SettingsPrimaryButton(text("Done", "Setup permission preflight button"), [this] {
         if (m_onDone) m_onDone();
     });
-    for (QWidget* button : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_next),
-                            static_cast<QWidget*>(m_done)}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_done)}) {
         button->setFixedSize(buttonSize);
         buttons->addWidget(button);
     }
@@ -192,17 +192,16 @@ void SetupPermissionPreflightSheet::refresh() {
     // Return takes the step's way forward.
     m_next->setDefault(!last);
     m_done->setDefault(last);
-    m_progress->setText(text("Step %1 of %2", "Setup permission preflight progress")
-                            .arg(m_stepIndex + 1)
-                            .arg(stepCount()));
+    m_progress->setText(
+        text("Step %1 of %2", "Setup permission preflight progress").arg(m_stepIndex + 1).arg(stepCount()));
     for (std::size_t i = 0; i < permissionSteps().size(); ++i) {
         const SetupPermission permission = permissionSteps()[i];
         const bool granted = isGranted(permission);
         if (granted)
             m_states[i]->setText(text("Granted", "Setup permission state"));
         else if (requested().contains(permission))
-            m_states[i]->setText(text("Requested: grant it in the desktop's settings, then come back.",
-                                      "Setup permission state"));
+            m_states[i]->setText(
+                text("Requested: grant it in the desktop's settings, then come back.", "Setup permission state"));
         else
             m_states[i]->setText(text("Not granted", "Setup permission state"));
         m_requestButtons[i]->setEnabled(!granted);

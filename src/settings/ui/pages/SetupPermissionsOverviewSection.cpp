@@ -61,8 +61,7 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
         auto* state = new QLabel;
         state->setTextFormat(Qt::PlainText);
         m_states.push_back(state);
-        rows->addWidget(new tunewell::SettingsRow(text(titleOf(permission), nullptr), std::nullopt,
-                                                  state));
+        rows->addWidget(new tunewell::SettingsRow(text(titleOf(permission), nullptr), std::nullopt, state));
     }
     section->addRow(m_details);
 
@@ -101,11 +100,10 @@ void SetupPermissionsOverviewSection::refresh() {
         m_states[i]->setText(given ? text("Granted", "Setup permission state")
                                    : text("Not granted", "Setup permission state"));
     }
-    m_summary->setText(granted == int(steps.size())
-                           ? text("Every permission is granted.", "Setup permissions summary")
-                           : text("%1 of %2 permissions granted.", "Setup permissions summary")
-                                 .arg(granted)
-                                 .arg(steps.size()));
+    m_summary->setText(
+        granted == int(steps.size())
+            ? text("Every permission is granted.", "Setup permissions summary")
+            : text("%1 of %2 permissions granted.", "Setup permissions summary").arg(granted).arg(steps.size()));
     m_details->setVisible(m_expanded);
     m_toggle->setText(m_expanded ? text("Hide Details", "Setup permissions overview button")
                                  : text("Show Details", "Setup permissions overview button"));

@@ -88,10 +88,9 @@ SetupSettingsPage::SetupSettingsPage(Inputs inputs, QWidget* parent)
                                               tourAddress);
     // A build that names no tour has nothing to open.
     m_tour->setEnabled(!tourAddress.isEmpty());
-    auto* tour = new tunewell::SettingsRow(text("Watch the Setup Tour", "Setup video row title"),
-                                           text("An 11 minute video walking through every setting.",
-                                                "Setup video row description"),
-                                           m_tour);
+    auto* tour = new tunewell::SettingsRow(
+        text("Watch the Setup Tour", "Setup video row title"),
+        text("An 11 minute video walking through every setting.", "Setup video row description"), m_tour);
     anchor(tour, QStringLiteral("setup.tour"));
     section->addRow(tour);
     const std::vector<SetupDirectoryStep> steps = directorySteps(inputs.cloneNativeDock);

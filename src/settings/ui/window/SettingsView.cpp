@@ -186,8 +186,9 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
                                       .markAllSettingsSeen = std::move(markAllSeen)});
     case SetupSettingsPage::pageID:
         return new SetupSettingsPage(
-            {.navigationState = {.didDismiss = [] { return SettingsNavigationState::shared().didDismissSetupIntro(); },
-                                 .setDismissed = [] { SettingsNavigationState::shared().setDidDismissSetupIntro(true); }},
+            {.navigationState = {
+                 .didDismiss = [] { return SettingsNavigationState::shared().didDismissSetupIntro(); },
+                 .setDismissed = [] { SettingsNavigationState::shared().setDidDismissSetupIntro(true); }},
              .presentsPermissionPreflightOnAppear = presentsSetupIntro,
              .onPermissionPreflightCompleted =
                  [appActions] {

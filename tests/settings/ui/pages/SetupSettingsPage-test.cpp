@@ -1,9 +1,9 @@
 #include "settings/ui/pages/SetupSettingsPage.h"
 
 #include "core/QuitRequested.h"
+#include "model/ProfileKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimPermissions.h"
-#include "model/ProfileKeys.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/AppPickerContext.h"
@@ -42,8 +42,9 @@ protected:
     // The page as the window's switch makes it, on screen, once its on-appear step has run.
     SetupSettingsPage& show(bool presentsOnAppear, std::function<void()> clone = {}) {
         m_page = std::make_unique<SetupSettingsPage>(SetupSettingsPage::Inputs{
-            .navigationState = {.didDismiss = [] { return SettingsNavigationState::shared().didDismissSetupIntro(); },
-                                .setDismissed = [] { SettingsNavigationState::shared().setDidDismissSetupIntro(true); }},
+            .navigationState = {
+                .didDismiss = [] { return SettingsNavigationState::shared().didDismissSetupIntro(); },
+                .setDismissed = [] { SettingsNavigationState::shared().setDidDismissSetupIntro(true); }},
             .presentsPermissionPreflightOnAppear = presentsOnAppear,
             .onPermissionPreflightCompleted = [this] { ++m_completions; },
             .permissions = &m_desktop.platform().permissions(),
@@ -89,16 +90,16 @@ TEST_P(SetupPageOnAppear, presents_the_preflight_at_the_step_to_resume) {
     EXPECT_EQ(m_completions, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetupPageOnAppear,
-    testing::Values(AppearCase{"FirstLaunchResumes", false, true, false, 2, true, 2},
-                    AppearCase{"NotOnboardedFromTheSidebar", false, false, false, 1, true, 1},
-                    AppearCase{"OnboardedFromTheSidebar", true, false, false, 0, false, 0},
-                    AppearCase{"OnboardedWithTheIntroFlagStartsAtZero", true, true, false, 2, true, 0},
-                    AppearCase{"ClosedOnceThisRun", false, true, true, 2, false, 0},
-                    AppearCase{"StoredStepPastTheEnd", false, true, false, 99, true, 2},
-                    AppearCase{"StoredStepBelowZero", false, true, false, -3, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SetupPageOnAppear,
+                         testing::Values(AppearCase{"FirstLaunchResumes", false, true, false, 2, true, 2},
+                                         AppearCase{"NotOnboardedFromTheSidebar", false, false, false, 1, true, 1},
+                                         AppearCase{"OnboardedFromTheSidebar", true, false, false, 0, false, 0},
+                                         AppearCase{"OnboardedWithTheIntroFlagStartsAtZero", true, true, false, 2, true,
+                                                    0},
+                                         AppearCase{"ClosedOnceThisRun", false, true, true, 2, false, 0},
+                                         AppearCase{"StoredStepPastTheEnd", false, true, false, 99, true, 2},
+                                         AppearCase{"StoredStepBelowZero", false, true, false, -3, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupPage, steps_are_stored_until_done_completes_onboarding_once) {
     SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), false);
@@ -206,12 +207,11 @@ TEST_F(SetupPage, the_directory_numbers_its_ten_rows_and_leads_to_their_settings
     int clones = 0;
     SetupSettingsPage& page = show(false, [&] { ++clones; });
     std::vector<std::pair<qint64, std::optional<QString>>> navigated;
-    tunewell::setSettingsNavigate(&page, [&](qint64 to, const std::optional<QString>& target) {
-        navigated.emplace_back(to, target);
-    });
+    tunewell::setSettingsNavigate(
+        &page, [&](qint64 to, const std::optional<QString>& target) { navigated.emplace_back(to, target); });
     const std::vector<SetupDirectoryStepRow*>& rows = page.directoryRows();
     ASSERT_EQ(rows.size(), 10u);
-    const char* const ids[] = {"cloneNativeDock", "replaceDock", "displays", "apps",     "fileTray",
+    const char* const ids[] = {"cloneNativeDock", "replaceDock", "displays", "apps",           "fileTray",
                                "widgets",         "appearance",  "previews", "windowSwitcher", "externalDrop"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i]->index(), int(i));
