@@ -261,6 +261,7 @@ TEST_F(NewUser, a_quit_at_the_third_preflight_step_resumes_there_at_the_next_lau
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(int(helperStartTimeout.count()))) << "SIGTERM did not end it";
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
     // The quit closed the sheet without completing anything.
     EXPECT_NE(storedPreference(configHome(), QStringLiteral("hasCompletedOnboarding")), QLatin1String("True"));
     EXPECT_EQ(storedPreference(configHome(), QStringLiteral("setupIntroStep")), QLatin1String("2"));
