@@ -7,6 +7,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/AppearanceSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsKit.h"
@@ -46,6 +47,7 @@ BENCHMARK_CAPTURE(BM_SettingsPageBuild, placementAndHiding, qint64(GeneralSettin
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, appearance, qint64(AppearanceSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, setup, qint64(SetupSettingsPage::pageID))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "app/MarketplaceWidgetPanels.h"
 #include "app/MenuHandler.h"
 #include "app/ModalHelpers.h"
+#include "app/NativeDockClone.h"
 #include "app/RestartWithDelayedReopen.h"
 #include "app/SystemDockPreferences.h"
 #include "core/DebugLogger.h"
@@ -45,6 +46,7 @@
 #include "settings/ui/AppIconSelectionImage.h"
 #include "settings/ui/WidgetPreviewRenderer.h"
 #include "settings/ui/pages/DiagnosticsSection.h"
+#include "settings/ui/window/SettingsView.h"
 #include "settings/ui/window/SettingsWindow.h"
 #include "tunewell/SettingsKit.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
@@ -184,6 +186,10 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
     }
     AppContainer& container = delegate->container();
     platform::Platform& platform = delegate->m_platform;
+    // Only a desktop with a system Dock has items to clone.
+    std::function<void()> cloneNativeDock;
+    if (platform.systemDock().isAvailable())
+        cloneNativeDock = [&platform, &container] { confirmCloneNativeDock(platform, container.dockProfileManager()); };
     setSettingsWindowServices(
         {.platform = &platform,
          .quaylineService = &container.quaylineService(),
@@ -199,7 +205,8 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
          .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); },
          .choosers = addItemMenuChoosers(platform),
          .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); },
-         .pageHooks = settingsPageHooks(platform)});
+         .pageHooks = settingsPageHooks(platform),
+         .cloneNativeDock = std::move(cloneNativeDock)});
     DiagnosticsSection::setSavePanel([](const QString& proposedName) -> std::optional<QString> {
         QFileDialog panel;
         panel.setAcceptMode(QFileDialog::AcceptSave);
@@ -280,10 +287,14 @@ void AppDelegate::applicationDidFinishLaunching() {
         !nativeDockAutohideDelayKeepsItHidden(readNativeDockPreference(m_platform, QStringLiteral("autohide-delay"))))
         hideNativeDock(m_platform);
 
-    // No page offers the onboarding yet: a first launch starts the docks with the default profile and leaves
-    // hasCompletedOnboarding unwritten, so the onboarding still runs once there is one.
-    logStep("Launch", 11, "initialize");
-    initializeApp();
+    // A first launch waits for onboarding: the Setup page starts the application once the user is through it.
+    if (SettingsStore::read(SettingsKeys::hasCompletedOnboarding())) {
+        logStep("Launch", 11, "initialize");
+        initializeApp();
+    } else {
+        logStep("Launch", 11, "onboarding");
+        openSettingsWindow(SettingsView::setupPage, true);
+    }
 }
 
 void AppDelegate::initializeApp() {

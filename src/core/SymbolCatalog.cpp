@@ -439,6 +439,12 @@ constexpr Entry entries[] = {
     {"command", "legacy/preferences-desktop-keyboard-shortcuts", nullptr},
     {"paintpalette", "legacy/preferences-color", nullptr},
     {"hand.tap", "devices/input-touchpad", nullptr},
+    // The Setup page's directory and its tour.
+    {"square.on.square.dashed", "actions/edit-copy", nullptr},
+    {"dock.rectangle", "places/user-desktop", nullptr},
+    {"display.2", "devices/video-display", nullptr},
+    {"arrow.down.doc", "actions/go-bottom", nullptr},
+    {"play.rectangle", "actions/media-playback-start", nullptr},
     // The clock's styles and the world clock's day and night.
     {"clock.badge", "legacy/preferences-system-time", nullptr},
     {"textformat.123", "actions/format-text-plaintext", nullptr},

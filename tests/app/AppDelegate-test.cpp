@@ -28,8 +28,14 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/pages/SetupPermissionPreflightSheet.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
+#include "settings/ui/window/SettingsWindow.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsPrimaryButton.h"
+#include "tunewell/SettingsWindow.h"
 #include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 
@@ -140,18 +146,33 @@ TEST_F(AppDelegateTest, every_dock_gets_the_services_its_widget_stacks_share_wit
     }
 }
 
-TEST_F(AppDelegateTest, a_first_launch_starts_the_docks_and_leaves_the_onboarding_unwritten) {
+TEST_F(AppDelegateTest, a_first_launch_waits_in_the_setup_page_and_its_done_starts_everything_once) {
+    m_desktop.addDisplay({.name = "main", .frame = {0, 0, 1440, 900}, .isMain = true});
     SettingsStore::remove(SettingsKeys::hasCompletedOnboarding());
     AppDelegate& delegate = launch();
-    EXPECT_TRUE(delegate.didInitializeApp());
-    ScreenCoordinator* docks = delegate.windowsManager();
-    ASSERT_NE(docks, nullptr);
-    EXPECT_FALSE(SettingsStore::read(SettingsKeys::settingsWindowVisible())) << "no settings window on a first launch";
-    EXPECT_EQ(statusItem().installCount(), 1);
-    EXPECT_TRUE(delegate.backupScheduler().isStarted());
-    EXPECT_FALSE(m_store.domain().persistentValue(SettingsKeys::hasCompletedOnboarding().name()))
-        << "the onboarding still runs once a page offers it";
+    EXPECT_FALSE(delegate.didInitializeApp());
+    EXPECT_EQ(delegate.windowsManager(), nullptr) << "docks before onboarding";
+    EXPECT_EQ(statusItem().installCount(), 0);
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
+    ASSERT_NE(settingsWindowManager(), nullptr);
+    ASSERT_NE(settingsWindowManager()->window(), nullptr);
+    SetupSettingsPage* page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        page = settingsWindowManager()->window()->findChild<SetupSettingsPage*>();
+        return page && page->isPermissionPreflightPresented();
+    })) << "the Setup page does not show its preflight";
 
+    page->preflight()->setStepIndex(SetupPermissionPreflightSheet::stepCount() - 1);
+    page->preflight()->doneButton()->click();
+    EXPECT_TRUE(delegate.didInitializeApp());
+    EXPECT_NE(delegate.windowsManager(), nullptr);
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::hasCompletedOnboarding()));
+    EXPECT_EQ(SettingsStore::read(SettingsKeys::setupIntroStep()), 0);
+    m_desktop.advance(std::chrono::seconds(1));
+    EXPECT_EQ(statusItem().installCount(), 1);
+    // Done again, from a preflight reopened on the page: nothing starts twice.
+    ScreenCoordinator* docks = delegate.windowsManager();
     delegate.initializeApp();
     EXPECT_EQ(delegate.windowsManager(), docks);
     EXPECT_EQ(statusItem().installCount(), 1);

@@ -140,6 +140,7 @@ protected:
     }
 
     void startDock() {
+        ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
         m_quayline = std::make_unique<QProcess>();
         m_quayline->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         m_quayline->setStandardOutputFile(QProcess::nullDevice());
@@ -502,9 +503,9 @@ TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_
     const QColor colour = GetParam().colour;
     ASSERT_NO_FATAL_FAILURE(cover(colour));
     // X11 gives the drawer no key of its own: this user recorded Alt+C.
-    ASSERT_TRUE(writePreferences(
-        configHome(),
-        QStringLiteral("{'shortcut.openControlPanelDrawer': '{\"keyCode\": 8, \"modifiers\": 524288}'}")));
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'shortcut.openControlPanelDrawer': "
+                                                "'{\"keyCode\": 8, \"modifiers\": 524288}'}")));
     ASSERT_NO_FATAL_FAILURE(startDock());
     // The shortcut's chords are taken once Alt is held: press C until the drawer is there.
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));

@@ -93,14 +93,19 @@ protected:
         m_processes.push_back(std::move(process));
         return *m_processes.back();
     }
-    // Starts the program and waits until its dock window shows.
+    // Starts the program, onboarding finished unless the test wrote preferences, and waits until its dock window shows.
     void startDock() {
+        ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
         start();
         ASSERT_TRUE(waitUntil([&] { return (m_dock = dockWindow(session())).has_value(); }, helperStartTimeout))
             << "no dock window";
     }
 
     std::optional<QPoint> iconOnDock(const QColor& colour) { return test::iconOnDock(session(), colour, m_dock); }
+    std::optional<WindowGeometry> preflightSheet() const;
+    bool clickForward(const WindowGeometry& sheet) const;
+    // Waits until the stored preflight step reads `step`.
+    bool storedStep(const char* step) const;
     bool moveTo(QPoint point) const {
         return session()
             .run(QStringLiteral("xdotool"),
@@ -170,23 +175,108 @@ TEST_F(NewUser, alt_letters_reach_the_terminal_in_front_while_the_dock_runs) {
                                    "c\n"));
 }
 
-TEST_F(NewUser, a_first_launch_shows_the_dock_with_the_default_profile_and_leaves_the_onboarding_for_later) {
+// The permission preflight over the Setup page, once it shows: the sheet's window, titled "Permissions".
+std::optional<WindowGeometry> NewUser::preflightSheet() const {
+    std::optional<WindowGeometry> found;
+    waitUntil(
+        [&] {
+            found.reset();
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (windowNameOf(session(), window) == QLatin1String("Permissions"))
+                    found = geometryOf(session(), window);
+            // It grows to its least size once shown.
+            return found && found->frame.width() >= 620 && found->frame.height() >= 500;
+        },
+        helperStartTimeout);
+    return found;
+}
+
+// Clicks the sheet's way forward (Next, or Done on the last step), which sits rightmost in the bottom-right corner.
+bool NewUser::clickForward(const WindowGeometry& sheet) const {
+    const std::optional<QRect> inside = clientAreaOf(session(), sheet.window);
+    if (!inside) return false;
+    // The sheet keeps 20 points around its content; the buttons are 104 × 32.
+    return clickAt(inside->bottomRight() - QPoint(20 + 52, 20 + 16));
+}
+
+bool NewUser::storedStep(const char* step) const {
+    return waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("setupIntroStep")) == QLatin1String(step); },
+        helperStartTimeout);
+}
+
+TEST_F(NewUser, a_first_launch_runs_onboarding_and_shows_the_dock_only_once_the_preflight_is_done) {
     QElapsedTimer clock;
     clock.start();
     start();
-    // It never came before: the first launch waited for an onboarding that no page offers.
+    const std::optional<WindowGeometry> sheet = preflightSheet();
+    ASSERT_TRUE(sheet) << "no permission preflight " << clock.elapsed() << " ms after the start";
+    std::printf("the preflight showed %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
+    // The settings window it stands on, at the size it opens with.
+    const QList<quint32> ours = windowsOfQuayline(session(), true);
+    EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [&](quint32 window) {
+        const auto geometry = geometryOf(session(), window);
+        return windowNameOf(session(), window) == QLatin1String("Quayline Pro") && geometry &&
+               geometry->frame.width() >= 760;
+    })) << "no settings window under the sheet";
+
+    // Through the steps, each one stored as it is reached; the dock waits all along.
+    for (const char* step : {"1", "2"}) {
+        ASSERT_TRUE(clickForward(*sheet));
+        ASSERT_TRUE(storedStep(step)) << "step " << step << " not stored";
+        EXPECT_FALSE(dockWindow(session(), false)) << "a dock window, mapped or not, before onboarding was done";
+    }
+    EXPECT_EQ(storedPreference(configHome(), QStringLiteral("hasCompletedOnboarding")), QLatin1String("None"));
+
+    ASSERT_TRUE(clickForward(*sheet));
     ASSERT_TRUE(waitUntil([&] { return (m_dock = dockWindow(session())).has_value(); }, helperStartTimeout))
-        << "no dock window " << clock.elapsed() << " ms after the start";
-    std::printf("the dock window showed %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
+        << "no dock window after Done";
     EXPECT_GE(m_dock->frame.width(), 100);
+    EXPECT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("hasCompletedOnboarding")) == QLatin1String("True");
+    })) << "onboarding not stored as done";
+    EXPECT_TRUE(storedStep("0"));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<quint32> shown = windowsOfQuayline(session(), true);
+        return std::none_of(shown.begin(), shown.end(), [&](quint32 window) {
+            return windowNameOf(session(), window) == QLatin1String("Permissions");
+        });
+    })) << "the sheet stayed";
     // The profiles it starts with are written for it: the default one.
     QString profiles;
-    ASSERT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
         profiles = storedPreference(configHome(), QStringLiteral("dockProfiles"));
         return profiles.contains(QLatin1String("\"id\":\"default\""));
     })) << profiles.toStdString();
-    EXPECT_EQ(storedPreference(configHome(), QStringLiteral("hasCompletedOnboarding")), QLatin1String("None"))
-        << "the onboarding runs once a page offers it";
+}
+
+TEST_F(NewUser, a_quit_at_the_third_preflight_step_resumes_there_at_the_next_launch) {
+    QProcess& first = start();
+    std::optional<WindowGeometry> sheet = preflightSheet();
+    ASSERT_TRUE(sheet) << "no permission preflight";
+    for (const char* step : {"1", "2"}) {
+        ASSERT_TRUE(clickForward(*sheet));
+        ASSERT_TRUE(storedStep(step)) << "step " << step << " not stored";
+    }
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(int(helperStartTimeout.count()))) << "SIGTERM did not end it";
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    // The quit closed the sheet without completing anything.
+    EXPECT_NE(storedPreference(configHome(), QStringLiteral("hasCompletedOnboarding")), QLatin1String("True"));
+    EXPECT_EQ(storedPreference(configHome(), QStringLiteral("setupIntroStep")), QLatin1String("2"));
+
+    start();
+    sheet = preflightSheet();
+    ASSERT_TRUE(sheet) << "no permission preflight at the second launch";
+    EXPECT_FALSE(dockWindow(session()));
+    // At the last step the way forward is Done: one click finishes.
+    ASSERT_TRUE(clickForward(*sheet));
+    EXPECT_TRUE(waitUntil([&] { return dockWindow(session()).has_value(); }, helperStartTimeout))
+        << "the second launch did not resume at the last step";
+    EXPECT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("hasCompletedOnboarding")) == QLatin1String("True");
+    }));
 }
 
 struct LaunchCase {
@@ -355,6 +445,7 @@ TEST_F(NewUser, a_click_on_a_pinned_folder_opens_its_panel) {
 }
 
 TEST_F(NewUser, the_status_items_menu_quits_the_program) {
+    ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
     QProcess& quayline = start();
     std::optional<TrayIcon> icon;
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, helperStartTimeout))

@@ -4,12 +4,17 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
 namespace quayline::test {
+
+QString preferencesFile(const QString& configHome) {
+    return configHome + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist");
+}
 
 bool writePreferences(const QString& configHome, const QString& pythonDictionary) {
     const QString folder = configHome + QStringLiteral("/VovudidaZov");
@@ -20,7 +25,7 @@ bool writePreferences(const QString& configHome, const QString& pythonDictionary
                                                             "with open(sys.argv[1], 'wb') as f:\n"
                                                             "    plistlib.dump(%1, f, fmt=plistlib.FMT_BINARY)\n")
                                                  .arg(pythonDictionary),
-                                             folder + QStringLiteral("/com.vovudidazov.quayline.plist")});
+                                             preferencesFile(configHome)});
     return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
@@ -37,7 +42,14 @@ bool writeDefaultProfile(const QString& configHome, const QJsonArray& pinnedItem
                               {"appCardTints", QJsonObject()}};
     const QString json = QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact));
     // Python reads the JSON text as a raw string literal; the profile holds no quote of that kind.
-    return writePreferences(configHome, QStringLiteral("{'dockProfiles': [r'''%1'''], %2}").arg(json, more));
+    return writePreferences(
+        configHome,
+        QStringLiteral("{'hasCompletedOnboarding': True, 'dockProfiles': [r'''%1'''], %2}").arg(json, more));
+}
+
+bool writeFinishedOnboardingUnlessWritten(const QString& configHome) {
+    if (QFile::exists(preferencesFile(configHome))) return true;
+    return writePreferences(configHome, QStringLiteral("{'hasCompletedOnboarding': True}"));
 }
 
 QString solidIconFile(const QString& folder, const QString& name, const QColor& colour) {
@@ -56,7 +68,7 @@ QString storedPreference(const QString& configHome, const QString& key) {
                                  "    print(plistlib.load(open(sys.argv[1], 'rb')).get(sys.argv[2]))\n"
                                  "except FileNotFoundError:\n"
                                  "    print(None)\n"),
-                  configHome + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist"), key});
+                  preferencesFile(configHome), key});
     if (!python.waitForFinished(10000)) return {};
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
@@ -93,8 +105,29 @@ std::optional<WindowGeometry> geometryOf(const XvfbSession& session, quint32 win
     return WindowGeometry{window, frame};
 }
 
-std::optional<WindowGeometry> dockWindow(const XvfbSession& session) {
-    for (const quint32 window : windowsOfQuayline(session, true)) {
+std::optional<QRect> clientAreaOf(const XvfbSession& session, quint32 window) {
+    const auto out = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!out) return std::nullopt;
+    QRect area;
+    for (const QByteArray& line : out->split('\n')) {
+        const QList<QByteArray> pair = line.trimmed().split(':');
+        if (pair.size() != 2) continue;
+        const int value = pair[1].trimmed().toInt();
+        if (pair[0] == "Absolute upper-left X") area.moveLeft(value);
+        if (pair[0] == "Absolute upper-left Y") area.moveTop(value);
+        if (pair[0] == "Width") area.setWidth(value);
+        if (pair[0] == "Height") area.setHeight(value);
+    }
+    return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
+}
+
+QString windowNameOf(const XvfbSession& session, quint32 window) {
+    const auto out = session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
+    return out ? QString::fromUtf8(out->trimmed()) : QString();
+}
+
+std::optional<WindowGeometry> dockWindow(const XvfbSession& session, bool onlyVisible) {
+    for (const quint32 window : windowsOfQuayline(session, onlyVisible)) {
         const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
                                                                 QStringLiteral("_NET_WM_WINDOW_TYPE")});
         if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return geometryOf(session, window);

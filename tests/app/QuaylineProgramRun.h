@@ -17,12 +17,17 @@ namespace quayline::test {
 
 // What the x11 suites of the built `quayline` program read and write from outside it, as a user's tools would.
 
+// The program's preferences file under `configHome`.
+QString preferencesFile(const QString& configHome);
 // Writes the preferences file under `configHome` with Python's plistlib, an independent writer of binary property
 // lists; `pythonDictionary` is a Python dict literal.
 bool writePreferences(const QString& configHome, const QString& pythonDictionary);
 // The preferences file holding the default profile with these pinned items (DockItem JSON objects), plus `more`
-// entries of a Python dict.
+// entries of a Python dict; onboarding is written finished, as a returning user's is.
 bool writeDefaultProfile(const QString& configHome, const QJsonArray& pinnedItems, const QString& more = {});
+// A returning user's preferences, holding only the finished onboarding, when the test wrote none: a run that starts
+// with none goes through onboarding before any dock shows.
+bool writeFinishedOnboardingUnlessWritten(const QString& configHome);
 // A square picture of one colour in `folder`, for an icon that is found on the screen by its colour; empty on failure.
 QString solidIconFile(const QString& folder, const QString& name, const QColor& colour);
 // One entry of the preferences file as Python prints it ("True", "False", "None").
@@ -38,8 +43,12 @@ struct WindowGeometry {
     QRect frame;
 };
 std::optional<WindowGeometry> geometryOf(const XvfbSession& session, quint32 window);
-// The dock's window: the program's visible window of the dock type.
-std::optional<WindowGeometry> dockWindow(const XvfbSession& session);
+// The window's inside on the screen, from xwininfo (xdotool's geometry counts the decorations' offset twice).
+std::optional<QRect> clientAreaOf(const XvfbSession& session, quint32 window);
+// The window's title; empty when it has none or is gone.
+QString windowNameOf(const XvfbSession& session, quint32 window);
+// The dock's window: the program's visible window of the dock type (with `onlyVisible` false, mapped or not).
+std::optional<WindowGeometry> dockWindow(const XvfbSession& session, bool onlyVisible = true);
 
 // Where an icon of this colour shows on the dock: the centre of its pixels, once it has stayed in place for two looks
 // in a row (the dock lays itself out again as icons load and apps come and go). `dock` follows the dock's window.

@@ -49,8 +49,9 @@ protected:
         ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
     }
 
-    // Starts the program and waits for its dock.
+    // Starts the program, onboarding finished unless the test wrote preferences, and waits for its dock.
     void launch() {
+        ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
         m_quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         m_quayline.setStandardOutputFile(QProcess::nullDevice());
         m_quayline.start(quaylineExecutable, {});
@@ -149,22 +150,6 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
     }
 
-    // The window's inside on the screen (xdotool's geometry counts the decorations' offset twice).
-    std::optional<QRect> clientArea(quint32 window) const {
-        const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-        if (!out) return std::nullopt;
-        QRect area;
-        for (const QByteArray& line : out->split('\n')) {
-            const QList<QByteArray> pair = line.trimmed().split(':');
-            if (pair.size() != 2) continue;
-            const int value = pair[1].trimmed().toInt();
-            if (pair[0] == "Absolute upper-left X") area.moveLeft(value);
-            if (pair[0] == "Absolute upper-left Y") area.moveTop(value);
-            if (pair[0] == "Width") area.setWidth(value);
-            if (pair[0] == "Height") area.setHeight(value);
-        }
-        return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
-    }
     // A band lit in the accent across the settings page in `shot` (the window's inside): the rows where at least
     // 400 pixels right of the sidebar (every other one counted) are tinted blue, as the accent's wash over a grey
     // row is; toggles and buttons in the accent are narrower. From the first to the last tinted pixel; empty when
@@ -247,9 +232,40 @@ protected:
             return steady && row.height() >= 30;
         }, helperStartTimeout)) << "the row did not light";
     }
+    // Starts the program, opens the window from the tray and waits until it is active; `inside` is its inside
+    // above the dock.
+    void openFromTheTray(QRect& inside) {
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+        const std::optional<WindowGeometry> window = theSettingsWindow();
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        const std::optional<QRect> area = insideAboveTheDock(window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+    }
+    static int darkPixels(const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    }
+    // Once the window (its inside on the screen) shows the page it opens on from the tray, Apps & Profiles, empty
+    // once drawn (no text, nothing lit): whether a page with content shows in its place.
+    std::function<bool()> anotherPageShows(const QRect& inside) const {
+        const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+        const auto window = [this, inside] { return grabFramebuffer(session()).copy(inside); };
+        const auto shot = [window, page] { return window().copy(page); };
+        EXPECT_TRUE(
+            waitUntil([&] { return darkPixels(shot()) < 1000 && litBand(window()).isEmpty(); }, helperStartTimeout))
+            << "the window does not open on the empty page";
+        const int emptyPage = darkPixels(shot());
+        return [shot, emptyPage] { return darkPixels(shot()) > emptyPage + 1000; };
+    }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
-        const std::optional<QRect> area = clientArea(window);
+        const std::optional<QRect> area = clientAreaOf(session(), window);
         const std::optional<WindowGeometry> dock = dockWindow(session());
         if (!area || !dock) return std::nullopt;
         return area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
@@ -359,22 +375,31 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
     EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
 }
 
-// A new user's first launch, with nothing in the preference folders: the docks and the status item come up, and
-// no settings window is made, mapped or not, since the onboarding a first launch would open it for is not there yet.
-TEST_F(SettingsWindowRun, a_first_launch_starts_the_docks_and_the_status_item_and_makes_no_settings_window) {
+// A new user's first launch, with nothing in the preference folders: one settings window opens, its permission
+// sheet in front, and neither the docks nor the status item come up while onboarding runs.
+TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_sheet_in_front_and_nothing_else) {
     ASSERT_TRUE(QDir(configHome()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-    ASSERT_NO_FATAL_FAILURE(launch());
-    // The status item is the launch's last window, after the docks.
-    ASSERT_TRUE(waitUntil([&] { return trayIcon(session()).has_value(); }, helperStartTimeout)) << "no status item";
-    QList<QRect> managed;
-    for (const quint32 window : windowsOfQuayline(session(), false))
-        if (const auto geometry = geometryOf(session(), window); geometry && !isPopupMenu(session(), window) &&
-                                                                 geometry->frame.width() >= 760 &&
-                                                                 geometry->frame.height() >= 520)
-            managed << geometry->frame;
-    EXPECT_TRUE(managed.isEmpty()) << managed.size() << " windows of the settings window's size";
-    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
-    EXPECT_TRUE(stored("hasCompletedOnboarding", "None")) << "the onboarding runs once a page offers it";
+    m_quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    m_quayline.setStandardOutputFile(QProcess::nullDevice());
+    m_quayline.start(quaylineExecutable, {});
+    ASSERT_TRUE(m_quayline.waitForStarted(int(helperStartTimeout.count())));
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value()) << "no settings window";
+    std::optional<quint32> sheet;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const quint32 shown : windowsOfQuayline(session(), true))
+                if (windowNameOf(session(), shown) == QLatin1String("Permissions")) sheet = shown;
+            return sheet.has_value();
+        },
+        helperStartTimeout))
+        << "no permission sheet";
+    EXPECT_TRUE(settingsWindowIsActive(*sheet)) << "the sheet is not in front";
+    EXPECT_EQ(settingsWindows().size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }, helperStartTimeout));
+    EXPECT_FALSE(dockWindow(session())) << "a dock before onboarding";
+    EXPECT_FALSE(trayIcon(session())) << "a status item before onboarding";
+    EXPECT_TRUE(stored("hasCompletedOnboarding", "None"));
 }
 
 // A reopen asked over the bus, and a second launch of the program, which asks the running copy so and ends.
@@ -425,31 +450,15 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsWindowReopen, ::testing::Values(ReopenWay
                          });
 
 TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_the_row_lit_in_view) {
-    ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
-    const std::optional<QRect> area = insideAboveTheDock(window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
 
     // The hit's row: the Shortcuts page opens in place of the empty one and scrolls to the row, which lights from
     // the moment it is asked for (on a loaded machine the scroll may bring it in only as it fades). Once the page
     // rests, the same hit lights the row where it stands.
-    const auto darkPixels = [](const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    };
-    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
-    // A new user's window opens on the Setup page, which is empty once drawn: no text, nothing lit.
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000 && litBand(shot()).isEmpty(); }, helperStartTimeout));
-    const int emptyPage = darkPixels(shot().copy(page));
-    const auto switched = [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; };
+    std::function<bool()> switched;
+    ASSERT_NO_FATAL_FAILURE(switched = anotherPageShows(inside));
     ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, QStringLiteral("toggle dock hidden"), switched));
     QRect lit;
     QImage litShot;
@@ -477,6 +486,23 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
         for (int x = 0; x < unlit.width(); ++x)
             if (qGray(unlit.pixel(x, y)) < 90) ++stillText;
     EXPECT_GT(stillText, 100) << "the page scrolled away from the row";
+}
+
+// The catalog's row of the Setup page: its hit opens the page, without its sheet once onboarding is done, and lights
+// the tour's row below the header where the page scrolled it.
+TEST_F(SettingsWindowRun, the_setup_tour_hit_opens_setup_with_the_tour_row_lit_and_no_sheet) {
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
+    std::function<bool()> switched;
+    ASSERT_NO_FATAL_FAILURE(switched = anotherPageShows(inside));
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, QStringLiteral("watch the setup tour"), switched, row));
+    EXPECT_GE(row.top(), 40);
+    EXPECT_LE(row.height(), 120) << "more than one row lit";
+    const QList<quint32> shown = windowsOfQuayline(session(), true);
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](quint32 id) {
+        return windowNameOf(session(), id) == QLatin1String("Permissions");
+    })) << "the preflight opened after onboarding";
 }
 
 TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_docks_once_the_window_is_closed) {
@@ -534,7 +560,8 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
 // openbox's own configuration binds Alt+Tab: with the switcher turned on, its row reads "In Use" (the badge's width
 // is that of its words), and openbox's Alt+Tab still moves between windows.
 TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_use_and_alt_tab_stays_openboxs) {
-    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'enableAltTabWindowSwitcher': True}")));
+    ASSERT_TRUE(writePreferences(
+        configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'enableAltTabWindowSwitcher': True}")));
     const XvfbSession::StartedClient terminal = session().startClientWindow(
         QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x8+0+40")});
     ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
@@ -688,8 +715,9 @@ struct SchemeCase {
 class SettingsWindowScheme : public SettingsWindowRun, public ::testing::WithParamInterface<SchemeCase> {};
 
 TEST_P(SettingsWindowScheme, the_window_draws_in_the_chosen_scheme) {
-    ASSERT_TRUE(writePreferences(configHome(),
-                                 QStringLiteral("{'appColorScheme': '%1'}").arg(QLatin1String(GetParam().stored))));
+    ASSERT_TRUE(
+        writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'appColorScheme': '%1'}")
+                                           .arg(QLatin1String(GetParam().stored))));
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
@@ -725,7 +753,7 @@ TEST_F(SettingsWindowRun, the_menu_bar_icon_switch_takes_the_tray_icon_away_and_
     ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(settingsWindowIsActive(window->window));
     // The whole inside: the row comes to rest at the page's foot, and the dock's shaped bar lies lower.
-    const std::optional<QRect> area = clientArea(window->window);
+    const std::optional<QRect> area = clientAreaOf(session(), window->window);
     ASSERT_TRUE(area.has_value());
     const QRect inside = *area;
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
@@ -768,7 +796,7 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     const std::optional<WindowGeometry> window = theSettingsWindow();
     ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(settingsWindowIsActive(window->window));
-    const std::optional<QRect> area = clientArea(window->window);
+    const std::optional<QRect> area = clientAreaOf(session(), window->window);
     ASSERT_TRUE(area.has_value());
     const QRect inside = *area;
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };

@@ -63,6 +63,7 @@ protected:
     }
 
     void startDock() {
+        ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(m_folder.fileLocations().roots().configHome));
         m_process = std::make_unique<QProcess>();
         m_process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         m_process->setStandardOutputFile(QProcess::nullDevice());

@@ -59,7 +59,7 @@ QStringList& storedWidgetTerms() {
 // controls are still to come. Each page or control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
     Page::appsAndProfiles, Page::stacks,      Page::fileTray, Page::windowPreviews, Page::interactions,
-    Page::windowSwitcher,  Page::sharedStyle, Page::setup,    Page::trash,
+    Page::windowSwitcher,  Page::sharedStyle, Page::trash,
 };
 
 const QSet<QString>& rowsBuiltOnEmptyPages() {

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/AppActionsProtocol.h"
 #include "settings/ui/ControlCenterSettingsPage.h"
 #include "settings/ui/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
@@ -12,6 +13,7 @@
 #include "settings/ui/pages/DrawerAppsSettingsSection.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/search/SettingsNewBadgeService.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsNavigationState.h"
@@ -154,7 +156,7 @@ const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
 }
 
 QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
-                                std::function<void()> markAllSeen) {
+                                std::function<void()> markAllSeen, bool presentsSetupIntro) {
     switch (page) {
     case ControlCenterSettingsPage::pageNumber: {
         auto* controlCenter = new ControlCenterSettingsPage;
@@ -189,6 +191,18 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         return new AboutSettingsPage({.appActions = appActions,
                                       .updateService = services.updateService,
                                       .markAllSettingsSeen = std::move(markAllSeen)});
+    case SetupSettingsPage::pageID:
+        return new SetupSettingsPage(
+            {.navigationState = {
+                 .didDismiss = [] { return SettingsNavigationState::shared().didDismissSetupIntro(); },
+                 .setDismissed = [] { SettingsNavigationState::shared().setDidDismissSetupIntro(true); }},
+             .presentsPermissionPreflightOnAppear = presentsSetupIntro,
+             .onPermissionPreflightCompleted =
+                 [appActions] {
+                     if (appActions) appActions->initializeApp();
+                 },
+             .permissions = services.platform ? &services.platform->permissions() : nullptr,
+             .cloneNativeDock = services.cloneNativeDock});
     case RerideSettingsPage::pageID:
         if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
         break;
@@ -207,8 +221,9 @@ void SettingsView::rebuildKitView() {
         QMetaObject::invokeMethod(
             this, [this] { markAllSettingsSeen(); }, Qt::QueuedConnection);
     };
-    auto content = [actions, services, markAllSeen](qint64 page) {
-        return makePage(page, actions, *services, markAllSeen);
+    const bool presentsSetupIntro = m_presentsSetupIntro;
+    auto content = [actions, services, markAllSeen, presentsSetupIntro](qint64 page) {
+        return makePage(page, actions, *services, markAllSeen, presentsSetupIntro);
     };
     if (m_searchItems.empty()) {
         m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), windowSize, contentPadding,

@@ -39,9 +39,10 @@ public:
     // The sidebar's rows in order, built once per run.
     static const QList<tunewell::SettingsTab>& settingsTabTable();
     // The page for `page`; an empty view for a page not built yet or an unknown id.
-    // `markAllSeen` is the About page's action; none leaves its button without effect.
+    // `markAllSeen` is the About page's action; none leaves its button without effect. `presentsSetupIntro` has the
+    // Setup page show its permission preflight as it comes on screen.
     static QWidget* makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
-                             std::function<void()> markAllSeen = {});
+                             std::function<void()> markAllSeen = {}, bool presentsSetupIntro = false);
 
     int currentPage() const { return m_currentPage; }
     bool presentsSetupIntro() const { return m_presentsSetupIntro; }

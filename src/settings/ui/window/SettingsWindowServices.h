@@ -37,6 +37,9 @@ struct SettingsWindowServices {
     std::function<std::optional<DockItem>()> chooseDrawerFolder;
     // The application's helpers that the pages call: the system Dock's, backups', the file manager section.
     SettingsPageHooks pageHooks;
+    // The Setup page's clone of the system Dock into the active profile, after asking; none where the desktop has
+    // no system Dock.
+    std::function<void()> cloneNativeDock;
 };
 
 } // namespace quayline

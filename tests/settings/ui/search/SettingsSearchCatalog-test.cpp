@@ -29,6 +29,7 @@
 #include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/AppearanceSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/search/SettingsSearchRow.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
@@ -602,6 +603,18 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
             item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
+    // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
+    // exactly those of its anchors that the catalog names.
+    SetupSettingsPage setup({});
+    const QStringList setupTargets = searchTargetsOf(setup);
+    int setupRows = 0;
+    for (const Item& item : catalog())
+        if (item.tab == Page::setup) {
+            ++setupRows;
+            EXPECT_TRUE(SettingsSearchCatalog::hasControl(item)) << item.id.toStdString();
+            EXPECT_TRUE(setupTargets.contains(item.id)) << item.id.toStdString();
+        }
+    EXPECT_GE(setupRows, 1);
 }
 
 // Choosing an offered row of a built page brings a visible, enabled control into the page's viewport and lights it.
@@ -638,13 +651,15 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
     GeneralSettingsPage general(desktop.platform(), nullptr);
     AppearanceSettingsPage appearance;
+    SetupSettingsPage setup({});
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::placementAndHiding, &general},
                                                  {Page::appearance, &appearance},
                                                  {Page::interactions, &interactions},
                                                  {Page::shortcuts, &shortcuts},
                                                  {Page::reride, &reride},
-                                                 {Page::about, &about}};
+                                                 {Page::about, &about},
+                                                 {Page::setup, &setup}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         // The window names its scroll target on the page's container, as here.

@@ -6,12 +6,16 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/pages/SetupDirectoryStepRow.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsNavigationState.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsSidebar.h"
 #include "tunewell/SettingsWindow.h"
 
@@ -120,6 +124,18 @@ TEST_F(SettingsWindowOpening, the_first_callers_page_comes_back_after_a_close) {
     ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
     EXPECT_EQ(shownPage(), setupSettingsPage);
     EXPECT_TRUE(view()->presentsSetupIntro());
+}
+
+// A step of the Setup page's directory switches the window to its page and names its control as the target there.
+TEST_F(SettingsWindowOpening, a_setup_step_opens_its_page_aimed_at_its_control) {
+    setAppActions(&actions);
+    openSettingsWindow(setupSettingsPage, false);
+    SetupSettingsPage* setup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return view() && (setup = view()->findChild<SetupSettingsPage*>()); }));
+    EXPECT_FALSE(setup->isPermissionPreflightPresented()) << "onboarding is done and no intro was asked for";
+    setup->directoryRows().at(3)->button()->click();
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_EQ(tunewell::settingsScrollTarget(&view()->kitView()), QStringLiteral("dock.pinnedItems"));
 }
 
 TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_page_again_does_not_switch_back) {
