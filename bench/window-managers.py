@@ -24,7 +24,9 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
 
     bench/window-managers.py [--quayline build/debug/src/app/quayline] [--managers openbox+xcompmgr,icewm,...]
 
-Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen.
+Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen. picom
+under Xvfb leaves the last frame of an unmapped window on the screen, so its pixel checks can see a panel or a bar
+that xwininfo no longer lists.
 """
 import argparse
 import ctypes
@@ -57,7 +59,8 @@ MANAGERS = {
     "xfwm4": ([["xfwm4", "--replace", "--compositor=off"]], False),
     "xfwm4+compositor": ([["xfwm4", "--replace", "--compositor=on", "--vblank=off"]], True),
     "fluxbox": ([["fluxbox"]], False),
-    "fluxbox+picom": ([["fluxbox"], ["picom", "--backend", "xrender"]], True),
+    # picom repaints only what it takes for damage, which under Xvfb leaves old frames on the screen.
+    "fluxbox+picom": ([["fluxbox"], ["picom", "--backend", "xrender", "--no-use-damage"]], True),
     "icewm": ([["icewm"]], False),
     "kwin_x11": ([["kwin_x11", "--replace"]], True),
     "mutter": ([["mutter", "--x11", "--replace"]], True),
@@ -524,14 +527,16 @@ def check_panels(s, dock):
     return "ok" if not faults else "; ".join(faults)
 
 
-def black_pixels(screen, rect, pointer=None):
-    """Black pixels in the rectangle, but for the pointer's own drawing (Xvfb paints it into its framebuffer)."""
+def black_pixels(screen, rect, plain, pointer=None):
+    """Pixels in the rectangle gone black since the screen without the dock, but for the pointer's own drawing (Xvfb
+    paints it into its framebuffer)."""
     def pointer_drawn(x, y):
         return pointer and 0 <= x - pointer[0] + 4 < 40 and 0 <= y - pointer[1] + 4 < 40
-    return sum(1 for x, y, p in screen.pixels(rect) if max(p) <= 8 and not pointer_drawn(x, y))
+    return sum(1 for x, y, p in screen.pixels(rect)
+               if max(p) <= 8 and max(plain.pixel(x, y)) > 8 and not pointer_drawn(x, y))
 
 
-def check_magnification(s, dock):
+def check_magnification(s, dock, plain):
     frame = s.geometry(dock)
     icon = s.icon(TERMINAL_ICON)
     link = s.icon(LINK_ICON)
@@ -539,7 +544,7 @@ def check_magnification(s, dock):
         return "no icons"
     s.move(800, 300)
     time.sleep(0.5)
-    rest_black = black_pixels(s.screen(), frame)
+    rest_black = black_pixels(s.screen(), frame, plain)
     row = centre(icon)[1]
     start, end = icon[0] - 40, link[0] + link[2] + 40
     grown = 0
@@ -548,7 +553,7 @@ def check_magnification(s, dock):
         s.move(x, row)
         if (x - start) % 48 == 0:
             screen = s.screen()
-            black = black_pixels(screen, frame, (x, row))
+            black = black_pixels(screen, frame, plain, (x, row))
             if black > worst_black and black > rest_black + 50:
                 shutil.copy(os.path.join(s.framebuffer, "Xvfb_screen0"),
                             os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-black.xwd"))
@@ -561,7 +566,7 @@ def check_magnification(s, dock):
     screen = s.screen()
     now = screen.bounds(frame, TERMINAL_ICON, 30)
     grown = max(grown, now[2] if now else 0)
-    worst_black = max(worst_black, black_pixels(screen, frame, centre(icon)))
+    worst_black = max(worst_black, black_pixels(screen, frame, plain, centre(icon)))
     s.move(800, 300)
     faults = []
     if grown < icon[2] * 1.3:
@@ -731,7 +736,7 @@ def run_manager(manager, quayline):
         record("map", lambda: check_map(s, dock))
         record("panels", lambda: check_panels(s, dock))
         record("clicks", lambda: check_clicks(s, other, terminal))
-        record("magnify", lambda: check_magnification(s, dock))
+        record("magnify", lambda: check_magnification(s, dock, plain))
         record("alt-tab", lambda: check_alt_tab(s, dock))
         record("max/full", lambda: check_maximize_and_full_screen(s, dock, plain, maximize))
         if s.dock.poll() is not None:
