@@ -3,7 +3,8 @@
 // or on a pinned item opens a panel whose every row shows its label and symbol; the Control Center drawer stands on a
 // backdrop of its own, its text readable over a white or a black window. Under kwin and mutter, which paint
 // override-redirect windows in an order of their own, the folder panel, the preview panel and the window switcher
-// show their content unveiled by their backdrops.
+// show their content unveiled by their backdrops; under icewm, which composites nothing, the panels are cut to their
+// rounded cards.
 
 #include "QuaylineProgramRun.h"
 #include "support/PrivatePreferencesFolder.h"
@@ -316,6 +317,32 @@ protected:
             << *fault;
     }
 
+    // No compositing manager: the panel's window is cut to its rounded card, so at its corners the window beneath
+    // shows, not black.
+    void roundedCornersShowTheWindowBeneath() {
+        const QColor beneath(0x33, 0x66, 0xcc);
+        const std::optional<WindowGeometry> panel = openFolderPanel(beneath);
+        ASSERT_TRUE(panel) << "no panel above the dock";
+        const std::optional<WindowGeometry> window = geometryOf(session(), m_clients.last().window);
+        ASSERT_TRUE(window);
+        const QRect frame = panel->frame;
+        const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()};
+        for (const QPoint& corner : corners)
+            ASSERT_TRUE(window->frame.contains(corner))
+                << "the window beneath does not reach the panel's corners: " << frame.x() << "," << frame.y() << " "
+                << frame.width() << "x" << frame.height();
+        QImage screen;
+        EXPECT_TRUE(waitUntil([&] {
+            screen = grabFramebuffer(session());
+            for (const QPoint& corner : corners)
+                if (colourCount(screen, QRect(corner, QSize(1, 1)), beneath, 8) != 1) return false;
+            // The card itself is drawn between them.
+            return colourCount(screen, QRect(frame.center(), QSize(1, 1)), beneath, 8) == 0;
+        })) << "corner pixels: "
+            << screen.pixelColor(frame.topLeft()).name().toStdString() << " "
+            << screen.pixelColor(frame.bottomRight()).name().toStdString();
+    }
+
     // Its rows of label and symbol stand out from its card.
     void rowsReadOnTheFolderPanel() {
         const std::optional<WindowGeometry> panel = openFolderPanel();
@@ -419,30 +446,18 @@ INSTANTIATE_TEST_SUITE_P(Tiles, RightClickOnATile,
                                            TileCase{"File", Tile::file, 5}, TileCase{"Link", Tile::link, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// No compositing manager here: the panel's window is cut to its rounded card, so at its corners the window beneath
-// shows, not black.
 TEST_F(ItemPanels, without_a_compositor_a_panels_rounded_corners_show_the_window_beneath) {
-    const QColor beneath(0x33, 0x66, 0xcc);
-    const std::optional<WindowGeometry> panel = openFolderPanel(beneath);
-    ASSERT_TRUE(panel) << "no panel above the dock";
-    const std::optional<WindowGeometry> window = geometryOf(session(), m_clients.last().window);
-    ASSERT_TRUE(window);
-    const QRect frame = panel->frame;
-    const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()};
-    for (const QPoint& corner : corners)
-        ASSERT_TRUE(window->frame.contains(corner))
-            << "the window beneath does not reach the panel's corners: " << frame.x() << "," << frame.y() << " "
-            << frame.width() << "x" << frame.height();
-    QImage screen;
-    EXPECT_TRUE(waitUntil([&] {
-        screen = grabFramebuffer(session());
-        for (const QPoint& corner : corners)
-            if (colourCount(screen, QRect(corner, QSize(1, 1)), beneath, 8) != 1) return false;
-        // The card itself is drawn between them.
-        return colourCount(screen, QRect(frame.center(), QSize(1, 1)), beneath, 8) == 0;
-    })) << "corner pixels: "
-        << screen.pixelColor(frame.topLeft()).name().toStdString() << " "
-        << screen.pixelColor(frame.bottomRight()).name().toStdString();
+    roundedCornersShowTheWindowBeneath();
+}
+
+// icewm runs without a compositor of its own.
+class ItemPanelsUnderIcewm : public ItemPanels {
+public:
+    static void SetUpTestSuite() { startSession({.manager = XvfbSession::Options::Manager::icewm}); }
+};
+
+TEST_F(ItemPanelsUnderIcewm, a_panels_rounded_corners_show_the_window_beneath) {
+    roundedCornersShowTheWindowBeneath();
 }
 
 // Compositing managers that paint override-redirect windows in an order of their own: the panel's rows still read

@@ -1,6 +1,7 @@
 // The built `quayline` program, started with empty preference folders as a new user's are, under several window
 // managers on a 1600 x 900 screen: where its dock goes beside the manager's own panel, how it keeps a maximized window
-// off the bar, and how it steps aside for a full-screen window that is also kept above.
+// off the bar, how it steps aside for a full-screen window that is also kept above, and how a left-edge dock under a
+// compositor closes its preview once the pointer leaves.
 
 #include "QuaylineProgramRun.h"
 #include "platform/x11/X11Connection.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
@@ -332,6 +334,68 @@ protected:
                                   {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("300")}));
     }
 
+    // A left-edge dock with window previews: resting on a running terminal's icon opens its preview; moving the
+    // pointer away to the middle of the screen closes it, and the dock's window goes back to its resting frame.
+    // (While a panel is open the dock's window covers the visible frame, and the bar learned of the pointer leaving
+    // only from the window moving under it, which on the left edge it never does.)
+    void aLeftEdgePreviewClosesOnceThePointerLeaves() {
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QColor icon(255, 0, 0);
+        const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        ASSERT_TRUE(QDir().mkpath(applications));
+        QFile entry(applications + QStringLiteral("/org.example.EdgeTerm.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Term\nExec=xterm -class EdgeTerm\n"
+                                   "StartupWMClass=EdgeTerm\nIcon=%1\n")
+                        .arg(solidIconFile(scratch.path(), "term", icon))
+                        .toUtf8());
+        entry.close();
+        ASSERT_TRUE(writeDefaultProfile(
+            m_folder.fileLocations().roots().configHome,
+            {QJsonObject{{"app", QJsonObject{{"bundleIdentifier", "org.example.EdgeTerm"}, {"name", "Term"}}}}},
+            QStringLiteral("'dockPosition': '\"left\"', 'enableWindowPreviews': True, 'hoverToActivate': True")));
+        const XvfbSession::StartedClient xterm = session().startClientWindow(
+            QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("EdgeTerm"), QStringLiteral("-geometry"),
+                                      QStringLiteral("40x12+700+60")});
+        m_clients.push_back(xterm);
+        ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        std::optional<WindowGeometry> dock;
+        const std::optional<QPoint> at = iconOnDock(session(), icon, dock, grabFramebuffer);
+        ASSERT_TRUE(at) << "the terminal's icon is not on the dock";
+        const QRect resting = dock->frame;
+        ASSERT_LT(resting.width(), 400) << "not a left-edge dock";
+        // The preview: a window of the program's beside the icon, the dock's own excepted.
+        const auto preview = [&]() -> std::optional<WindowGeometry> {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto geometry = geometryOf(session(), window);
+                    geometry && window != dock->window && geometry->frame.width() >= 100 &&
+                    geometry->frame.height() >= 100 && geometry->frame.left() > at->x())
+                    return geometry;
+            return std::nullopt;
+        };
+        const auto move = [&](QPoint to) {
+            return session()
+                .run(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())})
+                .has_value();
+        };
+        ASSERT_TRUE(move(*at));
+        ASSERT_TRUE(waitUntil([&] { return preview().has_value(); }, helperStartTimeout)) << "no preview opened";
+        ASSERT_TRUE(move(QPoint(800, 450)));
+        EXPECT_TRUE(waitUntil([&] { return !preview().has_value(); }, helperStartTimeout))
+            << "the preview stays open with the pointer away from the dock";
+        std::optional<WindowGeometry> now;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                now = geometryOf(session(), dock->window);
+                return now && now->frame == resting;
+            },
+            helperStartTimeout))
+            << "the dock's window stays " << (now ? now->frame.width() : -1) << " px wide";
+    }
+
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     std::unique_ptr<QProcess> m_process;
@@ -386,6 +450,19 @@ TEST_F(ProgramUnderFluxbox, a_maximized_window_ends_above_the_bar_and_gets_its_f
 
 TEST_F(ProgramUnderFluxbox, the_dock_steps_aside_for_a_window_made_above_then_full_screen_and_the_edge_brings_it_back) {
     stepsAsideForAnAboveWindowMadeFullScreen(Order::fullScreenFirst);
+}
+
+// A compositing manager: the dock's window is translucent and unshaped, so the pointer leaving the bar stays in it
+// while it covers the visible frame.
+class ProgramUnderOpenboxWithACompositor : public ProgramUnderAManager {
+public:
+    static void SetUpTestSuite() {
+        startSession({.width = 1600, .height = 900, .manager = Manager::openbox, .compositor = true});
+    }
+};
+
+TEST_F(ProgramUnderOpenboxWithACompositor, a_left_edge_docks_preview_closes_once_the_pointer_leaves) {
+    aLeftEdgePreviewClosesOnceThePointerLeaves();
 }
 
 } // namespace

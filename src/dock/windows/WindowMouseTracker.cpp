@@ -104,7 +104,7 @@ void WindowMouseTracker::updateHitRect() {
     }
     if (hit == m_hitRect) return;
     m_hitRect = hit;
-    resetWindowHitCache();
+    forgetWindowHitRect();
     Q_EMIT hitRectChanged();
 }
 
@@ -241,10 +241,16 @@ void WindowMouseTracker::resetWindowHitCache() {
     if (auto* floating = qobject_cast<FloatingNSWindow*>(window())) floating->resetHitCache();
 }
 
+void WindowMouseTracker::forgetWindowHitRect() {
+    if (auto* floating = qobject_cast<FloatingNSWindow*>(window())) floating->forgetHitRect();
+}
+
+// The window grows over the visible frame while a panel is open: the pointer on the bar is still on it, and only
+// a move that the window knows leaves the bar tells the bar's views it left.
 void WindowMouseTracker::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateHitRect();
-    resetWindowHitCache();
+    forgetWindowHitRect();
 }
 
 void WindowMouseTracker::leaveEvent(QEvent* event) {

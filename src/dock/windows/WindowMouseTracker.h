@@ -98,6 +98,7 @@ private:
     void mouseExited(QPointF eventPoint);
     std::optional<QPointF> cursor() const;
     void resetWindowHitCache();
+    void forgetWindowHitRect();
     void subscribeToSpaceChanges();
     void spaceChanged();
 

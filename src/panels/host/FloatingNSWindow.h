@@ -101,6 +101,9 @@ public:
     bool hasTracker() const { return m_hasTracker; }
     // The tracker forgets the cached hit rectangle when its tracking changes or the pointer leaves.
     void resetHitCache();
+    // Only the cached rectangle, when the tracker is laid out anew under a pointer that has not left: the move that
+    // takes the pointer out still gets through as the one that leaves the dock.
+    void forgetHitRect() { m_windowHitRect = QRectF(); }
 
 Q_SIGNALS:
     void translucentChanged(bool translucent);

@@ -266,8 +266,10 @@ void DockMagnificationX11Test::expectIconsMagnifiedAsComputed(double at) {
         }
         return true;
     };
+    // The framebuffer shows the pointer over the icon under it: black and white, no icon's colour, and too small to
+    // hide a whole side of a grown icon, so every icon's bounds read the same.
     EXPECT_TRUE(waitUntil([&] {
-        painted = paintedRects(test::grabRootWindow(session()), dockWindowRect());
+        painted = paintedRects(test::grabFramebuffer(session()), dockWindowRect());
         return matches();
     })) <<
         [&] {

@@ -772,24 +772,35 @@ protected:
             QRegularExpression(QStringLiteral("(No window shape defined|(?:Bounding|Window) shape extents:[^\\n]*)"))
                 .match(QString::fromUtf8(*shape))
                 .captured(1);
-        // The root window: the framebuffer's composited frames may hold still for two looks while a few of the
-        // bar's pixels are still settling.
-        look.screen = test::grabRootWindow(session());
+        // The screen as it shows, composited or not; the pointer is parked off the dock, where it draws the same
+        // in every look.
+        look.screen = test::grabFramebuffer(session());
         if (look.screen.isNull()) return std::nullopt;
         return look;
     }
-    // The look once it has come to rest: twice the same in a row.
+    // The look once it has come to rest: painted, and the same on every look for longer than the dock's entrance
+    // takes (a compositor's frames can hold still for two looks while a few of the bar's pixels still settle).
     std::optional<DockLook> restingLook(const QuaylineRun& program) const {
-        std::optional<DockLook> previous;
+        constexpr auto still = 1500ms;
+        std::optional<DockLook> first;
+        QElapsedTimer since;
         std::optional<DockLook> now;
-        waitUntil(
+        const bool rested = waitUntil(
             [&] {
-                previous = std::move(now);
                 now = look(program);
-                return now && previous && now->isPainted() && *now == *previous;
+                if (!now || !now->isPainted()) {
+                    first.reset();
+                    return false;
+                }
+                if (!first || !(*now == *first)) {
+                    first = now;
+                    since.start();
+                    return false;
+                }
+                return since.elapsed() >= std::chrono::milliseconds(still).count();
             },
-            20s);
-        if (!now || !previous || !now->isPainted() || !(*now == *previous)) return std::nullopt;
+            30s);
+        if (!rested) return std::nullopt;
         return now;
     }
 };

@@ -1,0 +1,783 @@
+#!/usr/bin/python3
+"""The dock under each window manager a user may run it with: a table of manager x behaviour from real runs.
+
+Each manager gets a private 1600 x 900 Xvfb (its framebuffer read for every pixel check, as it shows composited or
+not), a private session bus and home, and quayline started with fresh preference folders holding two pinned items: a
+terminal of a class of its own (red icon) and a link (green icon). Then, in order:
+
+  map         the dock window: viewable, of the dock type, sticky, above, off the taskbar, no frame, inside the work
+              area along the bottom, its icons on the screen
+  panels      the preview panel (resting on the running terminal) shows its capture in the window's own colour; a
+              right click on the link opens its panel; neither takes the focus, and the keyboard stays free
+  clicks      a click on the terminal's icon brings it forward over another window, a click restores it minimized,
+              and once it has ended a click launches it
+  magnify     a sweep along the icons grows the icon under the pointer, and no black box shows on the bar (the
+              screen with the most black is kept in the temporary folder)
+  alt-tab     who takes Alt+Tab: the dock's switcher opens, or the manager keeps it and the dock logs the refusal;
+              either way no grab is left
+  max/full    with overlap avoidance, a maximized xterm ends above the bar and gets its size back; an xterm made
+              above and full screen hides the bar, an edge window takes its place, and the pointer at the bottom edge
+              brings the dock back over it
+  auto-hide   (a second start: auto-hide on, dock on the left edge) the dock hides, the pointer at the left edge
+              reveals it, and how long it stays after the pointer leaves
+  stderr      what the program wrote to stderr in both starts, besides the missing system bus
+
+    bench/window-managers.py [--quayline build/debug/src/app/quayline] [--managers openbox+xcompmgr,icewm,...]
+
+Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen. picom
+under Xvfb leaves the last frame of an unmapped window on the screen, so its pixel checks can see a panel or a bar
+that xwininfo no longer lists.
+"""
+import argparse
+import ctypes
+import ctypes.util
+import json
+import os
+import plistlib
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WIDTH, HEIGHT = 1600, 900
+TERMINAL_ICON = (255, 0, 0)
+LINK_ICON = (0, 200, 0)
+TERMINAL_PAPER = (255, 0, 255)
+OTHER_PAPER = (0, 160, 255)
+MAXIMIZE_PAPER = (208, 64, 144)
+CHECKS = ["map", "panels", "clicks", "magnify", "alt-tab", "max/full", "auto-hide", "stderr"]
+
+# Each manager: its helpers in start order, and whether the session composites.
+MANAGERS = {
+    "openbox": ([["openbox", "--sm-disable"]], False),
+    "openbox+xcompmgr": ([["openbox", "--sm-disable"], ["xcompmgr"]], True),
+    "xfwm4": ([["xfwm4", "--replace", "--compositor=off"]], False),
+    "xfwm4+compositor": ([["xfwm4", "--replace", "--compositor=on", "--vblank=off"]], True),
+    "fluxbox": ([["fluxbox"]], False),
+    # picom repaints only what it takes for damage, which under Xvfb leaves old frames on the screen.
+    "fluxbox+picom": ([["fluxbox"], ["picom", "--backend", "xrender", "--no-use-damage"]], True),
+    "icewm": ([["icewm"]], False),
+    "kwin_x11": ([["kwin_x11", "--replace"]], True),
+    "mutter": ([["mutter", "--x11", "--replace"]], True),
+}
+
+
+def wait_for(predicate, timeout, step=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return value
+        time.sleep(step)
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class Xlib:
+    """The few Xlib calls no command-line tool makes: selection owners, root client messages, a keyboard grab."""
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                        ctypes.c_void_p]
+        self.lib.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                           ctypes.c_int, ctypes.c_ulong]
+        self.lib.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.lib.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open " + display)
+        self.root = self.lib.XDefaultRootWindow(self.display)
+
+    def atom(self, name):
+        return self.lib.XInternAtom(self.display, name.encode(), 0)
+
+    def owns(self, selection):
+        self.lib.XSync(self.display, 0)
+        return self.lib.XGetSelectionOwner(self.display, self.atom(selection)) != 0
+
+    def root_message(self, window, message, data):
+        event = XEvent()
+        event.client.type = 33  # ClientMessage
+        event.client.send_event = 1
+        event.client.window = window
+        event.client.message_type = self.atom(message)
+        event.client.format = 32
+        for i, value in enumerate((list(data) + [0] * 5)[:5]):
+            event.client.data[i] = value
+        substructure = (1 << 19) | (1 << 20)
+        self.lib.XSendEvent(self.display, self.root, 0, substructure, ctypes.byref(event))
+        self.lib.XSync(self.display, 0)
+
+    def window_state(self, window, add, *states):
+        self.root_message(window, "_NET_WM_STATE", [1 if add else 0] + [self.atom(s) for s in states][:2] + [1])
+
+    def toggle_maximized(self, window):
+        self.root_message(window, "_NET_WM_STATE", [2, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                                     self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1])
+
+    def keyboard_free(self):
+        """Whether another client can grab the keyboard now (no grab left held)."""
+        status = self.lib.XGrabKeyboard(self.display, self.root, 0, 1, 1, 0)
+        self.lib.XUngrabKeyboard(self.display, 0)
+        self.lib.XSync(self.display, 0)
+        return status == 0
+
+    def close(self):
+        self.lib.XCloseDisplay(self.display)
+
+
+class Screen:
+    """One read of Xvfb's framebuffer (an XWD file of 32-bit little-endian pixels)."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        fields = struct.unpack(">25I", data[:100])
+        header, self.width, self.height, bits, self.line = fields[0], fields[4], fields[5], fields[11], fields[12]
+        if bits != 32:
+            raise RuntimeError("unexpected framebuffer depth")
+        self.offset = header + fields[19] * 12
+        self.data = data
+
+    def pixel(self, x, y):
+        i = self.offset + y * self.line + 4 * x
+        b, g, r = self.data[i], self.data[i + 1], self.data[i + 2]
+        return r, g, b
+
+    def pixels(self, rect):
+        x0, y0, w, h = clip(rect)
+        for y in range(y0, y0 + h):
+            row = self.data[self.offset + y * self.line + 4 * x0:self.offset + y * self.line + 4 * (x0 + w)]
+            for i in range(w):
+                yield x0 + i, y, (row[4 * i + 2], row[4 * i + 1], row[4 * i])
+
+    def matching(self, rect, colour, tolerance=40):
+        return [(x, y) for x, y, p in self.pixels(rect) if near(p, colour, tolerance)]
+
+    def bounds(self, rect, colour, tolerance=40):
+        found = self.matching(rect, colour, tolerance)
+        if not found:
+            return None
+        xs, ys = [p[0] for p in found], [p[1] for p in found]
+        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+
+def near(a, b, tolerance):
+    return all(abs(i - j) < tolerance for i, j in zip(a, b))
+
+
+def clip(rect):
+    x, y, w, h = rect
+    x0, y0 = max(x, 0), max(y, 0)
+    x1, y1 = min(x + w, WIDTH), min(y + h, HEIGHT)
+    return x0, y0, max(x1 - x0, 0), max(y1 - y0, 0)
+
+
+def centre(rect):
+    return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
+
+
+def png(path, colour):
+    """A 64 x 64 picture of one colour."""
+    row = b"\0" + bytes(colour) * 64
+    chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body +
+                                struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(row * 64)) + chunk(b"IEND", b""))
+
+
+class Session:
+    def __init__(self, manager, quayline, work):
+        self.manager = manager
+        self.quayline = quayline
+        self.work = work
+        self.processes = []
+        self.dock = None
+        self.stderr_paths = []
+        helpers, self.composited = MANAGERS[manager]
+        home = os.path.join(work, "home")
+        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                        XDG_RUNTIME_DIR=os.path.join(work, "run"), QT_LOGGING_RULES="qt.qpa.*=false")
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.env.pop("DBUS_SYSTEM_BUS_ADDRESS", None)
+        for key in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            os.makedirs(self.env[key], exist_ok=True)
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.framebuffer = os.path.join(work, "fb")
+        os.makedirs(self.framebuffer)
+        read_fd, write_fd = os.pipe()
+        self.processes.append(subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp",
+             "-noreset", "-fbdir", self.framebuffer], pass_fds=[write_fd], stderr=subprocess.DEVNULL))
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                               env=self.env, stdout=subprocess.PIPE, text=True)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        self.x = Xlib(self.env["DISPLAY"])
+        for argv in helpers:
+            self.spawn(argv)
+            if argv[0] in ("xcompmgr", "picom"):
+                if not wait_for(lambda: self.x.owns("_NET_WM_CM_S0"), 30):
+                    raise RuntimeError(argv[0] + " did not take the compositing selection")
+            # kwin and mutter are ready once they composite; the others once they announce their work area.
+            elif not wait_for(lambda: b"#" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK") and
+                              (b"=" in self.tool("xprop", "-root", "_NET_WORKAREA") or
+                               (self.composited and self.x.owns("_NET_WM_CM_S0"))), 60):
+                raise RuntimeError(argv[0] + " did not finish starting")
+        if self.composited and not wait_for(lambda: self.x.owns("_NET_WM_CM_S0"), 30):
+            raise RuntimeError(manager + " does not composite")
+        time.sleep(1)  # the manager's own panel draws itself
+
+    def spawn(self, argv, **kwargs):
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=self.env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def tool(self, *argv):
+        try:
+            return subprocess.run(list(argv), env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  timeout=20).stdout
+        except subprocess.TimeoutExpired:
+            return b""
+
+    def screen(self):
+        return Screen(os.path.join(self.framebuffer, "Xvfb_screen0"))
+
+    def move(self, x, y):
+        self.tool("xdotool", "mousemove", str(x), str(y))
+
+    def click(self, x, y, button=1):
+        self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def geometry(self, window):
+        text = self.tool("xwininfo", "-id", str(window)).decode(errors="replace")
+        values = [re.search(label + r":\s+(-?\d+)", text) for label in
+                  ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        if not all(values):
+            return None
+        return tuple(int(v.group(1)) for v in values)
+
+    def windows(self, *criteria):
+        out = self.tool("xdotool", "search", *criteria).split()
+        return [int(w) for w in out]
+
+    def ours(self):
+        return self.windows("--onlyvisible", "--classname", "^quayline$")
+
+    def prop(self, window, name):
+        return self.tool("xprop", "-id", str(window), name).decode(errors="replace")
+
+    def active(self):
+        match = re.search(r"window id # (0x[0-9a-f]+)", self.tool("xprop", "-root", "_NET_ACTIVE_WINDOW").decode())
+        return int(match.group(1), 16) if match else 0
+
+    def work_area(self):
+        match = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.tool("xprop", "-root", "_NET_WORKAREA").decode())
+        return tuple(int(v) for v in match.groups()) if match else (0, 0, WIDTH, HEIGHT)
+
+    def xterm(self, paper, *more):
+        process = self.spawn(["xterm", "-bg", "#%02x%02x%02x" % paper] + list(more))
+        window = wait_for(lambda: (self.windows("--onlyvisible", "--pid", str(process.pid)) or [None])[0], 20)
+        return process, window
+
+    def dock_window(self):
+        for window in self.ours():
+            if "_NET_WM_WINDOW_TYPE_DOCK" in self.prop(window, "_NET_WM_WINDOW_TYPE"):
+                return window
+        return None
+
+    def write_preferences(self, more):
+        applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications, exist_ok=True)
+        icons = os.path.join(self.work, "icons")
+        os.makedirs(icons, exist_ok=True)
+        png(os.path.join(icons, "term.png"), TERMINAL_ICON)
+        png(os.path.join(icons, "link.png"), LINK_ICON)
+        with open(os.path.join(applications, "org.example.DriverTerm.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Term\n"
+                    "Exec=xterm -class DriverTerm -bg magenta -geometry 60x16+300+120\n"
+                    f"StartupWMClass=DriverTerm\nIcon={icons}/term.png\n")
+        profile = {"id": "default", "name": "Default", "icon": "house", "linkedAppBundleIds": [], "isEnabled": True,
+                   "backgroundImageOpacity": 1.0, "backgroundImageScale": 1.0, "highlightedAppGradients": {},
+                   "appCardTints": {},
+                   "configuration": {"pinnedItems": [
+                       {"app": {"bundleIdentifier": "org.example.DriverTerm", "name": "Term"}},
+                       {"url": {"urlString": "https://example.org", "name": "Example",
+                                "customIconPath": f"{icons}/link.png"}}]}}
+        preferences = {"dockProfiles": [json.dumps(profile)], "hasCompletedOnboarding": True,
+                       "debugModeEnabled": True}
+        preferences.update(more)
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "VovudidaZov")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "com.vovudidazov.quayline.plist"), "wb") as f:
+            plistlib.dump(preferences, f, fmt=plistlib.FMT_BINARY)
+
+    def start_dock(self, more):
+        self.write_preferences(more)
+        path = os.path.join(self.work, "stderr-%d.txt" % len(self.stderr_paths))
+        self.stderr_paths.append(path)
+        self.dock = self.spawn([self.quayline], stderr=open(path, "wb"))
+        window = wait_for(self.dock_window, 60)
+        if not window:
+            raise RuntimeError("no dock window")
+        return window
+
+    def stop_dock(self):
+        if self.dock and self.dock.poll() is None:
+            self.dock.terminate()
+            try:
+                self.dock.wait(20)
+            except subprocess.TimeoutExpired:
+                self.dock.kill()
+                self.dock.wait()
+
+    def icon(self, colour, area=None, timeout=30):
+        """The icon of this colour on the dock once it stays put for two looks."""
+        if not area:
+            window = self.dock_window()
+            area = self.geometry(window) if window else None
+            if not area:
+                return None
+        last = [None]
+
+        def settled():
+            found = self.screen().bounds(area, colour, 30)
+            if found and found == last[0] and found[2] >= 20:
+                return found
+            last[0] = found
+            return None
+        time.sleep(0.2)
+        return wait_for(lambda: settled(), timeout, 0.3)
+
+    def debug_log(self):
+        try:
+            with open(os.path.join(self.env["XDG_RUNTIME_DIR"], "VovudidaZov-Debug.log"), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def close(self):
+        self.stop_dock()
+        try:
+            self.x.close()
+        except Exception:
+            pass
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def check_map(s, dock):
+    state = s.prop(dock, "_NET_WM_STATE")
+    desktop = s.prop(dock, "_NET_WM_DESKTOP")
+    extents = s.prop(dock, "_NET_FRAME_EXTENTS")
+    frame = s.geometry(dock)
+    faults = []
+    for want in ("ABOVE", "SKIP_TASKBAR", "SKIP_PAGER"):
+        if "_NET_WM_STATE_" + want not in state:
+            faults.append("not " + want.lower())
+    if "STICKY" not in state and "4294967295" not in desktop:
+        faults.append("not sticky")
+    if "=" in extents and not re.search(r"= 0, 0, 0, 0", extents):
+        faults.append("frame " + extents.split("=")[1].strip())
+    text = s.tool("xwininfo", "-id", str(dock)).decode()
+    if "IsViewable" not in text:
+        faults.append("not viewable")
+    x, y, w, h = s.work_area()
+    if not frame or frame[1] + frame[3] != y + h or frame[0] < x or frame[0] + frame[2] > x + w:
+        faults.append(f"frame {frame} outside the work area's bottom ({x},{y} {w}x{h})")
+    if not s.icon(TERMINAL_ICON) or not s.icon(LINK_ICON):
+        faults.append("icons do not show")
+    return "ok" if not faults else "; ".join(faults)
+
+
+def terminal_windows(s):
+    return s.windows("--onlyvisible", "--class", "^DriverTerm$")
+
+
+def check_clicks(s, other, terminal):
+    """A click on the running terminal's icon brings it forward, one restores it minimized, and once it has ended
+    one launches it again."""
+    icon = s.icon(TERMINAL_ICON)
+    if not icon:
+        return "no terminal icon"
+    at = centre(icon)
+    window = (terminal_windows(s) or [None])[0]
+    if not window:
+        return "the terminal is not running"
+    faults = []
+    s.tool("xdotool", "windowactivate", str(other))
+    if not wait_for(lambda: s.active() == other, 10):
+        s.click(*centre(s.geometry(other)))
+    wait_for(lambda: s.active() == other, 10)
+    s.click(*at)
+    if not wait_for(lambda: s.active() == window, 10):
+        faults.append("a click did not bring it forward")
+    s.move(800, 450)
+    s.tool("xdotool", "windowminimize", str(window))
+    if not wait_for(lambda: window not in terminal_windows(s), 10):
+        faults.append("could not minimize (the manager)")
+    else:
+        s.click(*at)
+        if not wait_for(lambda: window in terminal_windows(s) and s.active() == window, 10):
+            faults.append("a click did not restore it")
+    s.move(800, 450)
+    terminal.kill()
+    terminal.wait()
+    wait_for(lambda: not terminal_windows(s), 10)
+    time.sleep(1)
+    s.click(*at)
+    if not wait_for(lambda: terminal_windows(s), 30):
+        faults.append("a click did not launch it")
+    s.move(800, 450)
+    return "ok" if not faults else "; ".join(faults)
+
+
+def panel_above(s, dock_frame, tile_y):
+    """The biggest window of the program ending above this row of a tile, the dock's own excepted."""
+    found = None
+    for window in s.ours():
+        frame = s.geometry(window)
+        if frame and frame[2] >= 40 and frame[3] >= 40 and frame[1] + frame[3] <= tile_y and frame != dock_frame:
+            if not found or frame[2] * frame[3] > found[2] * found[3]:
+                found = frame
+    return found
+
+
+def check_panels(s, dock):
+    dock_frame = s.geometry(dock)
+    icon = s.icon(TERMINAL_ICON)
+    link = s.icon(LINK_ICON)
+    if not icon or not link:
+        return "no icons"
+    faults = []
+    before = s.active()
+    s.move(*centre(icon))
+    seen = [0]
+
+    def crisp():
+        panel = panel_above(s, dock_frame, centre(icon)[1])
+        if not panel:
+            return False
+        seen[0] = len(s.screen().matching(panel, TERMINAL_PAPER, 12))
+        return seen[0] >= 400
+    if not wait_for(crisp, 20, 0.3):
+        faults.append(f"preview: {seen[0]} pixels of the window's own colour")
+    if s.active() != before:
+        faults.append("preview took the focus")
+    if not s.x.keyboard_free():
+        faults.append("preview holds the keyboard")
+    s.move(800, 300)
+    wait_for(lambda: not panel_above(s, dock_frame, centre(icon)[1]), 10)
+    s.click(*centre(link), button=3)
+    panel = wait_for(lambda: panel_above(s, dock_frame, centre(link)[1]), 10)
+    if not panel:
+        s.click(*centre(link), button=3)
+        panel = wait_for(lambda: panel_above(s, dock_frame, centre(link)[1]), 10)
+    if not panel:
+        faults.append("no panel on a right click")
+    else:
+        if s.active() != before:
+            faults.append("the right-click panel took the focus")
+        if not s.x.keyboard_free():
+            faults.append("the right-click panel holds the keyboard")
+    s.tool("xdotool", "key", "Escape")
+    s.click(800, 300)
+    wait_for(lambda: not panel_above(s, dock_frame, centre(link)[1]), 10)
+    return "ok" if not faults else "; ".join(faults)
+
+
+def black_pixels(screen, rect, plain, pointer=None):
+    """Pixels in the rectangle gone black since the screen without the dock, but for the pointer's own drawing (Xvfb
+    paints it into its framebuffer)."""
+    def pointer_drawn(x, y):
+        return pointer and 0 <= x - pointer[0] + 4 < 40 and 0 <= y - pointer[1] + 4 < 40
+    return sum(1 for x, y, p in screen.pixels(rect)
+               if max(p) <= 8 and max(plain.pixel(x, y)) > 8 and not pointer_drawn(x, y))
+
+
+def check_magnification(s, dock, plain):
+    frame = s.geometry(dock)
+    icon = s.icon(TERMINAL_ICON)
+    link = s.icon(LINK_ICON)
+    if not icon or not link:
+        return "no icons"
+    s.move(800, 300)
+    time.sleep(0.5)
+    rest_black = black_pixels(s.screen(), frame, plain)
+    row = centre(icon)[1]
+    start, end = icon[0] - 40, link[0] + link[2] + 40
+    grown = 0
+    worst_black = 0
+    for x in range(start, end, 8):
+        s.move(x, row)
+        if (x - start) % 48 == 0:
+            screen = s.screen()
+            black = black_pixels(screen, frame, plain, (x, row))
+            if black > worst_black and black > rest_black + 50:
+                shutil.copy(os.path.join(s.framebuffer, "Xvfb_screen0"),
+                            os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-black.xwd"))
+            worst_black = max(worst_black, black)
+            now = screen.bounds(frame, TERMINAL_ICON, 30)
+            if now:
+                grown = max(grown, now[2])
+    s.move(*centre(icon))
+    time.sleep(0.6)
+    screen = s.screen()
+    now = screen.bounds(frame, TERMINAL_ICON, 30)
+    grown = max(grown, now[2] if now else 0)
+    worst_black = max(worst_black, black_pixels(screen, frame, plain, centre(icon)))
+    s.move(800, 300)
+    faults = []
+    if grown < icon[2] * 1.3:
+        faults.append(f"the icon grew from {icon[2]} to {grown} px only")
+    if worst_black > rest_black + 50:
+        faults.append(f"{worst_black - rest_black} black pixels on the bar (quayline-wm-{s.manager}-black.xwd)")
+    return "ok" if not faults else "; ".join(faults)
+
+
+def check_alt_tab(s, dock):
+    dock_frame = s.geometry(dock)
+    shown = [None]
+
+    def switcher():
+        for window in s.ours():
+            frame = s.geometry(window)
+            if frame and frame[2] >= 200 and frame[3] >= 100 and frame[1] + frame[3] <= dock_frame[1]:
+                return frame
+        return None
+    s.tool("xdotool", "keydown", "alt")
+    try:
+        for _ in range(3):
+            s.tool("xdotool", "key", "Tab")
+            shown[0] = wait_for(switcher, 3)
+            if shown[0]:
+                break
+    finally:
+        s.tool("xdotool", "keyup", "alt")
+    time.sleep(0.5)
+    s.tool("xdotool", "key", "Escape")
+    free = wait_for(s.x.keyboard_free, 5)
+    logged = "shortcut held by another client" in s.debug_log() and "Tab" in s.debug_log()
+    if shown[0]:
+        result = "the dock's switcher"
+    elif logged:
+        result = "the manager's (logged)"
+    else:
+        result = "FAULT: the manager's, not logged"
+    if not free:
+        result += "; FAULT: a keyboard grab stays"
+    return result
+
+
+def bar_top(plain, with_dock, dock_frame, icon):
+    x = centre(icon)[0]
+    for y in range(max(dock_frame[1], 0), icon[1]):
+        a, b = plain.pixel(x, y), with_dock.pixel(x, y)
+        if sum(abs(i - j) for i, j in zip(a, b)) > 30:
+            return y
+    return icon[1]
+
+
+def check_maximize_and_full_screen(s, dock, plain, xterm_window):
+    faults = []
+    dock_frame = s.geometry(dock)
+    icon = s.icon(LINK_ICON)
+    bar = bar_top(plain, s.screen(), dock_frame, icon)
+    before = s.geometry(xterm_window)
+    bar_frame = (dock_frame[0], bar, dock_frame[2], dock_frame[1] + dock_frame[3] - bar)
+    bar_shows = lambda: bool(s.screen().matching(bar_frame, LINK_ICON, 30)[:1])
+    s.x.toggle_maximized(xterm_window)
+    # Above the bar, or over the whole display with the dock stepped aside.
+    fitted = lambda f: f and f[2] >= 1500 and f[1] + f[3] <= bar
+    covering = lambda f: f and f[2] >= 1500 and f[1] + f[3] >= HEIGHT and not bar_shows()
+    maximized = wait_for(lambda: (lambda f: f if fitted(f) or covering(f) else None)(s.geometry(xterm_window)),
+                         30, 0.2)
+    if not maximized:
+        faults.append(f"maximized {s.geometry(xterm_window)}, bar from y = {bar}")
+    time.sleep(3.5)  # past the dock's own rounds with the manager, as a user's next click would be
+    s.x.toggle_maximized(xterm_window)
+    back = wait_for(lambda: (lambda f: f and f[2:] == before[2:])(s.geometry(xterm_window)), 30, 0.2)
+    if not back:
+        faults.append(f"un-maximized {s.geometry(xterm_window)[2:]}, was {before[2:]}")
+    if not wait_for(bar_shows, 15, 0.2):
+        faults.append("un-maximized, the bar does not come back")
+
+    s.x.window_state(xterm_window, True, "_NET_WM_STATE_ABOVE")
+    wait_for(lambda: "ABOVE" in s.prop(xterm_window, "_NET_WM_STATE"), 10)
+    s.x.window_state(xterm_window, True, "_NET_WM_STATE_FULLSCREEN")
+    wait_for(lambda: "FULLSCREEN" in s.prop(xterm_window, "_NET_WM_STATE"), 10)
+    if not wait_for(lambda: not bar_shows(), 15, 0.2):
+        faults.append("the bar shows over a full-screen window")
+
+    def edge(anywhere=False):
+        for window in s.ours():
+            frame = s.geometry(window)
+            if frame and frame[3] <= 8 and frame[2] >= 40 and (anywhere or frame[1] >= HEIGHT - 10):
+                return frame
+        return None
+    if not wait_for(edge, 15, 0.2):
+        elsewhere = edge(anywhere=True)
+        faults.append("no edge window at the screen's bottom" +
+                      (f" (one at y = {elsewhere[1]})" if elsewhere else ""))
+    s.move(dock_frame[0] + dock_frame[2] // 2, HEIGHT - 1)
+    if not wait_for(bar_shows, 15, 0.2):
+        faults.append("the bottom edge does not bring the dock back")
+    s.move(800, 300)
+    s.x.window_state(xterm_window, False, "_NET_WM_STATE_FULLSCREEN")
+    if faults:
+        return "; ".join(faults)
+    return "ok (" + ("fitted above the bar" if fitted(maximized) else "over the display, the dock aside") + ")"
+
+
+def check_auto_hide(s):
+    """Hidden along the left edge, revealed there, and how long it stays once the pointer has left: from a plain
+    icon, and from the running terminal's icon whose preview panel the rest opened."""
+    area = (0, 0, 300, HEIGHT)
+    shows = lambda: bool(s.screen().matching(area, LINK_ICON, 30)[:1])
+    s.move(800, 450)
+    if not wait_for(lambda: not shows(), 30, 0.1):
+        return "never hides"
+    times = []
+    for colour, what in ((LINK_ICON, "the link"), (TERMINAL_ICON, "the terminal, its preview open")):
+        time.sleep(1)
+        s.move(0, 450)
+        started = time.monotonic()
+        if not wait_for(shows, 10, 0.05):
+            return "the left edge does not reveal it"
+        revealed = time.monotonic() - started
+        icon = s.icon(colour, area)
+        if not icon:
+            return "the revealed dock does not settle"
+        s.move(*centre(icon))
+        time.sleep(1.5)
+        s.move(800, 450)
+        started = time.monotonic()
+        if not wait_for(lambda: not shows(), 15, 0.05):
+            return f"still shown 15 s after the pointer left {what}"
+        times.append(f"revealed in {revealed:.2f} s, hid {time.monotonic() - started:.2f} s after leaving {what}")
+    return "; ".join(times)
+
+
+def check_stderr(s):
+    lines = []
+    for path in s.stderr_paths:
+        with open(path, errors="replace") as f:
+            lines += [line.rstrip() for line in f if line.strip()]
+    # The terminals the dock launched write to the same stderr.
+    other = [line for line in lines if "system bus" not in line.lower() and "system_bus" not in line.lower()
+             and "org.freedesktop.DBus.Error" not in line and not line.startswith("xterm:")]
+    if not other:
+        return "ok" + (f" ({len(lines)} lines on the system bus)" if lines else "")
+    return f"{len(other)} other lines, first: {other[0][:120]}"
+
+
+def run_manager(manager, quayline):
+    work = tempfile.mkdtemp(prefix="quayline-wm-")
+    results = {}
+    s = None
+
+    def record(name, call):
+        try:
+            results[name] = call()
+        except Exception as error:  # a check that could not run says why, the others still run
+            results[name] = f"not run: {error}"
+        print(f"{manager:>18} {name:>9}: {results[name]}", flush=True)
+    try:
+        s = Session(manager, quayline, work)
+        _, other = s.xterm(OTHER_PAPER, "-geometry", "60x16+900+120")
+        _, maximize = s.xterm(MAXIMIZE_PAPER, "-geometry", "60x16+500+300")
+        terminal, _ = s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
+        s.move(800, 300)
+        time.sleep(1)
+        plain = s.screen()
+        dock = s.start_dock({"avoidDockOverlap": True, "enableWindowPreviews": True, "hoverToActivate": True,
+                             "enableAltTabWindowSwitcher": True})
+        record("map", lambda: check_map(s, dock))
+        record("panels", lambda: check_panels(s, dock))
+        record("clicks", lambda: check_clicks(s, other, terminal))
+        record("magnify", lambda: check_magnification(s, dock, plain))
+        record("alt-tab", lambda: check_alt_tab(s, dock))
+        record("max/full", lambda: check_maximize_and_full_screen(s, dock, plain, maximize))
+        if s.dock.poll() is not None:
+            results["stderr"] = f"the program ended ({s.dock.returncode})"
+        s.stop_dock()
+        for process in s.processes[2:]:
+            if process.args and process.args[0] == "xterm" and process.poll() is None:
+                process.kill()
+        s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
+        s.start_dock({"enableAutoHide": True, "dockPosition": '"left"', "enableWindowPreviews": True,
+                      "hoverToActivate": True})
+        record("auto-hide", lambda: check_auto_hide(s))
+        s.stop_dock()
+        if "stderr" not in results:
+            record("stderr", lambda: check_stderr(s))
+    except Exception as error:
+        for name in CHECKS:
+            results.setdefault(name, f"not run: {error}")
+        print(f"{manager:>18}: {error}", flush=True)
+    finally:
+        if s:
+            s.close()
+        shutil.rmtree(work, ignore_errors=True)
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--quayline", default=os.path.join(TOP, "build/debug/src/app/quayline"))
+    parser.add_argument("--managers", default=",".join(MANAGERS))
+    arguments = parser.parse_args()
+    table = {}
+    for manager in arguments.managers.split(","):
+        table[manager] = run_manager(manager, os.path.abspath(arguments.quayline))
+    print()
+    print("| window manager | " + " | ".join(CHECKS) + " |")
+    print("|---" * (len(CHECKS) + 1) + "|")
+    for manager, results in table.items():
+        print(f"| {manager} | " + " | ".join(results.get(name, "") for name in CHECKS) + " |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
