@@ -1,6 +1,7 @@
 #include "platform/x11/X11Connection.h"
 
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <xcb/res.h>
@@ -100,6 +101,8 @@ X11Connection::X11Connection(const QByteArray& displayName) {
     // A reply read on any thread can pull events into xcb's queue and leave the socket drained, so a
     // socket watch would miss them; xcb wakes a thread waiting for events in either case.
     m_readerAtom = atom("_QUAYLINE_CONNECTION_READER");
+    // Any client can send a message to the reader's window: only ours carry this.
+    QRandomGenerator::system()->generate(m_readerSecret.begin(), m_readerSecret.end());
     // Known before a flush asks for them, so that it never waits for the server.
     m_rootListAtoms = {atom("_NET_CLIENT_LIST"), atom("_NET_CLIENT_LIST_STACKING"), atom("_NET_ACTIVE_WINDOW")};
     m_readerWindow = xcb_generate_id(m_connection);
@@ -128,6 +131,8 @@ void X11Connection::sendToReader(uint32_t command, uint32_t argument) {
     event.type = m_readerAtom;
     event.data.data32[0] = command;
     event.data.data32[1] = argument;
+    event.data.data32[2] = m_readerSecret[0];
+    event.data.data32[3] = m_readerSecret[1];
     // No mask: the event goes to the window's creator, which is this connection.
     xcb_send_event(m_connection, 0, m_readerWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
@@ -140,6 +145,8 @@ void X11Connection::readEvents() {
         if ((raw->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
             const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(*raw);
             if (message.window == m_readerWindow && message.type == m_readerAtom && message.format == 32) {
+                if (message.data.data32[2] != m_readerSecret[0] || message.data.data32[3] != m_readerSecret[1])
+                    continue; // another client's: it neither stops the reader nor marks a barrier
                 if (message.data.data32[0] == stopReading) return;
                 if (message.data.data32[0] == rootListsRead) {
                     // Only a wake-up: the replies themselves tell whether they are in.

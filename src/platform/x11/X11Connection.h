@@ -168,6 +168,7 @@ private:
     // The reader: its own unmapped window takes the messages that stop it or mark a barrier.
     xcb_window_t m_readerWindow = XCB_WINDOW_NONE;
     xcb_atom_t m_readerAtom = XCB_ATOM_NONE;
+    std::array<uint32_t, 2> m_readerSecret{};
     std::thread m_reader;
     std::mutex m_queueLock;
     std::condition_variable m_queueChanged;

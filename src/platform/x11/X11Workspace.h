@@ -74,6 +74,8 @@ public:
 
     // How many windows were read as clients.
     int clientReads() const { return m_clientReads; }
+    // Whether a window is remembered as gone while the client list still names it: it is not read again.
+    bool remembersGone(xcb_window_t window) const { return m_goneClients.contains(window); }
 
 private:
     struct Client {

@@ -106,6 +106,42 @@ void sendStrayWakeUps(X11Connection& from) {
     }
 }
 
+// Another client sends every top-level window the messages a connection's reader takes as its stop and as a barrier
+// far ahead: the reader goes on, and a root property change made after them still arrives.
+TEST_F(X11ConnectionTest, another_clients_messages_to_the_reader_neither_stop_it_nor_end_its_barriers) {
+    X11Connection x;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_AFTER_FORGED_STOP");
+    x.sync(); // its watch on the root is in place
+    X11Connection other;
+    ASSERT_TRUE(other.isValid());
+    int changes = 0;
+    x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == property) ++changes;
+    });
+    xcb_connection_t* c = other.connection();
+    auto tree = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+        xcb_query_tree_reply(c, xcb_query_tree(c, other.rootWindow()), nullptr), &std::free);
+    ASSERT_TRUE(tree);
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (const uint32_t command : {1u, 2u}) // a barrier, then the stop
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            xcb_client_message_event_t event{};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = children[i];
+            event.type = other.atom("_QUAYLINE_CONNECTION_READER");
+            event.data.data32[0] = command;
+            event.data.data32[1] = 0x7fffffff;
+            xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        }
+    const uint32_t value = 1;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, other.rootWindow(), property, XCB_ATOM_CARDINAL, 32, 1, &value);
+    other.sync();
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return changes == 1; })) << "the reader stopped";
+    xcb_delete_property(x.connection(), x.rootWindow(), property);
+    x.flush();
+}
+
 // Another client grabs the server, as a busy one stalls our requests: the flush's lists are asked for and the event
 // loop goes on meanwhile, delivering the events the server sent before it read them, whatever else that client sends;
 // the hooks run with the lists once the server answers.

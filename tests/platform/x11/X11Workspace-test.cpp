@@ -137,6 +137,9 @@ TEST_F(X11WorkspaceTest, a_listed_window_that_is_gone_is_read_once_however_often
     ASSERT_TRUE(waitUntil([&] {
         return !m_x->cardinals(m_x->rootWindow(), clientList, XCB_ATOM_WINDOW).value_or(QList<uint32_t>{}).contains(gone);
     }));
+    // The workspace has seen that list too (list changes are read in batches, so the one without the window could
+    // otherwise be merged into the changes below, and the window stay remembered as gone from before).
+    ASSERT_TRUE(waitUntil([&] { return !m_workspace->remembersGone(gone); }));
 
     // The list as the window manager would keep it: the gone window still in it, changed again and again.
     const int before = m_workspace->clientReads();

@@ -101,8 +101,8 @@ constexpr SettingsSearchRowText iconGestureRows[] = {
 constexpr SettingsSearchRowText keyboardShortcutRows[] = {
     {"interactions.keyboardShortcuts", "Enable Keyboard Shortcuts",
      "Enable Preview Navigator, letter navigation, and profile cycling shortcuts", "keyboard|shortcut|hotkey"},
-    {"interactions.shortcutConflicts", "Shortcut Conflicts and Command-Tab",
-     "Understand macOS-reserved shortcuts and what to do when a Quayline Pro shortcut does not fire",
+    {"interactions.shortcutConflicts", "Shortcut Conflicts and Alt-Tab",
+     "Understand the window manager's reserved shortcuts and what to do when a Quayline Pro shortcut does not fire",
      "command tab|cmd tab|command space|conflict|reserved|shortcut|hotkey|alt tab|option tab"},
 };
 
