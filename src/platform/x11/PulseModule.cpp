@@ -29,4 +29,11 @@ std::unique_ptr<AudioInputTap> PulseModule::makeInputTap() {
     return std::unique_ptr<AudioInputTap>(make());
 }
 
+std::unique_ptr<ModuleEventSounds> PulseModule::makeEventSounds() {
+    const ProgramModule* opened = module();
+    if (!opened) return nullptr;
+    const auto make = reinterpret_cast<QuaylineMakeEventSounds>(opened->entryPoint(quaylineMakeEventSoundsName));
+    return std::unique_ptr<ModuleEventSounds>(make());
+}
+
 } // namespace platform::x11

@@ -460,7 +460,7 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     EXPECT_LT(programWakeUps, 30) << "before: " << programBefore << "; by thread:" << program.wokenSince(threadsBefore);
     // Nothing on these bars plays, records or shows a calendar: the sound and calendar servers' libraries are not
     // loaded, and no sound server loop waits for a server.
-    for (const char* library : {"libpulse", "libecal", "libQt6Multimedia"})
+    for (const char* library : {"libpulse", "libcanberra", "libecal", "libQt6Multimedia"})
         EXPECT_FALSE(program.maps(library)) << library;
     EXPECT_FALSE(program.threadNames().contains(QStringLiteral("threaded-ml")));
     EXPECT_TRUE(program.stop());

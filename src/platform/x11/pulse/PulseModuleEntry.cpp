@@ -1,3 +1,4 @@
+#include "platform/x11/pulse/CanberraEventSounds.h"
 #include "platform/x11/pulse/PulseAudioInputTap.h"
 #include "platform/x11/pulse/PulseAudioModel.h"
 #include "platform/x11/pulse/PulseModuleInterface.h"
@@ -13,6 +14,11 @@ QUAYLINE_PULSE_MODULE_EXPORT platform::AudioInputTap* quaylineMakeAudioInputTap(
     return new platform::x11::PulseAudioInputTap();
 }
 
+QUAYLINE_PULSE_MODULE_EXPORT platform::x11::ModuleEventSounds* quaylineMakeEventSounds() {
+    return new platform::x11::CanberraEventSounds();
+}
+
 // The types the program declares for these entry points must stay those defined here.
 static_assert(std::is_same_v<decltype(&quaylineMakeAudioModel), QuaylineMakeAudioModel>);
 static_assert(std::is_same_v<decltype(&quaylineMakeAudioInputTap), QuaylineMakeAudioInputTap>);
+static_assert(std::is_same_v<decltype(&quaylineMakeEventSounds), QuaylineMakeEventSounds>);

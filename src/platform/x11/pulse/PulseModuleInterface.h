@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-// What the sound server module (the audio hardware and the input tap on libpulse) offers the program that opens
-// it. Plain classes and C entry points, no Qt meta-objects: the module links neither the program's libraries nor
-// they it, so libpulse and its codecs are mapped, and its loop thread runs, only once audio is used.
+// What the sound server module (the audio hardware and the input tap on libpulse, event sounds on libcanberra)
+// offers the program that opens it. Plain classes and C entry points, no Qt meta-objects: the module links neither
+// the program's libraries nor they it, so libpulse, libcanberra and their codecs are mapped, and the loop thread
+// runs, only once audio is used.
 namespace platform::x11 {
 
 using AudioModelChange = std::pair<AudioObjectID, AudioPropertyAddress>;
@@ -33,6 +34,15 @@ public:
     virtual bool writeFloat(AudioObjectID object, const AudioPropertyAddress& address, float value) = 0;
     virtual bool writeUInt32(AudioObjectID object, const AudioPropertyAddress& address, std::uint32_t value) = 0;
     virtual bool isConnected() const = 0;
+};
+
+// Event sounds of the freedesktop sound theme (see CanberraSystemSounds). One thread at a time; playing may wait
+// for the sound server.
+class ModuleEventSounds {
+public:
+    virtual ~ModuleEventSounds() = default;
+    // False when the sound cannot be played.
+    virtual bool play(const QByteArray& eventId) = 0;
 };
 
 // Above every device id the server's indices can give.
@@ -57,6 +67,8 @@ inline std::uint32_t pulseTransportCode(const QByteArray& bus, const QByteArray&
 extern "C" {
 using QuaylineMakeAudioModel = platform::x11::ModuleAudioModel* (*)(platform::x11::AudioModelChanged changed);
 using QuaylineMakeAudioInputTap = platform::AudioInputTap* (*)();
+using QuaylineMakeEventSounds = platform::x11::ModuleEventSounds* (*)();
 }
 inline constexpr const char* quaylineMakeAudioModelName = "quaylineMakeAudioModel";
 inline constexpr const char* quaylineMakeAudioInputTapName = "quaylineMakeAudioInputTap";
+inline constexpr const char* quaylineMakeEventSoundsName = "quaylineMakeEventSounds";
