@@ -70,16 +70,41 @@ int intValue(const QHash<QString, QString>& group, const QString& key, int fallb
     return ok ? value : fallback;
 }
 
+// Where a theme folder's file is: the search path it is under and its type.
+constexpr int typeBits = 2;
+quint8 placeOf(int searchPath, int rank) {
+    return quint8(searchPath << typeBits | rank);
+}
+int searchPathOf(quint8 place) {
+    return place >> typeBits;
+}
+int rankOf(quint8 place) {
+    return place & ((1 << typeBits) - 1);
+}
+// More search paths than a place can name are not listed.
+constexpr int mostSearchPaths = 1 << (8 - typeBits);
+
 // The pictures of one folder by icon name, the better type kept where a name comes in several.
+void addFiles(const QString& folder, int searchPath, QHash<QString, quint8>& files) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
+    for (const QString& fileName : names) {
+        const int rank = extensionRank(fileName);
+        if (rank < 0) continue;
+        const QString name = fileName.left(fileName.size() - 4);
+        const auto found = files.constFind(name);
+        if (found == files.constEnd() || rankOf(*found) > rank) files.insert(name, placeOf(searchPath, rank));
+    }
+}
+
+// The same for a plain picture folder, by path.
 void addFiles(const QString& folder, QHash<QString, QString>& files) {
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
     for (const QString& fileName : names) {
         const int rank = extensionRank(fileName);
         if (rank < 0) continue;
         const QString name = fileName.left(fileName.size() - 4);
-        const QString path = folder + u'/' + fileName;
         const auto found = files.constFind(name);
-        if (found == files.constEnd() || extensionRank(*found) > rank) files.insert(name, path);
+        if (found == files.constEnd() || extensionRank(*found) > rank) files.insert(name, folder + u'/' + fileName);
     }
 }
 
@@ -184,8 +209,10 @@ void IconThemeFiles::loadTheme(const QString& name, QStringList& seen) const {
         directory.type = type == QLatin1String("Fixed")      ? SizeType::fixed
                          : type == QLatin1String("Scalable") ? SizeType::scalable
                                                              : SizeType::threshold;
-        for (const QString& base : m_sources.searchPaths)
-            addFiles(base + u'/' + name + u'/' + folder, directory.files);
+        directory.folder = name + u'/' + folder;
+        const int searchPaths = std::min(int(m_sources.searchPaths.size()), mostSearchPaths);
+        for (int base = 0; base < searchPaths; ++base)
+            addFiles(m_sources.searchPaths.at(base) + u'/' + directory.folder, base, directory.files);
         if (!directory.files.isEmpty()) theme.directories << std::move(directory);
     }
     if (!theme.directories.isEmpty()) m_themes << std::move(theme);
@@ -208,6 +235,11 @@ void IconThemeFiles::loadLocked() const {
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             if (!m_pixmaps.contains(it.key())) m_pixmaps.insert(it.key(), it.value());
     }
+}
+
+QString IconThemeFiles::fileOf(const Directory& directory, const QString& name, quint8 place) const {
+    return m_sources.searchPaths.at(searchPathOf(place)) + u'/' + directory.folder + u'/' + name +
+           QLatin1String(extensions[rankOf(place)]);
 }
 
 int IconThemeFiles::distance(const Directory& directory, int pixels) {
@@ -257,7 +289,8 @@ QString IconThemeFiles::find(const QString& name, int pixels) const {
     QMutexLocker lock(&m_mutex);
     loadLocked();
     for (const Theme& theme : std::as_const(m_themes)) {
-        const QString* best = nullptr;
+        const Directory* best = nullptr;
+        quint8 bestPlace = 0;
         int bestDistance = INT_MAX;
         int bestPixels = 0;
         for (const Directory& directory : theme.directories) {
@@ -267,12 +300,13 @@ QString IconThemeFiles::find(const QString& name, int pixels) const {
             const int side = directory.size * directory.scale;
             // Of two as close, the larger: a picture scaled down looks better than one scaled up.
             if (d < bestDistance || (d == bestDistance && side > bestPixels)) {
-                best = &*found;
+                best = &directory;
+                bestPlace = *found;
                 bestDistance = d;
                 bestPixels = side;
             }
         }
-        if (best) return *best;
+        if (best) return fileOf(*best, iconName, bestPlace);
     }
     return m_pixmaps.value(iconName);
 }

@@ -56,7 +56,10 @@ private:
         int maxSize = 0;
         int threshold = 2;
         SizeType type = SizeType::threshold;
-        QHash<QString, QString> files; // icon name -> file, PNG before SVG before XPM
+        // The theme's folder ("Adwaita/16x16/apps"), under one of the search paths.
+        QString folder;
+        // Icon name -> where its file is, PNG before SVG before XPM (fileOf): kept small, a theme holds thousands.
+        QHash<QString, quint8> files;
     };
     struct Theme {
         QList<Directory> directories;
@@ -65,6 +68,7 @@ private:
     void loadLocked() const;
     void loadTheme(const QString& name, QStringList& seen) const;
     static int distance(const Directory& directory, int pixels);
+    QString fileOf(const Directory& directory, const QString& name, quint8 place) const;
 
     Sources m_sources;
     mutable QMutex m_mutex;

@@ -6,8 +6,8 @@
 
 namespace platform::x11 {
 
-// The audio module (platform/x11/multimedia), opened on the first memo recorded or played and kept open. It is
-// looked for beside the executable, in the library folder it is installed to, and in a test build's own tree.
+// The audio module (platform/x11/multimedia), opened on the first memo recorded or played and kept open (see
+// ProgramModule).
 class AudioModule {
 public:
     // Null when the module cannot be opened; that is logged once.

@@ -1,36 +1,29 @@
 #include "platform/x11/CanberraSystemSounds.h"
 
 #include "platform/SerialQueue.h"
+#include "platform/x11/PulseModule.h"
 
 #include <QApplication>
 #include <QPointer>
-
-#include <canberra.h>
 
 #include <mutex>
 
 namespace platform::x11 {
 
-// Made on the queue the first time a sound plays; kept, since destroying it stops what it plays.
+// The sound server module's player, made on the queue the first time a sound plays and kept.
 struct CanberraSystemSounds::Context {
     std::mutex mutex;
-    ca_context* context = nullptr;
-    bool failed = false;
+    std::unique_ptr<ModuleEventSounds> sounds;
+    bool opened = false;
 
-    ~Context() {
-        if (context) ca_context_destroy(context);
-    }
     // On the queue.
     bool play(const QByteArray& eventId) {
         std::lock_guard lock(mutex);
-        if (!context && !failed) {
-            failed = ca_context_create(&context) != CA_SUCCESS;
-            if (!failed)
-                ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Quayline Pro", CA_PROP_APPLICATION_ID,
-                                        "com.vovudidazov.quayline", nullptr);
+        if (!opened) {
+            opened = true;
+            sounds = PulseModule::makeEventSounds();
         }
-        if (failed) return false;
-        return ca_context_play(context, 0, CA_PROP_EVENT_ID, eventId.constData(), nullptr) == CA_SUCCESS;
+        return sounds && sounds->play(eventId);
     }
 };
 

@@ -11,8 +11,8 @@ class SerialQueue;
 
 namespace platform::x11 {
 
-// Event sounds of the freedesktop sound theme through libcanberra, on a queue of their own (opening the sound
-// server may wait); a sound that can't be played sounds the X bell instead.
+// Event sounds of the freedesktop sound theme through libcanberra in the sound server module, on a queue of their
+// own (opening the sound server may wait); a sound that can't be played sounds the X bell instead.
 class CanberraSystemSounds : public SystemSounds {
     Q_OBJECT
 public:

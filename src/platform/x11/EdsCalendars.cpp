@@ -1,106 +1,23 @@
 #include "platform/x11/EdsCalendars.h"
 
-#include <libecal/libecal.h>
-#include <libedataserver/libedataserver.h>
+#include "platform/x11/ProgramModule.h"
+#include "platform/x11/calendar/CalendarModuleInterface.h"
 
 #include <QDebug>
-#include <QPointer>
-#include <QTimeZone>
 
+#include <mutex>
 #include <utility>
 
 namespace platform::x11 {
 
 namespace {
 
-// Ids are the source's UID and the component's; a source UID names a file, so it has no slash.
-QString joinedId(const QString& sourceId, const char* componentId) {
-    return sourceId + u'/' + QString::fromUtf8(componentId ? componentId : "");
-}
-
-std::pair<QString, QString> splitId(const QString& id) {
-    const qsizetype slash = id.indexOf(u'/');
-    if (slash <= 0) return {};
-    return {id.left(slash), id.mid(slash + 1)};
-}
-
-// Opens a client without waiting for a remote store to connect: it starts from its cache, and its view reports
-// what arrives later.
-constexpr guint32 noWait = guint32(-1);
-
-const char* extensionOf(Calendars::Entity entity) {
-    return entity == Calendars::Entity::events ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
-}
-
-ECalClientSourceType sourceTypeOf(Calendars::Entity entity) {
-    return entity == Calendars::Entity::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
-}
-
-// A time as the component wrote it: a DATE is the local start of its day, a floating time local, others exact.
-QDateTime dateTimeOf(ICalTime* time, bool* isDate = nullptr) {
-    if (isDate) *isDate = false;
-    if (!time || i_cal_time_is_null_time(time) || !i_cal_time_is_valid_time(time)) return {};
-    const QDate date(i_cal_time_get_year(time), i_cal_time_get_month(time), i_cal_time_get_day(time));
-    if (i_cal_time_is_date(time)) {
-        if (isDate) *isDate = true;
-        return date.startOfDay();
-    }
-    ICalTimezone* zone = i_cal_time_get_timezone(time);
-    if (!i_cal_time_is_utc(time) && !zone)
-        return QDateTime(date,
-                         QTime(i_cal_time_get_hour(time), i_cal_time_get_minute(time), i_cal_time_get_second(time)));
-    ICalTime* utc = i_cal_time_clone(time);
-    i_cal_time_convert_to_zone_inplace(utc, i_cal_timezone_get_utc_timezone());
-    const QDateTime result(QDate(i_cal_time_get_year(utc), i_cal_time_get_month(utc), i_cal_time_get_day(utc)),
-                           QTime(i_cal_time_get_hour(utc), i_cal_time_get_minute(utc), i_cal_time_get_second(utc)),
-                           QTimeZone::utc());
-    g_object_unref(utc);
-    return result;
-}
-
-std::optional<QString> textOf(const char* text) {
-    if (!text) return std::nullopt;
-    return QString::fromUtf8(text);
-}
-
-std::optional<QUrl> urlOf(ICalComponent* component) {
-    ICalProperty* property = i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY);
-    if (!property) return std::nullopt;
-    std::optional<QUrl> url;
-    if (const char* text = i_cal_property_get_url(property); text && *text) url = QUrl(QString::fromUtf8(text));
-    g_object_unref(property);
-    return url;
-}
-
-Calendars::Calendar calendarOf(ESource* source, Calendars::Entity entity) {
-    Calendars::Calendar calendar;
-    calendar.id = QString::fromUtf8(e_source_get_uid(source));
-    calendar.title = QString::fromUtf8(e_source_get_display_name(source));
-    if (e_source_has_extension(source, extensionOf(entity))) {
-        auto* selectable = E_SOURCE_SELECTABLE(e_source_get_extension(source, extensionOf(entity)));
-        if (gchar* color = e_source_selectable_dup_color(selectable)) {
-            calendar.color = QColor(QString::fromUtf8(color));
-            g_free(color);
-        }
-    }
-    return calendar;
-}
-
-Calendars::Task taskOf(ICalComponent* component, const Calendars::Calendar& list) {
-    Calendars::Task task;
-    task.id = joinedId(list.id, i_cal_component_get_uid(component));
-    task.list = list;
-    task.title = QString::fromUtf8(i_cal_component_get_summary(component));
-    ICalTime* due = i_cal_component_get_due(component);
-    bool isDate = false;
-    const QDateTime when = dateTimeOf(due, &isDate);
-    if (due) g_object_unref(due);
-    if (when.isValid()) {
-        task.due = when;
-        task.dueHasTime = !isDate;
-    }
-    task.isCompleted = i_cal_component_get_status(component) == I_CAL_STATUS_COMPLETED;
-    return task;
+QuaylineMakeCalendarStore storeMaker() {
+    static const std::optional<ProgramModule> module =
+        ProgramModule::open(QStringLiteral("quayline-calendar.so"), {quaylineMakeCalendarStoreName},
+                            "Calendars: the calendar module cannot be opened, calendar access is off.");
+    return module ? reinterpret_cast<QuaylineMakeCalendarStore>(module->entryPoint(quaylineMakeCalendarStoreName))
+                  : nullptr;
 }
 
 bool logOnce() {
@@ -110,101 +27,18 @@ bool logOnce() {
     return first;
 }
 
-struct EventsCollection {
-    Calendars::Calendar calendar;
-    QList<Calendars::Event>* events;
-};
-
-gboolean collectOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
-                           GError**) {
-    auto* collection = static_cast<EventsCollection*>(data);
-    if (collection->events->size() >= EdsCalendars::mostItems) return FALSE;
-    Calendars::Event event;
-    event.id = joinedId(collection->calendar.id, i_cal_component_get_uid(component));
-    event.calendar = collection->calendar;
-    event.title = QString::fromUtf8(i_cal_component_get_summary(component));
-    event.start = dateTimeOf(start, &event.isAllDay);
-    event.end = dateTimeOf(end);
-    if (!event.start.isValid()) return TRUE;
-    if (!event.end.isValid()) event.end = event.isAllDay ? event.start.addDays(1) : event.start;
-    event.location = textOf(i_cal_component_get_location(component));
-    event.url = urlOf(component);
-    event.notes = textOf(i_cal_component_get_description(component));
-    event.attendeeCount = i_cal_component_count_properties(component, I_CAL_ATTENDEE_PROPERTY);
-    collection->events->append(std::move(event));
-    return TRUE;
-}
-
-// Cancels a worker's calls after the time-out, from the main loop.
-struct Deadline {
-    GCancellable* cancellable = g_cancellable_new();
-    GSource* timer = g_timeout_source_new(EdsCalendars::fetchTimeoutMs);
-    Deadline() {
-        g_source_set_callback(
-            timer,
-            [](gpointer data) -> gboolean {
-                g_cancellable_cancel(G_CANCELLABLE(data));
-                return G_SOURCE_REMOVE;
-            },
-            g_object_ref(cancellable), g_object_unref);
-        g_source_attach(timer, nullptr);
-    }
-    ~Deadline() {
-        g_source_destroy(timer);
-        g_source_unref(timer);
-        g_object_unref(cancellable);
-    }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-};
-
 } // namespace
 
-// An asynchronous call's state, handed to GLib: whether the backend is still there, and what to call.
-struct EdsCalendars::Pending {
-    std::weak_ptr<bool> alive;
-    EdsCalendars* owner;
-    QString sourceId;
-    Entity entity = Entity::events;
-    bool completed = false;
-    Calendar list;
-    std::function<void(bool)> done;
-    std::function<void(std::optional<Task>)> made;
-    ICalComponent* component = nullptr;
-
-    bool ownerAlive() const { return !alive.expired(); }
-    ~Pending() {
-        if (component) g_object_unref(component);
-    }
-};
-
-EdsCalendars::EdsCalendars()
-    : m_cancellable(g_cancellable_new()) {
+EdsCalendars::EdsCalendars() {
     m_changeCoalescer.setSingleShot(true);
     m_changeCoalescer.setInterval(100);
     connect(&m_changeCoalescer, &QTimer::timeout, this, &Calendars::changed);
 }
 
+// The store goes first: its pending calls then find it gone and call nothing here.
 EdsCalendars::~EdsCalendars() {
-    m_alive.reset();
-    g_cancellable_cancel(m_cancellable);
-    {
-        std::lock_guard lock(m_mutex);
-        for (Client& client : m_clients) {
-            if (client.view) {
-                g_signal_handlers_disconnect_by_data(client.view, this);
-                e_cal_client_view_stop(client.view, nullptr);
-                g_object_unref(client.view);
-            }
-            g_object_unref(client.client);
-        }
-        m_clients.clear();
-    }
-    if (m_registry) {
-        g_signal_handlers_disconnect_by_data(m_registry, this);
-        g_object_unref(m_registry);
-    }
-    g_object_unref(m_cancellable);
+    m_store = nullptr;
+    m_ownedStore.reset();
 }
 
 Calendars::Status EdsCalendars::status(Entity) const {
@@ -231,310 +65,70 @@ void EdsCalendars::requestFullAccess(Entity, std::function<void(bool failed)> do
     m_waiting.push_back(std::move(done));
     if (m_state == State::asking) return;
     m_state = State::asking;
-    auto* pending = new Pending{m_alive, this};
-    e_source_registry_new(
-        m_cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-            GError* error = nullptr;
-            ESourceRegistry* registry = e_source_registry_new_finish(result, &error);
-            if (!pending->ownerAlive()) {
-                if (registry) g_object_unref(registry);
-                g_clear_error(&error);
-                return;
-            }
-            if (registry) {
-                pending->owner->registryReady(registry);
-            } else {
-                pending->owner->registryFailed(QString::fromUtf8(error ? error->message : "no answer"));
-                g_clear_error(&error);
-            }
-        },
-        pending);
-}
-
-void EdsCalendars::registryFailed(const QString& message) {
-    if (logOnce()) qWarning().noquote() << "Calendars: no calendar server, calendar access is off:" << message;
-    m_state = State::failed;
-    for (auto& done : std::exchange(m_waiting, {}))
-        done(false);
-}
-
-void EdsCalendars::registryReady(ESourceRegistry* registry) {
-    m_registry = registry;
-    m_state = State::answered;
-    auto sourcesChanged =
-        +[](ESourceRegistry*, ESource*, gpointer self) { static_cast<EdsCalendars*>(self)->connectSources(); };
-    for (const char* signal : {"source-added", "source-removed", "source-enabled", "source-disabled", "source-changed"})
-        g_signal_connect(m_registry, signal, G_CALLBACK(sourcesChanged), this);
-    connectSources();
-    for (auto& done : std::exchange(m_waiting, {}))
-        done(false);
-}
-
-void EdsCalendars::connectSources() {
-    QSet<QString> enabled;
-    for (Entity entity : {Entity::events, Entity::tasks}) {
-        GList* sources = e_source_registry_list_enabled(m_registry, extensionOf(entity));
-        for (GList* item = sources; item; item = item->next) {
-            ESource* source = E_SOURCE(item->data);
-            const QString id = QString::fromUtf8(e_source_get_uid(source));
-            enabled.insert(id);
-            if (m_clients.contains(id)) {
-                std::lock_guard lock(m_mutex);
-                m_clients[id].calendar = calendarOf(source, entity);
-                continue;
-            }
-            if (m_connecting.contains(id)) continue;
-            m_connecting.insert(id);
-            auto* pending = new Pending{m_alive, this, id, entity};
-            e_cal_client_connect(
-                source, sourceTypeOf(entity), noWait, m_cancellable,
-                [](GObject*, GAsyncResult* result, gpointer data) {
-                    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-                    EClient* client = e_cal_client_connect_finish(result, nullptr);
-                    if (!pending->ownerAlive()) {
-                        if (client) g_object_unref(client);
-                        return;
-                    }
-                    pending->owner->m_connecting.remove(pending->sourceId);
-                    if (client)
-                        pending->owner->clientConnected(pending->sourceId, pending->entity, E_CAL_CLIENT(client));
-                },
-                pending);
-        }
-        g_list_free_full(sources, g_object_unref);
-    }
-    for (const QString& id : m_clients.keys())
-        if (!enabled.contains(id)) dropClient(id);
-    noteChange();
-}
-
-void EdsCalendars::clientConnected(const QString& sourceId, Entity entity, ECalClient* client) {
-    ESource* source = e_client_get_source(E_CLIENT(client));
-    if (const QByteArray zone = QTimeZone::systemTimeZoneId(); !zone.isEmpty())
-        if (ICalTimezone* local = i_cal_timezone_get_builtin_timezone(zone.constData()))
-            e_cal_client_set_default_timezone(client, local);
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_clients.contains(sourceId)) {
-            g_object_unref(client);
-            return;
-        }
-        m_clients.insert(sourceId, Client{sourceId, entity, calendarOf(source, entity), client, nullptr});
-    }
-    auto* pending = new Pending{m_alive, this, sourceId, entity};
-    e_cal_client_get_view(
-        client, "#t", m_cancellable,
-        [](GObject* object, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-            ECalClientView* view = nullptr;
-            if (!e_cal_client_get_view_finish(E_CAL_CLIENT(object), result, &view, nullptr)) return;
-            if (!pending->ownerAlive()) {
-                g_object_unref(view);
-                return;
-            }
-            pending->owner->viewReady(pending->sourceId, view);
-        },
-        pending);
-    noteChange();
-}
-
-void EdsCalendars::viewReady(const QString& sourceId, ECalClientView* view) {
-    std::lock_guard lock(m_mutex);
-    auto found = m_clients.find(sourceId);
-    if (found == m_clients.end() || found->view) {
-        g_object_unref(view);
+    const QuaylineMakeCalendarStore make = storeMaker();
+    if (!make) {
+        // Opening it said why.
+        QMetaObject::invokeMethod(
+            this, [this] { answer(State::failed); }, Qt::QueuedConnection);
         return;
     }
-    found->view = view;
-    auto objectsChanged =
-        +[](ECalClientView*, gpointer, gpointer self) { static_cast<EdsCalendars*>(self)->noteChange(); };
-    for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
-        g_signal_connect(view, signal, G_CALLBACK(objectsChanged), this);
-    // Only whether something changed matters, not what.
-    e_cal_client_view_set_flags(view, E_CAL_CLIENT_VIEW_FLAGS_NONE, nullptr);
-    e_cal_client_view_set_fields_of_interest(view, nullptr, nullptr);
-    e_cal_client_view_start(view, nullptr);
+    m_ownedStore.reset(make([this] {
+        if (!m_changeCoalescer.isActive()) m_changeCoalescer.start();
+    }));
+    m_store = m_ownedStore.get();
+    m_ownedStore->open([this](const QString& failure) { answered(failure); });
 }
 
-void EdsCalendars::dropClient(const QString& sourceId) {
-    std::lock_guard lock(m_mutex);
-    Client client = m_clients.take(sourceId);
-    if (client.view) {
-        g_signal_handlers_disconnect_by_data(client.view, this);
-        e_cal_client_view_stop(client.view, nullptr);
-        g_object_unref(client.view);
-    }
-    if (client.client) g_object_unref(client.client);
+void EdsCalendars::answered(const QString& failure) {
+    if (!failure.isEmpty() && logOnce())
+        qWarning().noquote() << "Calendars: no calendar server, calendar access is off:" << failure;
+    answer(failure.isEmpty() ? State::answered : State::failed);
 }
 
-void EdsCalendars::noteChange() {
-    if (!m_changeCoalescer.isActive()) m_changeCoalescer.start();
+void EdsCalendars::answer(State state) {
+    m_state = state;
+    for (auto& done : std::exchange(m_waiting, {}))
+        done(false);
 }
 
 QList<Calendars::Calendar> EdsCalendars::calendars(Entity entity) const {
-    QList<Calendar> result;
-    std::lock_guard lock(m_mutex);
-    for (const Client& client : m_clients)
-        if (client.entity == entity) result.append(client.calendar);
-    std::sort(result.begin(), result.end(), [](const Calendar& a, const Calendar& b) { return a.title < b.title; });
-    return result;
+    const ModuleCalendarStore* store = m_store;
+    return store ? store->calendars(entity) : QList<Calendar>();
 }
 
 std::optional<QString> EdsCalendars::defaultTaskList() const {
-    if (!m_registry) return std::nullopt;
-    ESource* source = e_source_registry_ref_default_task_list(m_registry);
-    if (!source) return std::nullopt;
-    const QString id = QString::fromUtf8(e_source_get_uid(source));
-    g_object_unref(source);
-    std::lock_guard lock(m_mutex);
-    if (!m_clients.contains(id)) return std::nullopt;
-    return id;
-}
-
-QList<std::pair<Calendars::Calendar, ECalClient*>> EdsCalendars::referencedClients(Entity entity) const {
-    QList<std::pair<Calendar, ECalClient*>> result;
-    std::lock_guard lock(m_mutex);
-    for (const Client& client : m_clients)
-        if (client.entity == entity) result.append({client.calendar, E_CAL_CLIENT(g_object_ref(client.client))});
-    return result;
-}
-
-ECalClient* EdsCalendars::clientOf(const QString& sourceId) const {
-    std::lock_guard lock(m_mutex);
-    auto found = m_clients.find(sourceId);
-    return found == m_clients.end() ? nullptr : found->client;
+    const ModuleCalendarStore* store = m_store;
+    return store ? store->defaultTaskList() : std::nullopt;
 }
 
 QList<Calendars::Event> EdsCalendars::events(const QDateTime& start, const QDateTime& end) const {
-    QList<Event> events;
-    const Deadline deadline;
-    for (auto& [calendar, client] : referencedClients(Entity::events)) {
-        EventsCollection collection{calendar, &events};
-        if (events.size() < mostItems && !g_cancellable_is_cancelled(deadline.cancellable))
-            e_cal_client_generate_instances_sync(client, time_t(start.toSecsSinceEpoch()),
-                                                 time_t(end.toSecsSinceEpoch()), deadline.cancellable,
-                                                 collectOccurrence, &collection);
-        g_object_unref(client);
-    }
-    // The server hands over what overlaps the range by its own reckoning; keep to the half-open range.
-    events.removeIf(
-        [&](const Event& event) { return !(event.start < end && (event.end > start || event.start >= start)); });
-    return events;
+    const ModuleCalendarStore* store = m_store;
+    return store ? store->events(start, end) : QList<Event>();
 }
 
 QList<Calendars::Task> EdsCalendars::incompleteTasks(const std::optional<QStringList>& listIds) const {
-    QList<Task> tasks;
-    const Deadline deadline;
-    for (auto& [list, client] : referencedClients(Entity::tasks)) {
-        GSList* components = nullptr;
-        if ((!listIds || listIds->contains(list.id)) && tasks.size() < mostItems &&
-            e_cal_client_get_object_list_as_comps_sync(client, "(not (is-completed?))", &components,
-                                                       deadline.cancellable, nullptr)) {
-            for (GSList* item = components; item && tasks.size() < mostItems; item = item->next) {
-                ICalComponent* component = e_cal_component_get_icalcomponent(E_CAL_COMPONENT(item->data));
-                Task task = taskOf(component, list);
-                if (!task.isCompleted) tasks.append(std::move(task));
-            }
-            g_slist_free_full(components, g_object_unref);
-        }
-        g_object_unref(client);
-    }
-    return tasks;
+    const ModuleCalendarStore* store = m_store;
+    return store ? store->incompleteTasks(listIds) : QList<Task>();
 }
 
+// Saves complete on a later turn of the main loop, also where they fail at once.
 void EdsCalendars::setCompleted(const QString& taskId, bool completed, Done done) {
-    const auto [sourceId, uid] = splitId(taskId);
-    ECalClient* client = sourceId.isEmpty() ? nullptr : clientOf(sourceId);
-    if (!client) {
+    auto later = [this, done = std::move(done)](bool saved) {
         QMetaObject::invokeMethod(
-            this, [done = std::move(done)] { done(false); }, Qt::QueuedConnection);
-        return;
-    }
-    auto* pending = new Pending{m_alive, this, sourceId, Entity::tasks, completed};
-    pending->done = std::move(done);
-    e_cal_client_get_object(
-        client, uid.toUtf8().constData(), nullptr, m_cancellable,
-        [](GObject* object, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-            ICalComponent* component = nullptr;
-            if (!e_cal_client_get_object_finish(E_CAL_CLIENT(object), result, &component, nullptr) ||
-                !pending->ownerAlive()) {
-                if (component) g_object_unref(component);
-                if (pending->ownerAlive()) pending->done(false);
-                return;
-            }
-            ECalComponent* task = e_cal_component_new_from_icalcomponent(component);
-            if (!task) {
-                pending->done(false);
-                return;
-            }
-            if (pending->completed) {
-                e_cal_component_set_status(task, I_CAL_STATUS_COMPLETED);
-                e_cal_component_set_percent_complete(task, 100);
-                ICalTime* now = i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone());
-                e_cal_component_set_completed(task, now);
-                g_object_unref(now);
-            } else {
-                e_cal_component_set_status(task, I_CAL_STATUS_NEEDSACTION);
-                e_cal_component_set_percent_complete(task, 0);
-                e_cal_component_set_completed(task, nullptr);
-            }
-            pending->component = i_cal_component_clone(e_cal_component_get_icalcomponent(task));
-            g_object_unref(task);
-            Pending* next = pending.release();
-            e_cal_client_modify_object(
-                E_CAL_CLIENT(object), next->component, E_CAL_OBJ_MOD_THIS, E_CAL_OPERATION_FLAG_NONE,
-                next->owner->m_cancellable,
-                [](GObject* object, GAsyncResult* result, gpointer data) {
-                    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-                    const bool saved = e_cal_client_modify_object_finish(E_CAL_CLIENT(object), result, nullptr);
-                    if (pending->ownerAlive()) pending->done(saved);
-                },
-                next);
-        },
-        pending);
+            this, [done, saved] { done(saved); }, Qt::QueuedConnection);
+    };
+    if (ModuleCalendarStore* store = m_store) return store->setCompleted(taskId, completed, std::move(later));
+    later(false);
 }
 
 void EdsCalendars::createTaskDueOn(const QString& title, const QString& listId, const QDate& day,
                                    std::function<void(std::optional<Task>)> done) {
-    ECalClient* client = clientOf(listId);
-    if (!client || !day.isValid()) {
+    auto later = [this, done = std::move(done)](std::optional<Task> task) {
         QMetaObject::invokeMethod(
-            this, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
-        return;
-    }
-    ICalComponent* component = i_cal_component_new_vtodo();
-    gchar* uid = e_util_generate_uid();
-    i_cal_component_set_uid(component, uid);
-    g_free(uid);
-    i_cal_component_set_summary(component, title.toUtf8().constData());
-    ICalTime* due = i_cal_time_new_null_time();
-    i_cal_time_set_date(due, day.year(), day.month(), day.day());
-    i_cal_time_set_is_date(due, TRUE);
-    i_cal_component_set_due(component, due);
-    g_object_unref(due);
-    auto* pending = new Pending{m_alive, this, listId, Entity::tasks};
-    {
-        std::lock_guard lock(m_mutex);
-        pending->list = m_clients.value(listId).calendar;
-    }
-    pending->made = std::move(done);
-    pending->component = component;
-    e_cal_client_create_object(
-        client, component, E_CAL_OPERATION_FLAG_NONE, m_cancellable,
-        [](GObject* object, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-            gchar* uid = nullptr;
-            const bool saved = e_cal_client_create_object_finish(E_CAL_CLIENT(object), result, &uid, nullptr);
-            if (saved && uid) i_cal_component_set_uid(pending->component, uid);
-            g_free(uid);
-            if (!pending->ownerAlive()) return;
-            if (!saved) return pending->made(std::nullopt);
-            pending->made(taskOf(pending->component, pending->list));
-        },
-        pending);
+            this, [done, task = std::move(task)] { done(task); }, Qt::QueuedConnection);
+    };
+    if (ModuleCalendarStore* store = m_store) return store->createTaskDueOn(title, listId, day, std::move(later));
+    later(std::nullopt);
 }
 
 } // namespace platform::x11

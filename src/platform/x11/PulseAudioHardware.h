@@ -2,50 +2,19 @@
 
 #include "platform/AudioHardware.h"
 
-#include <pulse/def.h>
-#include <pulse/volume.h>
-
-#include <map>
-#include <mutex>
-#include <set>
-#include <tuple>
-#include <variant>
-
-struct pa_context;
-struct pa_sink_info;
-struct pa_sink_input_info;
-struct pa_source_info;
-struct pa_server_info;
-struct pa_threaded_mainloop;
-struct pa_time_event;
+#include <memory>
 
 namespace platform::x11 {
 
-// The audio hardware through the PulseAudio client API (which PipeWire serves too). A threaded main
-// loop keeps a model of the sinks and sources up to date from the server's change events; reads come
-// from that model and never wait for the server, writes change the model at once and are sent
-// without waiting for the answer. Without a server (or when it goes away) there are no devices, and
-// the connection is tried again every few seconds.
-//
-// Sink and source indices are separate number spaces, so a device's id carries its direction:
-// 2 + 2 × index for a sink (output), 3 + 2 × index for a source (input). Ids change when a device
-// comes back; its stable key is the device name, read as the device's UID. Monitor sources are not
-// devices. A sink has one stream, in the output scope; a source one in the input scope. The transport
-// comes from the device's properties: a Bluetooth bus, else an internal or headphone form factor, else
-// the bus itself (four characters, blank-padded).
-//
-// Sink inputs (the streams applications play) are the process objects, with ids of their own:
-// processObjectBase + index. A stream's process is its "application.process.id", its identifier
-// "application.id", it runs output while not corked, and its volume is the software volume of its
-// loudest channel as a linear factor (set through pa_sw_volume_from_linear, balance kept).
+class ModuleAudioModel;
+
+// The audio hardware through the PulseAudio client API (which PipeWire serves too), in the sound server module
+// (platform/x11/pulse/PulseAudioModel has the model and its ids). The module is opened, and the connection made,
+// on the first call: until then no sound library is mapped and no loop thread runs. Without a server (or without
+// the module) there are no devices.
 class PulseAudioHardware : public AudioHardware {
     Q_OBJECT
 public:
-    // The transport code for a device's "device.bus" and "device.form_factor" properties (empty when absent).
-    static std::uint32_t transportCode(const QByteArray& bus, const QByteArray& formFactor);
-    // Above every device id the server's indices can give.
-    static constexpr AudioObjectID processObjectBase = 0x80000000u;
-
     PulseAudioHardware();
     ~PulseAudioHardware() override;
 
@@ -63,70 +32,11 @@ public:
     bool isConnected() const;
 
 private:
-    struct Device {
-        std::uint32_t index = 0;
-        bool isInput = false;
-        QString name;
-        QString description;
-        std::uint32_t transport = 0; // four-character code, 0 when unknown
-        pa_cvolume volume{};
-        bool muted = false;
-    };
-    struct SinkInput {
-        std::uint32_t index = 0;
-        std::optional<std::int32_t> pid;
-        QString applicationID;
-        bool corked = false;
-        pa_cvolume volume{};
-    };
-    struct Value {
-        std::variant<float, std::uint32_t, QString, std::vector<std::uint32_t>> value;
-        bool settable = false;
-        bool operator==(const Value& other) const { return value == other.value && settable == other.settable; }
-    };
-    using Change = std::pair<AudioObjectID, AudioPropertyAddress>;
-    using Snapshot = std::map<std::tuple<AudioObjectID, std::uint32_t, std::uint32_t, std::uint32_t>, Value>;
+    // The module's model, made on the first call; null when the module cannot be opened.
+    ModuleAudioModel* model() const;
 
-    // Model, under m_mutex.
-    std::optional<Value> valueLocked(AudioObjectID object, const AudioPropertyAddress& address) const;
-    Snapshot snapshotLocked() const;
-    std::optional<AudioObjectID> deviceNamedLocked(const QString& name, bool isInput) const;
-    // Applies `update` to the model and tells the main thread what changed.
-    template <class Update> void changeModel(Update&& update);
-    void post(std::vector<Change> changes);
-
-    // Main-loop thread, with the main loop's lock held.
-    void connectToServer();
-    void scheduleReconnect(int delayMilliseconds);
-    void disposeContext();
-    static void onContextState(pa_context* context, void* self);
-    static void onSubscription(pa_context* context, pa_subscription_event_type_t eventType, std::uint32_t index,
-                               void* self);
-    static void onSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* self);
-    static void onSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* self);
-    static void onSinkInputInfo(pa_context* context, const pa_sink_input_info* info, int eol, void* self);
-    static void onServerInfo(pa_context* context, const pa_server_info* info, void* self);
-    void requestEverything();
-    void storeDevice(Device device);
-    bool writeProcessVolume(AudioObjectID object, float value);
-
-    // Sends one request to the server; false when not connected.
-    template <class Request> bool send(Request&& request);
-
-    pa_threaded_mainloop* m_mainloop = nullptr;
-    pa_context* m_context = nullptr;           // main-loop lock
-    pa_time_event* m_reconnectEvent = nullptr; // main-loop lock
-
-    mutable std::mutex m_mutex;
-    bool m_connected = false;
-    std::map<AudioObjectID, Device> m_devices;
-    std::map<AudioObjectID, SinkInput> m_processes;
-    QString m_defaultSinkName;
-    QString m_defaultSourceName;
-    // Devices seen during a full listing, to drop the ones that are gone at its end; main-loop thread.
-    std::set<AudioObjectID> m_listedSinks;
-    std::set<AudioObjectID> m_listedSources;
-    std::set<AudioObjectID> m_listedProcesses;
+    mutable bool m_started = false;
+    mutable std::unique_ptr<ModuleAudioModel> m_model;
 };
 
 } // namespace platform::x11

@@ -8,13 +8,13 @@
 #include "platform/x11/GeoClueLocation.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
-#include "platform/x11/PulseAudioInputTap.h"
 #include "platform/x11/SystemClock.h"
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11AppMenus.h"
 #include "platform/x11/X11Appearance.h"
+#include "platform/x11/X11AudioInputTap.h"
 #include "platform/x11/X11AudioPlayer.h"
 #include "platform/x11/X11AudioRecorder.h"
 #include "platform/x11/X11BackgroundSounds.h"
@@ -103,8 +103,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.systemDock = std::make_unique<X11SystemDock>();
     facilities.scriptRunner = std::make_unique<X11ScriptRunner>();
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
-    facilities.audioInputTap = std::make_unique<PulseAudioInputTap>();
-    facilities.recordingInputTap = std::make_unique<PulseAudioInputTap>();
+    facilities.audioInputTap = std::make_unique<X11AudioInputTap>();
+    facilities.recordingInputTap = std::make_unique<X11AudioInputTap>();
     facilities.audioRecorder = std::make_unique<X11AudioRecorder>();
     facilities.audioPlayer = std::make_unique<X11AudioPlayer>();
     facilities.backgroundSounds = std::make_unique<X11BackgroundSounds>();

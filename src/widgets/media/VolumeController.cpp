@@ -23,15 +23,7 @@ const platform::AudioPropertyAddress muteAddress{audio::mute, audio::outputScope
 
 VolumeController::VolumeController(platform::Platform& platform)
     : m_hardware(platform.audioHardware())
-    , m_scheduler(platform.scheduler()) {
-    readCurrentDevice();
-    refreshVolume();
-    refreshMute();
-    m_deviceListener = AudioHALListener::create(m_hardware, audio::systemObject, defaultOutputAddress,
-                                                [this] { defaultOutputChanged(); });
-    addVolumeListener();
-    addMuteListener();
-}
+    , m_scheduler(platform.scheduler()) {}
 
 VolumeController::~VolumeController() {
     cancelScrollReset();
@@ -44,6 +36,22 @@ VolumeController* VolumeController::shared() {
 
 void VolumeController::setShared(VolumeController* instance) {
     sharedInstance = instance;
+}
+
+void VolumeController::follow() const {
+    // Reads are const; the first one fills in the state it reads.
+    if (!m_following) const_cast<VolumeController*>(this)->startFollowing();
+}
+
+void VolumeController::startFollowing() {
+    m_following = true;
+    readCurrentDevice();
+    refreshVolume();
+    refreshMute();
+    m_deviceListener = AudioHALListener::create(m_hardware, audio::systemObject, defaultOutputAddress,
+                                                [this] { defaultOutputChanged(); });
+    addVolumeListener();
+    addMuteListener();
 }
 
 QString VolumeController::volumeSymbolName(float volume, bool isMuted) {
@@ -73,22 +81,26 @@ void VolumeController::defaultOutputChanged() {
 }
 
 void VolumeController::refreshVolume() {
+    follow();
     if (m_currentDeviceID == 0) return;
     if (const auto volume = m_hardware.readFloat(m_currentDeviceID, volumeAddress)) storeVolume(*volume);
 }
 
 void VolumeController::refreshMute() {
+    follow();
     if (m_currentDeviceID == 0) return;
     if (const auto muted = m_hardware.readUInt32(m_currentDeviceID, muteAddress)) storeMuted(*muted != 0);
 }
 
 void VolumeController::addVolumeListener() {
+    follow();
     if (m_currentDeviceID == 0) return;
     m_volumeListener =
         AudioHALListener::create(m_hardware, m_currentDeviceID, volumeAddress, [this] { refreshVolume(); });
 }
 
 void VolumeController::addMuteListener() {
+    follow();
     if (m_currentDeviceID == 0) return;
     m_muteListener = AudioHALListener::create(m_hardware, m_currentDeviceID, muteAddress, [this] { refreshMute(); });
 }
@@ -99,6 +111,7 @@ void VolumeController::removeDeviceListeners() {
 }
 
 void VolumeController::setVolume(float level) {
+    follow();
     if (!(level < 1)) level = 1;
     if (level < 0) level = 0;
     m_hardware.writeFloat(m_currentDeviceID, volumeAddress, level);
@@ -106,12 +119,14 @@ void VolumeController::setVolume(float level) {
 }
 
 void VolumeController::toggleMute() {
+    follow();
     const bool muted = !m_isMuted;
     m_hardware.writeUInt32(m_currentDeviceID, muteAddress, muted ? 1 : 0);
     storeMuted(muted);
 }
 
 bool VolumeController::handleScroll(bool precise, double delta) {
+    follow();
     const float sensitivity = float(SettingsStore::read(SettingsKeys::volumeScrollSensitivity()));
     const double base = precise ? delta * 0.005 : (delta > 0 ? 0.03 : -0.03);
     const double step = base * double(sensitivity);

@@ -21,7 +21,8 @@ class AudioHALListener;
 // default output changes anywhere, the controller moves its listeners to the new device and reads it
 // again. Views bind sliders to `volume` and write through setVolume; scroll gestures step the volume
 // through handleScroll. One instance, owned by the service container and reached through shared().
-// Main thread.
+// It reads the hardware from the first read of its state or change through it on, so that a dock whose views
+// never show the volume never asks the sound server. Main thread.
 class VolumeController : public QObject {
     Q_OBJECT
     Q_PROPERTY(float volume READ volume NOTIFY volumeChanged)
@@ -38,12 +39,21 @@ public:
     static VolumeController* shared();
     static void setShared(VolumeController* instance);
 
-    float volume() const { return m_volume; }
-    bool isMuted() const { return m_isMuted; }
+    float volume() const {
+        follow();
+        return m_volume;
+    }
+    bool isMuted() const {
+        follow();
+        return m_isMuted;
+    }
     bool isScrollActive() const { return m_isScrollActive; }
-    std::uint32_t currentDeviceID() const { return m_currentDeviceID; }
+    std::uint32_t currentDeviceID() const {
+        follow();
+        return m_currentDeviceID;
+    }
 
-    QString volumeSymbolName() const { return volumeSymbolName(m_volume, m_isMuted); }
+    QString volumeSymbolName() const { return volumeSymbolName(volume(), isMuted()); }
     static QString volumeSymbolName(float volume, bool isMuted);
 
     // One scroll event's step; `delta` > 0 is louder. False when the step is too small to act on.
@@ -69,6 +79,9 @@ Q_SIGNALS:
     void currentDeviceIDChanged(std::uint32_t currentDeviceID);
 
 private:
+    // Reads the default output and installs the listeners, the first time only.
+    void follow() const;
+    void startFollowing();
     void defaultOutputChanged();
     void readCurrentDevice();
     void storeVolume(float volume);
@@ -82,6 +95,7 @@ private:
     bool m_isMuted = false;
     bool m_isScrollActive = false;
     std::uint32_t m_currentDeviceID = 0;
+    bool m_following = false;
     std::optional<platform::Scheduler::Token> m_scrollResetTask;
     std::unique_ptr<AudioHALListener> m_volumeListener;
     std::unique_ptr<AudioHALListener> m_muteListener;

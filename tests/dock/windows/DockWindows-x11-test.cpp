@@ -42,6 +42,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -168,6 +169,18 @@ public:
                 return quietSeconds >= 2 && sampleStart - shown >= 9s;
             },
             45s);
+    }
+    // Whether a library whose file name holds `name` is mapped into it.
+    bool maps(const char* name) const {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+    }
+    // The names of its threads, those of a start-up pool once each.
+    QSet<QString> threadNames() const {
+        QSet<QString> names;
+        for (const QString& key : wakeUpsByThread().keys())
+            names.insert(key.section(u' ', 0, -2));
+        return names;
     }
     // The threads that woke up since `before` (of wakeUpsByThread), with their counts.
     std::string wokenSince(const QMap<QString, long long>& before) const {
@@ -445,6 +458,11 @@ TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     EXPECT_EQ(paints.count, 0);
     EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
     EXPECT_LT(programWakeUps, 30) << "before: " << programBefore << "; by thread:" << program.wokenSince(threadsBefore);
+    // Nothing on these bars plays, records or shows a calendar: the sound and calendar servers' libraries are not
+    // loaded, and no sound server loop waits for a server.
+    for (const char* library : {"libpulse", "libcanberra", "libecal", "libQt6Multimedia"})
+        EXPECT_FALSE(program.maps(library)) << library;
+    EXPECT_FALSE(program.threadNames().contains(QStringLiteral("threaded-ml")));
     EXPECT_TRUE(program.stop());
     m_coordinator.reset();
 }
@@ -497,6 +515,10 @@ TEST_P(PlacedWidgetsIdleX11Test, the_audio_and_calendar_tiles_wake_up_for_nothin
     // A microphone meter alone would wake its reader about ten times a second.
     EXPECT_LT(program.wakeUps() - before, 30) << "by thread:" << program.wokenSince(threadsBefore);
     EXPECT_TRUE(m_server.pactl({"list", "short", "source-outputs"}).isEmpty()) << "no input is open";
+    // The shown tiles had their libraries loaded (a hidden dock shows none); the recorder waits for the first memo.
+    EXPECT_EQ(program.maps("libpulse"), !GetParam());
+    EXPECT_EQ(program.maps("libecal"), !GetParam());
+    EXPECT_FALSE(program.maps("libQt6Multimedia"));
     EXPECT_EQ(program.process.state(), QProcess::Running);
     EXPECT_TRUE(program.stop());
 }

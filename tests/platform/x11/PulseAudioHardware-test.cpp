@@ -1,4 +1,5 @@
 #include "platform/x11/PulseAudioHardware.h"
+#include "platform/x11/pulse/PulseModuleInterface.h"
 
 #include "support/PrivateSoundServer.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -62,7 +63,7 @@ struct TransportCase {
 class PulseAudioTransport : public ::testing::TestWithParam<TransportCase> {};
 
 TEST_P(PulseAudioTransport, comes_from_the_bus_and_the_form_factor) {
-    EXPECT_EQ(PulseAudioHardware::transportCode(GetParam().bus, GetParam().formFactor), GetParam().code);
+    EXPECT_EQ(platform::x11::pulseTransportCode(GetParam().bus, GetParam().formFactor), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,6 +142,19 @@ TEST_F(PulseAudioHardwareWithServer, reads_sets_and_follows_a_devices_volume) {
     EXPECT_FALSE(hardware.writeUInt32(audio::systemObject, defaultOutput, microphone));
 }
 
+// A dock that shows no audio asks the server nothing: the hardware is made at every start.
+TEST_F(PulseAudioHardwareWithServer, becomes_the_servers_client_only_on_the_first_read) {
+    const auto isClient = [&] { return m_server.pactl({"list", "clients"}).contains("Quayline Pro"); };
+    PulseAudioHardware hardware;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(isClient());
+    EXPECT_FALSE(hardware.isConnected());
+
+    hardware.hasProperty(audio::systemObject, deviceList);
+    EXPECT_TRUE(test::waitUntil([&] { return hardware.isConnected() && devices(hardware).size() == 2u; }));
+    EXPECT_TRUE(isClient());
+}
+
 TEST_F(PulseAudioHardwareWithServer, devices_vanish_when_the_server_goes_away) {
     PulseAudioHardware hardware;
     ASSERT_TRUE(test::waitUntil([&] { return devices(hardware).size() == 2u; }));
@@ -173,7 +187,7 @@ TEST_F(PulseAudioHardwareWithServer, lists_a_playing_stream_as_a_process_object_
         return streams.size() == 1;
     }));
     const platform::AudioObjectID stream = streams.front();
-    EXPECT_GE(stream, PulseAudioHardware::processObjectBase) << "never a device's id";
+    EXPECT_GE(stream, platform::x11::pulseProcessObjectBase) << "never a device's id";
     const AudioPropertyAddress volume{audio::processVolume, audio::globalScope, 0};
     ASSERT_TRUE(test::waitUntil([&] { return hardware.hasProperty(stream, volume); }));
     EXPECT_EQ(hardware.readUInt32(stream, {audio::processPID, audio::globalScope, 0}),

@@ -38,11 +38,12 @@ TEST_F(MicMuteProgramX11Test, a_click_on_the_microphone_tile_mutes_the_default_s
                "\"widgetIds\": [\"micMute\"]}', '{\"id\": \"default-weather\", \"slotSize\": \"single\", "
                "\"widgetIds\": [\"micMute\"]}']");
     ASSERT_FALSE(window.isEmpty());
+    // The tile's first read asks the server; once the program is its client, the tile shows the device it reports.
+    ASSERT_TRUE(test::waitUntil([&] { return m_server.pactl({"list", "clients"}).contains("Quayline Pro"); },
+                                test::helperStartTimeout));
     std::optional<QRect> bar;
-    ASSERT_TRUE(test::waitUntil([&] {
-        bar = test::drawnPart(session(), window);
-        return bar && bar->width() > bar->height();
-    }));
+    QImage screen;
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen));
     // Its face attaches as it shows; it shows no level, so nothing records.
     const QPoint firstTile = test::firstItemCentre(*bar);
     ASSERT_TRUE(session().run(

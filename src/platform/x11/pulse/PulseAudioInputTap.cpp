@@ -1,4 +1,4 @@
-#include "platform/x11/PulseAudioInputTap.h"
+#include "platform/x11/pulse/PulseAudioInputTap.h"
 
 #include <pulse/context.h>
 #include <pulse/stream.h>
