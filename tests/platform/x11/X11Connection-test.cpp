@@ -86,9 +86,9 @@ TEST_F(X11ConnectionTest, the_hooks_of_one_flush_share_one_read_of_the_root_list
     x.removeBatchHook(second);
 }
 
-// Sends every top-level window the message a connection's reader takes as the wake-up for a flush's replies, as any
-// other client can.
-void sendStrayWakeUps(X11Connection& from) {
+// Sends every top-level window the message a connection's reader takes as `command` (1 a barrier, 2 its stop, 3 the
+// wake-up for a flush's replies), as any other client can.
+void sendToEveryReader(X11Connection& from, uint32_t command, uint32_t argument) {
     xcb_connection_t* c = from.connection();
     auto tree = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
         xcb_query_tree_reply(c, xcb_query_tree(c, from.rootWindow()), nullptr), &std::free);
@@ -100,8 +100,8 @@ void sendStrayWakeUps(X11Connection& from) {
         event.format = 32;
         event.window = children[i];
         event.type = from.atom("_QUAYLINE_CONNECTION_READER");
-        event.data.data32[0] = 3;
-        event.data.data32[1] = 0x7fffffff;
+        event.data.data32[0] = command;
+        event.data.data32[1] = argument;
         xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     }
 }
@@ -118,26 +118,15 @@ TEST_F(X11ConnectionTest, another_clients_messages_to_the_reader_neither_stop_it
     x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
         if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == property) ++changes;
     });
-    xcb_connection_t* c = other.connection();
-    auto tree = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
-        xcb_query_tree_reply(c, xcb_query_tree(c, other.rootWindow()), nullptr), &std::free);
-    ASSERT_TRUE(tree);
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (const uint32_t command : {1u, 2u}) // a barrier, then the stop
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            xcb_client_message_event_t event{};
-            event.response_type = XCB_CLIENT_MESSAGE;
-            event.format = 32;
-            event.window = children[i];
-            event.type = other.atom("_QUAYLINE_CONNECTION_READER");
-            event.data.data32[0] = command;
-            event.data.data32[1] = 0x7fffffff;
-            xcb_send_event(c, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        }
+    ASSERT_NO_FATAL_FAILURE(sendToEveryReader(other, 1, 0x7fffffff)); // a barrier far ahead
+    ASSERT_NO_FATAL_FAILURE(sendToEveryReader(other, 2, 0));          // the stop
     const uint32_t value = 1;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, other.rootWindow(), property, XCB_ATOM_CARDINAL, 32, 1, &value);
+    xcb_change_property(other.connection(), XCB_PROP_MODE_REPLACE, other.rootWindow(), property, XCB_ATOM_CARDINAL, 32,
+                        1, &value);
     other.sync();
-    EXPECT_TRUE(quayline::test::waitUntil([&] { return changes == 1; })) << "the reader stopped";
+    // Our own barrier, asked after the change: everything the server sent before it is delivered once it returns.
+    x.dispatchPendingEvents();
+    EXPECT_EQ(changes, 1) << "the reader stopped, or a forged barrier ended the wait";
     xcb_delete_property(x.connection(), x.rootWindow(), property);
     x.flush();
 }
@@ -188,14 +177,14 @@ TEST_F(X11ConnectionTest, a_flush_waiting_for_the_root_lists_leaves_the_loop_run
     });
     x.requestBatchFlush();
     QTimer::singleShot(0, [&] { // the flush has asked for the lists
-        sendStrayWakeUps(grabber);
+        sendToEveryReader(grabber, 3, 0x7fffffff);
         const uint32_t value = 1;
         xcb_change_property(grabber.connection(), XCB_PROP_MODE_REPLACE, grabber.rootWindow(), property,
                             XCB_ATOM_CARDINAL, 32, 1, &value);
         grabber.flush();
     });
-    const bool answered = quayline::test::waitUntil([&] { return turnedWhileGrabbed && !seen.isEmpty(); },
-                                                    std::chrono::seconds(30));
+    const bool answered =
+        quayline::test::waitUntil([&] { return turnedWhileGrabbed && !seen.isEmpty(); }, std::chrono::seconds(30));
     {
         std::lock_guard guard(lock);
         finished = true;
