@@ -63,7 +63,15 @@ constexpr qint64 pagesStillEmpty[] = {
 };
 
 const QSet<QString>& rowsBuiltOnEmptyPages() {
-    static const QSet<QString> ids{QStringLiteral("interactions.minimizeIntoDock")};
+    static const QSet<QString> ids{
+        QStringLiteral("interactions.minimizeIntoDock"),
+        // The Interactions page's Hover and Click Behavior sections and the application's File Manager section.
+        QStringLiteral("interactions.hoverToActivate"), QStringLiteral("interactions.hoverActivateApps"),
+        QStringLiteral("interactions.hoverActivateFolders"), QStringLiteral("interactions.hoverActivateTrash"),
+        QStringLiteral("interactions.hoverActivateWidgets"), QStringLiteral("interactions.hoverDelay"),
+        QStringLiteral("interactions.instantHoverWhenPanelOpen"), QStringLiteral("interactions.clickActiveApp"),
+        QStringLiteral("interactions.singleWindowFallback"), QStringLiteral("interactions.middleClickAction"),
+        QStringLiteral("interactions.confirmDockItemRemoval"), QStringLiteral("interactions.fileManager")};
     return ids;
 }
 

@@ -4,7 +4,7 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/ControlCenterSettingsPage.h"
-#include "settings/ui/InteractionsSettingsPage.h"
+#include "settings/ui/pages/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/ActionButtonSettingsSection.h"
@@ -167,8 +167,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case GeneralSettingsPage::pageID:
         if (services.platform) return new GeneralSettingsPage(*services.platform, appActions, services.pageHooks);
         break;
-    case 7:
-        if (services.platform) return new InteractionsSettingsPage(*services.platform);
+    case InteractionsSettingsPage::pageID:
+        if (services.platform) return new InteractionsSettingsPage(*services.platform, services.pageHooks);
         break;
     case 12:
         if (services.marketplace && services.installer && services.trial)
