@@ -6,6 +6,7 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
+#include "settings/ui/pages/InteractionsSettingsPage.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsKit.h"
@@ -42,6 +43,8 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
     tunewell::SettingsKit::uninstall();
 }
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, placementAndHiding, qint64(GeneralSettingsPage::pageID))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, interactions, qint64(InteractionsSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,8 +18,10 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -808,6 +810,79 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     EXPECT_TRUE(waitUntil([&] { return stored("dockPosition", "\"left\""); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
     EXPECT_EQ(rebuilds(), before + 1) << "rebuilt more than once";
+}
+
+// The Interactions page's Activate on Hover, found by search and switched on where a user sees it: a pointer
+// resting on a running app's icon then opens its preview panel, without a click.
+TEST_F(SettingsWindowRun, activate_on_hover_switched_on_opens_a_running_apps_previews_under_the_resting_pointer) {
+    const QColor termIcon(255, 0, 0);
+    const QColor termBackground(255, 0, 255);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.example.HoverTerm.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Term\nExec=xterm -class HoverTerm\n"
+                               "StartupWMClass=HoverTerm\nIcon=%1\n")
+                    .arg(solidIconFile(scratch.path(), QStringLiteral("term"), termIcon))
+                    .toUtf8());
+    entry.close();
+    const QJsonObject pinned{{"app", QJsonObject{{"bundleIdentifier", "org.example.HoverTerm"}, {"name", "Term"}}}};
+    // Previews are on, their opening on hover is not.
+    ASSERT_TRUE(writeDefaultProfile(configHome(), {pinned},
+                                    QStringLiteral("'hasCompletedOnboarding': True, 'enableWindowPreviews': True")));
+    XvfbSession::StartedClient term = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("HoverTerm"), QStringLiteral("-bg"),
+                                  termBackground.name(), QStringLiteral("-geometry"), QStringLiteral("30x8+10+40")});
+    ASSERT_NE(term.window, 0u) << session().errorMessage().toStdString();
+    const auto endTerm = qScopeGuard([&] {
+        if (!term.process) return;
+        term.process->kill();
+        term.process->waitForFinished(5000);
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    const std::optional<QRect> area = clientArea(window->window);
+    ASSERT_TRUE(area.has_value());
+    const QRect inside = *area;
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    };
+    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
+    const int emptyPage = darkPixels(shot().copy(page));
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        inside, QStringLiteral("activate on hover"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
+        row));
+    const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
+    ASSERT_TRUE(clickAt(session(), toggle));
+    EXPECT_TRUE(waitUntil([&] { return stored("hoverToActivate", "True"); }, helperStartTimeout));
+
+    const std::optional<QPoint> icon = iconOnDock(session(), termIcon, m_dock);
+    ASSERT_TRUE(icon) << "the terminal's icon is not on the dock";
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y())}));
+    // A window of ours above the dock, other than the settings window, that shows the terminal's pixels.
+    const auto previewShown = [&] {
+        for (const quint32 shown : windowsOfQuayline(session(), true)) {
+            if (shown == window->window || (m_dock && shown == m_dock->window)) continue;
+            const auto geometry = geometryOf(session(), shown);
+            if (geometry && m_dock && geometry->frame.height() >= 60 && geometry->frame.top() < m_dock->frame.top() &&
+                colourCount(grabRootWindow(session()), geometry->frame, termBackground, 40) >= 400)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(previewShown, helperStartTimeout)) << "no preview opened under the resting pointer";
 }
 
 } // namespace
