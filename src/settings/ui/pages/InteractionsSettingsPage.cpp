@@ -2,16 +2,16 @@
 
 #include "settings/store/ClickKeys.h"
 #include "settings/store/FileTrayKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
-#include "settings/ui/MinimizeIntoDockToggle.h"
-#include "settings/ui/pages/GeneralSettingsRows.h"
 #include "settings/ui/pages/InteractionsClickBehaviorSection.h"
 #include "settings/ui/pages/InteractionsHoverSection.h"
+#include "settings/ui/pages/InteractionsMenuCommandsSection.h"
+#include "settings/ui/pages/InteractionsWindowActionsSection.h"
 #include "tunewell/SettingsScrollablePage.h"
-#include "tunewell/SettingsSection.h"
-#include "tunewell/SettingsViewMarks.h"
 
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace quayline {
@@ -21,43 +21,67 @@ namespace Keys = SettingsKeys;
 
 } // namespace
 
-InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform, SettingsPageHooks hooks,
-                                                   QWidget* parent)
+InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform, NativeDockMenuReader* nativeDockMenu,
+                                                   SettingsPageHooks hooks, QWidget* parent)
     : QWidget(parent)
     , m_page(new tunewell::SettingsScrollablePage(10, 8))
     , m_hover(new InteractionsHoverSection)
-    , m_clickBehavior(new InteractionsClickBehaviorSection(hooks.fileManagerRevealTitle)) {
+    , m_clickBehavior(new InteractionsClickBehaviorSection(hooks.fileManagerRevealTitle))
+    , m_menuCommands(new InteractionsMenuCommandsSection(nativeDockMenu)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
     m_page->addRow(m_hover);
     m_page->addRow(m_clickBehavior);
+    m_page->addRow(m_menuCommands);
     if (hooks.makeFileManagerSettingsSection) {
         m_fileManager = hooks.makeFileManagerSettingsSection();
         m_page->addRow(m_fileManager);
     }
-    m_windowActions =
-        new tunewell::SettingsSection(generalSettingsRows::text("Window Actions", "Settings section title"));
-    m_minimizeIntoDock = new MinimizeIntoDockToggle(platform);
-    tunewell::settingsSearchTarget(m_minimizeIntoDock, QString::fromLatin1(minimizeIntoDockEntry));
-    tunewell::settingsNewBadge(m_minimizeIntoDock, QString::fromLatin1(minimizeIntoDockEntry));
-    m_windowActions->addRow(m_minimizeIntoDock);
+    m_windowActions = new InteractionsWindowActionsSection(platform, hooks.chooseApplications);
     m_page->addRow(m_windowActions);
 
     m_changes = SettingsStore::changes({&Keys::hoverToActivate(), &Keys::hoverActivateExcludedCategories(),
                                         &Keys::hoverActivateDelay(), &Keys::instantHoverWhenPanelOpen(),
                                         &Keys::dockClickAction(), &Keys::singleWindowFallback(),
-                                        &Keys::middleClickAction(), &Keys::confirmDockItemRemoval()},
+                                        &Keys::middleClickAction(), &Keys::confirmDockItemRemoval(),
+                                        &Keys::showCommandMenuTitles(), &Keys::showCommandShortcuts(),
+                                        &Keys::showNativeDockMenuItems(), &Keys::quitAppWhenLastWindowClosed(),
+                                        &Keys::quitAppWhenLastWindowClosedScope(),
+                                        &Keys::quitAppWhenLastWindowClosedBundleIds(),
+                                        &Keys::quitAppWhenLastWindowClosedExcludedBundleIds()},
                                        false);
-    connect(m_changes.get(), &SettingsChanges::changed, this, &InteractionsSettingsPage::sync);
+    connect(m_changes.get(), &SettingsChanges::changed, this, &InteractionsSettingsPage::settingsChanged);
+    m_showNativeDockMenuItems = SettingsStore::read(Keys::showNativeDockMenuItems());
     sync();
 }
 
 InteractionsSettingsPage::~InteractionsSettingsPage() = default;
 
+MinimizeIntoDockToggle& InteractionsSettingsPage::minimizeIntoDock() const {
+    return m_windowActions->minimizeIntoDock();
+}
+
 void InteractionsSettingsPage::sync() {
     m_hover->sync();
     m_clickBehavior->sync();
+    m_menuCommands->sync();
+    m_windowActions->sync();
+}
+
+void InteractionsSettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    m_appeared = true;
+    m_showNativeDockMenuItems = SettingsStore::read(Keys::showNativeDockMenuItems());
+}
+
+void InteractionsSettingsPage::settingsChanged() {
+    sync();
+    const bool showNativeDockMenuItems = SettingsStore::read(Keys::showNativeDockMenuItems());
+    if (showNativeDockMenuItems == m_showNativeDockMenuItems) return;
+    m_showNativeDockMenuItems = showNativeDockMenuItems;
+    if (m_appeared) m_menuCommands->dockMenuItemsChanged(showNativeDockMenuItems);
 }
 
 } // namespace quayline

@@ -71,7 +71,12 @@ const QSet<QString>& rowsBuiltOnEmptyPages() {
         QStringLiteral("interactions.hoverActivateWidgets"), QStringLiteral("interactions.hoverDelay"),
         QStringLiteral("interactions.instantHoverWhenPanelOpen"), QStringLiteral("interactions.clickActiveApp"),
         QStringLiteral("interactions.singleWindowFallback"), QStringLiteral("interactions.middleClickAction"),
-        QStringLiteral("interactions.confirmDockItemRemoval"), QStringLiteral("interactions.fileManager")};
+        QStringLiteral("interactions.confirmDockItemRemoval"), QStringLiteral("interactions.fileManager"),
+        // Its Menu Commands and Window Actions sections.
+        QStringLiteral("interactions.showCommandMenuTitles"), QStringLiteral("interactions.showCommandShortcuts"),
+        QStringLiteral("interactions.showNativeDockMenuItems"), QStringLiteral("interactions.quitAfterLastWindowCloses"),
+        QStringLiteral("interactions.quitAfterLastWindowClosesScope"),
+        QStringLiteral("interactions.quitAfterLastWindowClosesApps")};
     return ids;
 }
 

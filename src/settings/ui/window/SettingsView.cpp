@@ -4,6 +4,7 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/ControlCenterSettingsPage.h"
+#include "services/window/QuaylineService.h"
 #include "settings/ui/pages/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
@@ -168,7 +169,10 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         if (services.platform) return new GeneralSettingsPage(*services.platform, appActions, services.pageHooks);
         break;
     case InteractionsSettingsPage::pageID:
-        if (services.platform) return new InteractionsSettingsPage(*services.platform, services.pageHooks);
+        if (services.platform)
+            return new InteractionsSettingsPage(
+                *services.platform, services.quaylineService ? &services.quaylineService->nativeDockMenu() : nullptr,
+                services.pageHooks);
         break;
     case 12:
         if (services.marketplace && services.installer && services.trial)

@@ -1,15 +1,21 @@
 #include "settings/ui/pages/InteractionsSettingsPage.h"
 
 #include "platform/sim/SimDesktop.h"
+#include "services/window/NativeDockMenuReader.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/FileTrayKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/InteractionsClickBehaviorSection.h"
 #include "settings/ui/pages/InteractionsHoverSection.h"
+#include "settings/ui/pages/InteractionsMenuCommandsSection.h"
+#include "settings/ui/pages/InteractionsWindowActionsSection.h"
+#include "settings/ui/pages/LastWindowQuitAppListSettings.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsCGFloatSlider.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
@@ -25,8 +31,8 @@ using Categories = std::set<QString>;
 
 class InteractionsSettingsPageTest : public ::testing::Test {
 protected:
-    InteractionsSettingsPage& open(SettingsPageHooks hooks = {}) {
-        page = std::make_unique<InteractionsSettingsPage>(desktop.platform(), std::move(hooks));
+    InteractionsSettingsPage& open(SettingsPageHooks hooks = {}, NativeDockMenuReader* reader = nullptr) {
+        page = std::make_unique<InteractionsSettingsPage>(desktop.platform(), reader, std::move(hooks));
         page->resize(640, 1400);
         page->show();
         desktop.settle();
@@ -40,6 +46,10 @@ protected:
     }
     InteractionsHoverSection& hover() const { return page->hoverSection(); }
     InteractionsClickBehaviorSection& click() const { return page->clickBehaviorSection(); }
+    InteractionsWindowActionsSection& windowActions() const { return page->windowActionsSection(); }
+    static QString descriptionOf(const QWidget& row) {
+        return row.findChild<QLabel*>(QStringLiteral("settingsDescription"))->text();
+    }
 
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
@@ -55,6 +65,11 @@ TEST_F(InteractionsSettingsPageTest, a_fresh_install_shows_the_defaults_with_hov
     EXPECT_EQ(click().singleWindowFallbackPicker().selection().toInt(), int(SingleWindowFallback::doNothing));
     EXPECT_EQ(click().middleClickPicker().selection().toInt(), int(IconGestureAction::quit));
     EXPECT_TRUE(click().confirmRemovalToggle().isChecked());
+    EXPECT_TRUE(page->menuCommandsSection().menuNamesToggle().isChecked());
+    EXPECT_TRUE(page->menuCommandsSection().shortcutsToggle().isChecked());
+    EXPECT_FALSE(page->menuCommandsSection().dockMenuItemsToggle().isChecked());
+    EXPECT_FALSE(windowActions().quitAfterLastWindowToggle().isChecked());
+    EXPECT_EQ(windowActions().scopePicker().selection().toInt(), int(LastWindowQuitScope::allApps));
     // The hover delay has no description and resets to its registered default.
     EXPECT_EQ(hover().hoverDelaySlider().defaultValue(), 0.3);
     const auto* description = hover().hoverDelaySlider().findChild<QLabel*>(QStringLiteral("settingsDescription"));
@@ -147,6 +162,98 @@ TEST_F(InteractionsSettingsPageTest, the_application_file_manager_section_stands
     EXPECT_EQ(page->fileManagerSection(), section);
     EXPECT_TRUE(shows(section));
     EXPECT_GT(section->mapTo(page.get(), QPoint()).y(), click().mapTo(page.get(), QPoint()).y());
+}
+
+TEST_F(InteractionsSettingsPageTest, the_quit_rule_shows_the_list_of_its_scope_and_keeps_every_value_while_off) {
+    using Mode = LastWindowQuitAppListSettings::Mode;
+    SettingsStore::write(Keys::quitAppWhenLastWindowClosedBundleIds(), Categories{QStringLiteral("org.example.A")});
+    SettingsStore::write(Keys::quitAppWhenLastWindowClosedExcludedBundleIds(),
+                         Categories{QStringLiteral("org.example.B"), QStringLiteral("org.example.C")});
+    SettingsStore::write(Keys::quitAppWhenLastWindowClosedScope(), LastWindowQuitScope::selectedApps);
+    open();
+    EXPECT_FALSE(shows(windowActions().scopeRow()));
+    EXPECT_EQ(windowActions().appList(), nullptr);
+
+    windowActions().quitAfterLastWindowToggle().click();
+    desktop.settle();
+    ASSERT_NE(windowActions().appList(), nullptr);
+    EXPECT_TRUE(shows(windowActions().appList()));
+    EXPECT_EQ(windowActions().appList()->mode(), Mode::selected);
+    EXPECT_EQ(windowActions().appList()->rows().row().description(), std::optional(QStringLiteral("1 app selected")));
+
+    windowActions().scopePicker().choose(int(LastWindowQuitScope::allAppsExcept));
+    desktop.settle();
+    ASSERT_NE(windowActions().appList(), nullptr);
+    EXPECT_EQ(windowActions().appList()->mode(), Mode::excluded);
+    EXPECT_EQ(windowActions().appList()->rows().row().description(), std::optional(QStringLiteral("2 apps excluded")));
+
+    windowActions().scopePicker().choose(int(LastWindowQuitScope::allApps));
+    desktop.settle();
+    EXPECT_EQ(windowActions().appList(), nullptr);
+
+    windowActions().scopePicker().choose(int(LastWindowQuitScope::selectedApps));
+    windowActions().quitAfterLastWindowToggle().click();
+    desktop.settle();
+    EXPECT_FALSE(shows(windowActions().scopeRow()));
+    EXPECT_EQ(windowActions().appList(), nullptr);
+    EXPECT_EQ(SettingsStore::read(Keys::quitAppWhenLastWindowClosedScope()), LastWindowQuitScope::selectedApps);
+    EXPECT_EQ(SettingsStore::read(Keys::quitAppWhenLastWindowClosedBundleIds()).size(), 1u);
+    EXPECT_EQ(SettingsStore::read(Keys::quitAppWhenLastWindowClosedExcludedBundleIds()).size(), 2u);
+}
+
+TEST_F(InteractionsSettingsPageTest, the_desktops_file_viewer_is_never_added_to_a_quit_list) {
+    SettingsStore::write(Keys::quitAppWhenLastWindowClosed(), true);
+    SettingsStore::write(Keys::quitAppWhenLastWindowClosedScope(), LastWindowQuitScope::allAppsExcept);
+    open();
+    ASSERT_NE(windowActions().appList(), nullptr);
+    windowActions().appList()->rows().addApps({DockItem::app(QStringLiteral("com.apple.finder"), QStringLiteral("Files")),
+                                               DockItem::app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"))});
+    EXPECT_EQ(SettingsStore::read(Keys::quitAppWhenLastWindowClosedExcludedBundleIds()),
+              Categories{QStringLiteral("org.example.Editor")});
+}
+
+struct SummaryCase {
+    qint64 count;
+    LastWindowQuitAppListSettings::Mode mode;
+    const char* text;
+};
+
+class QuitListSummary : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(QuitListSummary, counts_the_apps_of_its_mode) {
+    EXPECT_EQ(LastWindowQuitAppListSettings::summary(GetParam().count, GetParam().mode),
+              QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, QuitListSummary,
+                         ::testing::Values(SummaryCase{0, LastWindowQuitAppListSettings::Mode::selected, "No apps selected"},
+                                           SummaryCase{1, LastWindowQuitAppListSettings::Mode::selected, "1 app selected"},
+                                           SummaryCase{3, LastWindowQuitAppListSettings::Mode::selected, "3 apps selected"},
+                                           SummaryCase{0, LastWindowQuitAppListSettings::Mode::excluded, "No apps excluded"},
+                                           SummaryCase{1, LastWindowQuitAppListSettings::Mode::excluded, "1 app excluded"},
+                                           SummaryCase{3, LastWindowQuitAppListSettings::Mode::excluded, "3 apps excluded"}));
+
+TEST_F(InteractionsSettingsPageTest, switching_dock_menu_items_on_clears_a_pause_and_opening_or_off_leaves_it) {
+    NativeDockMenuReader reader(desktop.platform());
+    reader.availability().setPaused(true);
+    SettingsStore::write(Keys::showNativeDockMenuItems(), true);
+    open({}, &reader);
+    tunewell::SettingsToggle& toggle = page->menuCommandsSection().dockMenuItemsToggle();
+    EXPECT_TRUE(reader.availability().isPaused()) << "opening the page resumed the reader";
+    EXPECT_TRUE(descriptionOf(toggle).startsWith(QStringLiteral("Paused after")));
+
+    toggle.click();
+    desktop.settle();
+    EXPECT_FALSE(SettingsStore::read(Keys::showNativeDockMenuItems()));
+    EXPECT_TRUE(reader.availability().isPaused()) << "switching off resumed the reader";
+
+    toggle.click();
+    desktop.settle();
+    EXPECT_FALSE(reader.availability().isPaused());
+    EXPECT_TRUE(descriptionOf(toggle).startsWith(QStringLiteral("Add the app's own Dock menu items")));
+    // A pause from the reader shows at once.
+    reader.availability().setPaused(true);
+    EXPECT_TRUE(descriptionOf(toggle).startsWith(QStringLiteral("Paused after")));
 }
 
 } // namespace

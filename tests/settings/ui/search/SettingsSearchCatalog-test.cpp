@@ -510,6 +510,8 @@ struct FeaturesOn {
         SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
         SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
         SettingsStore::write(Keys::hoverToActivate(), true);
+        SettingsStore::write(Keys::quitAppWhenLastWindowClosed(), true);
+        SettingsStore::write(Keys::quitAppWhenLastWindowClosedScope(), LastWindowQuitScope::selectedApps);
         DockProfileManager::setShared(&profiles);
     }
     ~FeaturesOn() { DockProfileManager::setShared(nullptr); }
@@ -549,7 +551,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     // The Control Center page as the window builds it, with its pinned-items and quick-action sections.
     const std::unique_ptr<QWidget> controlCenter(
         SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
-    InteractionsSettingsPage interactions(desktop.platform(), fileManagerStandIn());
+    InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     AboutSettingsPage about({});
@@ -602,7 +604,7 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const FeaturesOn features(desktop);
     const std::unique_ptr<QWidget> controlCenter(
         SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
-    InteractionsSettingsPage interactions(desktop.platform(), fileManagerStandIn());
+    InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     QuaylineService service{desktop.platform()};
     RerideSettingsPage reride(service, nullptr);
