@@ -1,12 +1,18 @@
 #include "settings/ui/pages/InteractionsSettingsPage.h"
 
+#include "model/IconGestureKeys.h"
+#include "settings/store/AutoHideKeys.h"
 #include "settings/store/ClickKeys.h"
+#include "settings/store/DockControlKeys.h"
 #include "settings/store/FileTrayKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/InteractionsClickBehaviorSection.h"
+#include "settings/ui/pages/InteractionsGesturesSection.h"
 #include "settings/ui/pages/InteractionsHoverSection.h"
+#include "settings/ui/pages/InteractionsIconGesturesSection.h"
 #include "settings/ui/pages/InteractionsMenuCommandsSection.h"
 #include "settings/ui/pages/InteractionsWindowActionsSection.h"
 #include "tunewell/SettingsScrollablePage.h"
@@ -40,6 +46,10 @@ InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform,
     }
     m_windowActions = new InteractionsWindowActionsSection(platform, hooks.chooseApplications);
     m_page->addRow(m_windowActions);
+    m_iconGestures = new InteractionsIconGesturesSection(hooks.fileManagerRevealTitle);
+    m_page->addRow(m_iconGestures);
+    m_gestures = new InteractionsGesturesSection;
+    m_page->addRow(m_gestures);
 
     m_changes = SettingsStore::changes({&Keys::hoverToActivate(), &Keys::hoverActivateExcludedCategories(),
                                         &Keys::hoverActivateDelay(), &Keys::instantHoverWhenPanelOpen(),
@@ -49,7 +59,14 @@ InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform,
                                         &Keys::showNativeDockMenuItems(), &Keys::quitAppWhenLastWindowClosed(),
                                         &Keys::quitAppWhenLastWindowClosedScope(),
                                         &Keys::quitAppWhenLastWindowClosedBundleIds(),
-                                        &Keys::quitAppWhenLastWindowClosedExcludedBundleIds()},
+                                        &Keys::quitAppWhenLastWindowClosedExcludedBundleIds(),
+                                        &Keys::enableIconGestures(), &Keys::iconGestureBindings(),
+                                        &Keys::globalAnimationSpeed(), &Keys::hapticIntensity(),
+                                        &Keys::enableHoverHaptic(), &Keys::enableBounceAnimation(),
+                                        &Keys::enableTooltips(), &Keys::dockExternalDropBehavior(),
+                                        &Keys::longPressDelay(), &Keys::volumeScrollSensitivity(),
+                                        &Keys::panelPresentationStyle(), &Keys::panelPresentationSpeed(),
+                                        &Keys::panelDismissDelay()},
                                        false);
     connect(m_changes.get(), &SettingsChanges::changed, this, &InteractionsSettingsPage::settingsChanged);
     m_showNativeDockMenuItems = SettingsStore::read(Keys::showNativeDockMenuItems());
@@ -67,6 +84,8 @@ void InteractionsSettingsPage::sync() {
     m_clickBehavior->sync();
     m_menuCommands->sync();
     m_windowActions->sync();
+    m_iconGestures->sync();
+    m_gestures->sync();
 }
 
 void InteractionsSettingsPage::showEvent(QShowEvent* event) {

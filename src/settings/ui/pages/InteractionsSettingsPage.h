@@ -17,7 +17,9 @@ class SettingsScrollablePage;
 namespace quayline {
 
 class InteractionsClickBehaviorSection;
+class InteractionsGesturesSection;
 class InteractionsHoverSection;
+class InteractionsIconGesturesSection;
 class InteractionsMenuCommandsSection;
 class InteractionsWindowActionsSection;
 class MinimizeIntoDockToggle;
@@ -44,6 +46,8 @@ public:
     // The application's "File Manager" section; null when the application gave none.
     QWidget* fileManagerSection() const { return m_fileManager; }
     InteractionsWindowActionsSection& windowActionsSection() const { return *m_windowActions; }
+    InteractionsIconGesturesSection& iconGesturesSection() const { return *m_iconGestures; }
+    InteractionsGesturesSection& gesturesSection() const { return *m_gestures; }
     MinimizeIntoDockToggle& minimizeIntoDock() const;
 
     void sync();
@@ -60,6 +64,8 @@ private:
     InteractionsMenuCommandsSection* m_menuCommands;
     QWidget* m_fileManager = nullptr;
     InteractionsWindowActionsSection* m_windowActions;
+    InteractionsIconGesturesSection* m_iconGestures;
+    InteractionsGesturesSection* m_gestures;
     std::unique_ptr<SettingsChanges> m_changes;
     // A change before the page came on screen only moves the value compared with.
     bool m_appeared = false;

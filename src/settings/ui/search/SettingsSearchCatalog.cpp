@@ -76,7 +76,16 @@ const QSet<QString>& rowsBuiltOnEmptyPages() {
         QStringLiteral("interactions.showCommandMenuTitles"), QStringLiteral("interactions.showCommandShortcuts"),
         QStringLiteral("interactions.showNativeDockMenuItems"), QStringLiteral("interactions.quitAfterLastWindowCloses"),
         QStringLiteral("interactions.quitAfterLastWindowClosesScope"),
-        QStringLiteral("interactions.quitAfterLastWindowClosesApps")};
+        QStringLiteral("interactions.quitAfterLastWindowClosesApps"),
+        // Its Icon Gestures and Gestures sections.
+        QStringLiteral("interactions.iconGestures"), QStringLiteral("interactions.gesturePinchIn"),
+        QStringLiteral("interactions.gesturePinchOut"), QStringLiteral("interactions.gestureSwipeToward"),
+        QStringLiteral("interactions.animationSpeed"), QStringLiteral("interactions.hapticFeedback"),
+        QStringLiteral("interactions.hoverHaptics"), QStringLiteral("interactions.bounceAnimation"),
+        QStringLiteral("interactions.tooltips"), QStringLiteral("interactions.externalDropBehavior"),
+        QStringLiteral("interactions.longPressDelay"), QStringLiteral("interactions.scrollSensitivity"),
+        QStringLiteral("interactions.panelAnimationStyle"), QStringLiteral("interactions.panelAnimationSpeed"),
+        QStringLiteral("interactions.panelDismissDelay")};
     return ids;
 }
 

@@ -1,13 +1,19 @@
 #include "settings/ui/pages/InteractionsSettingsPage.h"
 
+#include "model/IconGestureKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "settings/store/ClickKeys.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/DockControlKeys.h"
 #include "settings/store/FileTrayKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/InteractionsClickBehaviorSection.h"
+#include "settings/ui/pages/InteractionsGesturesSection.h"
 #include "settings/ui/pages/InteractionsHoverSection.h"
+#include "settings/ui/pages/InteractionsIconGesturesSection.h"
 #include "settings/ui/pages/InteractionsMenuCommandsSection.h"
 #include "settings/ui/pages/InteractionsWindowActionsSection.h"
 #include "settings/ui/pages/LastWindowQuitAppListSettings.h"
@@ -254,6 +260,77 @@ TEST_F(InteractionsSettingsPageTest, switching_dock_menu_items_on_clears_a_pause
     // A pause from the reader shows at once.
     reader.availability().setPaused(true);
     EXPECT_TRUE(descriptionOf(toggle).startsWith(QStringLiteral("Paused after")));
+}
+
+TEST_F(InteractionsSettingsPageTest, a_gesture_choice_writes_its_own_member_and_the_bindings_stay_while_gestures_are_off) {
+    using Gesture = InteractionsIconGesturesSection::Gesture;
+    SettingsStore::write(Keys::iconGestureBindings(),
+                         IconGestureBindings{IconGestureAction::hide, IconGestureAction::none, IconGestureAction::quit});
+    open();
+    InteractionsIconGesturesSection& gestures = page->iconGesturesSection();
+    EXPECT_FALSE(gestures.enableToggle().isChecked());
+    EXPECT_FALSE(shows(gestures.gestureRows()));
+
+    gestures.enableToggle().click();
+    desktop.settle();
+    ASSERT_TRUE(shows(gestures.gestureRows()));
+    EXPECT_EQ(gestures.gesturePicker(Gesture::pinchIn).selection().toInt(), int(IconGestureAction::hide));
+    EXPECT_EQ(gestures.gesturePicker(Gesture::swipeToward).optionTexts().size(), 11);
+    gestures.gesturePicker(Gesture::pinchOut).choose(int(IconGestureAction::forceQuit));
+    desktop.settle();
+    const IconGestureBindings stored = SettingsStore::read(Keys::iconGestureBindings());
+    EXPECT_EQ(stored.pinchIn, IconGestureAction::hide);
+    EXPECT_EQ(stored.pinchOut, IconGestureAction::forceQuit);
+    EXPECT_EQ(stored.swipeToward, IconGestureAction::quit);
+
+    gestures.enableToggle().click();
+    desktop.settle();
+    EXPECT_FALSE(shows(gestures.gestureRows()));
+    EXPECT_EQ(SettingsStore::read(Keys::iconGestureBindings()).pinchOut, IconGestureAction::forceQuit);
+}
+
+TEST_F(InteractionsSettingsPageTest, haptics_off_and_instant_panels_dim_their_dependent_rows_and_keep_their_values) {
+    SettingsStore::write(Keys::enableHoverHaptic(), true);
+    SettingsStore::write(Keys::panelPresentationSpeed(), 0.4);
+    open();
+    InteractionsGesturesSection& gestures = page->gesturesSection();
+    EXPECT_FALSE(InteractionsGesturesSection::isDimmed(gestures.hoverHapticsRow()));
+    EXPECT_FALSE(InteractionsGesturesSection::isDimmed(&gestures.panelSpeedSlider()));
+
+    gestures.hapticPicker().choose(int(HapticIntensity::off));
+    gestures.panelStylePicker().choose(int(PanelPresentationStyle::instant));
+    desktop.settle();
+    EXPECT_TRUE(InteractionsGesturesSection::isDimmed(gestures.hoverHapticsRow()));
+    EXPECT_TRUE(InteractionsGesturesSection::isDimmed(&gestures.panelSpeedSlider()));
+    EXPECT_TRUE(SettingsStore::read(Keys::enableHoverHaptic()));
+    EXPECT_EQ(SettingsStore::read(Keys::panelPresentationSpeed()), 0.4);
+
+    gestures.hapticPicker().choose(int(HapticIntensity::light));
+    gestures.panelStylePicker().choose(int(PanelPresentationStyle::fade));
+    desktop.settle();
+    EXPECT_FALSE(InteractionsGesturesSection::isDimmed(gestures.hoverHapticsRow()));
+    EXPECT_FALSE(InteractionsGesturesSection::isDimmed(&gestures.panelSpeedSlider()));
+}
+
+TEST_F(InteractionsSettingsPageTest, the_gesture_sliders_start_at_their_defaults_and_the_hide_delay_takes_zero) {
+    open();
+    InteractionsGesturesSection& gestures = page->gesturesSection();
+    EXPECT_EQ(gestures.animationSpeedSlider().value(), 1.0);
+    EXPECT_EQ(gestures.hapticPicker().selection().toInt(), int(HapticIntensity::full));
+    EXPECT_FALSE(gestures.hoverHapticsToggle().isChecked());
+    EXPECT_TRUE(gestures.bounceToggle().isChecked());
+    EXPECT_TRUE(gestures.tooltipsToggle().isChecked());
+    EXPECT_EQ(gestures.dropPicker().selection().toInt(), int(DockExternalDropBehavior::injectIntoDock));
+    EXPECT_EQ(gestures.longPressSlider().valueText(), QStringLiteral("0.30s"));
+    EXPECT_EQ(gestures.scrollSensitivitySlider().valueText(), QStringLiteral("1.00×"));
+    EXPECT_EQ(gestures.panelStylePicker().selection().toInt(), int(PanelPresentationStyle::scale));
+    EXPECT_EQ(gestures.panelSpeedSlider().valueText(), QStringLiteral("0.26s"));
+    EXPECT_EQ(gestures.panelHideDelaySlider().valueText(), QStringLiteral("0.30s"));
+
+    gestures.panelHideDelaySlider().slideTo(0);
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::panelDismissDelay()), 0.0);
+    EXPECT_EQ(gestures.panelHideDelaySlider().valueText(), QStringLiteral("0.00s"));
 }
 
 } // namespace

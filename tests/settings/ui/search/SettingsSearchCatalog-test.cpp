@@ -17,6 +17,7 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/FileTrayKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -510,6 +511,7 @@ struct FeaturesOn {
         SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
         SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
         SettingsStore::write(Keys::hoverToActivate(), true);
+        SettingsStore::write(Keys::enableIconGestures(), true);
         SettingsStore::write(Keys::quitAppWhenLastWindowClosed(), true);
         SettingsStore::write(Keys::quitAppWhenLastWindowClosedScope(), LastWindowQuitScope::selectedApps);
         DockProfileManager::setShared(&profiles);
@@ -667,7 +669,7 @@ TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_
         unknownRow(QStringLiteral("interactions.minimizeIntoDock"), Page::interactions)));
     EXPECT_TRUE(
         SettingsSearchCatalog::hasControl(unknownRow(QStringLiteral("interactions.hoverDelay"), Page::interactions)));
-    EXPECT_FALSE(SettingsSearchCatalog::hasControl(
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(
         unknownRow(QStringLiteral("interactions.longPressDelay"), Page::interactions)));
 }
 
