@@ -238,6 +238,34 @@ protected:
             return steady && row.height() >= 30;
         }, helperStartTimeout)) << "the row did not light";
     }
+    // Opens Settings from the tray, searches `query` and lights its row: `inside` is the window's whole inside (the
+    // row may come to rest at the page's foot, and the dock's shaped bar lies lower), `row` the lit band in it.
+    void openSettingsAndLightTheRowOf(const QString& query, QRect& inside, QRect& row,
+                                      quint32* settingsWindow = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+        const std::optional<WindowGeometry> window = theSettingsWindow();
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        if (settingsWindow) *settingsWindow = window->window;
+        const std::optional<QRect> area = clientArea(window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+        const QRect shown = inside;
+        const auto shot = [&] { return grabFramebuffer(session()).copy(shown); };
+        const auto darkPixels = [](const QImage& image) {
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 90) ++dark;
+            return dark;
+        };
+        const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+        // The window opens on a page that has no rows yet.
+        ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
+        const int emptyPage = darkPixels(shot().copy(page));
+        ASSERT_NO_FATAL_FAILURE(
+            lightTheRowOf(inside, query, [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; }, row));
+    }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
         const std::optional<QRect> area = clientArea(window);
@@ -713,30 +741,9 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,
 TEST_F(SettingsWindowRun, the_menu_bar_icon_switch_takes_the_tray_icon_away_and_brings_it_back) {
     ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
-    // The whole inside: the row comes to rest at the page's foot, and the dock's shaped bar lies lower.
-    const std::optional<QRect> area = clientArea(window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
-    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    const auto darkPixels = [](const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    };
-    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
-    // The window opens on a page that has no rows yet.
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
-    const int emptyPage = darkPixels(shot().copy(page));
+    QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
-        inside, QStringLiteral("menu bar icon"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
-        row));
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("menu bar icon"), inside, row));
     // The switch stands at the row's trailing end, inside the card's padding.
     const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
 
@@ -757,28 +764,9 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     ASSERT_TRUE(writePreferences(configHome(),
                                  QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
-    const std::optional<QRect> area = clientArea(window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
-    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    const auto darkPixels = [](const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    };
-    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
-    const int emptyPage = darkPixels(shot().copy(page));
+    QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
-        inside, QStringLiteral("dock orientation"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
-        row));
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("dock orientation"), inside, row));
     const QString log =
         m_folder.fileLocations().temporaryDirectory().value_or(QString()) + QStringLiteral("/VovudidaZov-Debug.log");
     const auto rebuilds = [&] {
@@ -842,28 +830,11 @@ TEST_F(SettingsWindowRun, activate_on_hover_switched_on_opens_a_running_apps_pre
         term.process->waitForFinished(5000);
     });
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
-    const std::optional<QRect> area = clientArea(window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
-    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    const auto darkPixels = [](const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    };
-    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
-    const int emptyPage = darkPixels(shot().copy(page));
+    QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
-        inside, QStringLiteral("activate on hover"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
-        row));
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        openSettingsAndLightTheRowOf(QStringLiteral("activate on hover"), inside, row, &settingsWindow));
     const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
     ASSERT_TRUE(clickAt(session(), toggle));
     EXPECT_TRUE(waitUntil([&] { return stored("hoverToActivate", "True"); }, helperStartTimeout));
@@ -874,7 +845,7 @@ TEST_F(SettingsWindowRun, activate_on_hover_switched_on_opens_a_running_apps_pre
     // A window of ours above the dock, other than the settings window, that shows the terminal's pixels.
     const auto previewShown = [&] {
         for (const quint32 shown : windowsOfQuayline(session(), true)) {
-            if (shown == window->window || (m_dock && shown == m_dock->window)) continue;
+            if (shown == settingsWindow || (m_dock && shown == m_dock->window)) continue;
             const auto geometry = geometryOf(session(), shown);
             if (geometry && m_dock && geometry->frame.height() >= 60 && geometry->frame.top() < m_dock->frame.top() &&
                 colourCount(grabRootWindow(session()), geometry->frame, termBackground, 40) >= 400)

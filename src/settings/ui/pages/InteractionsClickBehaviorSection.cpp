@@ -2,7 +2,6 @@
 
 #include "settings/store/ClickKeys.h"
 #include "settings/store/FileTrayKeys.h"
-#include "settings/ui/controls/PickerOptionLabel.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsPicker.h"
 
@@ -14,26 +13,15 @@ using namespace generalSettingsRows;
 
 constexpr int indentWidth = 24;
 
-// A picker over every case of the key's enumeration that writes the case chosen.
-template <class E> tunewell::SettingsPicker* enumerationPicker(const SettingsKey<E>& key, const char* id,
-                                                              const QString& title, const QString& description) {
-    auto* picker = marked(new tunewell::SettingsPicker(title, description, std::nullopt), id);
-    for (const E value : OptionEnumeration<E>::allCases())
-        pickerOptionLabel(*picker, value);
-    QObject::connect(picker, &tunewell::SettingsPicker::chosen, picker,
-                     [&key](const QVariant& tag) { SettingsStore::write(key, E(tag.toInt())); });
-    return picker;
-}
-
 } // namespace
 
 InteractionsClickBehaviorSection::InteractionsClickBehaviorSection(RevealTitle revealTitle, QWidget* parent)
     : tunewell::SettingsSection(text("Click Behavior", "Settings section title"), parent) {
-    m_clickAction = enumerationPicker(Keys::dockClickAction(), "interactions.clickActiveApp",
+    m_clickAction = boundPicker(Keys::dockClickAction(), "interactions.clickActiveApp",
                                       controlTitle("Click Active App"),
                                       description("What happens when you click a focused app's dock icon"));
     addRow(m_clickAction);
-    m_fallback = enumerationPicker(Keys::singleWindowFallback(), "interactions.singleWindowFallback",
+    m_fallback = boundPicker(Keys::singleWindowFallback(), "interactions.singleWindowFallback",
                                    controlTitle("Single Window Fallback"),
                                    description("Action when cycling a focused app with only one window"));
     m_fallbackRow = tunewell::settingsIndent(m_fallback, indentWidth);

@@ -5,11 +5,8 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/GestureKeys.h"
-#include "settings/ui/controls/PickerOptionLabel.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsAdvancedSection.h"
-#include "tunewell/SettingsCGFloatSlider.h"
-#include "tunewell/SettingsPicker.h"
 
 #include <QGraphicsOpacityEffect>
 
@@ -20,28 +17,6 @@ namespace Keys = SettingsKeys;
 using namespace generalSettingsRows;
 
 constexpr int indentWidth = 24;
-
-tunewell::SettingsCGFloatSlider* boundSlider(const SettingsKey<double>& key, const char* id, const QString& title,
-                                             const QString& description, tunewell::SettingsCGFloatSlider::Range range,
-                                             const char* format) {
-    auto* slider = marked(new tunewell::SettingsCGFloatSlider(title, description, range, QString::fromUtf8(format),
-                                                              true, false, key.defaultValue()),
-                          id);
-    QObject::connect(slider, &tunewell::SettingsCGFloatSlider::valueChanged, slider,
-                     [&key](double value) { SettingsStore::write(key, value); });
-    return slider;
-}
-
-template <class E>
-tunewell::SettingsPicker* boundPicker(const SettingsKey<E>& key, const char* id, const QString& title,
-                                      const QString& description) {
-    auto* picker = marked(new tunewell::SettingsPicker(title, description, std::nullopt), id);
-    for (const E value : OptionEnumeration<E>::allCases())
-        pickerOptionLabel(*picker, value);
-    QObject::connect(picker, &tunewell::SettingsPicker::chosen, picker,
-                     [&key](const QVariant& tag) { SettingsStore::write(key, E(tag.toInt())); });
-    return picker;
-}
 
 } // namespace
 

@@ -53,12 +53,8 @@ InteractionsHoverSection::InteractionsHoverSection(QWidget* parent)
         m_categories[index] = toggle;
         rows->addWidget(toggle);
     }
-    m_delay = marked(new tunewell::SettingsCGFloatSlider(controlTitle("Hover Delay"), QString(), {0, 1, 0.05},
-                                                         QStringLiteral("%.2fs"), true, false,
-                                                         Keys::hoverActivateDelay().defaultValue()),
-                     "interactions.hoverDelay");
-    connect(m_delay, &tunewell::SettingsCGFloatSlider::valueChanged, m_delay,
-            [](double value) { SettingsStore::write(Keys::hoverActivateDelay(), value); });
+    m_delay = boundSlider(Keys::hoverActivateDelay(), "interactions.hoverDelay", controlTitle("Hover Delay"), QString(),
+                          {0, 1, 0.05}, "%.2fs");
     rows->addWidget(m_delay);
     m_instant = boundToggle(Keys::instantHoverWhenPanelOpen(), "interactions.instantHoverWhenPanelOpen",
                             controlTitle("Instant Hover When Panel Open"),

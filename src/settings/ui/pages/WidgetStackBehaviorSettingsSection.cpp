@@ -15,16 +15,12 @@ using namespace generalSettingsRows;
 
 WidgetStackBehaviorSettingsSection::WidgetStackBehaviorSettingsSection(QWidget* parent)
     : tunewell::SettingsSection(text("Behavior", "Widget settings section title"), parent) {
-    m_autoReturnDelay = marked(
-        new tunewell::SettingsCGFloatSlider(
-            controlTitle("Auto-Return Delay"),
-            description("Star a widget in any stack to set it as the main widget. After scrolling to another widget, "
-                        "the stack will automatically return to the starred one after this delay."),
-            {2, 15, 0.5}, QStringLiteral("%.1fs"), true, false, Keys::widgetAutoReturnDelay().defaultValue()),
-        "widgets.autoReturn");
     // Written only when the user moves the slider; a stored value is shown, never rewritten.
-    connect(m_autoReturnDelay, &tunewell::SettingsCGFloatSlider::valueChanged, this,
-            [](double value) { SettingsStore::write(Keys::widgetAutoReturnDelay(), value); });
+    m_autoReturnDelay = boundSlider(
+        Keys::widgetAutoReturnDelay(), "widgets.autoReturn", controlTitle("Auto-Return Delay"),
+        description("Star a widget in any stack to set it as the main widget. After scrolling to another widget, the "
+                    "stack will automatically return to the starred one after this delay."),
+        {2, 15, 0.5}, "%.1fs");
     addRow(m_autoReturnDelay);
     auto* changes = SettingsStore::changes({&Keys::widgetAutoReturnDelay()}, false).release();
     changes->setParent(this);
