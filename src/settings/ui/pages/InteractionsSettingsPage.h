@@ -33,7 +33,6 @@ class InteractionsSettingsPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int pageID = 7;
-    static constexpr const char* minimizeIntoDockEntry = "interactions.minimizeIntoDock";
 
     explicit InteractionsSettingsPage(platform::Platform& platform, NativeDockMenuReader* nativeDockMenu = nullptr,
                                       SettingsPageHooks hooks = {}, QWidget* parent = nullptr);
