@@ -8,6 +8,7 @@
 #include "settings/ui/pages/AppearanceSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/SetupSettingsPage.h"
+#include "settings/ui/pages/InteractionsSettingsPage.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsKit.h"
@@ -48,6 +49,8 @@ BENCHMARK_CAPTURE(BM_SettingsPageBuild, placementAndHiding, qint64(GeneralSettin
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, appearance, qint64(AppearanceSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, setup, qint64(SetupSettingsPage::pageID))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, interactions, qint64(InteractionsSettingsPage::pageID))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

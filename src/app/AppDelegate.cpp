@@ -169,7 +169,8 @@ SettingsPageHooks AppDelegate::settingsPageHooks(platform::Platform& platform) {
         .writeBackup = [&platform](const QByteArray& data) { AutomaticBackupScheduler::writeBackup(platform, data); },
         .listBackups = [&platform] { return AutomaticBackupScheduler::listBackups(platform); },
         .chooseApplications = [&platform] { return chooseApplications(platform); },
-        .makeFileManagerSettingsSection = [&platform] { return new FileManagerSettingsSection(platform); }};
+        .makeFileManagerSettingsSection = [&platform] { return new FileManagerSettingsSection(platform); },
+        .fileManagerRevealTitle = [&platform] { return fileManagerRevealTitle(platform); }};
 }
 
 AppDelegate* AppDelegate::applicationDelegate() {

@@ -232,6 +232,20 @@ protected:
             return steady && row.height() >= 30;
         }, helperStartTimeout)) << "the row did not light";
     }
+    // Opens Settings from the tray, searches `query` and lights its row: `inside` is the window's whole inside (the
+    // row may come to rest at the page's foot, and the dock's shaped bar lies lower), `row` the lit band in it.
+    void openSettingsAndLightTheRowOf(const QString& query, QRect& inside, QRect& row,
+                                      quint32* settingsWindow = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+        const std::optional<WindowGeometry> window = theSettingsWindow();
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        if (settingsWindow) *settingsWindow = window->window;
+        const std::optional<QRect> area = clientAreaOf(session(), window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, query, anotherPageShows(inside), row));
+    }
     // Starts the program, opens the window from the tray and waits until it is active; `inside` is its inside
     // above the dock.
     void openFromTheTray(QRect& inside) {
@@ -748,30 +762,9 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,
 TEST_F(SettingsWindowRun, the_menu_bar_icon_switch_takes_the_tray_icon_away_and_brings_it_back) {
     ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
-    // The whole inside: the row comes to rest at the page's foot, and the dock's shaped bar lies lower.
-    const std::optional<QRect> area = clientAreaOf(session(), window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
-    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    const auto darkPixels = [](const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    };
-    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
-    // The window opens on a page that has no rows yet.
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
-    const int emptyPage = darkPixels(shot().copy(page));
+    QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
-        inside, QStringLiteral("menu bar icon"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
-        row));
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("menu bar icon"), inside, row));
     // The switch stands at the row's trailing end, inside the card's padding.
     const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
 
@@ -792,28 +785,9 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     ASSERT_TRUE(writePreferences(configHome(),
                                  QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
-    const std::optional<QRect> area = clientAreaOf(session(), window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
-    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    const auto darkPixels = [](const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    };
-    const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(shot().copy(page)) < 1000; }, helperStartTimeout));
-    const int emptyPage = darkPixels(shot().copy(page));
+    QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
-        inside, QStringLiteral("dock orientation"), [&] { return darkPixels(shot().copy(page)) > emptyPage + 1000; },
-        row));
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("dock orientation"), inside, row));
     const QString log =
         m_folder.fileLocations().temporaryDirectory().value_or(QString()) + QStringLiteral("/VovudidaZov-Debug.log");
     const auto rebuilds = [&] {
@@ -976,6 +950,62 @@ TEST_F(AppearancePageRun, the_solid_background_card_paints_the_dock_in_the_solid
     double share = 0;
     EXPECT_TRUE(waitUntil([&] { return (share = reddish()) >= 0.3; }, helperStartTimeout))
         << "only " << share << " of the dock is in the solid colour";
+}
+
+// The Interactions page's Activate on Hover, found by search and switched on where a user sees it: a pointer
+// resting on a running app's icon then opens its preview panel, without a click.
+TEST_F(SettingsWindowRun, activate_on_hover_switched_on_opens_a_running_apps_previews_under_the_resting_pointer) {
+    const QColor termIcon(255, 0, 0);
+    const QColor termBackground(255, 0, 255);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.example.HoverTerm.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Term\nExec=xterm -class HoverTerm\n"
+                               "StartupWMClass=HoverTerm\nIcon=%1\n")
+                    .arg(solidIconFile(scratch.path(), QStringLiteral("term"), termIcon))
+                    .toUtf8());
+    entry.close();
+    const QJsonObject pinned{{"app", QJsonObject{{"bundleIdentifier", "org.example.HoverTerm"}, {"name", "Term"}}}};
+    // Previews are on, their opening on hover is not.
+    ASSERT_TRUE(writeDefaultProfile(configHome(), {pinned},
+                                    QStringLiteral("'hasCompletedOnboarding': True, 'enableWindowPreviews': True")));
+    XvfbSession::StartedClient term = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("HoverTerm"), QStringLiteral("-bg"),
+                                  termBackground.name(), QStringLiteral("-geometry"), QStringLiteral("30x8+10+40")});
+    ASSERT_NE(term.window, 0u) << session().errorMessage().toStdString();
+    const auto endTerm = qScopeGuard([&] {
+        if (!term.process) return;
+        term.process->kill();
+        term.process->waitForFinished(5000);
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside;
+    QRect row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        openSettingsAndLightTheRowOf(QStringLiteral("activate on hover"), inside, row, &settingsWindow));
+    const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
+    ASSERT_TRUE(clickAt(session(), toggle));
+    EXPECT_TRUE(waitUntil([&] { return stored("hoverToActivate", "True"); }, helperStartTimeout));
+
+    const std::optional<QPoint> icon = iconOnDock(session(), termIcon, m_dock);
+    ASSERT_TRUE(icon) << "the terminal's icon is not on the dock";
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y())}));
+    // A window of ours above the dock, other than the settings window, that shows the terminal's pixels.
+    const auto previewShown = [&] {
+        for (const quint32 shown : windowsOfQuayline(session(), true)) {
+            if (shown == settingsWindow || (m_dock && shown == m_dock->window)) continue;
+            const auto geometry = geometryOf(session(), shown);
+            if (geometry && m_dock && geometry->frame.height() >= 60 && geometry->frame.top() < m_dock->frame.top() &&
+                colourCount(grabRootWindow(session()), geometry->frame, termBackground, 40) >= 400)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(previewShown, helperStartTimeout)) << "no preview opened under the resting pointer";
 }
 
 } // namespace

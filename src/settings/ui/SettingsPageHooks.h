@@ -30,6 +30,8 @@ struct SettingsPageHooks {
     std::function<std::vector<DockItem>()> chooseApplications;
     // The Interactions page's "File Manager" section.
     std::function<QWidget*()> makeFileManagerSettingsSection;
+    // The preferred file manager's reveal command ("Show in Files"), for the gesture actions' pickers.
+    std::function<QString()> fileManagerRevealTitle;
 
     std::optional<QString> nativeDockPreference(const QString& key) const {
         return readNativeDockPreference ? readNativeDockPreference(key) : std::nullopt;

@@ -6,7 +6,7 @@
 #include "platform/sim/SimSystemDock.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "settings/ui/InteractionsSettingsPage.h"
+#include "settings/ui/pages/InteractionsSettingsPage.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsPermissionNote.h"
 #include "tunewell/SettingsToggle.h"

@@ -2,6 +2,9 @@
 
 #include "settings/store/SettingsKey.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/controls/PickerOptionLabel.h"
+#include "tunewell/SettingsCGFloatSlider.h"
+#include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
@@ -48,6 +51,30 @@ inline tunewell::SettingsToggle* boundToggle(const SettingsKey<bool>& key, const
     QObject::connect(toggle, &tunewell::SettingsToggle::toggled, toggle,
                      [&key](bool on) { SettingsStore::write(key, on); });
     return toggle;
+}
+
+// A picker over every case of the key's enumeration, in order, that writes the case chosen.
+template <class E>
+tunewell::SettingsPicker* boundPicker(const SettingsKey<E>& key, const char* id, const QString& title,
+                                      const QString& description) {
+    auto* picker = marked(new tunewell::SettingsPicker(title, description, std::nullopt), id);
+    for (const E value : OptionEnumeration<E>::allCases())
+        pickerOptionLabel(*picker, value);
+    QObject::connect(picker, &tunewell::SettingsPicker::chosen, picker,
+                     [&key](const QVariant& tag) { SettingsStore::write(key, E(tag.toInt())); });
+    return picker;
+}
+
+// A slider that shows its value, takes zero, resets to the key's default and writes what the user slides to.
+inline tunewell::SettingsCGFloatSlider* boundSlider(const SettingsKey<double>& key, const char* id,
+                                                    const QString& title, const QString& description,
+                                                    tunewell::SettingsCGFloatSlider::Range range, const char* format) {
+    auto* slider = marked(new tunewell::SettingsCGFloatSlider(title, description, range, QString::fromUtf8(format),
+                                                              true, false, key.defaultValue()),
+                          id);
+    QObject::connect(slider, &tunewell::SettingsCGFloatSlider::valueChanged, slider,
+                     [&key](double value) { SettingsStore::write(key, value); });
+    return slider;
 }
 
 } // namespace quayline::generalSettingsRows

@@ -63,7 +63,29 @@ constexpr qint64 pagesStillEmpty[] = {
 };
 
 const QSet<QString>& rowsBuiltOnEmptyPages() {
-    static const QSet<QString> ids{QStringLiteral("interactions.minimizeIntoDock")};
+    static const QSet<QString> ids{
+        QStringLiteral("interactions.minimizeIntoDock"),
+        // The Interactions page's Hover and Click Behavior sections and the application's File Manager section.
+        QStringLiteral("interactions.hoverToActivate"), QStringLiteral("interactions.hoverActivateApps"),
+        QStringLiteral("interactions.hoverActivateFolders"), QStringLiteral("interactions.hoverActivateTrash"),
+        QStringLiteral("interactions.hoverActivateWidgets"), QStringLiteral("interactions.hoverDelay"),
+        QStringLiteral("interactions.instantHoverWhenPanelOpen"), QStringLiteral("interactions.clickActiveApp"),
+        QStringLiteral("interactions.singleWindowFallback"), QStringLiteral("interactions.middleClickAction"),
+        QStringLiteral("interactions.confirmDockItemRemoval"), QStringLiteral("interactions.fileManager"),
+        // Its Menu Commands and Window Actions sections.
+        QStringLiteral("interactions.showCommandMenuTitles"), QStringLiteral("interactions.showCommandShortcuts"),
+        QStringLiteral("interactions.showNativeDockMenuItems"), QStringLiteral("interactions.quitAfterLastWindowCloses"),
+        QStringLiteral("interactions.quitAfterLastWindowClosesScope"),
+        QStringLiteral("interactions.quitAfterLastWindowClosesApps"),
+        // Its Icon Gestures and Gestures sections.
+        QStringLiteral("interactions.iconGestures"), QStringLiteral("interactions.gesturePinchIn"),
+        QStringLiteral("interactions.gesturePinchOut"), QStringLiteral("interactions.gestureSwipeToward"),
+        QStringLiteral("interactions.animationSpeed"), QStringLiteral("interactions.hapticFeedback"),
+        QStringLiteral("interactions.hoverHaptics"), QStringLiteral("interactions.bounceAnimation"),
+        QStringLiteral("interactions.tooltips"), QStringLiteral("interactions.externalDropBehavior"),
+        QStringLiteral("interactions.longPressDelay"), QStringLiteral("interactions.scrollSensitivity"),
+        QStringLiteral("interactions.panelAnimationStyle"), QStringLiteral("interactions.panelAnimationSpeed"),
+        QStringLiteral("interactions.panelDismissDelay")};
     return ids;
 }
 

@@ -5,7 +5,8 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
 #include "settings/ui/ControlCenterSettingsPage.h"
-#include "settings/ui/InteractionsSettingsPage.h"
+#include "services/window/QuaylineService.h"
+#include "settings/ui/pages/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/ActionButtonSettingsSection.h"
@@ -172,8 +173,11 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         break;
     case AppearanceSettingsPage::pageID:
         return new AppearanceSettingsPage(services.platform ? &services.platform->appearance() : nullptr);
-    case 7:
-        if (services.platform) return new InteractionsSettingsPage(*services.platform);
+    case InteractionsSettingsPage::pageID:
+        if (services.platform)
+            return new InteractionsSettingsPage(
+                *services.platform, services.quaylineService ? &services.quaylineService->nativeDockMenu() : nullptr,
+                services.pageHooks);
         break;
     case 12:
         if (services.marketplace && services.installer && services.trial)

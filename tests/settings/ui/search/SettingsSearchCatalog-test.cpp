@@ -13,9 +13,11 @@
 #include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/BackgroundKeys.h"
+#include "settings/store/ClickKeys.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/FileTrayKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -23,7 +25,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 #include "settings/ui/ControlCenterSettingsPage.h"
-#include "settings/ui/InteractionsSettingsPage.h"
+#include "settings/ui/pages/InteractionsSettingsPage.h"
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
@@ -510,12 +512,26 @@ struct FeaturesOn {
         SettingsStore::write(Keys::enableReride(), true);
         SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
         SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
+        SettingsStore::write(Keys::hoverToActivate(), true);
+        SettingsStore::write(Keys::enableIconGestures(), true);
+        SettingsStore::write(Keys::quitAppWhenLastWindowClosed(), true);
+        SettingsStore::write(Keys::quitAppWhenLastWindowClosedScope(), LastWindowQuitScope::selectedApps);
         DockProfileManager::setShared(&profiles);
     }
     ~FeaturesOn() { DockProfileManager::setShared(nullptr); }
 
     DockProfileManager profiles;
 };
+
+// The application's File Manager section lies above this library: a stand-in carries its search target.
+SettingsPageHooks fileManagerStandIn() {
+    return {.makeFileManagerSettingsSection = [] {
+        auto* section = new QWidget;
+        tunewell::settingsSearchTarget(section, QStringLiteral("interactions.fileManager"));
+        section->setMinimumHeight(40);
+        return section;
+    }};
+}
 
 QStringList searchTargetsOf(const QWidget& page) {
     const QSet<QString> ids = tunewell::settingsSearchTargetIDs(&page);
@@ -578,7 +594,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     // The Control Center page as the window builds it, with its pinned-items and quick-action sections.
     const std::unique_ptr<QWidget> controlCenter(
         SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
-    InteractionsSettingsPage interactions(desktop.platform());
+    InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     AboutSettingsPage about({});
@@ -643,7 +659,7 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const FeaturesOn features(desktop);
     const std::unique_ptr<QWidget> controlCenter(
         SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
-    InteractionsSettingsPage interactions(desktop.platform());
+    InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     QuaylineService service{desktop.platform()};
     RerideSettingsPage reride(service, nullptr);
@@ -708,8 +724,10 @@ TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("widgets.marketplace"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(
         unknownRow(QStringLiteral("interactions.minimizeIntoDock"), Page::interactions)));
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         SettingsSearchCatalog::hasControl(unknownRow(QStringLiteral("interactions.hoverDelay"), Page::interactions)));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(
+        unknownRow(QStringLiteral("interactions.longPressDelay"), Page::interactions)));
 }
 
 } // namespace
