@@ -78,7 +78,8 @@ protected:
     std::unique_ptr<VoiceMemoModel> m_model;
 };
 
-TEST_F(VoiceMemoPausedServerX11Test, quitting_while_the_server_is_paused_ends_within_the_bound_and_keeps_no_broken_memo) {
+TEST_F(VoiceMemoPausedServerX11Test,
+       quitting_while_the_server_is_paused_ends_within_the_bound_and_keeps_no_broken_memo) {
     m_model->toggleRecording();
     ASSERT_TRUE(test::waitUntil([&] { return m_model->elapsed() >= 0.5; }, 10s));
     ASSERT_EQ(::kill(pid_t(m_server.processId()), SIGSTOP), 0);
