@@ -56,8 +56,8 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
-// A sine on a private sound server, which is paused (SIGSTOP) while a memo records.
-class VoiceMemoPausedServerX11Test : public test::X11PlatformTest {
+// A sine on a private sound server, which pauses (SIGSTOP) or loses its input while a memo records.
+class VoiceMemoFailingServerX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
         if (!m_server.isRunning()) GTEST_SKIP() << "pulseaudio is not installed";
@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<VoiceMemoModel> m_model;
 };
 
-TEST_F(VoiceMemoPausedServerX11Test,
+TEST_F(VoiceMemoFailingServerX11Test,
        quitting_while_the_server_is_paused_ends_within_the_bound_and_keeps_no_broken_memo) {
     m_model->toggleRecording();
     ASSERT_TRUE(test::waitUntil([&] { return m_model->elapsed() >= 0.5; }, 10s));
@@ -90,6 +90,15 @@ TEST_F(VoiceMemoPausedServerX11Test,
     ::kill(pid_t(m_server.processId()), SIGCONT);
     EXPECT_LT(took, (VoiceMemoModel::quitWait + 4s).count());
     // Its end never reached the file: no memo that would not play, and nothing hidden.
+    EXPECT_TRUE(m_model->failed());
+    EXPECT_TRUE(filesIn(m_model->memosFolder()).isEmpty()) << filesIn(m_model->memosFolder()).join(' ').toStdString();
+}
+
+TEST_F(VoiceMemoFailingServerX11Test, an_input_that_goes_away_fails_the_recording_and_keeps_no_broken_memo) {
+    m_model->toggleRecording();
+    ASSERT_TRUE(test::waitUntil([&] { return m_model->elapsed() >= 0.5; }, 10s));
+    m_server.pactl({"unload-module", "module-null-sink"});
+    EXPECT_TRUE(test::waitUntil([&] { return !m_model->isRecording(); }, 20s)) << "it ended by itself";
     EXPECT_TRUE(m_model->failed());
     EXPECT_TRUE(filesIn(m_model->memosFolder()).isEmpty()) << filesIn(m_model->memosFolder()).join(' ').toStdString();
 }

@@ -56,16 +56,16 @@ struct RecordingState {
     bool failed = false;      // bus: an error
     // Main-thread object that hears how the recording ended, and what it calls then; cleared when it lets go.
     QObject* receiver = nullptr;
-    std::function<void(bool complete)> ended;
+    std::function<void(bool complete, bool fromWorker)> ended;
     std::atomic<qint64> firstTime{-1};
     std::atomic<qint64> endTime{-1};
 
-    // Worker thread: calls `ended` on the receiver's thread, unless it has let go by then.
+    // Worker thread, as its last step: calls `ended` on the receiver's thread, unless it has let go by then.
     void report(bool complete) {
         const std::lock_guard lock(mutex);
         if (receiver)
             QMetaObject::invokeMethod(
-                receiver, [call = ended, complete] { call(complete); }, Qt::QueuedConnection);
+                receiver, [call = ended, complete] { call(complete, true); }, Qt::QueuedConnection);
     }
 };
 
@@ -186,12 +186,16 @@ public:
         , m_path(std::move(path))
         , m_state(std::make_shared<RecordingState>()) {}
 
-    ~Recording() override { letGo(); }
+    ~Recording() override {
+        letGo();
+        // Still waiting on the server: it ends by itself whenever GStreamer returns.
+        if (m_worker.joinable()) m_worker.detach();
+    }
 
     void start() {
         m_state->receiver = this;
-        m_state->ended = [this](bool complete) { ended(complete); };
-        std::thread(&runRecording, m_state, m_path).detach();
+        m_state->ended = [this](bool complete, bool fromWorker) { ended(complete, fromWorker); };
+        m_worker = std::thread(&runRecording, m_state, m_path);
     }
 
     void stop() {
@@ -206,7 +210,7 @@ public:
         QTimer::singleShot(endOfStreamWait, this, [this] {
             if (m_done) return;
             qWarning() << "Audio: a recording did not end in time and is given up";
-            ended(false);
+            ended(false, false);
         });
     }
 
@@ -218,7 +222,9 @@ public:
     }
     const QString& path() const { return m_path; }
 
-    void ended(bool complete) {
+    void ended(bool complete, bool fromWorker) {
+        // The worker has nothing left but to return.
+        if (fromWorker && m_worker.joinable()) m_worker.join();
         if (m_done) return;
         m_done = true;
         letGo();
@@ -246,6 +252,7 @@ private:
     GStreamerAudioRecorder& m_owner;
     QString m_path;
     std::shared_ptr<RecordingState> m_state;
+    std::thread m_worker;
     bool m_stopping = false;
     bool m_done = false;
 };
