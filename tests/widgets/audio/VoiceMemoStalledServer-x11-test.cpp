@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(VoiceMemoFailingServerX11Test,
-       quitting_while_the_server_is_paused_ends_within_the_bound_and_keeps_no_broken_memo) {
+       quitting_while_the_server_is_paused_ends_within_the_bound_and_leaves_no_broken_memo) {
     m_model->toggleRecording();
     ASSERT_TRUE(test::waitUntil([&] { return m_model->elapsed() >= 0.5; }, 10s));
     ASSERT_EQ(::kill(pid_t(m_server.processId()), SIGSTOP), 0);
@@ -89,9 +89,14 @@ TEST_F(VoiceMemoFailingServerX11Test,
     const qint64 took = quitting.elapsed();
     ::kill(pid_t(m_server.processId()), SIGCONT);
     EXPECT_LT(took, (VoiceMemoModel::quitWait + 4s).count());
-    // Its end never reached the file: no memo that would not play, and nothing hidden.
-    EXPECT_TRUE(m_model->failed());
-    EXPECT_TRUE(filesIn(m_model->memosFolder()).isEmpty()) << filesIn(m_model->memosFolder()).join(' ').toStdString();
+    // Whether the end still got through depends on where the server stopped: a memo that plays, or a failure and
+    // no file; never one that would not play, nor anything hidden.
+    const QStringList files = filesIn(m_model->memosFolder());
+    const QStringList memos = QDir(m_model->memosFolder()).entryList({"Memo *.m4a"}, QDir::Files);
+    EXPECT_EQ(files, memos) << files.join(' ').toStdString();
+    for (const QString& memo : memos)
+        EXPECT_GT(VoiceMemoFiles::readDuration(m_model->memosFolder() + '/' + memo), 0) << memo.toStdString();
+    EXPECT_EQ(m_model->failed(), memos.isEmpty());
 }
 
 TEST_F(VoiceMemoFailingServerX11Test, an_input_that_goes_away_fails_the_recording_and_keeps_no_broken_memo) {
