@@ -14,7 +14,8 @@ class AudioRecorder : public QObject {
 public:
     ~AudioRecorder() override = default;
 
-    // Starts recording to `path`, in a folder that exists. False when it cannot start: nothing is recorded then.
+    // Starts recording to `path`, in a folder that exists. False when it cannot start: nothing is recorded then. A
+    // start that fails only later ends as `finished`, not complete.
     virtual bool record(const QString& path) = 0;
     // Ends the running recording once what was heard until now is in its file; `finished` follows.
     virtual void stop() = 0;

@@ -24,6 +24,8 @@ public:
     // For PULSE_SERVER.
     QByteArray address() const;
     void stop();
+    // The daemon's process, to be paused (SIGSTOP) as a stalled server is.
+    qint64 processId() const { return m_daemon.processId(); }
     // Runs pactl against this server and gives its standard output, trimmed; empty when it fails.
     QString pactl(const QStringList& arguments) const;
 

@@ -185,6 +185,8 @@ void VoiceMemoModel::startRecording() {
     for (int attempt = 0; path.isEmpty() || QFileInfo::exists(path) || m_pending.count(path); ++attempt)
         path = m_folder + QStringLiteral("/.recording-%1-%2.m4a").arg(start.toMSecsSinceEpoch()).arg(attempt);
     if (!m_recorder.record(path)) {
+        // A recorder may have opened its file before it failed.
+        QFile::remove(path);
         set(m_failed, true);
         return;
     }
@@ -217,9 +219,17 @@ void VoiceMemoModel::finishRecording(const QString& path, const QString& actualL
         set(m_recordingStart, std::optional<QDateTime>());
         set(m_level, 0.0);
     }
-    if (!complete)
-        DebugLogger::log(QStringLiteral("[VoiceMemo] the recording did not finish cleanly; keeping what was written"));
-    if (QFileInfo::exists(actualLocation)) {
+    if (!complete && QFileInfo::exists(actualLocation) && VoiceMemoFiles::readDuration(actualLocation) <= 0) {
+        // Without its index nothing plays it: no memo of it, and nothing hidden left behind.
+        DebugLogger::log(QStringLiteral("[VoiceMemo] the recording of %1 failed and cannot be played; removed")
+                             .arg(start.toString(Qt::ISODate)));
+        QFile::remove(actualLocation);
+    }
+    if (!complete && !QFileInfo::exists(actualLocation)) {
+        set(m_failed, true);
+    } else if (QFileInfo::exists(actualLocation)) {
+        if (!complete)
+            DebugLogger::log(QStringLiteral("[VoiceMemo] the recording did not finish cleanly; keeping what plays"));
         bool placed = false;
         for (int copy = 1; copy <= maximumCopies && !placed; ++copy) {
             const QString target = m_folder + QLatin1Char('/') + VoiceMemoFiles::memoFileName(start, copy);

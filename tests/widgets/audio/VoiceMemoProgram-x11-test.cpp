@@ -21,6 +21,8 @@
 
 #include <optional>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 namespace quayline {
@@ -114,6 +116,33 @@ TEST_F(VoiceMemoProgramX11Test, clicks_on_the_tile_record_a_memo_and_quitting_ke
     for (const QString& name : memos())
         EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0) << name.toStdString();
     EXPECT_TRUE(QDir(memosFolder()).entryList({".recording-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(VoiceMemoProgramX11Test, quitting_while_the_sound_server_is_paused_ends_and_leaves_no_broken_memo) {
+    m_address.emplace("PULSE_SERVER", m_server.address());
+    const QString window = launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": "
+                                  "\"single\", \"widgetIds\": [\"voiceMemo\"]}']");
+    ASSERT_FALSE(window.isEmpty());
+    const std::optional<QRect> bar = test::settledBar(session(), window);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(click(test::firstItemCentre(*bar)));
+    ASSERT_TRUE(test::waitUntil([&] { return recording(); }, test::helperStartTimeout));
+    const auto hidden = [&] { return QDir(memosFolder()).entryList({".recording-*"}, QDir::Files | QDir::Hidden); };
+    ASSERT_TRUE(test::waitUntil([&] { return !hidden().isEmpty(); }));
+
+    const pid_t server = pid_t(m_server.processId());
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    m_program.terminate();
+    // The stop is given up a few seconds after it was asked for, whatever the server does, and the unplayable
+    // file goes with it; the sanitizers' leak check at the exit then takes a while of its own under load.
+    const bool cleared = test::waitUntil([&] { return hidden().isEmpty(); }, 20s);
+    const bool ended = m_program.waitForFinished(60000);
+    ::kill(server, SIGCONT);
+    EXPECT_TRUE(cleared) << hidden().join(' ').toStdString();
+    EXPECT_TRUE(ended) << "quitting waited on the sound server";
+    // A memo only where the end still got through before the server stopped.
+    for (const QString& name : memos())
+        EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0) << name.toStdString();
 }
 
 TEST_F(VoiceMemoProgramX11Test, the_panel_records_a_memo_lists_it_plays_it_and_moves_it_to_the_trash) {

@@ -10,6 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace platform::x11 {
@@ -40,120 +45,189 @@ GstElement* makeElement(const char* factory) {
     return element;
 }
 
+// What a recording's worker thread, GStreamer's threads and the main thread share. The worker may outlive its
+// recording: one given up keeps its thread until GStreamer returns, and then reports to nobody.
+struct RecordingState {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopAsked = false;   // main thread: end the stream
+    bool abandoned = false;   // main thread: tear down at once, report nothing
+    bool streamEnded = false; // bus: the end reached the file
+    bool failed = false;      // bus: an error
+    // Main-thread object that hears how the recording ended, and what it calls then; cleared when it lets go.
+    QObject* receiver = nullptr;
+    std::function<void(bool complete, bool fromWorker)> ended;
+    std::atomic<qint64> firstTime{-1};
+    std::atomic<qint64> endTime{-1};
+
+    // Worker thread, as its last step: calls `ended` on the receiver's thread, unless it has let go by then.
+    void report(bool complete) {
+        const std::lock_guard lock(mutex);
+        if (receiver)
+            QMetaObject::invokeMethod(
+                receiver, [call = ended, complete] { call(complete, true); }, Qt::QueuedConnection);
+    }
+};
+
+// Streaming threads: the running time the file has reached.
+GstPadProbeReturn countBuffer(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    auto* state = static_cast<RecordingState*>(data);
+    const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
+        const qint64 start = qint64(GST_BUFFER_PTS(buffer));
+        qint64 unset = -1;
+        state->firstTime.compare_exchange_strong(unset, start, std::memory_order_relaxed);
+        const qint64 length = GST_BUFFER_DURATION_IS_VALID(buffer) ? qint64(GST_BUFFER_DURATION(buffer)) : 0;
+        state->endTime.store(start + length, std::memory_order_relaxed);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+// Any thread of the pipeline: the end of the stream and errors wake the worker, the rest is dropped.
+GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data) {
+    auto* state = static_cast<RecordingState*>(data);
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+        const std::lock_guard lock(state->mutex);
+        state->streamEnded = true;
+    } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const std::lock_guard lock(state->mutex);
+        if (!state->failed && !state->abandoned)
+            qWarning().noquote() << "Audio: a recording failed:"
+                                 << (error ? QString::fromUtf8(error->message) : QString());
+        g_clear_error(&error);
+        state->failed = true;
+    } else {
+        return GST_BUS_DROP;
+    }
+    state->wake.notify_all();
+    return GST_BUS_DROP;
+}
+
+GstElement* buildPipeline(RecordingState& state, const QString& path) {
+    GstElement* source = makeElement("pulsesrc");
+    GstElement* convert = makeElement("audioconvert");
+    GstElement* resample = makeElement("audioresample");
+    GstElement* format = makeElement("capsfilter");
+    GstElement* encoder = makeElement("avenc_aac");
+    GstElement* muxer = makeElement("mp4mux");
+    GstElement* sink = makeElement("filesink");
+    GstElement* const chain[] = {source, convert, resample, format, encoder, muxer, sink};
+    if (std::any_of(std::begin(chain), std::end(chain), [](GstElement* element) { return !element; })) {
+        for (GstElement* element : chain)
+            if (element) gst_object_unref(gst_object_ref_sink(element));
+        return nullptr;
+    }
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 44100, "channels", G_TYPE_INT, 1, nullptr);
+    g_object_set(format, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
+    for (GstElement* element : chain)
+        gst_bin_add(GST_BIN(pipeline), element);
+    if (!gst_element_link_many(source, convert, resample, format, encoder, muxer, sink, nullptr)) {
+        qWarning() << "Audio: the recording pipeline cannot be linked";
+        gst_object_unref(pipeline);
+        return nullptr;
+    }
+    GstPad* pad = gst_element_get_static_pad(format, "src");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &countBuffer, &state, nullptr);
+    gst_object_unref(pad);
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+    // Handled as they come, so nothing waits on the bus for a reader.
+    gst_bus_set_sync_handler(bus, &onMessage, &state, nullptr);
+    gst_object_unref(bus);
+    return pipeline;
+}
+
+// Joins the pipeline's threads, so nothing touches the state afterwards, and closes the file.
+void releasePipeline(GstElement* pipeline) {
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline);
+}
+
+// The worker thread: every GStreamer call of one recording, any of which may wait on the sound server for as long
+// as it likes. Whether the file is whole goes to the main thread once it is closed.
+void runRecording(const std::shared_ptr<RecordingState>& state, const QString& path) {
+    GstElement* pipeline = initialiseGStreamer() ? buildPipeline(*state, path) : nullptr;
+    const bool playing = pipeline && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    bool complete = false;
+    if (playing) {
+        std::unique_lock lock(state->mutex);
+        state->wake.wait(lock, [&] { return state->stopAsked || state->abandoned || state->failed; });
+        if (state->stopAsked && !state->abandoned && !state->failed) {
+            lock.unlock();
+            // The source ends its stream; the muxer writes its index once the end reaches it.
+            gst_element_send_event(pipeline, gst_event_new_eos());
+            lock.lock();
+            state->wake.wait(lock, [&] { return state->streamEnded || state->abandoned || state->failed; });
+        }
+        complete = state->streamEnded && !state->failed;
+    }
+    if (pipeline) releasePipeline(pipeline);
+    // The sink opens its file before the source fails to start. One given up is the model's to clear by now.
+    if (!playing) {
+        const std::lock_guard lock(state->mutex);
+        if (!state->abandoned) QFile::remove(path);
+    }
+    state->report(complete);
+}
+
 } // namespace
 
 class GStreamerAudioRecorder::Recording : public QObject {
 public:
     Recording(GStreamerAudioRecorder& owner, QString path)
         : m_owner(owner)
-        , m_path(std::move(path)) {}
+        , m_path(std::move(path))
+        , m_state(std::make_shared<RecordingState>()) {}
 
-    ~Recording() override { release(); }
+    ~Recording() override {
+        letGo();
+        // Still waiting on the server: it ends by itself whenever GStreamer returns.
+        if (m_worker.joinable()) m_worker.detach();
+    }
 
-    bool start() {
-        if (!initialiseGStreamer() || !build()) return false;
-        if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-            release();
-            return false;
-        }
-        return true;
+    void start() {
+        m_state->receiver = this;
+        m_state->ended = [this](bool complete, bool fromWorker) { ended(complete, fromWorker); };
+        m_worker = std::thread(&runRecording, m_state, m_path);
     }
 
     void stop() {
         if (m_stopping) return;
         m_stopping = true;
-        if (m_done) return;
-        // The sources end their streams; the muxer writes its index once the end reaches it.
-        gst_element_send_event(m_pipeline, gst_event_new_eos());
-        QTimer::singleShot(endOfStreamWait, this, [this] { ended(false); });
+        {
+            const std::lock_guard lock(m_state->mutex);
+            m_state->stopAsked = true;
+        }
+        m_state->wake.notify_all();
+        // Timed from the stop, whatever the worker is waiting on.
+        QTimer::singleShot(endOfStreamWait, this, [this] {
+            if (m_done) return;
+            qWarning() << "Audio: a recording did not end in time and is given up";
+            ended(false, false);
+        });
     }
 
     // What the file holds so far, which starts only once the input delivers.
     double elapsed() const {
-        const qint64 first = m_firstTime.load(std::memory_order_relaxed);
-        const qint64 end = m_endTime.load(std::memory_order_relaxed);
+        const qint64 first = m_state->firstTime.load(std::memory_order_relaxed);
+        const qint64 end = m_state->endTime.load(std::memory_order_relaxed);
         return first < 0 || end < first ? 0.0 : double(end - first) / double(GST_SECOND);
     }
     const QString& path() const { return m_path; }
 
-private:
-    bool build() {
-        m_pipeline = gst_pipeline_new(nullptr);
-        GstElement* source = makeElement("pulsesrc");
-        GstElement* convert = makeElement("audioconvert");
-        GstElement* resample = makeElement("audioresample");
-        GstElement* format = makeElement("capsfilter");
-        GstElement* encoder = makeElement("avenc_aac");
-        GstElement* muxer = makeElement("mp4mux");
-        GstElement* sink = makeElement("filesink");
-        GstElement* const chain[] = {source, convert, resample, format, encoder, muxer, sink};
-        if (std::any_of(std::begin(chain), std::end(chain), [](GstElement* element) { return !element; })) {
-            for (GstElement* element : chain)
-                if (element) gst_object_unref(gst_object_ref_sink(element));
-            return false;
-        }
-        GstCaps* caps =
-            gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 44100, "channels", G_TYPE_INT, 1, nullptr);
-        g_object_set(format, "caps", caps, nullptr);
-        gst_caps_unref(caps);
-        g_object_set(sink, "location", QFile::encodeName(m_path).constData(), nullptr);
-        for (GstElement* element : chain)
-            gst_bin_add(GST_BIN(m_pipeline), element);
-        if (!gst_element_link_many(source, convert, resample, format, encoder, muxer, sink, nullptr)) {
-            qWarning() << "Audio: the recording pipeline cannot be linked";
-            return false;
-        }
-        GstPad* pad = gst_element_get_static_pad(format, "src");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Recording::countBuffer, this, nullptr);
-        gst_object_unref(pad);
-        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
-        // Handled as they come, so nothing waits on the bus for a reader.
-        gst_bus_set_sync_handler(bus, &Recording::onMessage, this, nullptr);
-        gst_object_unref(bus);
-        return true;
-    }
-
-    // Streaming thread: the running time the file has reached.
-    static GstPadProbeReturn countBuffer(GstPad*, GstPadProbeInfo* info, gpointer data) {
-        auto* self = static_cast<Recording*>(data);
-        const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-        if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
-            const qint64 start = qint64(GST_BUFFER_PTS(buffer));
-            qint64 unset = -1;
-            self->m_firstTime.compare_exchange_strong(unset, start, std::memory_order_relaxed);
-            const qint64 length = GST_BUFFER_DURATION_IS_VALID(buffer) ? qint64(GST_BUFFER_DURATION(buffer)) : 0;
-            self->m_endTime.store(start + length, std::memory_order_relaxed);
-        }
-        return GST_PAD_PROBE_OK;
-    }
-
-    // Any thread of the pipeline: the end of the stream and errors go to the main thread, the rest is dropped.
-    static GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data) {
-        auto* self = static_cast<Recording*>(data);
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
-            QMetaObject::invokeMethod(
-                self, [self] { self->ended(true); }, Qt::QueuedConnection);
-        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-            GError* error = nullptr;
-            gst_message_parse_error(message, &error, nullptr);
-            const QString text = error ? QString::fromUtf8(error->message) : QString();
-            g_clear_error(&error);
-            QMetaObject::invokeMethod(
-                self,
-                [self, text] {
-                    if (!self->m_done) qWarning().noquote() << "Audio: a recording failed:" << text;
-                    self->ended(false);
-                },
-                Qt::QueuedConnection);
-        }
-        return GST_BUS_DROP;
-    }
-
-    void ended(bool complete) {
+    void ended(bool complete, bool fromWorker) {
+        // The worker has nothing left but to return.
+        if (fromWorker && m_worker.joinable()) m_worker.join();
         if (m_done) return;
         m_done = true;
-        // Closes the file before it is handed on.
-        release();
+        letGo();
         // After this call returns: the owner deletes this recording.
         QMetaObject::invokeMethod(
             &m_owner,
@@ -163,21 +237,22 @@ private:
             Qt::QueuedConnection);
     }
 
-    // Joins the pipeline's threads, so no callback runs on this recording afterwards.
-    void release() {
-        if (!m_pipeline) return;
-        gst_element_set_state(m_pipeline, GST_STATE_NULL);
-        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(std::exchange(m_pipeline, nullptr));
+private:
+    // The worker tears its pipeline down without an end and reports to nobody.
+    void letGo() {
+        {
+            const std::lock_guard lock(m_state->mutex);
+            m_state->receiver = nullptr;
+            m_state->ended = nullptr;
+            m_state->abandoned = true;
+        }
+        m_state->wake.notify_all();
     }
 
     GStreamerAudioRecorder& m_owner;
     QString m_path;
-    GstElement* m_pipeline = nullptr;
-    std::atomic<qint64> m_firstTime{-1};
-    std::atomic<qint64> m_endTime{-1};
+    std::shared_ptr<RecordingState> m_state;
+    std::thread m_worker;
     bool m_stopping = false;
     bool m_done = false;
 };
@@ -189,9 +264,8 @@ GStreamerAudioRecorder::~GStreamerAudioRecorder() = default;
 
 bool GStreamerAudioRecorder::record(const QString& path) {
     if (m_running) return false;
-    auto recording = std::make_unique<Recording>(*this, path);
-    if (!recording->start()) return false;
-    m_running = std::move(recording);
+    m_running = std::make_unique<Recording>(*this, path);
+    m_running->start();
     return true;
 }
 

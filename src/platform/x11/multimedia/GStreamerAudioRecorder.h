@@ -14,6 +14,8 @@ namespace platform::x11 {
 // Recordings through a GStreamer pipeline of their own (default source, mono 44.1 kHz AAC, MPEG-4 file), each
 // built whole before it plays, so one that is stopping finishes while the next runs. A stop ends the stream, and
 // the file is whole once the end has reached it; one whose end never arrives is given up after a bounded wait.
+// Every GStreamer call of a recording runs on a thread of its own, since any may wait on a stalled sound server:
+// a start that fails there ends as a recording that is not complete.
 class GStreamerAudioRecorder : public QObject, public ModuleAudioRecorder {
 public:
     explicit GStreamerAudioRecorder(RecordingFinished finished);
