@@ -112,6 +112,13 @@ double readDuration(QIODevice& file) {
     return header ? movieHeaderDuration(file, *header) : 0;
 }
 
+bool isIndexed(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) return false;
+    const std::optional<Box> movie = findChild(file, 0, file.size(), fourCC("moov"));
+    return movie && findChild(file, movie->start + movie->header, movie->start + movie->size, fourCC("mvhd"));
+}
+
 std::vector<VoiceMemo> listMemos(const QString& folder) {
     std::vector<VoiceMemo> memos;
     QDirIterator entries(folder, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);

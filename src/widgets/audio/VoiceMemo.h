@@ -33,6 +33,9 @@ inline constexpr int maximumBoxes = 256;
 double readDuration(const QString& path);
 // The same over an open, seekable device.
 double readDuration(QIODevice& device);
+// Whether the file has its movie header, which a player needs to play it at all: a recording that ended before
+// any sound came has one that says 0 seconds.
+bool isIndexed(const QString& path);
 // The folder's memos (files ending in ".m4a" in any case, not hidden, not links), newest first; equal dates keep
 // the folder's order. Nothing when the folder cannot be read.
 std::vector<VoiceMemo> listMemos(const QString& folder);

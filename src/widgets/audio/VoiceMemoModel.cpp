@@ -219,7 +219,7 @@ void VoiceMemoModel::finishRecording(const QString& path, const QString& actualL
         set(m_recordingStart, std::optional<QDateTime>());
         set(m_level, 0.0);
     }
-    if (!complete && QFileInfo::exists(actualLocation) && VoiceMemoFiles::readDuration(actualLocation) <= 0) {
+    if (!complete && QFileInfo::exists(actualLocation) && !VoiceMemoFiles::isIndexed(actualLocation)) {
         // Without its index nothing plays it: no memo of it, and nothing hidden left behind.
         DebugLogger::log(QStringLiteral("[VoiceMemo] the recording of %1 failed and cannot be played; removed")
                              .arg(start.toString(Qt::ISODate)));

@@ -142,7 +142,7 @@ TEST_F(VoiceMemoProgramX11Test, quitting_while_the_sound_server_is_paused_ends_a
     EXPECT_TRUE(ended) << "quitting waited on the sound server";
     // A memo only where the end still got through before the server stopped.
     for (const QString& name : memos())
-        EXPECT_GT(VoiceMemoFiles::readDuration(memosFolder() + '/' + name), 0) << name.toStdString();
+        EXPECT_TRUE(VoiceMemoFiles::isIndexed(memosFolder() + '/' + name)) << name.toStdString();
 }
 
 TEST_F(VoiceMemoProgramX11Test, the_panel_records_a_memo_lists_it_plays_it_and_moves_it_to_the_trash) {

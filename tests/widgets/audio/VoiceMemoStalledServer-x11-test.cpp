@@ -95,17 +95,23 @@ TEST_F(VoiceMemoFailingServerX11Test,
     const QStringList memos = QDir(m_model->memosFolder()).entryList({"Memo *.m4a"}, QDir::Files);
     EXPECT_EQ(files, memos) << files.join(' ').toStdString();
     for (const QString& memo : memos)
-        EXPECT_GT(VoiceMemoFiles::readDuration(m_model->memosFolder() + '/' + memo), 0) << memo.toStdString();
+        EXPECT_TRUE(VoiceMemoFiles::isIndexed(m_model->memosFolder() + '/' + memo)) << memo.toStdString();
     EXPECT_EQ(m_model->failed(), memos.isEmpty());
 }
 
-TEST_F(VoiceMemoFailingServerX11Test, an_input_that_goes_away_fails_the_recording_and_keeps_no_broken_memo) {
+TEST_F(VoiceMemoFailingServerX11Test, an_input_that_goes_away_ends_the_recording_and_keeps_no_broken_memo) {
     m_model->toggleRecording();
     ASSERT_TRUE(test::waitUntil([&] { return m_model->elapsed() >= 0.5; }, 10s));
     m_server.pactl({"unload-module", "module-null-sink"});
     EXPECT_TRUE(test::waitUntil([&] { return !m_model->isRecording(); }, 20s)) << "it ended by itself";
-    EXPECT_TRUE(m_model->failed());
-    EXPECT_TRUE(filesIn(m_model->memosFolder()).isEmpty()) << filesIn(m_model->memosFolder()).join(' ').toStdString();
+    // The muxer may still have written its index as the input went: a memo that plays, or a failure and no file;
+    // never one that would not play, nor anything hidden.
+    const QStringList files = filesIn(m_model->memosFolder());
+    const QStringList memos = QDir(m_model->memosFolder()).entryList({"Memo *.m4a"}, QDir::Files);
+    EXPECT_EQ(files, memos) << files.join(' ').toStdString();
+    for (const QString& memo : memos)
+        EXPECT_TRUE(VoiceMemoFiles::isIndexed(m_model->memosFolder() + '/' + memo)) << memo.toStdString();
+    EXPECT_EQ(m_model->failed(), memos.isEmpty());
 }
 
 // A sound server that is missing, or that takes the connection and never answers it.
