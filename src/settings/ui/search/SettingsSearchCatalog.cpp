@@ -55,39 +55,12 @@ QStringList& storedWidgetTerms() {
     return terms;
 }
 
-// Pages that show no controls yet, the rows that one of them already shows, and the rows of the other pages whose
-// controls are still to come. Each page or control that gets built leaves these lists.
+// Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
+// control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
-    Page::appsAndProfiles, Page::stacks,      Page::fileTray, Page::windowPreviews, Page::interactions,
-    Page::windowSwitcher,  Page::sharedStyle, Page::trash,
+    Page::appsAndProfiles, Page::stacks,         Page::fileTray,    Page::windowPreviews,
+    Page::windowSwitcher,  Page::sharedStyle,    Page::trash,
 };
-
-const QSet<QString>& rowsBuiltOnEmptyPages() {
-    static const QSet<QString> ids{
-        QStringLiteral("interactions.minimizeIntoDock"),
-        // The Interactions page's Hover and Click Behavior sections and the application's File Manager section.
-        QStringLiteral("interactions.hoverToActivate"), QStringLiteral("interactions.hoverActivateApps"),
-        QStringLiteral("interactions.hoverActivateFolders"), QStringLiteral("interactions.hoverActivateTrash"),
-        QStringLiteral("interactions.hoverActivateWidgets"), QStringLiteral("interactions.hoverDelay"),
-        QStringLiteral("interactions.instantHoverWhenPanelOpen"), QStringLiteral("interactions.clickActiveApp"),
-        QStringLiteral("interactions.singleWindowFallback"), QStringLiteral("interactions.middleClickAction"),
-        QStringLiteral("interactions.confirmDockItemRemoval"), QStringLiteral("interactions.fileManager"),
-        // Its Menu Commands and Window Actions sections.
-        QStringLiteral("interactions.showCommandMenuTitles"), QStringLiteral("interactions.showCommandShortcuts"),
-        QStringLiteral("interactions.showNativeDockMenuItems"), QStringLiteral("interactions.quitAfterLastWindowCloses"),
-        QStringLiteral("interactions.quitAfterLastWindowClosesScope"),
-        QStringLiteral("interactions.quitAfterLastWindowClosesApps"),
-        // Its Icon Gestures and Gestures sections.
-        QStringLiteral("interactions.iconGestures"), QStringLiteral("interactions.gesturePinchIn"),
-        QStringLiteral("interactions.gesturePinchOut"), QStringLiteral("interactions.gestureSwipeToward"),
-        QStringLiteral("interactions.animationSpeed"), QStringLiteral("interactions.hapticFeedback"),
-        QStringLiteral("interactions.hoverHaptics"), QStringLiteral("interactions.bounceAnimation"),
-        QStringLiteral("interactions.tooltips"), QStringLiteral("interactions.externalDropBehavior"),
-        QStringLiteral("interactions.longPressDelay"), QStringLiteral("interactions.scrollSensitivity"),
-        QStringLiteral("interactions.panelAnimationStyle"), QStringLiteral("interactions.panelAnimationSpeed"),
-        QStringLiteral("interactions.panelDismissDelay")};
-    return ids;
-}
 
 const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
@@ -534,7 +507,6 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::items() {
 }
 
 bool SettingsSearchCatalog::hasControl(const tunewell::SettingsSearchItem& item) {
-    if (rowsBuiltOnEmptyPages().contains(item.id)) return true;
     if (rowsStillMissing().contains(item.id)) return false;
     return std::find(std::begin(pagesStillEmpty), std::end(pagesStillEmpty), item.tab) == std::end(pagesStillEmpty);
 }
