@@ -565,33 +565,29 @@ void PulseAudioModel::storeDevice(Device device) {
     changeModel([&] { m_devices[id] = std::move(device); });
 }
 
+template <typename Info>
+PulseAudioModel::Device PulseAudioModel::deviceOf(const Info& info, bool isInput) {
+    Device device;
+    device.index = info.index;
+    device.isInput = isInput;
+    device.name = QString::fromUtf8(info.name ? info.name : "");
+    device.description = QString::fromUtf8(info.description ? info.description : "");
+    device.transport = pulseTransportCode(propertyText(info.proplist, PA_PROP_DEVICE_BUS),
+                                          propertyText(info.proplist, PA_PROP_DEVICE_FORM_FACTOR));
+    device.volume = info.volume;
+    device.muted = info.mute != 0;
+    return device;
+}
+
 void PulseAudioModel::onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self) {
     if (eol != 0 || !info) return;
-    Device device;
-    device.index = info->index;
-    device.isInput = false;
-    device.name = QString::fromUtf8(info->name ? info->name : "");
-    device.description = QString::fromUtf8(info->description ? info->description : "");
-    device.transport = pulseTransportCode(propertyText(info->proplist, PA_PROP_DEVICE_BUS),
-                                          propertyText(info->proplist, PA_PROP_DEVICE_FORM_FACTOR));
-    device.volume = info->volume;
-    device.muted = info->mute != 0;
-    from(self).storeDevice(std::move(device));
+    from(self).storeDevice(deviceOf(*info, false));
 }
 
 void PulseAudioModel::onSourceInfo(pa_context*, const pa_source_info* info, int eol, void* self) {
     if (eol != 0 || !info) return;
     if (info->monitor_of_sink != PA_INVALID_INDEX) return; // what a sink plays, not an input
-    Device device;
-    device.index = info->index;
-    device.isInput = true;
-    device.name = QString::fromUtf8(info->name ? info->name : "");
-    device.description = QString::fromUtf8(info->description ? info->description : "");
-    device.transport = pulseTransportCode(propertyText(info->proplist, PA_PROP_DEVICE_BUS),
-                                          propertyText(info->proplist, PA_PROP_DEVICE_FORM_FACTOR));
-    device.volume = info->volume;
-    device.muted = info->mute != 0;
-    from(self).storeDevice(std::move(device));
+    from(self).storeDevice(deviceOf(*info, true));
 }
 
 void PulseAudioModel::onSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self) {

@@ -93,6 +93,9 @@ private:
     static void onContextState(pa_context* context, void* self);
     static void onSubscription(pa_context* context, pa_subscription_event_type_t eventType, std::uint32_t index,
                                void* self);
+    // A sink's or a source's facts, which the server gives in two structs of the same shape.
+    template <typename Info>
+    static Device deviceOf(const Info& info, bool isInput);
     static void onSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* self);
     static void onSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* self);
     static void onSinkInputInfo(pa_context* context, const pa_sink_input_info* info, int eol, void* self);
