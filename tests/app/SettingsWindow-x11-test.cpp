@@ -116,6 +116,13 @@ protected:
 
     // "Settings..." of the status item's menu, as a user picks it: a click on the item, then the first entry.
     void chooseSettingsFromTheTray() { chooseFromTheTray(1); }
+    // "Settings..." from the tray, then the window it opens, once it is active.
+    void openTheWindowFromTheTray(std::optional<WindowGeometry>& window) {
+        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+        window = theSettingsWindow();
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(settingsWindowIsActive(window->window));
+    }
     // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
     void chooseFromTheTray(int position) {
         std::optional<TrayIcon> icon;
@@ -236,10 +243,8 @@ protected:
     // row may come to rest at the page's foot, and the dock's shaped bar lies lower), `row` the lit band in it.
     void openSettingsAndLightTheRowOf(const QString& query, QRect& inside, QRect& row,
                                       quint32* settingsWindow = nullptr) {
-        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-        const std::optional<WindowGeometry> window = theSettingsWindow();
-        ASSERT_TRUE(window.has_value());
-        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        std::optional<WindowGeometry> window;
+        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
         if (settingsWindow) *settingsWindow = window->window;
         const std::optional<QRect> area = clientAreaOf(session(), window->window);
         ASSERT_TRUE(area.has_value());
@@ -250,10 +255,8 @@ protected:
     // above the dock.
     void openFromTheTray(QRect& inside) {
         ASSERT_NO_FATAL_FAILURE(launch());
-        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-        const std::optional<WindowGeometry> window = theSettingsWindow();
-        ASSERT_TRUE(window.has_value());
-        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        std::optional<WindowGeometry> window;
+        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
         const std::optional<QRect> area = insideAboveTheDock(window->window);
         ASSERT_TRUE(area.has_value());
         inside = *area;
@@ -529,10 +532,8 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
                 if ((dock.pixel(x, y) & 0xffffff) != 0) return true;
         return false;
     };
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    std::optional<WindowGeometry> window;
+    ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
     const std::optional<QRect> inside = insideAboveTheDock(window->window);
     ASSERT_TRUE(inside.has_value());
     const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
@@ -584,10 +585,8 @@ TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_us
         terminal.process->waitForFinished(5000);
     });
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-    const std::optional<WindowGeometry> window = theSettingsWindow();
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(settingsWindowIsActive(window->window));
+    std::optional<WindowGeometry> window;
+    ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
     const std::optional<QRect> inside = insideAboveTheDock(window->window);
     ASSERT_TRUE(inside.has_value());
     const auto shot = [&] { return grabFramebuffer(session()).copy(*inside); };
@@ -828,10 +827,8 @@ protected:
     // Opens the window from the status item and lights the row of the search's one hit; `inside` is the window's
     // inside above the dock, `row` the lit row in it.
     void lightAppearanceRow(const QString& query, QRect& inside, QRect& row) {
-        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
-        const std::optional<WindowGeometry> window = theSettingsWindow();
-        ASSERT_TRUE(window.has_value());
-        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        std::optional<WindowGeometry> window;
+        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
         const std::optional<QRect> area = insideAboveTheDock(window->window);
         ASSERT_TRUE(area.has_value());
         inside = *area;
