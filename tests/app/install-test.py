@@ -1,21 +1,43 @@
 #!/usr/bin/env python3
-"""Installs the build into a temporary prefix (with a space and a quote in its name) and checks what a
-user gets: both programs side by side and a desktop entry whose Exec starts the installed quayline."""
+"""Installs the build into a temporary prefix (with a space, a quote, a dollar and a percent sign in its
+name) and checks what a user gets: both programs side by side and a desktop entry whose Exec starts the
+installed quayline."""
 import os
 import subprocess
 import sys
 import tempfile
 
 
+def unescape_string_value(value):
+    # Every string value's escapes come off first: \s \n \t \r \\.
+    out, i = [], 0
+    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value) and value[i + 1] in escapes:
+            out.append(escapes[value[i + 1]])
+            i += 2
+            continue
+        out.append(value[i])
+        i += 1
+    return "".join(out)
+
+
 def desktop_exec_program(value):
-    # The desktop entry's quoting: a quoted argument where \\ \" \$ \` stand for the character.
+    # Then Exec's own quoting: a quoted argument where \\ \" \$ \` stand for the character, and %% for %.
+    value = unescape_string_value(value)
     if not value.startswith('"'):
-        return value.split(" ")[0]
+        return value.split(" ")[0].replace("%%", "%")
     out, i = [], 1
     while i < len(value):
         c = value[i]
         if c == "\\" and i + 1 < len(value) and value[i + 1] in '\\"$`':
             out.append(value[i + 1])
+            i += 2
+            continue
+        if c == "%":
+            if value[i + 1:i + 2] != "%":
+                raise ValueError("a field code inside the program's path")
+            out.append("%")
             i += 2
             continue
         if c == '"':
@@ -28,7 +50,7 @@ def desktop_exec_program(value):
 def main():
     build_dir = sys.argv[1]
     with tempfile.TemporaryDirectory() as tmp:
-        prefix = os.path.join(tmp, 'my "dock" $HOME')
+        prefix = os.path.join(tmp, 'my "dock" $HOME 100%')
         subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True,
                        stdout=subprocess.DEVNULL)
         bindir = os.path.join(prefix, "bin")
@@ -42,6 +64,8 @@ def main():
         fields = dict(line.split("=", 1) for line in lines[1:] if "=" in line)
         assert fields["Type"] == "Application"
         assert fields["Name"] == "Quayline Pro"
+        validate = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        assert validate.returncode == 0, validate.stdout + validate.stderr
         program = desktop_exec_program(fields["Exec"])
         assert program == os.path.join(bindir, "quayline"), program
     print("installed both programs and the desktop entry")
