@@ -3,6 +3,7 @@
 #include "model/DockProfileManager.h"
 #include "model/WidgetStackKeys.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/WidgetKeys.h"
 #include "settings/ui/WidgetStackInstanceOptions.h"
 #include "settings/ui/pages/ClockWidgetOptions.h"
 #include "settings/ui/pages/NowPlayingWidgetOptions.h"
@@ -12,6 +13,7 @@
 #include "settings/ui/pages/WidgetContentScaleSlider.h"
 #include "settings/ui/pages/WidgetsSettingsSection.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
@@ -178,6 +180,15 @@ TEST_F(WidgetsSettingsSectionTest, an_edit_in_the_editor_is_stored_in_the_librar
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->widgetInstances.at(0).builtInSettings, BuiltInWidgetSettings(ClockSettings{.showDate = true}));
     EXPECT_TRUE(page.editor()->options()->clockOptions()->dateFormatRow().isEnabled());
+}
+
+TEST_F(WidgetsSettingsSectionTest, show_widgets_writes_its_setting_and_follows_it) {
+    WidgetsSettingsSection page({}, &profiles);
+    EXPECT_TRUE(page.showWidgets().isChecked());
+    page.showWidgets().click();
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::showWidgets()));
+    SettingsStore::write(SettingsKeys::showWidgets(), true);
+    EXPECT_TRUE(test::waitUntil([&] { return page.showWidgets().isChecked(); }));
 }
 
 // The Trash page edits the "trash" widget of the Trash stack.
