@@ -19,9 +19,7 @@ namespace quayline {
 
 namespace {
 
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
+using generalSettingsRows::text;
 
 const QString trashStackId = QStringLiteral("default-trash");
 const QString trialPrefix = QStringLiteral("trial-");
