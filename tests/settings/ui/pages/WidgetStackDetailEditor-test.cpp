@@ -19,7 +19,9 @@
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 #include "widgets/calendar/CalendarWidgetOptions.h"
+#include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/BuiltInWidgetStyleOptions.h"
 
 #include <QCoreApplication>
 
@@ -114,6 +116,22 @@ TEST_F(WidgetStackDetailEditorTest, a_pane_change_replaces_the_selected_widget_a
     EXPECT_NEAR(updates.back().widgetInstances[2].contentScale, 1.2, 1e-9);
     expected.widgetInstances[2].contentScale = updates.back().widgetInstances[2].contentScale;
     EXPECT_EQ(updates.back(), expected);
+}
+
+TEST_F(WidgetStackDetailEditorTest, a_clock_style_chosen_above_the_pane_takes_the_analog_face_away) {
+    const FlipClockWidget flip;
+    BuiltInWidgetRegistry styled;
+    styled.registerVariants(QStringLiteral("clock"), {&flip});
+    WidgetStackDetailEditor view(
+        stackOf({widget("w1", "clock")}), [this](const WidgetStackConfig& changed) { updates.push_back(changed); },
+        {.registry = &styled, .marketplace = nullptr, .optionEditors = {}, .locations = nullptr});
+    ClockWidgetOptions* clock = view.options()->clockOptions();
+    ASSERT_NE(view.options()->styleOptions()->picker(), nullptr);
+    EXPECT_FALSE(clock->showAnalogFace().isHidden());
+    view.options()->styleOptions()->picker()->choose(flip.id());
+    EXPECT_TRUE(clock->showAnalogFace().isHidden());
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates.back().widgetInstances[0].options.at(QStringLiteral("variant")).stringValue(), flip.id());
 }
 
 TEST_F(WidgetStackDetailEditorTest, the_selection_follows_the_stack_handed_back) {
