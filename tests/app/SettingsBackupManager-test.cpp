@@ -338,6 +338,10 @@ struct FailureCase {
     bool safetyBackupWritten;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The manager over a simulated preferences domain whose saves can be made to fail; the system Dock hidden.
 class FailedBackupOperation : public ::testing::TestWithParam<FailureCase> {
 protected:
