@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -1003,6 +1004,99 @@ TEST_F(SettingsWindowRun, activate_on_hover_switched_on_opens_a_running_apps_pre
         return false;
     };
     EXPECT_TRUE(waitUntil(previewShown, helperStartTimeout)) << "no preview opened under the resting pointer";
+}
+
+// The lines of text in `image`: runs of rows with ink (pixels far from the image's most common grey), apart by at
+// least one row without.
+int textLines(const QImage& image) {
+    QHash<int, int> greys;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++greys[qGray(image.pixel(x, y))];
+    int background = 0;
+    for (auto it = greys.cbegin(); it != greys.cend(); ++it)
+        if (it.value() > greys.value(background)) background = it.key();
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < image.width(); ++x)
+            ink += std::abs(qGray(image.pixel(x, y)) - background) > 70;
+        if (ink >= 2 && !inLine) ++lines;
+        inLine = ink >= 2;
+    }
+    return lines;
+}
+
+// The centres of the kit's switches in `shot` below `row` (a card's lit band), top to bottom: each switch's white
+// knob lies in the 32 points left of the card's trailing padding, a run of pure white about 15 pixels wide and high
+// (a pop-up's face there is wider).
+QList<QPoint> switchesBelow(const QImage& shot, const QRect& row) {
+    const int left = row.right() - 42, right = row.right() - 10;
+    QList<QPoint> found;
+    int runStart = -1;
+    for (int y = row.bottom() + 1; y < shot.height(); ++y) {
+        int white = 0;
+        for (int x = left; x <= right; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            white += qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250;
+        }
+        const bool knobRow = white >= 3 && white <= 17;
+        if (knobRow && runStart < 0) runStart = y;
+        if (!knobRow && runStart >= 0) {
+            if (y - runStart >= 8 && y - runStart <= 18) found << QPoint((left + right) / 2, (runStart + y) / 2);
+            runStart = -1;
+        }
+    }
+    return found;
+}
+
+// The Stacks page, found by search: its editor shows the dock's clock stack with the clock's pane, and "Show Date"
+// clicked where a user sees it stores the clock's setting in its stack and adds a line with the date to the tile.
+TEST_F(SettingsWindowRun, show_date_in_the_stack_editors_clock_pane_adds_the_date_to_the_docks_clock_tile) {
+    ASSERT_TRUE(writePreferences(
+        configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, "
+                                     "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": "
+                                     "\"single\", \"widgetInstances\": [{\"id\": \"c1\", \"typeId\": \"clock\", "
+                                     "\"contentScale\": 1.0}]}']}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The clock stack is the bar's first tile, a square at its leading end; its text inside the card's rounding.
+    const auto clockLines = [&] {
+        const QImage atRest = dockAtRest();
+        const QRect pill = pillOf(atRest);
+        return textLines(
+            atRest.copy(QRect(pill.left(), pill.top(), pill.height(), pill.height()).adjusted(6, 6, -6, -6)));
+    };
+    const int before = clockLines();
+    ASSERT_GE(before, 1) << "the tile shows no time";
+
+    QRect inside;
+    QRect row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row, &settingsWindow));
+    // Under the stack's row: the widget's row, its style, then the clock's switches: "24-Hour Format", "Show Date".
+    QList<QPoint> switches;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            switches = switchesBelow(grabFramebuffer(session()).copy(inside), row);
+            return switches.size() >= 2;
+        },
+        helperStartTimeout))
+        << "the clock's switches do not show";
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + switches[1]));
+    static const QRegularExpression showDate(QStringLiteral(R"re("showDate"\s*:\s*true)re"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(showDate); },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
+
+    // With the window closed the dock stands alone again (no settings gear, nothing behind it).
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    int after = 0;
+    EXPECT_TRUE(waitUntil([&] { return (after = clockLines()) == before + 1; }, helperStartTimeout))
+        << "lines of text on the tile: " << before << " before, " << after << " after";
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "settings/ui/WidgetStackInstanceOptions.h"
 
+#include "settings/ui/pages/ClockWidgetOptions.h"
+#include "settings/ui/pages/NowPlayingWidgetOptions.h"
+#include "settings/ui/pages/ShowDesktopWidgetOptions.h"
+#include "settings/ui/pages/TrashWidgetOptions.h"
 #include "widgets/calendar/CalendarWidgetOptions.h"
 #include "widgets/framework/BuiltInWidgetOptionsView.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -14,7 +18,8 @@ namespace quayline {
 WidgetStackInstanceOptions::WidgetStackInstanceOptions(WidgetBinding<WidgetInstance> instance,
                                                        const BuiltInWidgetRegistry& registry,
                                                        WidgetMarketplace* marketplace,
-                                                       BuiltInWidgetOptionEditorServices services, QWidget* parent)
+                                                       BuiltInWidgetOptionEditorServices services,
+                                                       const platform::FileLocations* locations, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -30,9 +35,30 @@ WidgetStackInstanceOptions::WidgetStackInstanceOptions(WidgetBinding<WidgetInsta
         column->addWidget(m_moduleOptions);
         return;
     }
-    m_styleOptions = new BuiltInWidgetStyleOptions(typeId, std::move(instance), registry, std::move(services));
+    // The clock's analog face row comes and goes with the style chosen above it.
+    WidgetBinding<WidgetInstance> style = instance;
+    style.set = [this, set = instance.set](const WidgetInstance& changed) {
+        if (set) set(changed);
+        if (m_clockOptions) m_clockOptions->refresh();
+    };
+    m_styleOptions = new BuiltInWidgetStyleOptions(typeId, std::move(style), registry, std::move(services));
     column->addWidget(m_styleOptions);
-    if (choosesCalendarApp(typeId)) {
+    if (typeId == QLatin1String("clock")) {
+        m_clockOptions = new ClockWidgetOptions(std::move(instance), registry);
+        column->addWidget(m_clockOptions);
+    } else if (typeId == QLatin1String("nowPlaying")) {
+        m_nowPlayingOptions = new NowPlayingWidgetOptions(std::move(instance));
+        column->addWidget(m_nowPlayingOptions);
+    } else if (typeId == QLatin1String("showDesktop")) {
+        m_showDesktopOptions = new ShowDesktopWidgetOptions(std::move(instance));
+        column->addWidget(m_showDesktopOptions);
+    } else if (typeId == QLatin1String("trash")) {
+        m_trashOptions = new TrashWidgetOptions(std::move(instance), locations);
+        column->addWidget(m_trashOptions);
+    } else if (typeId == QLatin1String("weather")) {
+        // WEATHER PANE: WeatherWidgetOptions (the instance binding, an empty search text, no results, no search
+        // running) goes here once it is built; until then the weather tile has its style picker only.
+    } else if (choosesCalendarApp(typeId)) {
         m_calendarApp = new CalendarWidgetOptions;
         column->addWidget(m_calendarApp);
     }
@@ -45,6 +71,10 @@ bool WidgetStackInstanceOptions::choosesCalendarApp(const QString& typeId) {
 void WidgetStackInstanceOptions::refresh() {
     if (m_moduleOptions) m_moduleOptions->refresh();
     if (m_styleOptions) m_styleOptions->refresh();
+    if (m_clockOptions) m_clockOptions->refresh();
+    if (m_nowPlayingOptions) m_nowPlayingOptions->refresh();
+    if (m_showDesktopOptions) m_showDesktopOptions->refresh();
+    if (m_trashOptions) m_trashOptions->refresh();
 }
 
 } // namespace quayline

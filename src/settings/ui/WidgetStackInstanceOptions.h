@@ -6,25 +6,35 @@
 
 #include <QWidget>
 
+namespace platform {
+class FileLocations;
+}
+
 namespace quayline {
 
 class BuiltInWidgetOptionsView;
 class BuiltInWidgetRegistry;
 class BuiltInWidgetStyleOptions;
 class CalendarWidgetOptions;
+class ClockWidgetOptions;
 class MarketplaceWidgetOptionsView;
+class NowPlayingWidgetOptions;
+class ShowDesktopWidgetOptions;
+class TrashWidgetOptions;
 class WidgetMarketplace;
 
 // The options the stack editor shows for one placed widget: a loaded marketplace widget's own settings; a
 // registered module's declared options (with "No additional options" when it has none); or, for a built-in
-// tile, its style picker and its own rows, such as the calendar application of the calendar and agenda tiles.
+// tile, its style picker and its own pane, chosen by its type: the clock's, now playing's, show desktop's and
+// the Trash's panes, the calendar application of the calendar and agenda tiles.
 class WidgetStackInstanceOptions : public QWidget {
     Q_OBJECT
 public:
-    // The registry and the marketplace (none: no marketplace widgets) must outlive the view.
+    // The registry, the marketplace (none: no marketplace widgets) and the file locations (none: the Trash's
+    // pictures are neither chosen nor deleted) must outlive the view.
     WidgetStackInstanceOptions(WidgetBinding<WidgetInstance> instance, const BuiltInWidgetRegistry& registry,
                                WidgetMarketplace* marketplace, BuiltInWidgetOptionEditorServices services = {},
-                               QWidget* parent = nullptr);
+                               const platform::FileLocations* locations = nullptr, QWidget* parent = nullptr);
 
     // Whether a built-in tile of this type has a "Calendar App" row.
     static bool choosesCalendarApp(const QString& typeId);
@@ -37,12 +47,21 @@ public:
     BuiltInWidgetOptionsView* moduleOptions() const { return m_moduleOptions; }
     BuiltInWidgetStyleOptions* styleOptions() const { return m_styleOptions; }
     CalendarWidgetOptions* calendarApp() const { return m_calendarApp; }
+    // The built-in tile's own pane, at most one, below its style picker.
+    ClockWidgetOptions* clockOptions() const { return m_clockOptions; }
+    NowPlayingWidgetOptions* nowPlayingOptions() const { return m_nowPlayingOptions; }
+    ShowDesktopWidgetOptions* showDesktopOptions() const { return m_showDesktopOptions; }
+    TrashWidgetOptions* trashOptions() const { return m_trashOptions; }
 
 private:
     MarketplaceWidgetOptionsView* m_marketplaceOptions = nullptr;
     BuiltInWidgetOptionsView* m_moduleOptions = nullptr;
     BuiltInWidgetStyleOptions* m_styleOptions = nullptr;
     CalendarWidgetOptions* m_calendarApp = nullptr;
+    ClockWidgetOptions* m_clockOptions = nullptr;
+    NowPlayingWidgetOptions* m_nowPlayingOptions = nullptr;
+    ShowDesktopWidgetOptions* m_showDesktopOptions = nullptr;
+    TrashWidgetOptions* m_trashOptions = nullptr;
 };
 
 } // namespace quayline

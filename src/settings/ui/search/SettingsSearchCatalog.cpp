@@ -58,8 +58,7 @@ QStringList& storedWidgetTerms() {
 // Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
 // control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
-    Page::appsAndProfiles, Page::stacks,         Page::fileTray,    Page::windowPreviews,
-    Page::windowSwitcher,  Page::sharedStyle,    Page::trash,
+    Page::appsAndProfiles, Page::fileTray, Page::windowPreviews, Page::windowSwitcher, Page::sharedStyle,
 };
 
 const QSet<QString>& rowsStillMissing() {
@@ -68,6 +67,15 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("controlCenter.quickActionsPanelVisibility"),
         QStringLiteral("controlCenter.quickActionsName"),
         QStringLiteral("controlCenter.quickActionsConfirmation"),
+        // The Stacks page's switch and the quick-action widget's pane in the stack editor.
+        QStringLiteral("widgets.showWidgets"),
+        QStringLiteral("widgets.quickActionsCompact"),
+        QStringLiteral("widgets.quickActionsBackgrounds"),
+        QStringLiteral("widgets.quickActionsSpacing"),
+        // The Trash page's click and emptying switches.
+        QStringLiteral("widgets.confirmEmptyTrash"),
+        QStringLiteral("widgets.openUnifiedTrash"),
+        QStringLiteral("widgets.trashClickShowsMenu"),
         // The About page's backup section.
         QStringLiteral("about.backup"),
         QStringLiteral("about.automaticBackups"),

@@ -15,6 +15,8 @@
 #include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/pages/SetupSettingsPage.h"
+#include "settings/ui/pages/TrashSettingsSection.h"
+#include "settings/ui/pages/WidgetsSettingsSection.h"
 #include "settings/ui/search/SettingsNewBadgeService.h"
 #include "settings/ui/search/SettingsSearchCatalog.h"
 #include "settings/ui/window/SettingsNavigationState.h"
@@ -207,6 +209,13 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
                  },
              .permissions = services.platform ? &services.platform->permissions() : nullptr,
              .cloneNativeDock = services.cloneNativeDock});
+    case 1:
+        return scrollable(new WidgetsSettingsSection(
+            {.marketplace = services.marketplace,
+             .optionEditors = {},
+             .locations = services.platform ? &services.platform->fileLocations() : nullptr}));
+    case 16:
+        return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
     case RerideSettingsPage::pageID:
         if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
         break;

@@ -610,6 +610,10 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
                searchTargetsOf(shortcuts) + searchTargetsOf(about) + searchTargetsOfAppearanceStates() +
                searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
                searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
+    // The Stacks and Trash pages as the window builds them, over the library of the features' profiles.
+    for (const qint64 page : {Page::stacks, Page::trash})
+        targets += searchTargetsOf(*std::unique_ptr<QWidget>(
+            SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
     ASSERT_GE(targets.size(), 25);
     const QSet<QString> targetSet(targets.begin(), targets.end());
     for (const QString& id : targetSet)
@@ -617,7 +621,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     for (const Item& item : catalog())
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
-            item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance)
+            item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance ||
+            item.tab == Page::stacks || item.tab == Page::trash)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
     // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
     // exactly those of its anchors that the catalog names.
@@ -668,6 +673,9 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     GeneralSettingsPage general(desktop.platform(), nullptr);
     AppearanceSettingsPage appearance;
     SetupSettingsPage setup({});
+    const std::unique_ptr<QWidget> stacks(
+        SettingsView::makePage(Page::stacks, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> trash(SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::placementAndHiding, &general},
                                                  {Page::appearance, &appearance},
@@ -675,7 +683,9 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
                                                  {Page::shortcuts, &shortcuts},
                                                  {Page::reride, &reride},
                                                  {Page::about, &about},
-                                                 {Page::setup, &setup}};
+                                                 {Page::setup, &setup},
+                                                 {Page::stacks, stacks.get()},
+                                                 {Page::trash, trash.get()}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         // The window names its scroll target on the page's container, as here.
@@ -718,7 +728,8 @@ TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("general.launchOnLogin"))));
     EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
-    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
+    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.confirmEmptyTrash"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("controlCenter.overview"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("widgets.marketplace"))));
