@@ -2,6 +2,7 @@
 // window's page size and shown, then deleted. Time per page, one row per page; each should stay within 50 ms.
 
 #include "OffscreenBenchmarks.h"
+#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -19,11 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 using namespace quayline;
 
-void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
+void BM_SettingsPageBuild(benchmark::State& state, qint64 page, bool withProfiles = false) {
     test::TemporarySettingsStore store;
     // A returning user's: the Setup page opens no sheet of its own.
     SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
@@ -33,6 +36,12 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
                                     .displays = &desktop.platform().displays(),
                                     .frontProcess = &desktop.platform().frontProcess()});
     const SettingsWindowServices services{.platform = &desktop.platform()};
+    // The widget pages edit the profile manager's stack library: a new user's four stacks.
+    std::unique_ptr<DockProfileManager> profiles;
+    if (withProfiles) {
+        profiles = std::make_unique<DockProfileManager>(desktop.platform());
+        DockProfileManager::setShared(profiles.get());
+    }
     for (auto _ : state) {
         QWidget* built = SettingsView::makePage(page, nullptr, services);
         built->resize(760, 560);
@@ -42,6 +51,7 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
         delete built;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    if (profiles) DockProfileManager::setShared(nullptr);
     tunewell::SettingsKit::uninstall();
 }
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, placementAndHiding, qint64(GeneralSettingsPage::pageID))
@@ -51,6 +61,8 @@ BENCHMARK_CAPTURE(BM_SettingsPageBuild, appearance, qint64(AppearanceSettingsPag
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, setup, qint64(SetupSettingsPage::pageID))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, interactions, qint64(InteractionsSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacks, qint64(1), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, trash, qint64(16), true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1099,6 +1099,52 @@ TEST_F(SettingsWindowRun, show_date_in_the_stack_editors_clock_pane_adds_the_dat
         << "lines of text on the tile: " << before << " before, " << after << " after";
 }
 
+// The strongly coloured pixels of `image` (the Trash's green bin stands out on the grey dock).
+int colourfulPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.hsvSaturationF() > 0.4 && pixel.valueF() > 0.25;
+        }
+    return count;
+}
+
+// The Trash page's Content Scale, found by search and moved down from the keyboard: the Trash stack stores the
+// smaller scale and the Trash tile at the dock's end draws its bin smaller.
+TEST_F(SettingsWindowRun, the_trash_pages_content_scale_shrinks_the_docks_trash_tile) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The Trash is the bar's last tile, a square at its trailing end.
+    const auto trashColour = [&] {
+        const QImage atRest = dockAtRest();
+        const QRect pill = pillOf(atRest);
+        return colourfulPixels(atRest.copy(QRect(pill.right() - pill.height(), pill.top(), pill.height(), pill.height())));
+    };
+    const int before = trashColour();
+    ASSERT_GT(before, 100) << "no Trash tile";
+
+    QRect inside;
+    QRect row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("trash size"), inside, row, &settingsWindow));
+    // The slider runs along the card's lower edge: a click on its track takes the keys, Home moves it to 0.5.
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.center().x(), row.bottom() - 14)));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Home")}));
+    static const QRegularExpression halfScale(QStringLiteral(R"re("contentScale"\s*:\s*0\.5\b)re"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(halfScale); },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    int after = before;
+    // Half the size in each direction: about a quarter of the bin's pixels.
+    EXPECT_TRUE(waitUntil([&] { return (after = trashColour()) < before / 2; }, helperStartTimeout))
+        << "the bin's coloured pixels: " << before << " before, " << after << " after";
+}
+
 // The rows of `shot` below `from` where a run of pure white 140 to 165 pixels wide lies: the weather pane's
 // 160-point search field (the pop-ups are narrower); the bounding rectangle of the first, empty when none.
 QRect searchFieldBelow(const QImage& shot, int from) {

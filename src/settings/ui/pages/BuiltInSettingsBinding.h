@@ -2,6 +2,8 @@
 
 #include "model/BuiltInWidgetSettings.h"
 #include "model/WidgetInstance.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
+#include "tunewell/SettingsToggle.h"
 #include "widgets/framework/WidgetBinding.h"
 
 #include <QGraphicsOpacityEffect>
@@ -46,6 +48,19 @@ private:
     WidgetBinding<WidgetInstance> m_instance;
     std::function<Settings()> m_writeDefaults;
 };
+
+// A switch over one flag of the case; after each change the pane reads the instance again.
+template <class Settings, class Pane>
+tunewell::SettingsToggle* builtInSettingsToggle(Pane* pane, BuiltInSettingsBinding<Settings>& settings,
+                                                const char* title, const char* description, bool Settings::*field) {
+    auto* toggle = new tunewell::SettingsToggle(generalSettingsRows::controlTitle(title),
+                                                generalSettingsRows::description(description));
+    QObject::connect(toggle, &tunewell::SettingsToggle::toggled, pane, [pane, &settings, field](bool on) {
+        settings.update([&](Settings& changed) { changed.*field = on; });
+        pane->refresh();
+    });
+    return toggle;
+}
 
 // Draws a row whose condition does not hold at half opacity and takes its input away.
 inline void dimUnless(QWidget* row, bool enabled) {

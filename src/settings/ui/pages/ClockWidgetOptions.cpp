@@ -1,5 +1,6 @@
 #include "settings/ui/pages/ClockWidgetOptions.h"
 
+#include "settings/ui/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -20,9 +21,7 @@ namespace {
 
 constexpr int pickerWidth = 200;
 
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
+using generalSettingsRows::text;
 
 QComboBox* hiddenLabelPicker() {
     auto* picker = new QComboBox;
@@ -48,12 +47,7 @@ ClockWidgetOptions::ClockWidgetOptions(WidgetBinding<WidgetInstance> instance, c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto toggle = [&](const char* title, const char* description, bool ClockSettings::*field) {
-        auto* row = new tunewell::SettingsToggle(text(title, "Settings control title"),
-                                                 text(description, "Settings control description"));
-        connect(row, &tunewell::SettingsToggle::toggled, this, [this, field](bool on) {
-            m_settings.update([&](ClockSettings& settings) { settings.*field = on; });
-            refresh();
-        });
+        auto* row = builtInSettingsToggle(this, m_settings, title, description, field);
         column->addWidget(row);
         return row;
     };

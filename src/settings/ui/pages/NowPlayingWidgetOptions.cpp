@@ -1,6 +1,7 @@
 #include "settings/ui/pages/NowPlayingWidgetOptions.h"
 
 #include "panels/kit/SymbolPickerButton.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
@@ -12,11 +13,7 @@
 namespace quayline {
 
 namespace {
-
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
-
+using generalSettingsRows::text;
 } // namespace
 
 NowPlayingWidgetOptions::NowPlayingWidgetOptions(WidgetBinding<WidgetInstance> instance, QWidget* parent)
@@ -39,13 +36,7 @@ NowPlayingWidgetOptions::NowPlayingWidgetOptions(WidgetBinding<WidgetInstance> i
     column->addWidget(m_panelMode);
 
     const auto toggle = [&](const char* title, const char* description, bool NowPlayingSettings::*field) {
-        auto* row = new tunewell::SettingsToggle(text(title, "Settings control title"),
-                                                 text(description, "Settings control description"));
-        connect(row, &tunewell::SettingsToggle::toggled, this, [this, field](bool on) {
-            m_settings.update([&](NowPlayingSettings& settings) { settings.*field = on; });
-            refresh();
-        });
-        return row;
+        return builtInSettingsToggle(this, m_settings, title, description, field);
     };
     m_showVolumeWhenIdle = toggle("Show Volume When Idle", "Replace the idle icon with the current system volume level",
                                   &NowPlayingSettings::showVolumeWhenIdle);

@@ -1,6 +1,7 @@
 #include "settings/ui/pages/ShowDesktopWidgetOptions.h"
 
 #include "panels/kit/SymbolPickerButton.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -11,11 +12,7 @@
 namespace quayline {
 
 namespace {
-
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
-
+using generalSettingsRows::text;
 } // namespace
 
 ShowDesktopWidgetOptions::ShowDesktopWidgetOptions(WidgetBinding<WidgetInstance> instance, QWidget* parent)
@@ -35,15 +32,10 @@ ShowDesktopWidgetOptions::ShowDesktopWidgetOptions(WidgetBinding<WidgetInstance>
         text("SF symbol for the Show Desktop widget", "Settings control description"), m_desktopIcon);
     column->addWidget(m_desktopIconRow);
 
-    m_hidesDock = new tunewell::SettingsToggle(
-        text("Hide Dock While Showing Desktop", "Settings control title"),
-        text("Slide the dock away with the windows when this widget shows the desktop, and bring it back when they "
-             "return.",
-             "Settings control description"));
-    connect(m_hidesDock, &tunewell::SettingsToggle::toggled, this, [this](bool on) {
-        m_settings.update([&](ShowDesktopSettings& settings) { settings.hidesDock = on; });
-        refresh();
-    });
+    m_hidesDock = builtInSettingsToggle(
+        this, m_settings, "Hide Dock While Showing Desktop",
+        "Slide the dock away with the windows when this widget shows the desktop, and bring it back when they return.",
+        &ShowDesktopSettings::hidesDock);
     column->addWidget(m_hidesDock);
     refresh();
 }

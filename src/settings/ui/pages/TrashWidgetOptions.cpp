@@ -1,6 +1,7 @@
 #include "settings/ui/pages/TrashWidgetOptions.h"
 
 #include "model/CustomIconManager.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -8,11 +9,7 @@
 namespace quayline {
 
 namespace {
-
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
-
+using generalSettingsRows::text;
 } // namespace
 
 TrashWidgetOptions::TrashWidgetOptions(WidgetBinding<WidgetInstance> instance, const platform::FileLocations* locations,

@@ -1,6 +1,7 @@
 #include "settings/ui/pages/WidgetStackDetailEditor.h"
 
 #include "settings/ui/WidgetStackInstanceOptions.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
 #include "settings/ui/pages/WidgetContentScaleSlider.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsEmptyState.h"
@@ -17,9 +18,7 @@ namespace quayline {
 
 namespace {
 
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
+using generalSettingsRows::text;
 
 // The catalogue's name of the widget's type, as a stack of it alone is titled.
 QString widgetName(const WidgetInstance& instance) {

@@ -1,6 +1,9 @@
 #include "settings/ui/pages/WidgetsSettingsSection.h"
 
 #include "model/DockProfileManager.h"
+#include "settings/store/SettingsChanges.h"
+#include "settings/store/WidgetKeys.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
 #include "settings/ui/pages/WidgetStackBehaviorSettingsSection.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsPicker.h"
@@ -16,9 +19,7 @@ namespace quayline {
 
 namespace {
 
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
+using generalSettingsRows::text;
 
 const QString trashStackId = QStringLiteral("default-trash");
 const QString trialPrefix = QStringLiteral("trial-");
@@ -33,6 +34,17 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
+    auto* switches = new tunewell::SettingsSection(std::nullopt);
+    m_showWidgets = generalSettingsRows::boundToggle(
+        SettingsKeys::showWidgets(), "widgets.showWidgets", generalSettingsRows::controlTitle("Show Widgets"),
+        generalSettingsRows::description("Display widget stacks in the dock"));
+    switches->addRow(m_showWidgets);
+    column->addWidget(switches);
+    auto* shown = SettingsStore::changes({&SettingsKeys::showWidgets()}, false).release();
+    shown->setParent(this);
+    connect(shown, &SettingsChanges::changed, this,
+            [this] { m_showWidgets->setChecked(SettingsStore::read(SettingsKeys::showWidgets())); });
+    m_showWidgets->setChecked(SettingsStore::read(SettingsKeys::showWidgets()));
     auto* section = new tunewell::SettingsSection(text("Widget Stacks", "Widget settings section title"));
     m_stacks = new QWidget;
     auto* stacks = new QVBoxLayout(m_stacks);

@@ -10,14 +10,16 @@
 
 namespace tunewell {
 class SettingsPicker;
-}
+class SettingsToggle;
+} // namespace tunewell
 
 namespace quayline {
 
 class DockProfileManager;
 
-// The "Stacks" page: the library's widget stacks (those in a dock first; not the Trash's or try-outs'), the editor
-// of the one chosen, which stores each edit in the library, and the stacks' behaviour section.
+// The "Stacks" page: whether the dock shows widget stacks, the library's widget stacks (those in a dock first; not the
+// Trash's or try-outs'), the editor of the one chosen, which stores each edit in the library, and the stacks' behaviour
+// section.
 class WidgetsSettingsSection : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
     const std::optional<QString>& selection() const { return m_selection; }
     void select(const std::optional<QString>& stackId);
 
+    tunewell::SettingsToggle& showWidgets() const { return *m_showWidgets; }
     tunewell::SettingsPicker& stackPicker() const { return *m_stackPicker; }
     // None while no stack is listed.
     WidgetStackDetailEditor* editor() const { return m_editor; }
@@ -44,6 +47,7 @@ private:
     DockProfileManager* m_profiles;
     std::optional<QString> m_selection;
     QStringList m_listed; // the ids and titles the picker lists
+    tunewell::SettingsToggle* m_showWidgets;
     QWidget* m_stacks;
     tunewell::SettingsPicker* m_stackPicker = nullptr;
     WidgetStackDetailEditor* m_editor = nullptr;

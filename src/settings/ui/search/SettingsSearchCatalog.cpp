@@ -67,8 +67,7 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("controlCenter.quickActionsPanelVisibility"),
         QStringLiteral("controlCenter.quickActionsName"),
         QStringLiteral("controlCenter.quickActionsConfirmation"),
-        // The Stacks page's switch and the quick-action widget's pane in the stack editor.
-        QStringLiteral("widgets.showWidgets"),
+        // The quick-action widget's pane in the stack editor.
         QStringLiteral("widgets.quickActionsCompact"),
         QStringLiteral("widgets.quickActionsBackgrounds"),
         QStringLiteral("widgets.quickActionsSpacing"),

@@ -3,6 +3,7 @@
 #include "model/DockProfileManager.h"
 #include "model/WidgetStackKeys.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/WidgetKeys.h"
 #include "settings/ui/WidgetStackInstanceOptions.h"
 #include "settings/ui/pages/ClockWidgetOptions.h"
 #include "settings/ui/pages/NowPlayingWidgetOptions.h"
@@ -13,12 +14,15 @@
 #include "settings/ui/pages/WidgetContentScaleSlider.h"
 #include "settings/ui/pages/WidgetsSettingsSection.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 #include "widgets/calendar/CalendarWidgetOptions.h"
+#include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/BuiltInWidgetStyleOptions.h"
 
 #include <QCoreApplication>
 
@@ -116,6 +120,22 @@ TEST_F(WidgetStackDetailEditorTest, a_pane_change_replaces_the_selected_widget_a
     EXPECT_EQ(updates.back(), expected);
 }
 
+TEST_F(WidgetStackDetailEditorTest, a_clock_style_chosen_above_the_pane_takes_the_analog_face_away) {
+    const FlipClockWidget flip;
+    BuiltInWidgetRegistry styled;
+    styled.registerVariants(QStringLiteral("clock"), {&flip});
+    WidgetStackDetailEditor view(
+        stackOf({widget("w1", "clock")}), [this](const WidgetStackConfig& changed) { updates.push_back(changed); },
+        {.registry = &styled, .marketplace = nullptr, .optionEditors = {}, .locations = nullptr});
+    ClockWidgetOptions* clock = view.options()->clockOptions();
+    ASSERT_NE(view.options()->styleOptions()->picker(), nullptr);
+    EXPECT_FALSE(clock->showAnalogFace().isHidden());
+    view.options()->styleOptions()->picker()->choose(flip.id());
+    EXPECT_TRUE(clock->showAnalogFace().isHidden());
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates.back().widgetInstances[0].options.at(QStringLiteral("variant")).stringValue(), flip.id());
+}
+
 TEST_F(WidgetStackDetailEditorTest, the_selection_follows_the_stack_handed_back) {
     const auto view = editor(stackOf({}));
     EXPECT_TRUE(view->showsEmptyState());
@@ -180,6 +200,15 @@ TEST_F(WidgetsSettingsSectionTest, an_edit_in_the_editor_is_stored_in_the_librar
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->widgetInstances.at(0).builtInSettings, BuiltInWidgetSettings(ClockSettings{.showDate = true}));
     EXPECT_TRUE(page.editor()->options()->clockOptions()->dateFormatRow().isEnabled());
+}
+
+TEST_F(WidgetsSettingsSectionTest, show_widgets_writes_its_setting_and_follows_it) {
+    WidgetsSettingsSection page({}, &profiles);
+    EXPECT_TRUE(page.showWidgets().isChecked());
+    page.showWidgets().click();
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::showWidgets()));
+    SettingsStore::write(SettingsKeys::showWidgets(), true);
+    EXPECT_TRUE(test::waitUntil([&] { return page.showWidgets().isChecked(); }));
 }
 
 // The Trash page edits the "trash" widget of the Trash stack.
