@@ -113,7 +113,7 @@ private:
 
 WeatherWidgetOptions::WeatherWidgetOptions(WidgetBinding<WidgetInstance> instance, Services services, QWidget* parent)
     : QWidget(parent)
-    , m_instance(std::move(instance))
+    , m_settings(std::move(instance))
     , m_services(std::move(services)) {
     if (!m_services.searchPlaces) {
         m_services.searchPlaces = [](const QString& query, std::function<void(PlaceSearchResult)> done) {
@@ -159,21 +159,15 @@ WeatherWidgetOptions::WeatherWidgetOptions(WidgetBinding<WidgetInstance> instanc
         const std::optional<WidgetTemperatureUnit> unit =
             OptionEnumeration<WidgetTemperatureUnit>::fromRawValue(tag.toString());
         if (!unit) return;
-        WeatherSettings settings = currentSettings();
-        settings.temperatureUnit = *unit;
-        store(settings);
+        m_settings.update([&](WeatherSettings& settings) { settings.temperatureUnit = *unit; });
+        refresh();
     });
     layout->addWidget(m_unitPicker);
 
-    m_locationToggle = new tunewell::SettingsToggle(
-        //: Settings control title
-        QCoreApplication::translate("WeatherWidgetOptions", "Use Current Location"),
-        //: Settings control description
-        QCoreApplication::translate("WeatherWidgetOptions", "Use your device's location for weather data"), this);
+    m_locationToggle =
+        builtInSettingsToggle(this, m_settings, "Use Current Location", "Use your device's location for weather data",
+                              &WeatherSettings::useCurrentLocation);
     connect(m_locationToggle, &tunewell::SettingsToggle::toggled, this, [this](bool on) {
-        WeatherSettings settings = currentSettings();
-        settings.useCurrentLocation = on;
-        store(settings);
         if (on) m_services.requestLocationAccess();
     });
     layout->addWidget(m_locationToggle);
@@ -224,26 +218,9 @@ WeatherWidgetOptions::~WeatherWidgetOptions() {
     cancelScheduled();
 }
 
-std::optional<WeatherSettings> WeatherWidgetOptions::storedSettings(const WidgetInstance& instance) {
-    if (!instance.builtInSettings) return std::nullopt;
-    if (const WeatherSettings* weather = instance.builtInSettings->as<WeatherSettings>()) return *weather;
-    return std::nullopt;
-}
-
-WeatherSettings WeatherWidgetOptions::currentSettings() const {
-    return storedSettings(m_instance.get()).value_or(WeatherSettings{});
-}
-
-void WeatherWidgetOptions::store(const WeatherSettings& settings) {
-    WidgetInstance instance = m_instance.get();
-    instance.builtInSettings = BuiltInWidgetSettings(settings);
-    m_instance.set(instance);
-    refresh();
-}
-
 void WeatherWidgetOptions::refresh() {
-    const std::optional<WeatherSettings> stored = storedSettings(m_instance.get());
-    const WeatherSettings shown = stored.value_or(WeatherSettings{});
+    const std::optional<WeatherSettings> stored = m_settings.stored();
+    const WeatherSettings shown = m_settings.shown();
     m_unitPicker->setSelection(OptionEnumeration<WidgetTemperatureUnit>::rawValue(shown.temperatureUnit));
     m_locationToggle->setChecked(shown.useCurrentLocation);
     m_locationBlock->setVisible(stored && !stored->useCurrentLocation);
@@ -308,21 +285,23 @@ void WeatherWidgetOptions::setSearchResults(std::vector<GeocodingResult> results
 }
 
 void WeatherWidgetOptions::choose(const GeocodingResult& result) {
-    WeatherSettings settings = currentSettings();
-    settings.locationLat = result.latitude;
-    settings.locationLon = result.longitude;
-    settings.locationName = result.displayName();
-    store(settings);
+    m_settings.update([&](WeatherSettings& settings) {
+        settings.locationLat = result.latitude;
+        settings.locationLon = result.longitude;
+        settings.locationName = result.displayName();
+    });
+    refresh();
     m_searchField->setText(QString());
     setSearchResults({});
 }
 
 void WeatherWidgetOptions::clearLocation() {
-    WeatherSettings settings = currentSettings();
-    settings.locationLat = 0;
-    settings.locationLon = 0;
-    settings.locationName.clear();
-    store(settings);
+    m_settings.update([](WeatherSettings& settings) {
+        settings.locationLat = 0;
+        settings.locationLon = 0;
+        settings.locationName.clear();
+    });
+    refresh();
     m_searchField->setText(QString());
     setSearchResults({});
 }

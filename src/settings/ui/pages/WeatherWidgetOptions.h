@@ -4,6 +4,7 @@
 #include "model/WidgetInstance.h"
 #include "platform/Result.h"
 #include "platform/Scheduler.h"
+#include "settings/ui/pages/BuiltInSettingsBinding.h"
 #include "widgets/framework/WidgetBinding.h"
 #include "widgets/weather/GeocodingResult.h"
 #include "widgets/weather/WeatherError.h"
@@ -66,9 +67,6 @@ public:
                                   QWidget* parent = nullptr);
     ~WeatherWidgetOptions() override;
 
-    // The instance's weather record; none when it holds another kind or none.
-    static std::optional<WeatherSettings> storedSettings(const WidgetInstance& instance);
-
     // Reads the instance again. Call it when the instance changed elsewhere.
     void refresh();
 
@@ -87,8 +85,6 @@ public:
     bool isSearching() const { return m_searchTask.has_value(); }
 
 private:
-    WeatherSettings currentSettings() const;
-    void store(const WeatherSettings& settings);
     void searchTextChanged(const QString& text);
     void cancelSearch();
     void runSearch(std::uint64_t task, const QString& text);
@@ -101,7 +97,7 @@ private:
     void schedule(std::chrono::milliseconds delay, std::function<void()> work);
     void cancelScheduled();
 
-    WidgetBinding<WidgetInstance> m_instance;
+    BuiltInSettingsBinding<WeatherSettings> m_settings;
     Services m_services;
 
     tunewell::SettingsPicker* m_unitPicker = nullptr;

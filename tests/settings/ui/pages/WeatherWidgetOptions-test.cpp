@@ -26,6 +26,12 @@ GeocodingResult place(const QString& name, double latitude, double longitude,
     return {name, latitude, longitude, std::move(country), std::move(admin1)};
 }
 
+std::optional<WeatherSettings> storedWeather(const WidgetInstance& instance) {
+    if (!instance.builtInSettings) return std::nullopt;
+    if (const WeatherSettings* weather = instance.builtInSettings->as<WeatherSettings>()) return *weather;
+    return std::nullopt;
+}
+
 // A place search that answers only when the test says, remembering every query.
 struct FakePlaceSearch {
     struct Pending {
@@ -66,7 +72,7 @@ protected:
         pane->show();
     }
     void type(const QString& text) { pane->searchField().setText(text); }
-    std::optional<WeatherSettings> stored() const { return WeatherWidgetOptions::storedSettings(instance); }
+    std::optional<WeatherSettings> stored() const { return storedWeather(instance); }
     QStringList shownResults() const {
         QStringList texts;
         for (QAbstractButton* button : pane->resultButtons())
