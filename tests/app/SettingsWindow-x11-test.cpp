@@ -1211,7 +1211,19 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
     const QRect description(row.left() + 10, field.top(), 290, field.height() + 6);
     const QImage autoDetected = shot().copy(description);
 
-    ASSERT_TRUE(clickAt(session(), inside.topLeft() + field.center()));
+    // Typed only once the field has the focus (its frame in the accent), so that no letter goes elsewhere.
+    const auto fieldHasFocus = [&] {
+        const QImage frame = shot().copy(field.adjusted(-3, -3, 3, 3));
+        int accent = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                accent += qBlue(frame.pixel(x, y)) > qRed(frame.pixel(x, y)) + 40;
+        return accent >= 50;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] { return clickAt(session(), inside.topLeft() + field.center()) && waitUntil(fieldHasFocus, 5s); },
+        helperStartTimeout))
+        << "the search field takes no focus";
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zurich")}));
     QRect firstPlace;
     ASSERT_TRUE(waitUntil(
