@@ -327,6 +327,7 @@ enum class Operation { importGoodFile, reset };
 enum class Failure {
     backupsFolderIsAFile, // the safety backup's own write fails
     noBackupWriter,
+    writerThrowsItsOwnError, // as a writer that is not the scheduler's hook may
     preferencesNotSaved,
 };
 
@@ -404,6 +405,9 @@ TEST_P(FailedBackupOperation, changes_nothing_says_why_and_goes_through_once_the
     case Failure::noBackupWriter:
         failing.writeBackup = nullptr;
         break;
+    case Failure::writerThrowsItsOwnError:
+        failing.writeBackup = [](const QByteArray&) { throw BackupFileError{QStringLiteral("disk full")}; };
+        break;
     case Failure::preferencesNotSaved:
         m_domain.setSavesFail(true);
         break;
@@ -444,6 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ImportWithNoBackupWriter", Operation::importGoodFile, Failure::noBackupWriter,
                     "A safety backup of the current settings could not be written, so nothing was changed.", false},
         FailureCase{"ResetWithNoBackupWriter", Operation::reset, Failure::noBackupWriter,
+                    "A safety backup of the current settings could not be written, so nothing was changed.", false},
+        FailureCase{"ResetWithAWriterOfAnotherError", Operation::reset, Failure::writerThrowsItsOwnError,
                     "A safety backup of the current settings could not be written, so nothing was changed.", false},
         FailureCase{"ImportWhoseSaveFails", Operation::importGoodFile, Failure::preferencesNotSaved, notSaved, true},
         FailureCase{"ResetWhoseSaveFails", Operation::reset, Failure::preferencesNotSaved, notSaved, true}),

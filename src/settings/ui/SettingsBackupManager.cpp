@@ -103,7 +103,14 @@ platform::PreferencesDomain& requireDomain() {
 void writeSafetyBackup(const SettingsBackupHooks& hooks, const QByteArray& data) {
     // An import or reset without its safety net could lose every setting for good.
     if (!hooks.writeBackup) throw SettingsSaveError{SettingsSaveError::Case::safetyBackupNotWritten, {}};
-    hooks.writeBackup(data);
+    try {
+        hooks.writeBackup(data);
+    } catch (const SettingsSaveError&) {
+        throw;
+    } catch (...) {
+        // A writer's own error type (the application's file error) is unknown to the pages that show ours.
+        throw SettingsSaveError{SettingsSaveError::Case::safetyBackupNotWritten, {}};
+    }
 }
 
 // Puts every key back as `before` had it, in memory: after a failed save, so that memory again

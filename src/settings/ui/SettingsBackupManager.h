@@ -47,7 +47,8 @@ struct SettingsSaveError {
 // What backups need of the application above this folder, filled by the application.
 struct SettingsBackupHooks {
     // Writes one dated file to the backups folder, never replacing one; throws SettingsSaveError
-    // (safetyBackupNotWritten) with the file error.
+    // (safetyBackupNotWritten) with the file error. Any other error it throws stops the operation as
+    // that error without a reason.
     std::function<void(const QByteArray&)> writeBackup;
     // Gives the system Dock back after the application hid it.
     std::function<void()> restoreNativeDock;
