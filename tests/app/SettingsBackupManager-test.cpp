@@ -21,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,32 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// A folder in which nothing can be created, renamed or removed, even by root, while this lives; not set where the
+// file system or the process cannot make it so.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY)) {
+        int flags = 0;
+        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0) return;
+        m_flags = flags;
+        flags |= FS_IMMUTABLE_FL;
+        m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder() {
+        if (m_set) ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    int m_fd;
+    int m_flags = 0;
+    bool m_set = false;
+};
 
 // A saved preferences file, the settings store on it, and the shared profile manager over it.
 class SettingsBackupTest : public ::testing::Test {
@@ -430,6 +460,39 @@ TEST_P(FailedBackupOperation, changes_nothing_says_why_and_goes_through_once_the
     EXPECT_EQ(m_domain.savedSnapshot(), m_domain.persistentSnapshot());
     EXPECT_NE(m_domain.persistentSnapshot(), settings);
     EXPECT_EQ(restores, GetParam().operation == Operation::reset ? 1 : 0);
+}
+
+// The real preferences file where the file system refuses the save: the import and the reset say so, the file
+// stays byte for byte as it was and memory goes back to what it holds.
+TEST_F(SettingsBackupTest, a_save_the_file_system_refuses_leaves_the_preferences_file_byte_for_byte) {
+    const QByteArray file = readFile(preferencesPath());
+    const PlistValue::Dictionary settings = m_domain->persistentSnapshot();
+    const QByteArray backup = SettingsBackupManager::exportData(start);
+    m_domain->setValue(QStringLiteral("replaced"), PlistValue(QStringLiteral("unsaved")));
+    const PlistValue::Dictionary unsaved = m_domain->persistentSnapshot();
+    {
+        const ImmutableFolder folder(m_folder.path());
+        if (!folder.isSet()) GTEST_SKIP() << "this file system cannot refuse a save";
+        for (const bool reset : {false, true}) {
+            try {
+                if (reset)
+                    SettingsBackupManager::resetAllSettings(hooks(), start);
+                else
+                    import(backup);
+                ADD_FAILURE() << (reset ? "reset" : "imported");
+            } catch (const SettingsSaveError& error) {
+                EXPECT_EQ(error.localizedDescription(),
+                          QStringLiteral("The settings could not be saved, so nothing was changed."));
+            }
+            EXPECT_EQ(readFile(preferencesPath()), file);
+            EXPECT_EQ(m_domain->persistentSnapshot(), unsaved) << "the unsaved change stays, the rest is undone";
+        }
+    }
+    // Once the folder takes files again the change made before is saved as it stood.
+    ASSERT_TRUE(m_domain->flush());
+    PlistValue::Dictionary expected = settings;
+    expected.insert_or_assign(QStringLiteral("replaced"), PlistValue(QStringLiteral("unsaved")));
+    EXPECT_EQ(PropertyListCoding::decode(readFile(preferencesPath())), PlistValue(expected));
 }
 
 constexpr const char* notSaved = "The settings could not be saved, so nothing was changed.";
