@@ -3,6 +3,7 @@
 
 #include "OffscreenBenchmarks.h"
 #include "model/DockProfileManager.h"
+#include "model/WidgetStackKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -26,10 +27,22 @@ namespace {
 
 using namespace quayline;
 
-void BM_SettingsPageBuild(benchmark::State& state, qint64 page, bool withProfiles = false) {
+// The new user's stacks with the first one's widgets replaced by a weather widget set to a chosen place, so that
+// the Stacks page opens on the weather's options with its location row.
+void storeWeatherFirst() {
+    std::vector<WidgetStackConfig> stacks = WidgetStackConfig::defaultStacks();
+    WidgetInstance weather = WidgetInstance::make(QStringLiteral("weather"));
+    weather.builtInSettings = BuiltInWidgetSettings(WeatherSettings{.useCurrentLocation = false});
+    stacks.front().widgetInstances = {weather};
+    SettingsStore::write(SettingsKeys::widgetStackLibrary(), stacks);
+}
+
+void BM_SettingsPageBuild(benchmark::State& state, qint64 page, bool withProfiles = false,
+                          void (*prepare)() = nullptr) {
     test::TemporarySettingsStore store;
     // A returning user's: the Setup page opens no sheet of its own.
     SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
+    if (prepare) prepare();
     platform::sim::SimDesktop desktop;
     desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 2560, 1440}});
     tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
@@ -63,6 +76,8 @@ BENCHMARK_CAPTURE(BM_SettingsPageBuild, interactions, qint64(InteractionsSetting
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacks, qint64(1), true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, trash, qint64(16), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacksOnWeatherOptions, qint64(1), true, storeWeatherFirst)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -186,8 +186,14 @@ void AutomaticBackupScheduler::writeBackup(platform::Platform& platform, const Q
 }
 
 SettingsBackupHooks AutomaticBackupScheduler::settingsBackupHooks(platform::Platform& platform) {
-    return {[&platform](const QByteArray& data) { writeBackup(platform, data); },
-            [&platform] { restoreNativeDock(platform); }};
+    const auto writeSafetyBackup = [&platform](const QByteArray& data) {
+        try {
+            writeBackup(platform, data);
+        } catch (const BackupFileError& error) {
+            throw SettingsSaveError{SettingsSaveError::Case::safetyBackupNotWritten, error.localizedDescription};
+        }
+    };
+    return {writeSafetyBackup, [&platform] { restoreNativeDock(platform); }};
 }
 
 QStringList AutomaticBackupScheduler::listBackups(platform::Platform& platform) {

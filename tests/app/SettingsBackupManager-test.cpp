@@ -4,6 +4,7 @@
 #include "platform/PropertyListCoding.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimPreferencesDomain.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/AutoHideKeys.h"
@@ -20,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,32 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// A folder in which nothing can be created, renamed or removed, even by root, while this lives; not set where the
+// file system or the process cannot make it so.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY)) {
+        int flags = 0;
+        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0) return;
+        m_flags = flags;
+        flags |= FS_IMMUTABLE_FL;
+        m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder() {
+        if (m_set) ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    int m_fd;
+    int m_flags = 0;
+    bool m_set = false;
+};
 
 // A saved preferences file, the settings store on it, and the shared profile manager over it.
 class SettingsBackupTest : public ::testing::Test {
@@ -322,18 +353,170 @@ TEST_F(SettingsBackupTest, two_resets_in_one_second_leave_two_safety_backups_old
     EXPECT_EQ(m_domain->persistentValue(QStringLiteral("replaced")), PlistValue(QStringLiteral("before")));
 }
 
-TEST_F(SettingsBackupTest, a_reset_whose_safety_backup_fails_changes_nothing) {
-    SettingsStore::write(SettingsKeys::nativeDockDisabled(), true);
-    const PlistValue::Dictionary settings = m_domain->persistentSnapshot();
-    bool restored = false;
-    const SettingsBackupHooks failing{[](const QByteArray&) { throw BackupFileError{QStringLiteral("disk full")}; },
-                                      [&] { restored = true; }};
-    EXPECT_THROW(SettingsBackupManager::resetAllSettings(failing, start), BackupFileError);
-    EXPECT_THROW(SettingsBackupManager::importBackup(SettingsBackupManager::exportData(start), failing, start),
-                 BackupFileError);
-    EXPECT_FALSE(restored);
-    EXPECT_EQ(m_domain->persistentSnapshot(), settings);
+enum class Operation { importGoodFile, reset };
+enum class Failure {
+    backupsFolderIsAFile, // the safety backup's own write fails
+    noBackupWriter,
+    writerThrowsItsOwnError, // as a writer that is not the scheduler's hook may
+    preferencesNotSaved,
+};
+
+struct FailureCase {
+    const char* name;
+    Operation operation;
+    Failure failure;
+    const char* description; // %1: the backups folder
+    bool safetyBackupWritten;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+// The manager over a simulated preferences domain whose saves can be made to fail; the system Dock hidden.
+class FailedBackupOperation : public ::testing::TestWithParam<FailureCase> {
+protected:
+    void SetUp() override {
+        m_desktop.scheduler().time().setWallNow(start);
+        SettingsStore::install(&m_domain);
+        m_domain.setValue(QStringLiteral("replaced"), PlistValue(QStringLiteral("before")));
+        m_domain.setValue(QStringLiteral("storedOnlyNow"), PlistValue(7));
+        SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
+        SettingsStore::write(SettingsKeys::nativeDockDisabled(), true);
+        m_manager = std::make_unique<DockProfileManager>(m_desktop.platform());
+        DockProfileManager::setShared(m_manager.get());
+        ASSERT_TRUE(m_domain.flush());
+    }
+    void TearDown() override {
+        DockProfileManager::setShared(nullptr);
+        m_manager.reset();
+        SettingsStore::install(nullptr);
+    }
+
+    // The operation's error as the backup page shows it; empty when it succeeded.
+    QString run(const SettingsBackupHooks& hooks) {
+        try {
+            if (GetParam().operation == Operation::reset)
+                SettingsBackupManager::resetAllSettings(hooks, start);
+            else
+                SettingsBackupManager::importBackup(
+                    *PropertyListCoding::encodeBinary(PlistValue(
+                        PlistValue::Dictionary{{QStringLiteral("formatVersion"), PlistValue(1)},
+                                               {QStringLiteral("defaults"),
+                                                PlistValue(PlistValue::Dictionary{
+                                                    {QStringLiteral("replaced"), PlistValue(QStringLiteral("after"))},
+                                                    {QStringLiteral("addedByFile"), PlistValue(true)}})}})),
+                    hooks, start);
+        } catch (const SettingsSaveError& error) {
+            return error.localizedDescription();
+        }
+        return {};
+    }
+    int backupCount() const {
+        return int(QDir(folder()).entryList({QStringLiteral("*.quaylinebackup")}, QDir::Files).size());
+    }
+    QString folder() const { return AutomaticBackupScheduler::backupsFolderURL(m_desktop.platform()); }
+
+    platform::sim::SimDesktop m_desktop;
+    platform::sim::SimPreferencesDomain m_domain{QStringLiteral("com.vovudidazov.quayline.test")};
+    std::unique_ptr<DockProfileManager> m_manager;
+};
+
+TEST_P(FailedBackupOperation, changes_nothing_says_why_and_goes_through_once_the_cause_is_gone) {
+    int restores = 0;
+    SettingsBackupHooks hooks = AutomaticBackupScheduler::settingsBackupHooks(m_desktop.platform());
+    hooks.restoreNativeDock = [&] { ++restores; };
+    SettingsBackupHooks failing = hooks;
+    switch (GetParam().failure) {
+    case Failure::backupsFolderIsAFile:
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder()).path()));
+        writeFile(folder(), "not a folder");
+        break;
+    case Failure::noBackupWriter:
+        failing.writeBackup = nullptr;
+        break;
+    case Failure::writerThrowsItsOwnError:
+        failing.writeBackup = [](const QByteArray&) { throw BackupFileError{QStringLiteral("disk full")}; };
+        break;
+    case Failure::preferencesNotSaved:
+        m_domain.setSavesFail(true);
+        break;
+    }
+    const PlistValue::Dictionary settings = m_domain.persistentSnapshot();
+    const PlistValue::Dictionary saved = m_domain.savedSnapshot();
+    ASSERT_EQ(saved, settings);
+
+    EXPECT_EQ(run(failing), QString::fromUtf8(GetParam().description).arg(folder()));
+    EXPECT_EQ(m_domain.persistentSnapshot(), settings) << "memory is as it was";
+    EXPECT_EQ(m_domain.savedSnapshot(), saved) << "so is the file";
+    EXPECT_EQ(restores, 0) << "the system Dock stays hidden";
+    if (GetParam().failure != Failure::backupsFolderIsAFile) {
+        EXPECT_EQ(backupCount(), GetParam().safetyBackupWritten ? 1 : 0);
+    }
+
+    QFile::remove(folder());
+    m_domain.setSavesFail(false);
+    EXPECT_EQ(run(hooks), QString());
+    EXPECT_EQ(m_domain.savedSnapshot(), m_domain.persistentSnapshot());
+    EXPECT_NE(m_domain.persistentSnapshot(), settings);
+    EXPECT_EQ(restores, GetParam().operation == Operation::reset ? 1 : 0);
+}
+
+// The real preferences file where the file system refuses the save: the import and the reset say so, the file
+// stays byte for byte as it was and memory goes back to what it holds.
+TEST_F(SettingsBackupTest, a_save_the_file_system_refuses_leaves_the_preferences_file_byte_for_byte) {
+    const QByteArray file = readFile(preferencesPath());
+    const PlistValue::Dictionary settings = m_domain->persistentSnapshot();
+    const QByteArray backup = SettingsBackupManager::exportData(start);
+    m_domain->setValue(QStringLiteral("replaced"), PlistValue(QStringLiteral("unsaved")));
+    const PlistValue::Dictionary unsaved = m_domain->persistentSnapshot();
+    {
+        const ImmutableFolder folder(m_folder.path());
+        if (!folder.isSet()) GTEST_SKIP() << "this file system cannot refuse a save";
+        for (const bool reset : {false, true}) {
+            try {
+                if (reset)
+                    SettingsBackupManager::resetAllSettings(hooks(), start);
+                else
+                    import(backup);
+                ADD_FAILURE() << (reset ? "reset" : "imported");
+            } catch (const SettingsSaveError& error) {
+                EXPECT_EQ(error.localizedDescription(),
+                          QStringLiteral("The settings could not be saved, so nothing was changed."));
+            }
+            EXPECT_EQ(readFile(preferencesPath()), file);
+            EXPECT_EQ(m_domain->persistentSnapshot(), unsaved) << "the unsaved change stays, the rest is undone";
+        }
+    }
+    // Once the folder takes files again the change made before is saved as it stood.
+    ASSERT_TRUE(m_domain->flush());
+    PlistValue::Dictionary expected = settings;
+    expected.insert_or_assign(QStringLiteral("replaced"), PlistValue(QStringLiteral("unsaved")));
+    EXPECT_EQ(PropertyListCoding::decode(readFile(preferencesPath())), PlistValue(expected));
+}
+
+constexpr const char* notSaved = "The settings could not be saved, so nothing was changed.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedBackupOperation,
+    ::testing::Values(
+        FailureCase{"ImportWithoutItsSafetyBackup", Operation::importGoodFile, Failure::backupsFolderIsAFile,
+                    "A safety backup of the current settings could not be written (Cannot create the folder %1), so "
+                    "nothing was changed.",
+                    false},
+        FailureCase{"ResetWithoutItsSafetyBackup", Operation::reset, Failure::backupsFolderIsAFile,
+                    "A safety backup of the current settings could not be written (Cannot create the folder %1), so "
+                    "nothing was changed.",
+                    false},
+        FailureCase{"ImportWithNoBackupWriter", Operation::importGoodFile, Failure::noBackupWriter,
+                    "A safety backup of the current settings could not be written, so nothing was changed.", false},
+        FailureCase{"ResetWithNoBackupWriter", Operation::reset, Failure::noBackupWriter,
+                    "A safety backup of the current settings could not be written, so nothing was changed.", false},
+        FailureCase{"ResetWithAWriterOfAnotherError", Operation::reset, Failure::writerThrowsItsOwnError,
+                    "A safety backup of the current settings could not be written, so nothing was changed.", false},
+        FailureCase{"ImportWhoseSaveFails", Operation::importGoodFile, Failure::preferencesNotSaved, notSaved, true},
+        FailureCase{"ResetWhoseSaveFails", Operation::reset, Failure::preferencesNotSaved, notSaved, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsBackupTest, backups_list_oldest_first_with_counters_after_their_bare_name) {
     const QString folder = AutomaticBackupScheduler::backupsFolderURL(m_desktop.platform());

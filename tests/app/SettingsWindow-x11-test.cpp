@@ -1215,5 +1215,125 @@ TEST_F(SettingsWindowRun, the_trash_pages_content_scale_shrinks_the_docks_trash_
         << "the bin's coloured pixels: " << before << " before, " << after << " after";
 }
 
+// The rows of `shot` below `from` where a run of pure white 140 to 165 pixels wide lies: the weather pane's
+// 160-point search field (the pop-ups are narrower); the bounding rectangle of the first, empty when none.
+QRect searchFieldBelow(const QImage& shot, int from) {
+    QRect field;
+    for (int y = from; y < shot.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= shot.width(); ++x) {
+            const QRgb pixel = x < shot.width() ? shot.pixel(x, y) : 0;
+            if (qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250) {
+                ++run;
+                continue;
+            }
+            if (run >= 140 && run <= 165) field |= QRect(x - run, y, run, 1);
+            run = 0;
+        }
+        // The first field only; its placeholder's rows hold shorter runs.
+        if (!field.isEmpty() && field.bottom() < y - 20) break;
+    }
+    return field;
+}
+
+// The first band of rows from `from` down with dark text in columns `left` to `right` of `shot`; empty when none.
+QRect firstTextBand(const QImage& shot, int from, int left, int right) {
+    QRect band;
+    for (int y = from; y < shot.height(); ++y) {
+        int ink = 0;
+        for (int x = left; x <= right; ++x)
+            ink += qGray(shot.pixel(x, y)) < 110;
+        if (ink >= 2)
+            band |= QRect(left, y, right - left + 1, 1);
+        else if (!band.isEmpty())
+            break;
+    }
+    return band;
+}
+
+// The Stacks page, found by search, with a weather widget set to a chosen place: a city typed into its pane's
+// search field shows the places found under it, and the one clicked is stored in the widget's stack and named in
+// the Location row, with the clear button at the field's end.
+TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stored_in_the_weather_widget) {
+    ASSERT_TRUE(writePreferences(
+        configHome(),
+        QStringLiteral(
+            "{'hasCompletedOnboarding': True, 'showProfileButton': False, "
+            "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+            "\"widgetInstances\": [{\"id\": \"w1\", \"typeId\": \"weather\", \"contentScale\": 1.0, "
+            "\"builtInSettings\": {\"kind\": \"weather\", \"weather\": {\"useCurrentLocation\": false}}}]}']}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside;
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row));
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    // Under the stack's row: the widget's row, its style, the unit, the location switch (off), then Location.
+    QRect field;
+    ASSERT_TRUE(
+        waitUntil([&] { return !(field = searchFieldBelow(shot(), row.bottom() + 1)).isEmpty(); }, helperStartTimeout))
+        << "the search field does not show";
+    // The first text on the cards' side below the Location row: the next row's title, until places are listed.
+    const int listTop = field.bottom() + 12;
+    const auto firstTextBelow = [&] { return firstTextBand(shot(), listTop, row.left() + 10, row.left() + 300); };
+    const QRect nextTitle = firstTextBelow();
+    ASSERT_FALSE(nextTitle.isEmpty());
+    // The Location row's description, left of the field.
+    const QRect description(row.left() + 10, field.top(), 290, field.height() + 6);
+    const QImage autoDetected = shot().copy(description);
+
+    // Typed only once the field has the focus (its frame in the accent), so that no letter goes elsewhere.
+    const auto fieldHasFocus = [&] {
+        const QImage frame = shot().copy(field.adjusted(-3, -3, 3, 3));
+        int accent = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                accent += qBlue(frame.pixel(x, y)) > qRed(frame.pixel(x, y)) + 40;
+        return accent >= 50;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] { return clickAt(session(), inside.topLeft() + field.center()) && waitUntil(fieldHasFocus, 5s); },
+        helperStartTimeout))
+        << "the search field takes no focus";
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zurich")}));
+    QRect firstPlace;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            firstPlace = firstTextBelow();
+            return !firstPlace.isEmpty() && firstPlace.top() < nextTitle.top() - 4;
+        },
+        helperStartTimeout))
+        << "no places listed under the field";
+
+    static const QRegularExpression chosen(QStringLiteral(
+        R"re("locationLat"\s*:\s*47\.3\d*\s*,\s*"locationLon"\s*:\s*8\.5\d*\s*,\s*"locationName"\s*:\s*"Zürich[^"]*")re"));
+    const auto stored = [&] { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")); };
+    // A click that comes with the pointer's arrival may be taken for its hover alone: clicked again until stored.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return clickAt(session(), inside.topLeft() + QPoint(row.left() + 40, firstPlace.center().y())) &&
+                   waitUntil([&] { return stored().contains(chosen); }, 5s);
+        },
+        2 * helperStartTimeout))
+        << stored().toStdString();
+    EXPECT_TRUE(stored().contains(QStringLiteral("\"useCurrentLocation\":false"))) << stored().toStdString();
+
+    // The clear button's dark circle takes the field's old trailing end, the row names the place, the list goes
+    // (the pointer, moved out of the way, is in the screen's pixels).
+    const QPoint away = inside.topLeft() + QPoint(row.left() + 400, row.center().y());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(away.x()), QString::number(away.y())}));
+    const auto clearButtonShows = [&] {
+        const QImage trailingEnd = shot().copy(QRect(field.right() - 24, field.top(), 24, field.height()));
+        int dark = 0;
+        for (int y = 0; y < trailingEnd.height(); ++y)
+            for (int x = 0; x < trailingEnd.width(); ++x)
+                dark += qGray(trailingEnd.pixel(x, y)) < 140;
+        return dark >= 20;
+    };
+    EXPECT_TRUE(waitUntil(clearButtonShows, helperStartTimeout)) << "no clear button";
+    EXPECT_NE(shot().copy(description), autoDetected) << "the row does not name the place";
+    EXPECT_TRUE(waitUntil([&] { return firstTextBelow().top() >= nextTitle.top() - 4; }, helperStartTimeout))
+        << "the places are still listed";
+}
+
 } // namespace
 } // namespace quayline::test

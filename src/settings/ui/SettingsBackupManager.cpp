@@ -32,6 +32,25 @@ QString PropertyListReadError::localizedDescription() const {
     return QCoreApplication::translate("Quayline", "The selected file could not be read: %1.").arg(reason);
 }
 
+QString SettingsSaveError::localizedDescription() const {
+    switch (kind) {
+    case Case::safetyBackupNotWritten:
+        if (reason.isEmpty())
+            //: Backup error: the safety backup before an import or reset could not be written
+            return QCoreApplication::translate(
+                "Quayline", "A safety backup of the current settings could not be written, so nothing was changed.");
+        //: Backup error: the safety backup could not be written; %1 is the file error
+        return QCoreApplication::translate(
+                   "Quayline",
+                   "A safety backup of the current settings could not be written (%1), so nothing was changed.")
+            .arg(reason);
+    case Case::preferencesNotSaved:
+        break;
+    }
+    //: Backup error: the preferences file could not be saved after an import or reset
+    return QCoreApplication::translate("Quayline", "The settings could not be saved, so nothing was changed.");
+}
+
 namespace {
 
 // Onboarding and the settings window, the menu-command usage record, the system Dock's state, the
@@ -81,6 +100,35 @@ platform::PreferencesDomain& requireDomain() {
     return *domain;
 }
 
+void writeSafetyBackup(const SettingsBackupHooks& hooks, const QByteArray& data) {
+    // An import or reset without its safety net could lose every setting for good.
+    if (!hooks.writeBackup) throw SettingsSaveError{SettingsSaveError::Case::safetyBackupNotWritten, {}};
+    try {
+        hooks.writeBackup(data);
+    } catch (const SettingsSaveError&) {
+        throw;
+    } catch (...) {
+        // A writer's own error type (the application's file error) is unknown to the pages that show ours.
+        throw SettingsSaveError{SettingsSaveError::Case::safetyBackupNotWritten, {}};
+    }
+}
+
+// Puts every key back as `before` had it, in memory: after a failed save, so that memory again
+// matches the file, which the failed save left as it was.
+void restoreSnapshot(platform::PreferencesDomain& domain, const platform::PlistValue::Dictionary& before) {
+    for (const auto& [key, value] : domain.persistentSnapshot())
+        if (!before.contains(key)) domain.removeValue(key);
+    for (const auto& [key, value] : before)
+        if (domain.persistentValue(key) != value) domain.setValue(key, value);
+}
+
+// Saves now; a failed save is undone in memory and reported.
+void saveOrRestore(platform::PreferencesDomain& domain, const platform::PlistValue::Dictionary& before) {
+    if (domain.flush()) return;
+    restoreSnapshot(domain, before);
+    throw SettingsSaveError{SettingsSaveError::Case::preferencesNotSaved, {}};
+}
+
 } // namespace
 
 SettingsBackupManager::Contents SettingsBackupManager::readBackup(const QByteArray& bytes) {
@@ -109,21 +157,22 @@ SettingsBackupManager::ImportResult
 SettingsBackupManager::importBackup(const QByteArray& bytes, const SettingsBackupHooks& hooks, const QDateTime& now) {
     const Contents contents = readBackup(bytes);
     platform::PreferencesDomain& domain = requireDomain();
-    if (hooks.writeBackup) hooks.writeBackup(exportData(now));
+    writeSafetyBackup(hooks, exportData(now));
 
     // A replace, as the page promises: a setting at its default in the backup is absent from it, so a
     // value stored now is removed. All in one turn and one save, so the file never holds half of each.
     ImportResult result;
     result.versionMismatch = contents.versionMismatch;
     result.exportedAppVersion = contents.exportedAppVersion;
-    for (const auto& [key, value] : domain.persistentSnapshot())
+    const platform::PlistValue::Dictionary before = domain.persistentSnapshot();
+    for (const auto& [key, value] : before)
         if (includesKey(key) && !contents.defaults.contains(key)) domain.removeValue(key);
     for (const auto& [key, value] : contents.defaults) {
         if (!includesKey(key)) continue;
         domain.setValue(key, value);
         ++result.keyCount;
     }
-    domain.flush();
+    saveOrRestore(domain, before);
 
     WidgetStateStoreBase::reloadAllStored();
     if (DockProfileManager* profiles = DockProfileManager::shared()) {
@@ -136,15 +185,15 @@ SettingsBackupManager::importBackup(const QByteArray& bytes, const SettingsBacku
 
 void SettingsBackupManager::resetAllSettings(const SettingsBackupHooks& hooks, const QDateTime& now) {
     platform::PreferencesDomain& domain = requireDomain();
-    const QByteArray safety = exportData(now);
-    if (hooks.writeBackup) hooks.writeBackup(safety);
-    if (SettingsStore::read(SettingsKeys::nativeDockDisabled())) {
-        if (hooks.restoreNativeDock) hooks.restoreNativeDock();
-        SettingsStore::write(SettingsKeys::nativeDockDisabled(), false);
-    }
-    for (const auto& [key, value] : domain.persistentSnapshot())
+    writeSafetyBackup(hooks, exportData(now));
+    const platform::PlistValue::Dictionary before = domain.persistentSnapshot();
+    const bool givesDockBack = SettingsStore::read(SettingsKeys::nativeDockDisabled());
+    if (givesDockBack) SettingsStore::write(SettingsKeys::nativeDockDisabled(), false);
+    for (const auto& [key, value] : before)
         if (includesKey(key)) domain.removeValue(key);
-    domain.flush();
+    // The system Dock comes back only once the settings that say it was hidden are saved.
+    saveOrRestore(domain, before);
+    if (givesDockBack && hooks.restoreNativeDock) hooks.restoreNativeDock();
 }
 
 QByteArray SettingsBackupManager::exportData(const QDateTime& exportedAt) {

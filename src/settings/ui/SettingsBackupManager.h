@@ -33,9 +33,22 @@ struct PropertyListReadError {
     QString localizedDescription() const;
 };
 
+// A change of the settings that was not made because a save failed: the safety backup before an import or
+// reset, or the preferences file after it. The settings are as they were, on disk and in memory.
+struct SettingsSaveError {
+    enum class Case { safetyBackupNotWritten, preferencesNotSaved };
+
+    Case kind;
+    // The file error, when one is known ("Cannot create the folder …").
+    QString reason;
+    QString localizedDescription() const;
+};
+
 // What backups need of the application above this folder, filled by the application.
 struct SettingsBackupHooks {
-    // Writes one dated file to the backups folder, never replacing one; throws the file error.
+    // Writes one dated file to the backups folder, never replacing one; throws SettingsSaveError
+    // (safetyBackupNotWritten) with the file error. Any other error it throws stops the operation as
+    // that error without a reason.
     std::function<void(const QByteArray&)> writeBackup;
     // Gives the system Dock back after the application hid it.
     std::function<void()> restoreNativeDock;
@@ -73,12 +86,13 @@ public:
     // Replaces the backed-up settings with the file's: after a safety backup of the current ones
     // through `hooks.writeBackup`, every backed-up key the file lacks is removed and its entries are
     // written, in one save of the preferences file; then the dock profiles are reloaded. A refused
-    // file, or a failed safety backup, changes nothing. Throws what readBackup and exportData throw,
-    // and the safety backup's error unchanged.
+    // file, a safety backup that was not written (or no writer for it) or a failed save changes
+    // nothing. Throws what readBackup and exportData throw, and SettingsSaveError.
     static ImportResult importBackup(const QByteArray& bytes, const SettingsBackupHooks& hooks, const QDateTime& now);
 
-    // Writes a safety backup, gives the system Dock back when it was hidden, and removes every
-    // backed-up setting. A failure before the settings are touched changes nothing.
+    // Writes a safety backup, removes every backed-up setting in one save and then gives the system
+    // Dock back when it was hidden. Without the safety backup, or when the save fails, nothing changes.
+    // Throws what exportData throws, and SettingsSaveError.
     static void resetAllSettings(const SettingsBackupHooks& hooks, const QDateTime& now);
 
     // Whether a preferences key belongs to backups: every key but the run-time, machine and

@@ -4,6 +4,7 @@
 #include "settings/ui/pages/NowPlayingWidgetOptions.h"
 #include "settings/ui/pages/ShowDesktopWidgetOptions.h"
 #include "settings/ui/pages/TrashWidgetOptions.h"
+#include "settings/ui/pages/WeatherWidgetOptions.h"
 #include "widgets/calendar/CalendarWidgetOptions.h"
 #include "widgets/framework/BuiltInWidgetOptionsView.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -56,8 +57,8 @@ WidgetStackInstanceOptions::WidgetStackInstanceOptions(WidgetBinding<WidgetInsta
         m_trashOptions = new TrashWidgetOptions(std::move(instance), locations);
         column->addWidget(m_trashOptions);
     } else if (typeId == QLatin1String("weather")) {
-        // WEATHER PANE: WeatherWidgetOptions (the instance binding, an empty search text, no results, no search
-        // running) goes here once it is built; until then the weather tile has its style picker only.
+        m_weatherOptions = new WeatherWidgetOptions(std::move(instance));
+        column->addWidget(m_weatherOptions);
     } else if (choosesCalendarApp(typeId)) {
         m_calendarApp = new CalendarWidgetOptions;
         column->addWidget(m_calendarApp);
@@ -75,6 +76,7 @@ void WidgetStackInstanceOptions::refresh() {
     if (m_nowPlayingOptions) m_nowPlayingOptions->refresh();
     if (m_showDesktopOptions) m_showDesktopOptions->refresh();
     if (m_trashOptions) m_trashOptions->refresh();
+    if (m_weatherOptions) m_weatherOptions->refresh();
 }
 
 } // namespace quayline

@@ -21,12 +21,13 @@ class MarketplaceWidgetOptionsView;
 class NowPlayingWidgetOptions;
 class ShowDesktopWidgetOptions;
 class TrashWidgetOptions;
+class WeatherWidgetOptions;
 class WidgetMarketplace;
 
 // The options the stack editor shows for one placed widget: a loaded marketplace widget's own settings; a
 // registered module's declared options (with "No additional options" when it has none); or, for a built-in
 // tile, its style picker and its own pane, chosen by its type: the clock's, now playing's, show desktop's and
-// the Trash's panes, the calendar application of the calendar and agenda tiles.
+// the Trash's and the weather's panes, the calendar application of the calendar and agenda tiles.
 class WidgetStackInstanceOptions : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +53,7 @@ public:
     NowPlayingWidgetOptions* nowPlayingOptions() const { return m_nowPlayingOptions; }
     ShowDesktopWidgetOptions* showDesktopOptions() const { return m_showDesktopOptions; }
     TrashWidgetOptions* trashOptions() const { return m_trashOptions; }
+    WeatherWidgetOptions* weatherOptions() const { return m_weatherOptions; }
 
 private:
     MarketplaceWidgetOptionsView* m_marketplaceOptions = nullptr;
@@ -62,6 +64,7 @@ private:
     NowPlayingWidgetOptions* m_nowPlayingOptions = nullptr;
     ShowDesktopWidgetOptions* m_showDesktopOptions = nullptr;
     TrashWidgetOptions* m_trashOptions = nullptr;
+    WeatherWidgetOptions* m_weatherOptions = nullptr;
 };
 
 } // namespace quayline

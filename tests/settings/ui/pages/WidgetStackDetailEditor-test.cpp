@@ -10,6 +10,7 @@
 #include "settings/ui/pages/ShowDesktopWidgetOptions.h"
 #include "settings/ui/pages/TrashSettingsSection.h"
 #include "settings/ui/pages/TrashWidgetOptions.h"
+#include "settings/ui/pages/WeatherWidgetOptions.h"
 #include "settings/ui/pages/WidgetContentScaleSlider.h"
 #include "settings/ui/pages/WidgetsSettingsSection.h"
 #include "support/TemporarySettingsStore.h"
@@ -63,7 +64,7 @@ protected:
 // The pane each built-in type gets under its style picker, and the content scale below every one.
 struct PaneCase {
     const char* typeId;
-    const char* pane; // "clock", "nowPlaying", "showDesktop", "trash", "calendar" or "" for none
+    const char* pane; // "clock", "nowPlaying", "showDesktop", "trash", "weather", "calendar" or "" for none
 };
 
 void PrintTo(const PaneCase& c, std::ostream* os) {
@@ -82,6 +83,7 @@ TEST_P(WidgetStackDetailEditorPaneTest, shows_the_pane_of_the_selected_widgets_t
     EXPECT_EQ(options.nowPlayingOptions() != nullptr, pane == "nowPlaying");
     EXPECT_EQ(options.showDesktopOptions() != nullptr, pane == "showDesktop");
     EXPECT_EQ(options.trashOptions() != nullptr, pane == "trash");
+    EXPECT_EQ(options.weatherOptions() != nullptr, pane == "weather");
     EXPECT_EQ(options.calendarApp() != nullptr, pane == "calendar");
     EXPECT_NE(options.styleOptions(), nullptr);
     ASSERT_NE(view->contentScale(), nullptr);
@@ -93,7 +95,7 @@ TEST_P(WidgetStackDetailEditorPaneTest, shows_the_pane_of_the_selected_widgets_t
 INSTANTIATE_TEST_SUITE_P(Types, WidgetStackDetailEditorPaneTest,
                          testing::Values(PaneCase{"clock", "clock"}, PaneCase{"nowPlaying", "nowPlaying"},
                                          PaneCase{"showDesktop", "showDesktop"}, PaneCase{"trash", "trash"},
-                                         PaneCase{"dailyAgenda", "calendar"}, PaneCase{"weather", ""},
+                                         PaneCase{"dailyAgenda", "calendar"}, PaneCase{"weather", "weather"},
                                          PaneCase{"battery", ""}),
                          [](const auto& info) { return std::string(info.param.typeId); });
 
