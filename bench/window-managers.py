@@ -219,6 +219,7 @@ class Session:
         self.work = work
         self.processes = []
         self.dock = None
+        self.resting = None
         self.stderr_paths = []
         helpers, self.composited = MANAGERS[manager]
         home = os.path.join(work, "home")
@@ -355,6 +356,17 @@ class Session:
         window = wait_for(self.dock_window, 60)
         if not window:
             raise RuntimeError("no dock window")
+        # Its resting frame, once the manager has placed it: a panel open grows the window over the screen.
+        last = [None]
+
+        def placed():
+            frame = self.geometry(window)
+            settled = frame if frame and frame == last[0] else None
+            last[0] = frame
+            return settled
+        self.resting = wait_for(placed, 30, 0.5)
+        if not self.resting:
+            raise RuntimeError("the dock window does not settle")
         return window
 
     def stop_dock(self):
@@ -368,11 +380,7 @@ class Session:
 
     def icon(self, colour, area=None, timeout=30):
         """The icon of this colour on the dock once it stays put for two looks."""
-        if not area:
-            window = self.dock_window()
-            area = self.geometry(window) if window else None
-            if not area:
-                return None
+        area = area or self.resting
         last = [None]
 
         def settled():
@@ -485,7 +493,7 @@ def panel_above(s, dock_frame, tile_y):
 
 
 def check_panels(s, dock):
-    dock_frame = s.geometry(dock)
+    dock_frame = s.resting
     icon = s.icon(TERMINAL_ICON)
     link = s.icon(LINK_ICON)
     if not icon or not link:
@@ -524,6 +532,8 @@ def check_panels(s, dock):
     s.tool("xdotool", "key", "Escape")
     s.click(800, 300)
     wait_for(lambda: not panel_above(s, dock_frame, centre(link)[1]), 10)
+    if not wait_for(lambda: s.geometry(dock) == s.resting, 10):
+        faults.append(f"the dock window stays {s.geometry(dock)} once the panels have closed")
     return "ok" if not faults else "; ".join(faults)
 
 
@@ -537,7 +547,7 @@ def black_pixels(screen, rect, plain, pointer=None):
 
 
 def check_magnification(s, dock, plain):
-    frame = s.geometry(dock)
+    frame = s.resting
     icon = s.icon(TERMINAL_ICON)
     link = s.icon(LINK_ICON)
     if not icon or not link:
@@ -577,7 +587,7 @@ def check_magnification(s, dock, plain):
 
 
 def check_alt_tab(s, dock):
-    dock_frame = s.geometry(dock)
+    dock_frame = s.resting
     shown = [None]
 
     def switcher():
@@ -621,7 +631,7 @@ def bar_top(plain, with_dock, dock_frame, icon):
 
 def check_maximize_and_full_screen(s, dock, plain, xterm_window):
     faults = []
-    dock_frame = s.geometry(dock)
+    dock_frame = s.resting
     icon = s.icon(LINK_ICON)
     bar = bar_top(plain, s.screen(), dock_frame, icon)
     before = s.geometry(xterm_window)
