@@ -24,9 +24,7 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
 
     bench/window-managers.py [--quayline build/debug/src/app/quayline] [--managers openbox+xcompmgr,icewm,...]
 
-Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen. picom
-under Xvfb leaves the last frame of an unmapped window on the screen, so its pixel checks can see a panel or a bar
-that xwininfo no longer lists.
+Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen.
 """
 import argparse
 import ctypes
@@ -59,8 +57,9 @@ MANAGERS = {
     "xfwm4": ([["xfwm4", "--replace", "--compositor=off"]], False),
     "xfwm4+compositor": ([["xfwm4", "--replace", "--compositor=on", "--vblank=off"]], True),
     "fluxbox": ([["fluxbox"]], False),
-    # picom repaints only what it takes for damage, which under Xvfb leaves old frames on the screen.
-    "fluxbox+picom": ([["fluxbox"], ["picom", "--backend", "xrender", "--no-use-damage"]], True),
+    # picom's xrender backend leaves the last frame of an unmapped window on Xvfb's screen; its glx one (Mesa's
+    # software renderer) does not. No configuration file: the machine's own may fade or shadow.
+    "fluxbox+picom": ([["fluxbox"], ["picom", "--config", "/dev/null", "--backend", "glx"]], True),
     "icewm": ([["icewm"]], False),
     "kwin_x11": ([["kwin_x11", "--replace"]], True),
     "mutter": ([["mutter", "--x11", "--replace"]], True),
