@@ -545,14 +545,36 @@ def black_pixels(screen, rect, plain, pointer=None):
                if max(p) <= 8 and max(plain.pixel(x, y)) > 8 and not pointer_drawn(x, y))
 
 
+def bar_span(plain, with_dock, at):
+    """The bar's ends along the row through a point on it: as far as the dock changed the screen, gaps narrower
+    than 30 px (between icons) included."""
+    x0, row = at
+    changed = lambda x: sum(abs(i - j) for i, j in zip(plain.pixel(x, row), with_dock.pixel(x, row))) > 30
+    ends = []
+    for step in (-1, 1):
+        x, last, gap = x0, x0, 0
+        while 0 <= x < WIDTH and gap < 30:
+            if changed(x):
+                last, gap = x, 0
+            else:
+                gap += 1
+            x += step
+        ends.append(last)
+    return ends[0], ends[1]
+
+
 def check_magnification(s, dock, plain):
-    frame = s.resting
     icon = s.icon(TERMINAL_ICON)
     link = s.icon(LINK_ICON)
     if not icon or not link:
         return "no icons"
     s.move(800, 300)
     time.sleep(0.5)
+    # Black is looked for over the bar and what grows from it, not beside it: some managers draw the desktop's
+    # background late (fluxbox's fbsetbg), which leaves the screen beside the bar black where it was not before.
+    left, right = bar_span(plain, s.screen(), centre(icon))
+    left, right = min(left, icon[0]), max(right, link[0] + link[2])
+    frame = (left - 40, s.resting[1], right - left + 81, s.resting[3])
     rest_black = black_pixels(s.screen(), frame, plain)
     row = centre(icon)[1]
     start, end = icon[0] - 40, link[0] + link[2] + 40
