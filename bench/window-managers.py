@@ -593,11 +593,15 @@ def check_magnification(s, dock, plain):
             if now:
                 grown = max(grown, now[2])
     s.move(*centre(icon))
-    time.sleep(0.6)
-    screen = s.screen()
-    now = screen.bounds(frame, TERMINAL_ICON, 30)
-    grown = max(grown, now[2] if now else 0)
-    worst_black = max(worst_black, black_pixels(screen, frame, plain, centre(icon)))
+    # Resting on the icon it grows, on a loaded machine a moment later.
+    def rested():
+        nonlocal grown, worst_black
+        screen = s.screen()
+        now = screen.bounds(frame, TERMINAL_ICON, 30)
+        grown = max(grown, now[2] if now else 0)
+        worst_black = max(worst_black, black_pixels(screen, frame, plain, centre(icon)))
+        return grown >= icon[2] * 1.3
+    wait_for(rested, 10, 0.2)
     s.move(800, 300)
     faults = []
     if grown < icon[2] * 1.3:
