@@ -589,23 +589,29 @@ def check_magnification(s, dock, plain):
                 shutil.copy(os.path.join(s.framebuffer, "Xvfb_screen0"),
                             os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-black.xwd"))
             worst_black = max(worst_black, black)
-            now = screen.bounds(frame, TERMINAL_ICON, 30)
+            now = screen.bounds(frame, LINK_ICON, 30)
             if now:
                 grown = max(grown, now[2])
-    s.move(*centre(icon))
-    # Resting on the icon it grows, on a loaded machine a moment later.
+    # The link's icon is the one measured: resting on the running terminal opens its preview, and the dock lets the
+    # magnification go while a panel is open. Resting on the icon it grows, on a loaded machine a moment later.
+    looks = [0]
+
     def rested():
         nonlocal grown, worst_black
+        # A hand at rest still moves a little; the panel the sweep opened closes meanwhile.
+        looks[0] += 1
+        s.move(centre(link)[0] + looks[0] % 2 * 2, centre(link)[1])
         screen = s.screen()
-        now = screen.bounds(frame, TERMINAL_ICON, 30)
+        now = screen.bounds(frame, LINK_ICON, 30)
         grown = max(grown, now[2] if now else 0)
-        worst_black = max(worst_black, black_pixels(screen, frame, plain, centre(icon)))
-        return grown >= icon[2] * 1.3
+        pointer = (centre(link)[0] + looks[0] % 2 * 2, centre(link)[1])
+        worst_black = max(worst_black, black_pixels(screen, frame, plain, pointer))
+        return grown >= link[2] * 1.3
     wait_for(rested, 10, 0.2)
     s.move(800, 300)
     faults = []
-    if grown < icon[2] * 1.3:
-        faults.append(f"the icon grew from {icon[2]} to {grown} px only")
+    if grown < link[2] * 1.3:
+        faults.append(f"the icon grew from {link[2]} to {grown} px only")
     if worst_black > rest_black + 50:
         faults.append(f"{worst_black - rest_black} black pixels on the bar (quayline-wm-{s.manager}-black.xwd)")
     return "ok" if not faults else "; ".join(faults)
