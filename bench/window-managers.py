@@ -24,9 +24,7 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
 
     bench/window-managers.py [--quayline build/debug/src/app/quayline] [--managers openbox+xcompmgr,icewm,...]
 
-Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen. picom
-under Xvfb leaves the last frame of an unmapped window on the screen, so its pixel checks can see a panel or a bar
-that xwininfo no longer lists.
+Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen.
 """
 import argparse
 import ctypes
@@ -59,8 +57,9 @@ MANAGERS = {
     "xfwm4": ([["xfwm4", "--replace", "--compositor=off"]], False),
     "xfwm4+compositor": ([["xfwm4", "--replace", "--compositor=on", "--vblank=off"]], True),
     "fluxbox": ([["fluxbox"]], False),
-    # picom repaints only what it takes for damage, which under Xvfb leaves old frames on the screen.
-    "fluxbox+picom": ([["fluxbox"], ["picom", "--backend", "xrender", "--no-use-damage"]], True),
+    # picom's xrender backend leaves the last frame of an unmapped window on Xvfb's screen; its glx one (Mesa's
+    # software renderer) does not. No configuration file: the machine's own may fade or shadow.
+    "fluxbox+picom": ([["fluxbox"], ["picom", "--config", "/dev/null", "--backend", "glx"]], True),
     "icewm": ([["icewm"]], False),
     "kwin_x11": ([["kwin_x11", "--replace"]], True),
     "mutter": ([["mutter", "--x11", "--replace"]], True),
@@ -219,6 +218,7 @@ class Session:
         self.work = work
         self.processes = []
         self.dock = None
+        self.resting = None
         self.stderr_paths = []
         helpers, self.composited = MANAGERS[manager]
         home = os.path.join(work, "home")
@@ -355,6 +355,17 @@ class Session:
         window = wait_for(self.dock_window, 60)
         if not window:
             raise RuntimeError("no dock window")
+        # Its resting frame, once the manager has placed it: a panel open grows the window over the screen.
+        last = [None]
+
+        def placed():
+            frame = self.geometry(window)
+            settled = frame if frame and frame == last[0] else None
+            last[0] = frame
+            return settled
+        self.resting = wait_for(placed, 30, 0.5)
+        if not self.resting:
+            raise RuntimeError("the dock window does not settle")
         return window
 
     def stop_dock(self):
@@ -368,11 +379,7 @@ class Session:
 
     def icon(self, colour, area=None, timeout=30):
         """The icon of this colour on the dock once it stays put for two looks."""
-        if not area:
-            window = self.dock_window()
-            area = self.geometry(window) if window else None
-            if not area:
-                return None
+        area = area or self.resting
         last = [None]
 
         def settled():
@@ -485,7 +492,7 @@ def panel_above(s, dock_frame, tile_y):
 
 
 def check_panels(s, dock):
-    dock_frame = s.geometry(dock)
+    dock_frame = s.resting
     icon = s.icon(TERMINAL_ICON)
     link = s.icon(LINK_ICON)
     if not icon or not link:
@@ -524,6 +531,8 @@ def check_panels(s, dock):
     s.tool("xdotool", "key", "Escape")
     s.click(800, 300)
     wait_for(lambda: not panel_above(s, dock_frame, centre(link)[1]), 10)
+    if not wait_for(lambda: s.geometry(dock) == s.resting, 10):
+        faults.append(f"the dock window stays {s.geometry(dock)} once the panels have closed")
     return "ok" if not faults else "; ".join(faults)
 
 
@@ -536,14 +545,36 @@ def black_pixels(screen, rect, plain, pointer=None):
                if max(p) <= 8 and max(plain.pixel(x, y)) > 8 and not pointer_drawn(x, y))
 
 
+def bar_span(plain, with_dock, at):
+    """The bar's ends along the row through a point on it: as far as the dock changed the screen, gaps narrower
+    than 30 px (between icons) included."""
+    x0, row = at
+    changed = lambda x: sum(abs(i - j) for i, j in zip(plain.pixel(x, row), with_dock.pixel(x, row))) > 30
+    ends = []
+    for step in (-1, 1):
+        x, last, gap = x0, x0, 0
+        while 0 <= x < WIDTH and gap < 30:
+            if changed(x):
+                last, gap = x, 0
+            else:
+                gap += 1
+            x += step
+        ends.append(last)
+    return ends[0], ends[1]
+
+
 def check_magnification(s, dock, plain):
-    frame = s.geometry(dock)
     icon = s.icon(TERMINAL_ICON)
     link = s.icon(LINK_ICON)
     if not icon or not link:
         return "no icons"
     s.move(800, 300)
     time.sleep(0.5)
+    # Black is looked for over the bar and what grows from it, not beside it: some managers draw the desktop's
+    # background late (fluxbox's fbsetbg), which leaves the screen beside the bar black where it was not before.
+    left, right = bar_span(plain, s.screen(), centre(icon))
+    left, right = min(left, icon[0]), max(right, link[0] + link[2])
+    frame = (left - 40, s.resting[1], right - left + 81, s.resting[3])
     rest_black = black_pixels(s.screen(), frame, plain)
     row = centre(icon)[1]
     start, end = icon[0] - 40, link[0] + link[2] + 40
@@ -558,26 +589,36 @@ def check_magnification(s, dock, plain):
                 shutil.copy(os.path.join(s.framebuffer, "Xvfb_screen0"),
                             os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-black.xwd"))
             worst_black = max(worst_black, black)
-            now = screen.bounds(frame, TERMINAL_ICON, 30)
+            now = screen.bounds(frame, LINK_ICON, 30)
             if now:
                 grown = max(grown, now[2])
-    s.move(*centre(icon))
-    time.sleep(0.6)
-    screen = s.screen()
-    now = screen.bounds(frame, TERMINAL_ICON, 30)
-    grown = max(grown, now[2] if now else 0)
-    worst_black = max(worst_black, black_pixels(screen, frame, plain, centre(icon)))
+    # The link's icon is the one measured: resting on the running terminal opens its preview, and the dock lets the
+    # magnification go while a panel is open. Resting on the icon it grows, on a loaded machine a moment later.
+    looks = [0]
+
+    def rested():
+        nonlocal grown, worst_black
+        # A hand at rest still moves a little; the panel the sweep opened closes meanwhile.
+        looks[0] += 1
+        s.move(centre(link)[0] + looks[0] % 2 * 2, centre(link)[1])
+        screen = s.screen()
+        now = screen.bounds(frame, LINK_ICON, 30)
+        grown = max(grown, now[2] if now else 0)
+        pointer = (centre(link)[0] + looks[0] % 2 * 2, centre(link)[1])
+        worst_black = max(worst_black, black_pixels(screen, frame, plain, pointer))
+        return grown >= link[2] * 1.3
+    wait_for(rested, 10, 0.2)
     s.move(800, 300)
     faults = []
-    if grown < icon[2] * 1.3:
-        faults.append(f"the icon grew from {icon[2]} to {grown} px only")
+    if grown < link[2] * 1.3:
+        faults.append(f"the icon grew from {link[2]} to {grown} px only")
     if worst_black > rest_black + 50:
         faults.append(f"{worst_black - rest_black} black pixels on the bar (quayline-wm-{s.manager}-black.xwd)")
     return "ok" if not faults else "; ".join(faults)
 
 
 def check_alt_tab(s, dock):
-    dock_frame = s.geometry(dock)
+    dock_frame = s.resting
     shown = [None]
 
     def switcher():
@@ -621,7 +662,7 @@ def bar_top(plain, with_dock, dock_frame, icon):
 
 def check_maximize_and_full_screen(s, dock, plain, xterm_window):
     faults = []
-    dock_frame = s.geometry(dock)
+    dock_frame = s.resting
     icon = s.icon(LINK_ICON)
     bar = bar_top(plain, s.screen(), dock_frame, icon)
     before = s.geometry(xterm_window)

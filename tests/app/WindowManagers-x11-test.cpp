@@ -1,7 +1,7 @@
 // The built `quayline` program, started with empty preference folders as a new user's are, under several window
 // managers on a 1600 x 900 screen: where its dock goes beside the manager's own panel, how it keeps a maximized window
-// off the bar, how it steps aside for a full-screen window that is also kept above, and how a left-edge dock under a
-// compositor closes its preview once the pointer leaves.
+// off the bar, how it steps aside for a full-screen window that is also kept above, how a left-edge dock under a
+// compositor closes its preview once the pointer leaves, and that magnifying without a compositor leaves no black.
 
 #include "QuaylineProgramRun.h"
 #include "platform/x11/X11Connection.h"
@@ -16,11 +16,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -396,6 +398,71 @@ protected:
             << "the dock's window stays " << (now ? now->frame.width() : -1) << " px wide";
     }
 
+    // Without a compositing manager the dock's window is cut to the bar, the name pill and the icons magnified past
+    // it, and what the cut takes in shows what the window last held there unless it is painted: a sweep along the
+    // icons with the pointer leaves no pixel black over the bar that was not black before the dock started.
+    void aMagnifyingSweepLeavesNoBlackOnTheBar() {
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QList<QColor> colours{QColor(0xe0, 0x20, 0x20), QColor(0x20, 0xc0, 0x40), QColor(0x20, 0x60, 0xe0)};
+        QJsonArray pinned;
+        for (qsizetype i = 0; i < colours.size(); ++i)
+            pinned.append(QJsonObject{
+                {"url", QJsonObject{{"urlString", QStringLiteral("https://example.org/%1").arg(i)},
+                                    {"name", QStringLiteral("Example %1").arg(i)},
+                                    {"customIconPath", solidIconFile(scratch.path(), QStringLiteral("link%1").arg(i),
+                                                                     colours[i])}}}});
+        ASSERT_TRUE(writeDefaultProfile(m_folder.fileLocations().roots().configHome, pinned));
+        const QImage plain = grabFramebuffer(session());
+        ASSERT_FALSE(plain.isNull());
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        std::optional<WindowGeometry> dock;
+        const std::optional<QPoint> first = iconOnDock(session(), colours.front(), dock, grabFramebuffer);
+        const std::optional<QPoint> last = iconOnDock(session(), colours.back(), dock, grabFramebuffer);
+        ASSERT_TRUE(first && last) << "the pinned icons do not show";
+        // The bar's ends along the icons' row, as far as the dock changed the screen (gaps between icons included).
+        const QImage withDock = grabFramebuffer(session());
+        const auto changed = [&](int x) {
+            const QColor a = plain.pixelColor(x, first->y()), b = withDock.pixelColor(x, first->y());
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30;
+        };
+        const auto end = [&](int from, int step) {
+            int x = from, reached = from;
+            for (int gap = 0; x >= 0 && x < plain.width() && gap < 30; x += step)
+                if (changed(x))
+                    reached = x, gap = 0;
+                else
+                    ++gap;
+            return reached;
+        };
+        const QRect bar(QPoint(end(first->x(), -1) - 40, dock->frame.top()),
+                        QPoint(end(last->x(), 1) + 40, dock->frame.bottom()));
+        const auto isBlack = [](const QColor& c) { return std::max({c.red(), c.green(), c.blue()}) <= 8; };
+        // Xvfb draws the pointer into its framebuffer: its square is left out.
+        const auto blackOverTheBar = [&](const QImage& screen, const QPoint& pointer) {
+            int count = 0;
+            for (int y = bar.top(); y <= bar.bottom(); ++y)
+                for (int x = std::max(bar.left(), 0); x <= std::min(bar.right(), screen.width() - 1); ++x)
+                    if (!QRect(pointer - QPoint(4, 4), QSize(40, 40)).contains(x, y) &&
+                        isBlack(screen.pixelColor(x, y)) && !isBlack(plain.pixelColor(x, y)))
+                        ++count;
+            return count;
+        };
+        int worst = 0;
+        QPoint worstAt;
+        for (int x = first->x() - 40; x <= last->x() + 40; x += 8) {
+            const QPoint pointer(x, first->y());
+            ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x),
+                                                                 QString::number(pointer.y())}));
+            const QImage screen = grabFramebuffer(session());
+            ASSERT_FALSE(screen.isNull());
+            if (const int count = blackOverTheBar(screen, pointer); count > worst) worst = count, worstAt = pointer;
+        }
+        EXPECT_EQ(blackOverTheBar(withDock, QPoint(-100, -100)), 0) << "black over the bar at rest";
+        EXPECT_EQ(worst, 0) << worst << " black pixels over the bar with the pointer at (" << worstAt.x() << ", "
+                            << worstAt.y() << ")";
+    }
+
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     std::unique_ptr<QProcess> m_process;
@@ -450,6 +517,10 @@ TEST_F(ProgramUnderFluxbox, a_maximized_window_ends_above_the_bar_and_gets_its_f
 
 TEST_F(ProgramUnderFluxbox, the_dock_steps_aside_for_a_window_made_above_then_full_screen_and_the_edge_brings_it_back) {
     stepsAsideForAnAboveWindowMadeFullScreen(Order::fullScreenFirst);
+}
+
+TEST_F(ProgramUnderFluxbox, a_magnifying_sweep_leaves_no_black_on_the_bar) {
+    aMagnifyingSweepLeavesNoBlackOnTheBar();
 }
 
 // A compositing manager: the dock's window is translucent and unshaped, so the pointer leaving the bar stays in it

@@ -684,7 +684,11 @@ void DockContainerView::updateContentShape() {
     MagnificationLayerHostView::collectDisplaced(m_dockView->contentNode(), m_displacedLayers);
     for (const QRectF& layer : m_displacedLayers)
         add(layer.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect());
-    floating->setContentShape(shape & floating->rect());
+    shape &= floating->rect();
+    // What the shape takes in anew shows whatever the window last held there: it is painted with the shape.
+    if (const QRegion grown = shape - m_contentShape; !grown.isEmpty()) update(grown.translated(-origin));
+    m_contentShape = shape;
+    floating->setContentShape(shape);
 }
 
 void DockContainerView::applyOverlays() {
@@ -765,6 +769,10 @@ void DockContainerView::paintEvent(QPaintEvent*) {
         const QColor base = DockBackgroundView::windowBackgroundColor(m_platform.appearance().colorScheme());
         for (DockEdgeStrip* strip : hitStrips())
             painter.fillRect(QRect(strip->mapTo(this, QPoint(0, 0)), strip->size()), base);
+        // So does all the shape shows: where the bar does not cover it (a rounded end stretched to a fraction of a
+        // pixel, a pill that moved since the cut) the window colour stands, not what the window held before.
+        for (const QRect& rect : m_contentShape.translated(-mapTo(window(), QPoint(0, 0))))
+            painter.fillRect(rect, base);
         // So do the name pill and the icons magnified past the bar, where the shape lets them show.
         if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
             painter.fillRect(pill.translated(m_dockView->pos()).toAlignedRect(), base);

@@ -224,6 +224,7 @@ private:
     std::vector<QRectF> m_displacedLayers;
     double m_shapeRadius = -1;
     QRegion m_shapeAtOrigin;
+    QRegion m_contentShape; // as last given to the window
     std::unique_ptr<platform::GlobalDragMonitor> m_dragMonitor; // while the controller needs it
     QPointer<QWidget> m_hostWindow;
     double m_effectiveIconSize = 0;

@@ -488,26 +488,50 @@ void X11KeyTap::grabLocked() {
                 xcb_discard_reply(c, cookie.sequence);
         }
     }
-    QList<KeyChord> refused;
+    m_refusedByAccess.clear();
     for (qsizetype i = 0; i < plainGrabs.size(); ++i) {
         if (xcb_generic_error_t* error = xcb_request_check(c, plainGrabs[i])) {
             if (error->error_code == XCB_ACCESS && i < m_interceptedChordOfGrab.size())
-                refused.append(m_interceptedChordOfGrab[i]);
+                m_refusedByAccess.append(m_interceptedChordOfGrab[i]);
             std::free(error);
         }
     }
+    xcb_flush(c);
+    // Taking the grab again says nothing of the other client's: a chord it took stays refused until it comes to us.
+    m_takenByAnother.removeIf([this](const KeyChord& chord) { return !m_interceptedChordOfGrab.contains(chord); });
+    QList<KeyChord> refused = m_refusedByAccess;
+    for (const KeyChord& chord : std::as_const(m_takenByAnother))
+        if (!refused.contains(chord)) refused.append(chord);
+    setRefusedKeysLocked(refused);
+}
+
+void X11KeyTap::setRefusedKeysLocked(const QList<KeyChord>& refused) {
     // The grabs are made again and again (taps switched, the watchdog): only a newly refused key is news.
     const bool news = std::any_of(refused.cbegin(), refused.cend(),
                                   [this](const KeyChord& chord) { return !m_refusedKeys.contains(chord); });
     const bool changed = refused != m_refusedKeys;
     m_refusedKeys = refused;
-    xcb_flush(c);
     if (news)
         QMetaObject::invokeMethod(
             this, [this] { reportRefusedKeys(); }, Qt::QueuedConnection);
     if (changed)
         QMetaObject::invokeMethod(
             this, [this] { refusedKeysChanged(); }, Qt::QueuedConnection);
+}
+
+void X11KeyTap::noteChordAnswered(bool answered) {
+    const std::optional<KeyChord> chord = std::exchange(m_awaitedChord, std::nullopt);
+    if (!chord) return;
+    std::lock_guard lock(m_lock);
+    if (answered == !m_takenByAnother.contains(*chord)) return;
+    if (answered)
+        m_takenByAnother.removeAll(*chord);
+    else
+        m_takenByAnother.append(*chord);
+    QList<KeyChord> refused = m_refusedByAccess;
+    for (const KeyChord& taken : std::as_const(m_takenByAnother))
+        if (!refused.contains(taken)) refused.append(taken);
+    setRefusedKeysLocked(refused);
 }
 
 void X11KeyTap::reportRefusedKeys() {
@@ -549,6 +573,8 @@ void X11KeyTap::onGenericEvent(const xcb_generic_event_t& event) {
 }
 
 void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
+    // Our grab's press of an awaited chord would have come before any later raw event.
+    if (m_awaitedChord) noteChordAnswered(false);
     if (const auto modifier = m_modifierKeys.constFind(keyCode); modifier != m_modifierKeys.cend()) {
         if (pressed)
             m_pressedModifiers.insert(keyCode, true);
@@ -570,10 +596,13 @@ void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
         std::lock_guard lock(m_lock);
         if (m_sessionGrabbed) return;
         const uint16_t state = xModifierState(m_rawModifierFlags);
-        if (wantsGrabsLocked() && !m_suspendedByWatchdog &&
-            std::any_of(m_grabs.cbegin(), m_grabs.cend(),
-                        [&](const Grab& grab) { return grab.keyCode == keyCode && grab.modifiers == state; }))
-            return;
+        if (wantsGrabsLocked() && !m_suspendedByWatchdog) {
+            for (qsizetype i = 0; i < m_grabs.size(); ++i) {
+                if (m_grabs[i].keyCode != keyCode || m_grabs[i].modifiers != state) continue;
+                if (!isRepeat && i < m_interceptedChordOfGrab.size()) m_awaitedChord = m_interceptedChordOfGrab[i];
+                return;
+            }
+        }
     }
     deliver(KeyTapEvent{KeyTapEventType::keyDown, *virtualKey, m_rawModifierFlags, isRepeat});
 }
@@ -587,6 +616,7 @@ void X11KeyTap::onKeyRelease(const xcb_generic_event_t& event) {
 void X11KeyTap::onKeyPress(const xcb_generic_event_t& event) {
     const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
     if (press.event != m_connection->rootWindow()) return;
+    if (m_awaitedChord) noteChordAnswered(xKeyCode(m_awaitedChord->keyCode) == press.detail);
     if (isKeyboardSessionActive() && m_modifierKeys.contains(press.detail)) {
         onRawKey(press.detail, true, false);
         return;

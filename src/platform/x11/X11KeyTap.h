@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::x11 {
@@ -73,6 +74,9 @@ private:
     KeyTapDisposition deliver(const KeyTapEvent& event);
     // Main thread: tells the observer of the refused keys it has not heard of.
     void reportRefusedKeys();
+    // Main thread: a grabbed chord went down and its key press, which comes right after its raw event when the
+    // grab is ours, did not: another client's grab (an XInput2 one never conflicts with ours) took it.
+    void noteChordAnswered(bool answered);
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
 
     // Under m_lock.
@@ -80,6 +84,8 @@ private:
     void selectRawEventsLocked(bool selected);
     void grabLocked();
     void ungrabLocked();
+    // The refused keys are the grabs refused with BadAccess and the chords seen going to another client.
+    void setRefusedKeysLocked(const QList<KeyChord>& refused);
     // Lets the session's keyboard go, from whichever connection holds it; waits until the server has seen it when
     // another grab must follow.
     void releaseSessionGrabLocked(bool waitForServer);
@@ -120,6 +126,9 @@ private:
     };
     QList<Grab> m_grabs;
     QList<KeyChord> m_refusedKeys;
+    QList<KeyChord> m_refusedByAccess;
+    QList<KeyChord> m_takenByAnother; // until one of their key presses comes to us
+    std::optional<KeyChord> m_awaitedChord; // main thread: its raw press seen, its grab's press not yet
     bool m_sessionGrabbed = false;
     WindowId m_sessionWindow = 0;                   // one of our windows holds the session, through Qt
     xcb_connection_t* m_windowConnection = nullptr; // Qt's, while a window holds it

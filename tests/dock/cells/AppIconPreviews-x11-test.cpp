@@ -56,6 +56,7 @@ protected:
         SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
         m_profiles = std::make_unique<DockProfileManager>(*m_platform);
         DockProfileManager::setShared(m_profiles.get());
+        ASSERT_NO_FATAL_FAILURE(showQtThePointerInACorner());
         m_keeper = session().startClientWindow(QStringLiteral("xclock"), {});
         ASSERT_NE(m_keeper.window, 0u) << session().errorMessage().toStdString();
         test::startWindowService(*m_platform, m_facade, m_service);
@@ -80,6 +81,27 @@ protected:
         m_facade.reset();
         m_profiles.reset();
         X11PlatformTest::TearDown();
+    }
+
+    // The suite's tests share one process, and Qt drops a move to the point where it last saw the pointer: the
+    // last test may have left it where this test's icon comes, and xdotool jumps there in one move. A window in the
+    // corner shows Qt the pointer somewhere else first.
+    void showQtThePointerInACorner() {
+        struct MoveSeen : QObject {
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* event) override {
+                seen = seen || event->type() == QEvent::MouseMove;
+                return false;
+            }
+        } moves;
+        QWidget corner(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        corner.setMouseTracking(true);
+        corner.setGeometry(0, 0, 40, 40);
+        corner.installEventFilter(&moves);
+        corner.show();
+        int step = 0;
+        ASSERT_TRUE(waitUntil([&] { return moves.seen || !pointAt(QPoint(10 + step++ % 20, 20)); }) && moves.seen)
+            << "Qt never saw the pointer in the corner";
     }
 
     DockView& startDock() {

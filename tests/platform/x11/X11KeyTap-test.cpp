@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <xcb/xinput.h>
+
 #include <thread>
 
 namespace platform::x11 {
@@ -146,6 +148,56 @@ TEST_F(X11KeyTapTest, a_chord_another_client_holds_is_refused_and_reported_once)
     EXPECT_EQ(m_keyTap.refusedKeys(), QList<KeyChord>{altTab});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(heard, QList<KeyChord>{altTab});
+    m_keyTap.setOnKeyRefused({});
+}
+
+// A window manager that takes its keys with XInput2 passive grabs (mutter does): the server lets both grabs stand,
+// and the one made last gets the key. The chord going to the other client is refused and reported once; once the
+// other lets go, the next press comes to us and the chord is no longer refused.
+TEST_F(X11KeyTapTest, a_chord_another_clients_xinput_grab_takes_is_refused_until_it_comes_to_us) {
+    const KeyChord altA{keyA, KeyTapModifier::option};
+    QList<KeyChord> heard;
+    m_keyTap.setOnKeyRefused([&](const KeyChord& chord) { heard.append(chord); });
+    auto tap = keyDownTap({keyA});
+    m_keyTap.setInterceptedKeys({altA});
+    tap->setEnabled(true);
+    m_connection->sync();
+    ASSERT_TRUE(m_keyTap.refusedKeys().isEmpty());
+
+    X11Connection other;
+    ASSERT_NE(other.xinputOpcode(), 0);
+    const auto keyCode = m_keyTap.xKeyCode(keyA);
+    ASSERT_TRUE(keyCode);
+    constexpr xcb_input_device_id_t coreKeyboard = 3;
+    uint32_t modifiers = XCB_MOD_MASK_1;
+    const uint32_t events = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
+    auto* grab = xcb_input_xi_passive_grab_device_reply(
+        other.connection(),
+        xcb_input_xi_passive_grab_device(other.connection(), XCB_CURRENT_TIME, other.rootWindow(), XCB_NONE,
+                                         *keyCode, coreKeyboard, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                         XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, false, &events,
+                                         &modifiers),
+        nullptr);
+    ASSERT_TRUE(grab);
+    ASSERT_EQ(grab->num_modifiers, 0) << "the other client's grab failed";
+    std::free(grab);
+    other.sync();
+
+    press({"alt+a"});
+    EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys() == QList<KeyChord>{altA}; }));
+    EXPECT_TRUE(waitUntil([&] { return heard == QList<KeyChord>{altA}; }));
+    press({"alt+a"});
+    m_connection->sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(heard, QList<KeyChord>{altA}) << "reported once";
+
+    xcb_input_xi_passive_ungrab_device(other.connection(), other.rootWindow(), *keyCode, coreKeyboard, 1,
+                                       XCB_INPUT_GRAB_TYPE_KEYCODE, &modifiers);
+    other.sync();
+    m_seen.clear();
+    press({"alt+a"});
+    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(keyA); })) << "the chord comes to us again";
+    EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys().isEmpty(); }));
     m_keyTap.setOnKeyRefused({});
 }
 
