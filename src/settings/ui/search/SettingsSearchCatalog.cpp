@@ -58,8 +58,7 @@ QStringList& storedWidgetTerms() {
 // Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
 // control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
-    Page::appsAndProfiles, Page::stacks,         Page::fileTray,    Page::windowPreviews,
-    Page::windowSwitcher,  Page::sharedStyle,    Page::trash,
+    Page::stacks,       Page::fileTray, Page::windowPreviews, Page::windowSwitcher, Page::sharedStyle, Page::trash,
 };
 
 const QSet<QString>& rowsStillMissing() {
@@ -68,6 +67,15 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("controlCenter.quickActionsPanelVisibility"),
         QStringLiteral("controlCenter.quickActionsName"),
         QStringLiteral("controlCenter.quickActionsConfirmation"),
+        // The Apps & Profiles page's profile editor rows and app lists still to come.
+        QStringLiteral("dock.appGroup"),
+        QStringLiteral("dock.profileCustomIcon"),
+        QStringLiteral("dock.customIconScale"),
+        QStringLiteral("dock.runningAppsExcludedProfiles"),
+        QStringLiteral("dock.excludedApps"),
+        QStringLiteral("dock.axExcludedApps"),
+        QStringLiteral("dock.ungroupedWindowApps"),
+        QStringLiteral("dock.ungroupedWindowTitleLabels"),
         // The About page's backup section.
         QStringLiteral("about.backup"),
         QStringLiteral("about.automaticBackups"),

@@ -1,0 +1,338 @@
+#include "settings/ui/pages/DockSettingsPage.h"
+
+#include "core/ScreenIdentity.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/facade/Paneforge.h"
+#include "panels/kit/SettingsSheetMinSize.h"
+#include "platform/Displays.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/RunningAppKeys.h"
+#include "settings/store/SettingsChanges.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/pages/DockContentSettingsSection.h"
+#include "settings/ui/pages/DockProfilesPanel.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
+#include "settings/ui/pages/ParseItemSearchTarget.h"
+#include "settings/ui/pages/SettingsScrollTargetModifier.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsPrimaryButton.h"
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsSection.h"
+#include "tunewell/SettingsSheet.h"
+#include "tunewell/SettingsTextField.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quayline {
+
+using namespace generalSettingsRows;
+namespace Keys = SettingsKeys;
+
+namespace {
+
+constexpr std::chrono::milliseconds pendingScrollDelay{350};
+
+const std::vector<DockProfile>& managedProfiles() {
+    static const std::vector<DockProfile> none;
+    const DockProfileManager* manager = DockProfileManager::shared();
+    return manager ? manager->profiles() : none;
+}
+
+const DockProfile* profileWithId(const QString& profileId) {
+    const std::vector<DockProfile>& profiles = managedProfiles();
+    const auto found = std::find_if(profiles.begin(), profiles.end(),
+                                    [&profileId](const DockProfile& profile) { return profile.id == profileId; });
+    return found == profiles.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services services, QWidget* parent)
+    : QWidget(parent)
+    , m_appActions(appActions)
+    , m_services(std::move(services))
+    , m_page(new tunewell::SettingsScrollablePage(10, 8)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+
+    auto* profiles = new tunewell::SettingsSection(text("Dock Profiles", "Settings section title"));
+    m_profilesPanel = new DockProfilesPanel(*this);
+    profiles->addRow(m_profilesPanel);
+    m_page->addRow(profiles);
+    m_content = new DockContentSettingsSection(appActions, selectedConfiguration(), showsEdgeZoneControls());
+    m_page->addRow(m_content);
+    if (m_services.excludedAppsSection)
+        if (QWidget* section = m_services.excludedAppsSection()) m_page->addRow(section);
+    if (m_services.ungroupedWindowAppsSection)
+        if (QWidget* section = m_services.ungroupedWindowAppsSection()) m_page->addRow(section);
+
+    // The first showing selects the main display's profile, then hands over the target it opens on.
+    new SettingsScrollTargetModifier(this, [this](const std::optional<QString>& target) {
+        if (!m_appeared) {
+            m_appeared = true;
+            m_accessibilityExcludedApps = SettingsStore::read(Keys::accessibilityExcludedApps());
+            initialSelection();
+        }
+        handleScrollTarget(target);
+    });
+
+    m_accessibilityExcludedApps = SettingsStore::read(Keys::accessibilityExcludedApps());
+    m_changes = SettingsStore::changes(
+        {&Keys::dockStyle(), &Keys::forceIdealIconSize(), &Keys::accessibilityExcludedApps()}, false);
+    connect(m_changes.get(), &SettingsChanges::changed, this, [this] {
+        m_content->setShowsEdgeZoneControls(showsEdgeZoneControls());
+        const std::set<QString> excluded = SettingsStore::read(Keys::accessibilityExcludedApps());
+        if (excluded == m_accessibilityExcludedApps) return;
+        m_accessibilityExcludedApps = excluded;
+        // The window package stops observing isolated apps at once; the setting alone waits for a restart.
+        paneforge::Paneforge* facade = m_appActions && m_appeared ? paneforge::Paneforge::shared() : nullptr;
+        if (facade) facade->setExcludedBundleIdentifiers(QSet<QString>(excluded.begin(), excluded.end()));
+    });
+    if (DockProfileManager* manager = DockProfileManager::shared())
+        connect(manager, &DockProfileManager::profilesChanged, this,
+                [this] { m_content->setSelectedConfiguration(selectedConfiguration()); });
+}
+
+DockSettingsPage::~DockSettingsPage() {
+    delete m_renameSheet;
+    delete m_pickerSheet;
+}
+
+const QSet<QString>& DockSettingsPage::profileScopedSearchIDs() {
+    static const QSet<QString> ids{QStringLiteral("dock.profile"),
+                                   QStringLiteral("dock.pinnedItems"),
+                                   QStringLiteral("dock.appGroup"),
+                                   QStringLiteral("dock.profileCustomIcon"),
+                                   QStringLiteral("dock.customIconScale"),
+                                   QStringLiteral("dock.showSeparatorAfterLeadingWidgets"),
+                                   QStringLiteral("dock.showSeparatorBeforeTrailingWidgets")};
+    return ids;
+}
+
+bool DockSettingsPage::showsEdgeZoneControls() {
+    return SettingsStore::read(Keys::dockStyle()) == DockStyle::taskbar ||
+           SettingsStore::read(Keys::forceIdealIconSize());
+}
+
+std::optional<DockProfile> DockSettingsPage::selectedProfile() const {
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    return profile ? std::optional<DockProfile>(*profile) : std::nullopt;
+}
+
+DockConfiguration DockSettingsPage::selectedConfiguration() const {
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    return profile ? profile->configuration : DockProfile::builtInDefault().configuration;
+}
+
+void DockSettingsPage::setSelectedConfiguration(const DockConfiguration& configuration) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || !profileWithId(m_selectedProfileId)) return;
+    manager->updateConfiguration(m_selectedProfileId,
+                                 [&configuration](DockConfiguration& stored) { stored = configuration; });
+}
+
+std::optional<DockItem> DockSettingsPage::selectedItem() const {
+    const std::optional<int> index = selectedItemIndex();
+    if (!index) return std::nullopt;
+    return selectedConfiguration().pinnedItems[std::size_t(*index)];
+}
+
+std::optional<int> DockSettingsPage::selectedItemIndex() const {
+    if (!m_selectedItemId) return std::nullopt;
+    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [this](const DockItem& item) { return item.id() == *m_selectedItemId; });
+    if (found == items.end()) return std::nullopt;
+    return int(found - items.begin());
+}
+
+void DockSettingsPage::setSelectedItemId(const std::optional<QString>& itemId) {
+    if (m_selectedItemId == itemId) return;
+    m_selectedItemId = itemId;
+    selectionMoved();
+}
+
+void DockSettingsPage::setProfileListSelection(const std::optional<QString>& profileId) {
+    if (profileId) setSelectedProfileId(*profileId);
+}
+
+void DockSettingsPage::setSelectedProfileId(const QString& profileId) {
+    if (m_selectedProfileId == profileId) return;
+    m_selectedProfileId = profileId;
+    m_selectedItemId.reset();
+    m_content->setSelectedConfiguration(selectedConfiguration());
+    selectionMoved();
+}
+
+void DockSettingsPage::selectionMoved() {
+    Q_EMIT selectionChanged();
+}
+
+void DockSettingsPage::editDoneToggle() {
+    m_isManagingItems = !m_isManagingItems;
+    selectionMoved();
+}
+
+void DockSettingsPage::scrollToPendingItem() {
+    if (!m_pendingScrollItemId || m_isScrollingToPending) return;
+    QListWidget& list = m_profilesPanel->pinnedItemList();
+    int row = -1;
+    for (int index = 0; index < list.count(); ++index)
+        if (list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId) row = index;
+    if (row < 0) return;
+    m_isScrollingToPending = true;
+    tunewell::SettingsKit::after(pendingScrollDelay, this, [this] {
+        QListWidget& list = m_profilesPanel->pinnedItemList();
+        for (int index = 0; index < list.count(); ++index)
+            if (m_pendingScrollItemId && list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId)
+                list.scrollToItem(list.item(index), index == list.count() - 1 ? QAbstractItemView::PositionAtBottom
+                                                                              : QAbstractItemView::PositionAtCenter);
+        m_pendingScrollItemId.reset();
+        m_isScrollingToPending = false;
+    });
+}
+
+void DockSettingsPage::renameAction() {
+    const std::optional<DockProfile> profile = selectedProfile();
+    m_renameText = profile ? profile->name : QString();
+    m_isRenaming = true;
+    presentRenameSheet();
+}
+
+void DockSettingsPage::setRenameText(const QString& text) {
+    m_renameText = text;
+    if (m_renameField && m_renameField->text() != text) m_renameField->setText(text);
+}
+
+void DockSettingsPage::saveRename() {
+    // The name is stored as typed, empty included; a profile gone meanwhile changes nothing.
+    if (DockProfileManager* manager = DockProfileManager::shared())
+        manager->renameProfile(m_selectedProfileId, m_renameText);
+    closeRenameSheet();
+}
+
+void DockSettingsPage::cancelRename() {
+    closeRenameSheet();
+}
+
+void DockSettingsPage::presentRenameSheet() {
+    if (m_renameSheet) {
+        setRenameText(m_renameText);
+        return;
+    }
+    auto* content = new QWidget;
+    content->setMinimumWidth(360);
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(16);
+    m_renameField = new tunewell::SettingsTextField(QString(), text("Name", "Rename profile field placeholder"));
+    m_renameField->setText(m_renameText);
+    connect(m_renameField, &tunewell::SettingsTextField::textEdited, this,
+            [this](const QString& typed) { m_renameText = typed; });
+    connect(m_renameField->field(), &QLineEdit::returnPressed, this, &DockSettingsPage::saveRename);
+    column->addWidget(m_renameField);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(new tunewell::SettingsSecondaryButton(text("Cancel", "Rename profile sheet button"),
+                                                             [this] { cancelRename(); }));
+    buttons->addWidget(
+        new tunewell::SettingsPrimaryButton(text("Save", "Rename profile sheet button"), [this] { saveRename(); }));
+    column->addLayout(buttons);
+    settingsSheetMinSize(content, 360, 140);
+    m_renameSheet = new tunewell::SettingsSheet(text("Rename Dock Profile", "Rename profile sheet title"), content,
+                                                window(), [this] {
+                                                    m_isRenaming = false;
+                                                    if (m_renameSheet) m_renameSheet->deleteLater();
+                                                });
+    m_renameSheet->open();
+    m_renameField->field()->setFocus();
+    m_renameField->field()->selectAll();
+}
+
+void DockSettingsPage::closeRenameSheet() {
+    m_isRenaming = false;
+    if (m_renameSheet) m_renameSheet->close();
+}
+
+void DockSettingsPage::setPickerContext(const std::optional<AppPickerContext>& context) {
+    const bool sameSheet = context && m_pickerContext && context->identity() == m_pickerContext->identity();
+    m_pickerContext = context;
+    if (sameSheet && m_pickerSheet) return;
+    if (m_pickerSheet) {
+        // Its dismissal must not clear the context that replaces it.
+        tunewell::SettingsSheet* old = m_pickerSheet;
+        m_pickerSheet = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+    if (!context) return;
+    QWidget* picker = appPickerSheet(*context);
+    if (!picker) return;
+    auto* sheet = new tunewell::SettingsSheet(std::nullopt, picker, window());
+    m_pickerSheet = sheet;
+    // Closing it by the window's own means clears the context, as Cancel does; nothing else runs.
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (m_pickerSheet != sheet) return;
+        m_pickerSheet = nullptr;
+        m_pickerContext.reset();
+        sheet->deleteLater();
+    });
+    sheet->open();
+}
+
+QWidget* DockSettingsPage::appPickerSheet(const AppPickerContext& context) {
+    return m_services.appPickerSheet ? m_services.appPickerSheet(*this, context) : nullptr;
+}
+
+void DockSettingsPage::initialSelection() {
+    const std::optional<QString> target = tunewell::settingsScrollTarget(this);
+    // An item target selects its own profile and item.
+    if (target && parseItemSearchTarget(*target)) return;
+    const std::optional<platform::DisplayInfo> main =
+        m_services.displays ? m_services.displays->mainDisplay() : std::nullopt;
+    const DockProfileManager* manager = DockProfileManager::shared();
+    if (!main || !manager) {
+        setSelectedProfileId(QStringLiteral("default"));
+        return;
+    }
+    setSelectedProfileId(manager
+                             ->profileForDisplay(ScreenIdentity::stableIdentifier(*m_services.displays, *main),
+                                                 SettingsStore::read(Keys::displayProfileMapping()))
+                             .id);
+}
+
+void DockSettingsPage::handleScrollTarget(const std::optional<QString>& target) {
+    if (!target) return;
+    if (profileScopedSearchIDs().contains(*target)) {
+        if (selectedProfile()) return;
+        const DockProfileManager* manager = DockProfileManager::shared();
+        if (!manager || manager->profiles().empty()) return;
+        const QString active = manager->activeProfile().id;
+        setSelectedProfileId(profileWithId(active) ? active : manager->profiles().front().id);
+        return;
+    }
+    const std::optional<ItemSearchTarget> item = parseItemSearchTarget(*target);
+    if (!item || !profileWithId(item->profileId)) return;
+    setSelectedProfileId(item->profileId);
+    const QString itemId = item->itemId;
+    QTimer::singleShot(0, this, [this, itemId] { revealItem(itemId); });
+}
+
+void DockSettingsPage::revealItem(const QString& itemId) {
+    // The editor opens in place; a list that does not hold the item never scrolls.
+    m_isManagingItems = true;
+    m_selectedItemId = itemId;
+    m_pendingScrollItemId = itemId;
+    selectionMoved();
+}
+
+} // namespace quayline
