@@ -261,24 +261,28 @@ protected:
         ASSERT_TRUE(area.has_value());
         inside = *area;
     }
-    static int darkPixels(const QImage& image) {
-        int dark = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 90) ++dark;
-        return dark;
-    }
-    // Once the window (its inside on the screen) shows the page it opens on from the tray, Apps & Profiles, empty
-    // once drawn (no text, nothing lit): whether a page with content shows in its place.
+    // Once the page the window opens on from the tray, Apps & Profiles, has come to rest unlit: whether another
+    // page shows in its place. Looked at below the hits that float over the page's top while a search is typed.
     std::function<bool()> anotherPageShows(const QRect& inside) const {
-        const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+        const QRect page(220, 120, inside.width() - 220, inside.height() - 120);
         const auto window = [this, inside] { return grabFramebuffer(session()).copy(inside); };
         const auto shot = [window, page] { return window().copy(page); };
-        EXPECT_TRUE(
-            waitUntil([&] { return darkPixels(shot()) < 1000 && litBand(window()).isEmpty(); }, helperStartTimeout))
-            << "the window does not open on the empty page";
-        const int emptyPage = darkPixels(shot());
-        return [shot, emptyPage] { return darkPixels(shot()) > emptyPage + 1000; };
+        QImage opened;
+        EXPECT_TRUE(waitUntil([&] {
+            const QImage now = shot();
+            const bool steady = now == opened && litBand(window()).isEmpty();
+            opened = now;
+            return steady;
+        }, helperStartTimeout)) << "the page the window opens on does not come to rest";
+        return [shot, opened] { return changedPixels(shot(), opened) > 3000; };
+    }
+    static int changedPixels(const QImage& now, const QImage& before) {
+        if (now.size() != before.size()) return now.width() * now.height();
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != before.pixel(x, y)) ++changed;
+        return changed;
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
@@ -471,7 +475,7 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
 
-    // The hit's row: the Shortcuts page opens in place of the empty one and scrolls to the row, which lights from
+    // The hit's row: the Shortcuts page opens in place of Apps & Profiles and scrolls to the row, which lights from
     // the moment it is asked for (on a loaded machine the scroll may bring it in only as it fades). Once the page
     // rests, the same hit lights the row where it stands.
     std::function<bool()> switched;
@@ -818,6 +822,44 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     EXPECT_TRUE(waitUntil([&] { return stored("dockPosition", "\"left\""); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
     EXPECT_EQ(rebuilds(), before + 1) << "rebuilt more than once";
+}
+
+// The Apps & Profiles page of the running program: its profile editor's Rename, above the Pinned Items row that the
+// search lights, opens the rename sheet; the name typed there and saved is the stored profile's.
+TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_the_new_name) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(
+        lightTheRowOf(inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+
+    const auto renameSheet = [&]() -> std::optional<quint32> {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), window) == QLatin1String("Rename Dock Profile")) return window;
+        return std::nullopt;
+    };
+    ASSERT_FALSE(renameSheet());
+    // The Rename button heads the editor at its trailing end, one button's height above the row: tried from just
+    // above the row upwards until the sheet opens.
+    std::optional<quint32> sheet;
+    for (int above = 10; above <= 46 && !sheet; above += 6) {
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.top() - above)));
+        waitUntil([&] { return (sheet = renameSheet()).has_value(); }, 2s);
+    }
+    ASSERT_TRUE(sheet.has_value()) << "no rename sheet";
+
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Deep Work")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] { return !renameSheet(); }, helperStartTimeout)) << "the sheet stayed";
+    EXPECT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"Deep Work"); },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
 }
 
 // The Appearance page of the running program: a row is found through the settings search, which scrolls to it and
