@@ -4,13 +4,14 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/kit/SettingsSheetMinSize.h"
-#include "platform/Displays.h"
+#include "platform/Platform.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/pages/AppPickerSheet.h"
 #include "settings/ui/pages/DockContentSettingsSection.h"
 #include "settings/ui/pages/DockProfilesPanel.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -267,45 +269,99 @@ void DockSettingsPage::setPickerContext(const std::optional<AppPickerContext>& c
     const bool sameSheet = context && m_pickerContext && context->identity() == m_pickerContext->identity();
     m_pickerContext = context;
     if (sameSheet && m_pickerSheet) return;
-    if (m_pickerSheet) {
-        // Its dismissal must not clear the context that replaces it.
-        tunewell::SettingsSheet* old = m_pickerSheet;
+    if (SearchableAppPickerView* old = m_pickerSheet) {
+        // Closed from one of its own callbacks: it goes once they have returned.
         m_pickerSheet = nullptr;
-        old->hide();
+        old->dismiss();
         old->deleteLater();
     }
     if (!context) return;
-    QWidget* picker = appPickerSheet(*context);
-    if (!picker) return;
-    auto* sheet = new tunewell::SettingsSheet(std::nullopt, picker, window());
-    m_pickerSheet = sheet;
-    // Closing it by the window's own means clears the context, as Cancel does; nothing else runs.
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (m_pickerSheet != sheet) return;
-        m_pickerSheet = nullptr;
-        m_pickerContext.reset();
-        sheet->deleteLater();
-    });
-    sheet->open();
+    if (SearchableAppPickerView* sheet = appPickerSheet(*context)) {
+        m_pickerSheet = sheet;
+        sheet->open();
+    }
 }
 
-QWidget* DockSettingsPage::appPickerSheet(const AppPickerContext& context) {
-    return m_services.appPickerSheet ? m_services.appPickerSheet(*this, context) : nullptr;
+SearchableAppPickerView* DockSettingsPage::appPickerSheet(const AppPickerContext& context) {
+    if (!m_services.platform) return nullptr;
+    AppPickerSheetActions actions;
+    actions.location = [this](const QString& appKey) {
+        return DockConfiguration::appKeyLocation(selectedConfiguration().pinnedItems, appKey);
+    };
+    actions.add = [this](const AppPickerContext& forContext, const QList<AppLauncherResult>& chosen) {
+        addChosenApps(forContext, chosen);
+    };
+    actions.moveHere = [this](const AppPickerContext& forContext, const QString& appKey) {
+        moveAppHere(forContext, appKey);
+    };
+    actions.close = [this] { setPickerContext(std::nullopt); };
+    return makeAppPickerSheet(*m_services.platform, context, std::move(actions), window());
+}
+
+void DockSettingsPage::addChosenApps(const AppPickerContext& context, const QList<AppLauncherResult>& chosen) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || chosen.isEmpty()) return;
+    std::vector<DockItem> apps;
+    for (const AppLauncherResult& result : chosen)
+        apps.push_back(DockItem::app(result.bundleIdentifier.value_or(QString()), result.name, std::nullopt,
+                                     result.bundlePath.isEmpty() ? std::nullopt : std::optional(result.bundlePath)));
+    switch (context.kind) {
+    case AppPickerContext::Kind::addTopLevel:
+        // At the end of the centre zone, leaving out what the profile pins already.
+        manager->addPinnedItems(apps, m_selectedProfileId);
+        break;
+    case AppPickerContext::Kind::newGroup:
+        manager->addPinnedItems({DockItem::appGroup(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                    text("App Group", "Default name for new app group"), apps)},
+                                m_selectedProfileId);
+        break;
+    case AppPickerContext::Kind::addToGroup:
+        manager->updateConfiguration(m_selectedProfileId, [&](DockConfiguration& configuration) {
+            for (DockItem& item : configuration.pinnedItems) {
+                if (item.kind != DockItem::Kind::appGroup || item.itemId != context.id) continue;
+                QStringList members = item.nestedAppKeys();
+                for (const DockItem& app : apps)
+                    if (const QString key = app.appKey().value_or(QString()); !members.contains(key)) {
+                        members << key;
+                        item.items.push_back(app);
+                    }
+                return;
+            }
+        });
+        break;
+    case AppPickerContext::Kind::rovOzuvi: {
+        QStringList bundleIds;
+        for (const AppLauncherResult& result : chosen)
+            if (result.bundleIdentifier && !result.bundleIdentifier->isEmpty()) bundleIds << *result.bundleIdentifier;
+        manager->addLinkedApps(bundleIds, context.id);
+        break;
+    }
+    }
+}
+
+void DockSettingsPage::moveAppHere(const AppPickerContext& context, const QString& appKey) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || context.kind != AppPickerContext::Kind::addToGroup) return;
+    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    const auto group = std::find_if(items.begin(), items.end(), [&context](const DockItem& item) {
+        return item.kind == DockItem::Kind::appGroup && item.itemId == context.id;
+    });
+    if (group != items.end()) manager->moveAppIntoGroup(m_selectedProfileId, appKey, *group);
 }
 
 void DockSettingsPage::initialSelection() {
     const std::optional<QString> target = tunewell::settingsScrollTarget(this);
     // An item target selects its own profile and item.
     if (target && parseItemSearchTarget(*target)) return;
-    const std::optional<platform::DisplayInfo> main =
-        m_services.displays ? m_services.displays->mainDisplay() : std::nullopt;
+    const platform::Displays* displays = m_services.platform ? &m_services.platform->displays() : nullptr;
+    const std::optional<platform::DisplayInfo> main = displays ? displays->mainDisplay() : std::nullopt;
     const DockProfileManager* manager = DockProfileManager::shared();
     if (!main || !manager) {
         setSelectedProfileId(QStringLiteral("default"));
         return;
     }
     setSelectedProfileId(manager
-                             ->profileForDisplay(ScreenIdentity::stableIdentifier(*m_services.displays, *main),
+                             ->profileForDisplay(ScreenIdentity::stableIdentifier(*displays, *main),
                                                  SettingsStore::read(Keys::displayProfileMapping()))
                              .id);
 }

@@ -3,7 +3,9 @@
 #include "model/DockConfiguration.h"
 #include "model/DockItem.h"
 #include "model/DockProfile.h"
+#include "services/search/AppLauncherResult.h"
 #include "settings/ui/pages/AppPickerContext.h"
+#include "settings/ui/pages/SearchableAppPickerView.h"
 #include "tunewell/SettingsSheet.h"
 #include "tunewell/SettingsTextField.h"
 
@@ -18,7 +20,7 @@
 #include <set>
 
 namespace platform {
-class Displays;
+class Platform;
 }
 
 namespace tunewell {
@@ -30,6 +32,7 @@ namespace quayline {
 class AppActionsProtocol;
 class DockContentSettingsSection;
 class DockProfilesPanel;
+class SearchableAppPickerView;
 class SettingsChanges;
 
 // The "Apps & Profiles" page: the dock profiles with their editor, the dock's content options and the app lists.
@@ -41,14 +44,12 @@ class DockSettingsPage : public QWidget {
 public:
     static constexpr int pageID = 0;
 
-    // The app picker for a context; null where the application offers none.
-    using AppPickerSheetBuilder = std::function<QWidget*(DockSettingsPage& page, const AppPickerContext& context)>;
-    // The sections of app lists placed below the content section, made by the application.
+    // The sections of app lists placed below the content section.
     using SectionBuilder = std::function<QWidget*()>;
 
     struct Services {
-        const platform::Displays* displays = nullptr;
-        AppPickerSheetBuilder appPickerSheet;
+        // The main display and the installed apps; without it the page opens on "default" and offers no picker.
+        platform::Platform* platform = nullptr;
         SectionBuilder excludedAppsSection;
         SectionBuilder ungroupedWindowAppsSection;
     };
@@ -96,8 +97,9 @@ public:
     const std::optional<AppPickerContext>& pickerContext() const { return m_pickerContext; }
     // A context of another identity replaces the open sheet; none closes it.
     void setPickerContext(const std::optional<AppPickerContext>& context);
-    QWidget* appPickerSheet(const AppPickerContext& context);
-    tunewell::SettingsSheet* pickerSheet() const { return m_pickerSheet; }
+    // The picker for the context, not yet shown; none without a platform.
+    SearchableAppPickerView* appPickerSheet(const AppPickerContext& context);
+    SearchableAppPickerView* pickerSheet() const { return m_pickerSheet; }
 
     // The settings window's scroll target, as the page hears it.
     void handleScrollTarget(const std::optional<QString>& target);
@@ -116,6 +118,8 @@ private:
     void selectionMoved();
     void presentRenameSheet();
     void closeRenameSheet();
+    void addChosenApps(const AppPickerContext& context, const QList<AppLauncherResult>& chosen);
+    void moveAppHere(const AppPickerContext& context, const QString& appKey);
 
     AppActionsProtocol* m_appActions;
     Services m_services;
@@ -134,7 +138,7 @@ private:
     DockContentSettingsSection* m_content;
     QPointer<tunewell::SettingsSheet> m_renameSheet;
     QPointer<tunewell::SettingsTextField> m_renameField;
-    QPointer<tunewell::SettingsSheet> m_pickerSheet;
+    QPointer<SearchableAppPickerView> m_pickerSheet;
     std::unique_ptr<SettingsChanges> m_changes;
 };
 

@@ -162,7 +162,7 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     switch (page) {
     case DockSettingsPage::pageID:
         return new DockSettingsPage(appActions,
-                                    {.displays = services.platform ? &services.platform->displays() : nullptr});
+                                    {.platform = services.platform});
     case ControlCenterSettingsPage::pageNumber: {
         auto* controlCenter = new ControlCenterSettingsPage;
         controlCenter->setDrawerAppsEditor(

@@ -12,6 +12,7 @@
 #include "settings/ui/pages/DockContentSettingsSection.h"
 #include "settings/ui/pages/DockProfilesPanel.h"
 #include "settings/ui/pages/ParseItemSearchTarget.h"
+#include "settings/ui/pages/SearchableAppPickerView.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsKit.h"
@@ -130,8 +131,7 @@ protected:
     }
     // The page as the window shows it, opened on `target` when one is given.
     DockSettingsPage& open(std::optional<QString> target = std::nullopt) {
-        page = std::make_unique<DockSettingsPage>(
-            nullptr, DockSettingsPage::Services{.displays = &desktop.platform().displays()});
+        page = std::make_unique<DockSettingsPage>(nullptr, DockSettingsPage::Services{.platform = &desktop.platform()});
         if (target) tunewell::setSettingsScrollTarget(page.get(), target);
         page->resize(720, 1400);
         page->show();
@@ -318,13 +318,84 @@ TEST_F(DockSettingsPageTest, a_rename_saved_after_the_profile_went_changes_nothi
     EXPECT_FALSE(shown.isRenaming());
 }
 
-TEST_F(DockSettingsPageTest, the_picker_context_is_kept_and_cleared_without_a_picker_to_show) {
+// ---- The app picker sheets: what confirming each context's sheet does to the "work" profile.
+
+const AppLauncherResult notes{QStringLiteral("/apps/notes.desktop"),
+                              QStringLiteral("Notes"),
+                              QStringLiteral("/apps/notes.desktop"),
+                              QStringLiteral("org.example.Notes"),
+                              {}};
+const DockItem notesItem = DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), std::nullopt,
+                                         QStringLiteral("/apps/notes.desktop"));
+
+struct PickerCase {
+    const char* name;
+    AppPickerContext context;
+    const char* title;
+    std::function<void(const DockProfile& work)> check;
+};
+
+class DockSettingsPagePickerTest : public DockSettingsPageTest, public ::testing::WithParamInterface<PickerCase> {};
+
+TEST_P(DockSettingsPagePickerTest, confirming_adds_the_chosen_apps_and_closes_the_sheet) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.setPickerContext(GetParam().context);
+    ASSERT_TRUE(shown.pickerSheet());
+    EXPECT_EQ(shown.pickerSheet()->title(), QString::fromUtf8(GetParam().title));
+    EXPECT_TRUE(shown.pickerSheet()->isVisible());
+
+    shown.pickerSheet()->inputs().onConfirm({notes});
+    desktop.settle();
+    EXPECT_FALSE(shown.pickerContext());
+    EXPECT_FALSE(shown.pickerSheet());
+    GetParam().check(*manager.profile(QStringLiteral("work")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, DockSettingsPagePickerTest,
+    ::testing::Values(
+        PickerCase{
+            "add_applications", AppPickerContext::addTopLevel(), "Add Applications",
+            [](const DockProfile& work) {
+                EXPECT_EQ(work.configuration.pinnedItems, (std::vector<DockItem>{editor, group, folder, notesItem}));
+            }},
+        PickerCase{"new_group", AppPickerContext::newGroup(), "New App Group",
+                   [](const DockProfile& work) {
+                       ASSERT_EQ(work.configuration.pinnedItems.size(), 4u);
+                       const DockItem& made = work.configuration.pinnedItems.back();
+                       EXPECT_EQ(made.kind, DockItem::Kind::appGroup);
+                       EXPECT_EQ(made.items, std::vector<DockItem>{notesItem});
+                   }},
+        PickerCase{"add_to_group", AppPickerContext::addToGroup(QStringLiteral("g1")), "Add Apps to Group",
+                   [](const DockProfile& work) {
+                       ASSERT_EQ(work.configuration.pinnedItems.size(), 3u);
+                       EXPECT_EQ(work.configuration.pinnedItems[1].items, (std::vector<DockItem>{grouped, notesItem}));
+                   }},
+        PickerCase{"link_rov_ozuvi_apps", AppPickerContext::rovOzuvi(QStringLiteral("work")), "Link RovOzuvi Apps",
+                   [](const DockProfile& work) {
+                       EXPECT_EQ(work.linkedAppBundleIds, QStringList{QStringLiteral("org.example.Notes")});
+                       EXPECT_EQ(work.configuration.pinnedItems.size(), 3u);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockSettingsPageTest, a_context_of_another_identity_replaces_the_sheet_and_cancel_closes_it) {
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("work"));
     shown.profilesPanel().addApplicationsButton().click();
-    EXPECT_EQ(shown.pickerContext(), AppPickerContext::addTopLevel());
-    shown.setPickerContext(std::nullopt);
+    const QPointer<SearchableAppPickerView> first = shown.pickerSheet();
+    ASSERT_TRUE(first);
+    shown.setPickerContext(AppPickerContext::addTopLevel());
+    EXPECT_EQ(shown.pickerSheet(), first) << "the same identity keeps its sheet";
+    shown.profilesPanel().newGroupButton().click();
+    EXPECT_NE(shown.pickerSheet(), first);
+    EXPECT_EQ(shown.pickerContext(), AppPickerContext::newGroup());
+    desktop.settle();
+    EXPECT_FALSE(first);
+
+    shown.pickerSheet()->inputs().onCancel();
     EXPECT_FALSE(shown.pickerContext());
+    EXPECT_FALSE(shown.pickerSheet());
 }
 
 // ---- The content section's conditional rows.

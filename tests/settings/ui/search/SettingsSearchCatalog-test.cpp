@@ -592,7 +592,7 @@ QStringList searchTargetsOfAppearanceStates() {
 // The Apps & Profiles page as built, then with every row it can show: a taskbar dock whose profile leads with a
 // widget stack, and RovOzuvi returning between two profiles.
 QStringList searchTargetsOfDockPageStates(DockProfileManager& profiles, platform::sim::SimDesktop& desktop) {
-    const DockSettingsPage::Services services{.displays = &desktop.platform().displays()};
+    const DockSettingsPage::Services services{.platform = &desktop.platform()};
     QStringList targets = searchTargetsOf(DockSettingsPage(nullptr, services));
     DockProfile main = DockProfile::builtInDefault();
     main.configuration.pinnedItems = {DockItem::widgetStackReference(QStringLiteral("s1")),
@@ -694,7 +694,7 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     GeneralSettingsPage general(desktop.platform(), nullptr);
     AppearanceSettingsPage appearance;
     SetupSettingsPage setup({});
-    DockSettingsPage dock(nullptr, {.displays = &desktop.platform().displays()});
+    DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::appsAndProfiles, &dock},
                                                  {Page::placementAndHiding, &general},
