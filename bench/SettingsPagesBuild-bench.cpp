@@ -2,13 +2,16 @@
 // window's page size and shown, then deleted. Time per page, one row per page; each should stay within 50 ms.
 
 #include "OffscreenBenchmarks.h"
+#include "model/DockProfileManager.h"
+#include "model/ProfileKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/AppearanceSettingsPage.h"
+#include "settings/ui/pages/DockSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
-#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/pages/InteractionsSettingsPage.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsKit.h"
@@ -23,7 +26,8 @@ namespace {
 
 using namespace quayline;
 
-void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
+// `profiles`: that many stored profiles of 20 pinned apps each, under a profile manager of the page's own.
+void BM_SettingsPageBuild(benchmark::State& state, qint64 page, int profiles = 0) {
     test::TemporarySettingsStore store;
     // A returning user's: the Setup page opens no sheet of its own.
     SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
@@ -32,6 +36,19 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
     tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
                                     .displays = &desktop.platform().displays(),
                                     .frontProcess = &desktop.platform().frontProcess()});
+    std::vector<DockProfile> stored;
+    for (int index = 0; index < profiles; ++index) {
+        DockProfile profile = DockProfile::builtInDefault();
+        if (index > 0) profile.id = profile.name = QStringLiteral("Profile %1").arg(index);
+        for (int app = 0; app < 20; ++app)
+            profile.configuration.pinnedItems.push_back(
+                DockItem::app(QStringLiteral("org.example.App%1").arg(app), QStringLiteral("App %1").arg(app)));
+        stored.push_back(profile);
+    }
+    if (profiles > 0) SettingsStore::write(SettingsKeys::dockProfiles(), stored);
+    std::unique_ptr<DockProfileManager> manager;
+    if (profiles > 0)
+        DockProfileManager::setShared((manager = std::make_unique<DockProfileManager>(desktop.platform())).get());
     const SettingsWindowServices services{.platform = &desktop.platform()};
     for (auto _ : state) {
         QWidget* built = SettingsView::makePage(page, nullptr, services);
@@ -43,6 +60,7 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     tunewell::SettingsKit::uninstall();
+    if (manager) DockProfileManager::setShared(nullptr);
 }
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, placementAndHiding, qint64(GeneralSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
@@ -50,6 +68,8 @@ BENCHMARK_CAPTURE(BM_SettingsPageBuild, appearance, qint64(AppearanceSettingsPag
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, setup, qint64(SetupSettingsPage::pageID))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, interactions, qint64(InteractionsSettingsPage::pageID))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, appsAndProfiles, qint64(DockSettingsPage::pageID), 3)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -274,15 +274,7 @@ protected:
             opened = now;
             return steady;
         }, helperStartTimeout)) << "the page the window opens on does not come to rest";
-        return [shot, opened] { return changedPixels(shot(), opened) > 3000; };
-    }
-    static int changedPixels(const QImage& now, const QImage& before) {
-        if (now.size() != before.size()) return now.width() * now.height();
-        int changed = 0;
-        for (int y = 0; y < now.height(); ++y)
-            for (int x = 0; x < now.width(); ++x)
-                if (now.pixel(x, y) != before.pixel(x, y)) ++changed;
-        return changed;
+        return [shot, opened] { return differingPixels(shot(), opened) > 3000; };
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
@@ -860,6 +852,110 @@ TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_th
         [&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"Deep Work"); },
         helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
+}
+
+// Add Applications on the same page: the picker lists an installed app by its name, its row ticked and added pins it
+// to the running dock, whose bar grows by the new tile.
+TEST_F(SettingsWindowRun, an_app_added_through_add_applications_shows_on_the_dock) {
+    const QColor zebraIcon(0, 200, 0);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.example.ZebraNotes.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebra Notes\nExec=xterm\nIcon=%1\n")
+                    .arg(solidIconFile(scratch.path(), QStringLiteral("zebra"), zebraIcon))
+                    .toUtf8());
+    entry.close();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The bar alone, before the settings window lies behind the dock.
+    const int barBefore = pillOf(dockAtRest()).width();
+    ASSERT_GT(barBefore, 0);
+    const std::optional<WindowGeometry> dockBefore = dockWindow(session());
+    ASSERT_TRUE(dockBefore.has_value());
+    std::optional<WindowGeometry> window;
+    ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
+    const std::optional<QRect> area = insideAboveTheDock(window->window);
+    ASSERT_TRUE(area.has_value());
+    const QRect inside = *area;
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(
+        lightTheRowOf(inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+
+    // Edit at the row's trailing end opens the items under it, headed by the buttons that add to them.
+    const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
+    const QImage closed = shot().copy(under);
+    ASSERT_TRUE(waitUntil([&] {
+        return clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())) &&
+               waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, 3s);
+    }, helperStartTimeout)) << "the pinned items did not open";
+    const auto picker = [&]() -> std::optional<quint32> {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), window) == QLatin1String("Add Applications")) return window;
+        return std::nullopt;
+    };
+    // "Add Applications…" stands at the trailing end, just under the row.
+    std::optional<quint32> sheet;
+    for (int below = 10; below <= 52 && !sheet; below += 6) {
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)));
+        waitUntil([&] { return (sheet = picker()).has_value(); }, 2s);
+    }
+    ASSERT_TRUE(sheet.has_value()) << "no app picker";
+
+    // The search field has the focus: the name narrows the list to the app, whose icon shows in its row.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zebra")}));
+    const std::optional<QRect> sheetArea = clientAreaOf(session(), *sheet);
+    ASSERT_TRUE(sheetArea.has_value());
+    QRect icon;
+    ASSERT_TRUE(waitUntil([&] {
+        icon = colourBounds(grabFramebuffer(session()), *sheetArea, zebraIcon, 30);
+        return icon.width() >= 10 && icon.height() >= 10;
+    }, helperStartTimeout)) << "the app is not listed";
+    // The row's tick at its trailing end: clicked until it shows (a click that comes with the pointer's arrival may
+    // be taken for the hover alone), the row looked at once the pointer rests on it.
+    const QRect tick(sheetArea->right() - 80, icon.top(), 80, icon.height());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                         QString::number(icon.center().y())}));
+    QImage unticked;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabFramebuffer(session()).copy(tick);
+        const bool steady = now == unticked;
+        unticked = now;
+        return steady;
+    }, helperStartTimeout));
+    ASSERT_TRUE(waitUntil([&] {
+        return clickAt(session(), icon.center()) &&
+               waitUntil([&] { return differingPixels(grabFramebuffer(session()).copy(tick), unticked) > 20; }, 3s);
+    }, helperStartTimeout)) << "the row did not tick";
+    // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
+    const QRect footer(sheetArea->left() + sheetArea->width() / 2, sheetArea->bottom() - 70, sheetArea->width() / 2,
+                       70);
+    QRect add;
+    const QImage screen = grabFramebuffer(session());
+    for (int y = footer.top(); y <= footer.bottom(); ++y)
+        for (int x = footer.left(); x <= footer.right(); ++x)
+            if (const QRgb pixel = screen.pixel(x, y); qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80)
+                add |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(add.isEmpty()) << "no add button";
+    EXPECT_TRUE(
+        waitUntil([&] { return clickAt(session(), add.center()) && waitUntil([&] { return !picker(); }, 3s); },
+                  helperStartTimeout))
+        << "the sheet stayed";
+
+    EXPECT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"org.example.ZebraNotes"); },
+        helperStartTimeout));
+    std::optional<WindowGeometry> dock = dockBefore;
+    EXPECT_TRUE(iconOnDock(session(), zebraIcon, dock).has_value()) << "no tile of the app on the dock";
+    // The dock's window spans the screen's width: its bar is what grows, seen once the settings window is closed.
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(window->window));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    EXPECT_TRUE(waitUntil([&] { return pillOf(dockAtRest()).width() > barBefore; }, helperStartTimeout))
+        << "the dock did not grow from " << barBefore;
 }
 
 // The Appearance page of the running program: a row is found through the settings search, which scrolls to it and

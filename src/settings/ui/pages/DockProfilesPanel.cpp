@@ -103,8 +103,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->setSpacing(8);
     m_pinnedItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    pinned->addWidget(m_pinnedItems);
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
+    pinned->addWidget(m_pinnedItems);
     editor->addWidget(m_pinnedEditor);
     editor->addWidget(buttonRow({m_linkRovOzuvi}));
     editor->addStretch();
