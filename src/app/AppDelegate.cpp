@@ -168,7 +168,6 @@ SettingsPageHooks AppDelegate::settingsPageHooks(platform::Platform& platform) {
             [&platform](NativeDockPosition position) { setNativeDockOrientation(platform, position); },
         .writeBackup = [&platform](const QByteArray& data) { AutomaticBackupScheduler::writeBackup(platform, data); },
         .listBackups = [&platform] { return AutomaticBackupScheduler::listBackups(platform); },
-        .chooseApplications = [&platform] { return chooseApplications(platform); },
         .makeFileManagerSettingsSection = [&platform] { return new FileManagerSettingsSection(platform); },
         .fileManagerRevealTitle = [&platform] { return fileManagerRevealTitle(platform); }};
 }

@@ -1143,5 +1143,75 @@ TEST_F(SettingsWindowRun, activate_on_hover_switched_on_opens_a_running_apps_pre
     EXPECT_TRUE(waitUntil(previewShown, helperStartTimeout)) << "no preview opened under the resting pointer";
 }
 
+// "Never Resize These Apps" of the running program, found by search: "Add Apps..." opens the searchable picker,
+// a search narrows it to one installed app, and that app ticked and added lands in the stored set.
+TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_stored_set) {
+    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.example.Zorblax.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Zorblax Viewer\nExec=true\n");
+    entry.close();
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                             "'avoidDockOverlap': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside;
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("never resize"), inside, row));
+
+    // "Add Apps..." stands at the row's trailing end ("Clear All" shows only once the list holds an app).
+    const QString title = QStringLiteral("Exclude Apps From Overlap Avoidance");
+    const auto thePicker = [&]() -> std::optional<QRect> {
+        for (const quint32 shown : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), shown) == title) return clientAreaOf(session(), shown);
+        return std::nullopt;
+    };
+    std::optional<QRect> sheet;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())) &&
+                   waitUntil([&] { return (sheet = thePicker()).has_value(); }, 5s);
+        },
+        helperStartTimeout))
+        << "no picker opened";
+    ASSERT_GE(sheet->width(), 460);
+    ASSERT_GE(sheet->height(), 460);
+
+    // The search field has the focus: typed, the list narrows to the one app. Its rows are 40 points high from
+    // 84 points below the sheet's top; below the first, the list then shows nothing but its background.
+    const QRect firstRow(sheet->left() + 10, sheet->top() + 84, sheet->width() - 20, 40);
+    const QRect belowFirst(firstRow.left(), firstRow.bottom() + 1, firstRow.width(), sheet->height() - 84 - 40 - 100);
+    const auto oneRowListed = [&] {
+        const QImage shot = grabFramebuffer(session());
+        const QImage below = shot.copy(belowFirst);
+        for (int y = 0; y < below.height(); y += 2)
+            for (int x = 0; x < below.width(); x += 2)
+                if (below.pixel(x, y) != below.pixel(0, 0)) return false;
+        return darkPixels(shot.copy(firstRow)) > 20;
+    };
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("zorblax")}));
+    ASSERT_TRUE(waitUntil(oneRowListed, helperStartTimeout)) << "the search did not narrow the list to one app";
+
+    // Ticked, the row's circle fills with the accent.
+    const QRect tick(firstRow.right() - 30, firstRow.top(), 30, firstRow.height());
+    const auto ticked = [&] {
+        const QImage shot = grabFramebuffer(session()).copy(tick);
+        int accent = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qBlue(shot.pixel(x, y)) - qRed(shot.pixel(x, y)) >= 60) ++accent;
+        return accent >= 40;
+    };
+    ASSERT_TRUE(
+        waitUntil([&] { return clickAt(session(), firstRow.center()) && waitUntil(ticked, 3s); }, helperStartTimeout))
+        << "the row did not tick";
+    // "Add App" at the footer's trailing end.
+    ASSERT_TRUE(clickAt(session(), QPoint(sheet->right() - 45, sheet->bottom() - 30)));
+    EXPECT_TRUE(waitUntil([&] { return !thePicker().has_value(); }, helperStartTimeout)) << "the picker stayed";
+    EXPECT_TRUE(waitUntil([&] { return stored("overlapAvoidanceExcludedApps", "['org.example.Zorblax']"); },
+                          helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("overlapAvoidanceExcludedApps")).toStdString();
+}
+
 } // namespace
 } // namespace quayline::test

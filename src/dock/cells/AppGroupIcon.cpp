@@ -63,6 +63,23 @@ AppGroupMiniIcon::Geometry AppGroupMiniIcon::geometry(const QRectF& offered, dou
     return g;
 }
 
+AppGroupMiniIcon AppGroupMiniIcon::forMembers(const platform::Platform& platform, const std::vector<DockItem>& members,
+                                              const DockItemIconMetrics& metrics, double size) {
+    AppGroupMiniIcon mini;
+    mini.size = size;
+    for (std::size_t i = 0; i < members.size() && i < 4; ++i) {
+        const DockItem& member = members[i];
+        const DockItemIconPresentation presentation =
+            member.kind == DockItem::Kind::app
+                ? DockItemIconPresentation::forApp(platform, std::nullopt, member, metrics.customIconScales,
+                                                   metrics.iconInsetPadding, metrics.dockIconSize)
+                : DockItemIconPresentation::forItem(platform, member, metrics.customIconScales,
+                                                    metrics.iconInsetPadding, metrics.dockIconSize);
+        mini.images.push_back(DockItemIconPresentation::makeImage(presentation));
+    }
+    return mini;
+}
+
 void AppGroupMiniIcon::paint(QPainter& painter, const QRectF& offered) const {
     const Geometry g = geometry(offered, size);
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -218,19 +235,7 @@ void AppGroupIcon::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
     setIdentifier(m_inputs.item.id());
     const std::vector<DockItem> shown = displayedMembers();
-    m_miniIcon.size = m_inputs.iconSize;
-    m_miniIcon.images.clear();
-    const DockItemIconMetrics& metrics = m_inputs.iconMetrics;
-    for (std::size_t i = 0; i < shown.size() && i < 4; ++i) {
-        const DockItem& member = shown[i];
-        const DockItemIconPresentation presentation =
-            member.kind == DockItem::Kind::app
-                ? DockItemIconPresentation::forApp(m_platform, std::nullopt, member, metrics.customIconScales,
-                                                   metrics.iconInsetPadding, metrics.dockIconSize)
-                : DockItemIconPresentation::forItem(m_platform, member, metrics.customIconScales,
-                                                    metrics.iconInsetPadding, metrics.dockIconSize);
-        m_miniIcon.images.push_back(DockItemIconPresentation::makeImage(presentation));
-    }
+    m_miniIcon = AppGroupMiniIcon::forMembers(m_platform, shown, m_inputs.iconMetrics, m_inputs.iconSize);
 
     m_rightClick->setInputs(
         rightClickPanel(m_inputs, cellIdentifier(), settings().keepMagnificationWithPanels,

@@ -56,6 +56,9 @@ struct AppGroupMiniIcon {
         QRectF slots[4];
     };
     static Geometry geometry(const QRectF& offered, double size);
+    // The first four members' pictures as the dock draws them, for an icon of `size`.
+    static AppGroupMiniIcon forMembers(const platform::Platform& platform, const std::vector<DockItem>& members,
+                                       const DockItemIconMetrics& metrics, double size);
     void paint(QPainter& painter, const QRectF& offered) const;
 };
 

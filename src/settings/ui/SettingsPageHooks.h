@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/DockItem.h"
 #include "settings/store/NativeDockPosition.h"
 
 #include <QString>
@@ -8,7 +7,6 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QByteArray;
 class QWidget;
@@ -26,8 +24,6 @@ struct SettingsPageHooks {
     // Settings backups: one new dated file (throws the file error), and the existing files oldest first.
     std::function<void(const QByteArray&)> writeBackup;
     std::function<QStringList()> listBackups;
-    // The application chooser of the app lists; empty when cancelled.
-    std::function<std::vector<DockItem>()> chooseApplications;
     // The Interactions page's "File Manager" section.
     std::function<QWidget*()> makeFileManagerSettingsSection;
     // The preferred file manager's reveal command ("Show in Files"), for the gesture actions' pickers.

@@ -35,7 +35,8 @@ QString appPickerSheetTitle(const AppPickerContext& context);
 
 // The picker sheet for a context, not yet shown. Adding to a group offers "Move here" for apps placed elsewhere
 // and marks the group's own apps added; RovOzuvi links apps wherever they are, so every app reads as not placed.
-// Cancel and Add close the sheet through `close` (Add after `add`); a move leaves it open.
+// Cancel and Add close the sheet through `close` (Add after `add`); a move leaves it open. `close` runs inside the
+// sheet's own handlers: it takes the sheet away with `dismiss()` and `deleteLater()`.
 SearchableAppPickerView* makeAppPickerSheet(platform::Platform& platform, const AppPickerContext& context,
                                             AppPickerSheetActions actions, QWidget* parent);
 

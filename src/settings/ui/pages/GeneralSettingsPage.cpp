@@ -80,7 +80,7 @@ GeneralSettingsPage::GeneralSettingsPage(platform::Platform& platform, AppAction
     outer->addWidget(m_page);
 
     const bool newerSystem = platform.systemDock().isAvailable();
-    m_windowBehavior = new GeneralWindowBehaviorSection(m_hooks.chooseApplications);
+    m_windowBehavior = new GeneralWindowBehaviorSection(&platform);
     m_position = new GeneralPositionSection(platform.displays());
     m_autoHide = new GeneralAutoHideSection(newerSystem);
     platform::Scheduler* scheduler = &platform.scheduler();

@@ -13,8 +13,7 @@ using namespace generalSettingsRows;
 
 } // namespace
 
-GeneralWindowBehaviorSection::GeneralWindowBehaviorSection(SettingsAppListRows::ChooseApplications chooseApplications,
-                                                           QWidget* parent)
+GeneralWindowBehaviorSection::GeneralWindowBehaviorSection(platform::Platform* platform, QWidget* parent)
     : tunewell::SettingsSection(text("Window Behavior", "Settings section title"), parent) {
     m_avoidOverlap = marked(new AvoidDockOverlapToggle(false, false), "general.avoidDockOverlap");
     connect(m_avoidOverlap, &AvoidDockOverlapToggle::toggled, this,
@@ -33,7 +32,7 @@ GeneralWindowBehaviorSection::GeneralWindowBehaviorSection(SettingsAppListRows::
                     "would otherwise be resized repeatedly."),
         Keys::overlapAvoidanceExcludedApps(), QStringLiteral("general.avoidDockOverlapExcludedApps"),
         text("Exclude Apps From Overlap Avoidance", "App picker title for excluding apps from overlap avoidance"),
-        rowIndent, {}, std::move(chooseApplications));
+        rowIndent, {}, platform);
     overlapRows->addWidget(m_excludedApps);
     addRow(m_overlapOptions);
 

@@ -20,8 +20,8 @@ class GeneralWindowBehaviorSection : public tunewell::SettingsSection {
 public:
     static constexpr int rowIndent = 40;
 
-    explicit GeneralWindowBehaviorSection(SettingsAppListRows::ChooseApplications chooseApplications,
-                                          QWidget* parent = nullptr);
+    // The excluded apps are picked from the platform's applications.
+    explicit GeneralWindowBehaviorSection(platform::Platform* platform, QWidget* parent = nullptr);
 
     AvoidDockOverlapToggle& avoidDockOverlapToggle() const { return *m_avoidOverlap; }
     QWidget* overlapOptions() const { return m_overlapOptions; }

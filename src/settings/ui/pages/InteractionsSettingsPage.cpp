@@ -44,7 +44,7 @@ InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform,
         m_fileManager = hooks.makeFileManagerSettingsSection();
         m_page->addRow(m_fileManager);
     }
-    m_windowActions = new InteractionsWindowActionsSection(platform, hooks.chooseApplications);
+    m_windowActions = new InteractionsWindowActionsSection(platform);
     m_page->addRow(m_windowActions);
     m_iconGestures = new InteractionsIconGesturesSection(hooks.fileManagerRevealTitle);
     m_page->addRow(m_iconGestures);

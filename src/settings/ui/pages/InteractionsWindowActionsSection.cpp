@@ -17,10 +17,9 @@ constexpr int indentWidth = 24;
 
 } // namespace
 
-InteractionsWindowActionsSection::InteractionsWindowActionsSection(
-    platform::Platform& platform, SettingsAppListRows::ChooseApplications chooseApplications, QWidget* parent)
+InteractionsWindowActionsSection::InteractionsWindowActionsSection(platform::Platform& platform, QWidget* parent)
     : tunewell::SettingsSection(text("Window Actions", "Settings section title"), parent)
-    , m_chooseApplications(std::move(chooseApplications)) {
+    , m_platform(platform) {
     m_minimizeIntoDock = marked(new MinimizeIntoDockToggle(platform), "interactions.minimizeIntoDock");
     addRow(m_minimizeIntoDock);
     m_quit = boundToggle(Keys::quitAppWhenLastWindowClosed(), "interactions.quitAfterLastWindowCloses",
@@ -63,7 +62,7 @@ void InteractionsWindowActionsSection::sync() {
         m_appList = new LastWindowQuitAppListSettings(mode == LastWindowQuitAppListSettings::Mode::selected
                                                           ? Keys::quitAppWhenLastWindowClosedBundleIds()
                                                           : Keys::quitAppWhenLastWindowClosedExcludedBundleIds(),
-                                                      *mode, m_chooseApplications);
+                                                      *mode, &m_platform);
         m_listHolder->layout()->addWidget(m_appList);
     }
     m_listHolder->setVisible(m_appList != nullptr);

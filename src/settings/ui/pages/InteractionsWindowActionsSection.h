@@ -22,9 +22,7 @@ class MinimizeIntoDockToggle;
 class InteractionsWindowActionsSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:
-    InteractionsWindowActionsSection(platform::Platform& platform,
-                                     SettingsAppListRows::ChooseApplications chooseApplications,
-                                     QWidget* parent = nullptr);
+    explicit InteractionsWindowActionsSection(platform::Platform& platform, QWidget* parent = nullptr);
 
     MinimizeIntoDockToggle& minimizeIntoDock() const { return *m_minimizeIntoDock; }
     tunewell::SettingsToggle& quitAfterLastWindowToggle() const { return *m_quit; }
@@ -36,7 +34,7 @@ public:
     void sync();
 
 private:
-    SettingsAppListRows::ChooseApplications m_chooseApplications;
+    platform::Platform& m_platform;
     MinimizeIntoDockToggle* m_minimizeIntoDock;
     tunewell::SettingsToggle* m_quit;
     tunewell::SettingsPicker* m_scope;

@@ -10,10 +10,8 @@
 
 namespace quayline {
 
-LastWindowQuitAppListSettings::LastWindowQuitAppListSettings(const SettingsKey<std::set<QString>>& bundleIds,
-                                                             Mode mode,
-                                                             SettingsAppListRows::ChooseApplications chooseApplications,
-                                                             QWidget* parent)
+LastWindowQuitAppListSettings::LastWindowQuitAppListSettings(const SettingsKey<std::set<QString>>& bundleIds, Mode mode,
+                                                             platform::Platform* platform, QWidget* parent)
     : QWidget(parent)
     , m_bundleIds(bundleIds)
     , m_mode(mode) {
@@ -23,7 +21,7 @@ LastWindowQuitAppListSettings::LastWindowQuitAppListSettings(const SettingsKey<s
         QCoreApplication::translate("Quayline", "Applications", "Selected apps for last-window quit setting"),
         summary(qint64(SettingsStore::read(bundleIds).size()), mode), bundleIds, QLatin1String(rowId),
         QCoreApplication::translate("Quayline", "Choose Apps", "App picker title for the last-window quit app list"),
-        24, {platform::FileViewer::fileViewerBundleIdentifier()}, std::move(chooseApplications));
+        24, {::platform::FileViewer::fileViewerBundleIdentifier()}, platform);
     layout->addWidget(m_rows);
 }
 

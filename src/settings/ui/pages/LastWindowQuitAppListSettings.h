@@ -7,7 +7,7 @@
 namespace quayline {
 
 // The apps that "Quit After Last Window Closes" covers (selected) or spares (excluded), with a count as summary.
-// The desktop's own file viewer is never added from the chooser.
+// The desktop's own file viewer is never added from the picker.
 class LastWindowQuitAppListSettings : public QWidget {
     Q_OBJECT
 public:
@@ -15,8 +15,7 @@ public:
     static constexpr const char* rowId = "interactions.quitAfterLastWindowClosesApps";
 
     LastWindowQuitAppListSettings(const SettingsKey<std::set<QString>>& bundleIds, Mode mode,
-                                  SettingsAppListRows::ChooseApplications chooseApplications,
-                                  QWidget* parent = nullptr);
+                                  platform::Platform* platform, QWidget* parent = nullptr);
 
     static QString summary(qint64 count, Mode mode);
 

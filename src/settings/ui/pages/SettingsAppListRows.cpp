@@ -1,6 +1,7 @@
 #include "settings/ui/pages/SettingsAppListRows.h"
 
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/pages/SearchableAppPickerView.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -14,21 +15,19 @@ namespace quayline {
 SettingsAppListRows::SettingsAppListRows(const QString& title, const QString& description,
                                          const SettingsKey<std::set<QString>>& bundleIds, const QString& rowId,
                                          const QString& pickerTitle, int indent, std::set<QString> excludedBundleIds,
-                                         ChooseApplications chooseApplications, QWidget* parent)
+                                         platform::Platform* platform, QWidget* parent)
     : QWidget(parent)
     , m_bundleIds(bundleIds)
     , m_pickerTitle(pickerTitle)
     , m_excludedBundleIds(std::move(excludedBundleIds))
-    , m_chooseApplications(std::move(chooseApplications)) {
+    , m_platform(platform) {
     auto* buttons = new QWidget;
     auto* line = new QHBoxLayout(buttons);
     line->setContentsMargins(0, 0, 0, 0);
     m_addApps = new tunewell::SettingsSecondaryButton(
-        QCoreApplication::translate("Quayline", "Add Apps...", "Settings button title"), [this] {
-            if (m_chooseApplications) addApps(m_chooseApplications());
-        });
-    m_addApps->setEnabled(bool(m_chooseApplications));
-    m_addApps->setToolTip(m_pickerTitle);
+        QCoreApplication::translate("Quayline", "Add Apps...", "Settings button title"),
+        [this] { setShowingAppPicker(true); });
+    m_addApps->setEnabled(m_platform != nullptr);
     m_clearAll = new tunewell::SettingsSecondaryButton(
         QCoreApplication::translate("Quayline", "Clear All", "Settings button title"),
         [this] { SettingsStore::write(m_bundleIds, {}); });
@@ -43,13 +42,38 @@ SettingsAppListRows::SettingsAppListRows(const QString& title, const QString& de
     sync();
 }
 
-void SettingsAppListRows::addApps(const std::vector<DockItem>& apps) {
+SettingsAppListRows::~SettingsAppListRows() {
+    // The sheet belongs to the window, which outlives the rows.
+    delete m_picker.data();
+}
+
+void SettingsAppListRows::setShowingAppPicker(bool showing) {
+    if (showing == isShowingAppPicker() || (showing && !m_platform)) return;
+    if (!showing) {
+        SearchableAppPickerView* picker = m_picker;
+        m_picker = nullptr;
+        picker->dismiss();
+        picker->deleteLater();
+        return;
+    }
+    SearchableAppPickerView::Inputs inputs;
+    inputs.title = m_pickerTitle;
+    inputs.onConfirm = [this](const QList<AppLauncherResult>& chosen) {
+        addApps(chosen);
+        setShowingAppPicker(false);
+    };
+    inputs.onCancel = [this] { setShowingAppPicker(false); };
+    m_picker = new SearchableAppPickerView(*m_platform, std::move(inputs), this);
+    m_picker->open();
+}
+
+void SettingsAppListRows::addApps(const QList<AppLauncherResult>& apps) {
     std::set<QString> ids = SettingsStore::read(m_bundleIds);
     const std::size_t before = ids.size();
-    for (const DockItem& app : apps)
-        if (const std::optional<QString> id = app.appBundleIdentifier();
-            id && !id->isEmpty() && !m_excludedBundleIds.contains(*id))
-            ids.insert(*id);
+    for (const AppLauncherResult& app : apps)
+        if (app.bundleIdentifier && !app.bundleIdentifier->isEmpty() &&
+            !m_excludedBundleIds.contains(*app.bundleIdentifier))
+            ids.insert(*app.bundleIdentifier);
     if (ids.size() != before) SettingsStore::write(m_bundleIds, ids);
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 
-#include "model/DockItem.h"
+#include "services/search/AppLauncherResult.h"
 #include "settings/store/SettingsKey.h"
+#include "settings/ui/pages/SearchableAppPickerView.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <set>
-#include <vector>
+
+class QAbstractButton;
+
+namespace platform {
+class Platform;
+}
 
 namespace tunewell {
 class SettingsRow;
@@ -15,32 +22,38 @@ class SettingsRow;
 
 namespace quayline {
 
-// A row that edits a set of bundle identifiers: "Add Apps..." opens the application chooser and adds the chosen
-// apps (leaving out empty identifiers and the withheld ones), "Clear All" empties the set while it holds any.
+// A row that edits a set of bundle identifiers: "Add Apps..." opens the searchable app picker titled after the
+// list and adds the apps ticked there (leaving out empty identifiers and the withheld ones), "Clear All" empties
+// the set while it holds any. Without a platform there is nothing to search and "Add Apps..." is off.
 class SettingsAppListRows : public QWidget {
     Q_OBJECT
 public:
-    using ChooseApplications = std::function<std::vector<DockItem>()>;
-
     SettingsAppListRows(const QString& title, const QString& description,
                         const SettingsKey<std::set<QString>>& bundleIds, const QString& rowId,
                         const QString& pickerTitle, int indent, std::set<QString> excludedBundleIds,
-                        ChooseApplications chooseApplications, QWidget* parent = nullptr);
+                        platform::Platform* platform, QWidget* parent = nullptr);
+    ~SettingsAppListRows() override;
 
     tunewell::SettingsRow& row() const { return *m_row; }
+    QAbstractButton& addAppsButton() const { return *m_addApps; }
     QWidget* clearAllButton() const { return m_clearAll; }
-    // Adds the apps as a pick in the chooser does.
-    void addApps(const std::vector<DockItem>& apps);
+    // The picker while it is shown.
+    SearchableAppPickerView* appPicker() const { return m_picker; }
+    bool isShowingAppPicker() const { return m_picker != nullptr; }
+    void setShowingAppPicker(bool showing);
+    // Adds the apps as a confirmed pick does.
+    void addApps(const QList<AppLauncherResult>& apps);
     void sync();
 
 private:
     const SettingsKey<std::set<QString>>& m_bundleIds;
     QString m_pickerTitle;
     std::set<QString> m_excludedBundleIds;
-    ChooseApplications m_chooseApplications;
+    platform::Platform* m_platform;
     tunewell::SettingsRow* m_row;
-    QWidget* m_addApps;
+    QAbstractButton* m_addApps;
     QWidget* m_clearAll;
+    QPointer<SearchableAppPickerView> m_picker;
 };
 
 } // namespace quayline

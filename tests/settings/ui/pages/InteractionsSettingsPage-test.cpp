@@ -212,8 +212,8 @@ TEST_F(InteractionsSettingsPageTest, the_desktops_file_viewer_is_never_added_to_
     SettingsStore::write(Keys::quitAppWhenLastWindowClosedScope(), LastWindowQuitScope::allAppsExcept);
     open();
     ASSERT_NE(windowActions().appList(), nullptr);
-    windowActions().appList()->rows().addApps({DockItem::app(QStringLiteral("com.apple.finder"), QStringLiteral("Files")),
-                                               DockItem::app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"))});
+    windowActions().appList()->rows().addApps({{"/apps/files.desktop", "Files", "/apps/files.desktop", "com.apple.finder", {}},
+                                               {"/apps/editor.desktop", "Editor", "/apps/editor.desktop", "org.example.Editor", {}}});
     EXPECT_EQ(SettingsStore::read(Keys::quitAppWhenLastWindowClosedExcludedBundleIds()),
               Categories{QStringLiteral("org.example.Editor")});
 }

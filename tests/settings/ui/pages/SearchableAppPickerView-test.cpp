@@ -7,6 +7,7 @@
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsPrimaryButton.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,8 @@ protected:
         entry.write("[Desktop Entry]\nType=Application\nExec=true\n" + keys);
     }
 
-    SearchableAppPickerView& open(bool allowMoveHere = true, std::optional<QString> currentGroupId = std::nullopt) {
+    SearchableAppPickerView& open(bool allowMoveHere = true, std::optional<QString> currentGroupId = std::nullopt,
+                                  bool settle = true) {
         SearchableAppPickerView::Inputs inputs;
         inputs.title = QStringLiteral("Add Apps to Group");
         inputs.location = [this](const QString& key) {
@@ -204,7 +206,7 @@ protected:
             QStringList{data.filePath(QStringLiteral("applications"))}, QStringList{});
         picker = std::make_unique<SearchableAppPickerView>(desktop.platform(), std::move(inputs), nullptr, entries);
         picker->show();
-        desktop.advance(AppSearchService::debounce);
+        if (settle) desktop.advance(AppSearchService::debounce);
         return *picker;
     }
     void search(const QString& text) {
@@ -243,7 +245,13 @@ protected:
 };
 
 TEST_F(SearchableAppPickerViewTest, opens_on_every_application_with_the_search_focused_and_nothing_ticked) {
-    open();
+    open(true, std::nullopt, false);
+    // Until the first list comes in, the sheet says it is searching.
+    ASSERT_TRUE(picker->showsEmptyState());
+    EXPECT_EQ(picker->emptyState()->title(), "Searching…");
+    EXPECT_EQ(picker->emptyState()->systemImage(), "hourglass");
+    desktop.advance(AppSearchService::debounce);
+    EXPECT_FALSE(picker->showsEmptyState());
     QAbstractItemModelTester tester(picker->resultList().model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(listed(), (QStringList{"Alpha", "Beta", "Delta", "Gamma"}));
@@ -364,6 +372,7 @@ protected:
 TEST_P(AppPickerSheetTest, is_titled_and_allows_moving_for_its_context_and_closes_on_cancel_and_add_only) {
     const SheetCase& c = GetParam();
     int closes = 0;
+    int useFinder = 0;
     QList<std::pair<QString, QStringList>> added;
     QList<std::pair<QString, QString>> movedKeys;
     std::unique_ptr<SearchableAppPickerView> sheet(makeAppPickerSheet(
@@ -383,7 +392,8 @@ TEST_P(AppPickerSheetTest, is_titled_and_allows_moving_for_its_context_and_close
              [&](const AppPickerContext& context, const QString& key) {
                  movedKeys.append({context.identity(), key});
              },
-         .close = [&] { ++closes; }},
+         .close = [&] { ++closes; },
+         .useFinder = [&] { ++useFinder; }},
         nullptr));
     const SearchableAppPickerView::Inputs& inputs = sheet->inputs();
     EXPECT_EQ(sheet->title(), c.title);
@@ -401,6 +411,13 @@ TEST_P(AppPickerSheetTest, is_titled_and_allows_moving_for_its_context_and_close
         EXPECT_EQ(movedKeys, (QList<std::pair<QString, QString>>{{c.context.identity(), "org.example.Alpha"}}));
         EXPECT_EQ(closes, 0) << "a move closed the sheet";
     }
+
+    // The open panel fallback is the caller's, and leaves the sheet to it.
+    ASSERT_NE(sheet->useFinderButton(), nullptr);
+    EXPECT_EQ(sheet->useFinderButton()->text(), "Use Finder...");
+    sheet->useFinderButton()->click();
+    EXPECT_EQ(useFinder, 1);
+    EXPECT_EQ(closes, 0);
 
     sheet->cancelButton().click();
     EXPECT_EQ(closes, 1);
