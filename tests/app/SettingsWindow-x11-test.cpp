@@ -261,6 +261,13 @@ protected:
         ASSERT_TRUE(area.has_value());
         inside = *area;
     }
+    static int darkPixels(const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    }
     // Once the page the window opens on from the tray, Apps & Profiles, has come to rest unlit: whether another
     // page shows in its place. Looked at below the hits that float over the page's top while a search is typed.
     std::function<bool()> anotherPageShows(const QRect& inside) const {
@@ -277,11 +284,16 @@ protected:
         return [shot, opened] { return differingPixels(shot(), opened) > 3000; };
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
+    // A look that a window going away spoils (the status menu closing while the server is searched) is taken again.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
-        const std::optional<QRect> area = clientAreaOf(session(), window);
-        const std::optional<WindowGeometry> dock = dockWindow(session());
-        if (!area || !dock) return std::nullopt;
-        return area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
+        std::optional<QRect> inside;
+        waitUntil([&] {
+            const std::optional<QRect> area = clientAreaOf(session(), window);
+            const std::optional<WindowGeometry> dock = dockWindow(session());
+            if (area && dock) inside = area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
+            return inside.has_value();
+        }, helperStartTimeout);
+        return inside;
     }
 
     QImage dockPixels() const {

@@ -14,9 +14,11 @@
 #include "settings/ui/pages/AppPickerSheet.h"
 #include "settings/ui/pages/DockContentSettingsSection.h"
 #include "settings/ui/pages/DockProfilesPanel.h"
+#include "settings/ui/pages/ExcludedAppsSection.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
 #include "settings/ui/pages/ParseItemSearchTarget.h"
 #include "settings/ui/pages/SettingsScrollTargetModifier.h"
+#include "settings/ui/pages/UngroupedWindowAppsSection.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsPrimaryButton.h"
 #include "tunewell/SettingsScrollablePage.h"
@@ -73,10 +75,10 @@ DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services serv
     m_page->addRow(profiles);
     m_content = new DockContentSettingsSection(appActions, selectedConfiguration(), showsEdgeZoneControls());
     m_page->addRow(m_content);
-    if (m_services.excludedAppsSection)
-        if (QWidget* section = m_services.excludedAppsSection()) m_page->addRow(section);
-    if (m_services.ungroupedWindowAppsSection)
-        if (QWidget* section = m_services.ungroupedWindowAppsSection()) m_page->addRow(section);
+    m_excludedApps = new ExcludedAppsSection(m_services.platform);
+    m_page->addRow(m_excludedApps);
+    m_ungroupedWindowApps = new UngroupedWindowAppsSection(m_services.platform);
+    m_page->addRow(m_ungroupedWindowApps);
 
     // The first showing selects the main display's profile, then hands over the target it opens on.
     new SettingsScrollTargetModifier(this, [this](const std::optional<QString>& target) {

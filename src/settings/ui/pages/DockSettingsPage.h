@@ -32,6 +32,8 @@ namespace quayline {
 class AppActionsProtocol;
 class DockContentSettingsSection;
 class DockProfilesPanel;
+class ExcludedAppsSection;
+class UngroupedWindowAppsSection;
 class SearchableAppPickerView;
 class SettingsChanges;
 
@@ -44,14 +46,9 @@ class DockSettingsPage : public QWidget {
 public:
     static constexpr int pageID = 0;
 
-    // The sections of app lists placed below the content section.
-    using SectionBuilder = std::function<QWidget*()>;
-
     struct Services {
         // The main display and the installed apps; without it the page opens on "default" and offers no picker.
         platform::Platform* platform = nullptr;
-        SectionBuilder excludedAppsSection;
-        SectionBuilder ungroupedWindowAppsSection;
     };
 
     DockSettingsPage(AppActionsProtocol* appActions, Services services, QWidget* parent = nullptr);
@@ -107,6 +104,8 @@ public:
     tunewell::SettingsScrollablePage& page() const { return *m_page; }
     DockProfilesPanel& profilesPanel() const { return *m_profilesPanel; }
     DockContentSettingsSection& contentSection() const { return *m_content; }
+    ExcludedAppsSection& excludedAppsSection() const { return *m_excludedApps; }
+    UngroupedWindowAppsSection& ungroupedWindowAppsSection() const { return *m_ungroupedWindowApps; }
 
 Q_SIGNALS:
     void selectionChanged();
@@ -136,6 +135,8 @@ private:
     tunewell::SettingsScrollablePage* m_page;
     DockProfilesPanel* m_profilesPanel;
     DockContentSettingsSection* m_content;
+    ExcludedAppsSection* m_excludedApps;
+    UngroupedWindowAppsSection* m_ungroupedWindowApps;
     QPointer<tunewell::SettingsSheet> m_renameSheet;
     QPointer<tunewell::SettingsTextField> m_renameField;
     QPointer<SearchableAppPickerView> m_pickerSheet;

@@ -67,15 +67,11 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("controlCenter.quickActionsPanelVisibility"),
         QStringLiteral("controlCenter.quickActionsName"),
         QStringLiteral("controlCenter.quickActionsConfirmation"),
-        // The Apps & Profiles page's profile editor rows and app lists still to come.
+        // The Apps & Profiles page's profile editor rows and running-app profile menu still to come.
         QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),
         QStringLiteral("dock.customIconScale"),
         QStringLiteral("dock.runningAppsExcludedProfiles"),
-        QStringLiteral("dock.excludedApps"),
-        QStringLiteral("dock.axExcludedApps"),
-        QStringLiteral("dock.ungroupedWindowApps"),
-        QStringLiteral("dock.ungroupedWindowTitleLabels"),
         // The About page's backup section.
         QStringLiteral("about.backup"),
         QStringLiteral("about.automaticBackups"),
