@@ -179,6 +179,8 @@ void DockSettingsPage::setSelectedProfileId(const QString& profileId) {
 }
 
 void DockSettingsPage::selectionMoved() {
+    // Scroll bars would flash over the items while they are being edited.
+    m_page->setVerticalScrollBarPolicy(m_isManagingItems ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     Q_EMIT selectionChanged();
 }
 
@@ -291,8 +293,20 @@ SearchableAppPickerView* DockSettingsPage::appPickerSheet(const AppPickerContext
         return DockConfiguration::appKeyLocation(selectedConfiguration().pinnedItems, appKey);
     };
     actions.add = [this](const AppPickerContext& forContext, const QList<AppLauncherResult>& chosen) {
-        addChosenApps(forContext, chosen);
+        std::vector<DockItem> apps;
+        for (const AppLauncherResult& result : chosen)
+            apps.push_back(
+                DockItem::app(result.bundleIdentifier.value_or(QString()), result.name, std::nullopt,
+                              result.bundlePath.isEmpty() ? std::nullopt : std::optional(result.bundlePath)));
+        addChosenApps(forContext, apps);
     };
+    if (m_services.chooseApplications)
+        actions.useFinder = [this, context] {
+            const std::vector<DockItem> apps = m_services.chooseApplications();
+            if (apps.empty()) return;
+            addChosenApps(context, apps);
+            setPickerContext(std::nullopt);
+        };
     actions.moveHere = [this](const AppPickerContext& forContext, const QString& appKey) {
         moveAppHere(forContext, appKey);
     };
@@ -300,13 +314,9 @@ SearchableAppPickerView* DockSettingsPage::appPickerSheet(const AppPickerContext
     return makeAppPickerSheet(*m_services.platform, context, std::move(actions), window());
 }
 
-void DockSettingsPage::addChosenApps(const AppPickerContext& context, const QList<AppLauncherResult>& chosen) {
+void DockSettingsPage::addChosenApps(const AppPickerContext& context, const std::vector<DockItem>& apps) {
     DockProfileManager* manager = DockProfileManager::shared();
-    if (!manager || chosen.isEmpty()) return;
-    std::vector<DockItem> apps;
-    for (const AppLauncherResult& result : chosen)
-        apps.push_back(DockItem::app(result.bundleIdentifier.value_or(QString()), result.name, std::nullopt,
-                                     result.bundlePath.isEmpty() ? std::nullopt : std::optional(result.bundlePath)));
+    if (!manager || apps.empty()) return;
     switch (context.kind) {
     case AppPickerContext::Kind::addTopLevel:
         // At the end of the centre zone, leaving out what the profile pins already.
@@ -333,8 +343,8 @@ void DockSettingsPage::addChosenApps(const AppPickerContext& context, const QLis
         break;
     case AppPickerContext::Kind::rovOzuvi: {
         QStringList bundleIds;
-        for (const AppLauncherResult& result : chosen)
-            if (result.bundleIdentifier && !result.bundleIdentifier->isEmpty()) bundleIds << *result.bundleIdentifier;
+        for (const DockItem& app : apps)
+            if (!app.bundleIdentifier.isEmpty()) bundleIds << app.bundleIdentifier;
         manager->addLinkedApps(bundleIds, context.id);
         break;
     }

@@ -49,6 +49,8 @@ public:
     struct Services {
         // The main display and the installed apps; without it the page opens on "default" and offers no picker.
         platform::Platform* platform = nullptr;
+        // The pickers' "Use Finder..." fallback: apps chosen from the desktop's entries; empty when cancelled.
+        std::function<std::vector<DockItem>()> chooseApplications;
     };
 
     DockSettingsPage(AppActionsProtocol* appActions, Services services, QWidget* parent = nullptr);
@@ -117,7 +119,7 @@ private:
     void selectionMoved();
     void presentRenameSheet();
     void closeRenameSheet();
-    void addChosenApps(const AppPickerContext& context, const QList<AppLauncherResult>& chosen);
+    void addChosenApps(const AppPickerContext& context, const std::vector<DockItem>& apps);
     void moveAppHere(const AppPickerContext& context, const QString& appKey);
 
     AppActionsProtocol* m_appActions;

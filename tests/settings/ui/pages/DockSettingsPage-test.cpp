@@ -19,6 +19,7 @@
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -104,6 +105,14 @@ const DockItem editor = DockItem::app(QStringLiteral("org.example.Editor"), QStr
 const DockItem grouped = DockItem::app(QStringLiteral("org.example.Viewer"), QStringLiteral("Viewer"));
 const DockItem group = DockItem::appGroup(QStringLiteral("g1"), QStringLiteral("Tools"), {grouped});
 const DockItem folder = DockItem::folder(QStringLiteral("/home/me/Documents"), QStringLiteral("Documents"));
+
+const AppLauncherResult notes{QStringLiteral("/apps/notes.desktop"),
+                              QStringLiteral("Notes"),
+                              QStringLiteral("/apps/notes.desktop"),
+                              QStringLiteral("org.example.Notes"),
+                              {}};
+const DockItem notesItem = DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), std::nullopt,
+                                         QStringLiteral("/apps/notes.desktop"));
 
 class DockSettingsPageTest : public ::testing::Test {
 protected:
@@ -279,8 +288,25 @@ TEST_F(DockSettingsPageTest, edit_and_done_open_and_close_the_pinned_items_edito
     EXPECT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
     EXPECT_EQ(shown.profilesPanel().pinnedItemList().count(), 3);
     EXPECT_EQ(shown.profilesPanel().editDoneButton().text(), u"Done");
+    EXPECT_EQ(shown.page().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     shown.profilesPanel().editDoneButton().click();
     EXPECT_FALSE(shown.profilesPanel().showsPinnedItemsEditor());
+    EXPECT_EQ(shown.page().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST_F(DockSettingsPageTest, use_finder_adds_the_chosen_apps_for_the_sheets_context_and_closes_it) {
+    std::vector<DockItem> chosen{notesItem};
+    page = std::make_unique<DockSettingsPage>(
+        nullptr, DockSettingsPage::Services{.platform = &desktop.platform(),
+                                            .chooseApplications = [&chosen] { return chosen; }});
+    page->show();
+    desktop.settle();
+    page->setProfileListSelection(QStringLiteral("work"));
+    page->setPickerContext(AppPickerContext::addTopLevel());
+    ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
+    page->pickerSheet()->useFinderButton()->click();
+    EXPECT_FALSE(page->pickerContext());
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems.back(), notesItem);
 }
 
 TEST_F(DockSettingsPageTest, rename_saves_the_name_as_typed_and_cancel_keeps_it) {
@@ -319,14 +345,6 @@ TEST_F(DockSettingsPageTest, a_rename_saved_after_the_profile_went_changes_nothi
 }
 
 // ---- The app picker sheets: what confirming each context's sheet does to the "work" profile.
-
-const AppLauncherResult notes{QStringLiteral("/apps/notes.desktop"),
-                              QStringLiteral("Notes"),
-                              QStringLiteral("/apps/notes.desktop"),
-                              QStringLiteral("org.example.Notes"),
-                              {}};
-const DockItem notesItem = DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), std::nullopt,
-                                         QStringLiteral("/apps/notes.desktop"));
 
 struct PickerCase {
     const char* name;
