@@ -257,7 +257,12 @@ void DockSettingsPage::presentRenameSheet() {
     m_renameSheet = new tunewell::SettingsSheet(text("Rename Dock Profile", "Rename profile sheet title"), content,
                                                 window(), [this] {
                                                     m_isRenaming = false;
-                                                    if (m_renameSheet) m_renameSheet->deleteLater();
+                                                    // Gone at once for the page: the next Rename opens a new sheet.
+                                                    m_renameField = nullptr;
+                                                    if (tunewell::SettingsSheet* sheet = m_renameSheet) {
+                                                        m_renameSheet = nullptr;
+                                                        sheet->deleteLater();
+                                                    }
                                                 });
     m_renameSheet->open();
     m_renameField->field()->setFocus();

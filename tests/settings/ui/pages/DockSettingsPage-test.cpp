@@ -324,6 +324,8 @@ TEST_F(DockSettingsPageTest, rename_saves_the_name_as_typed_and_cancel_keeps_it)
     EXPECT_FALSE(shown.isRenaming());
 
     shown.renameAction();
+    ASSERT_TRUE(shown.renameSheet());
+    EXPECT_TRUE(shown.renameSheet()->isVisible()) << "a new sheet right after the last one closed";
     shown.setRenameText(QStringLiteral("  Deep Work "));
     shown.saveRename();
     EXPECT_EQ(manager.profile(QStringLiteral("work"))->name, u"  Deep Work ");
