@@ -26,6 +26,7 @@
 #include "tunewell/SettingsSection.h"
 #include "tunewell/SettingsSheet.h"
 #include "tunewell/SettingsTextField.h"
+#include "tunewell/SettingsViewMarks.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -397,6 +398,9 @@ void DockSettingsPage::handleScrollTarget(const std::optional<QString>& target) 
     if (!item || !profileWithId(item->profileId)) return;
     setSelectedProfileId(item->profileId);
     const QString itemId = item->itemId;
+    // The items' list stands for the item, so the page scrolls to it and lights it rather than reporting the
+    // target out of reach.
+    tunewell::settingsSearchTarget(&m_profilesPanel->pinnedItemList(), *target);
     QTimer::singleShot(0, this, [this, itemId] { revealItem(itemId); });
 }
 

@@ -224,6 +224,9 @@ TEST_F(DockSettingsPageTest, an_item_target_selects_its_profile_opens_the_editor
     desktop.advance(400ms);
     EXPECT_FALSE(shown.pendingScrollItemId());
     EXPECT_FALSE(shown.isScrollingToPending());
+    // The page finds the target in its items' list: no hint that it cannot be reached.
+    desktop.advance(tunewell::SettingsScrollablePage::reachabilityDelay);
+    EXPECT_FALSE(shown.page().showsUnreachableHint());
 }
 
 TEST_F(DockSettingsPageTest, an_item_target_of_an_app_item_whose_id_holds_a_colon_arrives_while_shown) {
