@@ -3,12 +3,14 @@
 #include "core/ScreenIdentity.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
+#include "paneforge/facade/Paneforge.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
+#include "settings/ui/AppActionsProtocol.h"
 #include "settings/ui/pages/DockContentSettingsSection.h"
 #include "settings/ui/pages/DockProfilesPanel.h"
 #include "settings/ui/pages/ParseItemSearchTarget.h"
@@ -420,6 +422,50 @@ TEST_F(DockSettingsPageTest, a_context_of_another_identity_replaces_the_sheet_an
     EXPECT_FALSE(shown.pickerContext());
     EXPECT_FALSE(shown.pickerSheet());
 }
+
+// ---- What reaches the running window package: the user's changes, and only with application actions.
+
+class NoOpActions : public AppActionsProtocol {
+public:
+    void initializeApp() override {}
+    void installStatusItem() override {}
+    void removeStatusItem() override {}
+    void setWindowPreviewsEnabled(bool) override {}
+    void relaunchApplication() override {}
+    void quitApplication() override {}
+};
+
+class DockSettingsPageFacadeTest : public DockSettingsPageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DockSettingsPageFacadeTest, isolated_apps_and_minimized_tiles_reach_the_window_package_with_actions_only) {
+    paneforge::Paneforge facade{desktop.platform()};
+    paneforge::Paneforge::setShared(&facade);
+    NoOpActions actions;
+    const bool withActions = GetParam();
+    page = std::make_unique<DockSettingsPage>(withActions ? &actions : nullptr,
+                                              DockSettingsPage::Services{.platform = &desktop.platform()});
+    page->show();
+    desktop.settle();
+    const QSet<QString> excludedBefore = facade.excludedBundleIdentifiers();
+    const bool tracksBefore = facade.tracksOrphanedMinimizedWindows();
+
+    SettingsStore::write(Keys::accessibilityExcludedApps(), {QStringLiteral("org.example.Fragile")});
+    page->contentSection().appLessMinimizedToggle().click();
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::showAppLessMinimizedWindows()), !tracksBefore) << "stored either way";
+    if (withActions) {
+        EXPECT_EQ(facade.excludedBundleIdentifiers(), QSet<QString>{QStringLiteral("org.example.Fragile")});
+        EXPECT_EQ(facade.tracksOrphanedMinimizedWindows(), !tracksBefore);
+    } else {
+        EXPECT_EQ(facade.excludedBundleIdentifiers(), excludedBefore);
+        EXPECT_EQ(facade.tracksOrphanedMinimizedWindows(), tracksBefore);
+    }
+    page.reset();
+    paneforge::Paneforge::setShared(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, DockSettingsPageFacadeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "with_actions" : "without_actions"; });
 
 // ---- The content section's conditional rows.
 
