@@ -204,6 +204,19 @@ TEST_F(DockSettingsPageTest, the_list_moves_the_selection_and_clears_the_item_bu
     EXPECT_FALSE(shown.selectedItemId());
 }
 
+TEST_F(DockSettingsPageTest, a_profile_dragged_in_the_list_is_stored_in_its_new_place) {
+    DockSettingsPage& shown = open();
+    QListWidget& list = shown.profilesPanel().profileList();
+    ASSERT_TRUE(list.model()->moveRow(QModelIndex(), 2, QModelIndex(), 0));
+    desktop.settle();
+    QStringList order;
+    for (const DockProfile& stored : SettingsStore::read(Keys::dockProfiles()))
+        order << stored.id;
+    EXPECT_EQ(order, (QStringList{"play", "default", "work"}));
+    EXPECT_EQ(manager.profiles().front().id, u"play");
+    EXPECT_EQ(list.item(0)->text(), u"Play");
+}
+
 TEST_F(DockSettingsPageTest, a_member_of_an_app_group_is_not_a_selected_item) {
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("work"));
