@@ -211,6 +211,11 @@ protected:
                       2 * helperStartTimeout))
             << "the hit was not chosen";
     }
+    // Two looks at a page that holds still: what may still move on the screen meanwhile (a tooltip, a clock's
+    // seconds on a tile under the pointer) stays far below a page that scrolls or changes.
+    static bool atRest(const QImage& now, const QImage& before) {
+        return !before.isNull() && differingPixels(now, before) <= 400;
+    }
     // Chooses the one hit of `query` to scroll its row into view (`chosen` tells that the choice took), lets the page
     // come to rest, and chooses it again to light the row where it rests.
     void chooseTheHitAgainOnceAtRest(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
@@ -222,7 +227,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             const QImage now = shot();
             // The same hit again is news only once the first request has lapsed and its light has gone.
-            const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+            const bool steady = atRest(now, settled) && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
             settled = now;
             return steady;
         }, helperStartTimeout)) << "the page did not come to rest";
@@ -277,7 +282,7 @@ protected:
         QImage opened;
         EXPECT_TRUE(waitUntil([&] {
             const QImage now = shot();
-            const bool steady = now == opened && litBand(window()).isEmpty();
+            const bool steady = atRest(now, opened) && litBand(window()).isEmpty();
             opened = now;
             return steady;
         }, helperStartTimeout)) << "the page the window opens on does not come to rest";
