@@ -944,10 +944,14 @@ TEST_F(SettingsWindowRun, an_app_added_through_add_applications_shows_on_the_doc
         unticked = now;
         return steady;
     }, helperStartTimeout));
-    ASSERT_TRUE(waitUntil([&] {
-        return clickAt(session(), icon.center()) &&
-               waitUntil([&] { return differingPixels(grabFramebuffer(session()).copy(tick), unticked) > 20; }, 3s);
-    }, helperStartTimeout)) << "the row did not tick";
+    // Each click toggles: the next one only once the last has had ample time to show.
+    bool ticked = false;
+    for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+        ASSERT_TRUE(clickAt(session(), icon.center()));
+        ticked = waitUntil(
+            [&] { return differingPixels(grabFramebuffer(session()).copy(tick), unticked) > 20; }, 10s);
+    }
+    ASSERT_TRUE(ticked) << "the row did not tick";
     // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
     const QRect footer(sheetArea->left() + sheetArea->width() / 2, sheetArea->bottom() - 70, sheetArea->width() / 2,
                        70);
