@@ -3,14 +3,16 @@
 
 #include "OffscreenBenchmarks.h"
 #include "model/DockProfileManager.h"
+#include "model/ProfileKeys.h"
 #include "model/WidgetStackKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/AppearanceSettingsPage.h"
+#include "settings/ui/pages/DockSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
-#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/pages/InteractionsSettingsPage.h"
+#include "settings/ui/pages/SetupSettingsPage.h"
 #include "settings/ui/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsKit.h"
@@ -37,7 +39,9 @@ void storeWeatherFirst() {
     SettingsStore::write(SettingsKeys::widgetStackLibrary(), stacks);
 }
 
-void BM_SettingsPageBuild(benchmark::State& state, qint64 page, bool withProfiles = false,
+// `profiles`: that many stored profiles of 20 pinned apps each. With stored profiles or `withManager`, the page
+// works on a profile manager of its own (the widget pages edit its stack library: a new user's four stacks).
+void BM_SettingsPageBuild(benchmark::State& state, qint64 page, int profiles = 0, bool withManager = false,
                           void (*prepare)() = nullptr) {
     test::TemporarySettingsStore store;
     // A returning user's: the Setup page opens no sheet of its own.
@@ -48,13 +52,20 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page, bool withProfile
     tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
                                     .displays = &desktop.platform().displays(),
                                     .frontProcess = &desktop.platform().frontProcess()});
-    const SettingsWindowServices services{.platform = &desktop.platform()};
-    // The widget pages edit the profile manager's stack library: a new user's four stacks.
-    std::unique_ptr<DockProfileManager> profiles;
-    if (withProfiles) {
-        profiles = std::make_unique<DockProfileManager>(desktop.platform());
-        DockProfileManager::setShared(profiles.get());
+    std::vector<DockProfile> stored;
+    for (int index = 0; index < profiles; ++index) {
+        DockProfile profile = DockProfile::builtInDefault();
+        if (index > 0) profile.id = profile.name = QStringLiteral("Profile %1").arg(index);
+        for (int app = 0; app < 20; ++app)
+            profile.configuration.pinnedItems.push_back(
+                DockItem::app(QStringLiteral("org.example.App%1").arg(app), QStringLiteral("App %1").arg(app)));
+        stored.push_back(profile);
     }
+    if (profiles > 0) SettingsStore::write(SettingsKeys::dockProfiles(), stored);
+    std::unique_ptr<DockProfileManager> manager;
+    if (profiles > 0 || withManager)
+        DockProfileManager::setShared((manager = std::make_unique<DockProfileManager>(desktop.platform())).get());
+    const SettingsWindowServices services{.platform = &desktop.platform()};
     for (auto _ : state) {
         QWidget* built = SettingsView::makePage(page, nullptr, services);
         built->resize(760, 560);
@@ -64,8 +75,8 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page, bool withProfile
         delete built;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    if (profiles) DockProfileManager::setShared(nullptr);
     tunewell::SettingsKit::uninstall();
+    if (manager) DockProfileManager::setShared(nullptr);
 }
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, placementAndHiding, qint64(GeneralSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
@@ -74,9 +85,11 @@ BENCHMARK_CAPTURE(BM_SettingsPageBuild, appearance, qint64(AppearanceSettingsPag
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, setup, qint64(SetupSettingsPage::pageID))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, interactions, qint64(InteractionsSettingsPage::pageID))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacks, qint64(1), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SettingsPageBuild, trash, qint64(16), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacksOnWeatherOptions, qint64(1), true, storeWeatherFirst)
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacks, qint64(1), 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, trash, qint64(16), 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacksOnWeatherOptions, qint64(1), 0, true, storeWeatherFirst)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, appsAndProfiles, qint64(DockSettingsPage::pageID), 3)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

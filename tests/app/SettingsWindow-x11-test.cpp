@@ -212,6 +212,11 @@ protected:
                       2 * helperStartTimeout))
             << "the hit was not chosen";
     }
+    // Two looks at a page that holds still: what may still move on the screen meanwhile (a tooltip, a clock's
+    // seconds on a tile under the pointer) stays far below a page that scrolls or changes.
+    static bool atRest(const QImage& now, const QImage& before) {
+        return !before.isNull() && differingPixels(now, before) <= 400;
+    }
     // Chooses the one hit of `query` to scroll its row into view (`chosen` tells that the choice took), lets the page
     // come to rest, and chooses it again to light the row where it rests.
     void chooseTheHitAgainOnceAtRest(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
@@ -223,7 +228,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             const QImage now = shot();
             // The same hit again is news only once the first request has lapsed and its light has gone.
-            const bool steady = now == settled && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+            const bool steady = atRest(now, settled) && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
             settled = now;
             return steady;
         }, helperStartTimeout)) << "the page did not come to rest";
@@ -269,24 +274,32 @@ protected:
                 if (qGray(image.pixel(x, y)) < 90) ++dark;
         return dark;
     }
-    // Once the window (its inside on the screen) shows the page it opens on from the tray, Apps & Profiles, empty
-    // once drawn (no text, nothing lit): whether a page with content shows in its place.
+    // Once the page the window opens on from the tray, Apps & Profiles, has come to rest unlit: whether another
+    // page shows in its place. Looked at below the hits that float over the page's top while a search is typed.
     std::function<bool()> anotherPageShows(const QRect& inside) const {
-        const QRect page(220, 40, inside.width() - 220, inside.height() - 40);
+        const QRect page(220, 120, inside.width() - 220, inside.height() - 120);
         const auto window = [this, inside] { return grabFramebuffer(session()).copy(inside); };
         const auto shot = [window, page] { return window().copy(page); };
-        EXPECT_TRUE(
-            waitUntil([&] { return darkPixels(shot()) < 1000 && litBand(window()).isEmpty(); }, helperStartTimeout))
-            << "the window does not open on the empty page";
-        const int emptyPage = darkPixels(shot());
-        return [shot, emptyPage] { return darkPixels(shot()) > emptyPage + 1000; };
+        QImage opened;
+        EXPECT_TRUE(waitUntil([&] {
+            const QImage now = shot();
+            const bool steady = atRest(now, opened) && litBand(window()).isEmpty();
+            opened = now;
+            return steady;
+        }, helperStartTimeout)) << "the page the window opens on does not come to rest";
+        return [shot, opened] { return differingPixels(shot(), opened) > 3000; };
     }
     // The window's inside above the dock, which lies over the window's lower edge on this small screen.
+    // A look that a window going away spoils (the status menu closing while the server is searched) is taken again.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
-        const std::optional<QRect> area = clientAreaOf(session(), window);
-        const std::optional<WindowGeometry> dock = dockWindow(session());
-        if (!area || !dock) return std::nullopt;
-        return area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
+        std::optional<QRect> inside;
+        waitUntil([&] {
+            const std::optional<QRect> area = clientAreaOf(session(), window);
+            const std::optional<WindowGeometry> dock = dockWindow(session());
+            if (area && dock) inside = area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
+            return inside.has_value();
+        }, helperStartTimeout);
+        return inside;
     }
 
     QImage dockPixels() const {
@@ -472,7 +485,7 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
 
-    // The hit's row: the Shortcuts page opens in place of the empty one and scrolls to the row, which lights from
+    // The hit's row: the Shortcuts page opens in place of Apps & Profiles and scrolls to the row, which lights from
     // the moment it is asked for (on a loaded machine the scroll may bring it in only as it fades). Once the page
     // rests, the same hit lights the row where it stands.
     std::function<bool()> switched;
@@ -819,6 +832,152 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     EXPECT_TRUE(waitUntil([&] { return stored("dockPosition", "\"left\""); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
     EXPECT_EQ(rebuilds(), before + 1) << "rebuilt more than once";
+}
+
+// The Apps & Profiles page of the running program: its profile editor's Rename, above the Pinned Items row that the
+// search lights, opens the rename sheet; the name typed there and saved is the stored profile's.
+TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_the_new_name) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(
+        lightTheRowOf(inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+
+    const auto renameSheet = [&]() -> std::optional<quint32> {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), window) == QLatin1String("Rename Dock Profile")) return window;
+        return std::nullopt;
+    };
+    ASSERT_FALSE(renameSheet());
+    // The Rename button heads the editor at its trailing end, one button's height above the row: tried from just
+    // above the row upwards until the sheet opens.
+    std::optional<quint32> sheet;
+    for (int above = 10; above <= 46 && !sheet; above += 6) {
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.top() - above)));
+        waitUntil([&] { return (sheet = renameSheet()).has_value(); }, 2s);
+    }
+    ASSERT_TRUE(sheet.has_value()) << "no rename sheet";
+
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Deep Work")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] { return !renameSheet(); }, helperStartTimeout)) << "the sheet stayed";
+    EXPECT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"Deep Work"); },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
+}
+
+// Add Applications on the same page: the picker lists an installed app by its name, its row ticked and added pins it
+// to the running dock, whose bar grows by the new tile.
+TEST_F(SettingsWindowRun, an_app_added_through_add_applications_shows_on_the_dock) {
+    const QColor zebraIcon(0, 200, 0);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.example.ZebraNotes.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebra Notes\nExec=xterm\nIcon=%1\n")
+                    .arg(solidIconFile(scratch.path(), QStringLiteral("zebra"), zebraIcon))
+                    .toUtf8());
+    entry.close();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The bar alone, before the settings window lies behind the dock.
+    const int barBefore = pillOf(dockAtRest()).width();
+    ASSERT_GT(barBefore, 0);
+    const std::optional<WindowGeometry> dockBefore = dockWindow(session());
+    ASSERT_TRUE(dockBefore.has_value());
+    std::optional<WindowGeometry> window;
+    ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
+    const std::optional<QRect> area = insideAboveTheDock(window->window);
+    ASSERT_TRUE(area.has_value());
+    const QRect inside = *area;
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(
+        lightTheRowOf(inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+
+    // Edit at the row's trailing end opens the items under it, headed by the buttons that add to them.
+    const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
+    const QImage closed = shot().copy(under);
+    ASSERT_TRUE(waitUntil([&] {
+        return clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())) &&
+               waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, 3s);
+    }, helperStartTimeout)) << "the pinned items did not open";
+    const auto picker = [&]() -> std::optional<quint32> {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), window) == QLatin1String("Add Applications")) return window;
+        return std::nullopt;
+    };
+    // "Add Applications…" stands at the trailing end, just under the row.
+    std::optional<quint32> sheet;
+    for (int below = 10; below <= 52 && !sheet; below += 6) {
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)));
+        waitUntil([&] { return (sheet = picker()).has_value(); }, 2s);
+    }
+    ASSERT_TRUE(sheet.has_value()) << "no app picker";
+
+    // The search field has the focus: the name narrows the list to the app, whose icon shows in its row.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zebra")}));
+    const std::optional<QRect> sheetArea = clientAreaOf(session(), *sheet);
+    ASSERT_TRUE(sheetArea.has_value());
+    QRect icon;
+    ASSERT_TRUE(waitUntil([&] {
+        icon = colourBounds(grabFramebuffer(session()), *sheetArea, zebraIcon, 30);
+        return icon.width() >= 10 && icon.height() >= 10;
+    }, helperStartTimeout)) << "the app is not listed";
+    // The row's tick at its trailing end: clicked until it shows (a click that comes with the pointer's arrival may
+    // be taken for the hover alone), the row looked at once the pointer rests on it.
+    const QRect tick(sheetArea->right() - 80, icon.top(), 80, icon.height());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                         QString::number(icon.center().y())}));
+    QImage unticked;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabFramebuffer(session()).copy(tick);
+        const bool steady = now == unticked;
+        unticked = now;
+        return steady;
+    }, helperStartTimeout));
+    // Each click toggles: the next one only once the last has had ample time to show.
+    bool ticked = false;
+    for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+        ASSERT_TRUE(clickAt(session(), icon.center()));
+        ticked = waitUntil(
+            [&] { return differingPixels(grabFramebuffer(session()).copy(tick), unticked) > 20; }, 10s);
+    }
+    ASSERT_TRUE(ticked) << "the row did not tick";
+    // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
+    const QRect footer(sheetArea->left() + sheetArea->width() / 2, sheetArea->bottom() - 70, sheetArea->width() / 2,
+                       70);
+    QRect add;
+    const QImage screen = grabFramebuffer(session());
+    for (int y = footer.top(); y <= footer.bottom(); ++y)
+        for (int x = footer.left(); x <= footer.right(); ++x)
+            if (const QRgb pixel = screen.pixel(x, y); qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80)
+                add |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(add.isEmpty()) << "no add button";
+    EXPECT_TRUE(
+        waitUntil([&] { return clickAt(session(), add.center()) && waitUntil([&] { return !picker(); }, 3s); },
+                  helperStartTimeout))
+        << "the sheet stayed";
+
+    EXPECT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"org.example.ZebraNotes"); },
+        helperStartTimeout));
+    std::optional<WindowGeometry> dock = dockBefore;
+    EXPECT_TRUE(iconOnDock(session(), zebraIcon, dock).has_value()) << "no tile of the app on the dock";
+    // The dock's window spans the screen's width: its bar is what grows, seen once the settings window is closed.
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(window->window));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    EXPECT_TRUE(waitUntil([&] { return pillOf(dockAtRest()).width() > barBefore; }, helperStartTimeout))
+        << "the dock did not grow from " << barBefore;
 }
 
 // The Appearance page of the running program: a row is found through the settings search, which scrolls to it and

@@ -58,7 +58,7 @@ QStringList& storedWidgetTerms() {
 // Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
 // control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
-    Page::appsAndProfiles, Page::fileTray, Page::windowPreviews, Page::windowSwitcher, Page::sharedStyle,
+    Page::fileTray, Page::windowPreviews, Page::windowSwitcher, Page::sharedStyle,
 };
 
 const QSet<QString>& rowsStillMissing() {
@@ -75,6 +75,11 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("widgets.confirmEmptyTrash"),
         QStringLiteral("widgets.openUnifiedTrash"),
         QStringLiteral("widgets.trashClickShowsMenu"),
+        // The Apps & Profiles page's profile editor rows and running-app profile menu still to come.
+        QStringLiteral("dock.appGroup"),
+        QStringLiteral("dock.profileCustomIcon"),
+        QStringLiteral("dock.customIconScale"),
+        QStringLiteral("dock.runningAppsExcludedProfiles"),
         // The About page's backup section.
         QStringLiteral("about.backup"),
         QStringLiteral("about.automaticBackups"),

@@ -11,6 +11,7 @@
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/ActionButtonSettingsSection.h"
 #include "settings/ui/pages/AppearanceSettingsPage.h"
+#include "settings/ui/pages/DockSettingsPage.h"
 #include "settings/ui/pages/DrawerAppsSettingsSection.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
@@ -161,6 +162,9 @@ const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
 QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
                                 std::function<void()> markAllSeen, bool presentsSetupIntro) {
     switch (page) {
+    case DockSettingsPage::pageID:
+        return new DockSettingsPage(
+            appActions, {.platform = services.platform, .chooseApplications = services.choosers.chooseApplications});
     case ControlCenterSettingsPage::pageNumber: {
         auto* controlCenter = new ControlCenterSettingsPage;
         controlCenter->setDrawerAppsEditor(

@@ -29,6 +29,7 @@
 #include "settings/ui/RerideSettingsPage.h"
 #include "settings/ui/pages/AboutSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsPage.h"
+#include "settings/ui/pages/DockSettingsPage.h"
 #include "settings/ui/pages/AppearanceSettingsPage.h"
 #include "settings/ui/pages/KeyboardShortcutsSettingsPage.h"
 #include "settings/ui/pages/SetupSettingsPage.h"
@@ -588,8 +589,31 @@ QStringList searchTargetsOfAppearanceStates() {
     return targets;
 }
 
+// The Apps & Profiles page as built, then with every row it can show: a taskbar dock whose profile leads with a
+// widget stack, and RovOzuvi returning between two profiles.
+QStringList searchTargetsOfDockPageStates(DockProfileManager& profiles, platform::sim::SimDesktop& desktop) {
+    const DockSettingsPage::Services services{.platform = &desktop.platform()};
+    QStringList targets = searchTargetsOf(DockSettingsPage(nullptr, services));
+    DockProfile main = DockProfile::builtInDefault();
+    main.configuration.pinnedItems = {DockItem::widgetStackReference(QStringLiteral("s1")),
+                                      DockItem::zoneBoundary(DockZoneEdge::leading)};
+    DockProfile second = main;
+    second.id = QStringLiteral("second");
+    SettingsStore::write(Keys::dockProfiles(), {main, second});
+    profiles.reloadStoredRecords();
+    SettingsStore::write(Keys::dockStyle(), DockStyle::taskbar);
+    SettingsStore::write(Keys::enableRovOzuvi(), true);
+    SettingsStore::write(Keys::enableRovOzuviReturn(), true);
+    targets += searchTargetsOf(DockSettingsPage(nullptr, services));
+    for (const AnySettingsKey* key : std::initializer_list<const AnySettingsKey*>{
+             &Keys::dockProfiles(), &Keys::dockStyle(), &Keys::enableRovOzuvi(), &Keys::enableRovOzuviReturn()})
+        SettingsStore::remove(*key);
+    profiles.reloadStoredRecords();
+    return targets;
+}
+
 TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
-    const FeaturesOn features(desktop);
+    FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
     // The Control Center page as the window builds it, with its pinned-items and quick-action sections.
     const std::unique_ptr<QWidget> controlCenter(
@@ -614,6 +638,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     for (const qint64 page : {Page::stacks, Page::trash})
         targets += searchTargetsOf(*std::unique_ptr<QWidget>(
             SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
+    targets += searchTargetsOfDockPageStates(features.profiles, desktop);
     ASSERT_GE(targets.size(), 25);
     const QSet<QString> targetSet(targets.begin(), targets.end());
     for (const QString& id : targetSet)
@@ -622,7 +647,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
             item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance ||
-            item.tab == Page::stacks || item.tab == Page::trash)
+            item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
     // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
     // exactly those of its anchors that the catalog names.
@@ -676,7 +701,9 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const std::unique_ptr<QWidget> stacks(
         SettingsView::makePage(Page::stacks, nullptr, {.platform = &desktop.platform()}));
     const std::unique_ptr<QWidget> trash(SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
+    DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
+                                                 {Page::appsAndProfiles, &dock},
                                                  {Page::placementAndHiding, &general},
                                                  {Page::appearance, &appearance},
                                                  {Page::interactions, &interactions},

@@ -224,11 +224,11 @@ TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_pages_not_built_yet_ar
     EXPECT_EQ(tabs.back().title, QStringLiteral("About"));
 
     const SettingsWindowServices services{.platform = &desktop.platform()};
-    for (const qint64 page : {0, 3, 17}) {
+    for (const qint64 page : {3, 17}) {
         std::unique_ptr<QWidget> empty(SettingsView::makePage(page, &actions, services));
         EXPECT_TRUE(empty->children().isEmpty()) << page;
     }
-    for (const qint64 page : {1, 2, 7, 8, 9, 16}) {
+    for (const qint64 page : {0, 1, 2, 7, 8, 9, 16}) {
         std::unique_ptr<QWidget> built(SettingsView::makePage(page, &actions, services));
         EXPECT_FALSE(built->children().isEmpty()) << page;
     }

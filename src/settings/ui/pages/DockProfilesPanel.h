@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QStackedLayout;
+
+namespace tunewell {
+class SettingsEmptyState;
+class SettingsSecondaryButton;
+} // namespace tunewell
+
+namespace quayline {
+
+class DockSettingsPage;
+
+// The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
+// reorder) beside the editor of the selected one, which renames it and edits its top-level pinned items. It
+// holds no state of its own: the page's selection drives it.
+class DockProfilesPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int listWidth = 220;
+    static constexpr int minimumHeight = 300;
+
+    explicit DockProfilesPanel(DockSettingsPage& page, QWidget* parent = nullptr);
+
+    QListWidget& profileList() const { return *m_profiles; }
+    QListWidget& pinnedItemList() const { return *m_pinnedItems; }
+    QLabel& profileName() const { return *m_name; }
+    tunewell::SettingsSecondaryButton& renameButton() const { return *m_rename; }
+    tunewell::SettingsSecondaryButton& editDoneButton() const { return *m_editDone; }
+    tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
+    tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
+    tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
+    tunewell::SettingsSecondaryButton& linkRovOzuviAppsButton() const { return *m_linkRovOzuvi; }
+    // Whether the editor (rather than its empty state) shows.
+    bool showsEditor() const;
+    // Whether the pinned items editor is open.
+    bool showsPinnedItemsEditor() const;
+
+    // Shows the profiles and the selection as they stand.
+    void sync();
+
+private:
+    void syncProfiles();
+    void syncEditor();
+    void profilesReordered();
+
+    DockSettingsPage& m_page;
+    QListWidget* m_profiles;
+    QStackedLayout* m_detail;
+    tunewell::SettingsEmptyState* m_empty;
+    QWidget* m_editor;
+    QLabel* m_name;
+    tunewell::SettingsSecondaryButton* m_rename;
+    tunewell::SettingsSecondaryButton* m_editDone;
+    QWidget* m_pinnedEditor;
+    QListWidget* m_pinnedItems;
+    tunewell::SettingsSecondaryButton* m_addApplications;
+    tunewell::SettingsSecondaryButton* m_newGroup;
+    tunewell::SettingsSecondaryButton* m_addToGroup;
+    tunewell::SettingsSecondaryButton* m_linkRovOzuvi;
+    bool m_syncing = false;
+};
+
+} // namespace quayline
