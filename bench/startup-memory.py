@@ -2,8 +2,8 @@
 """Start-up time and resident memory of quayline beside a reference dock, the program --reference names.
 
 Each run gets a private Xvfb with openbox and three xterms. The time is from starting the dock to its
-first mapped window; the memory is its resident set 5 s after start. Three runs each; the medians and
-their ratio are printed. Not a test: it installs the reference's Debian package (of the program's name) when the
+first mapped window; the memory is its resident set 5 s after start. Three runs each, the two docks in turn, so
+that a change in the machine's load falls on both; the medians, their ratio and the load average are printed. Not a test: it installs the reference's Debian package (of the program's name) when the
 program is missing, and takes about a minute. Without --reference only quayline is measured.
 
 With --items both docks get the same 20 pinned launchers (--items N: N of them) and five different apps
@@ -66,12 +66,17 @@ def wait_for(predicate, timeout):
     return False
 
 
-def resident_mib(pid):
+def status_field(pid, field):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024.0
-    return float("nan")
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return None
+
+
+def resident_mib(pid):
+    kib = status_field(pid, "VmRSS")
+    return float("nan") if kib is None else kib / 1024.0
 
 
 def resident_by_mapping(pid):
@@ -160,17 +165,18 @@ def one_run(command, home, items=False, cycles=0, mappings=None):
         dock = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         processes.append(dock)
         if not wait_for(lambda: mapped_window_of(dock.pid, env), 20):
-            return None, None, None
+            return None, None, None, None
         first_window = time.monotonic() - started
         time.sleep(max(0.0, 5.0 - (time.monotonic() - started)))
         memory = resident_mib(dock.pid)
+        threads = status_field(dock.pid, "Threads")
         if mappings is not None:
             mappings[:] = resident_by_mapping(dock.pid)
         growth = None
         if cycles:
             before, after = cycle_xterms(dock, env, cycles)
             growth = after - before
-        return first_window, memory, growth
+        return first_window, memory, threads, growth
     finally:
         end(processes)
 
@@ -217,25 +223,32 @@ def prepare_home(root, items=0, extra_preferences=None):
     return root
 
 
-def measure(name, command, runs, items=False, cycles=0, by_mapping=False):
-    times, memories = [], []
-    mappings = []
+def measure(docks, runs, items=False, cycles=0, by_mapping=False):
+    """Runs each of `docks` (name, command) in turn, `runs` rounds, so that the machine's load falls on all alike.
+    The medians of first window and resident set per dock, None for a dock that never showed a window."""
+    times = {name: [] for name, _ in docks}
+    memories = {name: [] for name, _ in docks}
+    mappings = {name: [] for name, _ in docks}
     for _ in range(runs):
-        with tempfile.TemporaryDirectory() as home:
-            first_window, memory, growth = one_run(command, prepare_home(home, items), items, cycles, mappings)
-        if first_window is None:
-            print(f"{name}: no mapped window within 20 s", file=sys.stderr)
-            continue
-        times.append(first_window)
-        memories.append(memory)
-        print(f"{name}: first window {first_window:.3f} s, resident {memory:.1f} MiB")
-        if growth is not None:
-            print(f"{name}: resident growth over {cycles} xterm cycles {growth:+.2f} MiB")
-    if not times:
-        return None
-    if by_mapping and mappings:
-        print_by_mapping(name, mappings)
-    return statistics.median(times), statistics.median(memories)
+        for name, command in docks:
+            with tempfile.TemporaryDirectory() as home:
+                first_window, memory, threads, growth = one_run(command, prepare_home(home, items), items, cycles,
+                                                                mappings[name])
+            if first_window is None:
+                print(f"{name}: no mapped window within 20 s", file=sys.stderr)
+                continue
+            times[name].append(first_window)
+            memories[name].append(memory)
+            print(f"{name}: first window {first_window:.3f} s, resident {memory:.1f} MiB, {threads} threads",
+                  flush=True)
+            if growth is not None:
+                print(f"{name}: resident growth over {cycles} xterm cycles {growth:+.2f} MiB")
+    medians = {}
+    for name, _ in docks:
+        if by_mapping and mappings[name]:
+            print_by_mapping(name, mappings[name])
+        medians[name] = (statistics.median(times[name]), statistics.median(memories[name])) if times[name] else None
+    return medians
 
 
 HOVER_PREFERENCES = {"enableWindowPreviews": True, "hoverToActivate": True, "debugModeEnabled": True}
@@ -409,14 +422,19 @@ def main():
         sudo = [] if os.geteuid() == 0 else ["sudo"]
         subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", REFERENCE], check=True, stdout=subprocess.DEVNULL)
 
-    ours = measure("quayline", [args.quayline], args.runs, args.items, by_mapping=args.by_mapping)
+    docks = [("quayline", [args.quayline])] + ([("reference", [REFERENCE])] if REFERENCE else [])
+    load_before = os.getloadavg()
+    medians = measure(docks, args.runs, args.items, by_mapping=args.by_mapping)
+    load_after = os.getloadavg()
+    print(f"load average (1 min) {load_before[0]:.1f} before, {load_after[0]:.1f} after")
+    ours = medians["quayline"]
     if not ours:
         sys.exit("quayline showed no window")
     if not REFERENCE:
         print(f"median first window: quayline {ours[0]:.3f} s")
         print(f"median resident:     quayline {ours[1]:.1f} MiB")
     else:
-        other = measure("reference", [REFERENCE], args.runs, args.items, by_mapping=args.by_mapping)
+        other = medians["reference"]
         if not other:
             sys.exit("the reference showed no window")
         print(f"median first window: quayline {ours[0]:.3f} s, reference {other[0]:.3f} s, "
@@ -424,7 +442,7 @@ def main():
         print(f"median resident:     quayline {ours[1]:.1f} MiB, reference {other[1]:.1f} MiB, "
               f"ratio {ours[1] / other[1]:.2f}")
     if args.cycles:
-        measure("quayline", [args.quayline], 1, args.items, args.cycles)
+        measure([("quayline", [args.quayline])], 1, args.items, args.cycles)
 
 
 if __name__ == "__main__":

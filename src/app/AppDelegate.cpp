@@ -278,9 +278,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     reconcileStoredLists();
 
     logStep("Launch", 9, "marketplace update check");
-    // Not awaited: runs on a later turn of the main loop, and its failure is dropped.
-    QMetaObject::invokeMethod(
-        this, [this] { m_container->marketplaceInstaller().refreshUpdates(); }, Qt::QueuedConnection);
+    // Not awaited, and its failure is dropped. A transfer starts the network and TLS machinery, which the docks'
+    // first frame does not need: it waits until that frame is drawn.
+    QPointer<AppDelegate> self(this);
+    afterFirstFrame(m_platform.scheduler(), this, [self] {
+        if (self && !self->m_didTerminate) self->m_container->marketplaceInstaller().refreshUpdates();
+    });
 
     logStep("Launch", 10, "native Dock");
     if (SettingsStore::read(SettingsKeys::nativeDockDisabled()) &&

@@ -15,6 +15,7 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QLatin1String(quayline::BuildInfo::bundleIdentifier));
     // An accessory application: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The shared pool's work (icon pictures, window and file queries) needs few threads at once; each
+    // thread holds a stack and a memory arena until it has been idle for half a minute.
+    QThreadPool::globalInstance()->setMaxThreadCount(std::min(QThreadPool::globalInstance()->maxThreadCount(), 4));
 
     const std::unique_ptr<platform::Platform> desktop =
         platform::Platform::create(*backend, platform::FileLocations::fromEnvironment());

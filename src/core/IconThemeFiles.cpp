@@ -18,6 +18,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quayline {
 namespace {
 
@@ -84,9 +89,33 @@ int rankOf(quint8 place) {
 // More search paths than a place can name are not listed.
 constexpr int mostSearchPaths = 1 << (8 - typeBits);
 
+// The names of a folder's files (links followed), unsorted. Read straight from the folder: a theme holds thousands
+// of pictures, and a check of each one's permissions would cost a call per file before the first icon draws.
+QStringList fileNames(const QString& folder) {
+    QStringList names;
+    const int listing = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return names;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        if (entry->d_name[0] == '.') continue; // hidden, as a listing shows them
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            file = ::fstatat(listing, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (file) names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(entries);
+    return names;
+}
+
 // The pictures of one folder by icon name, the better type kept where a name comes in several.
 void addFiles(const QString& folder, int searchPath, QHash<QString, quint8>& files) {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
+    const QStringList names = fileNames(folder);
     for (const QString& fileName : names) {
         const int rank = extensionRank(fileName);
         if (rank < 0) continue;
@@ -98,7 +127,7 @@ void addFiles(const QString& folder, int searchPath, QHash<QString, quint8>& fil
 
 // The same for a plain picture folder, by path.
 void addFiles(const QString& folder, QHash<QString, QString>& files) {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
+    const QStringList names = fileNames(folder);
     for (const QString& fileName : names) {
         const int rank = extensionRank(fileName);
         if (rank < 0) continue;

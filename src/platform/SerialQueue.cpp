@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace platform {
 
@@ -26,12 +27,17 @@ struct SerialQueue::State {
     std::deque<std::function<void()>> work;
     bool busy = false;
     bool stopping = false;
+    bool started = false;
     std::unique_ptr<QThread> thread;
 
+    // The thread starts with the first work: many queues wait for something that never comes in a session, and
+    // each thread costs its stack and memory arena. Started under the lock, so that a queue ending meanwhile waits
+    // for the thread it started.
     void push(std::function<void()> item) {
         {
             std::lock_guard lock(mutex);
             work.push_back(std::move(item));
+            if (!stopping && !std::exchange(started, true)) thread->start();
         }
         wake.notify_one();
     }
@@ -71,7 +77,6 @@ SerialQueue::SerialQueue(QString label, Scheduler& scheduler) : m_state(std::mak
     State* state = m_state.get();
     m_state->thread.reset(QThread::create([state] { state->run(); }));
     m_state->thread->setObjectName(m_state->label);
-    m_state->thread->start();
     std::lock_guard lock(registryMutex);
     registry().insert(m_state);
 }

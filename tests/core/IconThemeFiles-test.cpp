@@ -40,6 +40,11 @@ struct IconThemeFixture {
         touch("system/hicolor/48x48/apps/base.png");
         touch("pixmaps/legacy.xpm");
         touch("pixmaps/base.png");
+        // Links count as what they lead to: a picture file, or nothing.
+        link("system/Mine/48x48/apps/linked.png", "../../../hicolor/48x48/apps/base.png");
+        QDir().mkpath(path("system/Mine/48x48/apps/folder.png"));
+        link("system/Mine/48x48/apps/toFolder.png", "folder.png");
+        link("system/Mine/48x48/apps/dangling.png", "gone.png");
     }
 
     QString path(const QString& relative) const { return root.filePath(relative); }
@@ -53,6 +58,9 @@ struct IconThemeFixture {
         QDir().mkpath(QFileInfo(path(relative)).path());
         QFile file(path(relative));
         file.open(QIODevice::WriteOnly);
+    }
+    void link(const QString& relative, const QString& target) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(relative)).constData()), 0);
     }
     IconThemeFiles::Sources sources() const { return {{"Mine"}, {path("user"), path("system")}, {path("pixmaps")}}; }
 };
@@ -88,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"BaseThemeLast", "base", 64, "system/hicolor/48x48/apps/base.png"},
                     LookupCase{"PictureFolderAfterThemes", "legacy", 64, "pixmaps/legacy.xpm"},
                     LookupCase{"FileNameWithExtension", "legacy.xpm", 64, "pixmaps/legacy.xpm"},
+                    LookupCase{"LinkToAPicture", "linked", 48, "system/Mine/48x48/apps/linked.png"},
+                    LookupCase{"FolderWithAPictureName", "folder", 48, ""},
+                    LookupCase{"LinkToAFolder", "toFolder", 48, ""},
+                    LookupCase{"DanglingLink", "dangling", 48, ""},
                     LookupCase{"UnknownName", "missing", 64, ""}, LookupCase{"EmptyName", "", 64, ""}),
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.label); });
 

@@ -6,9 +6,14 @@
 
 #include <QThread>
 
+#include <QDir>
+
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 using platform::SerialQueue;
 using namespace std::chrono_literals;
@@ -108,6 +113,31 @@ TEST(SerialQueue, wait_all_idle_tells_whether_any_queue_finished_work) {
     queue.async([] {});
     ASSERT_TRUE(SerialQueue::waitAllIdle(10s, &ran));
     EXPECT_TRUE(ran);
+}
+
+int threadsOfThisProcess() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+TEST(SerialQueue, a_queue_starts_its_thread_with_its_first_work_whichever_thread_gives_it) {
+    NoScheduler scheduler;
+    constexpr int count = 8;
+    const int before = threadsOfThisProcess();
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int i = 0; i < count; ++i)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("com.vovudidazov.quayline.idle"), scheduler));
+    EXPECT_LT(threadsOfThisProcess(), before + count) << "queues without work hold no threads";
+
+    std::atomic<int> onOwnThread = 0;
+    std::thread giver([&] {
+        for (const auto& queue : queues)
+            queue->sync([&] {
+                if (queue->isCurrent() && QThread::currentThread()->objectName() == queue->label()) ++onOwnThread;
+            });
+    });
+    giver.join();
+    EXPECT_EQ(onOwnThread, count);
+    EXPECT_GE(threadsOfThisProcess(), before + count);
 }
 
 } // namespace
