@@ -2,6 +2,7 @@
 // preferences folder and session bus. The debug log is the witness of the sequences' order.
 
 #include "QuaylineProgramRun.h"
+#include "support/EndProcess.h"
 #include "support/OutsidePreferencesEdit.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
@@ -212,10 +213,10 @@ TEST_P(QuitRequests, run_the_shutdown_sequence_in_order_and_exit_0) {
     clock.start();
     switch (GetParam().request) {
     case QuitRequest::sigterm:
-        ::kill(pid_t(quayline.processId()), SIGTERM);
+        signalProcess(quayline, SIGTERM);
         break;
     case QuitRequest::sigint:
-        ::kill(pid_t(quayline.processId()), SIGINT);
+        signalProcess(quayline, SIGINT);
         break;
     case QuitRequest::busQuit:
         ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Quit")));
@@ -306,7 +307,7 @@ TEST_F(QuaylineProgram, a_first_copy_that_does_not_answer_is_forced_after_the_ha
     ASSERT_TRUE(waitUntil([&] { return first.state() == QProcess::NotRunning; }, launchTimeout));
     // Killed, and only once the hand-over time had passed since the second copy began.
     EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
-    EXPECT_GE(clock.elapsed(), 5000);
+    EXPECT_GE(clock.elapsed(), 5000) << "signal " << first.exitCode();
     EXPECT_FALSE(log().contains(QLatin1String("[Shutdown] step 1 ")));
     ASSERT_TRUE(waitUntilInitialized(secondRuntime.path())) << readFile(debugLogIn(secondRuntime.path())).toStdString();
     EXPECT_TRUE(
