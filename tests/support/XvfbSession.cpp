@@ -158,6 +158,14 @@ bool XvfbSession::startXvfb(const Options& options) {
         return false;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number->trimmed());
+    // The tests type and click through XTEST, whose devices are not the server's own. The first key from another
+    // keyboard device hands the core keyboard over to it, and window managers take that for a new keyboard and
+    // let go of their key bindings to grab them again: a chord typed then misses them. Handed over now, before
+    // any manager runs, it stays with XTEST.
+    if (!run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")})) {
+        m_error = QStringLiteral("xdotool could not type on the display");
+        return false;
+    }
     return true;
 }
 
