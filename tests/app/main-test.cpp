@@ -799,33 +799,34 @@ TEST_F(QuaylineDock, a_folder_another_program_pins_shows_at_once_and_survives_th
     ASSERT_TRUE(withFolder) << "no tile came for the folder pinned from outside";
 
     // The dock's own edit: a file dropped onto it is pinned, and the folder stays. The drag source's window joins
-    // the dock first; then the drag goes to the middle of the bar, between two pinned icons, and waits for the
-    // bar's insertion mark.
+    // the dock first, a tile wider; then the drag goes to the middle of the bar, between two pinned icons, and
+    // waits for the bar's insertion mark.
     quayline::test::XdndDrag drag(session(), {dropped});
     ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return log().contains(QLatin1String("Application tracked - ")) &&
-                   log().contains(QLatin1String("name=quayline_xdnd_drag_source"));
-        },
-        launchTimeout));
-    ASSERT_TRUE(settledWidth([](int) { return true; }));
-    // Should the bar still change (the source's tile coming in), the place and the picture it is compared with are
-    // taken again.
+    ASSERT_TRUE(settledWidth([&](int width) { return width > *withFolder; })) << "no tile came for the drag source";
+    // The bar as it rests with the drag still over its source: what the mark is told from, once it stays the same.
     std::optional<QRect> dock;
     QImage resting;
-    EXPECT_TRUE(waitUntil([&] {
-        const std::optional<QRect> now = boundingShape(session(), *m_dock);
-        if (!now) return false;
-        const QImage picture = quayline::test::grabRootWindow(session()).copy(*now);
-        const bool moved = now != dock;
-        if (moved) {
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<QRect> now = boundingShape(session(), *m_dock);
+            if (!now) return false;
+            const QImage picture = quayline::test::grabRootWindow(session()).copy(*now);
+            const bool same = now == dock && picture == resting;
             dock = now;
             resting = picture;
-        }
-        return drag.moveTo(QPoint(now->center().x() + 6, now->center().y())) && !moved &&
-               quayline::test::differingPixels(picture, resting) > 50;
-    })) << "the bar showed no place for the dragged file";
+            return same;
+        },
+        launchTimeout));
+    ASSERT_TRUE(drag.moveTo(QPoint(dock->center().x() + 6, dock->center().y()))) << drag.errorMessage().toStdString();
+    std::optional<QRect> shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = boundingShape(session(), *m_dock);
+        return shown == dock &&
+               quayline::test::differingPixels(quayline::test::grabRootWindow(session()).copy(*shown), resting) > 50;
+    })) << "the bar showed no place for the dragged file; its shape was "
+        << dock->width() << "x" << dock->height() << " at rest and is " << shown.value_or(QRect()).width() << "x"
+        << shown.value_or(QRect()).height() << " now";
     ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
     EXPECT_EQ(drag.accepted(), std::optional(true));
     ASSERT_TRUE(waitUntil([&] { return pinnedPathsStored(configHome()).contains(dropped); }, launchTimeout))
