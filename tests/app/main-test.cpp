@@ -91,6 +91,8 @@ protected:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setStandardOutputFile(QProcess::nullDevice());
+        // One test stops a copy (SIGSTOP).
+        startInOwnProcessGroup(*process);
         process->start(executable, {});
         EXPECT_TRUE(process->waitForStarted(int(launchTimeout.count()))) << process->errorString().toStdString();
         m_processes.push_back(std::move(process));

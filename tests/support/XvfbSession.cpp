@@ -1,8 +1,5 @@
 #include "support/XvfbSession.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
-
 #include "support/EndProcess.h"
 #include "support/ReportPipe.h"
 #include "support/WaitUntil.h"
@@ -186,7 +183,8 @@ QProcess* XvfbSession::startHelper(const QString& program, const QStringList& ar
     process->setProcessEnvironment(environment);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // Some are stopped on purpose (SIGSTOP), as a client or server that hangs is.
+    startInOwnProcessGroup(*process);
     process->start(program, arguments);
     const bool started = process->waitForStarted(int(helperStartTimeout.count()));
     m_processes.push_back(std::move(process));
