@@ -7,6 +7,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/EndProcess.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
@@ -115,7 +116,7 @@ TEST_P(FifoIconProgram, a_pinned_entry_whose_icon_is_a_fifo_still_lets_the_progr
     QElapsedTimer clock;
     clock.start();
     if (GetParam().request == Quit::sigterm)
-        ::kill(pid_t(m_program.processId()), SIGTERM);
+        test::signalProcess(m_program, SIGTERM);
     else
         ASSERT_TRUE(
             session().run(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),

@@ -5,6 +5,7 @@
 #include "QuaylineProgramRun.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ProcessHandle.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <signal.h>
 
@@ -63,8 +65,8 @@ protected:
 
     void TearDown() override {
         // A copy started by a restart is ours to end too.
-        for (const pid_t pid : m_restarted)
-            ::kill(pid, SIGKILL);
+        for (const ProcessHandle& copy : m_restarted)
+            copy.signal(SIGKILL);
         if (m_quayline.state() == QProcess::NotRunning) return;
         m_quayline.terminate();
         if (!m_quayline.waitForFinished(10000)) m_quayline.kill();
@@ -376,7 +378,7 @@ protected:
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     QProcess m_quayline;
-    QList<pid_t> m_restarted;
+    std::vector<ProcessHandle> m_restarted;
     std::optional<WindowGeometry> m_dock;
 };
 
@@ -723,7 +725,7 @@ TEST_F(SettingsWindowRun, restart_starts_a_copy_that_waits_for_this_one_to_end) 
                 if (!commandLine.open(QIODevice::ReadOnly)) continue;
                 const QByteArray arguments = commandLine.readAll();
                 if (arguments.startsWith(quaylineExecutable.toLocal8Bit() + '\0') && arguments.contains(expected)) {
-                    m_restarted << pid;
+                    m_restarted.emplace_back(pid);
                     return true;
                 }
             }

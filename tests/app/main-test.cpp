@@ -2,6 +2,7 @@
 // preferences folder and session bus. The debug log is the witness of the sequences' order.
 
 #include "QuaylineProgramRun.h"
+#include "support/EndProcess.h"
 #include "support/OutsidePreferencesEdit.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
@@ -90,6 +91,8 @@ protected:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
         process->setStandardOutputFile(QProcess::nullDevice());
+        // One test stops a copy (SIGSTOP).
+        startInOwnProcessGroup(*process);
         process->start(executable, {});
         EXPECT_TRUE(process->waitForStarted(int(launchTimeout.count()))) << process->errorString().toStdString();
         m_processes.push_back(std::move(process));
@@ -212,10 +215,10 @@ TEST_P(QuitRequests, run_the_shutdown_sequence_in_order_and_exit_0) {
     clock.start();
     switch (GetParam().request) {
     case QuitRequest::sigterm:
-        ::kill(pid_t(quayline.processId()), SIGTERM);
+        signalProcess(quayline, SIGTERM);
         break;
     case QuitRequest::sigint:
-        ::kill(pid_t(quayline.processId()), SIGINT);
+        signalProcess(quayline, SIGINT);
         break;
     case QuitRequest::busQuit:
         ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Quit")));
@@ -306,7 +309,7 @@ TEST_F(QuaylineProgram, a_first_copy_that_does_not_answer_is_forced_after_the_ha
     ASSERT_TRUE(waitUntil([&] { return first.state() == QProcess::NotRunning; }, launchTimeout));
     // Killed, and only once the hand-over time had passed since the second copy began.
     EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
-    EXPECT_GE(clock.elapsed(), 5000);
+    EXPECT_GE(clock.elapsed(), 5000) << "signal " << first.exitCode();
     EXPECT_FALSE(log().contains(QLatin1String("[Shutdown] step 1 ")));
     ASSERT_TRUE(waitUntilInitialized(secondRuntime.path())) << readFile(debugLogIn(secondRuntime.path())).toStdString();
     EXPECT_TRUE(
@@ -798,33 +801,34 @@ TEST_F(QuaylineDock, a_folder_another_program_pins_shows_at_once_and_survives_th
     ASSERT_TRUE(withFolder) << "no tile came for the folder pinned from outside";
 
     // The dock's own edit: a file dropped onto it is pinned, and the folder stays. The drag source's window joins
-    // the dock first; then the drag goes to the middle of the bar, between two pinned icons, and waits for the
-    // bar's insertion mark.
+    // the dock first, a tile wider; then the drag goes to the middle of the bar, between two pinned icons, and
+    // waits for the bar's insertion mark.
     quayline::test::XdndDrag drag(session(), {dropped});
     ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return log().contains(QLatin1String("Application tracked - ")) &&
-                   log().contains(QLatin1String("name=quayline_xdnd_drag_source"));
-        },
-        launchTimeout));
-    ASSERT_TRUE(settledWidth([](int) { return true; }));
-    // Should the bar still change (the source's tile coming in), the place and the picture it is compared with are
-    // taken again.
+    ASSERT_TRUE(settledWidth([&](int width) { return width > *withFolder; })) << "no tile came for the drag source";
+    // The bar as it rests with the drag still over its source: what the mark is told from, once it stays the same.
     std::optional<QRect> dock;
     QImage resting;
-    EXPECT_TRUE(waitUntil([&] {
-        const std::optional<QRect> now = boundingShape(session(), *m_dock);
-        if (!now) return false;
-        const QImage picture = quayline::test::grabRootWindow(session()).copy(*now);
-        const bool moved = now != dock;
-        if (moved) {
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<QRect> now = boundingShape(session(), *m_dock);
+            if (!now) return false;
+            const QImage picture = quayline::test::grabRootWindow(session()).copy(*now);
+            const bool same = now == dock && picture == resting;
             dock = now;
             resting = picture;
-        }
-        return drag.moveTo(QPoint(now->center().x() + 6, now->center().y())) && !moved &&
-               quayline::test::differingPixels(picture, resting) > 50;
-    })) << "the bar showed no place for the dragged file";
+            return same;
+        },
+        launchTimeout));
+    ASSERT_TRUE(drag.moveTo(QPoint(dock->center().x() + 6, dock->center().y()))) << drag.errorMessage().toStdString();
+    std::optional<QRect> shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = boundingShape(session(), *m_dock);
+        return shown == dock &&
+               quayline::test::differingPixels(quayline::test::grabRootWindow(session()).copy(*shown), resting) > 50;
+    })) << "the bar showed no place for the dragged file; its shape was "
+        << dock->width() << "x" << dock->height() << " at rest and is " << shown.value_or(QRect()).width() << "x"
+        << shown.value_or(QRect()).height() << " now";
     ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
     EXPECT_EQ(drag.accepted(), std::optional(true));
     ASSERT_TRUE(waitUntil([&] { return pinnedPathsStored(configHome()).contains(dropped); }, launchTimeout))

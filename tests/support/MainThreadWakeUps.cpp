@@ -58,14 +58,25 @@ bool waitForQuietSecond(int attempts) {
 
 TrackedIdleMeasurement measureTrackedIdle(std::chrono::steady_clock::time_point trackingStarted) {
     using namespace std::chrono_literals;
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    constexpr auto purgeEvery = 30s;
+    constexpr auto span = 10s;
+    const auto sinceTracking = [&] { return std::chrono::steady_clock::now() - trackingStarted; };
     TrackedIdleMeasurement measurement;
     measurement.settled = waitForQuietSecond();
     if (!measurement.settled) return measurement;
-    const auto sinceTracking = std::chrono::steady_clock::now() - trackingStarted;
-    if (sinceTracking < 9s)
-        mainThreadWakeUpsOver(std::chrono::duration_cast<std::chrono::milliseconds>(9s - sinceTracking));
-    measurement.wakeUps = mainThreadWakeUpsOver(10s);
-    measurement.beforeCachePurge = std::chrono::steady_clock::now() - trackingStarted < 30s;
+    if (sinceTracking() < 9s) mainThreadWakeUpsOver(duration_cast<milliseconds>(9s - sinceTracking()));
+    // Ten seconds that would reach the next purge are taken once it has passed and the dock is quiet again.
+    const auto nextPurge = purgeEvery * (sinceTracking() / purgeEvery + 1);
+    if (sinceTracking() + span + 1s > nextPurge) {
+        mainThreadWakeUpsOver(duration_cast<milliseconds>(nextPurge - sinceTracking()));
+        measurement.settled = waitForQuietSecond();
+        if (!measurement.settled) return measurement;
+    }
+    const auto from = sinceTracking();
+    measurement.wakeUps = mainThreadWakeUpsOver(span);
+    measurement.betweenCachePurges = from / purgeEvery == sinceTracking() / purgeEvery;
     return measurement;
 }
 

@@ -18,12 +18,13 @@ MainThreadWakeUps mainThreadWakeUpsOver(std::chrono::milliseconds span);
 // Runs the event loop until a whole second passes without a wake-up; false when none did in `attempts` seconds.
 bool waitForQuietSecond(int attempts = 20);
 
-// Ten seconds of a dock that should be idle, while the window package tracks: after a quiet second, taken
-// between its own start-up rescans (2 s and 8 s after tracking started) and its preview cache purge at 30 s.
+// Ten seconds of a dock that should be idle, while the window package tracks: after a quiet second, taken after
+// its own start-up rescans (2 s and 8 s after tracking started) and between two of its preview cache purges, which
+// come every 30 s. A start slow enough to leave no room before the first purge is measured after it.
 struct TrackedIdleMeasurement {
     bool settled = false; // a quiet second came first
     MainThreadWakeUps wakeUps;
-    bool beforeCachePurge = false;
+    bool betweenCachePurges = false;
 };
 TrackedIdleMeasurement measureTrackedIdle(std::chrono::steady_clock::time_point trackingStarted);
 

@@ -1,6 +1,7 @@
 #include "support/PrivateSessionBus.h"
 
 #include "support/EndProcess.h"
+#include "support/ProcessHandle.h"
 #include "support/ReportPipe.h"
 #include "support/WaitUntil.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <optional>
 #include <signal.h>
+#include <vector>
 
 namespace quayline::test {
 
@@ -51,12 +53,6 @@ std::optional<qint64> parentOf(qint64 pid) {
     bool ok = false;
     const qint64 parent = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
     return ok ? std::optional(parent) : std::nullopt;
-}
-
-// Alive and not a zombie waiting for a parent that will never reap it.
-bool isProcessRunning(qint64 pid) {
-    const QList<QByteArray> fields = statusFields(pid);
-    return !fields.isEmpty() && fields[0] != "Z";
 }
 
 } // namespace
@@ -151,18 +147,24 @@ void PrivateSessionBus::start(const QStringList& serviceFiles) {
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
-    const QList<qint64> activated = activatedProcesses();
+    // Held while they run: one that has ended may have handed its pid to another test's process by the time the
+    // rest are signalled.
+    std::vector<ProcessHandle> activated;
+    for (const qint64 pid : activatedProcesses())
+        activated.emplace_back(pid_t(pid));
     m_addressVariable.reset();
     endProcess(m_daemon);
     // Services end when their bus goes; those that do not within a few seconds are ended here.
+    const auto anyRunning = [&] {
+        return std::any_of(activated.begin(), activated.end(), [](const ProcessHandle& p) { return p.isRunning(); });
+    };
     for (int signal : {SIGTERM, SIGKILL}) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        auto anyRunning = [&] { return std::any_of(activated.begin(), activated.end(), isProcessRunning); };
         while (anyRunning() && std::chrono::steady_clock::now() < deadline)
             QThread::msleep(20);
         if (!anyRunning()) break;
-        for (qint64 pid : activated)
-            ::kill(pid_t(pid), signal);
+        for (const ProcessHandle& process : activated)
+            process.signal(signal);
     }
 }
 

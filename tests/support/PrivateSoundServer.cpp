@@ -28,6 +28,7 @@ PrivateSoundServer::PrivateSoundServer(const QStringList& modules) {
                           "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket()};
     for (const QString& module : modules)
         arguments << "--load=" + module;
+    startInOwnProcessGroup(m_daemon);
     m_daemon.start(program, arguments);
     if (!m_daemon.waitForStarted()) return;
     m_running = waitUntil([&] { return QFileInfo(socket()).exists(); }, helperStartTimeout);

@@ -1,8 +1,5 @@
 #include "support/XvfbSession.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
-
 #include "support/EndProcess.h"
 #include "support/ReportPipe.h"
 #include "support/WaitUntil.h"
@@ -158,6 +155,14 @@ bool XvfbSession::startXvfb(const Options& options) {
         return false;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number->trimmed());
+    // The tests type and click through XTEST, whose devices are not the server's own. The first key from another
+    // keyboard device hands the core keyboard over to it, and window managers take that for a new keyboard and
+    // let go of their key bindings to grab them again: a chord typed then misses them. Handed over now, before
+    // any manager runs, it stays with XTEST.
+    if (!run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")})) {
+        m_error = QStringLiteral("xdotool could not type on the display");
+        return false;
+    }
     return true;
 }
 
@@ -178,7 +183,8 @@ QProcess* XvfbSession::startHelper(const QString& program, const QStringList& ar
     process->setProcessEnvironment(environment);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // Some are stopped on purpose (SIGSTOP), as a client or server that hangs is.
+    startInOwnProcessGroup(*process);
     process->start(program, arguments);
     const bool started = process->waitForStarted(int(helperStartTimeout.count()));
     m_processes.push_back(std::move(process));

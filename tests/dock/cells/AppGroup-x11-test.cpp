@@ -25,6 +25,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ProcessHandle.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -83,8 +84,8 @@ protected:
     }
     void TearDown() override {
         stopServices();
-        for (pid_t pid : m_launched)
-            ::kill(pid, SIGTERM);
+        for (const test::ProcessHandle& launched : m_launched)
+            launched.signal(SIGTERM);
         X11PlatformTest::TearDown();
         m_second.reset();
     }
@@ -235,7 +236,7 @@ protected:
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
     std::unique_ptr<platform::Platform> m_second;
-    std::vector<pid_t> m_launched;
+    std::vector<test::ProcessHandle> m_launched;
 };
 
 std::unique_ptr<test::PrivateSessionBus> AppGroupX11Test::s_bus;
@@ -259,7 +260,7 @@ TEST_F(AppGroupX11Test, a_click_fans_the_group_out_and_a_member_click_launches_t
     ASSERT_TRUE(waitUntil([&] { return (launched = windowWithClass(QStringLiteral("UXTerm"))).has_value(); },
                           std::chrono::seconds(20)))
         << "the member's window appears with its class";
-    m_launched.push_back(*launched);
+    m_launched.emplace_back(*launched);
     EXPECT_FALSE(windowWithClass(QStringLiteral("XTerm"))) << "only the clicked member starts";
     EXPECT_TRUE(waitUntil([&] { return !m_panels->currentlyDisplayedID(); })) << "opening a member closes the panel";
 }

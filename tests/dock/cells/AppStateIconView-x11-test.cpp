@@ -17,6 +17,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ProcessHandle.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -72,8 +74,8 @@ protected:
     }
     void TearDown() override {
         m_window.reset();
-        for (pid_t pid : m_terms)
-            ::kill(pid, SIGKILL);
+        for (const test::ProcessHandle& term : m_terms)
+            term.signal(SIGKILL);
         m_services.reset();
         DebugLogger::uninstall();
         X11PlatformTest::TearDown();
@@ -130,7 +132,7 @@ protected:
         test::XvfbSession::StartedClient term =
             session().startClientWindow("xterm", {"-class", "QuaylineTerm", "-title", "quayline-term"});
         if (term.window == 0) return 0;
-        m_terms.append(term.pid);
+        m_terms.emplace_back(term.pid);
         waitUntil([&] { return termCell() && termCell()->isRunning() && termCell()->windowSnapshot().count == 1; });
         return term.window;
     }
@@ -139,7 +141,7 @@ protected:
     const test::XvfbSession::StartedClient& other() {
         if (m_other.window == 0) {
             m_other = session().startClientWindow("xterm", {"-class", "OtherTerm", "-title", "other"});
-            if (m_other.pid) m_terms.append(m_other.pid);
+            if (m_other.pid) m_terms.emplace_back(m_other.pid);
             waitUntil([&] {
                 for (const DockAppState& state : bar().resolvedUnpinnedIcons())
                     if (state.pid == m_other.pid) return true;
@@ -180,7 +182,7 @@ protected:
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
-    QList<pid_t> m_terms;
+    std::vector<test::ProcessHandle> m_terms; // the xterms to end, whoever started them
 };
 
 std::unique_ptr<test::PrivateSessionBus> AppCellX11Test::s_bus;
@@ -198,7 +200,7 @@ TEST_F(AppCellX11Test, a_click_on_the_pinned_xterm_shows_launching_at_once_and_i
 
     ASSERT_TRUE(waitUntil([&] { return runningTerm().has_value(); }, 20s));
     const pid_t pid = runningTerm()->pid;
-    m_terms.append(pid);
+    m_terms.emplace_back(pid);
     QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
     ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
     const QList<QByteArray> variables = environ.readAll().split('\0');
@@ -234,7 +236,7 @@ TEST_P(AppCellClickX11Test, the_click_action_and_its_single_window_fallback_act_
     startDock();
     const quint32 window = startTerm();
     ASSERT_NE(window, 0u) << session().errorMessage().toStdString();
-    const pid_t pid = m_terms.last();
+    const pid_t pid = m_terms.back().pid();
     ASSERT_NE(other().window, 0u);
     ASSERT_TRUE(activate(c.startsActive ? window : other().window));
     ASSERT_TRUE(waitUntil([&] { return (activePid() == pid) == c.startsActive; }));
@@ -291,7 +293,7 @@ TEST_F(AppCellX11Test, a_click_while_a_minimize_runs_is_dropped) {
     ASSERT_TRUE(activate(window));
     ASSERT_TRUE(waitUntil([&] {
         const auto front = m_services->facade().frontmostApplication();
-        return front && front->pid == m_terms.last();
+        return front && front->pid == m_terms.back().pid();
     }));
     // Two real clicks straight after each other: the second meets the first's minimize under way.
     ASSERT_TRUE(click({}, {"click", "1"}));
@@ -319,7 +321,7 @@ TEST_F(AppCellX11Test, super_click_only_selects_the_icon) {
 
     // A plain click clears the selection and brings it forward.
     ASSERT_TRUE(click());
-    EXPECT_TRUE(waitUntil([&] { return activePid() == m_terms.first(); }));
+    EXPECT_TRUE(waitUntil([&] { return activePid() == m_terms.front().pid(); }));
     EXPECT_TRUE(selection.selectedIds().empty());
 }
 

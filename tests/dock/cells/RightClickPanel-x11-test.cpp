@@ -30,8 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 namespace quayline {
 namespace {
 
@@ -73,7 +71,7 @@ protected:
     }
     void TearDown() override {
         tearDownDock();
-        if (m_term.pid) ::kill(m_term.pid, SIGKILL);
+        if (m_term.process) m_term.process->kill();
         X11PlatformTest::TearDown();
     }
 

@@ -321,7 +321,7 @@ void DockMagnificationX11Test::magnifiesUnderThePointerAndComesToRestAndIdleAfte
     const test::TrackedIdleMeasurement idle = test::measureTrackedIdle(m_trackingStarted);
     ASSERT_TRUE(idle.settled) << "never a quiet second";
     EXPECT_EQ(idle.wakeUps.count, 0) << idle.wakeUps.receivers.join(u',').toStdString();
-    EXPECT_TRUE(idle.beforeCachePurge) << "the measurement met the cache purge";
+    EXPECT_TRUE(idle.betweenCachePurges) << "the measurement met the cache purge";
     EXPECT_FALSE(magnification().frameClock().isRunning());
     std::function<void(const DockNode&)> visit = [&](const DockNode& node) {
         if (const auto* icon = dynamic_cast<const DockIcon*>(&node))

@@ -623,7 +623,7 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
     ASSERT_TRUE(idle.settled) << "never a quiet second: "
                               << test::mainThreadWakeUpsOver(2s).receivers.join(u',').toStdString();
     EXPECT_EQ(idle.wakeUps.count, 0) << idle.wakeUps.receivers.join(u',').toStdString();
-    EXPECT_TRUE(idle.beforeCachePurge) << "the measurement met the cache purge";
+    EXPECT_TRUE(idle.betweenCachePurges) << "the measurement met the cache purge";
     int icons = 0;
     for (const DockView* bar : window->findChildren<DockView*>()) {
         std::function<void(const DockNode&)> visit = [&](const DockNode& node) {

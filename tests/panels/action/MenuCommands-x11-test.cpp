@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         if (m_app) {
-            ::kill(pid_t(m_app->processId()), SIGCONT);
+            test::signalProcess(*m_app, SIGCONT);
             test::endProcess(*m_app);
         }
         QThreadPool::globalInstance()->waitForDone();

@@ -30,8 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 namespace quayline {
 namespace {
 
@@ -72,7 +70,7 @@ protected:
         m_volume.reset();
         m_audio.reset();
         for (const auto& term : {m_plain, m_needle})
-            if (term.pid) ::kill(term.pid, SIGKILL);
+            if (term.process) term.process->kill();
         X11PlatformTest::TearDown();
     }
 

@@ -39,8 +39,9 @@ protected:
     }
     void TearDown() override {
         m_panel.reset();
+        // Through their processes: those killed in the test are reaped, and their pids may be another's now.
         for (const auto& xterm : m_xterms)
-            ::kill(xterm.pid, SIGKILL);
+            if (xterm.process) xterm.process->kill();
         test::stopWindowService(m_facade, m_service);
         X11PlatformTest::TearDown();
     }

@@ -3,6 +3,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11Spaces.h"
+#include "support/EndProcess.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
@@ -214,7 +215,7 @@ TEST_F(X11WindowServerTest, ReportsRenameMoveMinimizeRestoreAndClose) {
     EXPECT_FALSE(restored->isMinimized);
     EXPECT_TRUE(waitUntil([&] { return m_server->window(id) && m_server->window(id)->isOnScreen; }));
 
-    ::kill(pid_t(term.process->processId()), SIGKILL);
+    quayline::test::signalProcess(*term.process, SIGKILL);
     EXPECT_TRUE(waitUntil([&] { return destroyed.contains(QList<QVariant>{QVariant::fromValue(id)}); }));
     EXPECT_FALSE(m_server->window(id));
     EXPECT_FALSE(m_server->windowIds().contains(id));

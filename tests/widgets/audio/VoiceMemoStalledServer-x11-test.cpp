@@ -87,7 +87,8 @@ TEST_F(VoiceMemoFailingServerX11Test,
     quitting.start();
     m_model->finishForQuit();
     const qint64 took = quitting.elapsed();
-    ::kill(pid_t(m_server.processId()), SIGCONT);
+    // A server that has ended reads as pid 0, which kill() takes for every process of the test run.
+    if (const qint64 server = m_server.processId(); server > 0) ::kill(pid_t(server), SIGCONT);
     EXPECT_LT(took, (VoiceMemoModel::quitWait + 4s).count());
     // Whether the end still got through depends on where the server stopped: a memo that plays, or a failure and
     // no file; never one that would not play, nor anything hidden.

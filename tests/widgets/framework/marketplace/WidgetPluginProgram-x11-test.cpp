@@ -10,6 +10,7 @@
 #include "platform/PropertyListPreferencesDomain.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/EndProcess.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
@@ -111,7 +112,7 @@ protected:
         EXPECT_TRUE(
             waitUntil([&] { return log().contains(QLatin1String("[Init] step 12")); }, test::helperStartTimeout))
             << log().toStdString();
-        ::kill(pid_t(m_program.processId()), SIGTERM);
+        test::signalProcess(m_program, SIGTERM);
         EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout));
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0);
