@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -125,6 +126,32 @@ protected:
         window = theSettingsWindow();
         ASSERT_TRUE(window.has_value());
         ASSERT_TRUE(settingsWindowIsActive(window->window));
+        ASSERT_NO_FATAL_FAILURE(waitUntilPlaced(window->window));
+    }
+    // The window centres itself again once its decorations are known, which may come after it is mapped and active:
+    // what is looked at and clicked in it is measured only once its frame stands as far from the work area's top as
+    // from its bottom (the title bar is taller than the lower border, so before then it stands a few pixels high).
+    void waitUntilPlaced(quint32 window) const {
+        int above = 0, below = 0;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::optional<QRect> client = clientAreaOf(session(), window);
+                const auto extents =
+                    session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                            QStringLiteral("_NET_FRAME_EXTENTS")});
+                const auto work =
+                    session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+                const QRegularExpression four(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+                const auto frame = four.match(extents ? QString::fromLatin1(*extents) : QString());
+                const auto area = four.match(work ? QString::fromLatin1(*work) : QString());
+                if (!client || !frame.hasMatch() || !area.hasMatch()) return false;
+                above = client->top() - frame.captured(3).toInt() - area.captured(2).toInt();
+                below = area.captured(2).toInt() + area.captured(4).toInt() - 1 - client->bottom() -
+                        frame.captured(4).toInt();
+                return std::abs(above - below) <= 2;
+            },
+            helperStartTimeout))
+            << "the window was not centred: " << above << " pixels above its frame, " << below << " below";
     }
     // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
     void chooseFromTheTray(int position) {
@@ -227,13 +254,21 @@ protected:
         QElapsedTimer sinceChoice;
         sinceChoice.start();
         QImage settled;
-        ASSERT_TRUE(waitUntil([&] {
-            const QImage now = shot();
-            // The same hit again is news only once the first request has lapsed and its light has gone.
-            const bool steady = atRest(now, settled) && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
-            settled = now;
-            return steady;
-        }, helperStartTimeout)) << "the page did not come to rest";
+        int moved = 0;
+        QRect lit;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = shot();
+                moved = settled.isNull() ? -1 : differingPixels(now, settled);
+                lit = litBand(now);
+                // The same hit again is news only once the first request has lapsed and its light has gone.
+                const bool steady = atRest(now, settled) && lit.isEmpty() && sinceChoice.elapsed() >= 1700;
+                settled = now;
+                return steady;
+            },
+            helperStartTimeout))
+            << "the page did not come to rest: " << moved << " pixels changed between the last "
+            << "two looks, a band " << lit.width() << "x" << lit.height() << " lit at " << lit.y();
         ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 30; }));
     }
     // As `chooseTheHitAgainOnceAtRest`; `row` is the lit band in `inside` once it holds still.
@@ -445,9 +480,16 @@ TEST_P(SettingsWindowReopen, brings_the_open_window_over_a_focused_terminal) {
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
     ASSERT_TRUE(window.has_value());
-    const XvfbSession::StartedClient terminal = session().startClientWindow(
+    XvfbSession::StartedClient terminal = session().startClientWindow(
         QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("80x24+0+40")});
-    ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_NE(terminal.process, nullptr) << session().errorMessage().toStdString();
+    // Its window was seen once; a search that a window going away meanwhile spoils finds none: it is looked up again.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (terminal.window == 0) terminal.window = session().visibleWindowOf(terminal.pid).value_or(0);
+            return terminal.window != 0;
+        },
+        helperStartTimeout));
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
     ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }, helperStartTimeout));
 
