@@ -61,7 +61,10 @@ protected:
         m_quayline.start(quaylineExecutable, {});
         ASSERT_TRUE(m_quayline.waitForStarted(int(helperStartTimeout.count())));
         ASSERT_TRUE(waitUntil([&] { return (m_dock = dockWindow(session())).has_value(); }, helperStartTimeout))
-            << "no dock window";
+            << "no dock window"
+            << (m_quayline.state() == QProcess::NotRunning
+                    ? " (the program ended, status " + std::to_string(m_quayline.exitCode()) + ")"
+                    : " (the program still runs)");
     }
 
     void TearDown() override {
