@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -308,8 +309,18 @@ SearchableAppPickerView* DockSettingsPage::appPickerSheet(const AppPickerContext
     };
     if (m_services.chooseApplications)
         actions.useFinder = [this, context] {
-            const std::vector<DockItem> apps = m_services.chooseApplications();
-            if (apps.empty()) return;
+            const QPointer<DockSettingsPage> page(this);
+            std::vector<DockItem> apps = m_services.chooseApplications();
+            if (!page) return;
+            // As in the picker, an app the dock holds already is not added a second time; linking takes any app.
+            if (context.kind != AppPickerContext::Kind::rovOzuvi) {
+                const std::vector<DockItem>& pinned = selectedConfiguration().pinnedItems;
+                std::erase_if(apps, [&pinned](const DockItem& app) {
+                    const std::optional<QString> key = app.appKey();
+                    return key && DockConfiguration::appKeyLocation(pinned, *key).kind !=
+                                      DockConfiguration::AppKeyLocation::Kind::none;
+                });
+            }
             addChosenApps(context, apps);
             setPickerContext(std::nullopt);
         };

@@ -327,6 +327,30 @@ TEST_F(DockSettingsPageTest, use_finder_adds_the_chosen_apps_for_the_sheets_cont
     EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems.back(), notesItem);
 }
 
+// The chooser knows nothing of the dock: what it returns that the profile holds already (here the group's member,
+// for another group and for the top level) is left out, as the picker leaves such rows unticked.
+TEST_F(DockSettingsPageTest, use_finder_adds_no_app_the_profile_holds_already) {
+    std::vector<DockItem> chosen{grouped, notesItem};
+    page = std::make_unique<DockSettingsPage>(
+        nullptr, DockSettingsPage::Services{.platform = &desktop.platform(),
+                                            .chooseApplications = [&chosen] { return chosen; }});
+    page->show();
+    desktop.settle();
+    page->setProfileListSelection(QStringLiteral("work"));
+    page->setPickerContext(AppPickerContext::addTopLevel());
+    ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
+    page->pickerSheet()->useFinderButton()->click();
+    const std::vector<DockItem> pinned = manager.profile(QStringLiteral("work"))->configuration.pinnedItems;
+    ASSERT_EQ(pinned.size(), 4u);
+    EXPECT_EQ(pinned.back(), notesItem);
+
+    chosen = {grouped, editor};
+    page->setPickerContext(AppPickerContext::newGroup());
+    ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
+    page->pickerSheet()->useFinderButton()->click();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems.size(), 4u);
+}
+
 TEST_F(DockSettingsPageTest, rename_saves_the_name_as_typed_and_cancel_keeps_it) {
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("work"));
