@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -448,16 +449,56 @@ protected:
                         ++count;
             return count;
         };
+        // An icon's size on screen: its pixels over the bar and the room above it where magnified icons grow.
+        const QRect grown(QPoint(bar.left(), std::max(0, bar.top() - 200)), bar.bottomRight());
+        const auto areaOf = [&](const QImage& screen, const QColor& colour) {
+            int count = 0;
+            for (int y = grown.top(); y <= grown.bottom(); ++y)
+                for (int x = std::max(grown.left(), 0); x <= std::min(grown.right(), screen.width() - 1); ++x) {
+                    const QColor c = screen.pixelColor(x, y);
+                    if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                            std::abs(c.blue() - colour.blue()) <
+                        60)
+                        ++count;
+                }
+            return count;
+        };
+        // The sweep stops on each icon until it is magnified: with nothing magnified no black could show.
+        QMap<int, qsizetype> iconAt;
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            const auto centre = iconOnDock(session(), colours[i], dock, grabFramebuffer);
+            ASSERT_TRUE(centre) << "icon " << i << " does not show";
+            iconAt.insert(centre->x(), i);
+        }
+        QList<int> steps = iconAt.keys();
+        for (int x = first->x() - 40; x <= last->x() + 40; x += 8)
+            steps.append(x);
+        std::sort(steps.begin(), steps.end());
+        steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
         int worst = 0;
         QPoint worstAt;
-        for (int x = first->x() - 40; x <= last->x() + 40; x += 8) {
+        QList<qsizetype> grew;
+        for (const int x : std::as_const(steps)) {
             const QPoint pointer(x, first->y());
             ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x),
                                                                  QString::number(pointer.y())}));
-            const QImage screen = grabFramebuffer(session());
+            QImage screen;
+            if (const auto icon = iconAt.constFind(x); icon != iconAt.cend()) {
+                const int resting = areaOf(withDock, colours[*icon]);
+                if (waitUntil(
+                        [&] {
+                            screen = grabFramebuffer(session());
+                            return !screen.isNull() && areaOf(screen, colours[*icon]) > resting * 5 / 4;
+                        },
+                        std::chrono::seconds(20)))
+                    grew.append(*icon);
+            } else {
+                screen = grabFramebuffer(session());
+            }
             ASSERT_FALSE(screen.isNull());
             if (const int count = blackOverTheBar(screen, pointer); count > worst) worst = count, worstAt = pointer;
         }
+        EXPECT_EQ(grew.size(), colours.size()) << "only " << grew.size() << " of the icons grew under the pointer";
         EXPECT_EQ(blackOverTheBar(withDock, QPoint(-100, -100)), 0) << "black over the bar at rest";
         EXPECT_EQ(worst, 0) << worst << " black pixels over the bar with the pointer at (" << worstAt.x() << ", "
                             << worstAt.y() << ")";
