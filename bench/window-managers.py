@@ -40,6 +40,7 @@ import sys
 import tempfile
 import time
 import zlib
+from datetime import datetime
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WIDTH, HEIGHT = 1600, 900
@@ -519,11 +520,11 @@ def check_panels(s, dock):
     s.click(*centre(link), button=3)
     panel = wait_for(lambda: panel_above(s, dock_frame, centre(link)[1]), 10)
     if not panel:
+        # A first click that did nothing is a fault even when the next one works.
         s.click(*centre(link), button=3)
         panel = wait_for(lambda: panel_above(s, dock_frame, centre(link)[1]), 10)
-    if not panel:
-        faults.append("no panel on a right click")
-    else:
+        faults.append("no panel on a right click" + (" (ok after retry)" if panel else ", nor on a second"))
+    if panel:
         if s.active() != before:
             faults.append("the right-click panel took the focus")
         if not s.x.keyboard_free():
@@ -569,7 +570,9 @@ def check_magnification(s, dock, plain):
     if not icon or not link:
         return "no icons"
     s.move(800, 300)
-    time.sleep(0.5)
+    # At rest again: the link's icon back to its size, as the sweep below compares with it.
+    if not s.icon(LINK_ICON, timeout=10):
+        return "the link's icon does not come to rest"
     # Black is looked for over the bar and what grows from it, not beside it: some managers draw the desktop's
     # background late (fluxbox's fbsetbg), which leaves the screen beside the bar black where it was not before.
     left, right = bar_span(plain, s.screen(), centre(icon))
@@ -636,10 +639,15 @@ def check_alt_tab(s, dock):
                 break
     finally:
         s.tool("xdotool", "keyup", "alt")
-    time.sleep(0.5)
+
+    def refusal_lines():
+        return [line for line in s.debug_log().splitlines()
+                if "shortcut held by another client" in line and "chord=Alt+" in line and "keyCode=48" in line]
+    # The dock logs the refusal once the chord's press has gone to another client: waited on only when the
+    # switcher did not show.
+    logged = bool(refusal_lines()) or (not shown[0] and bool(wait_for(refusal_lines, 10)))
     s.tool("xdotool", "key", "Escape")
     free = wait_for(s.x.keyboard_free, 5)
-    logged = "shortcut held by another client" in s.debug_log() and "Tab" in s.debug_log()
     if shown[0]:
         result = "the dock's switcher"
     elif logged:
@@ -676,7 +684,19 @@ def check_maximize_and_full_screen(s, dock, plain, xterm_window):
                          30, 0.2)
     if not maximized:
         faults.append(f"maximized {s.geometry(xterm_window)}, bar from y = {bar}")
-    time.sleep(3.5)  # past the dock's own rounds with the manager, as a user's next click would be
+    # Past the dock's own rounds with the manager, as a user's next click would be: its last word on overlap is
+    # more than 3 s old (a window over the whole display, which the dock steps aside for, gets none).
+    maximized_at = datetime.now()
+
+    def overlap_settled():
+        lines = [line for line in s.debug_log().splitlines() if "verlap" in line]
+        try:
+            written = datetime.strptime(lines[-1][1:24], "%Y-%m-%d %H:%M:%S.%f") if lines else None
+        except ValueError:
+            return False
+        return (datetime.now() - max(written or maximized_at, maximized_at)).total_seconds() > 3
+    if not wait_for(overlap_settled, 30, 0.2):
+        faults.append("the dock's overlap rounds did not settle within 30 s")
     s.x.toggle_maximized(xterm_window)
     back = wait_for(lambda: (lambda f: f and f[2:] == before[2:])(s.geometry(xterm_window)), 30, 0.2)
     if not back:

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -134,13 +135,13 @@ protected:
         return QRect(*x, *y, *w, *h);
     }
 
-    // What the program's debug log says of its overlap avoidance.
-    QString overlapLog() const {
+    QString debugLog() const {
         QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
         if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        return lines.filter(QStringLiteral("verlap")).join(u'\n');
+        return QString::fromUtf8(file.readAll());
     }
+    // What the program's debug log says of its overlap avoidance.
+    QString overlapLog() const { return debugLog().split(u'\n').filter(QStringLiteral("verlap")).join(u'\n'); }
 
     // The maximize button of a title bar: the manager's toggle, both ways at once.
     static void toggleMaximized(quint32 window) {
@@ -448,16 +449,56 @@ protected:
                         ++count;
             return count;
         };
+        // An icon's size on screen: its pixels over the bar and the room above it where magnified icons grow.
+        const QRect grown(QPoint(bar.left(), std::max(0, bar.top() - 200)), bar.bottomRight());
+        const auto areaOf = [&](const QImage& screen, const QColor& colour) {
+            int count = 0;
+            for (int y = grown.top(); y <= grown.bottom(); ++y)
+                for (int x = std::max(grown.left(), 0); x <= std::min(grown.right(), screen.width() - 1); ++x) {
+                    const QColor c = screen.pixelColor(x, y);
+                    if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                            std::abs(c.blue() - colour.blue()) <
+                        60)
+                        ++count;
+                }
+            return count;
+        };
+        // The sweep stops on each icon until it is magnified: with nothing magnified no black could show.
+        QMap<int, qsizetype> iconAt;
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            const auto centre = iconOnDock(session(), colours[i], dock, grabFramebuffer);
+            ASSERT_TRUE(centre) << "icon " << i << " does not show";
+            iconAt.insert(centre->x(), i);
+        }
+        QList<int> steps = iconAt.keys();
+        for (int x = first->x() - 40; x <= last->x() + 40; x += 8)
+            steps.append(x);
+        std::sort(steps.begin(), steps.end());
+        steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
         int worst = 0;
         QPoint worstAt;
-        for (int x = first->x() - 40; x <= last->x() + 40; x += 8) {
+        QList<qsizetype> grew;
+        for (const int x : std::as_const(steps)) {
             const QPoint pointer(x, first->y());
             ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x),
                                                                  QString::number(pointer.y())}));
-            const QImage screen = grabFramebuffer(session());
+            QImage screen;
+            if (const auto icon = iconAt.constFind(x); icon != iconAt.cend()) {
+                const int resting = areaOf(withDock, colours[*icon]);
+                if (waitUntil(
+                        [&] {
+                            screen = grabFramebuffer(session());
+                            return !screen.isNull() && areaOf(screen, colours[*icon]) > resting * 5 / 4;
+                        },
+                        std::chrono::seconds(20)))
+                    grew.append(*icon);
+            } else {
+                screen = grabFramebuffer(session());
+            }
             ASSERT_FALSE(screen.isNull());
             if (const int count = blackOverTheBar(screen, pointer); count > worst) worst = count, worstAt = pointer;
         }
+        EXPECT_EQ(grew.size(), colours.size()) << "only " << grew.size() << " of the icons grew under the pointer";
         EXPECT_EQ(blackOverTheBar(withDock, QPoint(-100, -100)), 0) << "black over the bar at rest";
         EXPECT_EQ(worst, 0) << worst << " black pixels over the bar with the pointer at (" << worstAt.x() << ", "
                             << worstAt.y() << ")";
@@ -468,6 +509,21 @@ protected:
     std::unique_ptr<QProcess> m_process;
     std::vector<XvfbSession::StartedClient> m_clients;
 };
+
+// True when no client holds the keyboard: a grab of it succeeds (and is let go at once).
+bool keyboardIsFree() {
+    platform::x11::X11Connection x;
+    if (!x.isValid()) return false;
+    auto* reply = xcb_grab_keyboard_reply(x.connection(),
+                                          xcb_grab_keyboard(x.connection(), 0, x.rootWindow(), XCB_CURRENT_TIME,
+                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                          nullptr);
+    const bool free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    if (free) xcb_ungrab_keyboard(x.connection(), XCB_CURRENT_TIME);
+    x.sync();
+    return free;
+}
 
 class ProgramUnderOpenbox : public ProgramUnderAManager {
 public:
@@ -521,6 +577,54 @@ TEST_F(ProgramUnderFluxbox, the_dock_steps_aside_for_a_window_made_above_then_fu
 
 TEST_F(ProgramUnderFluxbox, a_magnifying_sweep_leaves_no_black_on_the_bar) {
     aMagnifyingSweepLeavesNoBlackOnTheBar();
+}
+
+// mutter takes Alt+Tab with XInput2 grabs, which stand beside the dock's: whichever grab the server picks gets the
+// key. Either the dock's switcher opens, or the dock logs once that the chord went to another client; either way no
+// grab is left behind.
+class ProgramUnderMutter : public ProgramUnderAManager {
+public:
+    static void SetUpTestSuite() { startUnder(Manager::mutter); }
+};
+
+TEST_F(ProgramUnderMutter, alt_tab_opens_the_docks_switcher_or_is_logged_once_as_held_and_leaves_no_grab) {
+    ASSERT_TRUE(writePreferences(m_folder.fileLocations().roots().configHome,
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True, "
+                                                "'enableAltTabWindowSwitcher': True}")));
+    ASSERT_NE(startXterm(QColor(0x30, 0x90, 0x90)).window, 0u) << session().errorMessage().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    const auto dock = dockWindow(session());
+    ASSERT_TRUE(dock);
+    const auto switcher = [&] {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (const auto panel = geometryOf(session(), window);
+                window != dock->window && panel && panel->frame.width() >= 200 && panel->frame.height() >= 100 &&
+                panel->frame.bottom() < dock->frame.top())
+                return true;
+        return false;
+    };
+    const auto refusals = [&] {
+        return debugLog().count(QRegularExpression(
+            QStringLiteral("shortcut held by another client - chord=Alt\\+\\S+ keyCode=48\\b")));
+    };
+    const auto xdotool = [&](const QStringList& arguments) {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    };
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
+    bool shown = false;
+    // The chord is grabbed once Alt is down: Tab again until one of the two shows.
+    const bool answered = waitUntil(
+        [&] {
+            return xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) &&
+                   waitUntil([&] { return (shown = switcher()) || refusals() > 0; }, std::chrono::seconds(3));
+        },
+        helperStartTimeout);
+    xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(answered) << "neither the dock's switcher nor a refusal in the log";
+    EXPECT_TRUE(waitUntil(keyboardIsFree)) << "a keyboard grab stays";
+    EXPECT_LE(refusals(), 1) << debugLog().toStdString();
+    RecordProperty("outcome", shown ? "the dock's switcher" : "held by the manager, logged");
 }
 
 // A compositing manager: the dock's window is translucent and unshaped, so the pointer leaving the bar stays in it

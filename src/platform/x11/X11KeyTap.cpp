@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 
+#include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 
 #include <algorithm>
@@ -130,6 +131,10 @@ X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection)
     if (!m_connection || !m_connection->isValid()) return;
     m_inputOpcode = m_connection->xinputOpcode();
     loadKeyboardMapping();
+    xcb_connection_t* c = m_connection->connection();
+    m_probeWindow = xcb_generate_id(c);
+    xcb_create_window(c, 0, m_probeWindow, m_connection->rootWindow(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     m_genericToken = m_connection->subscribe(XCB_GE_GENERIC, [this](const auto& event) { onGenericEvent(event); });
     m_keyPressToken = m_connection->subscribe(XCB_KEY_PRESS, [this](const auto& event) { onKeyPress(event); });
     m_keyReleaseToken = m_connection->subscribe(XCB_KEY_RELEASE, [this](const auto& event) { onKeyRelease(event); });
@@ -153,6 +158,9 @@ X11KeyTap::~X11KeyTap() {
         ungrabLocked();
         if (m_sessionGrabbed) releaseSessionGrabLocked(false);
     }
+    discardProbe(m_lastProbe);
+    if (m_awaitedChord) discardProbe(m_awaitedChord->probe);
+    xcb_destroy_window(m_connection->connection(), m_probeWindow);
     m_connection->unsubscribe(m_genericToken);
     m_connection->unsubscribe(m_keyPressToken);
     m_connection->unsubscribe(m_keyReleaseToken);
@@ -499,13 +507,13 @@ void X11KeyTap::grabLocked() {
     xcb_flush(c);
     // Taking the grab again says nothing of the other client's: a chord it took stays refused until it comes to us.
     m_takenByAnother.removeIf([this](const KeyChord& chord) { return !m_interceptedChordOfGrab.contains(chord); });
+    setRefusedKeysLocked();
+}
+
+void X11KeyTap::setRefusedKeysLocked() {
     QList<KeyChord> refused = m_refusedByAccess;
     for (const KeyChord& chord : std::as_const(m_takenByAnother))
         if (!refused.contains(chord)) refused.append(chord);
-    setRefusedKeysLocked(refused);
-}
-
-void X11KeyTap::setRefusedKeysLocked(const QList<KeyChord>& refused) {
     // The grabs are made again and again (taps switched, the watchdog): only a newly refused key is news.
     const bool news = std::any_of(refused.cbegin(), refused.cend(),
                                   [this](const KeyChord& chord) { return !m_refusedKeys.contains(chord); });
@@ -520,18 +528,66 @@ void X11KeyTap::setRefusedKeysLocked(const QList<KeyChord>& refused) {
 }
 
 void X11KeyTap::noteChordAnswered(bool answered) {
-    const std::optional<KeyChord> chord = std::exchange(m_awaitedChord, std::nullopt);
-    if (!chord) return;
-    std::lock_guard lock(m_lock);
-    if (answered == !m_takenByAnother.contains(*chord)) return;
+    std::optional<AwaitedChord> awaited = std::exchange(m_awaitedChord, std::nullopt);
+    if (!awaited) return;
     if (answered)
-        m_takenByAnother.removeAll(*chord);
+        discardProbe(awaited->probe);
+    else if (heldByAnotherClient(std::exchange(awaited->probe, std::nullopt)) && keyboardHeldByAnotherNow())
+        return;
+    std::lock_guard lock(m_lock);
+    if (answered == !m_takenByAnother.contains(awaited->chord)) return;
+    if (answered)
+        m_takenByAnother.removeAll(awaited->chord);
     else
-        m_takenByAnother.append(*chord);
-    QList<KeyChord> refused = m_refusedByAccess;
-    for (const KeyChord& taken : std::as_const(m_takenByAnother))
-        if (!refused.contains(taken)) refused.append(taken);
-    setRefusedKeysLocked(refused);
+        m_takenByAnother.append(awaited->chord);
+    setRefusedKeysLocked();
+}
+
+void X11KeyTap::probeKeyboardGrab() {
+    discardProbe(m_lastProbe);
+    if (m_probeWindow == XCB_NONE) return;
+    {
+        std::lock_guard lock(m_lock);
+        if (!wantsGrabsLocked() || m_suspendedByWatchdog || m_sessionGrabbed) return;
+    }
+    // The window is never viewable: with no other client's grab the server answers so and grabs nothing.
+    m_lastProbe = xcb_grab_keyboard(m_connection->connection(), 0, m_probeWindow, XCB_CURRENT_TIME,
+                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                      .sequence;
+    m_connection->flush();
+}
+
+bool X11KeyTap::heldByAnotherClient(std::optional<unsigned int> probe) {
+    // No probe before the press, or its answer not back yet (asked after the press): nothing is known, and a
+    // chord is never called held on a guess.
+    if (!probe) return true;
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(m_connection->connection(), *probe, &reply, &error)) {
+        discardProbe(probe);
+        return true;
+    }
+    std::free(error);
+    const bool held =
+        !reply || static_cast<xcb_grab_keyboard_reply_t*>(reply)->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    std::free(reply);
+    return held;
+}
+
+bool X11KeyTap::keyboardHeldByAnotherNow() {
+    if (m_probeWindow == XCB_NONE) return true;
+    xcb_connection_t* c = m_connection->connection();
+    auto* reply = xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, m_probeWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool held = !reply || reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    std::free(reply);
+    return held;
+}
+
+void X11KeyTap::discardProbe(std::optional<unsigned int>& probe) {
+    if (probe) xcb_discard_reply(m_connection->connection(), *probe);
+    probe.reset();
 }
 
 void X11KeyTap::reportRefusedKeys() {
@@ -575,6 +631,15 @@ void X11KeyTap::onGenericEvent(const xcb_generic_event_t& event) {
 void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
     // Our grab's press of an awaited chord would have come before any later raw event.
     if (m_awaitedChord) noteChordAnswered(false);
+    // The probe sent at the event before tells whether another client held the keyboard as this key went down.
+    std::optional<unsigned int> probeBefore = std::exchange(m_lastProbe, std::nullopt);
+    probeKeyboardGrab();
+    handleRawKey(keyCode, pressed, isRepeat, probeBefore);
+    discardProbe(probeBefore);
+}
+
+void X11KeyTap::handleRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat,
+                             std::optional<unsigned int>& probeBefore) {
     if (const auto modifier = m_modifierKeys.constFind(keyCode); modifier != m_modifierKeys.cend()) {
         if (pressed)
             m_pressedModifiers.insert(keyCode, true);
@@ -599,7 +664,9 @@ void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
         if (wantsGrabsLocked() && !m_suspendedByWatchdog) {
             for (qsizetype i = 0; i < m_grabs.size(); ++i) {
                 if (m_grabs[i].keyCode != keyCode || m_grabs[i].modifiers != state) continue;
-                if (!isRepeat && i < m_interceptedChordOfGrab.size()) m_awaitedChord = m_interceptedChordOfGrab[i];
+                if (!isRepeat && i < m_interceptedChordOfGrab.size())
+                    m_awaitedChord = AwaitedChord{m_interceptedChordOfGrab[i], keyCode,
+                                                  std::exchange(probeBefore, std::nullopt)};
                 return;
             }
         }
@@ -616,7 +683,7 @@ void X11KeyTap::onKeyRelease(const xcb_generic_event_t& event) {
 void X11KeyTap::onKeyPress(const xcb_generic_event_t& event) {
     const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
     if (press.event != m_connection->rootWindow()) return;
-    if (m_awaitedChord) noteChordAnswered(xKeyCode(m_awaitedChord->keyCode) == press.detail);
+    if (m_awaitedChord) noteChordAnswered(m_awaitedChord->keyCode == press.detail);
     if (isKeyboardSessionActive() && m_modifierKeys.contains(press.detail)) {
         onRawKey(press.detail, true, false);
         return;

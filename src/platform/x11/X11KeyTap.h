@@ -71,12 +71,26 @@ private:
     // The modifier bits of the modifier keys seen down.
     quint64 pressedModifierFlags() const;
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
+    // Takes the probe for a grabbed chord's press.
+    void handleRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat, std::optional<unsigned int>& probeBefore);
     KeyTapDisposition deliver(const KeyTapEvent& event);
     // Main thread: tells the observer of the refused keys it has not heard of.
     void reportRefusedKeys();
     // Main thread: a grabbed chord went down and its key press, which comes right after its raw event when the
-    // grab is ours, did not: another client's grab (an XInput2 one never conflicts with ours) took it.
+    // grab is ours, did not: another client's grab (an XInput2 one never conflicts with ours) took it. Unless
+    // another client held the whole keyboard before the press and still does after (an open menu, a locker):
+    // that says nothing of the chord.
     void noteChordAnswered(bool answered);
+    // Main thread: asks, without grabbing, whether another client holds the keyboard now; the answer is read
+    // when a chord goes unanswered.
+    void probeKeyboardGrab();
+    // Whether the probe's answer, there by now or not at all, says another client held the keyboard; false when
+    // it said otherwise.
+    bool heldByAnotherClient(std::optional<unsigned int> probe);
+    // Asks the same and waits for the answer: after the chord key's release a grab it set off has ended, and one
+    // still held is a grab of the whole keyboard.
+    bool keyboardHeldByAnotherNow();
+    void discardProbe(std::optional<unsigned int>& probe);
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
 
     // Under m_lock.
@@ -85,7 +99,7 @@ private:
     void grabLocked();
     void ungrabLocked();
     // The refused keys are the grabs refused with BadAccess and the chords seen going to another client.
-    void setRefusedKeysLocked(const QList<KeyChord>& refused);
+    void setRefusedKeysLocked();
     // Lets the session's keyboard go, from whichever connection holds it; waits until the server has seen it when
     // another grab must follow.
     void releaseSessionGrabLocked(bool waitForServer);
@@ -128,7 +142,16 @@ private:
     QList<KeyChord> m_refusedKeys;
     QList<KeyChord> m_refusedByAccess;
     QList<KeyChord> m_takenByAnother; // until one of their key presses comes to us
-    std::optional<KeyChord> m_awaitedChord; // main thread: its raw press seen, its grab's press not yet
+    // Main thread: a chord whose raw press was seen and its grab's press not yet, with the grab's key code and
+    // the keyboard probe sent before the press.
+    struct AwaitedChord {
+        KeyChord chord;
+        xcb_keycode_t keyCode;
+        std::optional<unsigned int> probe;
+    };
+    std::optional<AwaitedChord> m_awaitedChord;
+    std::optional<unsigned int> m_lastProbe; // main thread: sent at the last raw key event
+    xcb_window_t m_probeWindow = XCB_NONE;   // never mapped: a grab on it fails, telling whether another holds one
     bool m_sessionGrabbed = false;
     WindowId m_sessionWindow = 0;                   // one of our windows holds the session, through Qt
     xcb_connection_t* m_windowConnection = nullptr; // Qt's, while a window holds it

@@ -171,16 +171,20 @@ TEST_F(X11KeyTapTest, a_chord_another_clients_xinput_grab_takes_is_refused_until
     constexpr xcb_input_device_id_t coreKeyboard = 3;
     uint32_t modifiers = XCB_MOD_MASK_1;
     const uint32_t events = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
-    auto* grab = xcb_input_xi_passive_grab_device_reply(
-        other.connection(),
-        xcb_input_xi_passive_grab_device(other.connection(), XCB_CURRENT_TIME, other.rootWindow(), XCB_NONE,
-                                         *keyCode, coreKeyboard, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                         XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, false, &events,
-                                         &modifiers),
-        nullptr);
-    ASSERT_TRUE(grab);
-    ASSERT_EQ(grab->num_modifiers, 0) << "the other client's grab failed";
-    std::free(grab);
+    // True when the other client's grab stands.
+    const auto grabAgain = [&] {
+        auto* grab = xcb_input_xi_passive_grab_device_reply(
+            other.connection(),
+            xcb_input_xi_passive_grab_device(other.connection(), XCB_CURRENT_TIME, other.rootWindow(), XCB_NONE,
+                                             *keyCode, coreKeyboard, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, false,
+                                             &events, &modifiers),
+            nullptr);
+        const bool stands = grab && grab->num_modifiers == 0;
+        std::free(grab);
+        return stands;
+    };
+    ASSERT_TRUE(grabAgain()) << "the other client's grab failed";
     other.sync();
 
     press({"alt+a"});
@@ -198,6 +202,55 @@ TEST_F(X11KeyTapTest, a_chord_another_clients_xinput_grab_takes_is_refused_until
     press({"alt+a"});
     EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(keyA); })) << "the chord comes to us again";
     EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys().isEmpty(); }));
+
+    // Taken again: refused again, and still reported only the first time.
+    ASSERT_TRUE(grabAgain());
+    other.sync();
+    press({"alt+a"});
+    EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys() == QList<KeyChord>{altA}; }));
+    m_connection->sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(heard, QList<KeyChord>{altA});
+    m_keyTap.setOnKeyRefused({});
+}
+
+// Another client holding the whole keyboard (an open menu, a screen locker) gets every key, the chord too: that
+// says nothing of who holds the chord, which stays ours.
+TEST_F(X11KeyTapTest, another_clients_grab_of_the_whole_keyboard_does_not_refuse_the_chord) {
+    const KeyChord altA{keyA, KeyTapModifier::option};
+    QList<KeyChord> heard;
+    m_keyTap.setOnKeyRefused([&](const KeyChord& chord) { heard.append(chord); });
+    auto tap = keyDownTap({keyA});
+    m_keyTap.setInterceptedKeys({altA});
+    tap->setEnabled(true);
+    m_connection->sync();
+
+    X11Connection other;
+    auto* grab = xcb_grab_keyboard_reply(other.connection(),
+                                         xcb_grab_keyboard(other.connection(), 0, other.rootWindow(),
+                                                           XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                         nullptr);
+    ASSERT_TRUE(grab);
+    ASSERT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+    std::free(grab);
+
+    m_seen.clear();
+    press({"alt+a"});
+    // Alt's release is the last raw event of the press: by then the chord would have been judged.
+    ASSERT_TRUE(waitUntil([&] {
+        return m_seen.size() >= 2 && m_seen.back().type == KeyTapEventType::flagsChanged && m_seen.back().modifierFlags == 0;
+    }));
+    m_connection->sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_FALSE(keyDownsSeen().contains(keyA)) << "the grabbing client got it";
+    EXPECT_TRUE(m_keyTap.refusedKeys().isEmpty());
+    EXPECT_TRUE(heard.isEmpty());
+
+    xcb_ungrab_keyboard(other.connection(), XCB_CURRENT_TIME);
+    other.sync();
+    press({"alt+a"});
+    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(keyA); })) << "the chord comes to us once let go";
+    EXPECT_TRUE(m_keyTap.refusedKeys().isEmpty());
     m_keyTap.setOnKeyRefused({});
 }
 
