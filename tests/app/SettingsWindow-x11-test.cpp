@@ -973,42 +973,59 @@ TEST_F(SettingsWindowRun, an_app_added_through_add_applications_shows_on_the_doc
     // The search field has the focus: the name narrows the list to the app, whose icon shows in its row.
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zebra")}));
-    const std::optional<QRect> sheetArea = clientAreaOf(session(), *sheet);
-    ASSERT_TRUE(sheetArea.has_value());
+    // Results come in as the letters do, each list moving the app's row: the sheet and the row are measured afresh
+    // for every look, and the tick is told by its accent fill, whatever the row showed before.
+    const auto sheetArea = [&] { return clientAreaOf(session(), *sheet).value_or(QRect()); };
+    const auto isAccent = [](QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; };
+    const auto appRow = [&](const QImage& screen) { return colourBounds(screen, sheetArea(), zebraIcon, 30); };
+    const auto listed = [](const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; };
+    const auto tickOf = [&](const QRect& icon) {
+        const QRect area = sheetArea();
+        return QRect(area.right() - 80, icon.top(), 80, icon.height());
+    };
+    const auto tickShows = [&] {
+        const QImage screen = grabFramebuffer(session());
+        const QRect icon = appRow(screen);
+        if (!listed(icon)) return false;
+        const QRect tick = tickOf(icon) & screen.rect();
+        int accent = 0;
+        for (int y = tick.top(); y <= tick.bottom(); ++y)
+            for (int x = tick.left(); x <= tick.right(); ++x) accent += isAccent(screen.pixel(x, y));
+        return accent > 20;
+    };
     QRect icon;
-    ASSERT_TRUE(waitUntil([&] {
-        icon = colourBounds(grabFramebuffer(session()), *sheetArea, zebraIcon, 30);
-        return icon.width() >= 10 && icon.height() >= 10;
-    }, helperStartTimeout)) << "the app is not listed";
-    // The row's tick at its trailing end: clicked until it shows (a click that comes with the pointer's arrival may
-    // be taken for the hover alone), the row looked at once the pointer rests on it.
-    const QRect tick(sheetArea->right() - 80, icon.top(), 80, icon.height());
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
-                         QString::number(icon.center().y())}));
-    QImage unticked;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = grabFramebuffer(session()).copy(tick);
-        const bool steady = now == unticked;
-        unticked = now;
-        return steady;
-    }, helperStartTimeout));
+    ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
+        << "the app is not listed";
+    ASSERT_FALSE(tickShows()) << "the row was ticked before it was clicked";
+    // The row clicked until it shows its tick (a click that comes with the pointer's arrival may be taken for the
+    // hover alone, and one on a row the list has just moved hits nothing), the pointer first resting on the row.
     // Each click toggles: the next one only once the last has had ample time to show.
     bool ticked = false;
-    for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+    for (int attempt = 0; attempt < 4 && !ticked; ++attempt) {
+        ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
+            << "the app is no longer listed";
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                             QString::number(icon.center().y())}));
+        QImage resting;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = grabFramebuffer(session()).copy(tickOf(icon));
+            const bool steady = now == resting;
+            resting = now;
+            return steady;
+        }, helperStartTimeout));
+        if ((ticked = tickShows())) break;
         ASSERT_TRUE(clickAt(session(), icon.center()));
-        ticked = waitUntil(
-            [&] { return differingPixels(grabFramebuffer(session()).copy(tick), unticked) > 20; }, 10s);
+        ticked = waitUntil(tickShows, 10s);
     }
     ASSERT_TRUE(ticked) << "the row did not tick";
     // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
-    const QRect footer(sheetArea->left() + sheetArea->width() / 2, sheetArea->bottom() - 70, sheetArea->width() / 2,
-                       70);
+    const QRect sheetNow = sheetArea();
+    const QRect footer(sheetNow.left() + sheetNow.width() / 2, sheetNow.bottom() - 70, sheetNow.width() / 2, 70);
     QRect add;
     const QImage screen = grabFramebuffer(session());
     for (int y = footer.top(); y <= footer.bottom(); ++y)
         for (int x = footer.left(); x <= footer.right(); ++x)
-            if (const QRgb pixel = screen.pixel(x, y); qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80)
-                add |= QRect(x, y, 1, 1);
+            if (isAccent(screen.pixel(x, y))) add |= QRect(x, y, 1, 1);
     ASSERT_FALSE(add.isEmpty()) << "no add button";
     EXPECT_TRUE(
         waitUntil([&] { return clickAt(session(), add.center()) && waitUntil([&] { return !picker(); }, 3s); },
