@@ -356,6 +356,15 @@ void DockProfileManager::renameProfile(const QString& profileId, const QString& 
         profileId, [&](DockProfile& p) { p.name = name; }, false);
 }
 
+void DockProfileManager::reorderProfiles(const QStringList& profileIds) {
+    std::vector<DockProfile> reordered;
+    for (const QString& id : profileIds)
+        if (const auto index = indexOf(id)) reordered.push_back(m_profiles[*index]);
+    if (reordered.size() != m_profiles.size()) return;
+    setProfiles(reordered);
+    storeProfiles();
+}
+
 void DockProfileManager::setProfileIcon(const QString& profileId, const QString& symbolName) {
     editProfile(
         profileId, [&](DockProfile& p) { p.icon = symbolName; }, false);

@@ -120,6 +120,8 @@ public:
     DockProfile createProfile(const QString& name, const DockConfiguration& configuration);
     DockProfile duplicateProfile(const DockProfile& source);
     void renameProfile(const QString& profileId, const QString& name);
+    // The profiles in the order of `profileIds`; nothing changes unless it names every profile.
+    void reorderProfiles(const QStringList& profileIds);
     void setProfileIcon(const QString& profileId, const QString& symbolName);
     void setProfileCustomIcon(const QString& profileId, const std::optional<QString>& path);
     void toggleProfileEnabled(const QString& profileId);

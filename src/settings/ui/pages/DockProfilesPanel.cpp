@@ -174,14 +174,9 @@ void DockProfilesPanel::syncEditor() {
 void DockProfilesPanel::profilesReordered() {
     DockProfileManager* manager = DockProfileManager::shared();
     if (!manager || m_syncing) return;
-    std::vector<DockProfile> reordered;
-    for (int row = 0; row < m_profiles->count(); ++row)
-        if (const DockProfile* profile = manager->profile(m_profiles->item(row)->data(itemIdRole).toString()))
-            reordered.push_back(*profile);
-    if (reordered.size() != manager->profiles().size()) return;
-    SettingsStore::write(SettingsKeys::dockProfiles(), reordered);
-    manager->setProfiles(reordered);
-    manager->syncCustomIcons();
+    QStringList order;
+    for (int row = 0; row < m_profiles->count(); ++row) order << m_profiles->item(row)->data(itemIdRole).toString();
+    manager->reorderProfiles(order);
 }
 
 } // namespace quayline
