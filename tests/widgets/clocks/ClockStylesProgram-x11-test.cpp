@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 
 #include <optional>
@@ -42,6 +44,11 @@ protected:
                                   .arg(instance);
         // The overlap clock's hour takes the custom accent colour.
         const QString accent = QStringLiteral("'customAccentColor': '{\"blue\": 0, \"green\": 0, \"red\": 1}'");
+        // The ring face's hour arc grows from nothing at twelve: the program keeps a zone where it is past eight.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const int hoursEastOfUtc = (8 - QDateTime::currentDateTimeUtc().time().hour() + 24) % 24;
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("EIG-%1").arg(hoursEastOfUtc));
+        m_program.setProcessEnvironment(environment);
         const QString window = launch(stack + accent);
         if (window.isEmpty()) return std::nullopt;
         // The bar slides in and lays out: two looks in a row agree on where it is once it has. Its faces change
