@@ -25,7 +25,7 @@ ExcludedAppsSection::ExcludedAppsSection(platform::Platform* platform, QWidget* 
     m_runningApps = new SettingsAppListRows(
         controlTitle("Excluded Apps"), description("These apps won't appear in the running apps section of the dock"),
         Keys::hiddenRunningApps(), QStringLiteral("dock.excludedApps"),
-        text("Exclude Running Apps", "App picker title for excluding running apps"), 0, {}, platform);
+        text("Exclude Running Apps", "App picker title for excluding running apps"), 0, false, {}, platform);
     m_runningSection->addRow(m_runningApps);
     layout->addWidget(m_runningSection);
 
@@ -36,7 +36,8 @@ ExcludedAppsSection::ExcludedAppsSection(platform::Platform* platform, QWidget* 
                     "that misbehave when accessibility clients query them. Window previews and window info are "
                     "unavailable for isolated apps."),
         Keys::accessibilityExcludedApps(), QStringLiteral("dock.axExcludedApps"),
-        text("Isolate Apps From Accessibility", "App picker title for accessibility isolation"), 0, {}, platform);
+        text("Isolate Apps From Accessibility", "App picker title for accessibility isolation"), 0, false, {},
+        platform);
     m_isolationSection->addRow(m_isolatedApps);
     layout->addWidget(m_isolationSection);
 
