@@ -1,8 +1,6 @@
 #include "settings/ui/pages/ExcludedAppsSection.h"
 
 #include "settings/store/RunningAppKeys.h"
-#include "settings/store/SettingsChanges.h"
-#include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
 #include "settings/ui/pages/SettingsAppListRows.h"
 #include "tunewell/SettingsSection.h"
@@ -40,16 +38,8 @@ ExcludedAppsSection::ExcludedAppsSection(platform::Platform* platform, QWidget* 
         platform);
     m_isolationSection->addRow(m_isolatedApps);
     layout->addWidget(m_isolationSection);
-
-    m_changes = SettingsStore::changes({&Keys::hiddenRunningApps(), &Keys::accessibilityExcludedApps()}, false);
-    connect(m_changes.get(), &SettingsChanges::changed, this, &ExcludedAppsSection::sync);
 }
 
 ExcludedAppsSection::~ExcludedAppsSection() = default;
-
-void ExcludedAppsSection::sync() {
-    m_runningApps->sync();
-    m_isolatedApps->sync();
-}
 
 } // namespace quayline
