@@ -1334,7 +1334,7 @@ TEST_F(SettingsWindowRun, an_app_removed_from_the_excluded_running_apps_comes_ba
 
     QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("excluded apps"), inside, row));
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("excluded running"), inside, row));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
     ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
     // The app's row lies just under the list's, its Remove at the trailing end: tried from just below the list's row
