@@ -1299,6 +1299,59 @@ TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_st
         << storedPreference(configHome(), QStringLiteral("overlapAvoidanceExcludedApps")).toStdString();
 }
 
+// "Excluded Running Apps" of the running program, found by search: the app the list holds has a row of its own under
+// the list's, and its Remove brings the app's running window back onto the dock.
+TEST_F(SettingsWindowRun, an_app_removed_from_the_excluded_running_apps_comes_back_on_the_dock) {
+    const QColor hiddenIcon(250, 130, 0);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.example.HiddenTerm.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Hidden Term\nExec=xterm -class HiddenTerm\n"
+                               "StartupWMClass=HiddenTerm\nIcon=%1\n")
+                    .arg(solidIconFile(scratch.path(), QStringLiteral("hidden"), hiddenIcon))
+                    .toUtf8());
+    entry.close();
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                             "'hiddenRunningApps': ['org.example.HiddenTerm']}")));
+    XvfbSession::StartedClient term = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("HiddenTerm"), QStringLiteral("-geometry"),
+                                  QStringLiteral("30x8+10+40")});
+    ASSERT_NE(term.window, 0u) << session().errorMessage().toStdString();
+    const auto endTerm = qScopeGuard([&] {
+        if (!term.process) return;
+        term.process->kill();
+        term.process->waitForFinished(5000);
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const auto onDock = [&] {
+        const QImage dock = dockAtRest();
+        return !dock.isNull() && colourCount(dock, dock.rect(), hiddenIcon, 30) >= 40;
+    };
+    EXPECT_FALSE(onDock()) << "the excluded app shows on the dock before it is removed";
+
+    QRect inside;
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("excluded running"), inside, row));
+    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+    // The app's row lies just under the list's, its Remove at the trailing end: tried from just below the list's row
+    // downwards (the card's padding takes no click) until the list is stored without the app.
+    const auto removed = [&] {
+        const QString list = storedPreference(configHome(), QStringLiteral("hiddenRunningApps"));
+        return list == QLatin1String("[]") || list == QLatin1String("None");
+    };
+    bool gone = false;
+    for (int below = 12; below <= 60 && !gone; below += 6) {
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 40, row.bottom() + below)));
+        gone = waitUntil(removed, 3s);
+    }
+    ASSERT_TRUE(gone) << storedPreference(configHome(), QStringLiteral("hiddenRunningApps")).toStdString();
+    EXPECT_TRUE(iconOnDock(session(), hiddenIcon, m_dock).has_value()) << "the app's icon is not back on the dock";
+}
+
 // The lines of text in `image`: runs of rows with ink (pixels far from the image's most common grey), apart by at
 // least one row without.
 int textLines(const QImage& image) {

@@ -1,18 +1,27 @@
 #include "settings/ui/pages/DockProfilesPanel.h"
 
+#include "dock/icon/DockItemIcon.h"
+#include "model/DockItemIconMetrics.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/ui/RovOzuviLinkedAppPicker.h"
 #include "settings/ui/pages/DockSettingsPage.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
+#include "settings/ui/pages/SettingsAppGroupIconThumbnail.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QStackedLayout>
 
 namespace quayline {
@@ -33,6 +42,33 @@ QWidget* buttonRow(std::initializer_list<QWidget*> buttons) {
     for (QWidget* button : buttons)
         layout->addWidget(button);
     return row;
+}
+
+// A pinned item's icon in the list: a group's thumbnail, else the item as a dock slot draws it.
+QIcon pinnedItemIcon(const platform::Platform& platform, const DockItem& item, const DockItemIconMetrics& metrics,
+                     platform::ColorScheme scheme, qreal pixelRatio) {
+    constexpr int side = DockProfilesPanel::pinnedItemIconSide;
+    QPixmap pixmap(QSize(side, side) * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    if (item.kind == DockItem::Kind::appGroup) {
+        SettingsAppGroupIconThumbnail thumbnail(platform, {item, item.items, metrics, double(side)});
+        thumbnail.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    } else {
+        ResolvedDockItemIcon::Inputs inputs;
+        inputs.item = item;
+        inputs.size = side;
+        inputs.metrics = metrics;
+        inputs.renderMode = DockItemIcon::CustomIconRenderMode::dockSlot;
+        inputs.colorScheme = scheme;
+        ResolvedDockItemIcon icon(platform, std::move(inputs));
+        icon.setFrame(QRectF(0, 0, side, side));
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        icon.paint(painter);
+    }
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -58,17 +94,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     , m_newGroup(
           new tunewell::SettingsSecondaryButton(text("New App Group…", "Pinned items editor button"),
                                                 [&page] { page.setPickerContext(AppPickerContext::newGroup()); }))
-    , m_addToGroup(new tunewell::SettingsSecondaryButton(
-          text("Add to Group…", "Pinned items editor button"),
-          [&page] {
-              if (const std::optional<DockItem> item = page.selectedItem();
-                  item && item->kind == DockItem::Kind::appGroup)
-                  page.setPickerContext(AppPickerContext::addToGroup(item->itemId));
-          }))
-    , m_linkRovOzuvi(
-          new tunewell::SettingsSecondaryButton(text("Link RovOzuvi Apps…", "Dock profile editor button"), [&page] {
-              page.setPickerContext(AppPickerContext::rovOzuvi(page.selectedProfileId()));
-          })) {
+    , m_addToGroup(new tunewell::SettingsSecondaryButton(text("Add to Group…", "Pinned items editor button"), [&page] {
+        if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
+            page.setPickerContext(AppPickerContext::addToGroup(item->itemId));
+    })) {
     setMinimumHeight(minimumHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,10 +132,25 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->setSpacing(8);
     m_pinnedItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pinnedItems->setIconSize(QSize(pinnedItemIconSide, pinnedItemIconSide));
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
     pinned->addWidget(m_pinnedItems);
     editor->addWidget(m_pinnedEditor);
-    editor->addWidget(buttonRow({m_linkRovOzuvi}));
+    if (const platform::Platform* platform = page.platform()) {
+        // Every change goes to the profile the editor shows at the time of the click.
+        m_linkedApps = new RovOzuviLinkedAppPicker(
+            *platform, page.selectedProfile().value_or(DockProfile()),
+            {[&page] { page.setPickerContext(AppPickerContext::rovOzuvi(page.selectedProfileId())); },
+             [&page](const QString& bundleId) {
+                 if (DockProfileManager* manager = DockProfileManager::shared())
+                     manager->removeLinkedApp(bundleId, page.selectedProfileId());
+             },
+             [&page] {
+                 if (DockProfileManager* manager = DockProfileManager::shared())
+                     manager->setLinkedApps({}, page.selectedProfileId());
+             }});
+        editor->addWidget(m_linkedApps);
+    }
     editor->addStretch();
 
     connect(m_profiles, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
@@ -116,11 +160,18 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     connect(m_pinnedItems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
         if (!m_syncing && current) m_page.setSelectedItemId(current->data(itemIdRole).toString());
     });
-    if (DockProfileManager* manager = DockProfileManager::shared())
+    if (DockProfileManager* manager = DockProfileManager::shared()) {
         connect(manager, &DockProfileManager::profilesChanged, this, &DockProfilesPanel::sync);
+        // Icons read from desktop entries come in later.
+        connect(manager, &DockProfileManager::customIconVersionChanged, this, &DockProfilesPanel::sync);
+    }
     connect(&m_page, &DockSettingsPage::selectionChanged, this, &DockProfilesPanel::sync);
+    m_changes = SettingsStore::changes({&SettingsKeys::enableRovOzuvi()}, false);
+    connect(m_changes.get(), &SettingsChanges::changed, this, &DockProfilesPanel::sync);
     sync();
 }
+
+DockProfilesPanel::~DockProfilesPanel() = default;
 
 bool DockProfilesPanel::showsEditor() const {
     return m_detail->currentWidget() == m_editor;
@@ -159,23 +210,34 @@ void DockProfilesPanel::syncEditor() {
                                  : text("Edit", "Pinned items editor button"));
     m_pinnedEditor->setVisible(managing);
     m_pinnedItems->clear();
+    const platform::Platform* platform = m_page.platform();
+    const DockItemIconMetrics metrics = DockItemIconMetrics::current();
+    const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
+                                             ? platform::ColorScheme::dark
+                                             : platform::ColorScheme::light;
     for (const DockItem& item : profile->configuration.pinnedItems) {
         const QString name = item.displayName();
         if (name.isEmpty()) continue; // anchors, separators and zone boundaries are placed by dragging on the dock
         auto* row = new QListWidgetItem(name, m_pinnedItems);
         row->setData(itemIdRole, item.id());
+        if (platform)
+            row->setIcon(pinnedItemIcon(*platform, item, metrics, scheme, m_pinnedItems->devicePixelRatioF()));
         if (item.id() == m_page.selectedItemId()) m_pinnedItems->setCurrentItem(row);
     }
     const std::optional<DockItem> selected = m_page.selectedItem();
     m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
-    m_linkRovOzuvi->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));
+    if (m_linkedApps) {
+        m_linkedApps->setProfile(*profile);
+        m_linkedApps->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));
+    }
 }
 
 void DockProfilesPanel::profilesReordered() {
     DockProfileManager* manager = DockProfileManager::shared();
     if (!manager || m_syncing) return;
     QStringList order;
-    for (int row = 0; row < m_profiles->count(); ++row) order << m_profiles->item(row)->data(itemIdRole).toString();
+    for (int row = 0; row < m_profiles->count(); ++row)
+        order << m_profiles->item(row)->data(itemIdRole).toString();
     manager->reorderProfiles(order);
 }
 

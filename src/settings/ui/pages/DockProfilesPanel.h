@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QListWidget;
 class QStackedLayout;
@@ -14,10 +16,13 @@ class SettingsSecondaryButton;
 namespace quayline {
 
 class DockSettingsPage;
+class RovOzuviLinkedAppPicker;
+class SettingsChanges;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
-// reorder) beside the editor of the selected one, which renames it and edits its top-level pinned items. It
-// holds no state of its own: the page's selection drives it.
+// reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
+// with its icon, a group's as the grid of its members) and, while RovOzuvi is on, the apps linked to it. It holds
+// no state of its own: the page's selection drives it.
 class DockProfilesPanel : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +30,7 @@ public:
     static constexpr int minimumHeight = 300;
 
     explicit DockProfilesPanel(DockSettingsPage& page, QWidget* parent = nullptr);
+    ~DockProfilesPanel() override;
 
     QListWidget& profileList() const { return *m_profiles; }
     QListWidget& pinnedItemList() const { return *m_pinnedItems; }
@@ -34,7 +40,9 @@ public:
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
     tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
-    tunewell::SettingsSecondaryButton& linkRovOzuviAppsButton() const { return *m_linkRovOzuvi; }
+    // The selected profile's linked apps; none without a platform to name them.
+    RovOzuviLinkedAppPicker* linkedAppPicker() const { return m_linkedApps; }
+    static constexpr int pinnedItemIconSide = 22;
     // Whether the editor (rather than its empty state) shows.
     bool showsEditor() const;
     // Whether the pinned items editor is open.
@@ -61,7 +69,8 @@ private:
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
     tunewell::SettingsSecondaryButton* m_addToGroup;
-    tunewell::SettingsSecondaryButton* m_linkRovOzuvi;
+    RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
+    std::unique_ptr<SettingsChanges> m_changes;
     bool m_syncing = false;
 };
 

@@ -103,6 +103,7 @@ public:
     // The settings window's scroll target, as the page hears it.
     void handleScrollTarget(const std::optional<QString>& target);
 
+    platform::Platform* platform() const { return m_services.platform; }
     tunewell::SettingsScrollablePage& page() const { return *m_page; }
     DockProfilesPanel& profilesPanel() const { return *m_profilesPanel; }
     DockContentSettingsSection& contentSection() const { return *m_content; }

@@ -1,8 +1,6 @@
 #include "settings/ui/pages/ExcludedAppsSection.h"
 
 #include "settings/store/RunningAppKeys.h"
-#include "settings/store/SettingsChanges.h"
-#include "settings/store/SettingsStore.h"
 #include "settings/ui/pages/GeneralSettingsRows.h"
 #include "settings/ui/pages/SettingsAppListRows.h"
 #include "tunewell/SettingsSection.h"
@@ -25,7 +23,7 @@ ExcludedAppsSection::ExcludedAppsSection(platform::Platform* platform, QWidget* 
     m_runningApps = new SettingsAppListRows(
         controlTitle("Excluded Apps"), description("These apps won't appear in the running apps section of the dock"),
         Keys::hiddenRunningApps(), QStringLiteral("dock.excludedApps"),
-        text("Exclude Running Apps", "App picker title for excluding running apps"), 0, {}, platform);
+        text("Exclude Running Apps", "App picker title for excluding running apps"), 0, false, {}, platform);
     m_runningSection->addRow(m_runningApps);
     layout->addWidget(m_runningSection);
 
@@ -36,19 +34,12 @@ ExcludedAppsSection::ExcludedAppsSection(platform::Platform* platform, QWidget* 
                     "that misbehave when accessibility clients query them. Window previews and window info are "
                     "unavailable for isolated apps."),
         Keys::accessibilityExcludedApps(), QStringLiteral("dock.axExcludedApps"),
-        text("Isolate Apps From Accessibility", "App picker title for accessibility isolation"), 0, {}, platform);
+        text("Isolate Apps From Accessibility", "App picker title for accessibility isolation"), 0, false, {},
+        platform);
     m_isolationSection->addRow(m_isolatedApps);
     layout->addWidget(m_isolationSection);
-
-    m_changes = SettingsStore::changes({&Keys::hiddenRunningApps(), &Keys::accessibilityExcludedApps()}, false);
-    connect(m_changes.get(), &SettingsChanges::changed, this, &ExcludedAppsSection::sync);
 }
 
 ExcludedAppsSection::~ExcludedAppsSection() = default;
-
-void ExcludedAppsSection::sync() {
-    m_runningApps->sync();
-    m_isolatedApps->sync();
-}
 
 } // namespace quayline

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <memory>
-
 namespace platform {
 class Platform;
 }
@@ -15,11 +13,10 @@ class SettingsSection;
 namespace quayline {
 
 class SettingsAppListRows;
-class SettingsChanges;
 
 // The Apps & Profiles page's two app lists: the running apps the dock never shows (`hiddenRunningApps`), and the
 // apps kept clear of accessibility observation and queries (`accessibilityExcludedApps`). It only stores the lists;
-// the page tells the window package of a change.
+// the page tells the window package of a change. The lists follow their settings on their own.
 class ExcludedAppsSection : public QWidget {
     Q_OBJECT
 public:
@@ -31,14 +28,11 @@ public:
     SettingsAppListRows& excludedRunningApps() const { return *m_runningApps; }
     SettingsAppListRows& isolatedApps() const { return *m_isolatedApps; }
 
-    void sync();
-
 private:
     tunewell::SettingsSection* m_runningSection;
     tunewell::SettingsSection* m_isolationSection;
     SettingsAppListRows* m_runningApps;
     SettingsAppListRows* m_isolatedApps;
-    std::unique_ptr<SettingsChanges> m_changes;
 };
 
 } // namespace quayline

@@ -32,7 +32,7 @@ GeneralWindowBehaviorSection::GeneralWindowBehaviorSection(platform::Platform* p
                     "would otherwise be resized repeatedly."),
         Keys::overlapAvoidanceExcludedApps(), QStringLiteral("general.avoidDockOverlapExcludedApps"),
         text("Exclude Apps From Overlap Avoidance", "App picker title for excluding apps from overlap avoidance"),
-        rowIndent, {}, platform);
+        rowIndent, false, {}, platform);
     overlapRows->addWidget(m_excludedApps);
     addRow(m_overlapOptions);
 

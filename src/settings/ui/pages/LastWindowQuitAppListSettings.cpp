@@ -21,7 +21,7 @@ LastWindowQuitAppListSettings::LastWindowQuitAppListSettings(const SettingsKey<s
         QCoreApplication::translate("Quayline", "Applications", "Selected apps for last-window quit setting"),
         summary(qint64(SettingsStore::read(bundleIds).size()), mode), bundleIds, QLatin1String(rowId),
         QCoreApplication::translate("Quayline", "Choose Apps", "App picker title for the last-window quit app list"),
-        24, {::platform::FileViewer::fileViewerBundleIdentifier()}, platform);
+        24, true, {::platform::FileViewer::fileViewerBundleIdentifier()}, platform);
     layout->addWidget(m_rows);
 }
 

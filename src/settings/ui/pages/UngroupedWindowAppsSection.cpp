@@ -19,7 +19,7 @@ UngroupedWindowAppsSection::UngroupedWindowAppsSection(platform::Platform* platf
     m_apps = new SettingsAppListRows(
         controlTitle("Ungrouped Windows"), description("Show each window of these apps as its own icon in the dock."),
         Keys::ungroupedWindowApps(), QStringLiteral("dock.ungroupedWindowApps"),
-        text("Ungroup Windows of Apps", "App picker title for ungrouped window apps"), 0, {}, platform);
+        text("Ungroup Windows of Apps", "App picker title for ungrouped window apps"), 0, false, {}, platform);
     addRow(m_apps);
     m_titleLabels = boundToggle(Keys::ungroupedWindowTitleLabels(), "dock.ungroupedWindowTitleLabels",
                                 controlTitle("Show Window Titles"),

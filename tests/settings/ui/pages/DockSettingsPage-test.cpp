@@ -7,26 +7,37 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/LinkedAppRow.h"
+#include "settings/ui/RovOzuviLinkedAppPicker.h"
+#include "settings/ui/RovOzuviLinkedAppsSheet.h"
 #include "settings/ui/pages/DockContentSettingsSection.h"
 #include "settings/ui/pages/DockProfilesPanel.h"
+#include "settings/ui/pages/ExcludedAppsSection.h"
 #include "settings/ui/pages/ParseItemSearchTarget.h"
 #include "settings/ui/pages/SearchableAppPickerView.h"
+#include "settings/ui/pages/SettingsAppListRows.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsToggle.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -501,8 +512,131 @@ TEST_P(DockSettingsPageFacadeTest, isolated_apps_and_minimized_tiles_reach_the_w
     paneforge::Paneforge::setShared(nullptr);
 }
 
+// Taken out one by one through the list's rows, then cleared: each step reaches the window package at once.
+TEST_P(DockSettingsPageFacadeTest, an_isolated_app_removed_and_the_list_cleared_reach_the_window_package) {
+    paneforge::Paneforge facade{desktop.platform()};
+    paneforge::Paneforge::setShared(&facade);
+    NoOpActions actions;
+    const bool withActions = GetParam();
+    const QString fragile = QStringLiteral("org.example.Fragile"), flaky = QStringLiteral("org.example.Flaky");
+    SettingsStore::write(Keys::accessibilityExcludedApps(), {fragile, flaky});
+    page = std::make_unique<DockSettingsPage>(withActions ? &actions : nullptr,
+                                              DockSettingsPage::Services{.platform = &desktop.platform()});
+    page->show();
+    desktop.settle();
+    const QSet<QString> before = facade.excludedBundleIdentifiers();
+    const auto reached = [&](const QSet<QString>& expected) { return withActions ? expected : before; };
+    SettingsAppListRows& isolated = page->excludedAppsSection().isolatedApps();
+
+    ASSERT_NE(isolated.removeButton(flaky), nullptr);
+    isolated.removeButton(flaky)->click();
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::accessibilityExcludedApps()), std::set<QString>{fragile});
+    EXPECT_EQ(facade.excludedBundleIdentifiers(), reached({fragile}));
+    EXPECT_EQ(isolated.itemRows().size(), 1u);
+
+    isolated.clearAllButton()->click();
+    desktop.settle();
+    EXPECT_TRUE(SettingsStore::read(Keys::accessibilityExcludedApps()).empty());
+    EXPECT_EQ(facade.excludedBundleIdentifiers(), reached({}));
+    EXPECT_TRUE(isolated.itemRows().empty());
+    page.reset();
+    paneforge::Paneforge::setShared(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Actions, DockSettingsPageFacadeTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "with_actions" : "without_actions"; });
+
+// ---- The pinned items' icons and the RovOzuvi row of the profile editor.
+
+int pixelsNear(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            if (seen.alpha() > 200 && std::abs(seen.red() - colour.red()) < 40 &&
+                std::abs(seen.green() - colour.green()) < 40 && std::abs(seen.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(DockSettingsPageTest, a_pinned_app_shows_its_icon_and_a_group_its_members_grid_or_its_own_icon) {
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const auto picture = [&](const char* name, const QColor& colour) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = pictures.filePath(QLatin1String(name));
+        image.save(path, "PNG");
+        return path;
+    };
+    const QColor green(0, 200, 0), yellow(240, 220, 0);
+    const DockItem red =
+        DockItem::app(QStringLiteral("org.example.Red"), QStringLiteral("Red"), picture("red.png", Qt::red));
+    const DockItem blue =
+        DockItem::app(QStringLiteral("org.example.Blue"), QStringLiteral("Blue"), picture("blue.png", Qt::blue));
+    const DockItem app =
+        DockItem::app(QStringLiteral("org.example.Green"), QStringLiteral("Green"), picture("green.png", green));
+    const DockItem grid = DockItem::appGroup(QStringLiteral("g:grid"), QStringLiteral("Grid"), {red, blue});
+    const DockItem own =
+        DockItem::appGroup(QStringLiteral("g:own"), QStringLiteral("Own"), {red}, picture("yellow.png", yellow));
+    setProfiles({profile("default", "Default"), profile("icons", "Icons", {app, grid, own})});
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("icons"));
+    shown.editDoneToggle();
+    desktop.settle();
+
+    QListWidget& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_EQ(list.count(), 3);
+    const auto icon = [&](int row) {
+        return list.item(row)->icon().pixmap(DockProfilesPanel::pinnedItemIconSide).toImage();
+    };
+    EXPECT_GT(pixelsNear(icon(0), green), 100) << "the app's own icon";
+    EXPECT_GT(pixelsNear(icon(1), Qt::red), 10) << "the first member in the group's grid";
+    EXPECT_GT(pixelsNear(icon(1), Qt::blue), 10) << "the second member in the group's grid";
+    EXPECT_GT(pixelsNear(icon(2), yellow), 100) << "the group's own icon";
+    EXPECT_EQ(pixelsNear(icon(2), Qt::red), 0) << "a group's own icon takes the grid's place";
+}
+
+TEST_F(DockSettingsPageTest, the_rov_ozuvi_row_links_apps_to_the_selected_profile_and_removes_them) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    RovOzuviLinkedAppPicker* linked = shown.profilesPanel().linkedAppPicker();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_FALSE(linked->isVisibleTo(&shown)) << "shown only while RovOzuvi is on";
+    SettingsStore::write(Keys::enableRovOzuvi(), true);
+    desktop.settle();
+    ASSERT_TRUE(linked->isVisibleTo(&shown));
+
+    // "Choose App..." opens the picker for linking to this profile; what is confirmed there shows in the row.
+    linked->row()->findChildren<QPushButton*>().front()->click();
+    EXPECT_EQ(shown.pickerContext(), AppPickerContext::rovOzuvi(QStringLiteral("work")));
+    ASSERT_TRUE(shown.pickerSheet());
+    shown.pickerSheet()->inputs().onConfirm({notes});
+    desktop.settle();
+    manager.addLinkedApps({QStringLiteral("org.example.absent")}, QStringLiteral("work"));
+    desktop.settle();
+    EXPECT_EQ(linked->profile().linkedAppBundleIds,
+              (QStringList{QStringLiteral("org.example.Notes"), QStringLiteral("org.example.absent")}));
+    EXPECT_EQ(linked->row()->description(), QStringLiteral("Linked to 2 apps"));
+
+    // Managed in the sheet: one removed, then the rest cleared, all in the stored profile.
+    linked->setManagingLinkedApps(true);
+    ASSERT_NE(linked->sheetContent(), nullptr);
+    ASSERT_EQ(linked->sheetContent()->rows().size(), 2);
+    linked->sheetContent()->rows()[0]->removeButton()->click();
+    desktop.settle();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->linkedAppBundleIds,
+              QStringList{QStringLiteral("org.example.absent")});
+    EXPECT_EQ(linked->sheetContent()->rows().size(), 1);
+    static_cast<QPushButton*>(linked->sheetContent()->clearAllButton())->click();
+    desktop.settle();
+    EXPECT_TRUE(manager.profile(QStringLiteral("work"))->linkedAppBundleIds.isEmpty());
+    EXPECT_TRUE(linked->sheetContent()->showsEmptyState());
+    EXPECT_TRUE(manager.profile(QStringLiteral("play"))->linkedAppBundleIds.isEmpty());
+    linked->setManagingLinkedApps(false);
+}
 
 // ---- The content section's conditional rows.
 
