@@ -968,11 +968,11 @@ protected:
             },
             helperStartTimeout))
             << "the pinned items did not open";
-        // "Add Applications…" stands at the trailing end, just under the row.
-        for (int below = 10; below <= 52 && !sheet; below += 6) {
-            ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)));
-            waitUntil([&] { return (sheet = windowNamed(QStringLiteral("Add Applications"))).has_value(); }, 2s);
-        }
+        // "Add Applications…" stands at the trailing end, just under the row. A click that a loaded machine lets
+        // xdotool miss is tried again one step lower, as a click beside the button is.
+        for (int below = 10; below <= 52 && !sheet; below += 6)
+            if (clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)))
+                waitUntil([&] { return (sheet = windowNamed(QStringLiteral("Add Applications"))).has_value(); }, 2s);
         ASSERT_TRUE(sheet.has_value()) << "no app picker";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
     }
