@@ -66,8 +66,9 @@ QRect moveHereRect(const QRect& row, const QFont& base) {
 // The results as the service published them, one row each.
 class SearchableAppPickerModel : public QAbstractListModel {
 public:
-    explicit SearchableAppPickerModel(QObject* parent)
-        : QAbstractListModel(parent) {}
+    explicit SearchableAppPickerModel(SearchableAppPickerView& picker)
+        : QAbstractListModel(&picker)
+        , m_picker(picker) {}
 
     void setResults(const QList<AppLauncherResult>& results) {
         beginResetModel();
@@ -93,12 +94,24 @@ public:
             return result->icon;
         case Qt::SizeHintRole:
             return QSize(0, rowHeight);
+        // For accessibility tools: the tick, and where the app is.
+        case Qt::CheckStateRole:
+            return m_picker.row(*result).accessory == SearchableAppPickerView::Accessory::ticked ? Qt::Checked
+                                                                                                 : Qt::Unchecked;
+        case Qt::AccessibleDescriptionRole:
+            return m_picker.row(*result).badge.value_or(QString());
         default:
             return {};
         }
     }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const AppLauncherResult* result = index.isValid() ? resultAt(index.row()) : nullptr;
+        const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+        return result && m_picker.row(*result).clickable ? flags | Qt::ItemIsUserCheckable : flags;
+    }
 
 private:
+    SearchableAppPickerView& m_picker;
     QList<AppLauncherResult> m_results;
 };
 
@@ -266,7 +279,7 @@ SearchableAppPickerView::SearchableAppPickerView(platform::Platform& platform, I
     , m_inputs(std::move(inputs))
     , m_appSearch(entries ? std::make_unique<AppSearchService>(platform, std::move(entries))
                           : std::make_unique<AppSearchService>(platform))
-    , m_model(new SearchableAppPickerModel(this)) {
+    , m_model(new SearchableAppPickerModel(*this)) {
     m_stack = new QStackedWidget;
     m_list = new AppPickerResultList(*this, *m_model);
     m_list->setObjectName(QStringLiteral("appPickerResults"));

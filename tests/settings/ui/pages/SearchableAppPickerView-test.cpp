@@ -377,6 +377,13 @@ TEST_F(SearchableAppPickerViewTest, rows_are_ticked_and_apps_moved_with_the_keyb
     EXPECT_EQ(list.currentIndex().row(), 0);
     QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_EQ(picker->row(listedResult("Alpha")).accessory, Accessory::ticked);
+    // What accessibility tools read of the rows: the tick, and the note of a placed app.
+    const QAbstractItemModel& model = *list.model();
+    EXPECT_EQ(model.index(0, 0).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(model.index(1, 0).data(Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(3, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model.index(3, 0).data(Qt::AccessibleDescriptionRole), "In Games");
     QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.currentIndex().row(), 2);
