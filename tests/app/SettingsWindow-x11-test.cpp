@@ -919,107 +919,168 @@ TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_th
         << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
 }
 
-// Add Applications on the same page: the picker lists an installed app by its name, its row ticked and added pins it
-// to the running dock, whose bar grows by the new tile.
-TEST_F(SettingsWindowRun, an_app_added_through_add_applications_shows_on_the_dock) {
-    const QColor zebraIcon(0, 200, 0);
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
-    ASSERT_TRUE(QDir().mkpath(applications));
-    QFile entry(applications + QStringLiteral("/org.example.ZebraNotes.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebra Notes\nExec=xterm\nIcon=%1\n")
-                    .arg(solidIconFile(scratch.path(), QStringLiteral("zebra"), zebraIcon))
-                    .toUtf8());
-    entry.close();
-    ASSERT_NO_FATAL_FAILURE(launch());
-    // The bar alone, before the settings window lies behind the dock.
-    const int barBefore = pillOf(dockAtRest()).width();
-    ASSERT_GT(barBefore, 0);
-    const std::optional<WindowGeometry> dockBefore = dockWindow(session());
-    ASSERT_TRUE(dockBefore.has_value());
-    std::optional<WindowGeometry> window;
-    ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
-    const std::optional<QRect> area = insideAboveTheDock(window->window);
-    ASSERT_TRUE(area.has_value());
-    const QRect inside = *area;
-    const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    QRect row;
-    ASSERT_NO_FATAL_FAILURE(
-        lightTheRowOf(inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
-    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+// Add Applications on the Apps & Profiles page, for an installed app of a plain colour, "Zebra Notes": the picker sheet
+// opened from the pinned items, the app chosen in it as a user would, and the running dock showing it afterwards.
+class AddApplicationsRun : public SettingsWindowRun {
+protected:
+    static inline const QColor zebraIcon{0, 200, 0};
+    static constexpr const char* zebraFile = "org.example.ZebraNotes.desktop";
 
-    // Edit at the row's trailing end opens the items under it, headed by the buttons that add to them.
-    const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
-    const QImage closed = shot().copy(under);
-    ASSERT_TRUE(waitUntil([&] {
-        return clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())) &&
-               waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, 3s);
-    }, helperStartTimeout)) << "the pinned items did not open";
-    const auto picker = [&]() -> std::optional<quint32> {
-        for (const quint32 window : windowsOfQuayline(session(), true))
-            if (windowNameOf(session(), window) == QLatin1String("Add Applications")) return window;
-        return std::nullopt;
-    };
-    // "Add Applications…" stands at the trailing end, just under the row.
-    std::optional<quint32> sheet;
-    for (int below = 10; below <= 52 && !sheet; below += 6) {
-        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)));
-        waitUntil([&] { return (sheet = picker()).has_value(); }, 2s);
+    void SetUp() override {
+        SettingsWindowRun::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_scratch.isValid());
+        const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        ASSERT_TRUE(QDir().mkpath(applications));
+        QFile entry(applications + u'/' + QLatin1String(zebraFile));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebra Notes\nExec=xterm\nIcon=%1\n")
+                        .arg(solidIconFile(m_scratch.path(), QStringLiteral("zebra"), zebraIcon))
+                        .toUtf8());
     }
-    ASSERT_TRUE(sheet.has_value()) << "no app picker";
 
-    // The search field has the focus: the name narrows the list to the app, whose icon shows in its row.
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zebra")}));
+    // Starts the program, notes its bar, opens the window from the tray, lights "Pinned Items", opens the items
+    // with Edit and "Add Applications…" under them: `sheet` is the picker's window.
+    void openAddApplications(std::optional<quint32>& sheet) {
+        ASSERT_NO_FATAL_FAILURE(launch());
+        // The bar alone, before the settings window lies behind the dock.
+        m_barBefore = pillOf(dockAtRest()).width();
+        ASSERT_GT(m_barBefore, 0);
+        m_dockBefore = dockWindow(session());
+        ASSERT_TRUE(m_dockBefore.has_value());
+        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(m_window));
+        const std::optional<QRect> area = insideAboveTheDock(m_window->window);
+        ASSERT_TRUE(area.has_value());
+        const QRect inside = *area;
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        QRect row;
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+            inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+        ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+
+        // Edit at the row's trailing end opens the items under it, headed by the buttons that add to them.
+        const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
+        const QImage closed = shot().copy(under);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())) &&
+                       waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, 3s);
+            },
+            helperStartTimeout))
+            << "the pinned items did not open";
+        // "Add Applications…" stands at the trailing end, just under the row. A click that a loaded machine lets
+        // xdotool miss is tried again one step lower, as a click beside the button is.
+        for (int below = 10; below <= 52 && !sheet; below += 6)
+            if (clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)))
+                waitUntil([&] { return (sheet = windowNamed(QStringLiteral("Add Applications"))).has_value(); }, 2s);
+        ASSERT_TRUE(sheet.has_value()) << "no app picker";
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
+    }
+
+    std::optional<quint32> windowNamed(const QString& name) const {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), window) == name) return window;
+        return std::nullopt;
+    }
+    QRect sheetArea(quint32 sheet) const { return clientAreaOf(session(), sheet).value_or(QRect()); }
+    // The app's row in the sheet: where its icon shows.
+    QRect zebraRow(quint32 sheet, const QImage& screen) const {
+        return colourBounds(screen, sheetArea(sheet), zebraIcon, 30);
+    }
+    static bool listed(const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; }
+    static bool isAccent(QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; }
+    // Where the row's tick shows: at the sheet's trailing end, level with the icon.
+    QRect tickOf(quint32 sheet, const QRect& icon) const {
+        const QRect area = sheetArea(sheet);
+        return QRect(area.right() - 80, icon.top(), 80, icon.height());
+    }
     // Results come in as the letters do, each list moving the app's row: the sheet and the row are measured afresh
     // for every look, and the tick is told by its accent fill, whatever the row showed before.
-    const auto sheetArea = [&] { return clientAreaOf(session(), *sheet).value_or(QRect()); };
-    const auto isAccent = [](QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; };
-    const auto appRow = [&](const QImage& screen) { return colourBounds(screen, sheetArea(), zebraIcon, 30); };
-    const auto listed = [](const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; };
-    const auto tickOf = [&](const QRect& icon) {
-        const QRect area = sheetArea();
-        return QRect(area.right() - 80, icon.top(), 80, icon.height());
-    };
-    const auto tickShows = [&] {
+    bool tickShows(quint32 sheet) const {
         const QImage screen = grabFramebuffer(session());
-        const QRect icon = appRow(screen);
+        const QRect icon = zebraRow(sheet, screen);
         if (!listed(icon)) return false;
-        const QRect tick = tickOf(icon) & screen.rect();
+        const QRect tick = tickOf(sheet, icon) & screen.rect();
         int accent = 0;
         for (int y = tick.top(); y <= tick.bottom(); ++y)
-            for (int x = tick.left(); x <= tick.right(); ++x) accent += isAccent(screen.pixel(x, y));
+            for (int x = tick.left(); x <= tick.right(); ++x)
+                accent += isAccent(screen.pixel(x, y));
         return accent > 20;
-    };
-    QRect icon;
-    ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
-        << "the app is not listed";
-    ASSERT_FALSE(tickShows()) << "the row was ticked before it was clicked";
+    }
+    // "Zebra" typed into the sheet's search field, which has the focus, until the app's row shows and holds still.
+    void searchZebra(quint32 sheet) {
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zebra")}));
+        QRect icon, last;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                icon = zebraRow(sheet, grabFramebuffer(session()));
+                const bool steady = listed(icon) && icon == last;
+                last = icon;
+                return steady;
+            },
+            helperStartTimeout))
+            << "the app is not listed";
+        ASSERT_FALSE(tickShows(sheet)) << "the row was ticked before it was chosen";
+    }
+    // The sheet has gone, the app is stored in the profile and its tile is on the dock, whose bar has grown once
+    // the settings window is closed (the dock's window spans the screen's width).
+    void expectZebraOnTheDock(quint32 sheet) {
+        EXPECT_TRUE(waitUntil([&] { return !windowNameOf(session(), sheet).contains(u"Add Applications"); },
+                              helperStartTimeout))
+            << "the sheet stayed";
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return storedPreference(configHome(), QStringLiteral("dockProfiles"))
+                    .contains(u"org.example.ZebraNotes");
+            },
+            helperStartTimeout));
+        std::optional<WindowGeometry> dock = m_dockBefore;
+        EXPECT_TRUE(iconOnDock(session(), zebraIcon, dock).has_value()) << "no tile of the app on the dock";
+        ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(m_window->window));
+        ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+        EXPECT_TRUE(waitUntil([&] { return pillOf(dockAtRest()).width() > m_barBefore; }, helperStartTimeout))
+            << "the dock did not grow from " << m_barBefore;
+    }
+
+    QTemporaryDir m_scratch;
+    int m_barBefore = 0;
+    std::optional<WindowGeometry> m_dockBefore;
+    std::optional<WindowGeometry> m_window;
+};
+
+// The search narrows the list to the app, whose icon shows in its row; its row clicked ticks it, and the add button
+// pins it.
+TEST_F(AddApplicationsRun, an_app_added_through_add_applications_shows_on_the_dock) {
+    std::optional<quint32> sheet;
+    ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
+    ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
     // The row clicked until it shows its tick (a click that comes with the pointer's arrival may be taken for the
     // hover alone, and one on a row the list has just moved hits nothing), the pointer first resting on the row.
     // Each click toggles: the next one only once the last has had ample time to show.
     bool ticked = false;
+    QRect icon;
     for (int attempt = 0; attempt < 4 && !ticked; ++attempt) {
-        ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
+        ASSERT_TRUE(
+            waitUntil([&] { return listed(icon = zebraRow(*sheet, grabFramebuffer(session()))); }, helperStartTimeout))
             << "the app is no longer listed";
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
-                             QString::number(icon.center().y())}));
+        ASSERT_TRUE(xdotool(
+            {QStringLiteral("mousemove"), QString::number(icon.center().x()), QString::number(icon.center().y())}));
         QImage resting;
-        ASSERT_TRUE(waitUntil([&] {
-            const QImage now = grabFramebuffer(session()).copy(tickOf(icon));
-            const bool steady = now == resting;
-            resting = now;
-            return steady;
-        }, helperStartTimeout));
-        if ((ticked = tickShows())) break;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = grabFramebuffer(session()).copy(tickOf(*sheet, icon));
+                const bool steady = now == resting;
+                resting = now;
+                return steady;
+            },
+            helperStartTimeout));
+        if ((ticked = tickShows(*sheet))) break;
         ASSERT_TRUE(clickAt(session(), icon.center()));
-        ticked = waitUntil(tickShows, 10s);
+        ticked = waitUntil([&] { return tickShows(*sheet); }, 10s);
     }
     ASSERT_TRUE(ticked) << "the row did not tick";
     // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
-    const QRect sheetNow = sheetArea();
+    const QRect sheetNow = sheetArea(*sheet);
     const QRect footer(sheetNow.left() + sheetNow.width() / 2, sheetNow.bottom() - 70, sheetNow.width() / 2, 70);
     QRect add;
     const QImage screen = grabFramebuffer(session());
@@ -1027,21 +1088,53 @@ TEST_F(SettingsWindowRun, an_app_added_through_add_applications_shows_on_the_doc
         for (int x = footer.left(); x <= footer.right(); ++x)
             if (isAccent(screen.pixel(x, y))) add |= QRect(x, y, 1, 1);
     ASSERT_FALSE(add.isEmpty()) << "no add button";
-    EXPECT_TRUE(
-        waitUntil([&] { return clickAt(session(), add.center()) && waitUntil([&] { return !picker(); }, 3s); },
-                  helperStartTimeout))
-        << "the sheet stayed";
-
     EXPECT_TRUE(waitUntil(
-        [&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"org.example.ZebraNotes"); },
-        helperStartTimeout));
-    std::optional<WindowGeometry> dock = dockBefore;
-    EXPECT_TRUE(iconOnDock(session(), zebraIcon, dock).has_value()) << "no tile of the app on the dock";
-    // The dock's window spans the screen's width: its bar is what grows, seen once the settings window is closed.
-    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(window->window));
-    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
-    EXPECT_TRUE(waitUntil([&] { return pillOf(dockAtRest()).width() > barBefore; }, helperStartTimeout))
-        << "the dock did not grow from " << barBefore;
+        [&] {
+            return clickAt(session(), add.center()) &&
+                   waitUntil([&] { return !windowNamed(QStringLiteral("Add Applications")); }, 3s);
+        },
+        helperStartTimeout))
+        << "the sheet stayed";
+    ASSERT_NO_FATAL_FAILURE(expectZebraOnTheDock(*sheet));
+}
+
+// The same with keys alone once the sheet is open: Down from the search into the rows, Space ticks the app's row,
+// Shift+Tab back to the search and Return adds.
+TEST_F(AddApplicationsRun, an_app_ticked_and_added_with_the_keyboard_alone_shows_on_the_dock) {
+    std::optional<quint32> sheet;
+    ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
+    ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
+    // The one row is the current one as the focus comes into the list. Space toggles: it is pressed again only once
+    // the last press has had ample time to show.
+    bool ticked = false;
+    for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("space")}));
+        ticked = waitUntil([&] { return tickShows(*sheet); }, 10s);
+    }
+    ASSERT_TRUE(ticked) << "Space did not tick the row";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+    ASSERT_NO_FATAL_FAILURE(expectZebraOnTheDock(*sheet));
+}
+
+// "Use Finder..." opens a file panel in the user's applications folder, where the entry's name alone chooses it:
+// the entry becomes the app's tile.
+TEST_F(AddApplicationsRun, an_entry_chosen_through_use_finder_shows_on_the_dock) {
+    std::optional<quint32> sheet;
+    ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
+    // Once the list holds still, Tab goes from the search field to the rows and then to "Use Finder...".
+    ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
+    std::optional<quint32> panel;
+    ASSERT_TRUE(waitUntil([&] { return (panel = windowNamed(QStringLiteral("Select Applications"))).has_value(); },
+                          helperStartTimeout))
+        << "no open panel";
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QLatin1String(zebraFile)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] { return !windowNamed(QStringLiteral("Select Applications")); }, helperStartTimeout))
+        << "the panel stayed";
+    ASSERT_NO_FATAL_FAILURE(expectZebraOnTheDock(*sheet));
 }
 
 // The Appearance page of the running program: a row is found through the settings search, which scrolls to it and

@@ -19,6 +19,28 @@ Dialogs::ImagePanel& installedImagePanel() {
     return panel;
 }
 
+Dialogs::DesktopEntriesPanel& installedDesktopEntriesPanel() {
+    static Dialogs::DesktopEntriesPanel panel;
+    return panel;
+}
+
+void openDesktopEntriesDialog(const Dialogs::DesktopEntriesRequest& request,
+                              std::function<void(const QStringList&)> chosen) {
+    auto* dialog = new QFileDialog(request.parent ? request.parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilter(QCoreApplication::translate("Dialogs", "Applications (*.desktop)"));
+    dialog->setWindowTitle(request.message);
+    dialog->setLabelText(QFileDialog::Accept, QCoreApplication::translate("Dialogs", "Select"));
+    if (!request.directory.isEmpty()) dialog->setDirectory(request.directory);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
+        chosen(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+    });
+    dialog->open();
+}
+
 std::optional<QString> runImageDialog(const Dialogs::ImageRequest& request) {
     QPointer<QFileDialog> dialog = new QFileDialog(request.parent ? request.parent->window() : nullptr);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -75,6 +97,22 @@ std::optional<QString> Dialogs::chooseImageFile(const ImageRequest& request) {
 
 void Dialogs::setImagePanel(ImagePanel panel) {
     installedImagePanel() = std::move(panel);
+}
+
+void Dialogs::chooseDesktopEntries(const DesktopEntriesRequest& request, const QObject* context,
+                                   std::function<void(const QStringList& paths)> chosen) {
+    auto answer = [guard = QPointer<const QObject>(context), chosen = std::move(chosen)](const QStringList& paths) {
+        if (guard && chosen) chosen(paths);
+    };
+    const DesktopEntriesPanel& panel = installedDesktopEntriesPanel();
+    if (panel)
+        panel(request, std::move(answer));
+    else
+        openDesktopEntriesDialog(request, std::move(answer));
+}
+
+void Dialogs::setDesktopEntriesPanel(DesktopEntriesPanel panel) {
+    installedDesktopEntriesPanel() = std::move(panel);
 }
 
 } // namespace quayline

@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace quayline {
@@ -25,6 +27,14 @@ public:
         QString message;
     };
     using ImagePanel = std::function<std::optional<QString>(const ImageRequest&)>;
+    struct DesktopEntriesRequest {
+        QWidget* parent = nullptr;
+        QString message;
+        QString directory; // where the panel opens
+    };
+    // Answers through `chosen` (no paths when cancelled), now or later.
+    using DesktopEntriesPanel =
+        std::function<void(const DesktopEntriesRequest&, std::function<void(const QStringList& paths)> chosen)>;
 
     Dialogs() = delete;
 
@@ -35,6 +45,11 @@ public:
     // The path of one image file, chosen with the confirmation button "Select".
     static std::optional<QString> chooseImageFile(const ImageRequest& request);
     static void setImagePanel(ImagePanel panel);
+    // Application desktop entries, one or several, chosen with "Select". Returns at once: the panel runs over its
+    // parent's window without a loop of its own, and `chosen` hears the paths only while `context` lives.
+    static void chooseDesktopEntries(const DesktopEntriesRequest& request, const QObject* context,
+                                     std::function<void(const QStringList& paths)> chosen);
+    static void setDesktopEntriesPanel(DesktopEntriesPanel panel);
 };
 
 } // namespace quayline

@@ -34,6 +34,7 @@ public:
 
     QListWidget& profileList() const { return *m_profiles; }
     QListWidget& pinnedItemList() const { return *m_pinnedItems; }
+    QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
     QLabel& profileName() const { return *m_name; }
     tunewell::SettingsSecondaryButton& renameButton() const { return *m_rename; }
     tunewell::SettingsSecondaryButton& editDoneButton() const { return *m_editDone; }

@@ -1,9 +1,12 @@
 #include "settings/ui/pages/DockSettingsPage.h"
 
 #include "core/ScreenIdentity.h"
+#include "model/DockItemFromURL.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
+#include "panels/kit/Dialogs.h"
 #include "panels/kit/SettingsSheetMinSize.h"
+#include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
@@ -20,6 +23,7 @@
 #include "settings/ui/pages/SettingsScrollTargetModifier.h"
 #include "settings/ui/pages/UngroupedWindowAppsSection.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsPrimaryButton.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsSecondaryButton.h"
@@ -28,15 +32,19 @@
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quayline {
 
@@ -46,6 +54,8 @@ namespace Keys = SettingsKeys;
 namespace {
 
 constexpr std::chrono::milliseconds pendingScrollDelay{350};
+constexpr double revealResponse = 0.2;
+constexpr double pendingScrollResponse = 0.25;
 
 const std::vector<DockProfile>& managedProfiles() {
     static const std::vector<DockProfile> none;
@@ -81,6 +91,19 @@ DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services serv
     m_page->addRow(m_excludedApps);
     m_ungroupedWindowApps = new UngroupedWindowAppsSection(m_services.platform);
     m_page->addRow(m_ungroupedWindowApps);
+
+    QListWidget& pinnedItems = m_profilesPanel->pinnedItemList();
+    pinnedItems.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pendingScroll = new tunewell::SettingsMotion(0, this);
+    connect(m_pendingScroll, &tunewell::SettingsMotion::valueChanged, this, [this](double value) {
+        m_profilesPanel->pinnedItemList().verticalScrollBar()->setValue(int(std::lround(value)));
+    });
+    m_editorReveal = new tunewell::SettingsMotion(0, this);
+    connect(m_editorReveal, &tunewell::SettingsMotion::valueChanged, this, [this](double height) {
+        if (m_editorReveal->isMoving()) m_profilesPanel->pinnedItemsEditor().setMaximumHeight(int(std::lround(height)));
+    });
+    connect(m_editorReveal, &tunewell::SettingsMotion::settled, this,
+            [this] { m_profilesPanel->pinnedItemsEditor().setMaximumHeight(QWIDGETSIZE_MAX); });
 
     // The first showing selects the main display's profile, then hands over the target it opens on.
     new SettingsScrollTargetModifier(this, [this](const std::optional<QString>& target) {
@@ -202,9 +225,17 @@ void DockSettingsPage::scrollToPendingItem() {
     tunewell::SettingsKit::after(pendingScrollDelay, this, [this] {
         QListWidget& list = m_profilesPanel->pinnedItemList();
         for (int index = 0; index < list.count(); ++index)
-            if (m_pendingScrollItemId && list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId)
+            if (m_pendingScrollItemId && list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId) {
+                // Where the list would jump to, reached on the spring instead.
+                QScrollBar& bar = *list.verticalScrollBar();
+                const int from = bar.value();
                 list.scrollToItem(list.item(index), index == list.count() - 1 ? QAbstractItemView::PositionAtBottom
                                                                               : QAbstractItemView::PositionAtCenter);
+                const int to = bar.value();
+                bar.setValue(from);
+                m_pendingScroll->jumpTo(from);
+                m_pendingScroll->animateTo(to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
+            }
         m_pendingScrollItemId.reset();
         m_isScrollingToPending = false;
     });
@@ -307,28 +338,55 @@ SearchableAppPickerView* DockSettingsPage::appPickerSheet(const AppPickerContext
                               result.bundlePath.isEmpty() ? std::nullopt : std::optional(result.bundlePath)));
         addChosenApps(forContext, apps);
     };
-    if (m_services.chooseApplications)
-        actions.useFinder = [this, context] {
-            const QPointer<DockSettingsPage> page(this);
-            std::vector<DockItem> apps = m_services.chooseApplications();
-            if (!page) return;
-            // As in the picker, an app the dock holds already is not added a second time; linking takes any app.
-            if (context.kind != AppPickerContext::Kind::rovOzuvi) {
-                const std::vector<DockItem>& pinned = selectedConfiguration().pinnedItems;
-                std::erase_if(apps, [&pinned](const DockItem& app) {
-                    const std::optional<QString> key = app.appKey();
-                    return key && DockConfiguration::appKeyLocation(pinned, *key).kind !=
-                                      DockConfiguration::AppKeyLocation::Kind::none;
-                });
-            }
-            addChosenApps(context, apps);
-            setPickerContext(std::nullopt);
-        };
+    actions.useFinder = [this, context] { useFinder(context); };
     actions.moveHere = [this](const AppPickerContext& forContext, const QString& appKey) {
         moveAppHere(forContext, appKey);
     };
     actions.close = [this] { setPickerContext(std::nullopt); };
     return makeAppPickerSheet(*m_services.platform, context, std::move(actions), window());
+}
+
+void DockSettingsPage::useFinder(const AppPickerContext& context) {
+    const QStringList folders = m_services.platform->desktopEntries().applicationFolders();
+    QWidget* over = m_pickerSheet ? static_cast<QWidget*>(m_pickerSheet) : this;
+    // Opens in the user's own applications folder, the first of them.
+    Dialogs::chooseDesktopEntries({.parent = over,
+                                   .message = text("Select Applications", "Open panel message for adding applications"),
+                                   .directory = folders.value(0)},
+                                  this,
+                                  [this, context](const QStringList& paths) { addDesktopEntries(context, paths); });
+}
+
+void DockSettingsPage::addDesktopEntries(const AppPickerContext& context, const QStringList& paths) {
+    if (paths.isEmpty() || !m_services.platform) return;
+    const platform::DesktopEntries& entries = m_services.platform->desktopEntries();
+    std::vector<DockItem> apps;
+    for (const QString& path : paths) {
+        // Anything but an application's entry would become a file item: refused whole, so nothing is half added.
+        const QFileInfo file(path);
+        if (file.suffix() != QLatin1String("desktop") || !entries.read(path)) {
+            QMessageBox alert(QMessageBox::Warning, text("Not an Application", "Use Finder alert title"),
+                              text("\"%1\" is not the desktop entry of an application, or it cannot be read. "
+                                   "Nothing was added.",
+                                   "Use Finder alert message")
+                                  .arg(file.fileName()),
+                              QMessageBox::Ok, m_pickerSheet ? static_cast<QWidget*>(m_pickerSheet) : window());
+            tunewell::SettingsKit::runAlert(alert);
+            return;
+        }
+        apps.push_back(dockItemFromURL(entries, QUrl::fromLocalFile(path)));
+    }
+    // As in the picker, an app the dock holds already is not added a second time; linking takes any app.
+    if (context.kind != AppPickerContext::Kind::rovOzuvi) {
+        const std::vector<DockItem>& pinned = selectedConfiguration().pinnedItems;
+        std::erase_if(apps, [&pinned](const DockItem& app) {
+            const std::optional<QString> key = app.appKey();
+            return key && DockConfiguration::appKeyLocation(pinned, *key).kind !=
+                              DockConfiguration::AppKeyLocation::Kind::none;
+        });
+    }
+    addChosenApps(context, apps);
+    if (m_pickerContext && m_pickerContext->identity() == context.identity()) setPickerContext(std::nullopt);
 }
 
 void DockSettingsPage::addChosenApps(const AppPickerContext& context, const std::vector<DockItem>& apps) {
@@ -417,10 +475,17 @@ void DockSettingsPage::handleScrollTarget(const std::optional<QString>& target) 
 
 void DockSettingsPage::revealItem(const QString& itemId) {
     // The editor opens in place; a list that does not hold the item never scrolls.
+    const bool opening = !m_isManagingItems;
     m_isManagingItems = true;
     m_selectedItemId = itemId;
     m_pendingScrollItemId = itemId;
     selectionMoved();
+    if (!opening) return;
+    // The editor grows from nothing to its full height, or stands there at once when animations are off.
+    QWidget& editor = m_profilesPanel->pinnedItemsEditor();
+    m_editorReveal->jumpTo(0);
+    m_editorReveal->animateTo(editor.sizeHint().height(), tunewell::SettingsTiming::spring(revealResponse, 0.85));
+    if (m_editorReveal->isMoving()) editor.setMaximumHeight(0);
 }
 
 } // namespace quayline

@@ -24,6 +24,7 @@ class Platform;
 }
 
 namespace tunewell {
+class SettingsMotion;
 class SettingsScrollablePage;
 } // namespace tunewell
 
@@ -49,8 +50,6 @@ public:
     struct Services {
         // The main display and the installed apps; without it the page opens on "default" and offers no picker.
         platform::Platform* platform = nullptr;
-        // The pickers' "Use Finder..." fallback: apps chosen from the desktop's entries; empty when cancelled.
-        std::function<std::vector<DockItem>()> chooseApplications;
     };
 
     DockSettingsPage(AppActionsProtocol* appActions, Services services, QWidget* parent = nullptr);
@@ -120,6 +119,9 @@ private:
     void selectionMoved();
     void presentRenameSheet();
     void closeRenameSheet();
+    // The pickers' "Use Finder...": desktop entries chosen in an open panel, added as the sheet's own choice.
+    void useFinder(const AppPickerContext& context);
+    void addDesktopEntries(const AppPickerContext& context, const QStringList& paths);
     void addChosenApps(const AppPickerContext& context, const std::vector<DockItem>& apps);
     void moveAppHere(const AppPickerContext& context, const QString& appKey);
 
@@ -143,6 +145,8 @@ private:
     QPointer<tunewell::SettingsSheet> m_renameSheet;
     QPointer<tunewell::SettingsTextField> m_renameField;
     QPointer<SearchableAppPickerView> m_pickerSheet;
+    tunewell::SettingsMotion* m_pendingScroll;
+    tunewell::SettingsMotion* m_editorReveal;
     std::unique_ptr<SettingsChanges> m_changes;
 };
 

@@ -11,9 +11,13 @@
 #include <QAbstractListModel>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -26,6 +30,7 @@ constexpr int rowHeight = 40;
 constexpr int rowPadding = 10;
 constexpr int rowSpacing = 10;
 constexpr int accessorySide = 16;
+constexpr const char* moveHereRowProperty = "appPickerRow";
 const QColor addedGreen(52, 199, 89);
 
 QString translated(const char* text, const char* comment) {
@@ -61,8 +66,9 @@ QRect moveHereRect(const QRect& row, const QFont& base) {
 // The results as the service published them, one row each.
 class SearchableAppPickerModel : public QAbstractListModel {
 public:
-    explicit SearchableAppPickerModel(QObject* parent)
-        : QAbstractListModel(parent) {}
+    explicit SearchableAppPickerModel(SearchableAppPickerView& picker)
+        : QAbstractListModel(&picker)
+        , m_picker(picker) {}
 
     void setResults(const QList<AppLauncherResult>& results) {
         beginResetModel();
@@ -88,12 +94,24 @@ public:
             return result->icon;
         case Qt::SizeHintRole:
             return QSize(0, rowHeight);
+        // For accessibility tools: the tick, and where the app is.
+        case Qt::CheckStateRole:
+            return m_picker.row(*result).accessory == SearchableAppPickerView::Accessory::ticked ? Qt::Checked
+                                                                                                 : Qt::Unchecked;
+        case Qt::AccessibleDescriptionRole:
+            return m_picker.row(*result).badge.value_or(QString());
         default:
             return {};
         }
     }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const AppLauncherResult* result = index.isValid() ? resultAt(index.row()) : nullptr;
+        const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+        return result && m_picker.row(*result).clickable ? flags | Qt::ItemIsUserCheckable : flags;
+    }
 
 private:
+    SearchableAppPickerView& m_picker;
     QList<AppLauncherResult> m_results;
 };
 
@@ -121,10 +139,17 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF backdrop = QRectF(option.rect).adjusted(4, 1, -4, -1);
         if (option.state & QStyle::State_MouseOver) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(tunewell::primaryColor(palette, 0.05));
-            painter->drawRoundedRect(QRectF(option.rect).adjusted(4, 1, -4, -1), 6, 6);
+            painter->drawRoundedRect(backdrop, 6, 6);
+        }
+        // The row the keys act on.
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(tunewell::accentColor(palette), 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(backdrop.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
         }
 
         const int side = SearchableAppPickerView::iconSide;
@@ -148,14 +173,10 @@ public:
         case SearchableAppPickerView::Accessory::unticked:
             drawSymbol("circle", tunewell::primaryColor(palette, tunewell::SettingsTint::secondary * 0.5));
             break;
-        case SearchableAppPickerView::Accessory::moveHere: {
-            const QRect button = moveHereRect(option.rect, option.font);
-            painter->setFont(moveHereFont(option.font));
-            painter->setPen(tunewell::accentColor(palette));
-            painter->drawText(button, Qt::AlignCenter, moveHereTitle());
-            accessoryLeft = button.left();
+        case SearchableAppPickerView::Accessory::moveHere:
+            // Its button lies over the row's trailing end.
+            accessoryLeft = moveHereRect(option.rect, option.font).left();
             break;
-        }
         case SearchableAppPickerView::Accessory::none:
             break;
         }
@@ -189,17 +210,56 @@ public:
         if (!found) return false;
         // The picker may publish new results from inside a callback: work on a copy.
         const AppLauncherResult result = *found;
-        if (m_picker.row(result).accessory == SearchableAppPickerView::Accessory::moveHere &&
-            moveHereRect(option.rect, option.font).contains(mouse->position().toPoint()))
-            m_picker.moveHere(result);
-        else
-            m_picker.clickRow(result);
+        m_picker.clickRow(result);
         return true;
     }
 
 private:
     SearchableAppPickerView& m_picker;
     SearchableAppPickerModel& m_model;
+};
+
+// The results' list: Up and Down move over the rows, Space and Return tick the current one.
+class AppPickerResultList : public QListView {
+public:
+    AppPickerResultList(SearchableAppPickerView& picker, SearchableAppPickerModel& model)
+        : m_picker(picker)
+        , m_model(model) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !(event->modifiers() & ~Qt::KeypadModifier)) {
+            // Taken here, so Return does not also press the sheet's add button.
+            event->accept();
+            if (const AppLauncherResult* found = m_model.resultAt(currentIndex().row())) {
+                const AppLauncherResult result = *found;
+                m_picker.clickRow(result);
+            }
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListView::focusInEvent(event);
+        if (!currentIndex().isValid() && m_model.rowCount() > 0) setCurrentIndex(m_model.index(0));
+    }
+
+private:
+    SearchableAppPickerView& m_picker;
+    SearchableAppPickerModel& m_model;
+};
+
+// "Move here" at the trailing end of a row whose app sits elsewhere; the rest of the row stays clear.
+class MoveHereHolder : public QWidget {
+public:
+    explicit MoveHereHolder(QPushButton* button) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, rowPadding, 0);
+        layout->addStretch(1);
+        layout->addWidget(button, 0, Qt::AlignVCenter);
+    }
 };
 
 } // namespace
@@ -219,11 +279,12 @@ SearchableAppPickerView::SearchableAppPickerView(platform::Platform& platform, I
     , m_inputs(std::move(inputs))
     , m_appSearch(entries ? std::make_unique<AppSearchService>(platform, std::move(entries))
                           : std::make_unique<AppSearchService>(platform))
-    , m_model(new SearchableAppPickerModel(this)) {
+    , m_model(new SearchableAppPickerModel(*this)) {
     m_stack = new QStackedWidget;
-    m_list = new QListView;
+    m_list = new AppPickerResultList(*this, *m_model);
     m_list->setObjectName(QStringLiteral("appPickerResults"));
     m_list->setModel(m_model);
+    m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->setItemDelegate(new AppPickerRowDelegate(*this, *m_model));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -271,6 +332,7 @@ SearchableAppPickerView::SearchableAppPickerView(platform::Platform& platform, I
             &SearchableAppPickerView::showResultsOrEmptyState);
     connect(this, &SettingsPickerSheet::searchTextChanged, this,
             [this](const QString& text) { m_appSearch->search(text, true); });
+    searchField().installEventFilter(this);
     selectionChanged();
     showResultsOrEmptyState();
 }
@@ -335,6 +397,68 @@ void SearchableAppPickerView::confirm() {
     m_inputs.onConfirm(m_selected.values());
 }
 
+QAbstractButton* SearchableAppPickerView::moveHereButton(int row) const {
+    QWidget* holder = m_list->indexWidget(m_model->index(row));
+    return holder ? holder->findChild<QAbstractButton*>() : nullptr;
+}
+
+bool SearchableAppPickerView::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the search field goes on to the results.
+    if (watched == &searchField() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0 && !showsEmptyState()) {
+        m_list->setFocus(Qt::TabFocusReason);
+        if (!m_list->currentIndex().isValid()) m_list->setCurrentIndex(m_model->index(0));
+        return true;
+    }
+    // A button reached by Tab brings its row into view.
+    if (event->type() == QEvent::FocusIn)
+        if (const QVariant row = watched->property(moveHereRowProperty); row.isValid())
+            m_list->scrollTo(m_model->index(row.toInt()));
+    return SettingsPickerSheet::eventFilter(watched, event);
+}
+
+void SearchableAppPickerView::syncMoveHereButtons() {
+    QWidget* previous = m_list;
+    for (int index = 0; index < m_model->rowCount(); ++index) {
+        const AppLauncherResult* result = m_model->resultAt(index);
+        const QModelIndex at = m_model->index(index);
+        const bool offered = result && row(*result).accessory == Accessory::moveHere;
+        if (QPointer<QWidget> holder = m_list->indexWidget(at); holder && !offered) {
+            m_list->setIndexWidget(at, nullptr);
+            if (holder) {
+                holder->hide();
+                holder->deleteLater();
+            }
+        } else if (!holder && offered) {
+            auto* button = new QPushButton(moveHereTitle());
+            button->setObjectName(QStringLiteral("appPickerMoveHere"));
+            button->setFlat(true);
+            button->setAutoDefault(false);
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->setFont(moveHereFont(font()));
+            button->setFixedSize(moveHereRect(QRect(0, 0, 200, rowHeight), font()).size());
+            button->setCursor(Qt::PointingHandCursor);
+            QPalette ink = button->palette();
+            ink.setColor(QPalette::ButtonText, tunewell::accentColor(palette()));
+            button->setPalette(ink);
+            button->setProperty(moveHereRowProperty, index);
+            button->installEventFilter(this);
+            connect(button, &QPushButton::clicked, this, [this, index] {
+                if (const AppLauncherResult* found = m_model->resultAt(index)) {
+                    const AppLauncherResult result = *found;
+                    moveHere(result);
+                }
+            });
+            m_list->setIndexWidget(at, new MoveHereHolder(button));
+        }
+        // Tab goes from the list over its buttons in row order, then on to the footer.
+        if (QAbstractButton* button = moveHereButton(index)) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+}
+
 bool SearchableAppPickerView::showsEmptyState() const {
     return m_stack->currentWidget() != m_list;
 }
@@ -349,6 +473,7 @@ void SearchableAppPickerView::showEvent(QShowEvent* event) {
 
 void SearchableAppPickerView::resultsChanged() {
     m_model->setResults(m_appSearch->results());
+    syncMoveHereButtons();
     showResultsOrEmptyState();
 }
 
@@ -380,6 +505,7 @@ void SearchableAppPickerView::selectionChanged() {
     m_add->setText(addButtonTitle(m_selected.size()));
     m_add->setEnabled(!m_selected.isEmpty());
     m_model->rowsChanged();
+    syncMoveHereButtons();
 }
 
 } // namespace quayline

@@ -96,14 +96,18 @@ public:
     QAbstractButton& cancelButton() const { return *m_cancel; }
     // Null without `onUseFinder`.
     QAbstractButton* useFinderButton() const { return m_useFinder; }
+    // The "Move here" button of the listed row, where the row offers it.
+    QAbstractButton* moveHereButton(int row) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void resultsChanged();
     void showResultsOrEmptyState();
     void selectionChanged();
+    void syncMoveHereButtons();
 
     Inputs m_inputs;
     std::unique_ptr<AppSearchService> m_appSearch;

@@ -3,6 +3,7 @@
 #include "core/SymbolCatalog.h"
 #include "panels/kit/DockBackgroundView.h"
 #include "panels/kit/WidgetTextStyle.h"
+#include "settings/ui/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
@@ -11,7 +12,6 @@
 #include "widgets/weather/WeatherLocationService.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,6 +26,11 @@
 #include <algorithm>
 
 namespace quayline {
+
+using generalSettingsRows::controlTitle;
+using generalSettingsRows::description;
+using generalSettingsRows::text;
+
 namespace {
 
 // User-perceived characters: "é" typed as e and a combining accent is one.
@@ -142,14 +147,10 @@ WeatherWidgetOptions::WeatherWidgetOptions(WidgetBinding<WidgetInstance> instanc
     layout->setSpacing(8);
     layout->setAlignment(Qt::AlignTop);
 
-    m_unitPicker = new tunewell::SettingsPicker(
-        //: Settings control title
-        QCoreApplication::translate("WeatherWidgetOptions", "Temperature Unit"),
-        //: Settings control description
-        QCoreApplication::translate("WeatherWidgetOptions", "Override the system default temperature unit"),
-        std::nullopt, this);
-    //: Temperature unit picker choice
-    m_unitPicker->addOption(QCoreApplication::translate("WeatherWidgetOptions", "System Default"),
+    m_unitPicker =
+        new tunewell::SettingsPicker(controlTitle("Temperature Unit"),
+                                     description("Override the system default temperature unit"), std::nullopt, this);
+    m_unitPicker->addOption(text("System Default", "Temperature unit option"),
                             OptionEnumeration<WidgetTemperatureUnit>::rawValue(WidgetTemperatureUnit::system));
     m_unitPicker->addOption(QStringLiteral("°C"),
                             OptionEnumeration<WidgetTemperatureUnit>::rawValue(WidgetTemperatureUnit::celsius));
@@ -182,20 +183,16 @@ WeatherWidgetOptions::WeatherWidgetOptions(WidgetBinding<WidgetInstance> instanc
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     m_searchField = new QLineEdit(control);
-    //: Placeholder of the weather widget's city search field
-    m_searchField->setPlaceholderText(QCoreApplication::translate("WeatherWidgetOptions", "Search city..."));
+    m_searchField->setPlaceholderText(text("Search city...", "Weather city search field placeholder"));
     m_searchField->setFixedWidth(160);
     m_searchField->setClearButtonEnabled(false);
     connect(m_searchField, &QLineEdit::textChanged, this, &WeatherWidgetOptions::searchTextChanged);
     line->addWidget(m_searchField, 0, Qt::AlignVCenter);
     m_clearButton = new ClearLocationButton(control);
-    //: Accessible name of the button that forgets the weather widget's chosen city
-    m_clearButton->setAccessibleName(QCoreApplication::translate("WeatherWidgetOptions", "Clear Location"));
+    m_clearButton->setAccessibleName(text("Clear Location", "Accessible name of the weather location clear button"));
     connect(m_clearButton, &QToolButton::clicked, this, &WeatherWidgetOptions::clearLocation);
     line->addWidget(m_clearButton, 0, Qt::AlignVCenter);
-    m_locationRow = new tunewell::SettingsRow(
-        //: Settings control title
-        QCoreApplication::translate("WeatherWidgetOptions", "Location"), QString(), control, m_locationBlock);
+    m_locationRow = new tunewell::SettingsRow(controlTitle("Location"), QString(), control, m_locationBlock);
     block->addWidget(m_locationRow);
 
     auto* listHolder = new QWidget(m_locationBlock);
@@ -224,11 +221,8 @@ void WeatherWidgetOptions::refresh() {
     m_unitPicker->setSelection(OptionEnumeration<WidgetTemperatureUnit>::rawValue(shown.temperatureUnit));
     m_locationToggle->setChecked(shown.useCurrentLocation);
     m_locationBlock->setVisible(stored && !stored->useCurrentLocation);
-    m_locationRow->setDescription(
-        shown.locationName.isEmpty()
-            //: Settings control description: no city chosen for the weather widget
-            ? QCoreApplication::translate("WeatherWidgetOptions", "Auto-detected from timezone")
-            : shown.locationName);
+    m_locationRow->setDescription(shown.locationName.isEmpty() ? description("Auto-detected from timezone")
+                                                               : shown.locationName);
     m_clearButton->setVisible(!shown.locationName.isEmpty());
 }
 

@@ -163,8 +163,7 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
                                 std::function<void()> markAllSeen, bool presentsSetupIntro) {
     switch (page) {
     case DockSettingsPage::pageID:
-        return new DockSettingsPage(
-            appActions, {.platform = services.platform, .chooseApplications = services.choosers.chooseApplications});
+        return new DockSettingsPage(appActions, {.platform = services.platform});
     case ControlCenterSettingsPage::pageNumber: {
         auto* controlCenter = new ControlCenterSettingsPage;
         controlCenter->setDrawerAppsEditor(

@@ -4,9 +4,11 @@
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
 #include "paneforge/facade/Paneforge.h"
+#include "panels/kit/Dialogs.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -32,10 +34,14 @@
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsToggle.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -136,7 +142,13 @@ protected:
         main.frame = main.visibleFrame = {0, 0, 1440, 900};
         main.isMain = true;
         desktop.addDisplay(main);
-        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler()});
+        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                        .alertRunner =
+                                            [this](QMessageBox& alert) {
+                                                alerts << alert.text() + u'|' + alert.informativeText();
+                                                return int(QMessageBox::Ok);
+                                            },
+                                        .clock = &desktop.platform().clock()});
         setProfiles(
             {profile("default", "Default"), profile("work", "Work", {editor, group, folder}), profile("play", "Play")});
         DockProfileManager::setShared(&manager);
@@ -173,6 +185,7 @@ protected:
     platform::sim::SimDesktop desktop;
     DockProfileManager manager{desktop.platform()};
     std::unique_ptr<DockSettingsPage> page;
+    QStringList alerts;
 };
 
 TEST_F(DockSettingsPageTest, opens_on_the_profile_the_main_display_shows) {
@@ -323,45 +336,6 @@ TEST_F(DockSettingsPageTest, edit_and_done_open_and_close_the_pinned_items_edito
     EXPECT_EQ(shown.page().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
-TEST_F(DockSettingsPageTest, use_finder_adds_the_chosen_apps_for_the_sheets_context_and_closes_it) {
-    std::vector<DockItem> chosen{notesItem};
-    page = std::make_unique<DockSettingsPage>(
-        nullptr, DockSettingsPage::Services{.platform = &desktop.platform(),
-                                            .chooseApplications = [&chosen] { return chosen; }});
-    page->show();
-    desktop.settle();
-    page->setProfileListSelection(QStringLiteral("work"));
-    page->setPickerContext(AppPickerContext::addTopLevel());
-    ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
-    page->pickerSheet()->useFinderButton()->click();
-    EXPECT_FALSE(page->pickerContext());
-    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems.back(), notesItem);
-}
-
-// The chooser knows nothing of the dock: what it returns that the profile holds already (here the group's member,
-// for another group and for the top level) is left out, as the picker leaves such rows unticked.
-TEST_F(DockSettingsPageTest, use_finder_adds_no_app_the_profile_holds_already) {
-    std::vector<DockItem> chosen{grouped, notesItem};
-    page = std::make_unique<DockSettingsPage>(
-        nullptr, DockSettingsPage::Services{.platform = &desktop.platform(),
-                                            .chooseApplications = [&chosen] { return chosen; }});
-    page->show();
-    desktop.settle();
-    page->setProfileListSelection(QStringLiteral("work"));
-    page->setPickerContext(AppPickerContext::addTopLevel());
-    ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
-    page->pickerSheet()->useFinderButton()->click();
-    const std::vector<DockItem> pinned = manager.profile(QStringLiteral("work"))->configuration.pinnedItems;
-    ASSERT_EQ(pinned.size(), 4u);
-    EXPECT_EQ(pinned.back(), notesItem);
-
-    chosen = {grouped, editor};
-    page->setPickerContext(AppPickerContext::newGroup());
-    ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
-    page->pickerSheet()->useFinderButton()->click();
-    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems.size(), 4u);
-}
-
 TEST_F(DockSettingsPageTest, rename_saves_the_name_as_typed_and_cancel_keeps_it) {
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("work"));
@@ -470,6 +444,167 @@ TEST_F(DockSettingsPageTest, a_context_of_another_identity_replaces_the_sheet_an
     EXPECT_FALSE(shown.pickerContext());
     EXPECT_FALSE(shown.pickerSheet());
 }
+
+// ---- "Use Finder...": desktop entries chosen in the open panel, which the test answers.
+
+class DockSettingsPageFinderTest : public DockSettingsPageTest {
+protected:
+    DockSettingsPageFinderTest() {
+        Dialogs::setDesktopEntriesPanel(
+            [this](const Dialogs::DesktopEntriesRequest& request, std::function<void(const QStringList&)> chosen) {
+                requests << request.directory;
+                answer = std::move(chosen);
+            });
+    }
+    ~DockSettingsPageFinderTest() override { Dialogs::setDesktopEntriesPanel({}); }
+
+    QString entry(const QString& file, const QByteArray& keys) {
+        const QString path = folder.filePath(file);
+        QFile written(path);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("[Desktop Entry]\n" + keys);
+        return path;
+    }
+    QString app(const char* id, const char* name) {
+        return entry(QLatin1String(id) + QStringLiteral(".desktop"),
+                     QByteArray("Type=Application\nExec=true\nName=") + name + "\n");
+    }
+    // The sheet of `context` on "work", its "Use Finder..." pressed and answered with `paths`.
+    void useFinder(const AppPickerContext& context, const QStringList& paths) {
+        open();
+        page->setProfileListSelection(QStringLiteral("work"));
+        page->setPickerContext(context);
+        ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
+        page->pickerSheet()->useFinderButton()->click();
+        ASSERT_TRUE(answer) << "no open panel";
+        storedBefore = SettingsStore::read(Keys::dockProfiles());
+        answer(paths);
+        desktop.settle();
+    }
+    std::vector<DockItem> workItems() { return manager.profile(QStringLiteral("work"))->configuration.pinnedItems; }
+
+    QTemporaryDir folder;
+    std::vector<DockProfile> storedBefore; // as the panel answers
+    QStringList requests;
+    std::function<void(const QStringList&)> answer;
+};
+
+struct FinderCase {
+    const char* name;
+    AppPickerContext context;
+    std::function<void(const std::vector<DockItem>& work, const DockItem& notes)> check;
+};
+
+class DockSettingsPageFinderAddTest : public DockSettingsPageFinderTest,
+                                      public ::testing::WithParamInterface<FinderCase> {};
+
+// The panel knows nothing of the dock: of Notes, the group's Viewer and the pinned Editor, only Notes is new.
+TEST_P(DockSettingsPageFinderAddTest, adds_the_chosen_entries_the_profile_lacks_for_the_context_and_closes) {
+    const QString notesPath = app("org.example.Notes", "Notes");
+    ASSERT_NO_FATAL_FAILURE(useFinder(
+        GetParam().context, {app("org.example.Viewer", "Viewer"), notesPath, app("org.example.Editor", "Editor")}));
+    EXPECT_EQ(requests, QStringList{desktop.platform().desktopEntries().applicationFolders().value(0)})
+        << "the panel opens in the user's applications folder";
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'\n').toStdString();
+    EXPECT_FALSE(page->pickerContext());
+    GetParam().check(workItems(), DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"),
+                                                std::nullopt, notesPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, DockSettingsPageFinderAddTest,
+    ::testing::Values(FinderCase{"top_level", AppPickerContext::addTopLevel(),
+                                 [](const std::vector<DockItem>& work, const DockItem& notes) {
+                                     EXPECT_EQ(work, (std::vector<DockItem>{editor, group, folder, notes}));
+                                 }},
+                      FinderCase{"group", AppPickerContext::addToGroup(QStringLiteral("g1")),
+                                 [](const std::vector<DockItem>& work, const DockItem& notes) {
+                                     ASSERT_EQ(work.size(), 3u);
+                                     EXPECT_EQ(work[1].items, (std::vector<DockItem>{grouped, notes}));
+                                 }},
+                      FinderCase{"new_group", AppPickerContext::newGroup(),
+                                 [](const std::vector<DockItem>& work, const DockItem& notes) {
+                                     ASSERT_EQ(work.size(), 4u);
+                                     EXPECT_EQ(work.back().kind, DockItem::Kind::appGroup);
+                                     EXPECT_EQ(work.back().items, std::vector<DockItem>{notes});
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadEntryCase {
+    const char* name;
+    const char* file;
+    const char* keys; // none: the file is not there
+};
+
+class DockSettingsPageFinderRefusalTest : public DockSettingsPageFinderTest,
+                                          public ::testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(DockSettingsPageFinderRefusalTest, says_which_file_is_no_application_and_adds_nothing) {
+    const QString bad = GetParam().keys ? entry(QLatin1String(GetParam().file), GetParam().keys)
+                                        : folder.filePath(QLatin1String(GetParam().file));
+    ASSERT_NO_FATAL_FAILURE(useFinder(AppPickerContext::addTopLevel(), {app("org.example.Notes", "Notes"), bad}));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.front().contains(QLatin1String(GetParam().file))) << alerts.front().toStdString();
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), storedBefore);
+    EXPECT_EQ(page->pickerContext(), AppPickerContext::addTopLevel()) << "the sheet stays for another choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DockSettingsPageFinderRefusalTest,
+    ::testing::Values(BadEntryCase{"not_a_desktop_entry", "notes.txt", "Type=Application\nExec=true\nName=T\n"},
+                      BadEntryCase{"a_link_entry", "site.desktop", "Type=Link\nURL=https://example.org\nName=S\n"},
+                      BadEntryCase{"no_entry_group", "plain.desktop", nullptr},
+                      BadEntryCase{"gone", "gone.desktop", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockSettingsPageFinderTest, a_cancelled_panel_keeps_the_sheet_and_a_page_gone_meanwhile_hears_nothing) {
+    ASSERT_NO_FATAL_FAILURE(useFinder(AppPickerContext::newGroup(), {}));
+    const auto before = storedBefore;
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), before);
+    EXPECT_EQ(page->pickerContext(), AppPickerContext::newGroup());
+    EXPECT_TRUE(alerts.isEmpty());
+
+    page->pickerSheet()->useFinderButton()->click();
+    page.reset();
+    answer({app("org.example.Notes", "Notes")});
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), before);
+}
+
+// ---- The reveal of an item target and the list's scroll to it, on the kit's springs over virtual time.
+
+class DockSettingsPageMotionTest : public DockSettingsPageTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(DockSettingsPageMotionTest, the_editor_grows_open_and_the_list_scrolls_to_the_item_unless_animations_are_off) {
+    const bool animates = GetParam() < 3.99;
+    SettingsStore::write(Keys::globalAnimationSpeed(), GetParam());
+    std::vector<DockItem> many;
+    for (int index = 0; index < 60; ++index)
+        many.push_back(DockItem::folder(QStringLiteral("/home/me/f%1").arg(index), QStringLiteral("F%1").arg(index)));
+    setProfiles({profile("default", "Default"), profile("big", "Big", many)});
+    DockSettingsPage& shown = open(QStringLiteral("apps.item.big:") + many[40].id());
+    QWidget& editor = shown.profilesPanel().pinnedItemsEditor();
+    QListWidget& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
+    EXPECT_EQ(editor.maximumHeight() < editor.sizeHint().height(), animates) << editor.maximumHeight();
+    const int start = list.verticalScrollBar()->value();
+
+    // The list scrolls once its wait is over, and comes to rest with the item in its middle.
+    desktop.advance(350ms);
+    const int early = list.verticalScrollBar()->value();
+    desktop.advance(2s);
+    EXPECT_EQ(editor.maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(editor.height(), editor.sizeHint().height());
+    const int end = list.verticalScrollBar()->value();
+    ASSERT_NE(start, end) << "nothing to scroll";
+    EXPECT_EQ(early == end, !animates) << start << " " << early << " " << end;
+    const QRect item = list.visualItemRect(list.item(40));
+    EXPECT_LE(std::abs(item.center().y() - list.viewport()->rect().center().y()), item.height());
+    EXPECT_FALSE(shown.isScrollingToPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, DockSettingsPageMotionTest, ::testing::Values(1.0, 4.0),
+                         [](const auto& info) { return info.param < 3.99 ? "animated" : "speed_4_at_once"; });
 
 // ---- What reaches the running window package: the user's changes, and only with application actions.
 

@@ -315,12 +315,24 @@ TEST_F(SearchableAppPickerViewTest, move_here_moves_the_app_once_and_the_row_the
     clickListed(QStringLiteral("Alpha"));
     EXPECT_TRUE(moved.isEmpty());
     EXPECT_TRUE(picker->selected().isEmpty());
+    // Only the row that offers it has the button, at its trailing end.
+    const int alpha = int(listed().indexOf(QStringLiteral("Alpha")));
+    EXPECT_EQ(picker->moveHereButton(int(listed().indexOf(QStringLiteral("Beta")))), nullptr);
+    QAbstractButton* button = picker->moveHereButton(alpha);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Move here");
+    const QRect rowRect = picker->resultList().visualRect(picker->resultList().model()->index(alpha, 0));
+    const QRect buttonRect(button->mapTo(picker->resultList().viewport(), QPoint()), button->size());
+    EXPECT_TRUE(rowRect.contains(buttonRect)) << "the button lies outside its row";
+    EXPECT_GT(buttonRect.left(), rowRect.center().x());
 
-    clickListed(QStringLiteral("Alpha"), 20);
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(moved, QStringList{"org.example.Alpha"});
     const SearchableAppPickerView::Row row = picker->row(listedResult("Alpha"));
     EXPECT_EQ(row.accessory, Accessory::added);
     EXPECT_EQ(row.badge, std::nullopt);
+    desktop.settle();
+    EXPECT_EQ(picker->moveHereButton(alpha), nullptr) << "the button stays after the move";
     clickListed(QStringLiteral("Alpha"), 20);
     clickListed(QStringLiteral("Alpha"));
     EXPECT_EQ(moved, QStringList{"org.example.Alpha"});
@@ -348,6 +360,56 @@ TEST_F(SearchableAppPickerViewTest,
     picker->dismiss();
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(cancels, 2);
+}
+
+// The keyboard alone: Down leaves the search for the rows, Up and Down move over them, Space and Return tick the
+// current one (Return there does not add), Tab reaches "Move here", which Space presses.
+TEST_F(SearchableAppPickerViewTest, rows_are_ticked_and_apps_moved_with_the_keyboard_alone) {
+    locations[QStringLiteral("org.example.Gamma")] = inGroup("group:games", "Games");
+    open(true, QStringLiteral("group:tools"));
+    QApplication::setActiveWindow(picker.get());
+    ASSERT_EQ(listed(), (QStringList{"Alpha", "Beta", "Delta", "Gamma"}));
+    QListView& list = picker->resultList();
+    picker->searchField().setFocus();
+
+    QTest::keyClick(&picker->searchField(), Qt::Key_Down);
+    EXPECT_TRUE(list.hasFocus());
+    EXPECT_EQ(list.currentIndex().row(), 0);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(picker->row(listedResult("Alpha")).accessory, Accessory::ticked);
+    // What accessibility tools read of the rows: the tick, and the note of a placed app.
+    const QAbstractItemModel& model = *list.model();
+    EXPECT_EQ(model.index(0, 0).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(model.index(1, 0).data(Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(3, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model.index(3, 0).data(Qt::AccessibleDescriptionRole), "In Games");
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.currentIndex().row(), 2);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Enter);
+    QTest::keyClick(&list, Qt::Key_Enter);
+    EXPECT_EQ(namesOf(picker->selected().values()), (QStringList{"Alpha", "Delta"}));
+    EXPECT_TRUE(confirmed.isEmpty()) << "Return in the rows pressed Add";
+    // A placed row takes no tick from the keys either.
+    QTest::keyClick(&list, Qt::Key_End);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_FALSE(picker->selected().contains(listedResult("Gamma").id));
+
+    QTest::keyClick(&list, Qt::Key_Tab);
+    QAbstractButton* moveHere = picker->moveHereButton(3);
+    ASSERT_NE(moveHere, nullptr);
+    EXPECT_TRUE(moveHere->hasFocus()) << "Tab went to " << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(moveHere, Qt::Key_Space);
+    EXPECT_EQ(moved, QStringList{"org.example.Gamma"});
+
+    // Back in the search field, Return adds what is ticked.
+    picker->searchField().setFocus();
+    QTest::keyClick(&picker->searchField(), Qt::Key_Return);
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(namesOf(confirmed.front()), (QStringList{"Alpha", "Delta"}));
 }
 
 // What the Apps & Profiles page's sheet is for each context.
