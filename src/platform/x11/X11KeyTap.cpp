@@ -562,10 +562,11 @@ void X11KeyTap::settleJudgements() {
     const auto isPending = [](const std::optional<KeyboardProbe>& probe) { return probe && !probe->answered; };
     QList<KeyChord> taken;
     m_judgements.removeIf([&](const ChordJudgement& judgement) {
-        const bool held = !isFree(judgement.before) && !isFree(judgement.after);
-        if (held && (isPending(judgement.before) || isPending(judgement.after))) return false;
-        // A chord is never called held on a guess: with no answer that the keyboard was free, it stays ours.
-        if (!held) taken.append(judgement.chord);
+        const bool keyboardWasFree = isFree(judgement.before) || isFree(judgement.after);
+        if (!keyboardWasFree && (isPending(judgement.before) || isPending(judgement.after))) return false;
+        // Only an answer that the keyboard was free names another client's grab of the chord; without one, the
+        // chord stays ours.
+        if (keyboardWasFree) taken.append(judgement.chord);
         return true;
     });
     if (taken.isEmpty()) return;
@@ -694,10 +695,10 @@ void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
         const quint64 flags = pressedModifierFlags();
         const bool changed = flags != m_rawModifierFlags;
         m_rawModifierFlags = flags;
-        if (pressed && !isRepeat) probeBeforeChordKey();
-        if (!changed) return;
         // Raw events cannot be held back: what the handlers decide only reaches them.
-        deliver(KeyTapEvent{KeyTapEventType::flagsChanged, 0, flags, false});
+        if (changed) deliver(KeyTapEvent{KeyTapEventType::flagsChanged, 0, flags, false});
+        // After the handlers: a key-down tap that comes on with this modifier grabs the chords it completes.
+        if (pressed && !isRepeat) probeBeforeChordKey();
         return;
     }
     if (!pressed) return;
