@@ -180,9 +180,9 @@ TEST_F(X11KeyTapTest, plain_typing_into_another_window_asks_the_server_nothing) 
 struct ChordCase {
     const char* name;
     KeyChord chord;
-    const char* keys;     // as xdotool names them
-    uint32_t xModifiers;  // of the other client's grab
-    int probesToSettle;   // when another client holds the whole keyboard: before the press and after it, or after
+    const char* keys;    // as xdotool names them
+    uint32_t xModifiers; // of the other client's grab
+    int probesToSettle;  // when another client holds the whole keyboard: before the press and after it, or after
 };
 
 class X11KeyTapChordTest : public X11KeyTapTest, public testing::WithParamInterface<ChordCase> {
@@ -190,11 +190,11 @@ protected:
     void pressChord() { press({GetParam().keys}); }
 };
 
-INSTANTIATE_TEST_SUITE_P(, X11KeyTapChordTest,
-                         testing::Values(ChordCase{"with_a_modifier", {keyA, KeyTapModifier::option}, "alt+a",
-                                                   XCB_MOD_MASK_1, 2},
-                                         ChordCase{"without_modifiers", {keyC, 0}, "c", 0, 1}),
-                         [](const testing::TestParamInfo<ChordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , X11KeyTapChordTest,
+    testing::Values(ChordCase{"with_a_modifier", {keyA, KeyTapModifier::option}, "alt+a", XCB_MOD_MASK_1, 2},
+                    ChordCase{"without_modifiers", {keyC, 0}, "c", 0, 1}),
+    [](const testing::TestParamInfo<ChordCase>& info) { return std::string(info.param.name); });
 
 // A window manager that takes its keys with XInput2 passive grabs (mutter does): the server lets both grabs stand,
 // and the one made last gets the key. The chord going to the other client is refused and reported once; once the
@@ -222,8 +222,8 @@ TEST_P(X11KeyTapChordTest, a_chord_another_clients_xinput_grab_takes_is_refused_
             other.connection(),
             xcb_input_xi_passive_grab_device(other.connection(), XCB_CURRENT_TIME, other.rootWindow(), XCB_NONE,
                                              *keyCode, coreKeyboard, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, false,
-                                             &events, &modifiers),
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, false, &events,
+                                             &modifiers),
             nullptr);
         const bool stands = grab && grab->num_modifiers == 0;
         std::free(grab);
@@ -272,8 +272,8 @@ TEST_P(X11KeyTapChordTest, another_clients_grab_of_the_whole_keyboard_does_not_r
 
     X11Connection other;
     auto* grab = xcb_grab_keyboard_reply(other.connection(),
-                                         xcb_grab_keyboard(other.connection(), 0, other.rootWindow(),
-                                                           XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                         xcb_grab_keyboard(other.connection(), 0, other.rootWindow(), XCB_CURRENT_TIME,
+                                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
                                          nullptr);
     ASSERT_TRUE(grab);
     ASSERT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
