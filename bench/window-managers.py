@@ -11,6 +11,8 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
               right click on the link opens its panel; neither takes the focus, and the keyboard stays free
   clicks      a click on the terminal's icon brings it forward over another window, a click restores it minimized,
               and once it has ended a click launches it
+  restore     the terminal minimized with the ICCCM request every manager honours (WM_CHANGE_STATE): a click on its
+              icon shows it again, in front
   magnify     a sweep along the icons grows the icon under the pointer, and no black box shows on the bar (the
               screen with the most black is kept in the temporary folder)
   alt-tab     who takes Alt+Tab: the dock's switcher opens, or the manager keeps it and the dock logs the refusal;
@@ -49,7 +51,7 @@ LINK_ICON = (0, 200, 0)
 TERMINAL_PAPER = (255, 0, 255)
 OTHER_PAPER = (0, 160, 255)
 MAXIMIZE_PAPER = (208, 64, 144)
-CHECKS = ["map", "panels", "clicks", "magnify", "alt-tab", "max/full", "auto-hide", "stderr"]
+CHECKS = ["map", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "stderr"]
 
 # Each manager: its helpers in start order, and whether the session composites.
 MANAGERS = {
@@ -481,6 +483,43 @@ def check_clicks(s, other, terminal):
     return "ok" if not faults else "; ".join(faults)
 
 
+def minimized(s, window):
+    """Whether the manager holds the window minimized: mutter keeps a minimized window mapped, so only its states
+    tell."""
+    return "Iconic" in s.prop(window, "WM_STATE") or "_NET_WM_STATE_HIDDEN" in s.prop(window, "_NET_WM_STATE")
+
+
+def check_restore(s):
+    """The terminal minimized the way ICCCM asks a client to (WM_CHANGE_STATE IconicState), every manager's own
+    minimize; a click on its icon shows it again, in front and in its own colour."""
+    icon = s.icon(TERMINAL_ICON)
+    if not icon:
+        return "no terminal icon"
+    window = (terminal_windows(s) or [None])[0]
+    if not window:
+        s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
+        window = (terminal_windows(s) or [None])[0]
+    if not window:
+        return "the terminal is not running"
+    s.move(800, 450)
+    s.tool("xdotool", "windowactivate", str(window))
+    frame = s.geometry(window)
+    # The window's own colour over most of its frame: it is in front and drawn.
+    shows = lambda: frame and len(s.screen().matching(frame, TERMINAL_PAPER)) > frame[2] * frame[3] // 2
+    if not wait_for(lambda: s.active() == window and shows(), 10):
+        return "the terminal does not come forward to start with"
+    s.x.root_message(window, "WM_CHANGE_STATE", [3])
+    if not wait_for(lambda: minimized(s, window) and not shows(), 10):
+        return "could not minimize (the manager)"
+    s.click(*centre(icon))
+    restored = wait_for(lambda: not minimized(s, window) and s.active() == window and shows(), 10)
+    s.move(800, 450)
+    if restored:
+        return "ok"
+    return "a click did not restore it (%s, %s)" % ("still minimized" if minimized(s, window) else "not minimized",
+                                                    "active" if s.active() == window else "not active")
+
+
 def panel_above(s, dock_frame, tile_y):
     """The biggest window of the program ending above this row of a tile, the dock's own excepted."""
     found = None
@@ -797,6 +836,7 @@ def run_manager(manager, quayline):
         record("map", lambda: check_map(s, dock))
         record("panels", lambda: check_panels(s, dock))
         record("clicks", lambda: check_clicks(s, other, terminal))
+        record("restore", lambda: check_restore(s))
         record("magnify", lambda: check_magnification(s, dock, plain))
         record("alt-tab", lambda: check_alt_tab(s, dock))
         record("max/full", lambda: check_maximize_and_full_screen(s, dock, plain, maximize))

@@ -29,6 +29,10 @@ constexpr auto sessionStallLimit = 2000ms;
 
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 
+// Each probe's wake-up comes back through the event loop; these bound what a loop that stopped looking leaves.
+constexpr qsizetype maxProbesInFlight = 32;
+constexpr qsizetype maxJudgements = 8;
+
 // Modifier index of the X modifier mapping → our modifier bit.
 quint64 modifierBitOfIndex(int index) {
     switch (index) {
@@ -135,6 +139,9 @@ X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection)
     m_probeWindow = xcb_generate_id(c);
     xcb_create_window(c, 0, m_probeWindow, m_connection->rootWindow(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
+    m_probeWakeUpAtom = m_connection->atom("_QUAYLINE_KEYBOARD_PROBE");
+    m_probeWakeUpToken =
+        m_connection->subscribe(XCB_CLIENT_MESSAGE, [this](const auto& event) { onProbeWakeUp(event); });
     m_genericToken = m_connection->subscribe(XCB_GE_GENERIC, [this](const auto& event) { onGenericEvent(event); });
     m_keyPressToken = m_connection->subscribe(XCB_KEY_PRESS, [this](const auto& event) { onKeyPress(event); });
     m_keyReleaseToken = m_connection->subscribe(XCB_KEY_RELEASE, [this](const auto& event) { onKeyRelease(event); });
@@ -158,9 +165,10 @@ X11KeyTap::~X11KeyTap() {
         ungrabLocked();
         if (m_sessionGrabbed) releaseSessionGrabLocked(false);
     }
-    discardProbe(m_lastProbe);
-    if (m_awaitedChord) discardProbe(m_awaitedChord->probe);
+    for (const unsigned int sequence : std::as_const(m_probesInFlight))
+        xcb_discard_reply(m_connection->connection(), sequence);
     xcb_destroy_window(m_connection->connection(), m_probeWindow);
+    m_connection->unsubscribe(m_probeWakeUpToken);
     m_connection->unsubscribe(m_genericToken);
     m_connection->unsubscribe(m_keyPressToken);
     m_connection->unsubscribe(m_keyReleaseToken);
@@ -530,64 +538,112 @@ void X11KeyTap::setRefusedKeysLocked() {
 void X11KeyTap::noteChordAnswered(bool answered) {
     std::optional<AwaitedChord> awaited = std::exchange(m_awaitedChord, std::nullopt);
     if (!awaited) return;
-    if (answered)
-        discardProbe(awaited->probe);
-    else if (heldByAnotherClient(std::exchange(awaited->probe, std::nullopt)) && keyboardHeldByAnotherNow())
+    if (answered) {
+        // An earlier press that went elsewhere says less than this one, which came to us.
+        m_judgements.removeIf([&](const ChordJudgement& judgement) { return judgement.chord == awaited->chord; });
+        std::lock_guard lock(m_lock);
+        if (m_takenByAnother.removeAll(awaited->chord) > 0) setRefusedKeysLocked();
         return;
-    std::lock_guard lock(m_lock);
-    if (answered == !m_takenByAnother.contains(awaited->chord)) return;
-    if (answered)
-        m_takenByAnother.removeAll(awaited->chord);
-    else
-        m_takenByAnother.append(awaited->chord);
-    setRefusedKeysLocked();
+    }
+    ChordJudgement judgement{awaited->chord, awaited->before, std::nullopt};
+    // Free before the press: another client's grab of the chord took it, nothing more to ask. Otherwise ask again:
+    // after the press a grab it set off has ended, and one still held is a grab of the whole keyboard.
+    if (!judgement.before || judgement.before->heldByAnother != false)
+        if (const auto sequence = probeKeyboardGrab()) judgement.after = KeyboardProbe{*sequence, std::nullopt};
+    if (m_judgements.size() >= maxJudgements) m_judgements.removeFirst();
+    m_judgements.append(judgement);
+    settleJudgements();
 }
 
-void X11KeyTap::probeKeyboardGrab() {
-    discardProbe(m_lastProbe);
-    if (m_probeWindow == XCB_NONE) return;
+void X11KeyTap::settleJudgements() {
+    const auto isFree = [](const std::optional<KeyboardProbe>& probe) {
+        return probe && probe->answered && probe->heldByAnother == false;
+    };
+    const auto isPending = [](const std::optional<KeyboardProbe>& probe) { return probe && !probe->answered; };
+    QList<KeyChord> taken;
+    m_judgements.removeIf([&](const ChordJudgement& judgement) {
+        const bool keyboardWasFree = isFree(judgement.before) || isFree(judgement.after);
+        if (!keyboardWasFree && (isPending(judgement.before) || isPending(judgement.after))) return false;
+        // Only an answer that the keyboard was free names another client's grab of the chord; without one, the
+        // chord stays ours.
+        if (keyboardWasFree) taken.append(judgement.chord);
+        return true;
+    });
+    if (taken.isEmpty()) return;
+    std::lock_guard lock(m_lock);
+    bool changed = false;
+    for (const KeyChord& chord : std::as_const(taken)) {
+        if (m_takenByAnother.contains(chord) || !m_interceptedChordOfGrab.contains(chord)) continue;
+        m_takenByAnother.append(chord);
+        changed = true;
+    }
+    if (changed) setRefusedKeysLocked();
+}
+
+std::optional<unsigned int> X11KeyTap::probeKeyboardGrab() {
+    if (m_probeWindow == XCB_NONE || m_probesInFlight.size() >= maxProbesInFlight) return std::nullopt;
     {
         std::lock_guard lock(m_lock);
-        if (!wantsGrabsLocked() || m_suspendedByWatchdog || m_sessionGrabbed) return;
+        if (!wantsGrabsLocked() || m_suspendedByWatchdog || m_sessionGrabbed) return std::nullopt;
     }
+    xcb_connection_t* c = m_connection->connection();
     // The window is never viewable: with no other client's grab the server answers so and grabs nothing.
-    m_lastProbe = xcb_grab_keyboard(m_connection->connection(), 0, m_probeWindow, XCB_CURRENT_TIME,
-                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
-                      .sequence;
+    const unsigned int sequence =
+        xcb_grab_keyboard(c, 0, m_probeWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence;
+    // Sent to the window with no mask, the message comes back to us behind the reply: the loop reads the answer
+    // then, and nothing waits for it.
+    xcb_client_message_event_t wakeUp{};
+    wakeUp.response_type = XCB_CLIENT_MESSAGE;
+    wakeUp.format = 32;
+    wakeUp.window = m_probeWindow;
+    wakeUp.type = m_probeWakeUpAtom;
+    wakeUp.data.data32[0] = sequence;
+    xcb_send_event(c, 0, m_probeWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&wakeUp));
     m_connection->flush();
+    m_probesInFlight.append(sequence);
+    ++m_keyboardProbes;
+    return sequence;
 }
 
-bool X11KeyTap::heldByAnotherClient(std::optional<unsigned int> probe) {
-    // No probe before the press, or its answer not back yet (asked after the press): nothing is known, and a
-    // chord is never called held on a guess.
-    if (!probe) return true;
+void X11KeyTap::probeBeforeChordKey() {
+    const uint16_t state = xModifierState(m_rawModifierFlags);
+    {
+        std::lock_guard lock(m_lock);
+        if (std::none_of(m_grabs.cbegin(), m_grabs.cend(), [&](const Grab& grab) { return grab.modifiers == state; }))
+            return;
+    }
+    if (const auto sequence = probeKeyboardGrab()) {
+        m_modifierProbe = KeyboardProbe{*sequence, std::nullopt};
+        m_modifierProbeState = state;
+    }
+}
+
+void X11KeyTap::onProbeWakeUp(const xcb_generic_event_t& event) {
+    const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+    if (message.window != m_probeWindow || message.type != m_probeWakeUpAtom || message.format != 32) return;
+    const unsigned int sequence = message.data.data32[0];
+    // Any client can send to the window: only a reply of our own probes is read, and only once it is in.
+    if (!m_probesInFlight.contains(sequence)) return;
     void* reply = nullptr;
     xcb_generic_error_t* error = nullptr;
-    if (!xcb_poll_for_reply(m_connection->connection(), *probe, &reply, &error)) {
-        discardProbe(probe);
-        return true;
-    }
+    if (!xcb_poll_for_reply(m_connection->connection(), sequence, &reply, &error)) return;
+    m_probesInFlight.removeOne(sequence);
     std::free(error);
-    const bool held =
-        !reply || static_cast<xcb_grab_keyboard_reply_t*>(reply)->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    std::optional<bool> held;
+    if (reply) held = static_cast<xcb_grab_keyboard_reply_t*>(reply)->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
     std::free(reply);
-    return held;
-}
-
-bool X11KeyTap::keyboardHeldByAnotherNow() {
-    if (m_probeWindow == XCB_NONE) return true;
-    xcb_connection_t* c = m_connection->connection();
-    auto* reply = xcb_grab_keyboard_reply(
-        c, xcb_grab_keyboard(c, 0, m_probeWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr);
-    const bool held = !reply || reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
-    std::free(reply);
-    return held;
-}
-
-void X11KeyTap::discardProbe(std::optional<unsigned int>& probe) {
-    if (probe) xcb_discard_reply(m_connection->connection(), *probe);
-    probe.reset();
+    const auto answer = [&](std::optional<KeyboardProbe>& probe) {
+        if (!probe || probe->sequence != sequence) return;
+        probe->heldByAnother = held;
+        probe->answered = true;
+    };
+    answer(m_modifierProbe);
+    if (m_awaitedChord) answer(m_awaitedChord->before);
+    for (ChordJudgement& judgement : m_judgements) {
+        answer(judgement.before);
+        answer(judgement.after);
+    }
+    settleJudgements();
 }
 
 void X11KeyTap::reportRefusedKeys() {
@@ -631,25 +687,18 @@ void X11KeyTap::onGenericEvent(const xcb_generic_event_t& event) {
 void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
     // Our grab's press of an awaited chord would have come before any later raw event.
     if (m_awaitedChord) noteChordAnswered(false);
-    // The probe sent at the event before tells whether another client held the keyboard as this key went down.
-    std::optional<unsigned int> probeBefore = std::exchange(m_lastProbe, std::nullopt);
-    probeKeyboardGrab();
-    handleRawKey(keyCode, pressed, isRepeat, probeBefore);
-    discardProbe(probeBefore);
-}
-
-void X11KeyTap::handleRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat,
-                             std::optional<unsigned int>& probeBefore) {
     if (const auto modifier = m_modifierKeys.constFind(keyCode); modifier != m_modifierKeys.cend()) {
         if (pressed)
             m_pressedModifiers.insert(keyCode, true);
         else
             m_pressedModifiers.remove(keyCode);
         const quint64 flags = pressedModifierFlags();
-        if (flags == m_rawModifierFlags) return;
+        const bool changed = flags != m_rawModifierFlags;
         m_rawModifierFlags = flags;
         // Raw events cannot be held back: what the handlers decide only reaches them.
-        deliver(KeyTapEvent{KeyTapEventType::flagsChanged, 0, flags, false});
+        if (changed) deliver(KeyTapEvent{KeyTapEventType::flagsChanged, 0, flags, false});
+        // After the handlers: a key-down tap that comes on with this modifier grabs the chords it completes.
+        if (pressed && !isRepeat) probeBeforeChordKey();
         return;
     }
     if (!pressed) return;
@@ -664,9 +713,11 @@ void X11KeyTap::handleRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat,
         if (wantsGrabsLocked() && !m_suspendedByWatchdog) {
             for (qsizetype i = 0; i < m_grabs.size(); ++i) {
                 if (m_grabs[i].keyCode != keyCode || m_grabs[i].modifiers != state) continue;
-                if (!isRepeat && i < m_interceptedChordOfGrab.size())
-                    m_awaitedChord = AwaitedChord{m_interceptedChordOfGrab[i], keyCode,
-                                                  std::exchange(probeBefore, std::nullopt)};
+                if (!isRepeat && i < m_interceptedChordOfGrab.size()) {
+                    std::optional<KeyboardProbe> before;
+                    if (m_modifierProbe && m_modifierProbeState == state) before = m_modifierProbe;
+                    m_awaitedChord = AwaitedChord{m_interceptedChordOfGrab[i], keyCode, before};
+                }
                 return;
             }
         }

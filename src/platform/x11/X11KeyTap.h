@@ -55,6 +55,8 @@ public:
     static uint16_t xModifierState(quint64 modifierFlags);
 
     bool hasGrabs() const; // any thread
+    // How many times the tap asked the server whether another client holds the keyboard (main thread).
+    int keyboardProbes() const { return m_keyboardProbes; }
 
 private:
     friend class X11EventTap;
@@ -71,26 +73,23 @@ private:
     // The modifier bits of the modifier keys seen down.
     quint64 pressedModifierFlags() const;
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
-    // Takes the probe for a grabbed chord's press.
-    void handleRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat, std::optional<unsigned int>& probeBefore);
     KeyTapDisposition deliver(const KeyTapEvent& event);
     // Main thread: tells the observer of the refused keys it has not heard of.
     void reportRefusedKeys();
     // Main thread: a grabbed chord went down and its key press, which comes right after its raw event when the
     // grab is ours, did not: another client's grab (an XInput2 one never conflicts with ours) took it. Unless
     // another client held the whole keyboard before the press and still does after (an open menu, a locker):
-    // that says nothing of the chord.
+    // that says nothing of the chord. The answers are read as they arrive, never waited for.
     void noteChordAnswered(bool answered);
-    // Main thread: asks, without grabbing, whether another client holds the keyboard now; the answer is read
-    // when a chord goes unanswered.
-    void probeKeyboardGrab();
-    // Whether the probe's answer, there by now or not at all, says another client held the keyboard; false when
-    // it said otherwise.
-    bool heldByAnotherClient(std::optional<unsigned int> probe);
-    // Asks the same and waits for the answer: after the chord key's release a grab it set off has ended, and one
-    // still held is a grab of the whole keyboard.
-    bool keyboardHeldByAnotherNow();
-    void discardProbe(std::optional<unsigned int>& probe);
+    // Main thread: asks, without grabbing, whether another client holds the keyboard now. The answer is read when
+    // the wake-up sent behind it comes back; nothing when there are no grabs to judge.
+    std::optional<unsigned int> probeKeyboardGrab();
+    // At the press of a modifier that completes a grabbed chord's modifiers: the answer tells who held the
+    // keyboard before the chord's key went down. Other keys are never probed.
+    void probeBeforeChordKey();
+    void onProbeWakeUp(const xcb_generic_event_t& event);
+    // Settles the judgements whose answers are in.
+    void settleJudgements();
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
 
     // Under m_lock.
@@ -142,16 +141,36 @@ private:
     QList<KeyChord> m_refusedKeys;
     QList<KeyChord> m_refusedByAccess;
     QList<KeyChord> m_takenByAnother; // until one of their key presses comes to us
-    // Main thread: a chord whose raw press was seen and its grab's press not yet, with the grab's key code and
-    // the keyboard probe sent before the press.
+    // Main thread. A probe's answer: whether another client held the keyboard; nothing until its reply is read,
+    // and for good when none came.
+    struct KeyboardProbe {
+        unsigned int sequence;
+        std::optional<bool> heldByAnother;
+        bool answered = false;
+    };
+    // The probe at the last press of a grabbed chord's modifiers, with the modifier state it was sent in: it tells of
+    // the chord keys pressed while that state lasts.
+    std::optional<KeyboardProbe> m_modifierProbe;
+    uint16_t m_modifierProbeState = 0;
+    // A chord whose raw press was seen and its grab's press not yet, with the grab's key code and the probe before.
     struct AwaitedChord {
         KeyChord chord;
         xcb_keycode_t keyCode;
-        std::optional<unsigned int> probe;
+        std::optional<KeyboardProbe> before;
     };
     std::optional<AwaitedChord> m_awaitedChord;
-    std::optional<unsigned int> m_lastProbe; // main thread: sent at the last raw key event
-    xcb_window_t m_probeWindow = XCB_NONE;   // never mapped: a grab on it fails, telling whether another holds one
+    // A chord that went elsewhere, waiting for the answers that tell whether another client held the keyboard.
+    struct ChordJudgement {
+        KeyChord chord;
+        std::optional<KeyboardProbe> before;
+        std::optional<KeyboardProbe> after; // asked once the press went elsewhere
+    };
+    QList<ChordJudgement> m_judgements;
+    QList<unsigned int> m_probesInFlight; // whose replies are still to be read
+    int m_keyboardProbes = 0;
+    xcb_window_t m_probeWindow = XCB_NONE; // never mapped: a grab on it fails, telling whether another holds one
+    xcb_atom_t m_probeWakeUpAtom = XCB_ATOM_NONE;
+    int m_probeWakeUpToken = 0;
     bool m_sessionGrabbed = false;
     WindowId m_sessionWindow = 0;                   // one of our windows holds the session, through Qt
     xcb_connection_t* m_windowConnection = nullptr; // Qt's, while a window holds it

@@ -151,25 +151,70 @@ TEST_F(X11KeyTapTest, a_chord_another_client_holds_is_refused_and_reported_once)
     m_keyTap.setOnKeyRefused({});
 }
 
+// Typing into another program costs the tap no question to the server: only the press of a grabbed chord's
+// modifiers is asked about, and the chord itself still comes to us.
+TEST_F(X11KeyTapTest, plain_typing_into_another_window_asks_the_server_nothing) {
+    const KeyChord altA{keyA, KeyTapModifier::option};
+    auto tap = keyDownTap({keyA});
+    m_keyTap.setInterceptedKeys({altA, KeyChord{48, KeyTapModifier::option}});
+    tap->setEnabled(true);
+    m_connection->sync();
+
+    const QString text = QStringLiteral("Typing along: a Big and small b, c, Tab\tAnd Shift.");
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), text}));
+    press({"Return"});
+    ASSERT_TRUE(waitUntil([&] { return typed().contains(u'\n'); })) << typed().toStdString();
+    EXPECT_EQ(typed(), text + u'\n') << "every key reached the terminal";
+    EXPECT_EQ(m_keyTap.keyboardProbes(), 0);
+
+    m_seen.clear();
+    press({"alt+a"});
+    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(keyA); }));
+    EXPECT_EQ(m_keyTap.keyboardProbes(), 1) << "asked once, at Alt's press";
+    m_connection->dispatchPendingEvents();
+    EXPECT_FALSE(m_keyTap.refusedKeys().contains(altA)) << "openbox keeps Alt+Tab, Alt+A is ours";
+}
+
+// A grabbed chord with a modifier (asked about at the modifier's press) and one without (asked about only once its
+// press went elsewhere).
+struct ChordCase {
+    const char* name;
+    KeyChord chord;
+    const char* keys;    // as xdotool names them
+    uint32_t xModifiers; // of the other client's grab
+    int probesToSettle;  // when another client holds the whole keyboard: before the press and after it, or after
+};
+
+class X11KeyTapChordTest : public X11KeyTapTest, public testing::WithParamInterface<ChordCase> {
+protected:
+    void pressChord() { press({GetParam().keys}); }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    , X11KeyTapChordTest,
+    testing::Values(ChordCase{"with_a_modifier", {keyA, KeyTapModifier::option}, "alt+a", XCB_MOD_MASK_1, 2},
+                    ChordCase{"without_modifiers", {keyC, 0}, "c", 0, 1}),
+    [](const testing::TestParamInfo<ChordCase>& info) { return std::string(info.param.name); });
+
 // A window manager that takes its keys with XInput2 passive grabs (mutter does): the server lets both grabs stand,
 // and the one made last gets the key. The chord going to the other client is refused and reported once; once the
 // other lets go, the next press comes to us and the chord is no longer refused.
-TEST_F(X11KeyTapTest, a_chord_another_clients_xinput_grab_takes_is_refused_until_it_comes_to_us) {
-    const KeyChord altA{keyA, KeyTapModifier::option};
+TEST_P(X11KeyTapChordTest, a_chord_another_clients_xinput_grab_takes_is_refused_until_it_comes_to_us) {
+    const KeyChord chord = GetParam().chord;
     QList<KeyChord> heard;
-    m_keyTap.setOnKeyRefused([&](const KeyChord& chord) { heard.append(chord); });
-    auto tap = keyDownTap({keyA});
-    m_keyTap.setInterceptedKeys({altA});
+    m_keyTap.setOnKeyRefused([&](const KeyChord& refused) { heard.append(refused); });
+    auto tap = keyDownTap({chord.keyCode});
+    m_keyTap.setInterceptedKeys({chord});
     tap->setEnabled(true);
     m_connection->sync();
     ASSERT_TRUE(m_keyTap.refusedKeys().isEmpty());
 
     X11Connection other;
     ASSERT_NE(other.xinputOpcode(), 0);
-    const auto keyCode = m_keyTap.xKeyCode(keyA);
+    const auto keyCode = m_keyTap.xKeyCode(chord.keyCode);
     ASSERT_TRUE(keyCode);
     constexpr xcb_input_device_id_t coreKeyboard = 3;
-    uint32_t modifiers = XCB_MOD_MASK_1;
+    uint32_t modifiers = GetParam().xModifiers;
     const uint32_t events = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
     // True when the other client's grab stands.
     const auto grabAgain = [&] {
@@ -177,8 +222,8 @@ TEST_F(X11KeyTapTest, a_chord_another_clients_xinput_grab_takes_is_refused_until
             other.connection(),
             xcb_input_xi_passive_grab_device(other.connection(), XCB_CURRENT_TIME, other.rootWindow(), XCB_NONE,
                                              *keyCode, coreKeyboard, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, false,
-                                             &events, &modifiers),
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, false, &events,
+                                             &modifiers),
             nullptr);
         const bool stands = grab && grab->num_modifiers == 0;
         std::free(grab);
@@ -187,69 +232,69 @@ TEST_F(X11KeyTapTest, a_chord_another_clients_xinput_grab_takes_is_refused_until
     ASSERT_TRUE(grabAgain()) << "the other client's grab failed";
     other.sync();
 
-    press({"alt+a"});
-    EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys() == QList<KeyChord>{altA}; }));
-    EXPECT_TRUE(waitUntil([&] { return heard == QList<KeyChord>{altA}; }));
-    press({"alt+a"});
+    pressChord();
+    EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys() == QList<KeyChord>{chord}; }));
+    EXPECT_TRUE(waitUntil([&] { return heard == QList<KeyChord>{chord}; }));
+    pressChord();
     m_connection->sync();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    EXPECT_EQ(heard, QList<KeyChord>{altA}) << "reported once";
+    EXPECT_EQ(heard, QList<KeyChord>{chord}) << "reported once";
 
     xcb_input_xi_passive_ungrab_device(other.connection(), other.rootWindow(), *keyCode, coreKeyboard, 1,
                                        XCB_INPUT_GRAB_TYPE_KEYCODE, &modifiers);
     other.sync();
     m_seen.clear();
-    press({"alt+a"});
-    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(keyA); })) << "the chord comes to us again";
+    pressChord();
+    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(chord.keyCode); })) << "the chord comes to us again";
     EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys().isEmpty(); }));
 
     // Taken again: refused again, and still reported only the first time.
     ASSERT_TRUE(grabAgain());
     other.sync();
-    press({"alt+a"});
-    EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys() == QList<KeyChord>{altA}; }));
+    pressChord();
+    EXPECT_TRUE(waitUntil([&] { return m_keyTap.refusedKeys() == QList<KeyChord>{chord}; }));
     m_connection->sync();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    EXPECT_EQ(heard, QList<KeyChord>{altA});
+    EXPECT_EQ(heard, QList<KeyChord>{chord});
     m_keyTap.setOnKeyRefused({});
 }
 
 // Another client holding the whole keyboard (an open menu, a screen locker) gets every key, the chord too: that
 // says nothing of who holds the chord, which stays ours.
-TEST_F(X11KeyTapTest, another_clients_grab_of_the_whole_keyboard_does_not_refuse_the_chord) {
-    const KeyChord altA{keyA, KeyTapModifier::option};
+TEST_P(X11KeyTapChordTest, another_clients_grab_of_the_whole_keyboard_does_not_refuse_the_chord) {
+    const KeyChord chord = GetParam().chord;
     QList<KeyChord> heard;
-    m_keyTap.setOnKeyRefused([&](const KeyChord& chord) { heard.append(chord); });
-    auto tap = keyDownTap({keyA});
-    m_keyTap.setInterceptedKeys({altA});
+    m_keyTap.setOnKeyRefused([&](const KeyChord& refused) { heard.append(refused); });
+    auto tap = keyDownTap({chord.keyCode});
+    m_keyTap.setInterceptedKeys({chord});
     tap->setEnabled(true);
     m_connection->sync();
 
     X11Connection other;
     auto* grab = xcb_grab_keyboard_reply(other.connection(),
-                                         xcb_grab_keyboard(other.connection(), 0, other.rootWindow(),
-                                                           XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                         xcb_grab_keyboard(other.connection(), 0, other.rootWindow(), XCB_CURRENT_TIME,
+                                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
                                          nullptr);
     ASSERT_TRUE(grab);
     ASSERT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
     std::free(grab);
 
     m_seen.clear();
-    press({"alt+a"});
-    // Alt's release is the last raw event of the press: by then the chord would have been judged.
-    ASSERT_TRUE(waitUntil([&] {
-        return m_seen.size() >= 2 && m_seen.back().type == KeyTapEventType::flagsChanged && m_seen.back().modifierFlags == 0;
-    }));
-    m_connection->sync();
+    pressChord();
+    // The last answer the chord's judgement needs has been asked for; the events before this call bring it.
+    ASSERT_TRUE(waitUntil([&] { return m_keyTap.keyboardProbes() == GetParam().probesToSettle; }))
+        << m_keyTap.keyboardProbes() << " probes";
+    m_connection->dispatchPendingEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    EXPECT_FALSE(keyDownsSeen().contains(keyA)) << "the grabbing client got it";
+    EXPECT_FALSE(keyDownsSeen().contains(chord.keyCode)) << "the grabbing client got it";
     EXPECT_TRUE(m_keyTap.refusedKeys().isEmpty());
     EXPECT_TRUE(heard.isEmpty());
 
     xcb_ungrab_keyboard(other.connection(), XCB_CURRENT_TIME);
     other.sync();
-    press({"alt+a"});
-    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(keyA); })) << "the chord comes to us once let go";
+    pressChord();
+    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(chord.keyCode); }))
+        << "the chord comes to us once let go";
     EXPECT_TRUE(m_keyTap.refusedKeys().isEmpty());
     m_keyTap.setOnKeyRefused({});
 }
