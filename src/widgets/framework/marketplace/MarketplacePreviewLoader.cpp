@@ -39,9 +39,26 @@ void logFailure(const QString& fileName, const QString& reason) {
 
 } // namespace
 
-MarketplacePreviewLoader& MarketplacePreviewLoader::shared() {
+namespace {
+QPointer<MarketplacePreviewLoader>& sharedLoader() {
     static QPointer<MarketplacePreviewLoader> loader;
-    if (!loader) loader = new MarketplacePreviewLoader(QCoreApplication::instance());
+    return loader;
+}
+
+// Qt's TLS backends go as the application object announces its end, before its children are deleted: a download
+// connection closed after that brings the TLS plugin back up on the network thread and leaves it behind. The
+// loader goes first, with the application's post routines.
+void deleteSharedLoader() {
+    delete sharedLoader().data();
+}
+} // namespace
+
+MarketplacePreviewLoader& MarketplacePreviewLoader::shared() {
+    QPointer<MarketplacePreviewLoader>& loader = sharedLoader();
+    if (!loader) {
+        loader = new MarketplacePreviewLoader(QCoreApplication::instance());
+        if (QCoreApplication::instance()) qAddPostRoutine(deleteSharedLoader);
+    }
     return *loader;
 }
 

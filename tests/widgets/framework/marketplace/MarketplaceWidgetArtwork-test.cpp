@@ -19,10 +19,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace quayline {
 namespace {
@@ -183,6 +187,32 @@ TEST_F(MarketplaceArtworkTest, an_endless_download_is_stopped_at_the_limit) {
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first(), QStringLiteral("Preview rejected - clock.png"));
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// Qt's TLS backends leave as the application object announces its end: a download connection still open then is
+// closed on the network thread, which brings the TLS plugin back up half-way through the teardown and leaves it
+// behind. A child process of the test's own ends its application after a download stopped half-way.
+TEST_F(MarketplaceArtworkTest, the_loader_goes_before_the_application_announces_its_end) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            serve(test::PreviewPicture::noisy);
+            const bool refused = load(clockEntry(), 600).isNull();
+            const QPointer<MarketplacePreviewLoader> loader(&MarketplacePreviewLoader::shared());
+            bool outlived = false;
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [&] { outlived = !loader.isNull(); });
+            static QStringList warnings;
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type != QtDebugMsg && type != QtInfoMsg) warnings << text;
+            });
+            delete QCoreApplication::instance();
+            qInstallMessageHandler(nullptr);
+            std::fprintf(stderr, "refused %d, loader outlived %d, warnings: %s\n", refused, outlived,
+                         qPrintable(warnings.join(QStringLiteral("; "))));
+            std::fflush(stderr);
+            std::_Exit(refused && !outlived && warnings.isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MarketplaceArtworkTest, a_preview_folder_that_cannot_be_made_is_logged_and_keeps_nothing) {
