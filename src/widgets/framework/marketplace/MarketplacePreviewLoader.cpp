@@ -37,9 +37,6 @@ void logFailure(const QString& fileName, const QString& reason) {
     DebugLogger::log(QStringLiteral("[Marketplace] Preview download failed"), fileName + QStringLiteral(": ") + reason);
 }
 
-} // namespace
-
-namespace {
 QPointer<MarketplacePreviewLoader>& sharedLoader() {
     static QPointer<MarketplacePreviewLoader> loader;
     return loader;
@@ -51,6 +48,7 @@ QPointer<MarketplacePreviewLoader>& sharedLoader() {
 void deleteSharedLoader() {
     delete sharedLoader().data();
 }
+
 } // namespace
 
 MarketplacePreviewLoader& MarketplacePreviewLoader::shared() {
