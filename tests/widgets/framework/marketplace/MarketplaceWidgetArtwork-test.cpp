@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace quayline {
 namespace {
@@ -191,13 +192,30 @@ TEST_F(MarketplaceArtworkTest, an_endless_download_is_stopped_at_the_limit) {
 
 // Qt's TLS backends leave as the application object announces its end: a download connection still open then is
 // closed on the network thread, which brings the TLS plugin back up half-way through the teardown and leaves it
-// behind. A child process of the test's own ends its application after a download stopped half-way.
-TEST_F(MarketplaceArtworkTest, the_loader_goes_before_the_application_announces_its_end) {
+// behind. A child process of the test's own downloads a preview that is stopped half-way, ends as a test does (server
+// gone, folders removed), then ends its application.
+TEST(MarketplacePreviewLoaderEndTest, the_loader_goes_before_the_application_announces_its_end) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            serve(test::PreviewPicture::noisy);
-            const bool refused = load(clockEntry(), 600).isNull();
+            std::optional<QImage> answer;
+            {
+                test::LoopbackHttpsServer server;
+                QTemporaryDir root;
+                const QString picture = root.filePath(QStringLiteral("picture"));
+                test::ScopedEnvironmentVariable cacheHome("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toUtf8());
+                test::ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", root.path().toUtf8());
+                if (server.isRunning() && test::writePreviewPicture(test::PreviewPicture::noisy, picture)) {
+                    server.serveFile(clockPath, picture);
+                    HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
+                    MarketplacePreviewLoader::shared().setBaseUrl(server.baseUrl());
+                    QObject receiver;
+                    MarketplacePreviewLoader::shared().load(clockEntry(), 600, &receiver,
+                                                            [&](QImage image) { answer = image; });
+                    test::waitUntil([&] { return answer.has_value(); }, 30s);
+                }
+            }
+            const bool refused = answer && answer->isNull();
             const QPointer<MarketplacePreviewLoader> loader(&MarketplacePreviewLoader::shared());
             bool outlived = false;
             QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [&] { outlived = !loader.isNull(); });
