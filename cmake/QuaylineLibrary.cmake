@@ -33,10 +33,10 @@ function(quayline_library name)
   target_precompile_headers(${name} REUSE_FROM quayline_library_pch)
 endfunction()
 
-# quayline_test(<name> LABEL unit|ui|x11 SOURCES ... LINKS ...): one test executable per folder.
-# tests/support/TestMain.cpp sets up the environment of each label.
+# quayline_test(<name> LABEL unit|ui|x11 SOURCES ... LINKS ... [PROPERTIES <ctest property> <value> ...]): one test
+# executable per folder. tests/support/TestMain.cpp sets up the environment of each label.
 function(quayline_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINKS;PROPERTIES" ${ARGN})
   # The label is built into the executable, so that it sets itself up as its label says however it is started
   # (by ctest, or by hand with a filter).
   set(label_source ${CMAKE_CURRENT_BINARY_DIR}/${name}-label.cpp)
@@ -49,5 +49,6 @@ function(quayline_test name)
                                       LINKS Qt6::Core GTest::gtest)
   endif()
   target_precompile_headers(${name} REUSE_FROM quayline_test_pch)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${ARG_LABEL} ${ARG_PROPERTIES})
 endfunction()

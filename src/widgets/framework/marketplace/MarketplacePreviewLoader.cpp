@@ -37,11 +37,26 @@ void logFailure(const QString& fileName, const QString& reason) {
     DebugLogger::log(QStringLiteral("[Marketplace] Preview download failed"), fileName + QStringLiteral(": ") + reason);
 }
 
+QPointer<MarketplacePreviewLoader>& sharedLoader() {
+    static QPointer<MarketplacePreviewLoader> loader;
+    return loader;
+}
+
+// Qt's TLS backends go as the application object announces its end, before its children are deleted: a download
+// connection closed after that brings the TLS plugin back up on the network thread and leaves it behind. The
+// loader goes first, with the application's post routines.
+void deleteSharedLoader() {
+    delete sharedLoader().data();
+}
+
 } // namespace
 
 MarketplacePreviewLoader& MarketplacePreviewLoader::shared() {
-    static QPointer<MarketplacePreviewLoader> loader;
-    if (!loader) loader = new MarketplacePreviewLoader(QCoreApplication::instance());
+    QPointer<MarketplacePreviewLoader>& loader = sharedLoader();
+    if (!loader) {
+        loader = new MarketplacePreviewLoader(QCoreApplication::instance());
+        if (QCoreApplication::instance()) qAddPostRoutine(deleteSharedLoader);
+    }
     return *loader;
 }
 

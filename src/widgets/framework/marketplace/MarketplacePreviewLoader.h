@@ -24,7 +24,8 @@ class MarketplacePreviewLoader : public QObject {
 public:
     static constexpr int timeoutMs = 30'000;
 
-    // The one loader, made on first use and owned by the application object.
+    // The one loader, made on first use and owned by the application object, which deletes it as it starts to
+    // close.
     static MarketplacePreviewLoader& shared();
     // Waits for the decodes still running, which answer no one any more.
     ~MarketplacePreviewLoader() override;

@@ -19,10 +19,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace quayline {
 namespace {
@@ -183,6 +188,49 @@ TEST_F(MarketplaceArtworkTest, an_endless_download_is_stopped_at_the_limit) {
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first(), QStringLiteral("Preview rejected - clock.png"));
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// Qt's TLS backends leave as the application object announces its end: a download connection still open then is
+// closed on the network thread, which brings the TLS plugin back up half-way through the teardown and leaves it
+// behind. A child process of the test's own downloads a preview that is stopped half-way, ends as a test does (server
+// gone, folders removed), then ends its application.
+TEST(MarketplacePreviewLoaderEndTest, the_loader_goes_before_the_application_announces_its_end) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::optional<QImage> answer;
+            {
+                test::LoopbackHttpsServer server;
+                QTemporaryDir root;
+                const QString picture = root.filePath(QStringLiteral("picture"));
+                test::ScopedEnvironmentVariable cacheHome("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toUtf8());
+                test::ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", root.path().toUtf8());
+                if (server.isRunning() && test::writePreviewPicture(test::PreviewPicture::noisy, picture)) {
+                    server.serveFile(clockPath, picture);
+                    HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
+                    MarketplacePreviewLoader::shared().setBaseUrl(server.baseUrl());
+                    QObject receiver;
+                    MarketplacePreviewLoader::shared().load(clockEntry(), 600, &receiver,
+                                                            [&](QImage image) { answer = image; });
+                    test::waitUntil([&] { return answer.has_value(); }, 30s);
+                }
+            }
+            const bool refused = answer && answer->isNull();
+            const QPointer<MarketplacePreviewLoader> loader(&MarketplacePreviewLoader::shared());
+            bool outlived = false;
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [&] { outlived = !loader.isNull(); });
+            static QStringList warnings;
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type != QtDebugMsg && type != QtInfoMsg) warnings << text;
+            });
+            delete QCoreApplication::instance();
+            qInstallMessageHandler(nullptr);
+            std::fprintf(stderr, "refused %d, loader outlived %d, warnings: %s\n", refused, outlived,
+                         qPrintable(warnings.join(QStringLiteral("; "))));
+            std::fflush(stderr);
+            std::_Exit(refused && !outlived && warnings.isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MarketplaceArtworkTest, a_preview_folder_that_cannot_be_made_is_logged_and_keeps_nothing) {
