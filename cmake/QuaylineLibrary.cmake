@@ -33,10 +33,16 @@ function(quayline_library name)
   target_precompile_headers(${name} REUSE_FROM quayline_library_pch)
 endfunction()
 
-# quayline_test(<name> LABEL unit|ui|x11 SOURCES ... LINKS ... [PROPERTIES <ctest property> <value> ...]): one test
-# executable per folder. tests/support/TestMain.cpp sets up the environment of each label.
+# quayline_test(<name> LABEL unit|ui|x11 [PROGRAM] SOURCES ... LINKS ... [PROPERTIES <ctest property> <value> ...]):
+# one test executable per folder. tests/support/TestMain.cpp sets up the environment of each label.
+# PROGRAM: the tests start the built quayline program (QUAYLINE_EXECUTABLE). Under the sanitizers the program takes
+# over a gigabyte beside the test's own process, so each of these tests counts as two of ctest's slots: a full run
+# then never starts all of them at once and runs the machine out of memory.
 function(quayline_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINKS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM" "LABEL" "SOURCES;LINKS;PROPERTIES" ${ARGN})
+  if(ARG_PROGRAM)
+    list(APPEND ARG_PROPERTIES PROCESSORS 2)
+  endif()
   # The label is built into the executable, so that it sets itself up as its label says however it is started
   # (by ctest, or by hand with a filter).
   set(label_source ${CMAKE_CURRENT_BINARY_DIR}/${name}-label.cpp)
@@ -49,6 +55,10 @@ function(quayline_test name)
                                       LINKS Qt6::Core GTest::gtest)
   endif()
   target_precompile_headers(${name} REUSE_FROM quayline_test_pch)
+  if(ARG_PROGRAM)
+    target_compile_definitions(${name} PRIVATE QUAYLINE_EXECUTABLE="$<TARGET_FILE:quayline>")
+    add_dependencies(${name} quayline)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${ARG_LABEL} ${ARG_PROPERTIES})
 endfunction()
