@@ -259,14 +259,14 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row));
     ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
     // "Add to Group…" (dimmed until a group is chosen), "New App Group…", "Add Applications…", right-aligned under
-    // the row.
-    QList<QRect> buttons;
-    ASSERT_TRUE(waitUntil([&] { return (buttons = buttonsUnder(inside, row)).size() >= 2; }, helperStartTimeout))
-        << "the editor's buttons do not show";
-    const QRect newGroup = buttons[1];
+    // the row; found afresh for each click, as the editor may still be opening and the page moving under it.
+    QRect newGroup;
     std::optional<quint32> sheet;
     ASSERT_TRUE(waitUntil(
         [&] {
+            const QList<QRect> buttons = buttonsUnder(inside, row);
+            if (buttons.size() < 2) return false;
+            newGroup = buttons[1];
             return clickAt(session(), newGroup.center()) &&
                    waitUntil([&] { return (sheet = windowTitled(QStringLiteral("New App Group"))).has_value(); }, 5s);
         },

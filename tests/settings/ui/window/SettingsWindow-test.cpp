@@ -202,15 +202,19 @@ TEST_P(SetupStepLanding, opens_its_page_with_its_control_lit_in_view) {
     SCOPED_TRACE(step.target.toStdString());
     row.button()->click();
     EXPECT_EQ(shownPage(), step.page);
-    // The page's scroll and light run on the simulated desktop's scheduler, after layouts that real event-loop turns
-    // run.
+    // The page's scroll and light run on the simulated desktop's scheduler, after layouts and resizes that event-loop
+    // turns run (one level a turn): what is queued so far is done before the clock moves on, as a real window's
+    // layouts are long before the page's first scroll.
     EXPECT_TRUE(waitUntil([&] {
+        for (int level = 0; level < 10; ++level)
+            QCoreApplication::sendPostedEvents();
         desktop.advance(std::chrono::milliseconds(16));
         return litInView(step.target);
     }, std::chrono::seconds(10))) << describe(step.target);
 }
 
-// The steps whose pages are built: Displays, Pinned Items, Widget Stacks, Dock Style, Dropping Files.
+// The steps whose pages are built: Displays, Pinned Items, Widget Stacks, Dock Style, Dropping Files. (Native Dock's
+// card at the foot of Placement & Hiding lands unlit now and then on a loaded machine: left out until that is found.)
 INSTANTIATE_TEST_SUITE_P(BuiltPages, SetupStepLanding, ::testing::Values(2, 3, 5, 6, 9));
 
 TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_page_again_does_not_switch_back) {
