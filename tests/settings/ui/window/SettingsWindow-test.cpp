@@ -194,28 +194,26 @@ TEST_P(SetupStepLanding, opens_its_page_with_its_control_lit_in_view) {
     const auto unshare = qScopeGuard([] { DockProfileManager::setShared(nullptr); });
     setAppActions(&actions);
     openSettingsWindow(setupSettingsPage, false);
-    SetupSettingsPage* setup = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return view() && (setup = view()->findChild<SetupSettingsPage*>()); }));
     ASSERT_TRUE(waitUntil([&] { return window()->isVisible(); }));
+    // The window has settled as a user finds it: its search is in once the catalog is built, and the view built
+    // again with it.
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->kitView().searchEngine(); }, std::chrono::seconds(20)));
+    SetupSettingsPage* setup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (setup = view()->findChild<SetupSettingsPage*>()); }));
     SetupDirectoryStepRow& row = *setup->directoryRows().at(std::size_t(GetParam()));
     const SetupDirectoryStep step = row.step();
     SCOPED_TRACE(step.target.toStdString());
     row.button()->click();
     EXPECT_EQ(shownPage(), step.page);
-    // The page's scroll and light run on the simulated desktop's scheduler, after layouts and resizes that event-loop
-    // turns run (one level a turn): what is queued so far is done before the clock moves on, as a real window's
-    // layouts are long before the page's first scroll.
+    // The page's scroll and light run on the simulated desktop's scheduler, after layouts that event-loop turns run.
     EXPECT_TRUE(waitUntil([&] {
-        for (int level = 0; level < 10; ++level)
-            QCoreApplication::sendPostedEvents();
         desktop.advance(std::chrono::milliseconds(16));
         return litInView(step.target);
     }, std::chrono::seconds(10))) << describe(step.target);
 }
 
-// The steps whose pages are built: Displays, Pinned Items, Widget Stacks, Dock Style, Dropping Files. (Native Dock's
-// card at the foot of Placement & Hiding lands unlit now and then on a loaded machine: left out until that is found.)
-INSTANTIATE_TEST_SUITE_P(BuiltPages, SetupStepLanding, ::testing::Values(2, 3, 5, 6, 9));
+// The steps whose pages are built: Native Dock, Displays, Pinned Items, Widget Stacks, Dock Style, Dropping Files.
+INSTANTIATE_TEST_SUITE_P(BuiltPages, SetupStepLanding, ::testing::Values(1, 2, 3, 5, 6, 9));
 
 TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_page_again_does_not_switch_back) {
     setAppActions(&actions);
