@@ -1,6 +1,7 @@
 #include "settings/ui/window/SettingsWindow.h"
 
 #include "core/SymbolCatalog.h"
+#include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ApplicationKeys.h"
@@ -15,12 +16,17 @@
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsSidebar.h"
+#include "tunewell/SettingsViewMarks.h"
 #include "tunewell/SettingsWindow.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -137,6 +143,77 @@ TEST_F(SettingsWindowOpening, a_setup_step_opens_its_page_aimed_at_its_control) 
     EXPECT_EQ(shownPage(), 0);
     EXPECT_EQ(tunewell::settingsScrollTarget(&view()->kitView()), QStringLiteral("dock.pinnedItems"));
 }
+
+// Each step of the Setup page's directory whose page is built lands on that page with its control in view and lit.
+class SetupStepLanding : public SettingsWindowOpening, public ::testing::WithParamInterface<int> {
+protected:
+    // What the page shows of the control, for a failure's message.
+    static std::string describe(const QString& id) {
+        std::string out;
+        for (QWidget* control : view()->findChildren<QWidget*>()) {
+            if (tunewell::settingsSearchTargetOf(control) != id) continue;
+            const auto* highlight = tunewell::SettingsSearchHighlight::of(control);
+            out += std::string(control->metaObject()->className()) + " visible " + std::to_string(control->isVisible()) +
+                   " highlight " + std::to_string(highlight != nullptr) + " lit " +
+                   std::to_string(highlight && highlight->isHighlighted()) + " at " +
+                   std::to_string(control->mapTo(control->window(), QPoint(0, 0)).y());
+            for (const QWidget* around = control->parentWidget(); around; around = around->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(around)) {
+                    out += " scroll " + std::to_string(area->verticalScrollBar()->value()) + "/" +
+                           std::to_string(area->verticalScrollBar()->maximum()) + " viewport " +
+                           std::to_string(area->viewport()->height()) + " in " + area->metaObject()->className();
+                    break;
+                }
+            out += "; ";
+        }
+        return out.empty() ? "no control names it" : out;
+    }
+    // The control that names `id` as its search target on the shown page, once it stands lit inside its viewport.
+    static bool litInView(const QString& id) {
+        for (QWidget* control : view()->findChildren<QWidget*>()) {
+            if (tunewell::settingsSearchTargetOf(control) != id || !control->isVisible()) continue;
+            const auto* highlight = tunewell::SettingsSearchHighlight::of(control);
+            const QWidget* viewport = control->window();
+            for (const QWidget* around = control->parentWidget(); around; around = around->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(around)) {
+                    viewport = area->viewport();
+                    break;
+                }
+            const QRect placed(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            if (viewport->rect().contains(placed) && highlight && highlight->isHighlighted()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(SetupStepLanding, opens_its_page_with_its_control_lit_in_view) {
+    // The display row needs a second screen, the pinned items a profile to edit.
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+    DockProfileManager profiles(desktop.platform());
+    DockProfileManager::setShared(&profiles);
+    const auto unshare = qScopeGuard([] { DockProfileManager::setShared(nullptr); });
+    setAppActions(&actions);
+    openSettingsWindow(setupSettingsPage, false);
+    ASSERT_TRUE(waitUntil([&] { return window()->isVisible(); }));
+    // The window has settled as a user finds it: its search is in once the catalog is built, and the view built
+    // again with it.
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->kitView().searchEngine(); }, std::chrono::seconds(20)));
+    SetupSettingsPage* setup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (setup = view()->findChild<SetupSettingsPage*>()); }));
+    SetupDirectoryStepRow& row = *setup->directoryRows().at(std::size_t(GetParam()));
+    const SetupDirectoryStep step = row.step();
+    SCOPED_TRACE(step.target.toStdString());
+    row.button()->click();
+    EXPECT_EQ(shownPage(), step.page);
+    // The page's scroll and light run on the simulated desktop's scheduler, after layouts that event-loop turns run.
+    EXPECT_TRUE(waitUntil([&] {
+        desktop.advance(std::chrono::milliseconds(16));
+        return litInView(step.target);
+    }, std::chrono::seconds(10))) << describe(step.target);
+}
+
+// The steps whose pages are built: Native Dock, Displays, Pinned Items, Widget Stacks, Dock Style, Dropping Files.
+INSTANTIATE_TEST_SUITE_P(BuiltPages, SetupStepLanding, ::testing::Values(1, 2, 3, 5, 6, 9));
 
 TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_page_again_does_not_switch_back) {
     setAppActions(&actions);

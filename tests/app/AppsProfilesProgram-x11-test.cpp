@@ -1,0 +1,334 @@
+// The Apps & Profiles page of the built `quayline` program, driven as a user does: a row found through the search,
+// its "Add Apps..." picker searched and ticked, and the running dock checked from outside (its pixels on the screen).
+
+#include "SettingsWindowRun.h"
+#include "support/ProgramDock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace quayline::test {
+namespace {
+
+class AppsProfilesRun : public SettingsWindowRun {
+protected:
+    // A desktop entry the picker lists, whose windows carry the class `windowClass` and whose icon is one colour.
+    void installApp(const QString& id, const QString& name, const QString& windowClass, const QColor& icon) {
+        ASSERT_TRUE(m_icons.isValid());
+        const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        ASSERT_TRUE(QDir().mkpath(applications));
+        QFile entry(applications + u'/' + id + QStringLiteral(".desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=xterm -class %2\n"
+                                   "StartupWMClass=%2\nIcon=%3\n")
+                        .arg(name, windowClass, solidIconFile(m_icons.path(), id, icon))
+                        .toUtf8());
+    }
+    // An xterm window of that class and title, ended with the test.
+    void startWindow(const QString& windowClass, const QString& title) {
+        XvfbSession::StartedClient client = session().startClientWindow(
+            QStringLiteral("xterm"),
+            {QStringLiteral("-class"), windowClass, QStringLiteral("-T"), title, QStringLiteral("-geometry"),
+             QStringLiteral("30x6+%1+40").arg(10 + 260 * int(m_clients.size()))});
+        ASSERT_NE(client.window, 0u) << session().errorMessage().toStdString();
+        m_clients.push_back(client.process);
+    }
+    void TearDown() override {
+        SettingsWindowRun::TearDown();
+        for (QProcess* client : m_clients) {
+            if (!client) continue;
+            client->kill();
+            client->waitForFinished(5000);
+        }
+    }
+
+    // Opens the window from the tray on Apps & Profiles and lights the row of the search's one hit; `inside` is the
+    // window's whole inside (a row near the page's end comes to rest at its foot, above the dock's shaped bar),
+    // `row` the lit band in it, looked at once its light has gone.
+    void lightRowOnThisPage(const QString& query, QRect& inside, QRect& row, quint32* settingsWindow = nullptr) {
+        std::optional<WindowGeometry> window;
+        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
+        if (settingsWindow) *settingsWindow = window->window;
+        const std::optional<QRect> area = clientAreaOf(session(), window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+        const QRect shown = inside;
+        const auto shot = [this, shown] { return grabFramebuffer(session()).copy(shown); };
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+            inside, query, [&] { return litBand(shot()).height() >= 30; }, row));
+        ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+    }
+    // "Add Apps..." at the trailing end of an app list's row opens the picker titled `title`.
+    void openAddApps(const QRect& inside, const QRect& row, const QString& title, quint32& sheet) {
+        std::optional<quint32> found;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())) &&
+                       waitUntil([&] { return (found = windowTitled(title)).has_value(); }, 5s);
+            },
+            helperStartTimeout))
+            << "no picker titled " << title.toStdString();
+        sheet = *found;
+    }
+
+    // The separate places on the dock's bar where `colour` shows: its pixels' columns grouped into runs, each run's
+    // bounding box (icons stand at least a few pixels apart). Only the bar's drawn part counts: around it the
+    // settings window shows through the dock's window.
+    QList<QRect> placesOnDock(const QColor& colour) const {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        const std::optional<QRect> bar = dock ? drawnPart(session(), QString::number(dock->window)) : std::nullopt;
+        if (!bar) return {};
+        const QImage screen = grabRootWindow(session());
+        QList<QRect> places;
+        for (int x = bar->left(); x <= bar->right(); ++x) {
+            const QRect column = colourBounds(screen, QRect(x, bar->top(), 1, bar->height()), colour, 30);
+            if (column.isEmpty()) continue;
+            if (!places.isEmpty() && places.back().right() >= x - 3)
+                places.back() |= column;
+            else
+                places << column;
+        }
+        // A run a few pixels wide is an edge of something else, not an icon.
+        places.removeIf([](const QRect& place) { return place.width() < 8 || place.height() < 8; });
+        return places;
+    }
+    // The places once two looks in a row agree (the bar lays itself out again as apps come and go).
+    QList<QRect> settledPlacesOnDock(const QColor& colour,
+                                     const std::function<bool(const QList<QRect>&)>& wanted) const {
+        QList<QRect> last, now;
+        waitUntil(
+            [&] {
+                now = placesOnDock(colour);
+                const bool steady = now == last && wanted(now);
+                last = now;
+                return steady;
+            },
+            helperStartTimeout);
+        return now;
+    }
+
+    // The buttons drawn in a line under `row` (the lit Pinned Items row): runs of their fill and text, apart by the
+    // page's plain background, from the trailing end leftwards; on the screen. A dimmed button draws no fill.
+    QList<QRect> buttonsUnder(const QRect& inside, const QRect& row) const {
+        const QImage shot = grabFramebuffer(session()).copy(inside);
+        const auto runsAt = [&](int y) {
+            // The line's leading end is plain page: the buttons stand at its trailing end.
+            const int page = qGray(shot.pixel(row.left() + 2, y));
+            QList<QRect> found;
+            int right = -1, plain = 0;
+            for (int x = row.right() - 4; x >= row.left(); --x) {
+                const bool other = std::abs(qGray(shot.pixel(x, y)) - page) >= 4;
+                if (other) {
+                    if (right < 0) right = x;
+                    plain = 0;
+                } else if (right >= 0 && ++plain >= 5) {
+                    const int left = x + plain;
+                    if (right - left >= 60)
+                        found << QRect(inside.left() + left, inside.top() + y, right - left + 1, 12);
+                    right = -1;
+                }
+            }
+            return found;
+        };
+        // The first line that crosses them is their rounded top edge: they are measured a few lines lower.
+        for (int y = row.bottom() + 6; y < std::min(shot.height() - 8, row.bottom() + 60); ++y)
+            if (runsAt(y).size() >= 2) return runsAt(y + 6);
+        return {};
+    }
+    // The dimmed or lit label left of `button` on its line: the bounding box of its ink, and how much of it is dark.
+    std::pair<QRect, int> labelLeftOf(const QRect& button, const QRect& row) const {
+        const QRect area(row.left(), button.top() - 4, button.left() - 8 - row.left(), 24);
+        const QImage screen = grabFramebuffer(session());
+        const int page = qGray(screen.pixel(area.right(), area.top()));
+        QRect ink;
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int grey = qGray(screen.pixel(x, y));
+                if (page - grey >= 12) ink |= QRect(x, y, 1, 1);
+                dark += grey < 100;
+            }
+        return {ink, dark};
+    }
+
+    QTemporaryDir m_icons;
+    std::vector<QProcess*> m_clients; // the session owns them
+};
+
+// An app added to Excluded Running Apps through its picker leaves the running apps of the dock: its running tile
+// goes while its window stays open.
+TEST_F(AppsProfilesRun, an_app_excluded_through_the_picker_leaves_the_running_apps_on_the_dock) {
+    const QColor icon(230, 30, 30);
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.QuokkaTerm"), QStringLiteral("Quokka Term"),
+                                       QStringLiteral("QuokkaTerm"), icon));
+    ASSERT_NO_FATAL_FAILURE(startWindow(QStringLiteral("QuokkaTerm"), QStringLiteral("quokka")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_EQ(settledPlacesOnDock(icon, [](const QList<QRect>& places) { return places.size() == 1; }).size(), 1)
+        << "the running app has no tile on the dock";
+
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("excluded running apps"), inside, row));
+    quint32 sheet = 0;
+    ASSERT_NO_FATAL_FAILURE(openAddApps(inside, row, QStringLiteral("Exclude Running Apps"), sheet));
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(sheet, QStringLiteral("Quokka"), icon));
+    EXPECT_TRUE(
+        waitUntil([&] { return stored("hiddenRunningApps", "['org.example.QuokkaTerm']"); }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("hiddenRunningApps")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return placesOnDock(icon).isEmpty(); }, helperStartTimeout))
+        << "the running tile stayed";
+    EXPECT_EQ(m_clients.front()->state(), QProcess::Running) << "the app itself was ended";
+}
+
+// Ungrouped Windows: an app added through its picker shows each of its two windows as an icon of its own, and
+// each carries its window's title (Show Window Titles is on for a new user); the switch turned off takes the titles
+// away.
+TEST_F(AppsProfilesRun, two_windows_of_an_ungrouped_app_get_two_icons_with_their_titles_on_them) {
+    const QColor icon(30, 200, 60);
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.TwinTerm"), QStringLiteral("Twin Term"),
+                                       QStringLiteral("TwinTerm"), icon));
+    ASSERT_NO_FATAL_FAILURE(startWindow(QStringLiteral("TwinTerm"), QStringLiteral("first twin")));
+    ASSERT_NO_FATAL_FAILURE(startWindow(QStringLiteral("TwinTerm"), QStringLiteral("second twin")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_EQ(settledPlacesOnDock(icon, [](const QList<QRect>& places) { return places.size() == 1; }).size(), 1)
+        << "two windows of one app make one tile before the app is ungrouped";
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("ungrouped windows"), inside, row, &settingsWindow));
+    quint32 sheet = 0;
+    ASSERT_NO_FATAL_FAILURE(openAddApps(inside, row, QStringLiteral("Ungroup Windows of Apps"), sheet));
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(sheet, QStringLiteral("Twin"), icon));
+    EXPECT_TRUE(
+        waitUntil([&] { return stored("ungroupedWindowApps", "['org.example.TwinTerm']"); }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("ungroupedWindowApps")).toStdString();
+
+    // How high each icon's colour stands for its width: a title chip across the square icon's foot cuts it short.
+    const auto standing = [](const QRect& place) { return double(place.height()) / double(place.width()); };
+    const auto twoIcons = [](const QList<QRect>& places) { return places.size() == 2; };
+    const QList<QRect> titled = settledPlacesOnDock(icon, twoIcons);
+    ASSERT_EQ(titled.size(), 2) << "the two windows do not show as two icons";
+    QList<double> withTitles;
+    for (const QRect& place : titled) {
+        withTitles << standing(place);
+        EXPECT_LT(withTitles.back(), 0.85) << "no title chip on the icon at " << place.x();
+    }
+
+    // Show Window Titles, the section's next row, turned off: the icons show whole.
+    QRect titlesRow;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        inside, QStringLiteral("show window titles"),
+        [&] { return litBand(grabFramebuffer(session()).copy(inside)).height() >= 30; }, titlesRow));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(titlesRow.right() - 26, titlesRow.center().y())));
+    ASSERT_TRUE(waitUntil([&] { return stored("ungroupedWindowTitleLabels", "False"); }, helperStartTimeout));
+    const auto chipsGone = [&](const QList<QRect>& places) {
+        if (!twoIcons(places)) return false;
+        for (int i = 0; i < 2; ++i)
+            if (standing(places[i]) < withTitles[i] + 0.08) return false;
+        return true;
+    };
+    const QList<QRect> plain = settledPlacesOnDock(icon, chipsGone);
+    EXPECT_TRUE(chipsGone(plain)) << "the icons still carry their chips";
+}
+
+// New App Group on the pinned items: the group made of a ticked app shows on the dock; "Move here" in the group's
+// own picker then takes an app pinned at the top level into the group, and its tile leaves the top level.
+TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_pinned_app_into_it) {
+    const QColor alpha(230, 30, 30), bravo(30, 60, 230);
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.Alpha"), QStringLiteral("Alpha Notes"),
+                                       QStringLiteral("AlphaNotes"), alpha));
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.Bravo"), QStringLiteral("Bravo Draw"),
+                                       QStringLiteral("BravoDraw"), bravo));
+    ASSERT_TRUE(writeDefaultProfile(
+        configHome(),
+        {QJsonObject{{"app", QJsonObject{{"bundleIdentifier", "org.example.Alpha"}, {"name", "Alpha"}}}}}));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QList<QRect> pinned =
+        settledPlacesOnDock(alpha, [](const QList<QRect>& places) { return places.size() == 1; });
+    ASSERT_EQ(pinned.size(), 1) << "the pinned app has no tile";
+    const int tileHeight = pinned.front().height();
+
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row));
+    ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
+    // "Add to Group…" (dimmed until a group is chosen), "New App Group…", "Add Applications…", right-aligned under
+    // the row; found afresh for each click, as the editor may still be opening and the page moving under it.
+    QRect newGroup;
+    std::optional<quint32> sheet;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<QRect> buttons = buttonsUnder(inside, row);
+            if (buttons.size() < 2) return false;
+            newGroup = buttons[1];
+            return clickAt(session(), newGroup.center()) &&
+                   waitUntil([&] { return (sheet = windowTitled(QStringLiteral("New App Group"))).has_value(); }, 5s);
+        },
+        helperStartTimeout))
+        << "no New App Group picker";
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(*sheet, QStringLiteral("Bravo"), bravo));
+    static const QRegularExpression group(QStringLiteral(R"re("appGroup".*org\.example\.Bravo)re"));
+    ASSERT_TRUE(
+        waitUntil([&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(group); },
+                  helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !placesOnDock(bravo).isEmpty(); }, helperStartTimeout))
+        << "the group's icon does not show its app";
+
+    // The group chosen in the items' list (its first rows, top to bottom under the buttons) lights "Add to Group…".
+    const QRect screenRow = row.translated(inside.topLeft());
+    const auto [addToGroup, dimmed] = labelLeftOf(newGroup, screenRow);
+    ASSERT_FALSE(addToGroup.isEmpty()) << "no Add to Group button";
+    bool chosen = false;
+    for (int y = newGroup.bottom() + 20; y < newGroup.bottom() + 200 && !chosen; y += 12) {
+        ASSERT_TRUE(clickAt(session(), QPoint(newGroup.center().x(), y)));
+        chosen = waitUntil([&] { return labelLeftOf(newGroup, screenRow).second > dimmed + 20; }, 1s);
+    }
+    ASSERT_TRUE(chosen) << "no row of the list chooses the group";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return clickAt(session(), addToGroup.center()) &&
+                   waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Apps to Group"))).has_value(); },
+                             5s);
+        },
+        helperStartTimeout))
+        << "no picker for the group";
+
+    // The pinned app's row offers "Move here" at its trailing end, where other rows have their tick.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Alpha")}));
+    static const QRegularExpression moved(QStringLiteral(R"re("appGroup".*org\.example\.Alpha)re"));
+    const auto movedIn = [&] {
+        const QString profiles = storedPreference(configHome(), QStringLiteral("dockProfiles"));
+        return profiles.contains(moved) && profiles.count(QStringLiteral("org.example.Alpha")) == 1;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QRect sheetArea = clientAreaOf(session(), *sheet).value_or(QRect());
+            const QRect icon = colourBounds(grabFramebuffer(session()), sheetArea, alpha, 30);
+            return icon.width() >= 10 && clickAt(session(), QPoint(sheetArea.right() - 45, icon.center().y())) &&
+                   waitUntil(movedIn, 3s);
+        },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
+
+    // The sheet closed, the app's own tile is gone: it shows only small, inside the group's icon.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QList<QRect> places = placesOnDock(alpha);
+            return std::all_of(places.begin(), places.end(),
+                               [&](const QRect& place) { return place.height() < tileHeight * 3 / 4; });
+        },
+        helperStartTimeout))
+        << "the app still has its own tile on the dock";
+}
+
+} // namespace
+} // namespace quayline::test

@@ -1,0 +1,524 @@
+#pragma once
+
+// The settings window of the built `quayline` program on a private X display with openbox and trayer: the program
+// started as a returning user, the window opened from the status item, and its rows found through the search and
+// lit as a user sees them. Suites that include this header define QUAYLINE_EXECUTABLE.
+
+#include "QuaylineProgramRun.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ProcessHandle.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <signal.h>
+
+namespace quayline::test {
+
+using namespace std::chrono_literals;
+
+inline const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
+
+class SettingsWindowRun : public X11Test {
+public:
+    static void SetUpTestSuite() { startSession({.tray = true}); }
+
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+    }
+
+    // Starts the program, onboarding finished unless the test wrote preferences, and waits for its dock.
+    void launch() {
+        ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
+        m_quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        m_quayline.setStandardOutputFile(QProcess::nullDevice());
+        m_quayline.start(quaylineExecutable, {});
+        ASSERT_TRUE(m_quayline.waitForStarted(int(helperStartTimeout.count())));
+        ASSERT_TRUE(waitUntil([&] { return (m_dock = dockWindow(session())).has_value(); }, helperStartTimeout))
+            << "no dock window"
+            << (m_quayline.state() == QProcess::NotRunning
+                    ? " (the program ended, status " + std::to_string(m_quayline.exitCode()) + ")"
+                    : " (the program still runs)");
+    }
+
+    void TearDown() override {
+        // A copy started by a restart is ours to end too.
+        for (const ProcessHandle& copy : m_restarted)
+            copy.signal(SIGKILL);
+        if (m_quayline.state() == QProcess::NotRunning) return;
+        m_quayline.terminate();
+        if (!m_quayline.waitForFinished(10000)) m_quayline.kill();
+        m_quayline.waitForFinished(5000);
+    }
+
+    QString configHome() const { return m_folder.fileLocations().roots().configHome; }
+    bool stored(const char* key, const char* value) const {
+        return storedPreference(configHome(), QLatin1String(key)) == QLatin1String(value);
+    }
+
+    bool xdotool(const QStringList& arguments) const {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+    std::optional<quint32> activeWindow() const {
+        const auto out = session().run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+        if (!out) return std::nullopt;
+        bool ok = false;
+        const quint32 window = out->trimmed().toUInt(&ok);
+        return ok ? std::optional<quint32>(window) : std::nullopt;
+    }
+    bool isIconic(quint32 window) const {
+        const auto out = session().run(QStringLiteral("xprop"),
+                                       {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")});
+        return out && out->contains("Iconic");
+    }
+
+    // Our visible windows of the settings window's size: the dock, the tray icon and panels are all smaller.
+    QList<WindowGeometry> settingsWindows() const {
+        QList<WindowGeometry> found;
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (const auto geometry = geometryOf(session(), window);
+                geometry && geometry->frame.width() >= 760 && geometry->frame.height() >= 520)
+                found << *geometry;
+        return found;
+    }
+    std::optional<WindowGeometry> theSettingsWindow() const {
+        std::optional<WindowGeometry> found;
+        waitUntil([&] {
+            const QList<WindowGeometry> shown = settingsWindows();
+            if (shown.size() == 1) found = shown.front();
+            return found.has_value();
+        }, helperStartTimeout);
+        return found;
+    }
+    // The settings window is the active one (activation may name the window or its frame's client).
+    bool settingsWindowIsActive(quint32 window) const {
+        return waitUntil([&] { return activeWindow() == window; }, helperStartTimeout);
+    }
+
+    // "Settings..." of the status item's menu, as a user picks it: a click on the item, then the first entry.
+    void chooseSettingsFromTheTray() { chooseFromTheTray(1); }
+    // "Settings..." from the tray, then the window it opens, once it is active.
+    void openTheWindowFromTheTray(std::optional<WindowGeometry>& window) {
+        ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+        window = theSettingsWindow();
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(settingsWindowIsActive(window->window));
+        ASSERT_NO_FATAL_FAILURE(waitUntilPlaced(window->window));
+    }
+    // The window centres itself again once its decorations are known, which may come after it is mapped and active:
+    // what is looked at and clicked in it is measured only once its frame stands as far from the work area's top as
+    // from its bottom (the title bar is taller than the lower border, so before then it stands a few pixels high).
+    void waitUntilPlaced(quint32 window) const {
+        int above = 0, below = 0;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::optional<QRect> client = clientAreaOf(session(), window);
+                const auto extents =
+                    session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                            QStringLiteral("_NET_FRAME_EXTENTS")});
+                const auto work =
+                    session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+                const QRegularExpression four(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+                const auto frame = four.match(extents ? QString::fromLatin1(*extents) : QString());
+                const auto area = four.match(work ? QString::fromLatin1(*work) : QString());
+                if (!client || !frame.hasMatch() || !area.hasMatch()) return false;
+                above = client->top() - frame.captured(3).toInt() - area.captured(2).toInt();
+                below = area.captured(2).toInt() + area.captured(4).toInt() - 1 - client->bottom() -
+                        frame.captured(4).toInt();
+                return std::abs(above - below) <= 2;
+            },
+            helperStartTimeout))
+            << "the window was not centred: " << above << " pixels above its frame, " << below << " below";
+    }
+    // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
+    void chooseFromTheTray(int position) {
+        std::optional<TrayIcon> icon;
+        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, helperStartTimeout))
+            << "no status item";
+        // The menu of four entries; the icon's tooltip, which shows once the pointer rests on it, is one line high.
+        const auto menuOpen = [&] {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto geometry = geometryOf(session(), window); window != icon->window && geometry &&
+                                                                         geometry->frame.height() >= 60 &&
+                                                                         isPopupMenu(session(), window))
+                    return true;
+            return false;
+        };
+        // A click that comes before the icon takes clicks is lost: click again until the menu is there (a loaded
+        // machine may take seconds to open it).
+        ASSERT_TRUE(
+            waitUntil([&] { return clickAt(session(), icon->centre) && waitUntil(menuOpen, 10s); }, helperStartTimeout))
+            << "the status menu did not open";
+        QStringList keys{QStringLiteral("key")};
+        for (int step = 0; step < position; ++step)
+            keys << QStringLiteral("Down");
+        ASSERT_TRUE(xdotool(keys << QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, helperStartTimeout));
+    }
+
+    // Ctrl+W as the user types it, into `window` once it is active. Never `key --window`: the window closes on the
+    // press, xdotool then sends the release to no one, and the server holds W down for every later test.
+    void typeCtrlWInto(quint32 window) const {
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(window)}));
+        ASSERT_TRUE(settingsWindowIsActive(window));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
+    }
+
+    // A band lit in the accent across the settings page in `shot` (the window's inside): the rows where at least
+    // 400 pixels right of the sidebar (every other one counted) are tinted blue, as the accent's wash over a grey
+    // row is; toggles and buttons in the accent are narrower. From the first to the last tinted pixel; empty when
+    // none.
+    static QRect litBand(const QImage& shot) {
+        QRect band;
+        for (int y = 0; y < shot.height(); ++y) {
+            int tinted = 0;
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = 220; x < shot.width(); x += 2)
+                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) ++tinted;
+            if (tinted < 200) continue;
+            int left = shot.width(), right = 220;
+            for (int x = 220; x < shot.width(); x += 2)
+                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) {
+                    left = std::min(left, x);
+                    right = x;
+                }
+            band |= QRect(left, y, right - left + 1, 1);
+        }
+        return band;
+    }
+
+    // Types `query` into the search field, which heads the sidebar once the catalog is in, and clicks its one hit
+    // until `chosen` holds:
+    // the hits float 40 points below the window's top and 12 from its left, the row under its page's title.
+    void chooseTheOnlyHit(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
+        const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
+        const QImage before = grabFramebuffer(session()).copy(hits);
+        const QPoint field = inside.topLeft() + QPoint(100, 22);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (!clickAt(session(), field) ||
+                    !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}) ||
+                    !xdotool({QStringLiteral("type"), query}))
+                    return false;
+                return waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, 2s);
+            },
+            helperStartTimeout))
+            << "no hits under the search field";
+        QImage listed;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = grabFramebuffer(session()).copy(hits);
+            const bool steady = now == listed;
+            listed = now;
+            return steady;
+        }, helperStartTimeout));
+        // A click that comes with the pointer's arrival over the row may be taken for its hover alone: it is clicked
+        // again until `chosen` shows.
+        ASSERT_TRUE(
+            waitUntil([&] { return clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, 5s); },
+                      2 * helperStartTimeout))
+            << "the hit was not chosen";
+    }
+    // Two looks at a page that holds still: what may still move on the screen meanwhile (a tooltip, a clock's
+    // seconds on a tile under the pointer) stays far below a page that scrolls or changes.
+    static bool atRest(const QImage& now, const QImage& before) {
+        return !before.isNull() && differingPixels(now, before) <= 400;
+    }
+    // Chooses the one hit of `query` to scroll its row into view (`chosen` tells that the choice took), lets the page
+    // come to rest, and chooses it again to light the row where it rests.
+    void chooseTheHitAgainOnceAtRest(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, chosen));
+        QElapsedTimer sinceChoice;
+        sinceChoice.start();
+        QImage settled;
+        int moved = 0;
+        QRect lit;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = shot();
+                moved = settled.isNull() ? -1 : differingPixels(now, settled);
+                lit = litBand(now);
+                // The same hit again is news only once the first request has lapsed and its light has gone.
+                const bool steady = atRest(now, settled) && lit.isEmpty() && sinceChoice.elapsed() >= 1700;
+                settled = now;
+                return steady;
+            },
+            helperStartTimeout))
+            << "the page did not come to rest: " << moved << " pixels changed between the last "
+            << "two looks, a band " << lit.width() << "x" << lit.height() << " lit at " << lit.y();
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 30; }));
+    }
+    // As `chooseTheHitAgainOnceAtRest`; `row` is the lit band in `inside` once it holds still.
+    void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row) {
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, query, chosen));
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect now = litBand(shot());
+            const bool steady = now == row;
+            row = now;
+            return steady && row.height() >= 30;
+        }, helperStartTimeout)) << "the row did not light";
+    }
+    // Opens Settings from the tray, searches `query` and lights its row: `inside` is the window's whole inside (the
+    // row may come to rest at the page's foot, and the dock's shaped bar lies lower), `row` the lit band in it.
+    void openSettingsAndLightTheRowOf(const QString& query, QRect& inside, QRect& row,
+                                      quint32* settingsWindow = nullptr) {
+        std::optional<WindowGeometry> window;
+        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
+        if (settingsWindow) *settingsWindow = window->window;
+        const std::optional<QRect> area = clientAreaOf(session(), window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, query, anotherPageShows(inside), row));
+    }
+    // Starts the program, opens the window from the tray and waits until it is active; `inside` is its inside
+    // above the dock.
+    void openFromTheTray(QRect& inside) {
+        ASSERT_NO_FATAL_FAILURE(launch());
+        std::optional<WindowGeometry> window;
+        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
+        const std::optional<QRect> area = insideAboveTheDock(window->window);
+        ASSERT_TRUE(area.has_value());
+        inside = *area;
+    }
+    static int darkPixels(const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90) ++dark;
+        return dark;
+    }
+    // Once the page the window opens on from the tray, Apps & Profiles, has come to rest unlit: whether another
+    // page shows in its place. Looked at below the hits that float over the page's top while a search is typed.
+    std::function<bool()> anotherPageShows(const QRect& inside) const {
+        const QRect page(220, 120, inside.width() - 220, inside.height() - 120);
+        const auto window = [this, inside] { return grabFramebuffer(session()).copy(inside); };
+        const auto shot = [window, page] { return window().copy(page); };
+        QImage opened;
+        EXPECT_TRUE(waitUntil([&] {
+            const QImage now = shot();
+            const bool steady = atRest(now, opened) && litBand(window()).isEmpty();
+            opened = now;
+            return steady;
+        }, helperStartTimeout)) << "the page the window opens on does not come to rest";
+        return [shot, opened] { return differingPixels(shot(), opened) > 3000; };
+    }
+    // The window's inside above the dock, which lies over the window's lower edge on this small screen.
+    // A look that a window going away spoils (the status menu closing while the server is searched) is taken again.
+    std::optional<QRect> insideAboveTheDock(quint32 window) const {
+        std::optional<QRect> inside;
+        waitUntil([&] {
+            const std::optional<QRect> area = clientAreaOf(session(), window);
+            const std::optional<WindowGeometry> dock = dockWindow(session());
+            if (area && dock) inside = area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
+            return inside.has_value();
+        }, helperStartTimeout);
+        return inside;
+    }
+
+    QImage dockPixels() const {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        return dock ? grabRootWindow(session()).copy(dock->frame) : QImage();
+    }
+    // The dock's pill: what is not the black root behind the dock's clear window.
+    static QRect pillOf(const QImage& dock) {
+        QRect pill;
+        for (int y = 0; y < dock.height(); ++y)
+            for (int x = 0; x < dock.width(); ++x)
+                if ((dock.pixel(x, y) & 0xffffff) != 0) pill |= QRect(x, y, 1, 1);
+        return pill;
+    }
+    static int widthAtRow(const QImage& dock, int y) {
+        int left = dock.width(), right = -1;
+        for (int x = 0; x < dock.width(); ++x)
+            if ((dock.pixel(x, y) & 0xffffff) != 0) {
+                left = std::min(left, x);
+                right = x;
+            }
+        return right - left + 1;
+    }
+    // The dock at rest: its pill's extent the same for three looks in a row (slid in, laid out, its magnification
+    // at rest). Its pixels may never agree: widgets on it animate (a weather sky, a clock's seconds).
+    QImage dockAtRest() const {
+        QImage now;
+        std::optional<QRect> last;
+        int steady = 0;
+        waitUntil(
+            [&] {
+                now = dockPixels();
+                const QRect pill = pillOf(now);
+                steady = !pill.isEmpty() && last == pill ? steady + 1 : 0;
+                last = pill;
+                return steady >= 2;
+            },
+            helperStartTimeout);
+        return steady >= 2 ? now : QImage();
+    }
+    // Where the gear shows on a dock that showed `before`: left of all it showed then (a bottom dock grows both ways
+    // from its centre), in the icons' middle half, where nothing behind the dock shows through.
+    static QRect gearArea(const QImage& before) {
+        const QRect pill = pillOf(before);
+        const int left = std::max(0, pill.left() - pill.height());
+        return QRect(left, pill.center().y() - pill.height() / 4, pill.left() - left, pill.height() / 2);
+    }
+    // The gear: the dark symbol in the gear's area, once that area has stayed put for two looks; in dock
+    // coordinates.
+    std::optional<QPoint> gearOnDock(const QImage& before) const {
+        const QRect area = gearArea(before);
+        QImage last;
+        std::optional<QPoint> found;
+        waitUntil(
+            [&] {
+                const QImage now = dockPixels();
+                if (now.size() != before.size()) return false;
+                const QImage seen = now.copy(area);
+                const bool steady = seen == last;
+                last = seen;
+                if (!steady) return false;
+                QRect symbol;
+                for (int y = 0; y < seen.height(); ++y)
+                    for (int x = 0; x < seen.width(); ++x)
+                        if ((seen.pixel(x, y) & 0xffffff) != 0 && qGray(seen.pixel(x, y)) < 120)
+                            symbol |= QRect(x, y, 1, 1);
+                if (!symbol.isEmpty()) found = area.topLeft() + symbol.center();
+                return found.has_value();
+            },
+            helperStartTimeout);
+        return found;
+    }
+
+    // Edit at the trailing end of the lit Pinned Items `row` opens the items under it, headed by the buttons that add
+    // to them.
+    void openPinnedItems(const QRect& inside, const QRect& row) const {
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
+        const QImage closed = shot().copy(under);
+        ASSERT_TRUE(waitUntil([&] {
+            return clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())) &&
+                   waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, 3s);
+        }, helperStartTimeout)) << "the pinned items did not open";
+    }
+    // The window of ours with this title, once mapped.
+    std::optional<quint32> windowTitled(const QString& title) const {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (windowNameOf(session(), window) == title) return window;
+        return std::nullopt;
+    }
+    // In the app picker `sheet`: `query` typed into its search field, the row of the app whose icon is `icon` ticked,
+    // and the footer's add button clicked until the sheet closes.
+    void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
+        // The search field has the focus: the name narrows the list to the app, whose icon shows in its row.
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(sheet)}));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), query}));
+        // Results come in as the letters do, each list moving the app's row: the sheet and the row are measured afresh
+        // for every look, and the tick is told by its accent fill, whatever the row showed before.
+        const auto sheetArea = [&] { return clientAreaOf(session(), sheet).value_or(QRect()); };
+        const auto isAccent = [](QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; };
+        const auto appRow = [&](const QImage& screen) { return colourBounds(screen, sheetArea(), iconColour, 30); };
+        const auto listed = [](const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; };
+        const auto tickOf = [&](const QRect& icon) {
+            const QRect area = sheetArea();
+            return QRect(area.right() - 80, icon.top(), 80, icon.height());
+        };
+        const auto tickShows = [&] {
+            const QImage screen = grabFramebuffer(session());
+            const QRect icon = appRow(screen);
+            if (!listed(icon)) return false;
+            const QRect tick = tickOf(icon) & screen.rect();
+            int accent = 0;
+            for (int y = tick.top(); y <= tick.bottom(); ++y)
+                for (int x = tick.left(); x <= tick.right(); ++x) accent += isAccent(screen.pixel(x, y));
+            return accent > 20;
+        };
+        QRect icon;
+        ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
+            << "the app is not listed";
+        ASSERT_FALSE(tickShows()) << "the row was ticked before it was clicked";
+        // The row clicked until it shows its tick (a click that comes with the pointer's arrival may be taken for the
+        // hover alone, and one on a row the list has just moved hits nothing), the pointer first resting on the row.
+        // Each click toggles: the next one only once the last has had ample time to show.
+        bool ticked = false;
+        for (int attempt = 0; attempt < 4 && !ticked; ++attempt) {
+            ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
+                << "the app is no longer listed";
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                                 QString::number(icon.center().y())}));
+            QImage resting;
+            ASSERT_TRUE(waitUntil([&] {
+                const QImage now = grabFramebuffer(session()).copy(tickOf(icon));
+                const bool steady = now == resting;
+                resting = now;
+                return steady;
+            }, helperStartTimeout));
+            if ((ticked = tickShows())) break;
+            ASSERT_TRUE(clickAt(session(), icon.center()));
+            ticked = waitUntil(tickShows, 10s);
+        }
+        ASSERT_TRUE(ticked) << "the row did not tick";
+        // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
+        const QRect sheetNow = sheetArea();
+        const QRect footer(sheetNow.left() + sheetNow.width() / 2, sheetNow.bottom() - 70, sheetNow.width() / 2, 70);
+        QRect add;
+        const QImage screen = grabFramebuffer(session());
+        for (int y = footer.top(); y <= footer.bottom(); ++y)
+            for (int x = footer.left(); x <= footer.right(); ++x)
+                if (isAccent(screen.pixel(x, y))) add |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(add.isEmpty()) << "no add button";
+        EXPECT_TRUE(
+            waitUntil([&] {
+                          return clickAt(session(), add.center()) &&
+                                 waitUntil([&] { return !windowsOfQuayline(session(), true).contains(sheet); }, 3s);
+                      },
+                      helperStartTimeout))
+            << "the sheet stayed";
+    }
+
+    PrivatePreferencesFolder m_folder;
+    PrivateSessionBus m_bus;
+    QProcess m_quayline;
+    std::vector<ProcessHandle> m_restarted;
+    std::optional<WindowGeometry> m_dock;
+};
+
+// The centres of the kit's switches in `shot` below `row` (a card's lit band), top to bottom: each switch's white
+// knob lies in the 32 points left of the card's trailing padding, a run of pure white about 15 pixels wide and high
+// (a pop-up's face there is wider).
+inline QList<QPoint> switchesBelow(const QImage& shot, const QRect& row) {
+    const int left = row.right() - 42, right = row.right() - 10;
+    QList<QPoint> found;
+    int runStart = -1;
+    for (int y = row.bottom() + 1; y < shot.height(); ++y) {
+        int white = 0;
+        for (int x = left; x <= right; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            white += qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250;
+        }
+        const bool knobRow = white >= 3 && white <= 17;
+        if (knobRow && runStart < 0) runStart = y;
+        if (!knobRow && runStart >= 0) {
+            if (y - runStart >= 8 && y - runStart <= 18) found << QPoint((left + right) / 2, (runStart + y) / 2);
+            runStart = -1;
+        }
+    }
+    return found;
+}
+
+} // namespace quayline::test

@@ -1,0 +1,251 @@
+// The stack editor's widget panes in the built `quayline` program: a stack's pane found on the Stacks page through the
+// search, its controls used where a user sees them, and the dock's tile checked from outside to follow.
+
+#include "SettingsWindowRun.h"
+#include "support/MprisTestPlayer.h"
+#include "support/ProgramDock.h"
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+
+#include <memory>
+
+namespace quayline::test {
+namespace {
+
+// The dock's first stack, "default-now-playing", holding one widget of `typeId`; no profile tile before it.
+QString oneWidgetStack(const char* typeId) {
+    return QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, 'widgetStackLibrary': "
+                          "['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": "
+                          "[{\"id\": \"w1\", \"typeId\": \"%1\", \"contentScale\": 1.0}]}']}")
+        .arg(QLatin1String(typeId));
+}
+
+class WidgetPanesRun : public SettingsWindowRun {
+protected:
+    // The centre of the bar's first tile, a square at its leading end, on the screen; none before the dock rests.
+    std::optional<QPoint> firstTile() const {
+        const QImage atRest = dockAtRest();
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        if (atRest.isNull() || !dock) return std::nullopt;
+        const QRect pill = pillOf(atRest);
+        return dock->frame.topLeft() + QPoint(pill.left() + pill.height() / 2, pill.center().y());
+    }
+    // Opens the window from the tray and lights the dock's stack on the Stacks page: `inside` is the window's
+    // inside, `row` the stack's lit band, with the widget's pane under it.
+    void lightTheStack(QRect& inside, QRect& row, quint32& settingsWindow) {
+        ASSERT_NO_FATAL_FAILURE(
+            openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row, &settingsWindow));
+        const QRect shown = inside;
+        ASSERT_TRUE(
+            waitUntil([&] { return litBand(grabFramebuffer(session()).copy(shown)).isEmpty(); }, helperStartTimeout));
+    }
+    void closeTheWindow(quint32 settingsWindow) {
+        ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+        ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    }
+    // The desktop's show-desktop mode, as the window manager announces it.
+    bool showingDesktop() const {
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SHOWING_DESKTOP")});
+        return out && out->trimmed().endsWith("= 1");
+    }
+    // Whether the dock's bar shows on the screen: its window mapped and its drawn part (the window's shape, which
+    // the bar's slide moves) on the screen. The pointer, drawn into the screen, may rest where the bar stood.
+    bool dockShows() const {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        const std::optional<QRect> bar = dock ? drawnPart(session(), QString::number(dock->window)) : std::nullopt;
+        return bar && bar->width() > 0 && bar->height() > 0 && bar->intersects(grabRootWindow(session()).rect());
+    }
+};
+
+// "Hide Dock While Showing Desktop" switched on in the show-desktop pane: the tile then shows the desktop and the
+// dock slides away with the windows, and comes back when they return.
+TEST_F(WidgetPanesRun, hide_dock_while_showing_desktop_slides_the_dock_away_when_the_tile_shows_the_desktop) {
+    ASSERT_TRUE(writePreferences(configHome(), oneWidgetStack("showDesktop")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::optional<QPoint> tile = firstTile();
+    ASSERT_TRUE(tile.has_value()) << "the dock did not come to rest";
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(lightTheStack(inside, row, settingsWindow));
+    // The pane's one switch, under its Desktop Icon row.
+    QList<QPoint> switches;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            switches = switchesBelow(grabFramebuffer(session()).copy(inside), row);
+            return !switches.isEmpty();
+        },
+        helperStartTimeout))
+        << "the pane's switch does not show";
+    static const QRegularExpression hides(QStringLiteral(R"re("hidesDock"\s*:\s*true)re"));
+    const auto stored = [&] {
+        return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(hides);
+    };
+    // A click that comes with the pointer's arrival may be taken for its hover alone: clicked again, the switch
+    // found afresh, until the pane stores it (each click toggles, so the next only once the last had ample time).
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            switches = switchesBelow(grabFramebuffer(session()).copy(inside), row);
+            return !switches.isEmpty() && clickAt(session(), inside.topLeft() + switches.front()) &&
+                   waitUntil(stored, 5s);
+        },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeTheWindow(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return dockShows(); }, helperStartTimeout));
+
+    // A click that comes with the pointer's arrival may be taken for its hover alone: clicked until the desktop
+    // shows.
+    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), *tile) && waitUntil([&] { return showingDesktop(); }, 5s); },
+                          helperStartTimeout))
+        << "the tile did not show the desktop";
+    EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout))
+        << "the dock stayed while the desktop showed";
+    // openbox's own key brings the windows back, and the dock with them.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("super+d")}));
+    ASSERT_TRUE(waitUntil([&] { return !showingDesktop(); }, helperStartTimeout));
+    EXPECT_TRUE(waitUntil([&] { return dockShows(); }, helperStartTimeout))
+        << "the dock did not come back with the windows";
+}
+
+class NowPlayingPaneRun : public WidgetPanesRun {
+protected:
+    void SetUp() override {
+        WidgetPanesRun::SetUp();
+        if (HasFatalFailure()) return;
+        m_player = std::make_unique<MprisTestPlayer>(
+            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("pane-test-player")),
+            QStringLiteral("panetest"), QVariantMap{{QStringLiteral("Identity"), QStringLiteral("Test Player")}},
+            QVariantMap{{QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")},
+                        {QStringLiteral("Rate"), 1.0},
+                        {QStringLiteral("Position"), qlonglong(12'000'000)},
+                        {QStringLiteral("Metadata"),
+                         QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Song")},
+                                     {QStringLiteral("xesam:artist"), QStringList{QStringLiteral("Ann")}},
+                                     {QStringLiteral("mpris:length"), qlonglong(300'000'000)},
+                                     {QStringLiteral("mpris:trackid"),
+                                      QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/example/track/1")))}}}});
+        ASSERT_TRUE(m_player->isRegistered());
+    }
+    void TearDown() override {
+        WidgetPanesRun::TearDown();
+        m_player.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("pane-test-player"));
+    }
+
+    // The panel the tile opens: a window of ours other than the dock, the status item and the settings window
+    // (which is wider); its height.
+    std::optional<int> panelHeight() const {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        if (!dock) return std::nullopt;
+        for (const quint32 shown : windowsOfQuayline(session(), true)) {
+            if (shown == dock->window) continue;
+            const auto geometry = geometryOf(session(), shown);
+            if (geometry && geometry->frame.height() >= 60 && geometry->frame.width() < 760)
+                return geometry->frame.height();
+        }
+        return std::nullopt;
+    }
+    // The panel the tile's right click opens (a plain click plays or pauses while media plays), its height once it
+    // has stayed the same for two looks, and the panel closed again by a second right click.
+    int openedPanelHeight(QPoint tile) {
+        std::optional<int> height, last;
+        const bool opened = waitUntil(
+            [&] {
+                if (!panelHeight() &&
+                    !(clickAt(session(), tile, 3) && waitUntil([&] { return panelHeight().has_value(); }, 5s)))
+                    return false;
+                height = panelHeight();
+                const bool steady = height && height == last;
+                last = height;
+                return steady;
+            },
+            helperStartTimeout);
+        EXPECT_TRUE(opened) << "the tile opened no panel";
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return !panelHeight() || (clickAt(session(), tile, 3) && waitUntil([&] { return !panelHeight(); }, 5s));
+            },
+            helperStartTimeout))
+            << "the panel stayed";
+        return height.value_or(0);
+    }
+
+    std::unique_ptr<MprisTestPlayer> m_player;
+};
+
+// The pop-up faces of the kit's pickers in `shot` below `row`, above the line `above`: faces lighter than the card
+// (white fading to light grey) at its trailing end, told by the narrow strip between their arrow and their right
+// border; their centres, top to bottom.
+QList<QPoint> popUpsBelow(const QImage& shot, const QRect& row, int above) {
+    const int left = row.right() - 16, right = row.right() - 12;
+    QList<QPoint> found;
+    int runStart = -1;
+    for (int y = row.bottom() + 1; y < std::min(above, shot.height()); ++y) {
+        int white = 0;
+        for (int x = left; x <= right; ++x)
+            white += qGray(shot.pixel(x, y)) >= 230;
+        const bool faceRow = white == right - left + 1;
+        if (faceRow && runStart < 0) runStart = y;
+        if (!faceRow && runStart >= 0) {
+            if (y - runStart >= 12) found << QPoint(row.right() - 40, (runStart + y) / 2);
+            runStart = -1;
+        }
+    }
+    return found;
+}
+
+// The now-playing pane's Panel Mode set to Full: the panel the tile opens while a player plays takes the full
+// layout, with its large artwork, where it opened compact before.
+TEST_F(NowPlayingPaneRun, panel_mode_full_gives_the_tiles_panel_its_full_layout) {
+    ASSERT_TRUE(writePreferences(configHome(), oneWidgetStack("nowPlaying")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::optional<QPoint> tile = firstTile();
+    ASSERT_TRUE(tile.has_value()) << "the dock did not come to rest";
+    const int compact = openedPanelHeight(*tile);
+    ASSERT_GT(compact, 0);
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(lightTheStack(inside, row, settingsWindow));
+    // Panel Mode heads the pane, the last pop-up above its first switch ("Show Volume When Idle").
+    QPoint picker;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage shot = grabFramebuffer(session()).copy(inside);
+            const QList<QPoint> switches = switchesBelow(shot, row);
+            if (switches.isEmpty()) return false;
+            const QList<QPoint> popUps = popUpsBelow(shot, row, switches.front().y());
+            if (popUps.isEmpty()) return false;
+            picker = inside.topLeft() + popUps.back();
+            return true;
+        },
+        helperStartTimeout))
+        << "the pane's Panel Mode does not show";
+    const auto popupOpen = [&] {
+        for (const quint32 shown : windowsOfQuayline(session(), true))
+            if (const auto geometry = geometryOf(session(), shown);
+                geometry && geometry->frame.height() >= 40 && isPopupMenu(session(), shown))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), picker) && waitUntil(popupOpen, 5s); }, helperStartTimeout))
+        << "the modes did not pop up";
+    // It opens on Compact; Full is next.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    static const QRegularExpression full(QStringLiteral(R"re("panelMode"\s*:\s*"full")re"));
+    ASSERT_TRUE(
+        waitUntil([&] { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(full); },
+                  helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeTheWindow(settingsWindow));
+
+    // The full layout's artwork is 200 points high, the compact one's 56.
+    const int fullHeight = openedPanelHeight(*tile);
+    EXPECT_GE(fullHeight, compact + 100) << "the panel is " << fullHeight << " high, " << compact << " compact";
+}
+
+} // namespace
+} // namespace quayline::test
