@@ -778,7 +778,7 @@ def keep_debug_log_of_faults(s, results):
     faulty = [name for name in ("map", "panels", "clicks", "magnify", "max/full")
               if name in results and not results[name].startswith("ok")]
     if faulty or "FAULT" in results.get("alt-tab", ""):
-        kept = os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-debug.log")
+        kept = os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-{os.getpid()}-debug.log")
         with open(kept, "w") as f:
             f.write(s.debug_log())
         print(f"{s.manager:>18}: debug log kept in {kept}", flush=True)
