@@ -812,6 +812,17 @@ def check_stderr(s):
     return f"{len(other)} other lines, first: {other[0][:120]}"
 
 
+def keep_debug_log_of_faults(s, results):
+    """The first start's debug log, written out as the program ended, beside the screens kept of its faults."""
+    faulty = [name for name in ("map", "panels", "clicks", "magnify", "max/full")
+              if name in results and not results[name].startswith("ok")]
+    if faulty or "FAULT" in results.get("alt-tab", ""):
+        kept = os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-{os.getpid()}-debug.log")
+        with open(kept, "w") as f:
+            f.write(s.debug_log())
+        print(f"{s.manager:>18}: debug log kept in {kept}", flush=True)
+
+
 def run_manager(manager, quayline):
     work = tempfile.mkdtemp(prefix="quayline-wm-")
     results = {}
@@ -843,6 +854,7 @@ def run_manager(manager, quayline):
         if s.dock.poll() is not None:
             results["stderr"] = f"the program ended ({s.dock.returncode})"
         s.stop_dock()
+        keep_debug_log_of_faults(s, results)
         for process in s.processes[2:]:
             if process.args and process.args[0] == "xterm" and process.poll() is None:
                 process.kill()

@@ -1,7 +1,8 @@
 // The built `quayline` program, started with empty preference folders as a new user's are, under several window
 // managers on a 1600 x 900 screen: where its dock goes beside the manager's own panel, how it keeps a maximized window
 // off the bar, how it steps aside for a full-screen window that is also kept above, how a left-edge dock under a
-// compositor closes its preview once the pointer leaves, and that magnifying without a compositor leaves no black.
+// compositor closes its preview once the pointer leaves, that magnifying without a compositor leaves no black, and
+// that a right click reaches the dock while a slow manager has yet to shrink its window after a panel.
 
 #include "QuaylineProgramRun.h"
 #include "platform/x11/X11Connection.h"
@@ -24,11 +25,17 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <xcb/xcb.h>
 
 namespace quayline::test {
 namespace {
@@ -638,6 +645,173 @@ public:
 
 TEST_F(ProgramUnderOpenboxWithACompositor, a_left_edge_docks_preview_closes_once_the_pointer_leaves) {
     aLeftEdgePreviewClosesOnceThePointerLeaves();
+}
+
+// A window manager that takes its time: it maps what asks to be mapped and makes the moves and resizes that clients
+// ask of it, but while held it keeps them until it is let go, as a busy compositing manager does for a moment.
+class SlowWindowManager {
+public:
+    explicit SlowWindowManager(const QString& display)
+        : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {
+        if (xcb_connection_has_error(m_connection)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_generic_error_t* error =
+            xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, root,
+                                                                                 XCB_CW_EVENT_MASK, &mask));
+        m_running = error == nullptr;
+        std::free(error);
+        if (m_running) m_thread = std::thread([this] { run(); });
+    }
+    ~SlowWindowManager() {
+        release();
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        xcb_disconnect(m_connection);
+    }
+    bool isRunning() const { return m_running; }
+
+    void hold() { m_holding = true; }
+    // Makes the moves kept meanwhile, in the order asked.
+    void release() {
+        std::lock_guard lock(m_mutex);
+        m_holding = false;
+        for (const Request& request : m_held)
+            apply(request);
+        m_held.clear();
+        xcb_flush(m_connection);
+    }
+    bool holdsARequestOf(quint32 window) const {
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_held.cbegin(), m_held.cend(), [&](const Request& r) { return r.window == window; });
+    }
+
+private:
+    struct Request {
+        xcb_window_t window;
+        uint16_t mask;
+        std::vector<uint32_t> values;
+    };
+
+    void apply(const Request& request) {
+        xcb_configure_window(m_connection, request.window, request.mask, request.values.data());
+    }
+
+    void run() {
+        const int fd = xcb_get_file_descriptor(m_connection);
+        while (!m_stop) {
+            pollfd readable{fd, POLLIN, 0};
+            ::poll(&readable, 1, 50);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                handle(*event);
+                std::free(event);
+            }
+            xcb_flush(m_connection);
+            if (xcb_connection_has_error(m_connection)) return;
+        }
+    }
+
+    void handle(const xcb_generic_event_t& event) {
+        switch (event.response_type & 0x7f) {
+        case XCB_MAP_REQUEST:
+            xcb_map_window(m_connection, reinterpret_cast<const xcb_map_request_event_t&>(event).window);
+            return;
+        case XCB_CONFIGURE_REQUEST: {
+            const auto& e = reinterpret_cast<const xcb_configure_request_event_t&>(event);
+            Request request{e.window, e.value_mask, {}};
+            // The values in the order of their mask bits.
+            const std::pair<uint16_t, uint32_t> fields[] = {
+                {XCB_CONFIG_WINDOW_X, uint32_t(e.x)},
+                {XCB_CONFIG_WINDOW_Y, uint32_t(e.y)},
+                {XCB_CONFIG_WINDOW_WIDTH, e.width},
+                {XCB_CONFIG_WINDOW_HEIGHT, e.height},
+                {XCB_CONFIG_WINDOW_BORDER_WIDTH, e.border_width},
+                {XCB_CONFIG_WINDOW_SIBLING, e.sibling},
+                {XCB_CONFIG_WINDOW_STACK_MODE, e.stack_mode}};
+            for (const auto& [bit, value] : fields)
+                if (e.value_mask & bit) request.values.push_back(value);
+            std::lock_guard lock(m_mutex);
+            if (m_holding)
+                m_held.push_back(std::move(request));
+            else
+                apply(request);
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    xcb_connection_t* m_connection;
+    bool m_running = false;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_holding = false;
+    mutable std::mutex m_mutex;
+    std::vector<Request> m_held;
+    std::thread m_thread;
+};
+
+class ProgramUnderASlowManager : public ProgramUnderAManager {
+public:
+    static void SetUpTestSuite() { startSession({.width = 1600, .height = 900, .windowManager = false}); }
+
+protected:
+    void SetUp() override {
+        ProgramUnderAManager::SetUp();
+        if (HasFatalFailure()) return;
+        m_manager = std::make_unique<SlowWindowManager>(session().display());
+        ASSERT_TRUE(m_manager->isRunning()) << "another window manager runs";
+    }
+    void TearDown() override {
+        ProgramUnderAManager::TearDown();
+        m_manager.reset();
+    }
+
+    std::unique_ptr<SlowWindowManager> m_manager;
+};
+
+// While a panel is open the dock's window covers the screen; once it closes the window goes back to the bar, when
+// the manager gets to it. A right click on an icon meanwhile opens the icon's panel as any other does.
+TEST_F(ProgramUnderASlowManager, a_right_click_while_the_manager_has_yet_to_shrink_the_docks_window_opens_the_panel) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QColor colour(0x20, 0xc0, 0x40);
+    ASSERT_TRUE(writeDefaultProfile(
+        m_folder.fileLocations().roots().configHome,
+        {QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
+                                         {"name", "Example"},
+                                         {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}}));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    std::optional<WindowGeometry> dock;
+    const std::optional<QPoint> icon = iconOnDock(session(), colour, dock, grabFramebuffer);
+    ASSERT_TRUE(icon) << "the pinned icon does not show";
+    const QRect resting = dock->frame;
+    const auto panel = [&] {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (const auto frame = geometryOf(session(), window);
+                window != dock->window && frame && frame->frame.width() >= 40 && frame->frame.height() >= 40 &&
+                frame->frame.bottom() < icon->y())
+                return true;
+        return false;
+    };
+    const auto dockFrame = [&] {
+        const auto now = geometryOf(session(), dock->window);
+        return now ? now->frame : QRect();
+    };
+    ASSERT_TRUE(clickAt(session(), *icon, 3));
+    ASSERT_TRUE(waitUntil(panel)) << "no panel on a right click";
+    ASSERT_TRUE(waitUntil([&] { return dockFrame().height() > resting.height(); })) << "the dock's window does not grow";
+
+    m_manager->hold();
+    ASSERT_TRUE(clickAt(session(), QPoint(800, 300)));
+    ASSERT_TRUE(waitUntil([&] { return !panel() && m_manager->holdsARequestOf(dock->window); }))
+        << "the panel does not close, or the dock does not ask to shrink";
+    ASSERT_GT(dockFrame().height(), resting.height()) << "the manager let the dock shrink";
+    ASSERT_TRUE(clickAt(session(), *icon, 3));
+    EXPECT_TRUE(waitUntil(panel)) << "a right click on the icon opened nothing";
+    m_manager->release();
+    EXPECT_TRUE(waitUntil([&] { return dockFrame().height() > resting.height() && panel(); }))
+        << "the panel did not stay open once the manager caught up";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -17,6 +18,9 @@
 namespace quayline {
 
 namespace {
+
+// The longest a move is taken to be on its way to the server: a window manager answers well within it.
+constexpr std::chrono::seconds unconfirmedMoveLimit(2);
 
 QList<QRect> rectsOf(const QRegion& region) {
     return QList<QRect>(region.begin(), region.end());
@@ -65,6 +69,7 @@ FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& c
 }
 
 FloatingNSWindow::~FloatingNSWindow() {
+    if (m_moveWatch) m_platform.scheduler().cancel(*m_moveWatch);
     if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
 }
 
@@ -80,7 +85,11 @@ void FloatingNSWindow::setFrame(const QRectF& frame, bool display) {
     }
     m_emptyFrame.reset();
     const QRect target = paneforge::ScreenCoordinates::flip(m_platform.displays(), frame).toAlignedRect();
-    if (target != geometry()) setGeometry(target);
+    if (target != geometry()) {
+        // Until the server reports the move, the window may still stand where it was: see updateShapes.
+        if (isVisible() && target.topLeft() != geometry().topLeft()) expectMove(geometry().topLeft());
+        setGeometry(target);
+    }
     if (std::exchange(m_frontWithFrame, false)) {
         // Shown for its views until now, never on the screen: it is mapped with this frame.
         hide();
@@ -88,6 +97,31 @@ void FloatingNSWindow::setFrame(const QRectF& frame, bool display) {
         orderFrontRegardless();
     }
     if (display && isVisible()) update();
+}
+
+void FloatingNSWindow::expectMove(const QPoint& from) {
+    if (!m_unconfirmedOrigins.contains(from)) m_unconfirmedOrigins.append(from);
+    // A move undone before the server reported it is never reported: the old origins are dropped in time anyway.
+    if (m_moveWatch) m_platform.scheduler().cancel(*m_moveWatch);
+    QPointer<FloatingNSWindow> self(this);
+    m_moveWatch = m_platform.scheduler().scheduleAfter(unconfirmedMoveLimit, [self] {
+        if (!self) return;
+        self->m_moveWatch.reset();
+        self->confirmMove();
+    });
+}
+
+void FloatingNSWindow::confirmMove() {
+    if (m_moveWatch) m_platform.scheduler().cancel(*std::exchange(m_moveWatch, std::nullopt));
+    if (std::exchange(m_unconfirmedOrigins, {}).isEmpty()) return;
+    QPointer<FloatingNSWindow> self(this);
+    // After the widget has taken the geometry the server reported.
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self) self->updateShapes();
+        },
+        Qt::QueuedConnection);
 }
 
 void FloatingNSWindow::setContentView(QWidget* view) {
@@ -214,6 +248,18 @@ void FloatingNSWindow::updateShapes() {
         hit = QRegion(tracker->hitRect().translated(tracker->pos()).toAlignedRect());
         if (tracker->restrictsHitTestToRect()) input = rectsOf(hit | m_revealRegion);
     }
+    // Shapes are relative to the window's origin, and a window manager makes a move we asked for when it gets to
+    // it: until then the shapes also cover, from each origin the window may still have, what they cover from the
+    // new one, so that no click on the dock passes through it meanwhile.
+    const QPoint origin = geometry().topLeft();
+    const auto coverUnconfirmed = [&](std::optional<QList<QRect>>& rects) {
+        if (!rects) return;
+        const QList<QRect> placed = *rects;
+        for (const QPoint& old : std::as_const(m_unconfirmedOrigins))
+            for (const QRect& rect : placed)
+                rects->append(rect.translated(origin - old));
+    };
+    coverUnconfirmed(input);
     if (m_appliedInput != input) {
         m_appliedInput = input;
         m_platform.overlayLayer().setInputRegion(platform::WindowId(winId()), input);
@@ -227,6 +273,7 @@ void FloatingNSWindow::updateShapes() {
         bounding = rectsOf(*m_contentShape | m_revealRegion);
     else if (tracker)
         bounding = rectsOf(hit | m_revealRegion);
+    coverUnconfirmed(bounding);
     if (m_appliedBounding != bounding) {
         m_appliedBounding = bounding;
         m_platform.overlayLayer().setBoundingRegion(platform::WindowId(winId()), bounding);
@@ -266,6 +313,32 @@ void FloatingNSWindow::trackerHitHeight(FloatingWindowTracker& tracker) {
 
 bool FloatingNSWindow::eventFilter(QObject* watched, QEvent* event) {
     if (m_forwarding || watched != windowHandle()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Move:
+        // The server's word on where the window stands: the widget takes it, if it is not the one asked for.
+        if (!m_unconfirmedOrigins.isEmpty()) confirmMove();
+        return QWidget::eventFilter(watched, event);
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (!m_unconfirmedOrigins.isEmpty()) {
+            // Still where it was on the server: the event's point is relative to that origin, the views are laid
+            // out for the new one.
+            auto& mouse = static_cast<QMouseEvent&>(*event);
+            const QPointF placed = mouse.globalPosition() - QPointF(geometry().topLeft());
+            if (QLineF(placed, mouse.position()).length() >= 0.5) {
+                QMouseEvent moved(mouse.type(), placed, placed, mouse.globalPosition(), mouse.button(),
+                                  mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
+                moved.setTimestamp(mouse.timestamp());
+                if (!eventFilter(watched, &moved)) sendCopy(moved, placed);
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:

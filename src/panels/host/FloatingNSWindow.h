@@ -2,6 +2,7 @@
 
 #include "paneforge/WindowOverlaySpace.h"
 #include "platform/Appearance.h"
+#include "platform/Scheduler.h"
 
 #include <QColor>
 #include <QPointF>
@@ -125,6 +126,9 @@ private:
     bool sendCopy(const QMouseEvent& event, QPointF windowPoint);
     double now() const;
     void updateShapes();
+    // A move asked of the server from this origin, and the server's report of where the window went.
+    void expectMove(const QPoint& from);
+    void confirmMove();
     void setTranslucent(bool translucent);
 
     platform::Platform& m_platform;
@@ -151,6 +155,9 @@ private:
     // What was last handed to the desktop; each is set only when it changes.
     std::optional<std::optional<QList<QRect>>> m_appliedInput;
     std::optional<std::optional<QList<QRect>>> m_appliedBounding;
+    // Origins the window had before moves that the server has not reported yet (a window manager's to make).
+    QList<QPoint> m_unconfirmedOrigins;
+    std::optional<platform::Scheduler::Token> m_moveWatch;
     std::optional<QRectF> m_emptyFrame; // a panel's frame below 1 x 1 point
     bool m_frontWithFrame = false;      // ordered front while its frame was empty: mapped with the first real one
 };
