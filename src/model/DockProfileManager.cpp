@@ -357,9 +357,15 @@ void DockProfileManager::renameProfile(const QString& profileId, const QString& 
 }
 
 void DockProfileManager::reorderProfiles(const QStringList& profileIds) {
+    // An order names every profile once: a profile named twice stands where another was left out, which would be lost.
     std::vector<DockProfile> reordered;
-    for (const QString& id : profileIds)
-        if (const auto index = indexOf(id)) reordered.push_back(m_profiles[*index]);
+    QStringList placed;
+    for (const QString& id : profileIds) {
+        const auto index = indexOf(id);
+        if (!index || placed.contains(id)) continue;
+        placed << id;
+        reordered.push_back(m_profiles[*index]);
+    }
     if (reordered.size() != m_profiles.size()) return;
     setProfiles(reordered);
     storeProfiles();

@@ -228,6 +228,30 @@ TEST_F(DockProfileManagerTest, creates_renames_and_sets_icons_of_profiles_and_st
     EXPECT_EQ(announcements, 3);
 }
 
+// A new order is taken and stored only when it names every profile once; anything else keeps the order there is.
+TEST_F(DockProfileManagerTest, a_new_order_must_name_every_profile_once) {
+    const QString work = profileWith({}, QStringLiteral("Work"));
+    const QString play = profileWith({}, QStringLiteral("Play"));
+    const QString home = manager->profiles().front().id;
+    const auto order = [&](const std::vector<DockProfile>& profiles) {
+        QStringList ids;
+        for (const DockProfile& profile : profiles)
+            ids << profile.id;
+        return ids;
+    };
+    const QStringList before{home, work, play};
+    ASSERT_EQ(order(manager->profiles()), before);
+    for (const QStringList& refused : {QStringList{work, work, play}, QStringList{work, play},
+                                       QStringList{play, home, QStringLiteral("nobody")}}) {
+        manager->reorderProfiles(refused);
+        EXPECT_EQ(order(manager->profiles()), before) << refused.join(u',').toStdString();
+        EXPECT_EQ(order(storedProfiles()), before);
+    }
+    manager->reorderProfiles({play, home, work});
+    EXPECT_EQ(order(manager->profiles()), (QStringList{play, home, work}));
+    EXPECT_EQ(order(storedProfiles()), (QStringList{play, home, work}));
+}
+
 TEST_F(DockProfileManagerTest, a_duplicate_gets_its_own_copy_of_the_icon_file_and_survives_the_original) {
     const QString icon = importedIcon();
     const QString work = profileWith({app("org.example.editor")});

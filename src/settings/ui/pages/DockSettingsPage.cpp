@@ -371,6 +371,8 @@ void DockSettingsPage::addDesktopEntries(const AppPickerContext& context, const 
                                    "Use Finder alert message")
                                   .arg(file.fileName()),
                               QMessageBox::Ok, m_pickerSheet ? static_cast<QWidget*>(m_pickerSheet) : window());
+            // A file name is shown as it is, never read as markup.
+            alert.setTextFormat(Qt::PlainText);
             tunewell::SettingsKit::runAlert(alert);
             return;
         }

@@ -10,6 +10,7 @@
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace quayline {
 
@@ -117,6 +120,9 @@ private:
 
 namespace {
 
+// Whether `list`, the results' list, shows the ring of the row the keys act on (defined with the list).
+bool showsKeyRing(const QWidget* list);
+
 // Draws a row from what the picker says of it, and turns a click into the row click or "Move here".
 class AppPickerRowDelegate : public QStyledItemDelegate {
 public:
@@ -145,8 +151,8 @@ public:
             painter->setBrush(tunewell::primaryColor(palette, 0.05));
             painter->drawRoundedRect(backdrop, 6, 6);
         }
-        // The row the keys act on.
-        if (option.state & QStyle::State_HasFocus) {
+        // The row the keys act on, once they do: a click ticks a row without ringing it.
+        if ((option.state & QStyle::State_HasFocus) && showsKeyRing(widget)) {
             painter->setPen(QPen(tunewell::accentColor(palette), 1.5));
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(backdrop.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
@@ -226,8 +232,11 @@ public:
         : m_picker(picker)
         , m_model(model) {}
 
+    bool showsKeyRing() const { return m_showsKeyRing; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        setShowsKeyRing(true);
         const int key = event->key();
         if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
             !(event->modifiers() & ~Qt::KeypadModifier)) {
@@ -242,14 +251,29 @@ protected:
         QListView::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
+        setShowsKeyRing(event->reason() != Qt::MouseFocusReason);
         QListView::focusInEvent(event);
         if (!currentIndex().isValid() && m_model.rowCount() > 0) setCurrentIndex(m_model.index(0));
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        setShowsKeyRing(false);
+        QListView::mousePressEvent(event);
+    }
 
 private:
+    void setShowsKeyRing(bool shows) {
+        if (std::exchange(m_showsKeyRing, shows) != shows) viewport()->update();
+    }
+
     SearchableAppPickerView& m_picker;
     SearchableAppPickerModel& m_model;
+    bool m_showsKeyRing = false;
 };
+
+bool showsKeyRing(const QWidget* list) {
+    const auto* results = dynamic_cast<const AppPickerResultList*>(list);
+    return results && results->showsKeyRing();
+}
 
 // "Move here" at the trailing end of a row whose app sits elsewhere; the rest of the row stays clear.
 class MoveHereHolder : public QWidget {

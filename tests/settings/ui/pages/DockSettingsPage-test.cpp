@@ -146,6 +146,7 @@ protected:
                                         .alertRunner =
                                             [this](QMessageBox& alert) {
                                                 alerts << alert.text() + u'|' + alert.informativeText();
+                                                alertFormats << alert.textFormat();
                                                 return int(QMessageBox::Ok);
                                             },
                                         .clock = &desktop.platform().clock()});
@@ -186,6 +187,7 @@ protected:
     DockProfileManager manager{desktop.platform()};
     std::unique_ptr<DockSettingsPage> page;
     QStringList alerts;
+    QList<Qt::TextFormat> alertFormats;
 };
 
 TEST_F(DockSettingsPageTest, opens_on_the_profile_the_main_display_shows) {
@@ -545,6 +547,7 @@ TEST_P(DockSettingsPageFinderRefusalTest, says_which_file_is_no_application_and_
     ASSERT_NO_FATAL_FAILURE(useFinder(AppPickerContext::addTopLevel(), {app("org.example.Notes", "Notes"), bad}));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts.front().contains(QLatin1String(GetParam().file))) << alerts.front().toStdString();
+    EXPECT_EQ(alertFormats.front(), Qt::PlainText) << "a file name read as markup";
     EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), storedBefore);
     EXPECT_EQ(page->pickerContext(), AppPickerContext::addTopLevel()) << "the sheet stays for another choice";
 }
@@ -554,7 +557,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadEntryCase{"not_a_desktop_entry", "notes.txt", "Type=Application\nExec=true\nName=T\n"},
                       BadEntryCase{"a_link_entry", "site.desktop", "Type=Link\nURL=https://example.org\nName=S\n"},
                       BadEntryCase{"no_entry_group", "plain.desktop", nullptr},
-                      BadEntryCase{"gone", "gone.desktop", nullptr}),
+                      BadEntryCase{"gone", "gone.desktop", nullptr},
+                      BadEntryCase{"markup_in_its_name", "<b>notes<i>.txt", "Type=Application\nExec=true\nName=T\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DockSettingsPageFinderTest, a_cancelled_panel_keeps_the_sheet_and_a_page_gone_meanwhile_hears_nothing) {

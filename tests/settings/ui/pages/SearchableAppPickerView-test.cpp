@@ -4,11 +4,13 @@
 #include "platform/sim/SimDesktop.h"
 #include "services/search/AppSearchService.h"
 #include "settings/ui/pages/AppPickerSheet.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsPrimaryButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -410,6 +412,39 @@ TEST_F(SearchableAppPickerViewTest, rows_are_ticked_and_apps_moved_with_the_keyb
     QTest::keyClick(&picker->searchField(), Qt::Key_Return);
     ASSERT_EQ(confirmed.size(), 1);
     EXPECT_EQ(namesOf(confirmed.front()), (QStringList{"Alpha", "Delta"}));
+}
+
+// The ring of the row the keys act on shows once the keys move in the list: a clicked row shows only its tick, so
+// that the ring is never read as one.
+TEST_F(SearchableAppPickerViewTest, a_clicked_row_takes_the_key_ring_only_once_keys_move_in_the_list) {
+    open(false);
+    QApplication::setActiveWindow(picker.get());
+    QListView& list = picker->resultList();
+    const QColor accent = tunewell::accentColor(list.palette());
+    // Accent pixels down the leading edge of `row`, left of its icon: the ring's side and nothing else.
+    const auto ringPixels = [&](int row) {
+        const QImage shot = list.viewport()->grab().toImage();
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        int count = 0;
+        for (int y = rect.top() + 8; y <= rect.bottom() - 8; ++y)
+            for (int x = rect.left() + 3; x <= rect.left() + 7; ++x) {
+                const qreal ratio = shot.devicePixelRatio();
+                const QColor pixel = shot.pixelColor(int(x * ratio), int(y * ratio));
+                count += std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green()) +
+                             std::abs(pixel.blue() - accent.blue()) <
+                         90;
+            }
+        return count;
+    };
+    const QRect first = list.visualRect(list.model()->index(0, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_EQ(list.currentIndex().row(), 0);
+    EXPECT_EQ(picker->row(listedResult("Alpha")).accessory, Accessory::ticked);
+    EXPECT_EQ(ringPixels(0), 0) << "a click rang the row";
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_GT(ringPixels(1), 5) << "the keys moved to a row without a ring";
+    EXPECT_EQ(ringPixels(0), 0);
 }
 
 // What the Apps & Profiles page's sheet is for each context.
