@@ -2,7 +2,9 @@
 """Start-up time and resident memory of quayline beside a reference dock, the program --reference names.
 
 Each run gets a private Xvfb with openbox and three xterms. The time is from starting the dock to its
-first mapped window; the memory is its resident set 5 s after start. Three runs each, the two docks in turn, so
+first mapped window, as a watcher on the display hears the map (bench/first-window-watch.c, built with cc on first
+use; the time an xdotool poll first sees the window follows it in brackets, and alone where no watcher could be
+built); the memory is its resident set 5 s after start. Three runs each, the two docks in turn, so
 that a change in the machine's load falls on both; the medians, their ratio and the load average are printed. Not a test: it installs the reference's Debian package (of the program's name) when the
 program is missing, and takes about a minute. Without --reference only quayline is measured.
 
@@ -25,6 +27,7 @@ requests may take), and those started while no panel was open.
     bench/startup-memory.py --hover-cycles 1000
 """
 import argparse
+import atexit
 import json
 import os
 import plistlib
@@ -154,19 +157,56 @@ def start_desktop(home, processes):
     return env
 
 
+_watcher = []
+
+
+def first_window_watcher():
+    """The watcher program, built once into a temporary folder; None where it cannot be built."""
+    if not _watcher:
+        folder = tempfile.mkdtemp(prefix="first-window-watch-")
+        atexit.register(shutil.rmtree, folder, True)
+        program = os.path.join(folder, "first-window-watch")
+        built = subprocess.run(["cc", "-O2", "-o", program, os.path.join(TOP, "bench", "first-window-watch.c"),
+                                "-lxcb"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        if not built:
+            print("no first-window watcher (cc and libxcb1-dev are needed): times are those of the xdotool poll",
+                  file=sys.stderr)
+        _watcher.append(program if built else None)
+    return _watcher[0]
+
+
 def one_run(command, home, items=False, cycles=0, mappings=None):
+    """First window (s, as the watcher heard it, else as polled), the time polled, resident MiB, threads, growth."""
     processes = []
     try:
         env = start_desktop(home, processes)
         if items:
             for argv in RUNNING_WITH_ITEMS:
                 start_and_map(argv, env, processes)
+        watcher = None
+        if first_window_watcher():
+            watcher = subprocess.Popen([first_window_watcher()], env=env, stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, text=True)
+            processes.append(watcher)
+            if watcher.stdout.readline().strip() != "ready":
+                watcher = None
         started = time.monotonic()
         dock = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         processes.append(dock)
+        if watcher:
+            watcher.stdin.write(f"{dock.pid}\n")
+            watcher.stdin.flush()
         if not wait_for(lambda: mapped_window_of(dock.pid, env), 20):
-            return None, None, None, None
-        first_window = time.monotonic() - started
+            return None, None, None, None, None
+        polled = time.monotonic() - started
+        first_window = polled
+        if watcher:
+            try:
+                heard = watcher.communicate(timeout=5)[0].split()
+                if len(heard) == 2 and heard[0] == "mapped":
+                    first_window = float(heard[1]) / 1000.0 - started
+            except subprocess.TimeoutExpired:
+                pass
         time.sleep(max(0.0, 5.0 - (time.monotonic() - started)))
         memory = resident_mib(dock.pid)
         threads = status_field(dock.pid, "Threads")
@@ -176,7 +216,7 @@ def one_run(command, home, items=False, cycles=0, mappings=None):
         if cycles:
             before, after = cycle_xterms(dock, env, cycles)
             growth = after - before
-        return first_window, memory, threads, growth
+        return first_window, polled, memory, threads, growth
     finally:
         end(processes)
 
@@ -227,27 +267,30 @@ def measure(docks, runs, items=False, cycles=0, by_mapping=False):
     """Runs each of `docks` (name, command) in turn, `runs` rounds, so that the machine's load falls on all alike.
     The medians of first window and resident set per dock, None for a dock that never showed a window."""
     times = {name: [] for name, _ in docks}
+    polled_times = {name: [] for name, _ in docks}
     memories = {name: [] for name, _ in docks}
     mappings = {name: [] for name, _ in docks}
     for _ in range(runs):
         for name, command in docks:
             with tempfile.TemporaryDirectory() as home:
-                first_window, memory, threads, growth = one_run(command, prepare_home(home, items), items, cycles,
-                                                                mappings[name])
+                first_window, polled, memory, threads, growth = one_run(command, prepare_home(home, items), items,
+                                                                        cycles, mappings[name])
             if first_window is None:
                 print(f"{name}: no mapped window within 20 s", file=sys.stderr)
                 continue
             times[name].append(first_window)
+            polled_times[name].append(polled)
             memories[name].append(memory)
-            print(f"{name}: first window {first_window:.3f} s, resident {memory:.1f} MiB, {threads} threads",
-                  flush=True)
+            print(f"{name}: first window {first_window:.3f} s ({polled:.3f} s polled), resident {memory:.1f} MiB, "
+                  f"{threads} threads", flush=True)
             if growth is not None:
                 print(f"{name}: resident growth over {cycles} xterm cycles {growth:+.2f} MiB")
     medians = {}
     for name, _ in docks:
         if by_mapping and mappings[name]:
             print_by_mapping(name, mappings[name])
-        medians[name] = (statistics.median(times[name]), statistics.median(memories[name])) if times[name] else None
+        medians[name] = (statistics.median(times[name]), statistics.median(memories[name]),
+                         statistics.median(polled_times[name])) if times[name] else None
     return medians
 
 
@@ -431,7 +474,7 @@ def main():
     if not ours:
         sys.exit("quayline showed no window")
     if not REFERENCE:
-        print(f"median first window: quayline {ours[0]:.3f} s")
+        print(f"median first window: quayline {ours[0]:.3f} s ({ours[2]:.3f} s polled)")
         print(f"median resident:     quayline {ours[1]:.1f} MiB")
     else:
         other = medians["reference"]
@@ -439,6 +482,8 @@ def main():
             sys.exit("the reference showed no window")
         print(f"median first window: quayline {ours[0]:.3f} s, reference {other[0]:.3f} s, "
               f"ratio {ours[0] / other[0]:.2f}")
+        print(f"  as polled:         quayline {ours[2]:.3f} s, reference {other[2]:.3f} s, "
+              f"ratio {ours[2] / other[2]:.2f}")
         print(f"median resident:     quayline {ours[1]:.1f} MiB, reference {other[1]:.1f} MiB, "
               f"ratio {ours[1] / other[1]:.2f}")
     if args.cycles:

@@ -1,5 +1,6 @@
 #include "core/IconThemeFiles.h"
 
+#include "core/IconThemeCache.h"
 #include "platform/RegularFile.h"
 
 #include <QBuffer>
@@ -208,6 +209,8 @@ QImage IconThemeFiles::readPicture(const QString& file, int pixels) {
 IconThemeFiles::IconThemeFiles(Sources sources)
     : m_sources(std::move(sources)) {}
 
+IconThemeFiles::~IconThemeFiles() = default;
+
 void IconThemeFiles::loadTheme(const QString& name, QStringList& seen) const {
     if (name.isEmpty() || seen.contains(name)) return;
     seen << name;
@@ -225,6 +228,18 @@ void IconThemeFiles::loadTheme(const QString& name, QStringList& seen) const {
     QStringList folders = listValue(header.value(QStringLiteral("Directories")));
     folders << listValue(header.value(QStringLiteral("ScaledDirectories")));
     folders.removeDuplicates();
+    // Each search path's part of the theme is listed unless its cache is current.
+    const int searchPaths = std::min(int(m_sources.searchPaths.size()), mostSearchPaths);
+    std::vector<Cache> caches;
+    QList<bool> listed(searchPaths, true);
+    for (int base = 0; base < searchPaths; ++base) {
+        const QString themeFolder = m_sources.searchPaths.at(base) + u'/' + name;
+        if (std::shared_ptr<const IconThemeCache> names = IconThemeCache::open(themeFolder, folders)) {
+            caches.push_back({base, std::move(names), {}});
+            listed[base] = false;
+        }
+    }
+    QHash<QString, int> indexOfFolder;
     for (const QString& folder : std::as_const(folders)) {
         const QHash<QString, QString> group = index.value(folder);
         Directory directory;
@@ -239,11 +254,20 @@ void IconThemeFiles::loadTheme(const QString& name, QStringList& seen) const {
                          : type == QLatin1String("Scalable") ? SizeType::scalable
                                                              : SizeType::threshold;
         directory.folder = name + u'/' + folder;
-        const int searchPaths = std::min(int(m_sources.searchPaths.size()), mostSearchPaths);
         for (int base = 0; base < searchPaths; ++base)
-            addFiles(m_sources.searchPaths.at(base) + u'/' + directory.folder, base, directory.files);
-        if (!directory.files.isEmpty()) theme.directories << std::move(directory);
+            if (listed.at(base))
+                addFiles(m_sources.searchPaths.at(base) + u'/' + directory.folder, base, directory.files);
+        bool cached = false;
+        for (const Cache& cache : caches)
+            cached = cached || cache.names->directories().contains(folder);
+        if (directory.files.isEmpty() && !cached) continue;
+        indexOfFolder.insert(folder, int(theme.directories.size()));
+        theme.directories << std::move(directory);
     }
+    for (Cache& cache : caches)
+        for (const QString& folder : cache.names->directories())
+            cache.directoryOf << indexOfFolder.value(folder, -1);
+    theme.caches = std::move(caches);
     if (!theme.directories.isEmpty()) m_themes << std::move(theme);
     QStringList parents = listValue(header.value(QStringLiteral("Inherits")));
     for (const QString& parent : std::as_const(parents))
@@ -264,6 +288,36 @@ void IconThemeFiles::loadLocked() const {
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             if (!m_pixmaps.contains(it.key())) m_pixmaps.insert(it.key(), it.value());
     }
+}
+
+QList<std::pair<const IconThemeFiles::Directory*, quint8>> IconThemeFiles::placesOf(const Theme& theme,
+                                                                                     const QString& name) const {
+    QList<std::pair<const Directory*, quint8>> places;
+    for (const Directory& directory : theme.directories)
+        if (const auto found = directory.files.constFind(name); found != directory.files.constEnd())
+            places.append({&directory, *found});
+    for (const Cache& cache : theme.caches) {
+        for (const IconThemeCache::Entry& entry : cache.names->lookup(name)) {
+            const int index = cache.directoryOf.value(entry.directory, -1);
+            if (index < 0) continue;
+            int rank = -1;
+            if (entry.types & IconThemeCache::png) rank = 0;
+            else if (entry.types & IconThemeCache::svg) rank = 1;
+            else if (entry.types & IconThemeCache::xpm) rank = 2;
+            if (rank < 0) continue;
+            const Directory* directory = &theme.directories.at(index);
+            const quint8 place = placeOf(cache.searchPath, rank);
+            const auto same = std::find_if(places.begin(), places.end(), [&](const auto& p) { return p.first == directory; });
+            if (same == places.end())
+                places.append({directory, place});
+            else if (rankOf(place) < rankOf(same->second) ||
+                     (rankOf(place) == rankOf(same->second) && searchPathOf(place) < searchPathOf(same->second)))
+                same->second = place;
+        }
+    }
+    // In the theme's order of directories, which settles ties between them.
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return places;
 }
 
 QString IconThemeFiles::fileOf(const Directory& directory, const QString& name, quint8 place) const {
@@ -296,14 +350,12 @@ QList<int> IconThemeFiles::sides(const QString& name) const {
     QMutexLocker lock(&m_mutex);
     loadLocked();
     for (const Theme& theme : std::as_const(m_themes)) {
-        bool has = false;
-        for (const Directory& directory : theme.directories) {
-            if (!directory.files.contains(iconName)) continue;
-            has = true;
-            const int side = directory.size * directory.scale;
-            if (directory.type != SizeType::scalable && !found.contains(side)) found << side;
+        const QList<std::pair<const Directory*, quint8>> places = placesOf(theme, iconName);
+        for (const auto& [directory, place] : places) {
+            const int side = directory->size * directory->scale;
+            if (directory->type != SizeType::scalable && !found.contains(side)) found << side;
         }
-        if (has) break;
+        if (!places.isEmpty()) break;
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -322,15 +374,13 @@ QString IconThemeFiles::find(const QString& name, int pixels) const {
         quint8 bestPlace = 0;
         int bestDistance = INT_MAX;
         int bestPixels = 0;
-        for (const Directory& directory : theme.directories) {
-            const auto found = directory.files.constFind(iconName);
-            if (found == directory.files.constEnd()) continue;
-            const int d = distance(directory, pixels);
-            const int side = directory.size * directory.scale;
+        for (const auto& [directory, place] : placesOf(theme, iconName)) {
+            const int d = distance(*directory, pixels);
+            const int side = directory->size * directory->scale;
             // Of two as close, the larger: a picture scaled down looks better than one scaled up.
             if (d < bestDistance || (d == bestDistance && side > bestPixels)) {
-                best = &directory;
-                bestPlace = *found;
+                best = directory;
+                bestPlace = place;
                 bestDistance = d;
                 bestPixels = side;
             }

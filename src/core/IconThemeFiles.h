@@ -8,12 +8,16 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace quayline {
 
+class IconThemeCache;
+
 // The picture files of the desktop's icon theme, found without QIcon so that any thread may draw them
 // (QIcon renders through QPixmap, which belongs to the main thread). The theme's folders are listed once,
-// on the first lookup, and kept for the object's life.
+// on the first lookup, and kept for the object's life; a theme folder whose cache of names is current is not
+// listed: its names are looked up in that cache.
 class IconThemeFiles {
 public:
     // Where to look: the themes in order (each followed by what it inherits, "hicolor" last), the folders that
@@ -31,6 +35,7 @@ public:
     static std::shared_ptr<const IconThemeFiles> shared(bool afterMiss = false);
 
     explicit IconThemeFiles(Sources sources);
+    ~IconThemeFiles();
     IconThemeFiles(const IconThemeFiles&) = delete;
     IconThemeFiles& operator=(const IconThemeFiles&) = delete;
 
@@ -61,9 +66,19 @@ private:
         // Icon name -> where its file is, PNG before SVG before XPM (fileOf): kept small, a theme holds thousands.
         QHash<QString, quint8> files;
     };
+    // A search path's cache of the theme's names, and for each of its directories the theme's (-1: not the
+    // theme's).
+    struct Cache {
+        int searchPath = 0;
+        std::shared_ptr<const IconThemeCache> names;
+        QList<int> directoryOf;
+    };
     struct Theme {
         QList<Directory> directories;
+        std::vector<Cache> caches;
     };
+    // Where each directory of the theme holds `name`: the better type, of two as good the earlier search path.
+    QList<std::pair<const Directory*, quint8>> placesOf(const Theme& theme, const QString& name) const;
 
     void loadLocked() const;
     void loadTheme(const QString& name, QStringList& seen) const;

@@ -1,9 +1,13 @@
 #include "core/IconThemeFiles.h"
 
+#include "core/IconThemeCache.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +67,24 @@ struct IconThemeFixture {
         ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(relative)).constData()), 0);
     }
     IconThemeFiles::Sources sources() const { return {{"Mine"}, {path("user"), path("system")}, {path("pixmaps")}}; }
+
+    // The desktop's cache of names in each theme folder, as its tool writes them (the user's folder has no index).
+    static constexpr const char* themeFolders[] = {"user/Mine", "system/Mine", "system/Parent", "system/hicolor"};
+    void writeCaches() const {
+        for (const char* folder : themeFolders) writeCache(folder);
+    }
+    void writeCache(const QString& folder) const {
+        const int status = QProcess::execute("gtk-update-icon-cache", {"--force", "--quiet", "--ignore-theme-index",
+                                                                       path(folder)});
+        ASSERT_EQ(status, 0) << "gtk-update-icon-cache " << folder.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(path(folder + "/icon-theme.cache")));
+    }
+    // Sets a file's modification time `seconds` from now.
+    void age(const QString& relative, int seconds) const {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+    }
 };
 
 struct LookupCase {
@@ -76,18 +98,20 @@ void PrintTo(const LookupCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-class IconThemeFilesTest : public testing::TestWithParam<LookupCase> {};
+// Each lookup with the theme folders listed, and with their caches of names read instead: the same answers.
+class IconThemeFilesTest : public testing::TestWithParam<std::tuple<LookupCase, bool>> {};
 
 TEST_P(IconThemeFilesTest, finds_the_closest_size_of_the_first_theme_that_has_the_name) {
     const IconThemeFixture fixture;
+    const auto& [c, cached] = GetParam();
+    if (cached) fixture.writeCaches();
     const IconThemeFiles files(fixture.sources());
-    const LookupCase& c = GetParam();
     EXPECT_EQ(files.find(c.name, c.pixels), c.expected.isEmpty() ? QString() : fixture.path(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lookups, IconThemeFilesTest,
-    testing::Values(LookupCase{"ExactSizeInAnotherThemeFolder", "editor", 64, "user/Mine/64x64/apps/editor.png"},
+    testing::Combine(testing::Values(LookupCase{"ExactSizeInAnotherThemeFolder", "editor", 64, "user/Mine/64x64/apps/editor.png"},
                     LookupCase{"WithinTheThresholdOfASize", "editor", 17, "system/Mine/16x16/apps/editor.png"},
                     LookupCase{"ScalableCoversTheSize", "viewer", 128, "system/Mine/scalable/apps/viewer.svg"},
                     LookupCase{"SmallOnlyIsStillFound", "tiny", 64, "system/Mine/16x16/apps/tiny.png"},
@@ -101,7 +125,58 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"LinkToAFolder", "toFolder", 48, ""},
                     LookupCase{"DanglingLink", "dangling", 48, ""},
                     LookupCase{"UnknownName", "missing", 64, ""}, LookupCase{"EmptyName", "", 64, ""}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.label); });
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<LookupCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param) ? "_Cached" : "_Listed");
+    });
+
+TEST(IconThemeFiles, a_cache_older_than_its_folders_is_passed_over_and_a_current_one_answers_without_a_listing) {
+    IconThemeFixture fixture;
+    fixture.writeCaches();
+    fixture.age("system/Mine/icon-theme.cache", -120);
+    // Added after the cache was written: only a listing finds it.
+    fixture.touch("system/Mine/48x48/apps/added.png");
+    EXPECT_EQ(IconThemeFiles(fixture.sources()).find("added", 48), fixture.path("system/Mine/48x48/apps/added.png"));
+    EXPECT_EQ(IconThemeFiles(fixture.sources()).sides("added"), (QList<int>{48}));
+
+    // The same cache made current again answers alone: the folder is not listed.
+    fixture.age("system/Mine/icon-theme.cache", 120);
+    const IconThemeFiles files(fixture.sources());
+    EXPECT_EQ(files.find("added", 48), QString());
+    EXPECT_EQ(files.find("editor", 48), fixture.path("system/Mine/48x48/apps/editor.png"));
+    EXPECT_EQ(files.sides("editor"), (QList<int>{16, 48, 64}));
+}
+
+// A cache is another program's file: cut short or damaged anywhere, it answers nothing it cannot read, and
+// a theme whose cache cannot be read at all is listed.
+TEST(IconThemeFiles, a_damaged_cache_reads_nothing_past_its_end) {
+    const IconThemeFixture fixture;
+    fixture.writeCache("system/Mine");
+    QFile file(fixture.path("system/Mine/icon-theme.cache"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const QStringList names = {"editor", "viewer", "both", "tiny", "linked", "missing"};
+    ASSERT_TRUE(IconThemeCache::fromBytes(whole));
+    EXPECT_EQ(IconThemeCache::fromBytes(whole)->lookup("editor").size(), 2);
+    for (qsizetype length = 0; length < whole.size(); ++length) {
+        const auto cut = IconThemeCache::fromBytes(whole.left(length));
+        if (cut)
+            for (const QString& name : names) cut->lookup(name);
+        for (const char flipped : {'\x00', '\xff', '\x7f'}) {
+            QByteArray damaged = whole;
+            damaged[length] = flipped;
+            if (const auto cache = IconThemeCache::fromBytes(damaged))
+                for (const QString& name : names) cache->lookup(name);
+        }
+    }
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a cache");
+    file.close();
+    fixture.age("system/Mine/icon-theme.cache", 120);
+    EXPECT_EQ(IconThemeFiles(fixture.sources()).find("editor", 48), fixture.path("system/Mine/48x48/apps/editor.png"));
+}
 
 TEST(IconThemeFiles, takes_an_absolute_path_as_it_is_when_the_file_is_there) {
     const IconThemeFixture fixture;
