@@ -439,10 +439,11 @@ protected:
     }
     static bool listedInPicker(const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; }
     static bool isAccent(QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; }
-    // Where a row's tick shows: at the sheet's trailing end, level with its icon.
+    // Where a row's tick shows: near the sheet's trailing end, in the middle half of its icon's height. The accent
+    // frame of the row that has the focus runs closer to the end and above and below the icon: it must not count.
     QRect pickerTickOf(quint32 sheet, const QRect& icon) const {
         const QRect area = pickerArea(sheet);
-        return QRect(area.right() - 80, icon.top(), 80, icon.height());
+        return QRect(area.right() - 80, icon.top() + icon.height() / 4, 60, icon.height() / 2);
     }
     bool pickerTickShows(quint32 sheet, const QColor& iconColour) const {
         const QImage screen = grabFramebuffer(session());
@@ -453,7 +454,8 @@ protected:
         for (int y = tick.top(); y <= tick.bottom(); ++y)
             for (int x = tick.left(); x <= tick.right(); ++x)
                 accent += isAccent(screen.pixel(x, y));
-        return accent > 20;
+        // The filled circle; its outline alone, as hovered, stays well below.
+        return accent > 80;
     }
     // `query` typed into the sheet's search field, which has the focus, until the app's row shows and holds still,
     // unticked.
