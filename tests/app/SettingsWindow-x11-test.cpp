@@ -577,70 +577,18 @@ protected:
             inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
         ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
 
-        // Edit at the row's trailing end opens the items under it, headed by the buttons that add to them.
-        const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
-        const QImage closed = shot().copy(under);
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())) &&
-                       waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, 3s);
-            },
-            helperStartTimeout))
-            << "the pinned items did not open";
+        ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
         // "Add Applications…" stands at the trailing end, just under the row. A click that a loaded machine lets
         // xdotool miss is tried again one step lower, as a click beside the button is.
         for (int below = 10; below <= 52 && !sheet; below += 6)
             if (clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)))
-                waitUntil([&] { return (sheet = windowNamed(QStringLiteral("Add Applications"))).has_value(); }, 2s);
+                waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Applications"))).has_value(); }, 2s);
         ASSERT_TRUE(sheet.has_value()) << "no app picker";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
     }
 
-    std::optional<quint32> windowNamed(const QString& name) const {
-        for (const quint32 window : windowsOfQuayline(session(), true))
-            if (windowNameOf(session(), window) == name) return window;
-        return std::nullopt;
-    }
-    QRect sheetArea(quint32 sheet) const { return clientAreaOf(session(), sheet).value_or(QRect()); }
-    // The app's row in the sheet: where its icon shows.
-    QRect zebraRow(quint32 sheet, const QImage& screen) const {
-        return colourBounds(screen, sheetArea(sheet), zebraIcon, 30);
-    }
-    static bool listed(const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; }
-    static bool isAccent(QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; }
-    // Where the row's tick shows: at the sheet's trailing end, level with the icon.
-    QRect tickOf(quint32 sheet, const QRect& icon) const {
-        const QRect area = sheetArea(sheet);
-        return QRect(area.right() - 80, icon.top(), 80, icon.height());
-    }
-    // Results come in as the letters do, each list moving the app's row: the sheet and the row are measured afresh
-    // for every look, and the tick is told by its accent fill, whatever the row showed before.
-    bool tickShows(quint32 sheet) const {
-        const QImage screen = grabFramebuffer(session());
-        const QRect icon = zebraRow(sheet, screen);
-        if (!listed(icon)) return false;
-        const QRect tick = tickOf(sheet, icon) & screen.rect();
-        int accent = 0;
-        for (int y = tick.top(); y <= tick.bottom(); ++y)
-            for (int x = tick.left(); x <= tick.right(); ++x)
-                accent += isAccent(screen.pixel(x, y));
-        return accent > 20;
-    }
-    // "Zebra" typed into the sheet's search field, which has the focus, until the app's row shows and holds still.
-    void searchZebra(quint32 sheet) {
-        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zebra")}));
-        QRect icon, last;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                icon = zebraRow(sheet, grabFramebuffer(session()));
-                const bool steady = listed(icon) && icon == last;
-                last = icon;
-                return steady;
-            },
-            helperStartTimeout))
-            << "the app is not listed";
-        ASSERT_FALSE(tickShows(sheet)) << "the row was ticked before it was chosen";
-    }
+    // "Zebra" typed into the sheet's search field until the app's row shows and holds still, unticked.
+    void searchZebra(quint32 sheet) const { searchInPicker(sheet, QStringLiteral("Zebra"), zebraIcon); }
     // The sheet has gone, the app is stored in the profile and its tile is on the dock, whose bar has grown once
     // the settings window is closed (the dock's window spans the screen's width).
     void expectZebraOnTheDock(quint32 sheet) {
@@ -673,47 +621,8 @@ TEST_F(AddApplicationsRun, an_app_added_through_add_applications_shows_on_the_do
     std::optional<quint32> sheet;
     ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
     ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
-    // The row clicked until it shows its tick (a click that comes with the pointer's arrival may be taken for the
-    // hover alone, and one on a row the list has just moved hits nothing), the pointer first resting on the row.
-    // Each click toggles: the next one only once the last has had ample time to show.
-    bool ticked = false;
-    QRect icon;
-    for (int attempt = 0; attempt < 4 && !ticked; ++attempt) {
-        ASSERT_TRUE(
-            waitUntil([&] { return listed(icon = zebraRow(*sheet, grabFramebuffer(session()))); }, helperStartTimeout))
-            << "the app is no longer listed";
-        ASSERT_TRUE(xdotool(
-            {QStringLiteral("mousemove"), QString::number(icon.center().x()), QString::number(icon.center().y())}));
-        QImage resting;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const QImage now = grabFramebuffer(session()).copy(tickOf(*sheet, icon));
-                const bool steady = now == resting;
-                resting = now;
-                return steady;
-            },
-            helperStartTimeout));
-        if ((ticked = tickShows(*sheet))) break;
-        ASSERT_TRUE(clickAt(session(), icon.center()));
-        ticked = waitUntil([&] { return tickShows(*sheet); }, 10s);
-    }
-    ASSERT_TRUE(ticked) << "the row did not tick";
-    // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
-    const QRect sheetNow = sheetArea(*sheet);
-    const QRect footer(sheetNow.left() + sheetNow.width() / 2, sheetNow.bottom() - 70, sheetNow.width() / 2, 70);
-    QRect add;
-    const QImage screen = grabFramebuffer(session());
-    for (int y = footer.top(); y <= footer.bottom(); ++y)
-        for (int x = footer.left(); x <= footer.right(); ++x)
-            if (isAccent(screen.pixel(x, y))) add |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(add.isEmpty()) << "no add button";
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return clickAt(session(), add.center()) &&
-                   waitUntil([&] { return !windowNamed(QStringLiteral("Add Applications")); }, 3s);
-        },
-        helperStartTimeout))
-        << "the sheet stayed";
+    ASSERT_NO_FATAL_FAILURE(tickInPicker(*sheet, zebraIcon));
+    ASSERT_NO_FATAL_FAILURE(addInPicker(*sheet));
     ASSERT_NO_FATAL_FAILURE(expectZebraOnTheDock(*sheet));
 }
 
@@ -728,7 +637,7 @@ TEST_F(AddApplicationsRun, an_app_ticked_and_added_with_the_keyboard_alone_shows
     bool ticked = false;
     for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("space")}));
-        ticked = waitUntil([&] { return tickShows(*sheet); }, 10s);
+        ticked = waitUntil([&] { return pickerTickShows(*sheet, zebraIcon); }, 10s);
     }
     ASSERT_TRUE(ticked) << "Space did not tick the row";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
@@ -745,13 +654,13 @@ TEST_F(AddApplicationsRun, an_entry_chosen_through_use_finder_shows_on_the_dock)
     ASSERT_TRUE(
         xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
     std::optional<quint32> panel;
-    ASSERT_TRUE(waitUntil([&] { return (panel = windowNamed(QStringLiteral("Select Applications"))).has_value(); },
+    ASSERT_TRUE(waitUntil([&] { return (panel = windowTitled(QStringLiteral("Select Applications"))).has_value(); },
                           helperStartTimeout))
         << "no open panel";
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QLatin1String(zebraFile)}));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    EXPECT_TRUE(waitUntil([&] { return !windowNamed(QStringLiteral("Select Applications")); }, helperStartTimeout))
+    EXPECT_TRUE(waitUntil([&] { return !windowTitled(QStringLiteral("Select Applications")); }, helperStartTimeout))
         << "the panel stayed";
     ASSERT_NO_FATAL_FAILURE(expectZebraOnTheDock(*sheet));
 }
@@ -959,53 +868,55 @@ TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_st
 
     // "Add Apps..." stands at the row's trailing end ("Clear All" shows only once the list holds an app).
     const QString title = QStringLiteral("Exclude Apps From Overlap Avoidance");
-    const auto thePicker = [&]() -> std::optional<QRect> {
-        for (const quint32 shown : windowsOfQuayline(session(), true))
-            if (windowNameOf(session(), shown) == title) return clientAreaOf(session(), shown);
-        return std::nullopt;
-    };
-    std::optional<QRect> sheet;
+    std::optional<quint32> picker;
     ASSERT_TRUE(waitUntil(
         [&] {
             return clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())) &&
-                   waitUntil([&] { return (sheet = thePicker()).has_value(); }, 5s);
+                   waitUntil([&] { return (picker = windowTitled(title)).has_value(); }, 5s);
         },
         helperStartTimeout))
         << "no picker opened";
-    ASSERT_GE(sheet->width(), 460);
-    ASSERT_GE(sheet->height(), 460);
+    const QRect opened = pickerArea(*picker);
+    ASSERT_GE(opened.width(), 460);
+    ASSERT_GE(opened.height(), 460);
 
     // The search field has the focus: typed, the list narrows to the one app. Its rows are 40 points high from
-    // 84 points below the sheet's top; below the first, the list then shows nothing but its background.
-    const QRect firstRow(sheet->left() + 10, sheet->top() + 84, sheet->width() - 20, 40);
-    const QRect belowFirst(firstRow.left(), firstRow.bottom() + 1, firstRow.width(), sheet->height() - 84 - 40 - 100);
+    // 84 points below the sheet's top; below the first, the list then shows nothing but its background. The sheet
+    // is measured afresh for each look, as it may still be moving into place.
+    const auto firstRow = [&] {
+        const QRect sheet = pickerArea(*picker);
+        return QRect(sheet.left() + 10, sheet.top() + 84, sheet.width() - 20, 40);
+    };
     const auto oneRowListed = [&] {
+        const QRect sheet = pickerArea(*picker), first = firstRow();
+        const QRect belowFirst(first.left(), first.bottom() + 1, first.width(), sheet.height() - 84 - 40 - 100);
         const QImage shot = grabFramebuffer(session());
         const QImage below = shot.copy(belowFirst);
         for (int y = 0; y < below.height(); y += 2)
             for (int x = 0; x < below.width(); x += 2)
                 if (below.pixel(x, y) != below.pixel(0, 0)) return false;
-        return darkPixels(shot.copy(firstRow)) > 20;
+        return darkPixels(shot.copy(first)) > 20;
     };
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("zorblax")}));
     ASSERT_TRUE(waitUntil(oneRowListed, helperStartTimeout)) << "the search did not narrow the list to one app";
 
     // Ticked, the row's circle fills with the accent.
-    const QRect tick(firstRow.right() - 30, firstRow.top(), 30, firstRow.height());
     const auto ticked = [&] {
-        const QImage shot = grabFramebuffer(session()).copy(tick);
+        const QRect first = firstRow();
+        const QImage shot =
+            grabFramebuffer(session()).copy(QRect(first.right() - 30, first.top(), 30, first.height()));
         int accent = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 if (qBlue(shot.pixel(x, y)) - qRed(shot.pixel(x, y)) >= 60) ++accent;
         return accent >= 40;
     };
-    ASSERT_TRUE(
-        waitUntil([&] { return clickAt(session(), firstRow.center()) && waitUntil(ticked, 3s); }, helperStartTimeout))
+    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), firstRow().center()) && waitUntil(ticked, 3s); },
+                          helperStartTimeout))
         << "the row did not tick";
     // "Add App" at the footer's trailing end.
-    ASSERT_TRUE(clickAt(session(), QPoint(sheet->right() - 45, sheet->bottom() - 30)));
-    EXPECT_TRUE(waitUntil([&] { return !thePicker().has_value(); }, helperStartTimeout)) << "the picker stayed";
+    ASSERT_NO_FATAL_FAILURE(addInPicker(*picker));
+    EXPECT_FALSE(windowTitled(title).has_value()) << "the picker stayed";
     EXPECT_TRUE(waitUntil([&] { return stored("overlapAvoidanceExcludedApps", "['org.example.Zorblax']"); },
                           helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("overlapAvoidanceExcludedApps")).toStdString();

@@ -163,9 +163,15 @@ protected:
             return false;
         };
         // A click that comes before the icon takes clicks is lost: click again until the menu is there (a loaded
-        // machine may take seconds to open it).
-        ASSERT_TRUE(
-            waitUntil([&] { return clickAt(session(), icon->centre) && waitUntil(menuOpen, 10s); }, helperStartTimeout))
+        // machine may take seconds to open it), the icon found afresh each time, as the tray may still place it.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::optional<TrayIcon> now = trayIcon(session());
+                if (!now) return false;
+                icon = now;
+                return clickAt(session(), icon->centre) && waitUntil(menuOpen, 10s);
+            },
+            helperStartTimeout))
             << "the status menu did not open";
         QStringList keys{QStringLiteral("key")};
         for (int step = 0; step < position; ++step)
@@ -422,73 +428,113 @@ protected:
             if (windowNameOf(session(), window) == title) return window;
         return std::nullopt;
     }
-    // In the app picker `sheet`: `query` typed into its search field, the row of the app whose icon is `icon` ticked,
-    // and the footer's add button clicked until the sheet closes.
-    void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
-        // The search field has the focus: the name narrows the list to the app, whose icon shows in its row.
+    // The app picker `sheet`, whose rows are told by their apps' icons of one colour each. Results come in as the
+    // letters of a search do, each list moving the rows, and the sheet may still be settling: the sheet, a row and
+    // its tick are measured afresh for every look, and a tick is told by its accent fill, whatever the row showed
+    // before.
+    QRect pickerArea(quint32 sheet) const { return clientAreaOf(session(), sheet).value_or(QRect()); }
+    // Where the app's icon shows in the sheet.
+    QRect pickerRowOf(quint32 sheet, const QColor& iconColour, const QImage& screen) const {
+        return colourBounds(screen, pickerArea(sheet), iconColour, 30);
+    }
+    static bool listedInPicker(const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; }
+    static bool isAccent(QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; }
+    // Where a row's tick shows: near the sheet's trailing end, in the middle half of its icon's height. The accent
+    // frame of the row that has the focus runs closer to the end and above and below the icon: it must not count.
+    QRect pickerTickOf(quint32 sheet, const QRect& icon) const {
+        const QRect area = pickerArea(sheet);
+        return QRect(area.right() - 80, icon.top() + icon.height() / 4, 60, icon.height() / 2);
+    }
+    bool pickerTickShows(quint32 sheet, const QColor& iconColour) const {
+        const QImage screen = grabFramebuffer(session());
+        const QRect icon = pickerRowOf(sheet, iconColour, screen);
+        if (!listedInPicker(icon)) return false;
+        const QRect tick = pickerTickOf(sheet, icon) & screen.rect();
+        int accent = 0;
+        for (int y = tick.top(); y <= tick.bottom(); ++y)
+            for (int x = tick.left(); x <= tick.right(); ++x)
+                accent += isAccent(screen.pixel(x, y));
+        // The filled circle; its outline alone, as hovered, stays well below.
+        return accent > 80;
+    }
+    // `query` typed into the sheet's search field, which has the focus, until the app's row shows and holds still,
+    // unticked.
+    void searchInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(sheet)}));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), query}));
-        // Results come in as the letters do, each list moving the app's row: the sheet and the row are measured afresh
-        // for every look, and the tick is told by its accent fill, whatever the row showed before.
-        const auto sheetArea = [&] { return clientAreaOf(session(), sheet).value_or(QRect()); };
-        const auto isAccent = [](QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; };
-        const auto appRow = [&](const QImage& screen) { return colourBounds(screen, sheetArea(), iconColour, 30); };
-        const auto listed = [](const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; };
-        const auto tickOf = [&](const QRect& icon) {
-            const QRect area = sheetArea();
-            return QRect(area.right() - 80, icon.top(), 80, icon.height());
-        };
-        const auto tickShows = [&] {
-            const QImage screen = grabFramebuffer(session());
-            const QRect icon = appRow(screen);
-            if (!listed(icon)) return false;
-            const QRect tick = tickOf(icon) & screen.rect();
-            int accent = 0;
-            for (int y = tick.top(); y <= tick.bottom(); ++y)
-                for (int x = tick.left(); x <= tick.right(); ++x) accent += isAccent(screen.pixel(x, y));
-            return accent > 20;
-        };
-        QRect icon;
-        ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
+        QRect icon, last;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                icon = pickerRowOf(sheet, iconColour, grabFramebuffer(session()));
+                const bool steady = listedInPicker(icon) && icon == last;
+                last = icon;
+                return steady;
+            },
+            helperStartTimeout))
             << "the app is not listed";
-        ASSERT_FALSE(tickShows()) << "the row was ticked before it was clicked";
-        // The row clicked until it shows its tick (a click that comes with the pointer's arrival may be taken for the
-        // hover alone, and one on a row the list has just moved hits nothing), the pointer first resting on the row.
-        // Each click toggles: the next one only once the last has had ample time to show.
+        ASSERT_FALSE(pickerTickShows(sheet, iconColour)) << "the row was ticked before it was chosen";
+    }
+    // The app's row clicked until it shows its tick (a click that comes with the pointer's arrival may be taken for
+    // the hover alone, and one on a row the list has just moved hits nothing), the pointer first resting on the row.
+    // Each click toggles: the next one only once the last has had ample time to show.
+    void tickInPicker(quint32 sheet, const QColor& iconColour) const {
         bool ticked = false;
+        QRect icon;
         for (int attempt = 0; attempt < 4 && !ticked; ++attempt) {
-            ASSERT_TRUE(waitUntil([&] { return listed(icon = appRow(grabFramebuffer(session()))); }, helperStartTimeout))
+            ASSERT_TRUE(waitUntil(
+                [&] { return listedInPicker(icon = pickerRowOf(sheet, iconColour, grabFramebuffer(session()))); },
+                helperStartTimeout))
                 << "the app is no longer listed";
             ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
                                  QString::number(icon.center().y())}));
             QImage resting;
-            ASSERT_TRUE(waitUntil([&] {
-                const QImage now = grabFramebuffer(session()).copy(tickOf(icon));
-                const bool steady = now == resting;
-                resting = now;
-                return steady;
-            }, helperStartTimeout));
-            if ((ticked = tickShows())) break;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const QImage now = grabFramebuffer(session()).copy(pickerTickOf(sheet, icon));
+                    const bool steady = now == resting;
+                    resting = now;
+                    return steady;
+                },
+                helperStartTimeout));
+            if ((ticked = pickerTickShows(sheet, iconColour))) break;
             ASSERT_TRUE(clickAt(session(), icon.center()));
-            ticked = waitUntil(tickShows, 10s);
+            ticked = waitUntil([&] { return pickerTickShows(sheet, iconColour); }, 10s);
         }
         ASSERT_TRUE(ticked) << "the row did not tick";
-        // The add button, filled with the accent at the footer's trailing end, takes the ticked app and closes the sheet.
-        const QRect sheetNow = sheetArea();
-        const QRect footer(sheetNow.left() + sheetNow.width() / 2, sheetNow.bottom() - 70, sheetNow.width() / 2, 70);
+    }
+    // The add button: the accent's fill at the footer's trailing end, in `screen`; empty while it does not show.
+    QRect pickerAddButton(quint32 sheet, const QImage& screen) const {
+        const QRect area = pickerArea(sheet);
+        const QRect footer =
+            QRect(area.left() + area.width() / 2, area.bottom() - 70, area.width() / 2, 70) & screen.rect();
         QRect add;
-        const QImage screen = grabFramebuffer(session());
         for (int y = footer.top(); y <= footer.bottom(); ++y)
             for (int x = footer.left(); x <= footer.right(); ++x)
                 if (isAccent(screen.pixel(x, y))) add |= QRect(x, y, 1, 1);
-        ASSERT_FALSE(add.isEmpty()) << "no add button";
-        EXPECT_TRUE(
-            waitUntil([&] {
-                          return clickAt(session(), add.center()) &&
-                                 waitUntil([&] { return !windowsOfQuayline(session(), true).contains(sheet); }, 3s);
-                      },
-                      helperStartTimeout))
-            << "the sheet stayed";
+        return add;
+    }
+    // The add button clicked until the sheet closes. It is found afresh for each click, and clicked only once two
+    // looks agree on it: a sheet still moving into place, or a footer not yet drawn, would have every click miss.
+    void addInPicker(quint32 sheet) const {
+        QRect add, last;
+        bool seen = false;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                add = pickerAddButton(sheet, grabFramebuffer(session()));
+                const bool steady = !add.isEmpty() && add == last;
+                last = add;
+                seen = seen || !add.isEmpty();
+                return steady && clickAt(session(), add.center()) &&
+                       waitUntil([&] { return !windowsOfQuayline(session(), true).contains(sheet); }, 3s);
+            },
+            helperStartTimeout))
+            << (seen ? "the sheet stayed" : "no add button");
+    }
+    // In the picker: `query` searched, the app's row ticked, and the add button clicked until the sheet closes.
+    void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
+        ASSERT_NO_FATAL_FAILURE(searchInPicker(sheet, query, iconColour));
+        ASSERT_NO_FATAL_FAILURE(tickInPicker(sheet, iconColour));
+        ASSERT_NO_FATAL_FAILURE(addInPicker(sheet));
     }
 
     PrivatePreferencesFolder m_folder;

@@ -210,19 +210,17 @@ TEST_F(NowPlayingPaneRun, panel_mode_full_gives_the_tiles_panel_its_full_layout)
     QRect inside, row;
     quint32 settingsWindow = 0;
     ASSERT_NO_FATAL_FAILURE(lightTheStack(inside, row, settingsWindow));
-    // Panel Mode heads the pane, the last pop-up above its first switch ("Show Volume When Idle").
-    QPoint picker;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QImage shot = grabFramebuffer(session()).copy(inside);
-            const QList<QPoint> switches = switchesBelow(shot, row);
-            if (switches.isEmpty()) return false;
-            const QList<QPoint> popUps = popUpsBelow(shot, row, switches.front().y());
-            if (popUps.isEmpty()) return false;
-            picker = inside.topLeft() + popUps.back();
-            return true;
-        },
-        helperStartTimeout))
+    // Panel Mode heads the pane, the last pop-up above its first switch ("Show Volume When Idle"): found afresh for
+    // each click, as the pane may still be opening and the page moving under it.
+    const auto panelMode = [&]() -> std::optional<QPoint> {
+        const QImage shot = grabFramebuffer(session()).copy(inside);
+        const QList<QPoint> switches = switchesBelow(shot, row);
+        if (switches.isEmpty()) return std::nullopt;
+        const QList<QPoint> popUps = popUpsBelow(shot, row, switches.front().y());
+        if (popUps.isEmpty()) return std::nullopt;
+        return inside.topLeft() + popUps.back();
+    };
+    ASSERT_TRUE(waitUntil([&] { return panelMode().has_value(); }, helperStartTimeout))
         << "the pane's Panel Mode does not show";
     const auto popupOpen = [&] {
         for (const quint32 shown : windowsOfQuayline(session(), true))
@@ -231,7 +229,12 @@ TEST_F(NowPlayingPaneRun, panel_mode_full_gives_the_tiles_panel_its_full_layout)
                 return true;
         return false;
     };
-    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), picker) && waitUntil(popupOpen, 5s); }, helperStartTimeout))
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<QPoint> picker = panelMode();
+            return picker && clickAt(session(), *picker) && waitUntil(popupOpen, 5s);
+        },
+        helperStartTimeout))
         << "the modes did not pop up";
     // It opens on Compact; Full is next.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
