@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace quayline {
@@ -36,12 +37,27 @@ TEST_F(WeekCalendarProgramX11Test, the_tile_draws_the_week_with_today_circled_an
     ASSERT_GT(circle.width(), 8) << "no accent circle on the tile";
     EXPECT_NEAR(circle.width(), circle.height(), 3) << "today's mark is round";
     EXPECT_GT(test::colourCount(screen, circle, Qt::white, 60), 4) << "today's number is written in white on it";
-    // The other six days: their numbers and weekday letters, in dark text on both sides of the week's middle.
+    // The other six days: their numbers and weekday letters on both sides of the week's middle, in text darker than
+    // the tile (the days gone by are faded, so which side holds them depends on the day the test runs).
     const QColor dark(30, 30, 30);
     const QRect left(tile.left(), tile.top(), tile.width() / 2, tile.height());
     const QRect right(tile.center().x(), tile.top(), tile.width() / 2, tile.height());
-    EXPECT_GT(test::colourCount(screen, left, dark, 60), 20);
-    EXPECT_GT(test::colourCount(screen, right, dark, 60), 20);
+    QList<int> grays;
+    for (int y = tile.top(); y <= tile.bottom(); ++y)
+        for (int x = tile.left(); x <= tile.right(); ++x)
+            grays << qGray(screen.pixel(x, y));
+    std::nth_element(grays.begin(), grays.begin() + grays.size() / 2, grays.end());
+    const int background = grays.at(grays.size() / 2);
+    const QRect todays = circle.adjusted(-2, -2, 2, 2);
+    const auto textPixels = [&](const QRect& half) {
+        int count = 0;
+        for (int y = half.top(); y <= half.bottom(); ++y)
+            for (int x = half.left(); x <= half.right(); ++x)
+                count += !todays.contains(x, y) && qGray(screen.pixel(x, y)) < background - 30;
+        return count;
+    };
+    EXPECT_GT(textPixels(left), 20);
+    EXPECT_GT(textPixels(right), 20);
 
     const QSet<QString> before = visibleWindows();
     ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(circle.center().x()),
