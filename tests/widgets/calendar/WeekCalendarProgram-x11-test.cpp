@@ -40,11 +40,13 @@ TEST_F(WeekCalendarProgramX11Test, the_tile_draws_the_week_with_today_circled_an
     // The other six days: their numbers and weekday letters on both sides of the week's middle, in text darker than
     // the tile (the days gone by are faded, so which side holds them depends on the day the test runs).
     const QColor dark(30, 30, 30);
-    const QRect left(tile.left(), tile.top(), tile.width() / 2, tile.height());
-    const QRect right(tile.center().x(), tile.top(), tile.width() / 2, tile.height());
+    // Inside the card: the bar's outline along its edges is darker than the card too.
+    const QRect card = tile.adjusted(0, tile.height() / 5, 0, -tile.height() / 5);
+    const QRect left(card.left(), card.top(), card.width() / 2, card.height());
+    const QRect right(card.center().x(), card.top(), card.width() / 2, card.height());
     QList<int> grays;
-    for (int y = tile.top(); y <= tile.bottom(); ++y)
-        for (int x = tile.left(); x <= tile.right(); ++x)
+    for (int y = card.top(); y <= card.bottom(); ++y)
+        for (int x = card.left(); x <= card.right(); ++x)
             grays << qGray(screen.pixel(x, y));
     std::nth_element(grays.begin(), grays.begin() + grays.size() / 2, grays.end());
     const int background = grays.at(grays.size() / 2);
