@@ -176,7 +176,8 @@ def first_window_watcher():
 
 
 def one_run(command, home, items=False, cycles=0, mappings=None):
-    """First window (s, as the watcher heard it, else as polled), the time polled, resident MiB, threads, growth."""
+    """First window (s, as the watcher heard it, else as polled), the time polled, resident MiB, threads, growth, and
+    whether a watcher ran but heard no map (the first window is then the polled time)."""
     processes = []
     try:
         env = start_desktop(home, processes)
@@ -197,14 +198,16 @@ def one_run(command, home, items=False, cycles=0, mappings=None):
             watcher.stdin.write(f"{dock.pid}\n")
             watcher.stdin.flush()
         if not wait_for(lambda: mapped_window_of(dock.pid, env), 20):
-            return None, None, None, None, None
+            return None, None, None, None, None, False
         polled = time.monotonic() - started
         first_window = polled
+        unheard = watcher is not None
         if watcher:
             try:
                 heard = watcher.communicate(timeout=5)[0].split()
                 if len(heard) == 2 and heard[0] == "mapped":
                     first_window = float(heard[1]) / 1000.0 - started
+                    unheard = False
             except subprocess.TimeoutExpired:
                 pass
         time.sleep(max(0.0, 5.0 - (time.monotonic() - started)))
@@ -216,7 +219,7 @@ def one_run(command, home, items=False, cycles=0, mappings=None):
         if cycles:
             before, after = cycle_xterms(dock, env, cycles)
             growth = after - before
-        return first_window, polled, memory, threads, growth
+        return first_window, polled, memory, threads, growth, unheard
     finally:
         end(processes)
 
@@ -273,24 +276,28 @@ def measure(docks, runs, items=False, cycles=0, by_mapping=False):
     for _ in range(runs):
         for name, command in docks:
             with tempfile.TemporaryDirectory() as home:
-                first_window, polled, memory, threads, growth = one_run(command, prepare_home(home, items), items,
-                                                                        cycles, mappings[name])
+                first_window, polled, memory, threads, growth, unheard = one_run(
+                    command, prepare_home(home, items), items, cycles, mappings[name])
             if first_window is None:
                 print(f"{name}: no mapped window within 20 s", file=sys.stderr)
                 continue
-            times[name].append(first_window)
+            # A run whose map the watcher missed has only the poll's later time: kept out of the first-window median.
+            if not unheard:
+                times[name].append(first_window)
             polled_times[name].append(polled)
             memories[name].append(memory)
-            print(f"{name}: first window {first_window:.3f} s ({polled:.3f} s polled), resident {memory:.1f} MiB, "
-                  f"{threads} threads", flush=True)
+            mark = " (the watcher heard no map: left out of the first-window median)" if unheard else ""
+            print(f"{name}: first window {first_window:.3f} s ({polled:.3f} s polled){mark}, resident {memory:.1f} "
+                  f"MiB, {threads} threads", flush=True)
             if growth is not None:
                 print(f"{name}: resident growth over {cycles} xterm cycles {growth:+.2f} MiB")
     medians = {}
     for name, _ in docks:
         if by_mapping and mappings[name]:
             print_by_mapping(name, mappings[name])
-        medians[name] = (statistics.median(times[name]), statistics.median(memories[name]),
-                         statistics.median(polled_times[name])) if times[name] else None
+        # Where the watcher heard no run at all, the polled times stand in (each run's line says so).
+        medians[name] = (statistics.median(times[name] or polled_times[name]), statistics.median(memories[name]),
+                         statistics.median(polled_times[name])) if memories[name] else None
     return medians
 
 
