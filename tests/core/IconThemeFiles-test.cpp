@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,11 @@ struct IconThemeFixture {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
     }
+    void ageFolder(const QString& relative, int seconds) const {
+        const time_t when = time_t(QDateTime::currentSecsSinceEpoch() + seconds);
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(relative)).constData(), times, 0), 0);
+    }
 };
 
 struct LookupCase {
@@ -134,8 +140,10 @@ TEST(IconThemeFiles, a_cache_older_than_its_folders_is_passed_over_and_a_current
     IconThemeFixture fixture;
     fixture.writeCaches();
     fixture.age("system/Mine/icon-theme.cache", -120);
-    // Added after the cache was written: only a listing finds it.
+    // Added after the cache was written: only a listing finds it. The theme's own folder stays older than the cache,
+    // so that only the folder the picture went into tells.
     fixture.touch("system/Mine/48x48/apps/added.png");
+    fixture.ageFolder("system/Mine", -240);
     EXPECT_EQ(IconThemeFiles(fixture.sources()).find("added", 48), fixture.path("system/Mine/48x48/apps/added.png"));
     EXPECT_EQ(IconThemeFiles(fixture.sources()).sides("added"), (QList<int>{48}));
 
