@@ -18,18 +18,6 @@ namespace {
 
 class AppsProfilesRun : public SettingsWindowRun {
 protected:
-    // A desktop entry the picker lists, whose windows carry the class `windowClass` and whose icon is one colour.
-    void installApp(const QString& id, const QString& name, const QString& windowClass, const QColor& icon) {
-        ASSERT_TRUE(m_icons.isValid());
-        const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
-        ASSERT_TRUE(QDir().mkpath(applications));
-        QFile entry(applications + u'/' + id + QStringLiteral(".desktop"));
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=xterm -class %2\n"
-                                   "StartupWMClass=%2\nIcon=%3\n")
-                        .arg(name, windowClass, solidIconFile(m_icons.path(), id, icon))
-                        .toUtf8());
-    }
     // An xterm window of that class and title, ended with the test.
     void startWindow(const QString& windowClass, const QString& title) {
         XvfbSession::StartedClient client = session().startClientWindow(
@@ -157,7 +145,6 @@ protected:
         return {ink, dark};
     }
 
-    QTemporaryDir m_icons;
     std::vector<QProcess*> m_clients; // the session owns them
 };
 

@@ -799,17 +799,8 @@ TEST_F(AppearancePageRun, the_solid_background_card_paints_the_dock_in_the_solid
 TEST_F(SettingsWindowRun, activate_on_hover_switched_on_opens_a_running_apps_previews_under_the_resting_pointer) {
     const QColor termIcon(255, 0, 0);
     const QColor termBackground(255, 0, 255);
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
-    ASSERT_TRUE(QDir().mkpath(applications));
-    QFile entry(applications + QStringLiteral("/org.example.HoverTerm.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Term\nExec=xterm -class HoverTerm\n"
-                               "StartupWMClass=HoverTerm\nIcon=%1\n")
-                    .arg(solidIconFile(scratch.path(), QStringLiteral("term"), termIcon))
-                    .toUtf8());
-    entry.close();
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.HoverTerm"), QStringLiteral("Term"),
+                                       QStringLiteral("HoverTerm"), termIcon));
     const QJsonObject pinned{{"app", QJsonObject{{"bundleIdentifier", "org.example.HoverTerm"}, {"name", "Term"}}}};
     // Previews are on, their opening on hover is not.
     ASSERT_TRUE(writeDefaultProfile(configHome(), {pinned},
@@ -926,17 +917,8 @@ TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_st
 // the list's, and its Remove brings the app's running window back onto the dock.
 TEST_F(SettingsWindowRun, an_app_removed_from_the_excluded_running_apps_comes_back_on_the_dock) {
     const QColor hiddenIcon(250, 130, 0);
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
-    ASSERT_TRUE(QDir().mkpath(applications));
-    QFile entry(applications + QStringLiteral("/org.example.HiddenTerm.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Hidden Term\nExec=xterm -class HiddenTerm\n"
-                               "StartupWMClass=HiddenTerm\nIcon=%1\n")
-                    .arg(solidIconFile(scratch.path(), QStringLiteral("hidden"), hiddenIcon))
-                    .toUtf8());
-    entry.close();
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.HiddenTerm"), QStringLiteral("Hidden Term"),
+                                       QStringLiteral("HiddenTerm"), hiddenIcon));
     ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
                                                              "'hiddenRunningApps': ['org.example.HiddenTerm']}")));
     XvfbSession::StartedClient term = session().startClientWindow(

@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
@@ -537,7 +540,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(addInPicker(sheet));
     }
 
+    // A desktop entry the picker and the dock find, whose windows carry the class `windowClass` and whose icon is one colour.
+    void installApp(const QString& id, const QString& name, const QString& windowClass, const QColor& icon) {
+        ASSERT_TRUE(m_icons.isValid());
+        const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        ASSERT_TRUE(QDir().mkpath(applications));
+        QFile entry(applications + u'/' + id + QStringLiteral(".desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=xterm -class %2\n"
+                                   "StartupWMClass=%2\nIcon=%3\n")
+                        .arg(name, windowClass, solidIconFile(m_icons.path(), id, icon))
+                        .toUtf8());
+    }
+
     PrivatePreferencesFolder m_folder;
+    QTemporaryDir m_icons;
     PrivateSessionBus m_bus;
     QProcess m_quayline;
     std::vector<ProcessHandle> m_restarted;
