@@ -707,6 +707,20 @@ def bar_top(plain, with_dock, dock_frame, icon):
     return icon[1]
 
 
+def what_stands_at_the_bar(s, dock, bar_frame):
+    """Where the dock's window is and whether the screen there still shows the maximized window: the server's word
+    against the composited picture, with that picture kept in the temporary folder."""
+    kept = os.path.join(tempfile.gettempdir(), f"quayline-wm-{s.manager}-{os.getpid()}-bar-gone.xwd")
+    shutil.copy(os.path.join(s.framebuffer, "Xvfb_screen0"), kept)
+    info = s.tool("xwininfo", "-id", str(dock)).decode(errors="replace")
+    read = lambda label: (re.search(label + r":\s+(\S+)", info) or [None, "?"])[1]
+    paper = len(s.screen().matching(bar_frame, MAXIMIZE_PAPER, 30))
+    area = max(bar_frame[2] * bar_frame[3], 1)
+    return (f"dock window {read('Map State')}, override-redirect {read('Override Redirect State')}, "
+            f"frame {s.geometry(dock)}; the maximized window's colour on {100 * paper // area}% of the bar's area; "
+            f"screen kept in {kept}")
+
+
 def check_maximize_and_full_screen(s, dock, plain, xterm_window):
     faults = []
     dock_frame = s.resting
@@ -741,7 +755,7 @@ def check_maximize_and_full_screen(s, dock, plain, xterm_window):
     if not back:
         faults.append(f"un-maximized {s.geometry(xterm_window)[2:]}, was {before[2:]}")
     if not wait_for(bar_shows, 15, 0.2):
-        faults.append("un-maximized, the bar does not come back")
+        faults.append("un-maximized, the bar does not come back (" + what_stands_at_the_bar(s, dock, bar_frame) + ")")
 
     s.x.window_state(xterm_window, True, "_NET_WM_STATE_ABOVE")
     wait_for(lambda: "ABOVE" in s.prop(xterm_window, "_NET_WM_STATE"), 10)
