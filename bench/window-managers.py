@@ -602,11 +602,13 @@ def check_clicks(s, other, terminal):
         faults.append("a click did not bring it forward")
     s.move(800, 450)
     s.tool("xdotool", "windowminimize", str(window))
-    if not wait_for(lambda: window not in terminal_windows(s), 10):
+    # mutter keeps a minimized window mapped: its states tell.
+    if not wait_for(lambda: minimized(s, window), 10):
         faults.append("could not minimize (the manager)")
     else:
         s.click(*at)
-        if not wait_for(lambda: window in terminal_windows(s) and s.active() == window, 10):
+        if not wait_for(lambda: not minimized(s, window) and window in terminal_windows(s) and
+                        s.active() == window, 10):
             faults.append("a click did not restore it")
     s.move(800, 450)
     terminal.kill()
