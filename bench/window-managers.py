@@ -90,8 +90,28 @@ class XEvent(ctypes.Union):
     _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+class WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class ClassHint(ctypes.Structure):
+    _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]
+
+
+# A window that goes while it is looked at answers nothing; Xlib's own handler would end the driver.
+IGNORE_X_ERRORS = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+
+
 class Xlib:
-    """The few Xlib calls no command-line tool makes: selection owners, root client messages, a keyboard grab."""
+    """One connection the driver keeps: selection owners, root client messages, a keyboard grab, and the window
+    lookups it polls for (a tool started per look costs more than the look on a starved machine)."""
 
     def __init__(self, display):
         self.lib = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -110,6 +130,22 @@ class Xlib:
         self.lib.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
+        self.lib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+        self.lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                        ctypes.POINTER(ctypes.c_uint)]
+        self.lib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ClassHint)]
+        self.lib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                                ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                                ctypes.POINTER(ctypes.c_void_p)]
+        self.lib.XFree.argtypes = [ctypes.c_void_p]
+        self.lib.XSetErrorHandler(IGNORE_X_ERRORS)
         self.display = self.lib.XOpenDisplay(display.encode())
         if not self.display:
             raise RuntimeError("cannot open " + display)
@@ -149,12 +185,86 @@ class Xlib:
         self.lib.XSync(self.display, 0)
         return status == 0
 
+    def attributes(self, window):
+        found = WindowAttributes()
+        return found if self.lib.XGetWindowAttributes(self.display, window, ctypes.byref(found)) else None
+
+    def geometry(self, window):
+        """As xwininfo tells it: the outer corner on the root, and the inside size; None once the window is gone."""
+        found = self.attributes(window)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        if not found or not self.lib.XTranslateCoordinates(self.display, window, self.root, -found.border_width,
+                                                           -found.border_width, ctypes.byref(x), ctypes.byref(y),
+                                                           ctypes.byref(child)):
+            return None
+        return x.value, y.value, found.width, found.height
+
+    def children(self, window):
+        root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), \
+            ctypes.c_uint()
+        if not self.lib.XQueryTree(self.display, window, ctypes.byref(root), ctypes.byref(parent),
+                                   ctypes.byref(children), ctypes.byref(count)):
+            return []
+        found = [children[i] for i in range(count.value)]
+        if children:
+            self.lib.XFree(children)
+        return found
+
+    def class_hint(self, window):
+        hint = ClassHint()
+        if not self.lib.XGetClassHint(self.display, window, ctypes.byref(hint)):
+            return None, None
+        texts = [ctypes.string_at(p).decode(errors="replace") if p else "" for p in (hint.res_name, hint.res_class)]
+        for pointer in (hint.res_name, hint.res_class):
+            if pointer:
+                self.lib.XFree(pointer)
+        return texts[0], texts[1]
+
+    def numbers(self, window, name, kind, most=16):
+        """A property of 32-bit items (CARDINAL 6, WINDOW 33) as numbers; empty when unset or the window is gone."""
+        actual, size, count, left, value = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(), \
+            ctypes.c_void_p()
+        if self.lib.XGetWindowProperty(self.display, window, self.atom(name), 0, most, 0, kind, ctypes.byref(actual),
+                                       ctypes.byref(size), ctypes.byref(count), ctypes.byref(left),
+                                       ctypes.byref(value)) != 0 or not value.value:
+            return []
+        items = ctypes.cast(value, ctypes.POINTER(ctypes.c_long))  # Xlib hands 32-bit items back as longs
+        found = [items[i] & 0xffffffff for i in range(count.value)] if size.value == 32 else []
+        self.lib.XFree(value)
+        return found
+
+    def pid(self, window):
+        return (self.numbers(window, "_NET_WM_PID", 6, 1) or [None])[0]
+
+    def search(self, visible, name=None, kind=None, pid=None):
+        """Windows in tree order as `xdotool search` finds them: a class or instance name (a regular expression,
+        any case) or a process id, only viewable ones if asked."""
+        found, todo = [], self.children(self.root)[::-1]
+        while todo:
+            window = todo.pop()
+            todo += self.children(window)[::-1]
+            if visible:
+                found_attributes = self.attributes(window)
+                if not found_attributes or found_attributes.map_state != 2:  # IsViewable
+                    continue
+            if pid is not None:
+                if self.pid(window) == pid:
+                    found.append(window)
+                continue
+            instance, cls = self.class_hint(window)
+            text = instance if name is not None else cls
+            if text is not None and re.search(name if name is not None else kind, text, re.IGNORECASE):
+                found.append(window)
+        return found
+
     def close(self):
         self.lib.XCloseDisplay(self.display)
 
 
 class Screen:
-    """One read of Xvfb's framebuffer (an XWD file of 32-bit little-endian pixels)."""
+    """One read of Xvfb's framebuffer (an XWD file of 32-bit little-endian pixels). Colours are looked for a
+    channel at a time over whole rows (bytes.translate and one integer AND), not pixel by pixel in Python: on a
+    starved machine a look at a 300 x 900 strip took the driver seconds, longer than the dock took to move."""
 
     def __init__(self, path):
         with open(path, "rb") as f:
@@ -178,15 +288,36 @@ class Screen:
             for i in range(w):
                 yield x0 + i, y, (row[4 * i + 2], row[4 * i + 1], row[4 * i])
 
+    def mask(self, rect, colour, tolerance=40):
+        """The rectangle (clipped) and one byte per pixel of it, row by row: 1 where the pixel is near the colour."""
+        x0, y0, w, h = clip(rect)
+        if not w or not h:
+            return (x0, y0, w, h), b""
+        start = self.offset + 4 * x0
+        block = b"".join(self.data[start + y * self.line:start + y * self.line + 4 * w] for y in range(y0, y0 + h))
+        both = -1
+        for channel, value in ((2, colour[0]), (1, colour[1]), (0, colour[2])):
+            table = bytes(1 if abs(b - value) < tolerance else 0 for b in range(256))
+            both &= int.from_bytes(block[channel::4].translate(table), "little")
+        return (x0, y0, w, h), both.to_bytes(w * h, "little")
+
+    def shows(self, rect, colour, tolerance=40):
+        return 1 in self.mask(rect, colour, tolerance)[1]
+
     def matching(self, rect, colour, tolerance=40):
-        return [(x, y) for x, y, p in self.pixels(rect) if near(p, colour, tolerance)]
+        (x0, y0, w, _), found = self.mask(rect, colour, tolerance)
+        return [(x0 + i % w, y0 + i // w) for i in (m.start() for m in re.finditer(b"\x01", found))]
 
     def bounds(self, rect, colour, tolerance=40):
-        found = self.matching(rect, colour, tolerance)
-        if not found:
+        (x0, y0, w, _), found = self.mask(rect, colour, tolerance)
+        first, last = found.find(1), found.rfind(1)
+        if first < 0:
             return None
-        xs, ys = [p[0] for p in found], [p[1] for p in found]
-        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+        top, bottom = first // w, last // w
+        rows = [found[r * w:(r + 1) * w] for r in range(top, bottom + 1)]
+        left = min(row.find(1) for row in rows if 1 in row)
+        right = max(row.rfind(1) for row in rows)
+        return x0 + left, y0 + top, right - left + 1, bottom - top + 1
 
 
 def near(a, b, tolerance):
@@ -256,8 +387,8 @@ class Session:
                 if not wait_for(lambda: self.x.owns("_NET_WM_CM_S0"), 30):
                     raise RuntimeError(argv[0] + " did not take the compositing selection")
             # kwin and mutter are ready once they composite; the others once they announce their work area.
-            elif not wait_for(lambda: b"#" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK") and
-                              (b"=" in self.tool("xprop", "-root", "_NET_WORKAREA") or
+            elif not wait_for(lambda: self.x.numbers(self.x.root, "_NET_SUPPORTING_WM_CHECK", 33, 1) and
+                              (self.x.numbers(self.x.root, "_NET_WORKAREA", 6, 4) or
                                (self.composited and self.x.owns("_NET_WM_CM_S0"))), 60):
                 raise RuntimeError(argv[0] + " did not finish starting")
         if self.composited and not wait_for(lambda: self.x.owns("_NET_WM_CM_S0"), 30):
@@ -288,14 +419,21 @@ class Session:
         self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
     def geometry(self, window):
-        text = self.tool("xwininfo", "-id", str(window)).decode(errors="replace")
-        values = [re.search(label + r":\s+(-?\d+)", text) for label in
-                  ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
-        if not all(values):
-            return None
-        return tuple(int(v.group(1)) for v in values)
+        return self.x.geometry(window)
 
     def windows(self, *criteria):
+        """`xdotool search` with these criteria; the forms the checks use are answered on the driver's own
+        connection."""
+        words = list(criteria)
+        visible = "--onlyvisible" in words
+        if visible:
+            words.remove("--onlyvisible")
+        if len(words) == 2 and words[0] in ("--classname", "--class", "--pid"):
+            if words[0] == "--pid":
+                return self.x.search(visible, pid=int(words[1]))
+            if words[0] == "--classname":
+                return self.x.search(visible, name=words[1])
+            return self.x.search(visible, kind=words[1])
         out = self.tool("xdotool", "search", *criteria).split()
         return [int(w) for w in out]
 
@@ -306,12 +444,11 @@ class Session:
         return self.tool("xprop", "-id", str(window), name).decode(errors="replace")
 
     def active(self):
-        match = re.search(r"window id # (0x[0-9a-f]+)", self.tool("xprop", "-root", "_NET_ACTIVE_WINDOW").decode())
-        return int(match.group(1), 16) if match else 0
+        return (self.x.numbers(self.x.root, "_NET_ACTIVE_WINDOW", 33, 1) or [0])[0]
 
     def work_area(self):
-        match = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.tool("xprop", "-root", "_NET_WORKAREA").decode())
-        return tuple(int(v) for v in match.groups()) if match else (0, 0, WIDTH, HEIGHT)
+        area = self.x.numbers(self.x.root, "_NET_WORKAREA", 6, 4)
+        return tuple(area) if len(area) == 4 else (0, 0, WIDTH, HEIGHT)
 
     def xterm(self, paper, *more):
         process = self.spawn(["xterm", "-bg", "#%02x%02x%02x" % paper] + list(more))
@@ -465,11 +602,13 @@ def check_clicks(s, other, terminal):
         faults.append("a click did not bring it forward")
     s.move(800, 450)
     s.tool("xdotool", "windowminimize", str(window))
-    if not wait_for(lambda: window not in terminal_windows(s), 10):
+    # mutter keeps a minimized window mapped: its states tell.
+    if not wait_for(lambda: minimized(s, window), 10):
         faults.append("could not minimize (the manager)")
     else:
         s.click(*at)
-        if not wait_for(lambda: window in terminal_windows(s) and s.active() == window, 10):
+        if not wait_for(lambda: not minimized(s, window) and window in terminal_windows(s) and
+                        s.active() == window, 10):
             faults.append("a click did not restore it")
     s.move(800, 450)
     terminal.kill()
@@ -579,10 +718,17 @@ def check_panels(s, dock):
 def black_pixels(screen, rect, plain, pointer=None):
     """Pixels in the rectangle gone black since the screen without the dock, but for the pointer's own drawing (Xvfb
     paints it into its framebuffer)."""
-    def pointer_drawn(x, y):
-        return pointer and 0 <= x - pointer[0] + 4 < 40 and 0 <= y - pointer[1] + 4 < 40
-    return sum(1 for x, y, p in screen.pixels(rect)
-               if max(p) <= 8 and max(plain.pixel(x, y)) > 8 and not pointer_drawn(x, y))
+    def gone_black(area):
+        now, before = (int.from_bytes(shot.mask(area, (0, 0, 0), 9)[1], "little") for shot in (screen, plain))
+        return (now & ~before).bit_count()
+    found = gone_black(rect)
+    if pointer:
+        x0, y0, w, h = clip(rect)
+        left, top = max(x0, pointer[0] - 4), max(y0, pointer[1] - 4)
+        right, bottom = min(x0 + w, pointer[0] + 36), min(y0 + h, pointer[1] + 36)
+        if right > left and bottom > top:
+            found -= gone_black((left, top, right - left, bottom - top))
+    return found
 
 
 def bar_span(plain, with_dock, at):
@@ -788,16 +934,21 @@ def check_auto_hide(s):
     """Hidden along the left edge, revealed there, and how long it stays once the pointer has left: from a plain
     icon, and from the running terminal's icon whose preview panel the rest opened."""
     area = (0, 0, 300, HEIGHT)
-    shows = lambda: bool(s.screen().matching(area, LINK_ICON, 30)[:1])
+    shows = lambda: s.screen().shows(area, LINK_ICON, 30)
+    dock = s.dock_window()
+
+    def preview_open():
+        frames = [s.geometry(window) for window in s.ours() if window != dock]
+        return any(f and f[2] >= 100 and f[3] >= 100 for f in frames)
     s.move(800, 450)
-    if not wait_for(lambda: not shows(), 30, 0.1):
+    if not wait_for(lambda: not shows(), 30):
         return "never hides"
     times = []
     for colour, what in ((LINK_ICON, "the link"), (TERMINAL_ICON, "the terminal, its preview open")):
         time.sleep(1)
         s.move(0, 450)
         started = time.monotonic()
-        if not wait_for(shows, 10, 0.05):
+        if not wait_for(shows, 10):
             return "the left edge does not reveal it"
         revealed = time.monotonic() - started
         icon = s.icon(colour, area)
@@ -805,9 +956,12 @@ def check_auto_hide(s):
             return "the revealed dock does not settle"
         s.move(*centre(icon))
         time.sleep(1.5)
+        # A hand resting on the terminal leaves once its preview shows, however late a starved machine opens it.
+        if colour == TERMINAL_ICON and not wait_for(preview_open, 20, 0.1):
+            return "resting on the terminal opens no preview"
         s.move(800, 450)
         started = time.monotonic()
-        if not wait_for(lambda: not shows(), 15, 0.05):
+        if not wait_for(lambda: not shows(), 15):
             return f"still shown 15 s after the pointer left {what}"
         times.append(f"revealed in {revealed:.2f} s, hid {time.monotonic() - started:.2f} s after leaving {what}")
     return "; ".join(times)
