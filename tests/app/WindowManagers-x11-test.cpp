@@ -1,8 +1,9 @@
 // The built `quayline` program, started with empty preference folders as a new user's are, under several window
 // managers on a 1600 x 900 screen: where its dock goes beside the manager's own panel, how it keeps a maximized window
 // off the bar, how it steps aside for a full-screen window that is also kept above, how a left-edge dock under a
-// compositor closes its preview once the pointer leaves, that magnifying without a compositor leaves no black, and
-// that a right click reaches the dock while a slow manager has yet to shrink its window after a panel.
+// compositor closes its preview once the pointer leaves, that magnifying without a compositor leaves no black, that a
+// right click reaches the dock while a slow manager has yet to shrink its window after a panel, and that the bar takes
+// clicks while a panel is open under a manager that frames the dock's window and copies its input shape.
 
 #include "QuaylineProgramRun.h"
 #include "platform/x11/X11Connection.h"
@@ -22,6 +23,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 namespace quayline::test {
@@ -812,6 +815,286 @@ TEST_F(ProgramUnderASlowManager, a_right_click_while_the_manager_has_yet_to_shri
     m_manager->release();
     EXPECT_TRUE(waitUntil([&] { return dockFrame().height() > resting.height() && panel(); }))
         << "the panel did not stay open once the manager caught up";
+}
+
+// A reparenting window manager in the way of xfwm4: each client goes into a frame window of the manager's own, moves
+// and resizes are made on the frame and the client together, and whenever the client changes a shape the frame takes
+// a copy of it at once, so that the frame passes the pointer through where the client does (a client without an
+// input shape has its size of that moment copied). While held, it keeps the moves and resizes asked of it until it
+// is let go, as a busy manager does for a moment.
+class FramingWindowManager {
+public:
+    explicit FramingWindowManager(const QString& display)
+        : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {
+        if (xcb_connection_has_error(m_connection)) return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const xcb_query_extension_reply_t* shape = xcb_get_extension_data(m_connection, &xcb_shape_id);
+        if (!shape || !shape->present) return;
+        m_shapeEvent = shape->first_event + XCB_SHAPE_NOTIFY;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_generic_error_t* error = xcb_request_check(
+            m_connection, xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &mask));
+        m_running = error == nullptr;
+        std::free(error);
+        if (m_running) m_thread = std::thread([this] { run(); });
+    }
+    ~FramingWindowManager() {
+        release();
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        xcb_disconnect(m_connection);
+    }
+    bool isRunning() const { return m_running; }
+    // The frame that holds this client; none while it is not framed.
+    quint32 frameOf(quint32 client) const {
+        std::lock_guard lock(m_mutex);
+        return m_frames.value(client);
+    }
+
+    void hold() {
+        std::lock_guard lock(m_mutex);
+        m_holding = true;
+        m_shapesCopied.clear();
+    }
+    // Makes the moves and resizes kept meanwhile, in the order asked.
+    void release() {
+        std::vector<xcb_configure_request_event_t> held;
+        {
+            std::lock_guard lock(m_mutex);
+            m_holding = false;
+            held.swap(m_held);
+        }
+        for (const xcb_configure_request_event_t& request : held)
+            configure(request);
+        xcb_flush(m_connection);
+    }
+    // Whether a move or resize of this client waits, and whether its frame took a copy of its input shape since the
+    // hold began.
+    bool holdsARequestOf(quint32 client) const {
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_held.cbegin(), m_held.cend(), [&](const auto& r) { return r.window == client; });
+    }
+    bool copiedAnInputShapeOf(quint32 client) const {
+        std::lock_guard lock(m_mutex);
+        return m_shapesCopied.contains(client);
+    }
+
+private:
+    void run() {
+        const int fd = xcb_get_file_descriptor(m_connection);
+        while (!m_stop) {
+            pollfd readable{fd, POLLIN, 0};
+            ::poll(&readable, 1, 50);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                handle(*event);
+                std::free(event);
+            }
+            xcb_flush(m_connection);
+            if (xcb_connection_has_error(m_connection)) return;
+        }
+    }
+
+    void frame(xcb_window_t client) {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, client), nullptr), &std::free);
+        if (!geometry) return;
+        const xcb_window_t frame = xcb_generate_id(m_connection);
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, frame, m_root, geometry->x, geometry->y,
+                          geometry->width, geometry->height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &mask);
+        xcb_shape_select_input(m_connection, client, 1);
+        xcb_reparent_window(m_connection, client, frame, 0, 0);
+        copyShape(client, frame, XCB_SHAPE_SK_BOUNDING);
+        copyShape(client, frame, XCB_SHAPE_SK_INPUT);
+        xcb_map_window(m_connection, client);
+        xcb_map_window(m_connection, frame);
+        std::lock_guard lock(m_mutex);
+        m_frames.insert(client, frame);
+    }
+
+    void copyShape(xcb_window_t client, xcb_window_t frame, xcb_shape_kind_t kind) {
+        xcb_shape_combine(m_connection, XCB_SHAPE_SO_SET, kind, kind, frame, 0, 0, client);
+    }
+
+    void configure(const xcb_configure_request_event_t& e) {
+        const xcb_window_t frame = frameOf(e.window);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> now(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, frame), nullptr), &std::free);
+        if (!now) return;
+        const int16_t x = e.value_mask & XCB_CONFIG_WINDOW_X ? e.x : now->x;
+        const int16_t y = e.value_mask & XCB_CONFIG_WINDOW_Y ? e.y : now->y;
+        const uint16_t width = e.value_mask & XCB_CONFIG_WINDOW_WIDTH ? e.width : now->width;
+        const uint16_t height = e.value_mask & XCB_CONFIG_WINDOW_HEIGHT ? e.height : now->height;
+        const uint32_t placed[] = {uint32_t(x), uint32_t(y), width, height};
+        xcb_configure_window(m_connection, frame,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             placed);
+        const uint32_t size[] = {width, height};
+        xcb_configure_window(m_connection, e.window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        // The client's place on the root, as a reparenting manager tells it.
+        xcb_configure_notify_event_t told{};
+        told.response_type = XCB_CONFIGURE_NOTIFY;
+        told.event = e.window;
+        told.window = e.window;
+        told.x = x;
+        told.y = y;
+        told.width = width;
+        told.height = height;
+        xcb_send_event(m_connection, 0, e.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&told));
+    }
+
+    void handle(const xcb_generic_event_t& event) {
+        const uint8_t type = event.response_type & 0x7f;
+        if (type == m_shapeEvent) {
+            const auto& e = reinterpret_cast<const xcb_shape_notify_event_t&>(event);
+            if (const xcb_window_t frame = frameOf(e.affected_window)) {
+                copyShape(e.affected_window, frame, xcb_shape_kind_t(e.shape_kind));
+                std::lock_guard lock(m_mutex);
+                if (e.shape_kind == XCB_SHAPE_SK_INPUT) m_shapesCopied.insert(e.affected_window);
+            }
+            return;
+        }
+        switch (type) {
+        case XCB_MAP_REQUEST: {
+            const xcb_window_t client = reinterpret_cast<const xcb_map_request_event_t&>(event).window;
+            if (const xcb_window_t frame = frameOf(client)) {
+                xcb_map_window(m_connection, client);
+                xcb_map_window(m_connection, frame);
+            } else {
+                this->frame(client);
+            }
+            return;
+        }
+        case XCB_CONFIGURE_REQUEST: {
+            const auto& e = reinterpret_cast<const xcb_configure_request_event_t&>(event);
+            if (frameOf(e.window)) {
+                std::lock_guard lock(m_mutex);
+                if (m_holding) {
+                    m_held.push_back(e);
+                    return;
+                }
+            }
+            if (frameOf(e.window)) {
+                configure(e);
+                return;
+            }
+            std::vector<uint32_t> values;
+            const std::pair<uint16_t, uint32_t> fields[] = {
+                {XCB_CONFIG_WINDOW_X, uint32_t(e.x)},           {XCB_CONFIG_WINDOW_Y, uint32_t(e.y)},
+                {XCB_CONFIG_WINDOW_WIDTH, e.width},             {XCB_CONFIG_WINDOW_HEIGHT, e.height},
+                {XCB_CONFIG_WINDOW_BORDER_WIDTH, e.border_width}};
+            uint16_t mask = 0;
+            for (const auto& [bit, value] : fields)
+                if (e.value_mask & bit) {
+                    mask |= bit;
+                    values.push_back(value);
+                }
+            xcb_configure_window(m_connection, e.window, mask, values.data());
+            return;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+            if (const xcb_window_t frame = frameOf(e.window)) xcb_unmap_window(m_connection, frame);
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    uint8_t m_shapeEvent = 0;
+    bool m_running = false;
+    std::atomic<bool> m_stop = false;
+    mutable std::mutex m_mutex;
+    QMap<quint32, quint32> m_frames;
+    bool m_holding = false;
+    std::vector<xcb_configure_request_event_t> m_held;
+    QSet<quint32> m_shapesCopied;
+    std::thread m_thread;
+};
+
+class ProgramUnderAFramingManager : public ProgramUnderAManager {
+public:
+    static void SetUpTestSuite() { startSession({.width = 1600, .height = 900, .windowManager = false}); }
+
+protected:
+    void SetUp() override {
+        ProgramUnderAManager::SetUp();
+        if (HasFatalFailure()) return;
+        m_manager = std::make_unique<FramingWindowManager>(session().display());
+        ASSERT_TRUE(m_manager->isRunning()) << "another window manager runs, or the server has no shapes";
+    }
+    void TearDown() override {
+        ProgramUnderAManager::TearDown();
+        m_manager.reset();
+    }
+
+    std::unique_ptr<FramingWindowManager> m_manager;
+};
+
+// While a panel is open the dock's window covers the screen and takes every click; its frame must take them too, or a
+// right click on another icon passes through the dock to the desktop.
+TEST_F(ProgramUnderAFramingManager, a_right_click_on_another_icon_while_a_panel_is_open_opens_that_icons_panel) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QColor first(0x20, 0xc0, 0x40);
+    const QColor second(0x20, 0x60, 0xe0);
+    const auto link = [&](const char* name, const QColor& colour) {
+        return QJsonObject{{"url", QJsonObject{{"urlString", QStringLiteral("https://example.org/") + name},
+                                               {"name", name},
+                                               {"customIconPath", solidIconFile(scratch.path(), name, colour)}}}};
+    };
+    ASSERT_TRUE(writeDefaultProfile(m_folder.fileLocations().roots().configHome,
+                                    {link("first", first), link("second", second)}));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    std::optional<WindowGeometry> dock;
+    const std::optional<QPoint> one = iconOnDock(session(), first, dock, grabFramebuffer);
+    const std::optional<QPoint> two = iconOnDock(session(), second, dock, grabFramebuffer);
+    ASSERT_TRUE(one && two) << "the pinned icons do not show";
+    ASSERT_TRUE(waitUntil([&] { return m_manager->frameOf(dock->window) != 0; })) << "the dock's window is not framed";
+    const QRect resting = dock->frame;
+    const QImage withoutPanel = grabFramebuffer(session());
+    // The panel that stands over this icon, nearer to it than to the other.
+    const auto panelOver = [&](QPoint icon, QPoint other) -> std::optional<QRect> {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (const auto frame = geometryOf(session(), window);
+                window != dock->window && frame && frame->frame.width() >= 40 && frame->frame.height() >= 40 &&
+                frame->frame.bottom() < icon.y() &&
+                std::abs(frame->frame.center().x() - icon.x()) < std::abs(frame->frame.center().x() - other.x()))
+                return frame->frame;
+        return std::nullopt;
+    };
+    const auto dockHeight = [&] {
+        const auto now = geometryOf(session(), dock->window);
+        return now ? now->frame.height() : 0;
+    };
+    // The dock grows its window for the panel and takes input over all of it; the manager copies that shape before
+    // it gets to the resize.
+    m_manager->hold();
+    ASSERT_TRUE(clickAt(session(), *one, 3));
+    ASSERT_TRUE(waitUntil([&] {
+        return m_manager->holdsARequestOf(dock->window) && m_manager->copiedAnInputShapeOf(dock->window);
+    })) << "the dock does not ask to grow, or sets no input shape";
+    m_manager->release();
+    ASSERT_TRUE(waitUntil([&] { return panelOver(*one, *two).has_value(); })) << "no panel on a right click";
+    ASSERT_TRUE(waitUntil([&] { return dockHeight() > resting.height(); })) << "the dock's window does not grow";
+
+    ASSERT_TRUE(clickAt(session(), *two, 3));
+    std::optional<QRect> panel;
+    EXPECT_TRUE(waitUntil([&] { return (panel = panelOver(*two, *one)).has_value(); }))
+        << "a right click on the other icon while a panel was open opened nothing";
+    if (!panel) return;
+    // Drawn, not only mapped: most of its pixels differ from the screen before any panel.
+    const QRect inside = panel->adjusted(8, 8, -8, -8);
+    int changed = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        changed = differingPixels(withoutPanel.copy(inside), grabFramebuffer(session()).copy(inside));
+        return changed > inside.width() * inside.height() / 2;
+    })) << changed << " of the panel's " << inside.width() * inside.height() << " pixels drawn";
 }
 
 } // namespace

@@ -189,7 +189,14 @@ void X11OverlayLayer::writeDockProperties(WindowId window) {
 void X11OverlayLayer::setShape(WindowId window, uint8_t kind, const std::optional<QList<QRect>>& rects) {
     xcb_connection_t* c = m_connection->connection();
     if (!c) return;
-    if (!rects) {
+    if (!rects && kind == XCB_SHAPE_SK_INPUT) {
+        // The whole window, whatever size it has by the time the server gets to it. Without an input shape the
+        // window's input is its size at each moment, and a window manager that copies the client's input shape to
+        // its frame (xfwm4) copies the size of that moment, which a resize racing this request leaves behind: a
+        // grown dock window kept its resting height in the frame's input, and clicks on the bar passed through.
+        const xcb_rectangle_t whole{0, 0, 32767, 32767};
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, 1, &whole);
+    } else if (!rects) {
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, window, 0, 0, XCB_PIXMAP_NONE);
     } else {
         std::vector<xcb_rectangle_t> boxes;
