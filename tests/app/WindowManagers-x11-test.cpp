@@ -650,29 +650,87 @@ TEST_F(ProgramUnderOpenboxWithACompositor, a_left_edge_docks_preview_closes_once
     aLeftEdgePreviewClosesOnceThePointerLeaves();
 }
 
-// A window manager that takes its time: it maps what asks to be mapped and makes the moves and resizes that clients
-// ask of it, but while held it keeps them until it is let go, as a busy compositing manager does for a moment.
-class SlowWindowManager {
+// A window manager of the test's own, answering on a thread of its own: it takes the root's redirect and hands each
+// event to handle().
+class OwnWindowManager {
 public:
-    explicit SlowWindowManager(const QString& display)
+    virtual ~OwnWindowManager() {
+        stop();
+        xcb_disconnect(m_connection);
+    }
+    bool isRunning() const { return m_running; }
+
+protected:
+    explicit OwnWindowManager(const QString& display)
         : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {
+        if (!xcb_connection_has_error(m_connection))
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    // Called last in the subclass's constructor, once handle() can run; fails while another manager runs.
+    void start() {
         if (xcb_connection_has_error(m_connection)) return;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_generic_error_t* error =
-            xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, root,
-                                                                                 XCB_CW_EVENT_MASK, &mask));
+        xcb_generic_error_t* error = xcb_request_check(
+            m_connection, xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &mask));
         m_running = error == nullptr;
         std::free(error);
         if (m_running) m_thread = std::thread([this] { run(); });
     }
-    ~SlowWindowManager() {
-        release();
+    // Called first in the subclass's destructor, before what handle() reads goes.
+    void stop() {
         m_stop = true;
         if (m_thread.joinable()) m_thread.join();
-        xcb_disconnect(m_connection);
     }
-    bool isRunning() const { return m_running; }
+    virtual void handle(const xcb_generic_event_t& event) = 0;
+
+    // The values a configure request gives for these of its bits, in the order of the bits.
+    static std::vector<uint32_t> askedValues(const xcb_configure_request_event_t& e, uint16_t bits) {
+        const std::pair<uint16_t, uint32_t> fields[] = {
+            {XCB_CONFIG_WINDOW_X, uint32_t(e.x)},           {XCB_CONFIG_WINDOW_Y, uint32_t(e.y)},
+            {XCB_CONFIG_WINDOW_WIDTH, e.width},             {XCB_CONFIG_WINDOW_HEIGHT, e.height},
+            {XCB_CONFIG_WINDOW_BORDER_WIDTH, e.border_width}, {XCB_CONFIG_WINDOW_SIBLING, e.sibling},
+            {XCB_CONFIG_WINDOW_STACK_MODE, e.stack_mode}};
+        std::vector<uint32_t> values;
+        for (const auto& [bit, value] : fields)
+            if (bits & bit) values.push_back(value);
+        return values;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+
+private:
+    void run() {
+        const int fd = xcb_get_file_descriptor(m_connection);
+        while (!m_stop) {
+            pollfd readable{fd, POLLIN, 0};
+            ::poll(&readable, 1, 50);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                handle(*event);
+                std::free(event);
+            }
+            xcb_flush(m_connection);
+            if (xcb_connection_has_error(m_connection)) return;
+        }
+    }
+
+    bool m_running = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// A window manager that takes its time: it maps what asks to be mapped and makes the moves and resizes that clients
+// ask of it, but while held it keeps them until it is let go, as a busy compositing manager does for a moment.
+class SlowWindowManager : public OwnWindowManager {
+public:
+    explicit SlowWindowManager(const QString& display)
+        : OwnWindowManager(display) {
+        start();
+    }
+    ~SlowWindowManager() override {
+        release();
+        stop();
+    }
 
     void hold() { m_holding = true; }
     // Makes the moves kept meanwhile, in the order asked.
@@ -700,39 +758,14 @@ private:
         xcb_configure_window(m_connection, request.window, request.mask, request.values.data());
     }
 
-    void run() {
-        const int fd = xcb_get_file_descriptor(m_connection);
-        while (!m_stop) {
-            pollfd readable{fd, POLLIN, 0};
-            ::poll(&readable, 1, 50);
-            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                handle(*event);
-                std::free(event);
-            }
-            xcb_flush(m_connection);
-            if (xcb_connection_has_error(m_connection)) return;
-        }
-    }
-
-    void handle(const xcb_generic_event_t& event) {
+    void handle(const xcb_generic_event_t& event) override {
         switch (event.response_type & 0x7f) {
         case XCB_MAP_REQUEST:
             xcb_map_window(m_connection, reinterpret_cast<const xcb_map_request_event_t&>(event).window);
             return;
         case XCB_CONFIGURE_REQUEST: {
             const auto& e = reinterpret_cast<const xcb_configure_request_event_t&>(event);
-            Request request{e.window, e.value_mask, {}};
-            // The values in the order of their mask bits.
-            const std::pair<uint16_t, uint32_t> fields[] = {
-                {XCB_CONFIG_WINDOW_X, uint32_t(e.x)},
-                {XCB_CONFIG_WINDOW_Y, uint32_t(e.y)},
-                {XCB_CONFIG_WINDOW_WIDTH, e.width},
-                {XCB_CONFIG_WINDOW_HEIGHT, e.height},
-                {XCB_CONFIG_WINDOW_BORDER_WIDTH, e.border_width},
-                {XCB_CONFIG_WINDOW_SIBLING, e.sibling},
-                {XCB_CONFIG_WINDOW_STACK_MODE, e.stack_mode}};
-            for (const auto& [bit, value] : fields)
-                if (e.value_mask & bit) request.values.push_back(value);
+            Request request{e.window, e.value_mask, askedValues(e, e.value_mask)};
             std::lock_guard lock(m_mutex);
             if (m_holding)
                 m_held.push_back(std::move(request));
@@ -745,13 +778,9 @@ private:
         }
     }
 
-    xcb_connection_t* m_connection;
-    bool m_running = false;
-    std::atomic<bool> m_stop = false;
     std::atomic<bool> m_holding = false;
     mutable std::mutex m_mutex;
     std::vector<Request> m_held;
-    std::thread m_thread;
 };
 
 class ProgramUnderASlowManager : public ProgramUnderAManager {
@@ -822,29 +851,20 @@ TEST_F(ProgramUnderASlowManager, a_right_click_while_the_manager_has_yet_to_shri
 // a copy of it at once, so that the frame passes the pointer through where the client does (a client without an
 // input shape has its size of that moment copied). While held, it keeps the moves and resizes asked of it until it
 // is let go, as a busy manager does for a moment.
-class FramingWindowManager {
+class FramingWindowManager : public OwnWindowManager {
 public:
     explicit FramingWindowManager(const QString& display)
-        : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {
+        : OwnWindowManager(display) {
         if (xcb_connection_has_error(m_connection)) return;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         const xcb_query_extension_reply_t* shape = xcb_get_extension_data(m_connection, &xcb_shape_id);
         if (!shape || !shape->present) return;
         m_shapeEvent = shape->first_event + XCB_SHAPE_NOTIFY;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_generic_error_t* error = xcb_request_check(
-            m_connection, xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &mask));
-        m_running = error == nullptr;
-        std::free(error);
-        if (m_running) m_thread = std::thread([this] { run(); });
+        start();
     }
-    ~FramingWindowManager() {
+    ~FramingWindowManager() override {
         release();
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-        xcb_disconnect(m_connection);
+        stop();
     }
-    bool isRunning() const { return m_running; }
     // The frame that holds this client; none while it is not framed.
     quint32 frameOf(quint32 client) const {
         std::lock_guard lock(m_mutex);
@@ -880,20 +900,6 @@ public:
     }
 
 private:
-    void run() {
-        const int fd = xcb_get_file_descriptor(m_connection);
-        while (!m_stop) {
-            pollfd readable{fd, POLLIN, 0};
-            ::poll(&readable, 1, 50);
-            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                handle(*event);
-                std::free(event);
-            }
-            xcb_flush(m_connection);
-            if (xcb_connection_has_error(m_connection)) return;
-        }
-    }
-
     void frame(xcb_window_t client) {
         std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, client), nullptr), &std::free);
@@ -945,7 +951,7 @@ private:
         xcb_send_event(m_connection, 0, e.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&told));
     }
 
-    void handle(const xcb_generic_event_t& event) {
+    void handle(const xcb_generic_event_t& event) override {
         const uint8_t type = event.response_type & 0x7f;
         if (type == m_shapeEvent) {
             const auto& e = reinterpret_cast<const xcb_shape_notify_event_t&>(event);
@@ -980,17 +986,9 @@ private:
                 configure(e);
                 return;
             }
-            std::vector<uint32_t> values;
-            const std::pair<uint16_t, uint32_t> fields[] = {
-                {XCB_CONFIG_WINDOW_X, uint32_t(e.x)},           {XCB_CONFIG_WINDOW_Y, uint32_t(e.y)},
-                {XCB_CONFIG_WINDOW_WIDTH, e.width},             {XCB_CONFIG_WINDOW_HEIGHT, e.height},
-                {XCB_CONFIG_WINDOW_BORDER_WIDTH, e.border_width}};
-            uint16_t mask = 0;
-            for (const auto& [bit, value] : fields)
-                if (e.value_mask & bit) {
-                    mask |= bit;
-                    values.push_back(value);
-                }
+            const uint16_t mask = e.value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                                  XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH);
+            const std::vector<uint32_t> values = askedValues(e, mask);
             xcb_configure_window(m_connection, e.window, mask, values.data());
             return;
         }
@@ -1004,17 +1002,12 @@ private:
         }
     }
 
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root = XCB_WINDOW_NONE;
     uint8_t m_shapeEvent = 0;
-    bool m_running = false;
-    std::atomic<bool> m_stop = false;
     mutable std::mutex m_mutex;
     QMap<quint32, quint32> m_frames;
     bool m_holding = false;
     std::vector<xcb_configure_request_event_t> m_held;
     QSet<quint32> m_shapesCopied;
-    std::thread m_thread;
 };
 
 class ProgramUnderAFramingManager : public ProgramUnderAManager {
