@@ -99,6 +99,61 @@ protected:
                      match.captured(4).toInt());
     }
 
+    // Two links on the dock: a right click on the first opens its panel, and one on the second while that panel is
+    // open opens the second's, drawn. While a panel is open the dock's window covers the screen and takes every
+    // click; a frame the manager keeps around it must take them too, or the click passes through to the desktop.
+    // `clickFirst` makes the first right click (a manager of the test's own holds its resizes around it).
+    void rightClickOnAnotherIconWhileAPanelIsOpen(const std::function<void(quint32 dock, QPoint icon)>& clickFirst) {
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QColor first(0x20, 0xc0, 0x40);
+        const QColor second(0x20, 0x60, 0xe0);
+        const auto link = [&](const char* name, const QColor& colour) {
+            return QJsonObject{{"url", QJsonObject{{"urlString", QStringLiteral("https://example.org/") + name},
+                                                   {"name", name},
+                                                   {"customIconPath", solidIconFile(scratch.path(), name, colour)}}}};
+        };
+        ASSERT_TRUE(writeDefaultProfile(m_folder.fileLocations().roots().configHome,
+                                        {link("first", first), link("second", second)}));
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        std::optional<WindowGeometry> dock;
+        const std::optional<QPoint> one = iconOnDock(session(), first, dock, grabFramebuffer);
+        const std::optional<QPoint> two = iconOnDock(session(), second, dock, grabFramebuffer);
+        ASSERT_TRUE(one && two) << "the pinned icons do not show";
+        const QRect resting = dock->frame;
+        const QImage withoutPanel = grabFramebuffer(session());
+        // The panel that stands over this icon, nearer to it than to the other.
+        const auto panelOver = [&](QPoint icon, QPoint other) -> std::optional<QRect> {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto frame = geometryOf(session(), window);
+                    window != dock->window && frame && frame->frame.width() >= 40 && frame->frame.height() >= 40 &&
+                    frame->frame.bottom() < icon.y() &&
+                    std::abs(frame->frame.center().x() - icon.x()) < std::abs(frame->frame.center().x() - other.x()))
+                    return frame->frame;
+            return std::nullopt;
+        };
+        const auto dockHeight = [&] {
+            const auto now = geometryOf(session(), dock->window);
+            return now ? now->frame.height() : 0;
+        };
+        ASSERT_NO_FATAL_FAILURE(clickFirst(dock->window, *one));
+        ASSERT_TRUE(waitUntil([&] { return panelOver(*one, *two).has_value(); })) << "no panel on a right click";
+        ASSERT_TRUE(waitUntil([&] { return dockHeight() > resting.height(); })) << "the dock's window does not grow";
+
+        ASSERT_TRUE(clickAt(session(), *two, 3));
+        std::optional<QRect> panel;
+        EXPECT_TRUE(waitUntil([&] { return (panel = panelOver(*two, *one)).has_value(); }))
+            << "a right click on the other icon while a panel was open opened nothing";
+        if (!panel) return;
+        // Drawn, not only mapped: most of its pixels differ from the screen before any panel.
+        const QRect inside = panel->adjusted(8, 8, -8, -8);
+        int changed = 0;
+        EXPECT_TRUE(waitUntil([&] {
+            changed = differingPixels(withoutPanel.copy(inside), grabFramebuffer(session()).copy(inside));
+            return changed > inside.width() * inside.height() / 2;
+        })) << changed << " of the panel's " << inside.width() * inside.height() << " pixels drawn";
+    }
+
     // The manager's own panel along the bottom is announced only through the work area: the dock rests on its
     // top edge, over no part of it.
     void restsAboveTheManagersPanel() {
@@ -783,7 +838,9 @@ private:
     std::vector<Request> m_held;
 };
 
-class ProgramUnderASlowManager : public ProgramUnderAManager {
+// The program under a window manager of the test's own, started for each test.
+template <typename OwnManager>
+class ProgramUnderOwnManager : public ProgramUnderAManager {
 public:
     static void SetUpTestSuite() { startSession({.width = 1600, .height = 900, .windowManager = false}); }
 
@@ -791,16 +848,18 @@ protected:
     void SetUp() override {
         ProgramUnderAManager::SetUp();
         if (HasFatalFailure()) return;
-        m_manager = std::make_unique<SlowWindowManager>(session().display());
-        ASSERT_TRUE(m_manager->isRunning()) << "another window manager runs";
+        m_manager = std::make_unique<OwnManager>(session().display());
+        ASSERT_TRUE(m_manager->isRunning()) << "another window manager runs, or the server lacks what it needs";
     }
     void TearDown() override {
         ProgramUnderAManager::TearDown();
         m_manager.reset();
     }
 
-    std::unique_ptr<SlowWindowManager> m_manager;
+    std::unique_ptr<OwnManager> m_manager;
 };
+
+using ProgramUnderASlowManager = ProgramUnderOwnManager<SlowWindowManager>;
 
 // While a panel is open the dock's window covers the screen; once it closes the window goes back to the bar, when
 // the manager gets to it. A right click on an icon meanwhile opens the icon's panel as any other does.
@@ -850,7 +909,8 @@ TEST_F(ProgramUnderASlowManager, a_right_click_while_the_manager_has_yet_to_shri
 // and resizes are made on the frame and the client together, and whenever the client changes a shape the frame takes
 // a copy of it at once, so that the frame passes the pointer through where the client does (a client without an
 // input shape has its size of that moment copied). While held, it keeps the moves and resizes asked of it until it
-// is let go, as a busy manager does for a moment.
+// is let go, as a busy manager does for a moment. A cleared bounding shape is copied the same way, which under a
+// compositor would cut the grown frame too; the session has none, and there the dock sets its window's shape itself.
 class FramingWindowManager : public OwnWindowManager {
 public:
     explicit FramingWindowManager(const QString& display)
@@ -876,16 +936,13 @@ public:
         m_holding = true;
         m_shapesCopied.clear();
     }
-    // Makes the moves and resizes kept meanwhile, in the order asked.
+    // Makes the moves and resizes kept meanwhile, in the order asked, before any asked after.
     void release() {
-        std::vector<xcb_configure_request_event_t> held;
-        {
-            std::lock_guard lock(m_mutex);
-            m_holding = false;
-            held.swap(m_held);
-        }
-        for (const xcb_configure_request_event_t& request : held)
-            configure(request);
+        std::lock_guard lock(m_mutex);
+        m_holding = false;
+        for (const xcb_configure_request_event_t& request : m_held)
+            configure(request, m_frames.value(request.window));
+        m_held.clear();
         xcb_flush(m_connection);
     }
     // Whether a move or resize of this client waits, and whether its frame took a copy of its input shape since the
@@ -923,8 +980,7 @@ private:
         xcb_shape_combine(m_connection, XCB_SHAPE_SO_SET, kind, kind, frame, 0, 0, client);
     }
 
-    void configure(const xcb_configure_request_event_t& e) {
-        const xcb_window_t frame = frameOf(e.window);
+    void configure(const xcb_configure_request_event_t& e, xcb_window_t frame) {
         std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> now(
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, frame), nullptr), &std::free);
         if (!now) return;
@@ -975,16 +1031,15 @@ private:
         }
         case XCB_CONFIGURE_REQUEST: {
             const auto& e = reinterpret_cast<const xcb_configure_request_event_t&>(event);
-            if (frameOf(e.window)) {
+            {
                 std::lock_guard lock(m_mutex);
-                if (m_holding) {
-                    m_held.push_back(e);
+                if (const xcb_window_t frame = m_frames.value(e.window)) {
+                    if (m_holding)
+                        m_held.push_back(e);
+                    else
+                        configure(e, frame);
                     return;
                 }
-            }
-            if (frameOf(e.window)) {
-                configure(e);
-                return;
             }
             const uint16_t mask = e.value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                                                   XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH);
@@ -1010,84 +1065,31 @@ private:
     QSet<quint32> m_shapesCopied;
 };
 
-class ProgramUnderAFramingManager : public ProgramUnderAManager {
+using ProgramUnderAFramingManager = ProgramUnderOwnManager<FramingWindowManager>;
+
+// The manager copies the dock's input shape to its frame before it gets to the resize that grows the window for the
+// panel.
+TEST_F(ProgramUnderAFramingManager, a_right_click_on_another_icon_while_a_panel_is_open_opens_that_icons_panel) {
+    rightClickOnAnotherIconWhileAPanelIsOpen([&](quint32 dock, QPoint icon) {
+        ASSERT_TRUE(waitUntil([&] { return m_manager->frameOf(dock) != 0; })) << "the dock's window is not framed";
+        m_manager->hold();
+        ASSERT_TRUE(clickAt(session(), icon, 3));
+        ASSERT_TRUE(waitUntil([&] {
+            return m_manager->holdsARequestOf(dock) && m_manager->copiedAnInputShapeOf(dock);
+        })) << "the dock does not ask to grow, or sets no input shape";
+        m_manager->release();
+    });
+}
+
+// xfwm4 itself frames the dock's window and copies its input shape to the frame; whether the copy comes before the
+// resize depends on how busy it is, which the framing manager above settles.
+class ProgramUnderXfwm4WithItsCompositor : public ProgramUnderAManager {
 public:
-    static void SetUpTestSuite() { startSession({.width = 1600, .height = 900, .windowManager = false}); }
-
-protected:
-    void SetUp() override {
-        ProgramUnderAManager::SetUp();
-        if (HasFatalFailure()) return;
-        m_manager = std::make_unique<FramingWindowManager>(session().display());
-        ASSERT_TRUE(m_manager->isRunning()) << "another window manager runs, or the server has no shapes";
-    }
-    void TearDown() override {
-        ProgramUnderAManager::TearDown();
-        m_manager.reset();
-    }
-
-    std::unique_ptr<FramingWindowManager> m_manager;
+    static void SetUpTestSuite() { startUnder(Manager::xfwm4); }
 };
 
-// While a panel is open the dock's window covers the screen and takes every click; its frame must take them too, or a
-// right click on another icon passes through the dock to the desktop.
-TEST_F(ProgramUnderAFramingManager, a_right_click_on_another_icon_while_a_panel_is_open_opens_that_icons_panel) {
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    const QColor first(0x20, 0xc0, 0x40);
-    const QColor second(0x20, 0x60, 0xe0);
-    const auto link = [&](const char* name, const QColor& colour) {
-        return QJsonObject{{"url", QJsonObject{{"urlString", QStringLiteral("https://example.org/") + name},
-                                               {"name", name},
-                                               {"customIconPath", solidIconFile(scratch.path(), name, colour)}}}};
-    };
-    ASSERT_TRUE(writeDefaultProfile(m_folder.fileLocations().roots().configHome,
-                                    {link("first", first), link("second", second)}));
-    ASSERT_NO_FATAL_FAILURE(startDock());
-    std::optional<WindowGeometry> dock;
-    const std::optional<QPoint> one = iconOnDock(session(), first, dock, grabFramebuffer);
-    const std::optional<QPoint> two = iconOnDock(session(), second, dock, grabFramebuffer);
-    ASSERT_TRUE(one && two) << "the pinned icons do not show";
-    ASSERT_TRUE(waitUntil([&] { return m_manager->frameOf(dock->window) != 0; })) << "the dock's window is not framed";
-    const QRect resting = dock->frame;
-    const QImage withoutPanel = grabFramebuffer(session());
-    // The panel that stands over this icon, nearer to it than to the other.
-    const auto panelOver = [&](QPoint icon, QPoint other) -> std::optional<QRect> {
-        for (const quint32 window : windowsOfQuayline(session(), true))
-            if (const auto frame = geometryOf(session(), window);
-                window != dock->window && frame && frame->frame.width() >= 40 && frame->frame.height() >= 40 &&
-                frame->frame.bottom() < icon.y() &&
-                std::abs(frame->frame.center().x() - icon.x()) < std::abs(frame->frame.center().x() - other.x()))
-                return frame->frame;
-        return std::nullopt;
-    };
-    const auto dockHeight = [&] {
-        const auto now = geometryOf(session(), dock->window);
-        return now ? now->frame.height() : 0;
-    };
-    // The dock grows its window for the panel and takes input over all of it; the manager copies that shape before
-    // it gets to the resize.
-    m_manager->hold();
-    ASSERT_TRUE(clickAt(session(), *one, 3));
-    ASSERT_TRUE(waitUntil([&] {
-        return m_manager->holdsARequestOf(dock->window) && m_manager->copiedAnInputShapeOf(dock->window);
-    })) << "the dock does not ask to grow, or sets no input shape";
-    m_manager->release();
-    ASSERT_TRUE(waitUntil([&] { return panelOver(*one, *two).has_value(); })) << "no panel on a right click";
-    ASSERT_TRUE(waitUntil([&] { return dockHeight() > resting.height(); })) << "the dock's window does not grow";
-
-    ASSERT_TRUE(clickAt(session(), *two, 3));
-    std::optional<QRect> panel;
-    EXPECT_TRUE(waitUntil([&] { return (panel = panelOver(*two, *one)).has_value(); }))
-        << "a right click on the other icon while a panel was open opened nothing";
-    if (!panel) return;
-    // Drawn, not only mapped: most of its pixels differ from the screen before any panel.
-    const QRect inside = panel->adjusted(8, 8, -8, -8);
-    int changed = 0;
-    EXPECT_TRUE(waitUntil([&] {
-        changed = differingPixels(withoutPanel.copy(inside), grabFramebuffer(session()).copy(inside));
-        return changed > inside.width() * inside.height() / 2;
-    })) << changed << " of the panel's " << inside.width() * inside.height() << " pixels drawn";
+TEST_F(ProgramUnderXfwm4WithItsCompositor, a_right_click_on_another_icon_while_a_panel_is_open_opens_that_icons_panel) {
+    rightClickOnAnotherIconWhileAPanelIsOpen([&](quint32, QPoint icon) { ASSERT_TRUE(clickAt(session(), icon, 3)); });
 }
 
 } // namespace

@@ -44,6 +44,19 @@ XvfbSession::XvfbSession(Options options) {
                     QStringLiteral("mutter"), {QStringLiteral("--x11"), QStringLiteral("--replace")},
                     QStringLiteral("mutter to own _NET_WM_CM_S0"), [&] { return composites() && workAreaSet(); },
                     m_windowManagerHome->path());
+            case Manager::xfwm4:
+                // Without its settings service xfwm4 does not start; the tests' own buses come later and go first.
+                m_windowManagerBus = std::make_unique<PrivateSessionBus>(
+                    QStringList{QStringLiteral("/usr/share/dbus-1/services/org.xfce.Xfconf.service")});
+                if (!m_windowManagerBus->isRunning()) {
+                    m_error = m_windowManagerBus->errorMessage();
+                    return false;
+                }
+                return startHelperAndWait(
+                    QStringLiteral("xfwm4"),
+                    {QStringLiteral("--replace"), QStringLiteral("--compositor=on"), QStringLiteral("--vblank=off")},
+                    QStringLiteral("xfwm4 to own _NET_WM_CM_S0"), [&] { return composites() && workAreaSet(); },
+                    m_windowManagerHome->path());
             case Manager::openbox:
                 break;
             }

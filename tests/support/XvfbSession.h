@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
 
 #include <QByteArray>
@@ -30,9 +31,9 @@ public:
         int height = 800;
         bool windowManager = true;       // the manager below
         QString windowManagerConfigFile; // an rc.xml of openbox's in place of its default one
-        // The others run with a home folder of their own. kwin and mutter composite themselves, and the
-        // session is ready once they own the compositing selection.
-        enum class Manager { openbox, fluxbox, icewm, kwin, mutter };
+        // The others run with a home folder of their own. kwin, mutter and xfwm4 (its compositor on) composite
+        // themselves, and the session is ready once they own the compositing selection.
+        enum class Manager { openbox, fluxbox, icewm, kwin, mutter, xfwm4 };
         Manager manager = Manager::openbox;
         bool compositor = false; // xcompmgr
         bool tray = false;       // trayer, a panel along the top edge (it reserves a strut)
@@ -93,6 +94,7 @@ private:
     bool m_ready = false;
     std::vector<std::unique_ptr<QProcess>> m_processes; // ended in reverse order
     std::unique_ptr<QTemporaryDir> m_windowManagerHome; // where a manager but openbox writes its configuration
+    std::unique_ptr<PrivateSessionBus> m_windowManagerBus; // xfwm4 reads its settings through a bus service
     QTemporaryDir m_framebufferFolder;
 };
 
