@@ -862,9 +862,20 @@ def what_stands_at_the_bar(s, dock, bar_frame):
     read = lambda label: (re.search(label + r":\s+(\S+)", info) or [None, "?"])[1]
     paper = len(s.screen().matching(bar_frame, MAXIMIZE_PAPER, 30))
     area = max(bar_frame[2] * bar_frame[3], 1)
+    # The shapes of the window and of the manager's frame around it (a frame's copy of a shape can go stale), and
+    # where the dock stands in the manager's stacking.
+    def shapes(window):
+        text = s.tool("xwininfo", "-shape", "-id", str(window)).decode(errors="replace")
+        lines = [" ".join(line.split()) for line in text.splitlines() if "shape" in line.lower()]
+        return "; ".join(lines) or "none read"
+    parent = re.search(r"Parent window id: (0x[0-9a-f]+)",
+                       s.tool("xwininfo", "-tree", "-id", str(dock)).decode(errors="replace"))
+    stacking = re.findall(r"0x[0-9a-f]+", s.tool("xprop", "-root", "_NET_CLIENT_LIST_STACKING").decode())
+    place = [int(w, 16) for w in stacking].index(dock) if dock in [int(w, 16) for w in stacking] else None
     return (f"dock window {read('Map State')}, override-redirect {read('Override Redirect State')}, "
             f"frame {s.geometry(dock)}; the maximized window's colour on {100 * paper // area}% of the bar's area; "
-            f"screen kept in {kept}")
+            f"shapes: {shapes(dock)}; its parent's: {shapes(int(parent.group(1), 16)) if parent else 'none'}; "
+            f"stacking place {place} of {len(stacking)}; screen kept in {kept}")
 
 
 def check_maximize_and_full_screen(s, dock, plain, xterm_window):
@@ -874,7 +885,7 @@ def check_maximize_and_full_screen(s, dock, plain, xterm_window):
     bar = bar_top(plain, s.screen(), dock_frame, icon)
     before = s.geometry(xterm_window)
     bar_frame = (dock_frame[0], bar, dock_frame[2], dock_frame[1] + dock_frame[3] - bar)
-    bar_shows = lambda: bool(s.screen().matching(bar_frame, LINK_ICON, 30)[:1])
+    bar_shows = lambda: s.screen().shows(bar_frame, LINK_ICON, 30)
     s.x.toggle_maximized(xterm_window)
     # Above the bar, or over the whole display with the dock stepped aside.
     fitted = lambda f: f and f[2] >= 1500 and f[1] + f[3] <= bar
@@ -955,15 +966,20 @@ def check_auto_hide(s):
         if not icon:
             return "the revealed dock does not settle"
         s.move(*centre(icon))
-        time.sleep(1.5)
+        rested = time.monotonic()
         # A hand resting on the terminal leaves once its preview shows, however late a starved machine opens it.
-        if colour == TERMINAL_ICON and not wait_for(preview_open, 20, 0.1):
-            return "resting on the terminal opens no preview"
+        opened = ""
+        if colour == TERMINAL_ICON:
+            if not wait_for(preview_open, 20, 0.1):
+                return "resting on the terminal opens no preview"
+            opened = f" (it opened {time.monotonic() - rested:.2f} s after the pointer came to rest)"
+        time.sleep(max(0.0, 1.5 - (time.monotonic() - rested)))
         s.move(800, 450)
         started = time.monotonic()
         if not wait_for(lambda: not shows(), 15):
             return f"still shown 15 s after the pointer left {what}"
-        times.append(f"revealed in {revealed:.2f} s, hid {time.monotonic() - started:.2f} s after leaving {what}")
+        times.append(f"revealed in {revealed:.2f} s, hid {time.monotonic() - started:.2f} s after leaving "
+                     f"{what}{opened}")
     return "; ".join(times)
 
 
