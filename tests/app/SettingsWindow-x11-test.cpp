@@ -503,7 +503,6 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
 // The Apps & Profiles page of the running program: its profile editor's Rename, above the Pinned Items row that the
 // search lights, opens the rename sheet; the name typed there and saved is the stored profile's.
 TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_the_new_name) {
-    ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside;
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };

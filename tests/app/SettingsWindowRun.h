@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -240,10 +241,16 @@ protected:
         }, helperStartTimeout));
         // A click that comes with the pointer's arrival over the row may be taken for its hover alone: it is clicked
         // again until `chosen` shows.
-        ASSERT_TRUE(
+        const bool choseIt =
             waitUntil([&] { return clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, 5s); },
-                      2 * helperStartTimeout))
-            << "the hit was not chosen";
+                      2 * helperStartTimeout);
+        if (!choseIt) {
+            const QString kept = QDir::temp().filePath(QStringLiteral("quayline-hit-not-chosen-%1.png")
+                                                           .arg(QCoreApplication::applicationPid()));
+            grabFramebuffer(session()).save(kept);
+            listed.save(QString(kept).replace(QStringLiteral(".png"), QStringLiteral("-hits.png")));
+            FAIL() << "the hit was not chosen (the screen kept in " << kept.toStdString() << ")";
+        }
     }
     // Two looks at a page that holds still: what may still move on the screen meanwhile (a tooltip, a clock's
     // seconds on a tile under the pointer) stays far below a page that scrolls or changes.
