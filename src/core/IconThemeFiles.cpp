@@ -307,7 +307,8 @@ QList<std::pair<const IconThemeFiles::Directory*, quint8>> IconThemeFiles::place
             if (rank < 0) continue;
             const Directory* directory = &theme.directories.at(index);
             const quint8 place = placeOf(cache.searchPath, rank);
-            const auto same = std::find_if(places.begin(), places.end(), [&](const auto& p) { return p.first == directory; });
+            const auto same =
+                std::find_if(places.begin(), places.end(), [&](const auto& p) { return p.first == directory; });
             if (same == places.end())
                 places.append({directory, place});
             else if (rankOf(place) < rankOf(same->second) ||

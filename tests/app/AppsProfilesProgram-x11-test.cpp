@@ -40,12 +40,7 @@ protected:
     // window's whole inside (a row near the page's end comes to rest at its foot, above the dock's shaped bar),
     // `row` the lit band in it, looked at once its light has gone.
     void lightRowOnThisPage(const QString& query, QRect& inside, QRect& row, quint32* settingsWindow = nullptr) {
-        std::optional<WindowGeometry> window;
-        ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
-        if (settingsWindow) *settingsWindow = window->window;
-        const std::optional<QRect> area = clientAreaOf(session(), window->window);
-        ASSERT_TRUE(area.has_value());
-        inside = *area;
+        ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, settingsWindow));
         const QRect shown = inside;
         const auto shot = [this, shown] { return grabFramebuffer(session()).copy(shown); };
         ASSERT_NO_FATAL_FAILURE(lightTheRowOf(

@@ -293,16 +293,21 @@ protected:
             return steady && row.height() >= 30;
         }, helperStartTimeout)) << "the row did not light";
     }
-    // Opens Settings from the tray, searches `query` and lights its row: `inside` is the window's whole inside (the
-    // row may come to rest at the page's foot, and the dock's shaped bar lies lower), `row` the lit band in it.
-    void openSettingsAndLightTheRowOf(const QString& query, QRect& inside, QRect& row,
-                                      quint32* settingsWindow = nullptr) {
+    // Opens Settings from the tray: `inside` is the window's whole inside (a row may come to rest at the page's foot,
+    // and the dock's shaped bar lies lower).
+    void openSettingsWithItsWholeInside(QRect& inside, quint32* settingsWindow = nullptr) {
         std::optional<WindowGeometry> window;
         ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
         if (settingsWindow) *settingsWindow = window->window;
         const std::optional<QRect> area = clientAreaOf(session(), window->window);
         ASSERT_TRUE(area.has_value());
         inside = *area;
+    }
+    // Opens Settings from the tray, searches `query` and lights its row, on another page than the one it opens on:
+    // `inside` as above, `row` the lit band in it.
+    void openSettingsAndLightTheRowOf(const QString& query, QRect& inside, QRect& row,
+                                      quint32* settingsWindow = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, settingsWindow));
         ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, query, anotherPageShows(inside), row));
     }
     // Starts the program, opens the window from the tray and waits until it is active; `inside` is its inside

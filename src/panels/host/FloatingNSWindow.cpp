@@ -321,41 +321,24 @@ bool FloatingNSWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        const auto& mouse = static_cast<QMouseEvent&>(*event);
         if (!m_unconfirmedOrigins.isEmpty()) {
             // Still where it was on the server: the event's point is relative to that origin, the views are laid
             // out for the new one.
-            auto& mouse = static_cast<QMouseEvent&>(*event);
             const QPointF placed = mouse.globalPosition() - QPointF(geometry().topLeft());
-            if (QLineF(placed, mouse.position()).length() >= 0.5) {
-                QMouseEvent moved(mouse.type(), placed, placed, mouse.globalPosition(), mouse.button(),
-                                  mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
-                moved.setTimestamp(mouse.timestamp());
-                if (!eventFilter(watched, &moved)) sendCopy(moved, placed);
-                return true;
-            }
+            if (QLineF(placed, mouse.position()).length() >= 0.5)
+                return filterInPlaceOf(watched, mouse, placed, mouse.globalPosition());
         }
-        break;
-    default:
-        break;
-    }
-    switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        if (const auto& mouse = static_cast<QMouseEvent&>(*event); roundsOutside(mouse.position())) {
+        if (roundsOutside(mouse.position())) {
             // Above a ratio of 1 the window's last device row and column lie less than a logical pixel from its
             // edge, and Qt's choice of view rounds them out of the window: the screen's edge would reach no view.
             const QPointF inside(std::min(mouse.position().x(), width() - 1.0),
                                  std::min(mouse.position().y(), height() - 1.0));
-            QMouseEvent moved(mouse.type(), inside, inside, mouse.globalPosition() + (inside - mouse.position()),
-                              mouse.button(), mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
-            moved.setTimestamp(mouse.timestamp());
-            if (!eventFilter(watched, &moved)) sendCopy(moved, inside);
-            return true;
+            return filterInPlaceOf(watched, mouse, inside, mouse.globalPosition() + (inside - mouse.position()));
         }
         break;
+    }
     default:
         break;
     }
@@ -372,6 +355,15 @@ bool FloatingNSWindow::eventFilter(QObject* watched, QEvent* event) {
     default:
         return QWidget::eventFilter(watched, event);
     }
+}
+
+bool FloatingNSWindow::filterInPlaceOf(QObject* watched, const QMouseEvent& mouse, QPointF windowPoint,
+                                       QPointF globalPoint) {
+    QMouseEvent moved(mouse.type(), windowPoint, windowPoint, globalPoint, mouse.button(), mouse.buttons(),
+                      mouse.modifiers(), mouse.pointingDevice());
+    moved.setTimestamp(mouse.timestamp());
+    if (!eventFilter(watched, &moved)) sendCopy(moved, windowPoint);
+    return true;
 }
 
 bool FloatingNSWindow::roundsOutside(QPointF windowPoint) const {

@@ -124,6 +124,8 @@ private:
     bool roundsOutside(QPointF windowPoint) const;
     bool deliver(QMouseEvent& event);
     bool sendCopy(const QMouseEvent& event, QPointF windowPoint);
+    // Filters a copy of `mouse` at these points in its place (always taken).
+    bool filterInPlaceOf(QObject* watched, const QMouseEvent& mouse, QPointF windowPoint, QPointF globalPoint);
     double now() const;
     void updateShapes();
     // A move asked of the server from this origin, and the server's report of where the window went.
