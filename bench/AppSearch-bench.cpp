@@ -7,6 +7,7 @@
 #include "OffscreenBenchmarks.h"
 
 #include "core/IconThemeFiles.h"
+#include "dock/icon/DockAppSearchIcons.h"
 #include "dock/icon/DockItemIconMemo.h"
 #include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
@@ -109,14 +110,14 @@ void workerBuild(benchmark::State& state, bool iconsCached) {
     QHash<QString, QImage> cached;
     if (iconsCached) {
         const IconThemeFiles files(fixture().iconSources);
-        AppSearchService::buildResults(items, {}, files, cached);
+        AppSearchService::buildResults(items, {}, files, *DockAppSearchIcons::shared(), cached);
     }
     // The theme's folders are listed once per service, on its first search (BM_IconThemeListing).
     const IconThemeFiles files(fixture().iconSources);
     files.find(QStringLiteral("bench-0"), 64);
     for (auto _ : state) {
         QHash<QString, QImage> drawn;
-        benchmark::DoNotOptimize(AppSearchService::buildResults(items, cached, files, drawn));
+        benchmark::DoNotOptimize(AppSearchService::buildResults(items, cached, files, *DockAppSearchIcons::shared(), drawn));
     }
     state.counters["results"] = double(items.size());
 }

@@ -2,9 +2,9 @@
 // each magnification frame that moves the panel with its icon (no animation while the dock magnifies live).
 
 #include "OffscreenBenchmarks.h"
-#include "panels/host/ChildPanelOwners.h"
-#include "panels/host/ChildPanelStack.h"
-#include "panels/host/ChildPanelTestHost.h"
+#include "panelhost/ChildPanelOwners.h"
+#include "panelhost/ChildPanelStack.h"
+#include "panelhost/ChildPanelTestHost.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <benchmark/benchmark.h>

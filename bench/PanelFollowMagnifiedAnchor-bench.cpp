@@ -6,8 +6,8 @@
 
 #include "OffscreenBenchmarks.h"
 #include "core/ScreenIdentity.h"
-#include "panels/host/DismissalContainer.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/DismissalContainer.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <QObject>

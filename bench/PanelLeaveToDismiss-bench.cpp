@@ -4,9 +4,9 @@
 // once the wait has begun (nothing scheduled either).
 
 #include "OffscreenBenchmarks.h"
-#include "panels/host/DismissalContainer.h"
-#include "panels/host/PanelMouseTracker.h"
-#include "panels/host/PanelTrackingHost.h"
+#include "panelhost/DismissalContainer.h"
+#include "panelhost/PanelMouseTracker.h"
+#include "panelhost/PanelTrackingHost.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
 

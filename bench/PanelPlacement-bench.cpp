@@ -4,7 +4,7 @@
 // costs next to nothing, so the figure is the placement's own. Reports heap allocations per tick after warm-up.
 
 #include "CountedAllocations.h"
-#include "panels/host/PanelPlacement.h"
+#include "panelhost/PanelPlacement.h"
 
 #include <benchmark/benchmark.h>
 

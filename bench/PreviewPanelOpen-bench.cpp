@@ -10,7 +10,7 @@
 
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/AppStateIconView.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "support/WaitUntil.h"
 #include "support/XvfbSession.h"

@@ -7,7 +7,7 @@
 
 #include "platform/PropertyListPreferencesDomain.h"
 #include "settings/store/SettingsStore.h"
-#include "settings/ui/search/SettingsSearchCatalog.h"
+#include "settingswindow/search/SettingsSearchCatalog.h"
 #include "tunewell/SettingsSearch.h"
 
 #include <benchmark/benchmark.h>

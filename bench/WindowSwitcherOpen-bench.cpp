@@ -10,7 +10,7 @@
 
 #include "dock/bar/KeyboardInputRouter.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11KeyTap.h"

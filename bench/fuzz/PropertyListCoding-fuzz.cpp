@@ -1,7 +1,7 @@
 // The preferences file and settings backups: bytes that another program or a damaged disk may have
 // written, read by our binary property-list decoder in front of libplist.
 #include "platform/PropertyListCoding.h"
-#include "settings/ui/SettingsBackupManager.h"
+#include "settingswindow/SettingsBackupManager.h"
 
 #include <QByteArray>
 

@@ -5,7 +5,7 @@
 #include "app/ModalHelpers.h"
 #include "app/RestartWithDelayedReopen.h"
 #include "settings/store/OptionEnumeration.h"
-#include "settings/ui/window/SettingsWindow.h"
+#include "settingswindow/window/SettingsWindow.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

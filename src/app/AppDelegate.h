@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/ui/AppActionsProtocol.h"
-#include "settings/ui/SettingsPageHooks.h"
+#include "settingswindow/AppActionsProtocol.h"
+#include "settingswindow/SettingsPageHooks.h"
 
 #include <QObject>
 

@@ -7,7 +7,7 @@
 #include "platform/PropertyListCoding.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "settings/ui/SettingsBackupManager.h"
+#include "settingswindow/SettingsBackupManager.h"
 
 #include <QDir>
 #include <QFile>

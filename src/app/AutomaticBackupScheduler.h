@@ -2,7 +2,7 @@
 
 #include "platform/Scheduler.h"
 #include "settings/store/SettingsUpdates.h"
-#include "settings/ui/SettingsBackupManager.h"
+#include "settingswindow/SettingsBackupManager.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "kit/CustomIconPickerRow.h"
+#include "kit/SettingsAddItemMenu.h"
 #include "model/CustomIconManager.h"
 #include "model/DockItem.h"
-#include "panels/kit/CustomIconPickerRow.h"
-#include "panels/kit/SettingsAddItemMenu.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "app/FileManagerSettingsSection.h"
 
-#include "panels/kit/SettingsInlineActionLabel.h"
+#include "kit/SettingsInlineActionLabel.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"

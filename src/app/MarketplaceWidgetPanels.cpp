@@ -1,8 +1,8 @@
 #include "app/MarketplaceWidgetPanels.h"
 
 #include "model/DockProfileManager.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/host/PinnedPanelManager.h"
+#include "panelhost/PanelCoordinator.h"
+#include "panelhost/PinnedPanelManager.h"
 
 #include <QCoreApplication>
 

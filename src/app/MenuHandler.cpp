@@ -4,7 +4,7 @@
 #include "app/AppDelegate.h"
 #include "core/SymbolCatalog.h"
 #include "core/UpdaterState.h"
-#include "settings/ui/window/SettingsWindow.h"
+#include "settingswindow/window/SettingsWindow.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -2,7 +2,7 @@
 
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "settings/ui/AppIconSelectionImage.h"
+#include "settingswindow/AppIconSelectionImage.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "dock/DockSettings.h"
 
-#include "panels/kit/DockBackgroundConfiguration.h"
+#include "kit/DockBackgroundConfiguration.h"
 
 #include "core/ScreenIdentity.h"
 #include "model/ActionButtonKeys.h"

@@ -1,7 +1,7 @@
 #include "dock/UpdateNotificationDot.h"
 
 #include "core/UpdaterState.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "settings/ui/SettingsBackupManager.h"
+#include "settingswindow/SettingsBackupManager.h"
 #include "widgets/framework/WidgetStateStore.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/windows/DockContainerView.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 
 #include <memory>
 

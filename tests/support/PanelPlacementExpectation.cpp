@@ -2,8 +2,8 @@
 
 #include "core/ScreenIdentity.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/host/PanelPlacement.h"
+#include "panelhost/PanelCoordinator.h"
+#include "panelhost/PanelPlacement.h"
 #include "platform/Platform.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"

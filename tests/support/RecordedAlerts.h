@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelAlert.h"
+#include "kit/PanelAlert.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -9,7 +9,7 @@
 namespace quayline::test {
 
 // Answers the panels' confirmations for a test's lifetime: records each alert's texts ("message|informative")
-// and buttons ("first|second"), and presses the first button while `answer` is true. Links quayline_panels_kit.
+// and buttons ("first|second"), and presses the first button while `answer` is true. Links quayline_kit.
 class RecordedAlerts {
 public:
     RecordedAlerts() {

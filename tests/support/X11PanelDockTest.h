@@ -4,8 +4,8 @@
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/windows/DockContainerView.h"
-#include "panels/host/FloatingNSWindow.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/FloatingNSWindow.h"
+#include "panelhost/PanelCoordinator.h"
 #include "support/DockWindowFixture.h"
 #include "support/X11PlatformTest.h"
 

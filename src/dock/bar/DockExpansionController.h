@@ -3,7 +3,7 @@
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "model/DockExpansionProtocol.h"
-#include "panels/host/OpenPanelRegistry.h"
+#include "panelhost/OpenPanelRegistry.h"
 
 #include <QObject>
 #include <QSet>

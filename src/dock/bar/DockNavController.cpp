@@ -8,7 +8,7 @@
 #include "dock/bar/DockNavShortcutDispatch.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "services/window/ActiveWindowHider.h"

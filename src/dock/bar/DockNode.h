@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/DockPointerEvent.h"
+#include "kit/DockPointerEvent.h"
 
 #include <QImage>
 #include <QMarginsF>

@@ -1,7 +1,7 @@
 #include "dock/bar/DockNodeLayer.h"
 
 #include "dock/bar/DockNode.h"
-#include "panels/kit/PainterPixelScale.h"
+#include "kit/PainterPixelScale.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -15,7 +15,7 @@
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/NudgeWrapper.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/Platform.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/FeatheredEdgeMask.h"
 #include "dock/magnification/DockMagnificationConfig.h"
+#include "kit/FeatheredEdgeMask.h"
 #include "settings/store/DockPosition.h"
 
 #include <QRectF>

@@ -2,7 +2,7 @@
 
 #include "dock/DockSlideSpring.h"
 #include "dock/bar/DockScrollEdges.h"
-#include "panels/kit/FeatheredEdgeMask.h"
+#include "kit/FeatheredEdgeMask.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/MagnificationStyle.h"
 

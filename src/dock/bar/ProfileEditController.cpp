@@ -11,7 +11,7 @@
 #include "dock/cells/DockItemCell.h"
 #include "model/DockProfileManager.h"
 #include "model/PinnedItemRepresentation.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/Platform.h"
 
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "dock/bar/ProfileEditInsertionIndicator.h"
 
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -8,7 +8,7 @@
 #include "dock/bar/FloatingOverflowMaskView.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/cells/DockDropFace.h"
-#include "panels/kit/WidgetGlyphTile.h"
+#include "kit/WidgetGlyphTile.h"
 
 #include <QPointer>
 

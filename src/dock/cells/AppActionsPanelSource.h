@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dock/cells/AppIconContextAction.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/DockPointerModifier.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
+#include "kit/DockPointerModifier.h"
 
 #include <memory>
 

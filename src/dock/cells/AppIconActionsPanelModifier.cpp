@@ -2,8 +2,8 @@
 
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/DockBulkActionsPanelSource.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/PanelSpacingMetrics.h"
+#include "panelhost/PanelCoordinator.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "services/window/QuaylineService.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "panels/kit/DockPointerModifier.h"
 #include "dock/cells/AppActionsPanelSource.h"
 #include "dock/cells/AppIconActionsPanelPresentation.h"
 #include "dock/icon/RightClickNSView.h"
 #include "dock/icon/RightClickPanelModifier.h"
+#include "kit/DockPointerModifier.h"
 #include "platform/Displays.h"
 
 #include <QPointer>

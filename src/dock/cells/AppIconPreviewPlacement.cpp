@@ -3,9 +3,9 @@
 #include "core/DebugLogger.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/host/DismissalContainer.h"
-#include "panels/host/DockFrameRegistry.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/DismissalContainer.h"
+#include "panelhost/DockFrameRegistry.h"
+#include "panelhost/PanelCoordinator.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
 

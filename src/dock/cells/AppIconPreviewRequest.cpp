@@ -11,7 +11,7 @@
 #include "paneforge/RunningApplicationResolver.h"
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "services/window/PreviewCaptureScheduler.h"
 #include "services/window/QuaylineService.h"

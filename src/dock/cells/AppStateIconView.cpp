@@ -18,7 +18,7 @@
 #include "paneforge/AXUIElement.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/WindowSpaces.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "services/window/ActiveWindowHider.h"
 #include "services/window/QuaylineService.h"

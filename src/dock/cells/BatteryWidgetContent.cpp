@@ -4,8 +4,8 @@
 #include "core/SharedFormatting.h"
 #include "core/SymbolCatalog.h"
 #include "dock/cells/PowerSourceObserver.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Batteries.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "dock/cells/ChildPanelRow.h"
 
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/PanelDisclosureChevron.h"
+#include "kit/PanelDisclosureChevron.h"
+#include "panelhost/PanelCoordinator.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/DrawerActionRow.h"
+#include "kit/DrawerActionRow.h"
 
 #include <QVariant>
 

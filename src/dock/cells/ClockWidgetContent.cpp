@@ -1,7 +1,7 @@
 #include "dock/cells/ClockWidgetContent.h"
 
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/clocks/ClockFaceSource.h"
 #include "widgets/clocks/ClockReading.h"
 #include "widgets/clocks/LoopedSceneView.h"

@@ -1,8 +1,8 @@
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 
+#include "kit/DockAccentColor.h"
+#include "kit/PanelSymbol.h"
 #include "model/ActionButtonPerformer.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/PanelSymbol.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "dock/cells/DockBulkActionsPanelSource.h"
 
 #include "dock/bar/DockSelectionState.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 
 namespace quayline {
 

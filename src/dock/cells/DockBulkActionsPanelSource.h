@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/PanelSpacingMetrics.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "dock/cells/DockHoverActivation.h"
 
 #include "dock/bar/DockIconHoverSuppression.h"
-#include "panels/kit/DockIconHoverState.h"
+#include "kit/DockIconHoverState.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "dock/icon/DockHoverScheduledWork.h"
 #include "dock/icon/DockHoverSessionGate.h"
-#include "panels/kit/DockCardBackground.h"
-#include "panels/kit/DockHoverTooltipAnchor.h"
+#include "kit/DockCardBackground.h"
+#include "kit/DockHoverTooltipAnchor.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "dock/cells/DockItemAnchorRegistry.h"
 
 #include "paneforge/windowserver/ScreenCoordinates.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Geometry.h"
 #include "platform/Platform.h"
 

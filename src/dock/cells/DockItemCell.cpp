@@ -3,7 +3,7 @@
 #include "dock/bar/DockSelectionState.h"
 #include "dock/icon/DockIcon.h"
 #include "model/DockItem.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 
 namespace quayline {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/bar/DockNode.h"
-#include "panels/kit/FeatheredEdgeMask.h"
+#include "kit/FeatheredEdgeMask.h"
 
 #include <QString>
 

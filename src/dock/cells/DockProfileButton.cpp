@@ -7,8 +7,8 @@
 #include "dock/cells/PagedDockControl.h"
 #include "dock/icon/DockItemPanelRequest.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/DockFrameRegistry.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/DockFrameRegistry.h"
+#include "panelhost/PanelCoordinator.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
 

@@ -2,9 +2,9 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockIconPixmapCache.h"
+#include "kit/DockAccentColor.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/ThemeIcon.h"
-#include "panels/kit/DockAccentColor.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"

@@ -3,11 +3,11 @@
 #include "dock/DockSlideSpring.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/DockHoverActivation.h"
-#include "panels/kit/DockIconHoverState.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "kit/DockIconHoverState.h"
 #include "settings/store/DockPosition.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "dock/cells/DockTile.h"
 
 #include "dock/icon/DockIconViewState.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 
 #include <QPainter>
 

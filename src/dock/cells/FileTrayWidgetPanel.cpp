@@ -1,8 +1,8 @@
 #include "dock/cells/FileTrayWidgetPanel.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/TimingCurve.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/DockCardBackground.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "kit/DockCardBackground.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "dock/cells/MenuItemActionRow.h"
 
-#include "panels/kit/DrawerSelectionCheckmark.h"
+#include "kit/DrawerSelectionCheckmark.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/DrawerActionRow.h"
+#include "kit/DrawerActionRow.h"
 #include "services/window/NativeDockMenuItem.h"
 #include "services/window/NativeDockMenuModel.h"
 

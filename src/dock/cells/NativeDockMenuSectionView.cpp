@@ -2,8 +2,8 @@
 
 #include "dock/cells/ChildPanelRow.h"
 #include "dock/cells/MenuItemActionRow.h"
-#include "panels/kit/PanelLayout.h"
-#include "panels/kit/PanelSection.h"
+#include "kit/PanelLayout.h"
+#include "kit/PanelSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>

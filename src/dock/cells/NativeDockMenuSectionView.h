@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "services/window/NativeDockMenuLayout.h"
 #include "services/window/NativeDockMenuModel.h"
 

@@ -6,7 +6,7 @@
 #include "dock/cells/FanOutIconButton.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
 #include "model/DockItemIconMetrics.h"
-#include "panels/host/PanelPinContextMenuModifier.h"
+#include "panelhost/PanelPinContextMenuModifier.h"
 #include "platform/Appearance.h"
 #include "platform/Platform.h"
 

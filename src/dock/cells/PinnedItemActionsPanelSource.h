@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dock/cells/FolderAccessState.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "model/DockItem.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 
 #include <functional>
 #include <optional>

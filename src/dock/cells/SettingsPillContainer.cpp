@@ -4,8 +4,8 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/cells/DockSettingsButton.h"
 #include "dock/cells/MagnifiedControlHost.h"
-#include "panels/kit/DockCardBackground.h"
-#include "panels/kit/DockIconHoverState.h"
+#include "kit/DockCardBackground.h"
+#include "kit/DockIconHoverState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/WidgetGlyphTile.h"
 #include "model/ShowDesktopSettings.h"
-#include "panels/kit/WidgetGlyphTile.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/DebugLogger.h"
 #include "core/OwnedFileRemoval.h"
 #include "dock/cells/TrashLocationProbes.h"
-#include "panels/kit/PanelAlert.h"
+#include "kit/PanelAlert.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"

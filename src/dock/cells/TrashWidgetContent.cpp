@@ -8,10 +8,10 @@
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashHelpers.h"
 #include "dock/cells/TrashStatusMonitor.h"
+#include "kit/DangerCapsuleButton.h"
+#include "kit/PanelSymbol.h"
 #include "model/CustomIconManager.h"
 #include "model/ThemeIcon.h"
-#include "panels/kit/DangerCapsuleButton.h"
-#include "panels/kit/PanelSymbol.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

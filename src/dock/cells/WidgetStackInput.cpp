@@ -2,7 +2,7 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/kit/DockPointerEvent.h"
+#include "kit/DockPointerEvent.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

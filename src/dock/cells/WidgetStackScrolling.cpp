@@ -2,7 +2,7 @@
 
 #include "dock/cells/WidgetStackView.h"
 #include "dock/magnification/PagedScrollState.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/VolumeController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/cells/WidgetStackContext.h"
-#include "panels/kit/MediaTooltipInfo.h"
+#include "kit/MediaTooltipInfo.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/icon/DraggableURL.h"
-#include "panels/kit/DockPointerEvent.h"
+#include "kit/DockPointerEvent.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/DockCardBackground.h"
 #include "dock/icon/DockIconState.h"
+#include "kit/DockCardBackground.h"
 #include "platform/Displays.h"
 
 #include <QColor>

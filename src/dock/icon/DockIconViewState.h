@@ -3,7 +3,7 @@
 #include "core/MutableBox.h"
 #include "dock/icon/DockHoverScheduledWork.h"
 #include "dock/icon/DockHoverSessionGate.h"
-#include "panels/kit/DockIconHoverState.h"
+#include "kit/DockIconHoverState.h"
 #include "platform/Scheduler.h"
 #include "widgets/framework/MagnificationNearestSignal.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MutableBox.h"
-#include "panels/kit/DockPointerModifier.h"
+#include "kit/DockPointerModifier.h"
 #include "platform/Scheduler.h"
 
 #include <QPointF>

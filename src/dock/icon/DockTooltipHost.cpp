@@ -2,8 +2,8 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/icon/DockTooltipSource.h"
-#include "panels/kit/TooltipAnchorKey.h"
 #include "dock/icon/TooltipOverlay.h"
+#include "kit/TooltipAnchorKey.h"
 
 namespace quayline {
 

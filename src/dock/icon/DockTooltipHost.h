@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/TooltipData.h"
 #include "dock/icon/TooltipGate.h"
+#include "kit/TooltipData.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/TooltipData.h"
+#include "kit/TooltipData.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "dock/icon/DraggableURL.h"
 
 #include "dock/icon/InternalDragURL.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 
 #include <QApplication>
 #include <QDrag>

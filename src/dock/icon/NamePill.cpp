@@ -2,7 +2,7 @@
 
 #include "dock/UpdateSizeBinding.h"
 #include "dock/icon/DockAdornmentFont.h"
-#include "panels/kit/DockBackgroundView.h"
+#include "kit/DockBackgroundView.h"
 
 #include <QFontMetricsF>
 #include <QHash>

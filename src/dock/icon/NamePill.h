@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/DockBackgroundConfiguration.h"
-#include "panels/kit/MediaTooltipInfo.h"
+#include "kit/DockBackgroundConfiguration.h"
+#include "kit/MediaTooltipInfo.h"
 #include "platform/Appearance.h"
 
 #include <QColor>

@@ -2,8 +2,8 @@
 
 #include "dock/icon/DockItemPanelRequest.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/host/DockFrameRegistry.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/DockFrameRegistry.h"
+#include "panelhost/PanelCoordinator.h"
 
 namespace quayline {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/DockPointerModifier.h"
 #include "dock/icon/RightClickNSView.h"
+#include "kit/DockPointerModifier.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/DockPointerModifier.h"
+#include "kit/DockPointerModifier.h"
 
 #include <QPointF>
 

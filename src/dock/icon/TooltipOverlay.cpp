@@ -4,7 +4,7 @@
 #include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/DockMagnificationState.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"

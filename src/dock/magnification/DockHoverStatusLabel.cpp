@@ -1,9 +1,9 @@
 #include "dock/magnification/DockHoverStatusLabel.h"
 
-#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockAdornmentFont.h"
-#include "panels/kit/FluidGradientText.h"
+#include "kit/DockAccentColor.h"
+#include "kit/FluidGradientText.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

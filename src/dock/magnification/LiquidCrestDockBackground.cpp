@@ -2,7 +2,7 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/kit/LiquidGlass.h"
+#include "kit/LiquidGlass.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,8 +6,8 @@
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/DockMagnificationConfig.h"
 #include "dock/magnification/LiquidCrestSurface.h"
-#include "panels/kit/BackgroundImageOverlay.h"
-#include "panels/kit/DockBackgroundConfiguration.h"
+#include "kit/BackgroundImageOverlay.h"
+#include "kit/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "dock/bar/DockNodeLayer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/kit/BackgroundImageOverlay.h"
-#include "panels/kit/DockBackgroundView.h"
+#include "kit/BackgroundImageOverlay.h"
+#include "kit/DockBackgroundView.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -4,7 +4,7 @@
 #include "dock/magnification/CrestMotionModel.h"
 #include "dock/magnification/DockMagnificationConfig.h"
 #include "dock/magnification/LiquidCrestBarShape.h"
-#include "panels/kit/DockBackgroundConfiguration.h"
+#include "kit/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 #include "platform/GlassVariants.h"
 

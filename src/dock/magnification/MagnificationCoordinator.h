@@ -8,7 +8,7 @@
 #include "dock/magnification/HoverSpans.h"
 #include "dock/magnification/IconGlowTints.h"
 #include "dock/magnification/IconSlot.h"
-#include "panels/host/MagnificationPopoverRegistry.h"
+#include "panelhost/MagnificationPopoverRegistry.h"
 #include "settings/store/BounceMotion.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/MagnificationStyle.h"

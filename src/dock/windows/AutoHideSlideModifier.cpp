@@ -1,7 +1,7 @@
 #include "dock/windows/AutoHideSlideModifier.h"
 
 #include "dock/DockAnimationSpeed.h"
-#include "panels/kit/DockEdgeOffset.h"
+#include "kit/DockEdgeOffset.h"
 
 #include <algorithm>
 

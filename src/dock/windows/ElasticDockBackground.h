@@ -1,8 +1,8 @@
 #pragma once
 
-#include "panels/kit/BackgroundImageOverlay.h"
-#include "panels/kit/DockBackgroundConfiguration.h"
-#include "panels/kit/DockBackgroundView.h"
+#include "kit/BackgroundImageOverlay.h"
+#include "kit/DockBackgroundConfiguration.h"
+#include "kit/DockBackgroundView.h"
 #include "platform/Appearance.h"
 #include "settings/store/DockPosition.h"
 

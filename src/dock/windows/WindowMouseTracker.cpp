@@ -4,8 +4,8 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationPointerInput.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/FloatingNSWindow.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/FloatingNSWindow.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
 
 #include <QResizeEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/host/FloatingWindowTracker.h"
+#include "panelhost/FloatingWindowTracker.h"
 #include "settings/store/DockPosition.h"
 
 #include <QMetaObject>

@@ -1,9 +1,9 @@
 #include "panels/action/ActionPanelRows.h"
 
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelLayout.h"
+#include "kit/PanelSection.h"
 #include "panels/action/PanelFileManager.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelLayout.h"
-#include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

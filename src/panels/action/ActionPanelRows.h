@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/PanelSpacingMetrics.h"
 
 #include <QList>
 #include <QString>

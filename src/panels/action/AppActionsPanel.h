@@ -3,7 +3,7 @@
 #include "core/MutableBox.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/cells/AppActionsPanelSource.h"
-#include "panels/kit/PanelAlert.h"
+#include "kit/PanelAlert.h"
 #include "services/window/NativeDockMenuModel.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dock/cells/NativeDockMenuSectionView.h"
+#include "kit/PanelAlert.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
-#include "panels/kit/PanelAlert.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "panels/action/CommandPinButton.h"
 
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/PanelPalette.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/PanelPalette.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,9 +2,9 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "dock/cells/FileTrayState.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelAlert.h"
 #include "panels/action/ActionPanelRows.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelAlert.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/PanelSpacingMetrics.h"
 #include "model/FileItem.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 
 #include <QList>
 #include <QPointer>

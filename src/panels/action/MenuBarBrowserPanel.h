@@ -2,8 +2,8 @@
 
 #include "core/SpringValueAnimation.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "panels/action/CommandRowStyle.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 #include "services/menus/MenuBarItem.h"
 
 #include <QPointer>

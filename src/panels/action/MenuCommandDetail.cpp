@@ -1,8 +1,8 @@
 #include "panels/action/MenuCommandDetail.h"
 
 #include "core/PlainToolTip.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

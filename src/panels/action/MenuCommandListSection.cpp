@@ -1,8 +1,8 @@
 #include "panels/action/MenuCommandListSection.h"
 
+#include "kit/PanelSection.h"
 #include "panels/action/MenuCommandRow.h"
 #include "panels/action/MenuCommandsModel.h"
-#include "panels/kit/PanelSection.h"
 
 #include <QVBoxLayout>
 

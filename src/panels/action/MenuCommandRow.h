@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/PanelSpacingMetrics.h"
 #include "panels/action/CommandRowStyle.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 #include "services/menus/MenuBarService.h"
 
 #include <QWidget>

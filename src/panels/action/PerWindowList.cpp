@@ -1,7 +1,7 @@
 #include "panels/action/PerWindowList.h"
 
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PreviewTrafficLightControls.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PreviewTrafficLightControls.h"
 
 #include <QCoreApplication>
 #include <QLabel>

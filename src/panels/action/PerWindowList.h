@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MutableBox.h"
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "services/window/WindowPreview.h"
 #include "settings/store/PreviewAction.h"
 

@@ -1,9 +1,9 @@
 #include "panels/action/TrashActionsPanel.h"
 
+#include "kit/DrawerActionRow.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/DrawerActionRow.h"
 
 namespace quayline {
 

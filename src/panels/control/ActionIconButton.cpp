@@ -2,12 +2,12 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/DockCardBackground.h"
-#include "panels/kit/EasedValueAnimation.h"
-#include "panels/kit/PanelPalette.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/DockCardBackground.h"
+#include "kit/EasedValueAnimation.h"
+#include "kit/PanelPalette.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "settings/store/ActionButtonLayoutKeys.h"
 #include "settings/store/SettingsStore.h"
 

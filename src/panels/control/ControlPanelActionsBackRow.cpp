@@ -1,9 +1,9 @@
 #include "panels/control/ControlPanelActionsBackRow.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "panels/kit/DockCardBackground.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockCardBackground.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 

@@ -1,12 +1,12 @@
 #include "panels/control/ControlPanelActionsPage.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelPagedRegion.h"
+#include "kit/PanelSection.h"
+#include "kit/WidgetTextStyle.h"
 #include "panels/control/ControlPanelActionsBackRow.h"
 #include "panels/control/ControlPanelQuickActionsStrip.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelPagedRegion.h"
-#include "panels/kit/PanelSection.h"
-#include "panels/kit/WidgetTextStyle.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

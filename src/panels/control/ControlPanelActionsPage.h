@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/MutableBox.h"
+#include "kit/PanelPager.h"
 #include "model/ActionButtonItem.h"
-#include "panels/kit/PanelPager.h"
 
 #include <QWidget>
 

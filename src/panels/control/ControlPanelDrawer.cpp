@@ -5,6 +5,13 @@
 #include "core/SpringValueAnimation.h"
 #include "core/UpdaterState.h"
 #include "dock/bar/DockExpansionController.h"
+#include "dock/icon/DockAppSearchIcons.h"
+#include "kit/BooleanBinding.h"
+#include "kit/CapsuleButton.h"
+#include "kit/DockAccentColor.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelPagedRegion.h"
+#include "kit/ScrollEdgeFeatherModifier.h"
 #include "model/ActionButtonConfiguration.h"
 #include "model/ActionButtonKeys.h"
 #include "model/ActionButtonPerformer.h"
@@ -12,6 +19,8 @@
 #include "model/DockExpansionProtocol.h"
 #include "model/DockProfileManager.h"
 #include "model/DrawerAppKeys.h"
+#include "panelhost/PanelCoordinator.h"
+#include "panelhost/PanelEnvironment.h"
 #include "panels/control/ControlPanelActionsPage.h"
 #include "panels/control/ControlPanelPinnedGrid.h"
 #include "panels/control/ControlPanelPinnedSection.h"
@@ -23,14 +32,6 @@
 #include "panels/control/DrawerAppsList.h"
 #include "panels/control/RunningAppsSection.h"
 #include "panels/control/SystemAction.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/host/PanelEnvironment.h"
-#include "panels/kit/BooleanBinding.h"
-#include "panels/kit/CapsuleButton.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelPagedRegion.h"
-#include "panels/kit/ScrollEdgeFeatherModifier.h"
 #include "platform/Platform.h"
 #include "services/search/AppSearchService.h"
 #include "settings/store/DockStyleKeys.h"
@@ -103,7 +104,7 @@ ControlPanelDrawer::ControlPanelDrawer(Services services, ControlPanelDrawerSour
         SettingsStore::write(SettingsKeys::controlPanelPinnedCollapsed(), !expanded);
         evaluate();
     });
-    if (m_services.platform) m_appSearch = std::make_unique<AppSearchService>(*m_services.platform);
+    if (m_services.platform) m_appSearch = std::make_unique<AppSearchService>(*m_services.platform, DockAppSearchIcons::shared());
 
     const double s = m_spacingMetrics.spacing;
     m_root = new QHBoxLayout(this);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/MutableBox.h"
+#include "kit/PanelSearchTextField.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "model/ActionButtonItem.h"
 #include "model/ControlPanelSection.h"
 #include "model/DockItem.h"
+#include "panelhost/ControlPanelDrawerSource.h"
 #include "panels/control/ControlPanelSearchCommands.h"
 #include "panels/control/ControlPanelSearchResults.h"
 #include "panels/control/DrawerHeightLock.h"
-#include "panels/host/ControlPanelDrawerSource.h"
-#include "panels/kit/PanelSearchTextField.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 #include "settings/store/ControlPanelPinnedStyle.h"
 
 #include <QPointer>

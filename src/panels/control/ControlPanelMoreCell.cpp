@@ -2,8 +2,8 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/DockCardBackground.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockCardBackground.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/cells/DockItemGridCellView.h"
 #include "dock/cells/FilePreviewRules.h"
+#include "kit/PanelPagedRegion.h"
 #include "model/DockItemIconMetrics.h"
-#include "panels/kit/PanelPagedRegion.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

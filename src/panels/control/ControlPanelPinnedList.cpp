@@ -2,13 +2,13 @@
 
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelDestructiveColor.h"
+#include "kit/PanelSection.h"
+#include "kit/PanelSymbol.h"
+#include "kit/ScrollEdgeFeatherModifier.h"
+#include "kit/WidgetTextStyle.h"
 #include "panels/control/DrawerAppsList.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelDestructiveColor.h"
-#include "panels/kit/PanelSection.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/ScrollEdgeFeatherModifier.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "panels/control/ControlPanelPinnedSection.h"
 
+#include "kit/BooleanBinding.h"
+#include "kit/PanelSection.h"
 #include "model/DockItemIconMetrics.h"
 #include "panels/control/ControlPanelPinnedGrid.h"
 #include "panels/control/ControlPanelPinnedList.h"
-#include "panels/kit/BooleanBinding.h"
-#include "panels/kit/PanelSection.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,12 +3,12 @@
 #include "core/PlainToolTip.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
+#include "kit/DrawerContainer.h"
+#include "kit/HoverNamePillSource.h"
 #include "model/ActionButtonPerformer.h"
 #include "panels/control/ActionIconButton.h"
 #include "panels/control/ControlPanelButtonGrid.h"
 #include "panels/control/ControlPanelMoreCell.h"
-#include "panels/kit/DrawerContainer.h"
-#include "panels/kit/HoverNamePillSource.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/PanelSearchTextField.h"
 #include "model/DockItem.h"
 #include "panels/control/ControlPanelSearchResults.h"
-#include "panels/kit/PanelSearchTextField.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "panels/control/ControlPanelSearchRow.h"
 
-#include "panels/kit/DrawerContainer.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DrawerContainer.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelSearchTextField.h"
+#include "kit/PanelSearchTextField.h"
 
 #include <QString>
 #include <QWidget>

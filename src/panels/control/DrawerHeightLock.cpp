@@ -1,8 +1,8 @@
 #include "panels/control/DrawerHeightLock.h"
 
+#include "kit/DrawerActionRow.h"
 #include "panels/control/ControlPanelPinnedGrid.h"
 #include "panels/control/ControlPanelQuickActionsStrip.h"
-#include "panels/kit/DrawerActionRow.h"
 
 #include <algorithm>
 #include <utility>

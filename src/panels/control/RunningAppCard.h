@@ -1,10 +1,10 @@
 #pragma once
 
+#include "kit/PanelSpacingMetrics.h"
 #include "model/DockItemIconMetrics.h"
 #include "panels/control/RunningAppEntry.h"
 #include "panels/control/RunningSpaceSnapshot.h"
 #include "panels/control/RunningWindowEntry.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 #include "services/window/WindowPreview.h"
 #include "settings/store/PreviewAction.h"
 

@@ -1,11 +1,11 @@
 #include "panels/control/RunningAppStatusCluster.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "kit/PanelDisclosureChevron.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/kit/PanelDisclosureChevron.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

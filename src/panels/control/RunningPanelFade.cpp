@@ -1,7 +1,7 @@
 #include "panels/control/RunningPanelFade.h"
 
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/SpringOpacityEffect.h"
+#include "kit/SpringOpacityEffect.h"
 
 #include <QWidget>
 

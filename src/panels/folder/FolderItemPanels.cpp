@@ -1,11 +1,11 @@
 #include "panels/folder/FolderItemPanels.h"
 
 #include "core/PlainToolTip.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelLayout.h"
+#include "kit/PanelSection.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelLayout.h"
-#include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

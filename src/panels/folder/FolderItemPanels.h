@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/QuickLookThumbnail.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "model/DockItem.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 
 #include <QImage>
 #include <QUrl>

@@ -4,10 +4,10 @@
 #include "dock/icon/ClickOrDragGesture.h"
 #include "dock/icon/DraggableURL.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
-#include "panels/kit/BooleanBinding.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/DrawerSelectionCheckmark.h"
-#include "panels/kit/PanelSection.h"
+#include "kit/BooleanBinding.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/DrawerSelectionCheckmark.h"
+#include "kit/PanelSection.h"
 #include "settings/store/OptionEnumeration.h"
 
 #include <QApplication>

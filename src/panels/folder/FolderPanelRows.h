@@ -2,11 +2,11 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/icon/ClickOrDragGesture.h"
+#include "kit/PanelTextStyle.h"
+#include "kit/WidgetIconButton.h"
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"
 #include "panels/folder/FolderSortDirection.h"
-#include "panels/kit/PanelTextStyle.h"
-#include "panels/kit/WidgetIconButton.h"
 #include "platform/Appearance.h"
 #include "settings/store/FolderSortOrder.h"
 

@@ -2,12 +2,12 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "dock/cells/ChildPanelRow.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelLayout.h"
+#include "kit/PanelSection.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/WindowSpaces.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelLayout.h"
-#include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/cells/NativeDockMenuSectionView.h"
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "panels/previews/DesktopSpace.h"
 #include "platform/RunningApp.h"
 #include "services/window/NativeDockMenuLayout.h"

@@ -2,7 +2,7 @@
 
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/previews/WindowPreviewPanelContent.h"
 #include "services/window/PreviewCaptureScheduler.h"
 #include "services/window/QuaylineService.h"

@@ -1,7 +1,7 @@
 #include "panels/previews/InlineHeaderText.h"
 
-#include "panels/kit/EasedValueAnimation.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/EasedValueAnimation.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "panels/previews/PreviewCardControlBar.h"
 
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/PreviewTrafficLightControls.h"
-#include "panels/kit/SpringOpacityEffect.h"
+#include "kit/PreviewTrafficLightControls.h"
+#include "kit/SpringOpacityEffect.h"
 #include "panels/previews/PreviewCardRules.h"
 #include "panels/previews/PreviewTextMetrics.h"
 

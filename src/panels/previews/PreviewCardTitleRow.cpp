@@ -1,9 +1,9 @@
 #include "panels/previews/PreviewCardTitleRow.h"
 
-#include "panels/kit/DockBackgroundView.h"
-#include "panels/kit/PanelPalette.h"
-#include "panels/kit/SpringOpacityEffect.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockBackgroundView.h"
+#include "kit/PanelPalette.h"
+#include "kit/SpringOpacityEffect.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/framework/MarqueeText.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "panels/previews/PreviewCompactList.h"
 
-#include "panels/host/PanelEnvironment.h"
+#include "panelhost/PanelEnvironment.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCompactRow.h"
 #include "settings/store/PreviewCompactItemSize.h"

@@ -2,11 +2,11 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "dock/icon/DockItemIcon.h"
-#include "panels/kit/DockCardBackground.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelSection.h"
-#include "panels/kit/PreviewTrafficLightControls.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockCardBackground.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelSection.h"
+#include "kit/PreviewTrafficLightControls.h"
+#include "kit/WidgetTextStyle.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCardRules.h"
 

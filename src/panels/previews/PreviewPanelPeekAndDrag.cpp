@@ -1,6 +1,6 @@
 #include "panels/previews/PreviewPanelPeekAndDrag.h"
 
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCompactRow.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"

@@ -1,6 +1,6 @@
 #include "panels/previews/PreviewTextMetrics.h"
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

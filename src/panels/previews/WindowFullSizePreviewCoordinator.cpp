@@ -2,8 +2,8 @@
 
 #include "paneforge/Paneforge.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
-#include "panels/host/FloatingNSWindow.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/FloatingNSWindow.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/previews/WindowFullSizePreviewContent.h"
 #include "platform/Accessibility.h"
 #include "platform/OverlayLayer.h"

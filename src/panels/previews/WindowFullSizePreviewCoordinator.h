@@ -1,7 +1,7 @@
 #pragma once
 
 #include "paneforge/tracking/CapturedWindow.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "panels/previews/WindowFullSizePreviewContent.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"

@@ -1,7 +1,7 @@
 #include "panels/previews/WindowSwitcherAppHeader.h"
 
 #include "dock/icon/DockItemIcon.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "panels/previews/LastFocusedInlineText.h"
 #include "panels/previews/PreviewCardRules.h"
 #include "panels/previews/ProcessStatsInlineText.h"

@@ -2,10 +2,10 @@
 
 #include "dock/bar/DockNodeLayer.h"
 #include "dock/icon/DockItemIcon.h"
-#include "panels/kit/PainterPixelScale.h"
-#include "panels/kit/PanelPalette.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/PainterPixelScale.h"
+#include "kit/PanelPalette.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,9 +2,9 @@
 
 #include "dock/cells/FileTrayState.h"
 #include "dock/magnification/DockHoverStatusState.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "panels/action/FileTrayActionsPanel.h"
 #include "panels/action/PanelFileManager.h"
-#include "panels/kit/PanelSpacingMetrics.h"
 #include "panels/shelf/FooterZoneSlots.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"

@@ -4,8 +4,8 @@
 #include "dock/DockWorkItem.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DraggableURL.h"
+#include "kit/ChildSlotMotion.h"
 #include "model/FileItem.h"
-#include "panels/kit/ChildSlotMotion.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 

@@ -3,7 +3,7 @@
 #include "dock/icon/RightClickPanelModifier.h"
 #include "dock/icon/UtilityDockIcon.h"
 #include "dock/magnification/DockHoverStatusState.h"
-#include "panels/host/AnchorProbe.h"
+#include "panelhost/AnchorProbe.h"
 #include "panels/shelf/FileThumbnailCache.h"
 #include "panels/shelf/FileThumbnailView.h"
 #include "platform/FileViewer.h"

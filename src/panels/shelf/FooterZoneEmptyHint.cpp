@@ -1,8 +1,8 @@
 #include "panels/shelf/FooterZoneEmptyHint.h"
 
 #include "dock/icon/DockAdornmentFont.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

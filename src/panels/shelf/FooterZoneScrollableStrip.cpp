@@ -1,8 +1,8 @@
 #include "panels/shelf/FooterZoneScrollableStrip.h"
 
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/BrushMaskEffect.h"
-#include "panels/kit/DockCardBackground.h"
+#include "kit/BrushMaskEffect.h"
+#include "kit/DockCardBackground.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 

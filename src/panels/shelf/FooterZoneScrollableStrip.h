@@ -1,8 +1,8 @@
 #pragma once
 
-#include "panels/kit/ChildSlotMotion.h"
-#include "panels/kit/FeatheredEdgeMask.h"
-#include "panels/kit/ScrollEdgeTrackingModifier.h"
+#include "kit/ChildSlotMotion.h"
+#include "kit/FeatheredEdgeMask.h"
+#include "kit/ScrollEdgeTrackingModifier.h"
 #include "panels/shelf/FooterZoneScrollConfiguration.h"
 
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "panels/shelf/FooterZoneSectionShell.h"
 
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/WidgetTextStyle.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 

@@ -1,12 +1,12 @@
 #include "panels/shelf/PagedScrollPickerView.h"
 
 #include "dock/magnification/PagedScrollState.h"
+#include "kit/DockCardBackground.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelLayout.h"
+#include "kit/PanelSection.h"
 #include "model/CustomIconManager.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/DockCardBackground.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelLayout.h"
-#include "panels/kit/PanelSection.h"
+#include "panelhost/PanelCoordinator.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 

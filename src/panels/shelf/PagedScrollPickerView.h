@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/cells/PagedPickerPanelSource.h"
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/PanelSpacingMetrics.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockAdornmentFont.h"
 #include "dock/magnification/DockHoverStatusState.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "platform/Platform.h"
 #include "widgets/framework/MarqueeText.h"
 

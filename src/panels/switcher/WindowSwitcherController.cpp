@@ -8,7 +8,7 @@
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/switcher/WindowSwitcherSearchPanel.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"

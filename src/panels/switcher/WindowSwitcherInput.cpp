@@ -6,7 +6,7 @@
 #include "core/DebugLogger.h"
 #include "dock/bar/DockNavShortcutDispatch.h"
 #include "dock/bar/KeyboardInputRouter.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/switcher/WindowSwitcherSearchPanel.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"

@@ -4,7 +4,7 @@
 #include "panels/switcher/WindowSwitcherController.h"
 
 #include "core/AppRuntimeIdentity.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"

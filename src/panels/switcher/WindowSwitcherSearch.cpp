@@ -3,8 +3,8 @@
 
 #include "panels/switcher/WindowSwitcherController.h"
 
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/PanelSearchTextField.h"
+#include "kit/PanelSearchTextField.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/switcher/WindowSearchMatches.h"
 #include "panels/switcher/WindowSwitcherSearchPanel.h"
 #include "platform/KeyTap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #include "panels/switcher/WindowSwitcherSessionPreviewPanelContent.h"
 
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetTextStyle.h"
 #include "panels/previews/WindowPreviewPanelContent.h"
 #include "panels/switcher/WindowSwitcherPanelState.h"
 

@@ -2,7 +2,6 @@
 
 #include "core/IconThemeFiles.h"
 #include "core/LocalizedStandardCompare.h"
-#include "dock/icon/DockItemIconMemo.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
@@ -85,27 +84,16 @@ QImage readPicture(const QString& path) {
     return path.isEmpty() ? QImage() : IconThemeFiles::readPicture(path, iconPixels);
 }
 
-DockItemIconMemo::Key memoKey(const QString& path, platform::ColorScheme scheme) {
-    DockItemIconMemo::Key key;
-    key.itemID = QStringLiteral("picker:") + path;
-    key.colorScheme = scheme;
-    key.customIconVersion = 0;
-    key.pointSize = AppSearchService::iconPointSize;
-    return key;
-}
-
 // A picture in the 32-point square, 2 pixels a point; the picture unchanged when the square cannot be made.
-QImage squareIcon(const QImage& picture) {
-    DockItemIconMemo::RenderSource source;
-    source.image = picture;
-    return DockItemIconMemo::makeImage(source, AppSearchService::iconPointSize);
+QImage squareIcon(const AppSearchIcons& icons, const QImage& picture) {
+    return icons.square(picture, AppSearchService::iconPointSize);
 }
 
 // The icons of the items that neither the memo nor this build has yet. Each picture file is read once, however
 // many applications name it (those without an icon of their own share the generic one), and the files are read
 // in parallel on the pool: a first listing of every application reads hundreds.
 void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, QImage>& cached,
-               const IconThemeFiles& iconFiles, QHash<QString, QImage>& drawn) {
+               const IconThemeFiles& iconFiles, const AppSearchIcons& icons, QHash<QString, QImage>& drawn) {
     struct Picture {
         QString file;
         QImage icon;
@@ -129,9 +117,9 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
         pictureOfPath.append({item.path, *found});
         drawn.insert(item.path, {}); // taken: a path listed twice is drawn once
     }
-    QtConcurrent::blockingMap(pictures, [](Picture& picture) {
+    QtConcurrent::blockingMap(pictures, [&icons](Picture& picture) {
         const QImage read = readPicture(picture.file);
-        if (!read.isNull()) picture.icon = squareIcon(read);
+        if (!read.isNull()) picture.icon = squareIcon(icons, read);
     });
     // A file that cannot be read gives the generic icon, as an application without one gets.
     QImage generic;
@@ -144,7 +132,7 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
                 if (genericIndex >= 0) generic = pictures.at(genericIndex).icon;
                 if (generic.isNull()) {
                     const QImage read = readPicture(*genericFile);
-                    generic = squareIcon(read.isNull() ? ThemeIcon::generic(GenericIcon::application).pixels : read);
+                    generic = squareIcon(icons, read.isNull() ? ThemeIcon::generic(GenericIcon::application).pixels : read);
                 }
             }
             icon = generic;
@@ -163,13 +151,15 @@ QString AppSearchService::trimmedSpaces(const QString& text) {
     return trimmedSpaceText(text);
 }
 
-AppSearchService::AppSearchService(platform::Platform& platform, QObject* parent)
-    : AppSearchService(platform, platform.sharedDesktopEntries(), parent) {}
+AppSearchService::AppSearchService(platform::Platform& platform, std::shared_ptr<const AppSearchIcons> icons,
+                                   QObject* parent)
+    : AppSearchService(platform, std::move(icons), platform.sharedDesktopEntries(), parent) {}
 
-AppSearchService::AppSearchService(platform::Platform& platform,
+AppSearchService::AppSearchService(platform::Platform& platform, std::shared_ptr<const AppSearchIcons> icons,
                                    std::shared_ptr<const platform::DesktopEntries> entries, QObject* parent)
     : QObject(parent)
     , m_platform(platform)
+    , m_icons(std::move(icons))
     , m_entries(std::move(entries)) {}
 
 AppSearchService::~AppSearchService() {
@@ -256,13 +246,13 @@ void AppSearchService::handleGatheredResults(quint64 query, const QList<Item>& i
     const platform::ColorScheme scheme = m_platform.appearance().colorScheme();
     QHash<QString, QImage> cached;
     for (const Item& item : items)
-        if (const std::optional<QImage> icon = DockItemIconMemo::image(memoKey(item.path, scheme)))
+        if (const std::optional<QImage> icon = m_icons->remembered(item.path, scheme))
             cached.insert(item.path, *icon);
     QPointer<AppSearchService> self(this);
     QThreadPool::globalInstance()->start(
-        [self, items, cached = std::move(cached), iconFiles = m_iconFiles, query, generation, scheme] {
+        [self, items, cached = std::move(cached), iconFiles = m_iconFiles, icons = m_icons, query, generation, scheme] {
             QHash<QString, QImage> drawn;
-            QList<AppLauncherResult> results = buildResults(items, cached, *iconFiles, drawn);
+            QList<AppLauncherResult> results = buildResults(items, cached, *iconFiles, *icons, drawn);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, query, generation, scheme, results = std::move(results), drawn = std::move(drawn)]() mutable {
@@ -274,9 +264,9 @@ void AppSearchService::handleGatheredResults(quint64 query, const QList<Item>& i
 }
 
 QList<AppLauncherResult> AppSearchService::buildResults(const QList<Item>& items, const QHash<QString, QImage>& cached,
-                                                        const IconThemeFiles& iconFiles,
+                                                        const IconThemeFiles& iconFiles, const AppSearchIcons& icons,
                                                         QHash<QString, QImage>& drawn) {
-    drawIcons(items, cached, iconFiles, drawn);
+    drawIcons(items, cached, iconFiles, icons, drawn);
     QList<AppLauncherResult> results;
     results.reserve(items.size());
     for (const Item& item : items) {
@@ -297,7 +287,7 @@ void AppSearchService::publish(quint64 query, int generation, platform::ColorSch
                                QList<AppLauncherResult> results, const QHash<QString, QImage>& drawn) {
     if (generation != m_buildGeneration) return;
     for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
-        DockItemIconMemo::store(it.value(), memoKey(it.key(), scheme));
+        m_icons->remember(it.value(), it.key(), scheme);
     setResults(std::move(results));
     // A text typed while this build ran is still on its way: the search goes on until its own build is in.
     if (!m_debounceTask && m_query == query) setIsSearching(false);

@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/Scheduler.h"
 #include "services/search/AppLauncherResult.h"
+#include "services/search/AppSearchIcons.h"
 
 #include <QHash>
 #include <QImage>
@@ -36,10 +37,11 @@ public:
     static constexpr int maximumQueryResults = 1000;
     static constexpr double iconPointSize = 32;
 
-    explicit AppSearchService(platform::Platform& platform, QObject* parent = nullptr);
-    // Searches `entries` instead of the platform's index.
-    AppSearchService(platform::Platform& platform, std::shared_ptr<const platform::DesktopEntries> entries,
+    AppSearchService(platform::Platform& platform, std::shared_ptr<const AppSearchIcons> icons,
                      QObject* parent = nullptr);
+    // Searches `entries` instead of the platform's index.
+    AppSearchService(platform::Platform& platform, std::shared_ptr<const AppSearchIcons> icons,
+                     std::shared_ptr<const platform::DesktopEntries> entries, QObject* parent = nullptr);
     ~AppSearchService() override;
 
     // Called on every change of the search text. An empty text (or one of spaces and tabs) clears the results at
@@ -73,7 +75,8 @@ public:
     // The results of a pass with their icons (any thread): `cached` icons by path, the rest drawn and added to
     // `drawn`; sorted by name.
     static QList<AppLauncherResult> buildResults(const QList<Item>& items, const QHash<QString, QImage>& cached,
-                                                 const IconThemeFiles& iconFiles, QHash<QString, QImage>& drawn);
+                                                 const IconThemeFiles& iconFiles, const AppSearchIcons& icons,
+                                                 QHash<QString, QImage>& drawn);
 
 Q_SIGNALS:
     void resultsChanged();
@@ -91,6 +94,7 @@ private:
     void setIsSearching(bool searching);
 
     platform::Platform& m_platform;
+    std::shared_ptr<const AppSearchIcons> m_icons;
     std::shared_ptr<const platform::DesktopEntries> m_entries;
     std::shared_ptr<const IconThemeFiles> m_iconFiles; // made on the first query, on the main thread
     QList<AppLauncherResult> m_results;

@@ -1,9 +1,9 @@
 #include "widgets/audio/BackgroundSoundsPanel.h"
 
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetSlider.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetSlider.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetSymbol.h"

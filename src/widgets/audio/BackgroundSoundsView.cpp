@@ -1,9 +1,9 @@
 #include "widgets/audio/BackgroundSoundsView.h"
 
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetEmptyState.h"
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/WidgetEmptyState.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/audio/BackgroundSoundsModel.h"
 #include "widgets/audio/BackgroundSoundsVerticalLevel.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"

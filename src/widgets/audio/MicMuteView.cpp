@@ -1,8 +1,8 @@
 #include "widgets/audio/MicMuteView.h"
 
-#include "panels/kit/WidgetEmptyState.h"
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetEmptyState.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 
 #include <QCoreApplication>

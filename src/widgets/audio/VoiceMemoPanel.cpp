@@ -2,9 +2,9 @@
 
 #include "core/SharedFormatting.h"
 #include "core/SymbolCatalog.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/audio/VoiceMemoView.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"

@@ -2,8 +2,8 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/audio/MediaLevelBars.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 

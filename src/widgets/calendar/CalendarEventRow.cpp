@@ -1,8 +1,8 @@
 #include "widgets/calendar/CalendarEventRow.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFaceText.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "widgets/calendar/CalendarFamilyEventHero.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/FileViewer.h"
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 #include "widgets/calendar/CalendarFamilyLiveEvents.h"
 
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "widgets/calendar/CalendarFamilyShared.h"

@@ -1,8 +1,8 @@
 #include "widgets/calendar/CalendarFamilyPanelRows.h"
 
 #include "core/PermissionNames.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarAppLauncher.h"
 #include "widgets/calendar/CalendarFamilyShared.h"
 #include "widgets/calendar/CalendarFamilyViews.h"

@@ -1,8 +1,8 @@
 #include "widgets/calendar/CalendarFamilyViews.h"
 
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/PanelSymbol.h"
+#include "kit/DockAccentColor.h"
+#include "kit/FittedFont.h"
+#include "kit/PanelSymbol.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "widgets/calendar/CalendarAppLauncher.h"

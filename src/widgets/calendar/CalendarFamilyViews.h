@@ -1,8 +1,8 @@
 #pragma once
 
-#include "panels/kit/WidgetEmptyState.h"
-#include "panels/kit/WidgetLayout.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetEmptyState.h"
+#include "kit/WidgetLayout.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/MeetingLink.h"
 

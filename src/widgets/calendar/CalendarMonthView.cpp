@@ -2,9 +2,9 @@
 
 #include "core/ScaledAnimations.h"
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

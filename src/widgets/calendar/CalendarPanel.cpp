@@ -1,6 +1,6 @@
 #include "widgets/calendar/CalendarPanel.h"
 
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "widgets/calendar/CalendarAppLauncher.h"
 #include "widgets/calendar/CalendarEventRow.h"
 #include "widgets/calendar/CalendarEventsSection.h"

@@ -1,8 +1,8 @@
 #include "widgets/calendar/CalendarWidgetContent.h"
 
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "widgets/calendar/DailyAgendaPanel.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarEventRow.h"
 #include "widgets/calendar/CalendarEventsSection.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"

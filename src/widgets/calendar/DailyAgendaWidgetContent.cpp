@@ -1,9 +1,9 @@
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/FittedFont.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "widgets/calendar/CalendarFaceText.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/calendar/NextMeetingView.h"
 
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFamilyViews.h"
 #include "widgets/calendar/NextMeetingWidget.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"

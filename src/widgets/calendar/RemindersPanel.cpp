@@ -1,7 +1,7 @@
 #include "widgets/calendar/RemindersPanel.h"
 
 #include "core/SymbolCatalog.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFamilyEventHero.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"
 #include "widgets/calendar/RemindersView.h"

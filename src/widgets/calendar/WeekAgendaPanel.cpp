@@ -1,6 +1,6 @@
 #include "widgets/calendar/WeekAgendaPanel.h"
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFamilyEventHero.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"
 #include "widgets/calendar/CalendarFamilyViews.h"

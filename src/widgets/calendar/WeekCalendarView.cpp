@@ -1,7 +1,7 @@
 #include "widgets/calendar/WeekCalendarView.h"
 
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFamilyViews.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 

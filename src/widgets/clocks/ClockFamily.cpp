@@ -1,6 +1,6 @@
 #include "widgets/clocks/ClockFamily.h"
 
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "platform/Clock.h"
 
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/clocks/FocusRing.h"
 #include "widgets/clocks/FocusTexts.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"

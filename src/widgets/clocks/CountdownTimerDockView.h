@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/WidgetLayout.h"
+#include "kit/WidgetLayout.h"
 #include "widgets/clocks/CountdownTimerState.h"
 
 #include <QColor>

@@ -2,9 +2,9 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "widgets/clocks/CountdownTimerWidget.h"
 #include "widgets/clocks/FocusButtons.h"

@@ -1,9 +1,9 @@
 #include "widgets/clocks/DayProgressView.h"
 
 #include "core/SharedFormatting.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetGaugeRing.h"

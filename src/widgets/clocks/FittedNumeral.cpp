@@ -1,6 +1,6 @@
 #include "widgets/clocks/FittedNumeral.h"
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

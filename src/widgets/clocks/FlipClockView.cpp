@@ -1,6 +1,6 @@
 #include "widgets/clocks/FlipClockView.h"
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/clocks/ClockSlotShape.h"
 #include "widgets/clocks/FittedNumeral.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "panels/kit/FittedFont.h"
+#include "kit/FittedFont.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "widgets/clocks/FocusButtons.h"
 
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

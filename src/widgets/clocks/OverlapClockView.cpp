@@ -1,7 +1,7 @@
 #include "widgets/clocks/OverlapClockView.h"
 
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/clocks/ClockFamily.h"
 #include "widgets/clocks/ClockSlotShape.h"
 #include "widgets/clocks/FittedNumeral.h"

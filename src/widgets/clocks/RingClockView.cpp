@@ -1,7 +1,7 @@
 #include "widgets/clocks/RingClockView.h"
 
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/clocks/ClockSlotShape.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetGaugeRing.h"

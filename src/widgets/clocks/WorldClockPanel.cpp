@@ -1,7 +1,7 @@
 #include "widgets/clocks/WorldClockPanel.h"
 
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/WidgetLayout.h"
 #include "model/WidgetStackConfig.h"
-#include "panels/kit/WidgetLayout.h"
 #include "widgets/framework/BuiltInWidgetServices.h"
 #include "widgets/framework/WidgetOptionValues.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 
 namespace quayline {
 

@@ -1,6 +1,6 @@
 #include "widgets/framework/WidgetGaugeRing.h"
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QPainter>
 

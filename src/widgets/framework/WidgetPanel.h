@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelLayout.h"
+#include "kit/PanelLayout.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelSection.h"
+#include "kit/PanelSection.h"
 
 namespace quayline {
 

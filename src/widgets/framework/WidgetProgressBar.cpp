@@ -1,6 +1,6 @@
 #include "widgets/framework/WidgetProgressBar.h"
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetShapes.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "widgets/framework/WidgetSwitch.h"
 
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetShapes.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "widgets/media/AppVolumeIcon.h"
 
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QPainter>
 

@@ -2,9 +2,9 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/PanelSymbol.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DockAccentColor.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/media/AppVolumeIcon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/WidgetSlider.h"
+#include "kit/WidgetSlider.h"
 #include "widgets/media/AppVolumeActions.h"
 #include "widgets/media/AppVolumeSnapshot.h"
 

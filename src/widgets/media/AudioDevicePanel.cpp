@@ -1,8 +1,8 @@
 #include "widgets/media/AudioDevicePanel.h"
 
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/DrawerSelectionCheckmark.h"
-#include "panels/kit/PanelSpacingMetrics.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/DrawerSelectionCheckmark.h"
+#include "kit/PanelSpacingMetrics.h"
 #include "platform/AudioHardware.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"

@@ -1,8 +1,8 @@
 #include "widgets/media/AudioDeviceWidgetContent.h"
 
 #include "core/AudioHardwareProperties.h"
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/media/AudioDeviceServiceProtocol.h"
 
 #include <QCoreApplication>

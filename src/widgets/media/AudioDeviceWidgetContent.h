@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/WidgetGlyphTile.h"
+#include "kit/WidgetGlyphTile.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
 #include "widgets/media/AudioDevice.h"
 

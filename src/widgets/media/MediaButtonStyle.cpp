@@ -1,6 +1,6 @@
 #include "widgets/media/MediaButtonStyle.h"
 
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 
 #include <QGuiApplication>
 #include <QPainter>

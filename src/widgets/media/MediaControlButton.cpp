@@ -1,6 +1,6 @@
 #include "widgets/media/MediaControlButton.h"
 
-#include "panels/kit/PanelSymbol.h"
+#include "kit/PanelSymbol.h"
 
 #include <QPainter>
 

@@ -2,9 +2,9 @@
 
 #include "core/ScaledAnimations.h"
 #include "core/SpringValueAnimation.h"
-#include "panels/kit/DrawerContainer.h"
-#include "panels/kit/WidgetRestingGlyph.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/DrawerContainer.h"
+#include "kit/WidgetRestingGlyph.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/media/LyricsService.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "widgets/media/NowPlayingIdleVolumeView.h"
 
-#include "panels/kit/PanelSymbol.h"
+#include "kit/PanelSymbol.h"
 #include "tunewell/SettingsAppearance.h"
 #include "widgets/media/VolumeController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/kit/EasedValueAnimation.h"
-#include "panels/kit/WidgetSlider.h"
+#include "kit/EasedValueAnimation.h"
+#include "kit/WidgetSlider.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QRectF>

@@ -1,6 +1,6 @@
 #include "widgets/media/NowPlayingMediaSourceFanOut.h"
 
-#include "panels/kit/WidgetRestingGlyph.h"
+#include "kit/WidgetRestingGlyph.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

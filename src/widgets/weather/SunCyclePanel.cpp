@@ -2,7 +2,7 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SymbolCatalog.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/weather/SunCycleView.h"
 #include "widgets/weather/SunElevationCurve.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/weather/SunCycleView.h"
 
 #include "core/SymbolCatalog.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/weather/SunElevationCurve.h"
 #include "widgets/weather/WeatherSky.h"

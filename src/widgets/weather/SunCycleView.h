@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/WidgetLayout.h"
+#include "kit/WidgetLayout.h"
 #include "widgets/weather/SunCycleSnapshot.h"
 #include "widgets/weather/WeatherFormat.h"
 

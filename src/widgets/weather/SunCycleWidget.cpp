@@ -1,19 +1,19 @@
 #include "widgets/weather/SunCycleWidget.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "panels/kit/WidgetEmptyState.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetEmptyState.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "widgets/framework/WeatherLocationSettings.h"
 #include "widgets/framework/WidgetPanel.h"
-#include "widgets/framework/WidgetTimeline.h"
 #include "widgets/framework/WidgetPanelSection.h"
+#include "widgets/framework/WidgetTimeline.h"
 #include "widgets/framework/WidgetVisibilityView.h"
+#include "widgets/weather/SunCyclePanel.h"
+#include "widgets/weather/SunCycleView.h"
 #include "widgets/weather/WeatherLiveLoader.h"
 #include "widgets/weather/WeatherPanelPlaceholder.h"
 #include "widgets/weather/WeatherUnavailableView.h"
-#include "widgets/weather/SunCyclePanel.h"
-#include "widgets/weather/SunCycleView.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

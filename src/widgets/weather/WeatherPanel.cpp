@@ -3,7 +3,7 @@
 #include "core/SafeLocalizedFormat.h"
 #include "core/ScaledAnimations.h"
 #include "core/SymbolCatalog.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"

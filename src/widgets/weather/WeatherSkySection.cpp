@@ -1,6 +1,6 @@
 #include "widgets/weather/WeatherSkySection.h"
 
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QLabel>
 #include <QPainter>

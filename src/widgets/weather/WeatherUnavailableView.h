@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/WidgetEmptyState.h"
+#include "kit/WidgetEmptyState.h"
 
 #include <optional>
 

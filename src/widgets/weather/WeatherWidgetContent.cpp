@@ -1,8 +1,8 @@
 #include "widgets/weather/WeatherWidgetContent.h"
 
 #include "core/SymbolCatalog.h"
-#include "panels/kit/FittedFont.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/FittedFont.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetTemperatureFormat.h"
 #include "widgets/weather/WeatherClient.h"

@@ -25,7 +25,7 @@
 #include "dock/windows/DockFrameStore.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimInput.h"

@@ -7,7 +7,7 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "paneforge/facade/AppWindowState.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "support/DockWindowFixture.h"
 #include "support/EndProcess.h"

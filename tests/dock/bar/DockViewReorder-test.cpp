@@ -7,7 +7,7 @@
 
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/SettingsStore.h"

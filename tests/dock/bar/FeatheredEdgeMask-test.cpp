@@ -1,5 +1,5 @@
 #include "dock/bar/ElasticContentMask.h"
-#include "panels/kit/FeatheredEdgeMask.h"
+#include "kit/FeatheredEdgeMask.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "dock/cells/DockItemCell.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHapticFeedback.h"
 #include "settings/store/ApplicationKeys.h"

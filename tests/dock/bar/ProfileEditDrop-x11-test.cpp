@@ -3,7 +3,7 @@
 #include "dock/bar/ProfileEditDropReceiver.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"

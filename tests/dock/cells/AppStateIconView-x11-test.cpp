@@ -10,7 +10,7 @@
 #include "dock/windows/DockContainerView.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/ClickKeys.h"

@@ -1,9 +1,9 @@
-#include "panels/kit/DockCardBackground.h"
+#include "kit/DockCardBackground.h"
 #include "dock/cells/DockCardPulse.h"
 #include "dock/cells/MagnificationAwareCardBackground.h"
 
 #include "core/TimingCurve.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"

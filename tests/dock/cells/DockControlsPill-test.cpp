@@ -4,8 +4,8 @@
 #include "dock/cells/DockControlsPill.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/NudgeWrapper.h"
-#include "panels/kit/DockIconHoverState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "kit/DockIconHoverState.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
 

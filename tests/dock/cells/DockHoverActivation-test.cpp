@@ -1,8 +1,8 @@
 #include "dock/cells/DockHoverActivation.h"
 
 #include "dock/bar/DockIconHoverSuppression.h"
-#include "panels/kit/DockIconHoverState.h"
 #include "dock/magnification/DockHoverStatusState.h"
+#include "kit/DockIconHoverState.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <gtest/gtest.h>

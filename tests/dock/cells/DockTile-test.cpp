@@ -4,7 +4,7 @@
 #include "dock/cells/OrphanedWindowIconView.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/FrameClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"

@@ -4,10 +4,10 @@
 #include "../../support/TemporarySettingsStore.h"
 #include "dock/cells/ChildPanelRow.h"
 #include "dock/cells/MenuItemActionRow.h"
-#include "panels/host/DismissalContainer.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelDisclosureChevron.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelDisclosureChevron.h"
+#include "panelhost/DismissalContainer.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <QCoreApplication>

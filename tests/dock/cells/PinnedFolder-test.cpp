@@ -10,8 +10,8 @@
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/bar/DockSelectionState.h"
-#include "panels/host/DockFrameRegistry.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/DockFrameRegistry.h"
+#include "panelhost/PanelCoordinator.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 

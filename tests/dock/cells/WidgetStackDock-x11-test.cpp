@@ -21,7 +21,7 @@
 #include "model/ActionButtonKeys.h"
 #include "model/ActionButtonPerformer.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/WindowServer.h"

@@ -10,7 +10,7 @@
 #include "dock/bar/DockView.h"
 #include "dock/cells/WidgetStackContent.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -6,7 +6,6 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/cells/AirDropWidgetContent.h"
-#include "widgets/calendar/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
@@ -18,15 +17,16 @@
 #include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
+#include "kit/DrawerActionRow.h"
 #include "model/BuiltInWidgetSettings.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
-#include "widgets/weather/WeatherSky.h"
+#include "support/TemporarySettingsStore.h"
+#include "widgets/calendar/CalendarWidgetContent.h"
+#include "widgets/calendar/DailyAgendaWidgetContent.h"
 #include "widgets/weather/WeatherScene.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
+#include "widgets/weather/WeatherSky.h"
 #include "widgets/weather/WeatherWidgetContent.h"
-#include "support/TemporarySettingsStore.h"
-#include "widgets/calendar/DailyAgendaWidgetContent.h"
 
 #include <QDateTime>
 #include <QImage>

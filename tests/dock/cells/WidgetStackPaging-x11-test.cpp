@@ -13,7 +13,7 @@
 #include "dock/cells/WidgetStackScrolling.h"
 #include "dock/windows/DockContainerView.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "settings/store/SettingsStore.h"

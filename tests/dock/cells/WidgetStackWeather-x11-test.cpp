@@ -13,7 +13,7 @@
 #include "model/BuiltInWidgetSettings.h"
 #include "model/ClockSettings.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "support/DockCellOnScreen.h"
 #include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"

@@ -18,7 +18,7 @@
 #include "dock/windows/DockPresenceMonitor.h"
 #include "model/DockProfileManager.h"
 #include "model/ShowDesktopSettings.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "panels/shelf/FooterZonePageBuilders.h"
 #include "panels/shelf/FooterZoneShelfPages.h"
 #include "panels/shelf/FooterZoneWidgetStacksView.h"

@@ -3,7 +3,7 @@
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
 #include "support/TemporarySettingsStore.h"

@@ -2,7 +2,7 @@
 
 #include "dock/icon/ClickOrDragGesture.h"
 #include "dock/icon/InternalDragURL.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockContainerView.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -3,7 +3,7 @@
 #include "dock/bar/DockView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockContainerView.h"
-#include "panels/kit/LiquidGlass.h"
+#include "kit/LiquidGlass.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimGlassVariants.h"

@@ -1,7 +1,7 @@
 #include "MagnificationBarFixture.h"
 
-#include "panels/host/DismissalContainer.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/DismissalContainer.h"
+#include "panelhost/PanelCoordinator.h"
 #include "settings/store/GestureKeys.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "dock/magnification/MinimizeGenieTargets.h"
 
-#include "panels/host/DockFrameRegistry.h"
+#include "panelhost/DockFrameRegistry.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <gtest/gtest.h>

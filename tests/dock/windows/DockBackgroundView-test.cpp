@@ -1,8 +1,8 @@
-#include "panels/kit/DockBackgroundView.h"
+#include "kit/DockBackgroundView.h"
 
 #include "dock/DockSettings.h"
+#include "kit/LiquidGlass.h"
 #include "model/ProfileKeys.h"
-#include "panels/kit/LiquidGlass.h"
 #include "platform/sim/SimGlassVariants.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/SettingsStore.h"

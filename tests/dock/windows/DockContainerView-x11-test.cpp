@@ -7,7 +7,7 @@
 #include "dock/windows/DockEdgeSensorPanel.h"
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/ScreenCoordinator.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "dock/windows/GlassOpacitySliderRow.h"
 
-#include "panels/kit/LiquidGlass.h"
+#include "kit/LiquidGlass.h"
 #include "platform/sim/SimGlassVariants.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/SettingsStore.h"

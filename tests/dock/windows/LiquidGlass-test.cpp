@@ -1,4 +1,4 @@
-#include "panels/kit/LiquidGlass.h"
+#include "kit/LiquidGlass.h"
 
 #include "platform/sim/SimGlassVariants.h"
 #include "platform/x11/X11GlassVariants.h"

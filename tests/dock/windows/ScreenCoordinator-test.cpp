@@ -10,7 +10,7 @@
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimOverlayLayer.h"

@@ -2,7 +2,7 @@
 
 #include "../magnification/MagnificationBarFixture.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 
 #include <QSignalSpy>
 

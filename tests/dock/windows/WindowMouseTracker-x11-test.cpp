@@ -6,7 +6,7 @@
 
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationPointerInput.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11Input.h"
 #include "support/TemporarySettingsStore.h"

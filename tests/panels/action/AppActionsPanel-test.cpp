@@ -4,6 +4,8 @@
 #include "panels/action/AppActionsPanel.h"
 
 #include "dock/cells/ChildPanelRow.h"
+#include "kit/DangerCapsuleButton.h"
+#include "kit/DrawerActionRow.h"
 #include "model/WindowPreviewKeyboardConfig.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppPinActionsSection.h"
@@ -11,8 +13,6 @@
 #include "panels/action/MenuCommandListSection.h"
 #include "panels/action/MenuCommandRow.h"
 #include "panels/action/MenuCommandsModel.h"
-#include "panels/kit/DangerCapsuleButton.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "panels/previews/AppMoveToDesktopRow.h"
 #include "platform/KeyTap.h"
 #include "platform/sim/SimAppMenus.h"

@@ -3,9 +3,9 @@
 
 #include "panels/action/AppActionsPanel.h"
 
+#include "kit/DangerCapsuleButton.h"
+#include "kit/DrawerActionRow.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/kit/DangerCapsuleButton.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "services/window/QuaylineService.h"

@@ -4,7 +4,7 @@
 
 #include "panels/action/AppPinActionsSection.h"
 
-#include "panels/kit/DrawerActionRow.h"
+#include "kit/DrawerActionRow.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/x11/SystemClock.h"

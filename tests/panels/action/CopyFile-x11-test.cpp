@@ -1,5 +1,5 @@
+#include "kit/DrawerActionRow.h"
 #include "panels/action/ActionPanelRows.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 

@@ -4,9 +4,9 @@
 #include "panels/action/DockBulkActionsPanel.h"
 
 #include "dock/bar/DockSelectionState.h"
+#include "kit/DangerCapsuleButton.h"
+#include "kit/DrawerActionRow.h"
 #include "model/DockProfileManager.h"
-#include "panels/kit/DangerCapsuleButton.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/TemporarySettingsStore.h"

@@ -3,7 +3,7 @@
 
 #include "panels/action/PerWindowList.h"
 
-#include "panels/kit/DrawerActionRow.h"
+#include "kit/DrawerActionRow.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "panels/control/ControlPanelPinnedSection.h"
 
 #include "dock/cells/DockItemGridCellView.h"
-#include "panels/kit/BooleanBinding.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelPagedRegion.h"
+#include "kit/BooleanBinding.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelPagedRegion.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -2,11 +2,11 @@
 
 #include "core/PlainToolTip.h"
 #include "dock/cells/FileTrayState.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/HoverNamePillSource.h"
+#include "kit/PanelPagedRegion.h"
 #include "panels/control/ControlPanelActionsBackRow.h"
 #include "panels/control/ControlPanelActionsPage.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/HoverNamePillSource.h"
-#include "panels/kit/PanelPagedRegion.h"
 
 #include "dock/cells/FileTrayStorage.h"
 #include "model/ActionButtonConfiguration.h"

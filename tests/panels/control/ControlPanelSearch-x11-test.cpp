@@ -4,8 +4,8 @@
 #include "panels/control/ControlPanelSearchResults.h"
 #include "panels/control/ControlPanelSearchRow.h"
 
+#include "kit/DrawerActionRow.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"

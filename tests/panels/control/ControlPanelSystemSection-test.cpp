@@ -1,8 +1,8 @@
 #include "panels/control/ControlPanelSystemSection.h"
 
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/BooleanBinding.h"
-#include "panels/kit/WidgetSlider.h"
+#include "kit/BooleanBinding.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/WidgetSlider.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockControlKeys.h"

@@ -1,8 +1,8 @@
 #include "panels/control/ControlPanelSystemSection.h"
 
-#include "panels/kit/BooleanBinding.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/WidgetSlider.h"
+#include "kit/BooleanBinding.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/WidgetSlider.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"

@@ -1,9 +1,9 @@
 #include "panels/control/DockProfilesSection.h"
 
+#include "kit/BooleanBinding.h"
+#include "kit/DrawerActionRow.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
-#include "panels/kit/BooleanBinding.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/GestureKeys.h"

@@ -1,7 +1,7 @@
 #include "panels/control/DrawerHeightLock.h"
 
+#include "kit/DrawerActionRow.h"
 #include "panels/control/ControlPanelPinnedGrid.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 
 #include "panels/control/RunningAppCard.h"
 
+#include "kit/DrawerActionRow.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/tracking/CapturedWindow.h"
 #include "panels/control/ActionIconButton.h"
 #include "panels/control/RunningAppRow.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWindowServer.h"

@@ -4,11 +4,11 @@
 #include "panels/control/RunningAppsList.h"
 #include "panels/control/RunningAppsSection.h"
 
+#include "kit/DrawerActionRow.h"
+#include "kit/PanelPager.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/control/RunningAppCard.h"
 #include "panels/control/RunningAppRow.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelPager.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWorkspace.h"

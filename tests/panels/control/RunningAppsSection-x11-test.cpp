@@ -3,13 +3,13 @@
 
 #include "panels/control/RunningAppsSection.h"
 
+#include "kit/DrawerActionRow.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/control/ActionIconButton.h"
 #include "panels/control/RunningAppCard.h"
 #include "panels/control/RunningAppRow.h"
 #include "panels/control/RunningAppStatusCluster.h"
 #include "panels/control/RunningAppsList.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"

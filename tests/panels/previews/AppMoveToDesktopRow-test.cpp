@@ -4,9 +4,9 @@
 #include "panels/previews/AppMoveToDesktopRow.h"
 
 #include "dock/cells/ChildPanelRow.h"
+#include "kit/DrawerActionRow.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppActionsPanel.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimWindowServer.h"

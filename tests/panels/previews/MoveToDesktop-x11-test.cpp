@@ -5,8 +5,8 @@
 #include "panels/previews/AppMoveToDesktopRow.h"
 
 #include "dock/cells/ChildPanelRow.h"
+#include "kit/DrawerActionRow.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/kit/DrawerActionRow.h"
 #include "platform/Platform.h"
 #include "platform/Spaces.h"
 #include "platform/WindowServer.h"

@@ -1,9 +1,9 @@
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
 
+#include "kit/DrawerActionRow.h"
 #include "paneforge/Paneforge.h"
-#include "panels/host/DismissalContainer.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/DrawerActionRow.h"
+#include "panelhost/DismissalContainer.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCompactList.h"
 #include "panels/previews/PreviewCompactRow.h"

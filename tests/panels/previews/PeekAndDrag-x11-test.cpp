@@ -4,9 +4,9 @@
 // xterm's outer top-left corner at the release point and takes the panel off the screen.
 
 #include "paneforge/Paneforge.h"
-#include "panels/host/DismissalContainer.h"
-#include "panels/host/FloatingNSWindow.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/DismissalContainer.h"
+#include "panelhost/FloatingNSWindow.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewPanelPeekAndDrag.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"

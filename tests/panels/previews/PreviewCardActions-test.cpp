@@ -1,8 +1,8 @@
 #include "panels/previews/PreviewCardActions.h"
 
 #include "dock/cells/DockLiveWindowPreviewSource.h"
+#include "kit/PreviewTrafficLightControls.h"
 #include "paneforge/Paneforge.h"
-#include "panels/kit/PreviewTrafficLightControls.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/PreviewCardControlBar.h"
 #include "panels/previews/WindowPreviewCard.h"

@@ -1,9 +1,9 @@
 #include "../kit/PanelRender.h"
 #include "panels/previews/PreviewCardControlBar.h"
 
+#include "kit/PreviewTrafficLightControls.h"
+#include "kit/WidgetTextStyle.h"
 #include "model/WindowAction.h"
-#include "panels/kit/PreviewTrafficLightControls.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"

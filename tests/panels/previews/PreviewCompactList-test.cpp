@@ -1,8 +1,8 @@
 #include "panels/previews/PreviewCompactList.h"
 
-#include "panels/host/PanelEnvironment.h"
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PreviewTrafficLightControls.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/PreviewTrafficLightControls.h"
+#include "panelhost/PanelEnvironment.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCompactRow.h"
 #include "settings/store/GestureKeys.h"

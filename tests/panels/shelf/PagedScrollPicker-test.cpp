@@ -1,7 +1,7 @@
 #include "panels/shelf/PagedScrollPickerView.h"
 
 #include "dock/magnification/PagedScrollState.h"
-#include "panels/host/PanelCoordinator.h"
+#include "panelhost/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -4,9 +4,9 @@
 #include "panels/switcher/WindowSwitcherController.h"
 
 #include "dock/bar/KeyboardInputRouter.h"
+#include "kit/PanelSearchTextField.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/host/PanelCoordinator.h"
-#include "panels/kit/PanelSearchTextField.h"
+#include "panelhost/PanelCoordinator.h"
 #include "panels/switcher/WindowSwitcherSearchPanel.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"

@@ -3,7 +3,7 @@
 
 #include "SwitcherWorld.h"
 
-#include "panels/kit/PanelSearchTextField.h"
+#include "kit/PanelSearchTextField.h"
 #include "panels/switcher/WindowSearchMatches.h"
 #include "panels/switcher/WindowSwitcherSearchPanel.h"
 

@@ -1,5 +1,6 @@
 #include "services/search/AppSearchService.h"
 
+#include "dock/icon/DockAppSearchIcons.h"
 #include "dock/icon/DockItemIconMemo.h"
 #include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
@@ -50,7 +51,7 @@ protected:
         broken.write("not a picture");
         entries = std::make_shared<platform::DesktopEntries>(
             platform::DesktopEntries::standardApplicationFolders(desktop.fileLocations()), QStringList{"de_DE", "de"});
-        service = std::make_unique<AppSearchService>(desktop.platform(), entries);
+        service = std::make_unique<AppSearchService>(desktop.platform(), DockAppSearchIcons::shared(), entries);
     }
     ~AppSearchServiceTest() override {
         service.reset();

@@ -1,7 +1,7 @@
 #include "widgets/audio/BackgroundSoundsWidget.h"
 
 #include "core/SymbolCatalog.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/MainThreadWakeUps.h"

@@ -1,7 +1,7 @@
 #include "widgets/audio/MicMuteWidget.h"
 
 #include "core/SymbolCatalog.h"
-#include "panels/kit/WidgetSlider.h"
+#include "kit/WidgetSlider.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimAudioInputTap.h"
 #include "platform/sim/SimDesktop.h"

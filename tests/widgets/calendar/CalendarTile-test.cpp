@@ -2,7 +2,7 @@
 #include "widgets/calendar/CalendarWidgetContent.h"
 
 #include "FakeCalendarEventSource.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "support/WaitUntil.h"
 #include "widgets/calendar/CalendarEventRow.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"

@@ -2,7 +2,7 @@
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 
 #include "core/SymbolCatalog.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "support/WaitUntil.h"

@@ -2,8 +2,8 @@
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetPanelWidthLayout.h"
 
-#include "panels/kit/PanelKeyboardWindow.h"
-#include "panels/kit/WidgetSearchField.h"
+#include "kit/PanelKeyboardWindow.h"
+#include "kit/WidgetSearchField.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 

@@ -2,8 +2,8 @@
 #include "widgets/media/AudioDevicePanel.h"
 #include "widgets/media/AudioDeviceWidgetContent.h"
 
-#include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/DrawerSelectionCheckmark.h"
+#include "kit/DrawerActionRow.h"
+#include "kit/DrawerSelectionCheckmark.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"

@@ -2,7 +2,7 @@
 #include "widgets/media/AudioDevicePanel.h"
 #include "widgets/media/AudioDeviceWidgetContent.h"
 
-#include "panels/kit/DrawerActionRow.h"
+#include "kit/DrawerActionRow.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"

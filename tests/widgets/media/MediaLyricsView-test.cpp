@@ -4,7 +4,7 @@
 
 #include "FakeMediaService.h"
 #include "LoopbackLyricsTest.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "widgets/media/NowPlayingIdleVolumeView.h"
 
-#include "panels/kit/WidgetSlider.h"
+#include "kit/WidgetSlider.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"

@@ -1,5 +1,5 @@
 #include "FakeMediaService.h"
-#include "panels/kit/WidgetIconButton.h"
+#include "kit/WidgetIconButton.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"

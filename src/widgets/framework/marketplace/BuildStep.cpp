@@ -2,7 +2,7 @@
 
 #include "core/PlainToolTip.h"
 #include "core/SymbolCatalog.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 
 #include <QLocale>
 #include <QPainter>

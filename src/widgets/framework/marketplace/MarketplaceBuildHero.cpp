@@ -3,7 +3,7 @@
 #include "BuildInfo.h"
 #include "core/DebugLogger.h"
 #include "core/SymbolCatalog.h"
-#include "panels/kit/DockAccentColor.h"
+#include "kit/DockAccentColor.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "tunewell/SettingsCard.h"

@@ -1,8 +1,8 @@
 #include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
 
 #include "core/SymbolCatalog.h"
-#include "panels/kit/SettingsRelatedLink.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/SettingsRelatedLink.h"
+#include "kit/WidgetTextStyle.h"
 #include "platform/Platform.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"

@@ -2,8 +2,8 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SymbolCatalog.h"
-#include "panels/kit/SettingsSheetMinSize.h"
-#include "panels/kit/WidgetTextStyle.h"
+#include "kit/SettingsSheetMinSize.h"
+#include "kit/WidgetTextStyle.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"

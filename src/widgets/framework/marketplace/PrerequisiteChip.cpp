@@ -2,8 +2,8 @@
 
 #include "core/PlainToolTip.h"
 #include "core/SymbolCatalog.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/PanelPalette.h"
+#include "kit/DockAccentColor.h"
+#include "kit/PanelPalette.h"
 #include "platform/FileViewer.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "BundleArchiveMaker.h"
 #include "MarketplaceServerFixture.h"
 #include "PreviewPictures.h"
-#include "panels/kit/SettingsRelatedLink.h"
+#include "kit/SettingsRelatedLink.h"
 #include "settings/store/SettingsStore.h"
 #include "tunewell/SettingsButtonLoading.h"
 #include "tunewell/SettingsEmptyState.h"

@@ -10,7 +10,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockView.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/FloatingNSWindow.h"
+#include "panelhost/FloatingNSWindow.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockCellOnScreen.h"
 #include "support/DockWindowFixture.h"

@@ -1,0 +1,88 @@
+#include "kit/BackgroundImageOverlay.h"
+
+#include "kit/PainterPixelScale.h"
+#include "platform/RegularFile.h"
+
+#include "core/DebugLogger.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+
+void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
+    if (path == m_path) return;
+    m_path = path;
+    m_image = {};
+    m_resampled = {};
+    if (!path || path->isEmpty()) return;
+    const std::unique_ptr<QFile> file = platform::openRegularFile(*path);
+    if (!file) {
+        DebugLogger::log(QStringLiteral("[Background] image not loaded"), *path + QStringLiteral(": not a file"));
+        return;
+    }
+    QImageReader reader(file.get(), QFileInfo(*path).suffix().toLower().toLatin1());
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        DebugLogger::log(QStringLiteral("[Background] image not loaded"),
+                         *path + QStringLiteral(": ") + reader.errorString());
+        return;
+    }
+    m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QRectF BackgroundImageOverlay::imageRect(const QRectF& frame) const {
+    QSizeF covering = frame.size();
+    if (!m_image.isNull() && !frame.isEmpty()) {
+        const double cover = std::max(frame.width() / m_image.width(), frame.height() / m_image.height());
+        covering = QSizeF(m_image.size()) * cover;
+    }
+    const QSizeF size = covering * m_scale;
+    return QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+void BackgroundImageOverlay::setScale(double scale) {
+    m_scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+void BackgroundImageOverlay::paint(QPainter& painter, const QRectF& frame, const std::optional<QPainterPath>& clip) {
+    if (m_image.isNull() || !(m_opacity > 0)) return;
+    const QRectF target = imageRect(frame);
+    if (!(target.width() > 0) || !(target.height() > 0)) return;
+    // Larger pictures are reduced once, smoothly, to what covers the frame; smaller ones are stretched while
+    // drawing.
+    const double reduction = std::min(1.0, target.width() / m_scale * painterPixelScale(painter) / m_image.width());
+    const QSize size(std::max(1, int(std::lround(m_image.width() * reduction))),
+                     std::max(1, int(std::lround(m_image.height() * reduction))));
+    if (m_resampled.size() != size)
+        m_resampled =
+            size == m_image.size() ? m_image : m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::min(1.0, m_opacity));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (clip) {
+        // Filled rather than clipped: a clip path has hard edges.
+        QBrush brush(m_resampled);
+        brush.setTransform(QTransform::fromScale(target.width() / size.width(), target.height() / size.height()) *
+                           QTransform::fromTranslate(target.left(), target.top()));
+        QPainterPath area = *clip;
+        if (!target.contains(clip->boundingRect())) {
+            QPainterPath bounds;
+            bounds.addRect(target);
+            area = clip->intersected(bounds);
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(area, brush);
+    } else {
+        painter.drawImage(target, m_resampled);
+    }
+    painter.restore();
+}
+
+} // namespace quayline

@@ -1,0 +1,244 @@
+#include "settingswindow/pages/DockProfilesPanel.h"
+
+#include "dock/icon/DockItemIcon.h"
+#include "model/DockItemIconMetrics.h"
+#include "model/DockProfileManager.h"
+#include "model/ProfileKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/SettingsChanges.h"
+#include "settings/store/SettingsStore.h"
+#include "settingswindow/RovOzuviLinkedAppPicker.h"
+#include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/GeneralSettingsRows.h"
+#include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
+#include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsEmptyState.h"
+#include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsSecondaryButton.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QStackedLayout>
+
+namespace quayline {
+
+using namespace generalSettingsRows;
+
+namespace {
+
+constexpr int itemIdRole = Qt::UserRole;
+
+// A row of buttons at the trailing end.
+QWidget* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addStretch();
+    for (QWidget* button : buttons)
+        layout->addWidget(button);
+    return row;
+}
+
+// A pinned item's icon in the list: a group's thumbnail, else the item as a dock slot draws it.
+QIcon pinnedItemIcon(const platform::Platform& platform, const DockItem& item, const DockItemIconMetrics& metrics,
+                     platform::ColorScheme scheme, qreal pixelRatio) {
+    constexpr int side = DockProfilesPanel::pinnedItemIconSide;
+    QPixmap pixmap(QSize(side, side) * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    if (item.kind == DockItem::Kind::appGroup) {
+        SettingsAppGroupIconThumbnail thumbnail(platform, {item, item.items, metrics, double(side)});
+        thumbnail.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    } else {
+        ResolvedDockItemIcon::Inputs inputs;
+        inputs.item = item;
+        inputs.size = side;
+        inputs.metrics = metrics;
+        inputs.renderMode = DockItemIcon::CustomIconRenderMode::dockSlot;
+        inputs.colorScheme = scheme;
+        ResolvedDockItemIcon icon(platform, std::move(inputs));
+        icon.setFrame(QRectF(0, 0, side, side));
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        icon.paint(painter);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
+    : QWidget(parent)
+    , m_page(page)
+    , m_profiles(new QListWidget)
+    , m_detail(new QStackedLayout)
+    , m_empty(new tunewell::SettingsEmptyState(
+          QStringLiteral("square.grid.2x2"), text("Select a dock profile", "Dock profiles empty detail"), std::nullopt))
+    , m_editor(new QWidget)
+    , m_name(new QLabel)
+    , m_rename(new tunewell::SettingsSecondaryButton(text("Rename…", "Dock profile editor button"),
+                                                     [&page] { page.renameAction(); }))
+    , m_editDone(new tunewell::SettingsSecondaryButton(text("Edit", "Pinned items editor button"),
+                                                       [&page] { page.editDoneToggle(); }))
+    , m_pinnedEditor(new QWidget)
+    , m_pinnedItems(new QListWidget)
+    , m_addApplications(
+          new tunewell::SettingsSecondaryButton(text("Add Applications…", "Pinned items editor button"),
+                                                [&page] { page.setPickerContext(AppPickerContext::addTopLevel()); }))
+    , m_newGroup(
+          new tunewell::SettingsSecondaryButton(text("New App Group…", "Pinned items editor button"),
+                                                [&page] { page.setPickerContext(AppPickerContext::newGroup()); }))
+    , m_addToGroup(new tunewell::SettingsSecondaryButton(text("Add to Group…", "Pinned items editor button"), [&page] {
+        if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
+            page.setPickerContext(AppPickerContext::addToGroup(item->itemId));
+    })) {
+    setMinimumHeight(minimumHeight);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_profiles->setFixedWidth(listWidth);
+    m_profiles->setDragDropMode(QAbstractItemView::InternalMove);
+    m_profiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(m_profiles);
+    layout->addLayout(m_detail, 1);
+    m_detail->addWidget(m_empty);
+    m_detail->addWidget(m_editor);
+
+    auto* editor = new QVBoxLayout(m_editor);
+    editor->setContentsMargins(0, 0, 0, 0);
+    editor->setSpacing(8);
+    QFont nameFont = m_name->font();
+    nameFont.setBold(true);
+    m_name->setFont(nameFont);
+    m_name->setTextFormat(Qt::PlainText);
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(4, 0, 0, 0);
+    headerRow->addWidget(m_name, 1);
+    headerRow->addWidget(m_rename);
+    editor->addWidget(header);
+    editor->addWidget(marked(new tunewell::SettingsRow(controlTitle("Pinned Items"),
+                                                       description("Add, remove, and reorder the items of this "
+                                                                   "profile"),
+                                                       m_editDone),
+                             "dock.pinnedItems"));
+    auto* pinned = new QVBoxLayout(m_pinnedEditor);
+    pinned->setContentsMargins(0, 0, 0, 0);
+    pinned->setSpacing(8);
+    m_pinnedItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pinnedItems->setIconSize(QSize(pinnedItemIconSide, pinnedItemIconSide));
+    pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
+    pinned->addWidget(m_pinnedItems);
+    editor->addWidget(m_pinnedEditor);
+    if (const platform::Platform* platform = page.platform()) {
+        // Every change goes to the profile the editor shows at the time of the click.
+        m_linkedApps = new RovOzuviLinkedAppPicker(
+            *platform, page.selectedProfile().value_or(DockProfile()),
+            {[&page] { page.setPickerContext(AppPickerContext::rovOzuvi(page.selectedProfileId())); },
+             [&page](const QString& bundleId) {
+                 if (DockProfileManager* manager = DockProfileManager::shared())
+                     manager->removeLinkedApp(bundleId, page.selectedProfileId());
+             },
+             [&page] {
+                 if (DockProfileManager* manager = DockProfileManager::shared())
+                     manager->setLinkedApps({}, page.selectedProfileId());
+             }});
+        editor->addWidget(m_linkedApps);
+    }
+    editor->addStretch();
+
+    connect(m_profiles, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        if (!m_syncing && current) m_page.setProfileListSelection(current->data(itemIdRole).toString());
+    });
+    connect(m_profiles->model(), &QAbstractItemModel::rowsMoved, this, &DockProfilesPanel::profilesReordered);
+    connect(m_pinnedItems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        if (!m_syncing && current) m_page.setSelectedItemId(current->data(itemIdRole).toString());
+    });
+    if (DockProfileManager* manager = DockProfileManager::shared()) {
+        connect(manager, &DockProfileManager::profilesChanged, this, &DockProfilesPanel::sync);
+        // Icons read from desktop entries come in later.
+        connect(manager, &DockProfileManager::customIconVersionChanged, this, &DockProfilesPanel::sync);
+    }
+    connect(&m_page, &DockSettingsPage::selectionChanged, this, &DockProfilesPanel::sync);
+    m_changes = SettingsStore::changes({&SettingsKeys::enableRovOzuvi()}, false);
+    connect(m_changes.get(), &SettingsChanges::changed, this, &DockProfilesPanel::sync);
+    sync();
+}
+
+DockProfilesPanel::~DockProfilesPanel() = default;
+
+bool DockProfilesPanel::showsEditor() const {
+    return m_detail->currentWidget() == m_editor;
+}
+
+bool DockProfilesPanel::showsPinnedItemsEditor() const {
+    return showsEditor() && !m_pinnedEditor->isHidden();
+}
+
+void DockProfilesPanel::sync() {
+    m_syncing = true;
+    syncProfiles();
+    syncEditor();
+    m_syncing = false;
+    if (m_page.pendingScrollItemId()) m_page.scrollToPendingItem();
+}
+
+void DockProfilesPanel::syncProfiles() {
+    const DockProfileManager* manager = DockProfileManager::shared();
+    const std::vector<DockProfile> profiles = manager ? manager->profiles() : std::vector<DockProfile>{};
+    m_profiles->clear();
+    for (const DockProfile& profile : profiles) {
+        auto* row = new QListWidgetItem(profile.name, m_profiles);
+        row->setData(itemIdRole, profile.id);
+        if (profile.id == m_page.selectedProfileId()) m_profiles->setCurrentItem(row);
+    }
+}
+
+void DockProfilesPanel::syncEditor() {
+    const std::optional<DockProfile> profile = m_page.selectedProfile();
+    m_detail->setCurrentWidget(profile ? m_editor : static_cast<QWidget*>(m_empty));
+    if (!profile) return;
+    m_name->setText(profile->name);
+    const bool managing = m_page.isManagingItems();
+    m_editDone->setText(managing ? text("Done", "Pinned items editor button")
+                                 : text("Edit", "Pinned items editor button"));
+    m_pinnedEditor->setVisible(managing);
+    m_pinnedItems->clear();
+    const platform::Platform* platform = m_page.platform();
+    const DockItemIconMetrics metrics = DockItemIconMetrics::current();
+    const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
+                                             ? platform::ColorScheme::dark
+                                             : platform::ColorScheme::light;
+    for (const DockItem& item : profile->configuration.pinnedItems) {
+        const QString name = item.displayName();
+        if (name.isEmpty()) continue; // anchors, separators and zone boundaries are placed by dragging on the dock
+        auto* row = new QListWidgetItem(name, m_pinnedItems);
+        row->setData(itemIdRole, item.id());
+        if (platform)
+            row->setIcon(pinnedItemIcon(*platform, item, metrics, scheme, m_pinnedItems->devicePixelRatioF()));
+        if (item.id() == m_page.selectedItemId()) m_pinnedItems->setCurrentItem(row);
+    }
+    const std::optional<DockItem> selected = m_page.selectedItem();
+    m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
+    if (m_linkedApps) {
+        m_linkedApps->setProfile(*profile);
+        m_linkedApps->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));
+    }
+}
+
+void DockProfilesPanel::profilesReordered() {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || m_syncing) return;
+    QStringList order;
+    for (int row = 0; row < m_profiles->count(); ++row)
+        order << m_profiles->item(row)->data(itemIdRole).toString();
+    manager->reorderProfiles(order);
+}
+
+} // namespace quayline

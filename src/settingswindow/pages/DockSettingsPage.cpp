@@ -1,0 +1,493 @@
+#include "settingswindow/pages/DockSettingsPage.h"
+
+#include "core/ScreenIdentity.h"
+#include "kit/Dialogs.h"
+#include "kit/SettingsSheetMinSize.h"
+#include "model/DockItemFromURL.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/facade/Paneforge.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/RunningAppKeys.h"
+#include "settings/store/SettingsChanges.h"
+#include "settings/store/SettingsStore.h"
+#include "settingswindow/AppActionsProtocol.h"
+#include "settingswindow/pages/AppPickerSheet.h"
+#include "settingswindow/pages/DockContentSettingsSection.h"
+#include "settingswindow/pages/DockProfilesPanel.h"
+#include "settingswindow/pages/ExcludedAppsSection.h"
+#include "settingswindow/pages/GeneralSettingsRows.h"
+#include "settingswindow/pages/ParseItemSearchTarget.h"
+#include "settingswindow/pages/SettingsScrollTargetModifier.h"
+#include "settingswindow/pages/UngroupedWindowAppsSection.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
+#include "tunewell/SettingsPrimaryButton.h"
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsSection.h"
+#include "tunewell/SettingsSheet.h"
+#include "tunewell/SettingsTextField.h"
+#include "tunewell/SettingsViewMarks.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+
+using namespace generalSettingsRows;
+namespace Keys = SettingsKeys;
+
+namespace {
+
+constexpr std::chrono::milliseconds pendingScrollDelay{350};
+constexpr double revealResponse = 0.2;
+constexpr double pendingScrollResponse = 0.25;
+
+const std::vector<DockProfile>& managedProfiles() {
+    static const std::vector<DockProfile> none;
+    const DockProfileManager* manager = DockProfileManager::shared();
+    return manager ? manager->profiles() : none;
+}
+
+const DockProfile* profileWithId(const QString& profileId) {
+    const std::vector<DockProfile>& profiles = managedProfiles();
+    const auto found = std::find_if(profiles.begin(), profiles.end(),
+                                    [&profileId](const DockProfile& profile) { return profile.id == profileId; });
+    return found == profiles.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services services, QWidget* parent)
+    : QWidget(parent)
+    , m_appActions(appActions)
+    , m_services(std::move(services))
+    , m_page(new tunewell::SettingsScrollablePage(10, 8)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+
+    auto* profiles = new tunewell::SettingsSection(text("Dock Profiles", "Settings section title"));
+    m_profilesPanel = new DockProfilesPanel(*this);
+    profiles->addRow(m_profilesPanel);
+    m_page->addRow(profiles);
+    m_content = new DockContentSettingsSection(appActions, selectedConfiguration(), showsEdgeZoneControls());
+    m_page->addRow(m_content);
+    m_excludedApps = new ExcludedAppsSection(m_services.platform);
+    m_page->addRow(m_excludedApps);
+    m_ungroupedWindowApps = new UngroupedWindowAppsSection(m_services.platform);
+    m_page->addRow(m_ungroupedWindowApps);
+
+    QListWidget& pinnedItems = m_profilesPanel->pinnedItemList();
+    pinnedItems.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pendingScroll = new tunewell::SettingsMotion(0, this);
+    connect(m_pendingScroll, &tunewell::SettingsMotion::valueChanged, this, [this](double value) {
+        m_profilesPanel->pinnedItemList().verticalScrollBar()->setValue(int(std::lround(value)));
+    });
+    m_editorReveal = new tunewell::SettingsMotion(0, this);
+    connect(m_editorReveal, &tunewell::SettingsMotion::valueChanged, this, [this](double height) {
+        if (m_editorReveal->isMoving()) m_profilesPanel->pinnedItemsEditor().setMaximumHeight(int(std::lround(height)));
+    });
+    connect(m_editorReveal, &tunewell::SettingsMotion::settled, this,
+            [this] { m_profilesPanel->pinnedItemsEditor().setMaximumHeight(QWIDGETSIZE_MAX); });
+
+    // The first showing selects the main display's profile, then hands over the target it opens on.
+    new SettingsScrollTargetModifier(this, [this](const std::optional<QString>& target) {
+        if (!m_appeared) {
+            m_appeared = true;
+            m_accessibilityExcludedApps = SettingsStore::read(Keys::accessibilityExcludedApps());
+            initialSelection();
+        }
+        handleScrollTarget(target);
+    });
+
+    m_accessibilityExcludedApps = SettingsStore::read(Keys::accessibilityExcludedApps());
+    m_changes = SettingsStore::changes(
+        {&Keys::dockStyle(), &Keys::forceIdealIconSize(), &Keys::accessibilityExcludedApps()}, false);
+    connect(m_changes.get(), &SettingsChanges::changed, this, [this] {
+        m_content->setShowsEdgeZoneControls(showsEdgeZoneControls());
+        const std::set<QString> excluded = SettingsStore::read(Keys::accessibilityExcludedApps());
+        if (excluded == m_accessibilityExcludedApps) return;
+        m_accessibilityExcludedApps = excluded;
+        // The window package stops observing isolated apps at once; the setting alone waits for a restart.
+        paneforge::Paneforge* facade = m_appActions && m_appeared ? paneforge::Paneforge::shared() : nullptr;
+        if (facade) facade->setExcludedBundleIdentifiers(QSet<QString>(excluded.begin(), excluded.end()));
+    });
+    if (DockProfileManager* manager = DockProfileManager::shared())
+        connect(manager, &DockProfileManager::profilesChanged, this,
+                [this] { m_content->setSelectedConfiguration(selectedConfiguration()); });
+}
+
+DockSettingsPage::~DockSettingsPage() {
+    delete m_renameSheet;
+    delete m_pickerSheet;
+}
+
+const QSet<QString>& DockSettingsPage::profileScopedSearchIDs() {
+    static const QSet<QString> ids{QStringLiteral("dock.profile"),
+                                   QStringLiteral("dock.pinnedItems"),
+                                   QStringLiteral("dock.appGroup"),
+                                   QStringLiteral("dock.profileCustomIcon"),
+                                   QStringLiteral("dock.customIconScale"),
+                                   QStringLiteral("dock.showSeparatorAfterLeadingWidgets"),
+                                   QStringLiteral("dock.showSeparatorBeforeTrailingWidgets")};
+    return ids;
+}
+
+bool DockSettingsPage::showsEdgeZoneControls() {
+    return SettingsStore::read(Keys::dockStyle()) == DockStyle::taskbar ||
+           SettingsStore::read(Keys::forceIdealIconSize());
+}
+
+std::optional<DockProfile> DockSettingsPage::selectedProfile() const {
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    return profile ? std::optional<DockProfile>(*profile) : std::nullopt;
+}
+
+DockConfiguration DockSettingsPage::selectedConfiguration() const {
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    return profile ? profile->configuration : DockProfile::builtInDefault().configuration;
+}
+
+void DockSettingsPage::setSelectedConfiguration(const DockConfiguration& configuration) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || !profileWithId(m_selectedProfileId)) return;
+    manager->updateConfiguration(m_selectedProfileId,
+                                 [&configuration](DockConfiguration& stored) { stored = configuration; });
+}
+
+std::optional<DockItem> DockSettingsPage::selectedItem() const {
+    const std::optional<int> index = selectedItemIndex();
+    if (!index) return std::nullopt;
+    return selectedConfiguration().pinnedItems[std::size_t(*index)];
+}
+
+std::optional<int> DockSettingsPage::selectedItemIndex() const {
+    if (!m_selectedItemId) return std::nullopt;
+    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [this](const DockItem& item) { return item.id() == *m_selectedItemId; });
+    if (found == items.end()) return std::nullopt;
+    return int(found - items.begin());
+}
+
+void DockSettingsPage::setSelectedItemId(const std::optional<QString>& itemId) {
+    if (m_selectedItemId == itemId) return;
+    m_selectedItemId = itemId;
+    selectionMoved();
+}
+
+void DockSettingsPage::setProfileListSelection(const std::optional<QString>& profileId) {
+    if (profileId) setSelectedProfileId(*profileId);
+}
+
+void DockSettingsPage::setSelectedProfileId(const QString& profileId) {
+    if (m_selectedProfileId == profileId) return;
+    m_selectedProfileId = profileId;
+    m_selectedItemId.reset();
+    m_content->setSelectedConfiguration(selectedConfiguration());
+    selectionMoved();
+}
+
+void DockSettingsPage::selectionMoved() {
+    // Scroll bars would flash over the items while they are being edited.
+    m_page->setVerticalScrollBarPolicy(m_isManagingItems ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    Q_EMIT selectionChanged();
+}
+
+void DockSettingsPage::editDoneToggle() {
+    m_isManagingItems = !m_isManagingItems;
+    selectionMoved();
+}
+
+void DockSettingsPage::scrollToPendingItem() {
+    if (!m_pendingScrollItemId || m_isScrollingToPending) return;
+    QListWidget& list = m_profilesPanel->pinnedItemList();
+    int row = -1;
+    for (int index = 0; index < list.count(); ++index)
+        if (list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId) row = index;
+    if (row < 0) return;
+    m_isScrollingToPending = true;
+    tunewell::SettingsKit::after(pendingScrollDelay, this, [this] {
+        QListWidget& list = m_profilesPanel->pinnedItemList();
+        for (int index = 0; index < list.count(); ++index)
+            if (m_pendingScrollItemId && list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId) {
+                // Where the list would jump to, reached on the spring instead.
+                QScrollBar& bar = *list.verticalScrollBar();
+                const int from = bar.value();
+                list.scrollToItem(list.item(index), index == list.count() - 1 ? QAbstractItemView::PositionAtBottom
+                                                                              : QAbstractItemView::PositionAtCenter);
+                const int to = bar.value();
+                bar.setValue(from);
+                m_pendingScroll->jumpTo(from);
+                m_pendingScroll->animateTo(to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
+            }
+        m_pendingScrollItemId.reset();
+        m_isScrollingToPending = false;
+    });
+}
+
+void DockSettingsPage::renameAction() {
+    const std::optional<DockProfile> profile = selectedProfile();
+    m_renameText = profile ? profile->name : QString();
+    m_isRenaming = true;
+    presentRenameSheet();
+}
+
+void DockSettingsPage::setRenameText(const QString& text) {
+    m_renameText = text;
+    if (m_renameField && m_renameField->text() != text) m_renameField->setText(text);
+}
+
+void DockSettingsPage::saveRename() {
+    // The name is stored as typed, empty included; a profile gone meanwhile changes nothing.
+    if (DockProfileManager* manager = DockProfileManager::shared())
+        manager->renameProfile(m_selectedProfileId, m_renameText);
+    closeRenameSheet();
+}
+
+void DockSettingsPage::cancelRename() {
+    closeRenameSheet();
+}
+
+void DockSettingsPage::presentRenameSheet() {
+    if (m_renameSheet) {
+        setRenameText(m_renameText);
+        return;
+    }
+    auto* content = new QWidget;
+    content->setMinimumWidth(360);
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(16);
+    m_renameField = new tunewell::SettingsTextField(QString(), text("Name", "Rename profile field placeholder"));
+    m_renameField->setText(m_renameText);
+    connect(m_renameField, &tunewell::SettingsTextField::textEdited, this,
+            [this](const QString& typed) { m_renameText = typed; });
+    connect(m_renameField->field(), &QLineEdit::returnPressed, this, &DockSettingsPage::saveRename);
+    column->addWidget(m_renameField);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(new tunewell::SettingsSecondaryButton(text("Cancel", "Rename profile sheet button"),
+                                                             [this] { cancelRename(); }));
+    buttons->addWidget(
+        new tunewell::SettingsPrimaryButton(text("Save", "Rename profile sheet button"), [this] { saveRename(); }));
+    column->addLayout(buttons);
+    settingsSheetMinSize(content, 360, 140);
+    m_renameSheet = new tunewell::SettingsSheet(text("Rename Dock Profile", "Rename profile sheet title"), content,
+                                                window(), [this] {
+                                                    m_isRenaming = false;
+                                                    // Gone at once for the page: the next Rename opens a new sheet.
+                                                    m_renameField = nullptr;
+                                                    if (tunewell::SettingsSheet* sheet = m_renameSheet) {
+                                                        m_renameSheet = nullptr;
+                                                        sheet->deleteLater();
+                                                    }
+                                                });
+    m_renameSheet->open();
+    m_renameField->field()->setFocus();
+    m_renameField->field()->selectAll();
+}
+
+void DockSettingsPage::closeRenameSheet() {
+    m_isRenaming = false;
+    if (m_renameSheet) m_renameSheet->close();
+}
+
+void DockSettingsPage::setPickerContext(const std::optional<AppPickerContext>& context) {
+    const bool sameSheet = context && m_pickerContext && context->identity() == m_pickerContext->identity();
+    m_pickerContext = context;
+    if (sameSheet && m_pickerSheet) return;
+    if (SearchableAppPickerView* old = m_pickerSheet) {
+        // Closed from one of its own callbacks: it goes once they have returned.
+        m_pickerSheet = nullptr;
+        old->dismiss();
+        old->deleteLater();
+    }
+    if (!context) return;
+    if (SearchableAppPickerView* sheet = appPickerSheet(*context)) {
+        m_pickerSheet = sheet;
+        sheet->open();
+    }
+}
+
+SearchableAppPickerView* DockSettingsPage::appPickerSheet(const AppPickerContext& context) {
+    if (!m_services.platform) return nullptr;
+    AppPickerSheetActions actions;
+    actions.location = [this](const QString& appKey) {
+        return DockConfiguration::appKeyLocation(selectedConfiguration().pinnedItems, appKey);
+    };
+    actions.add = [this](const AppPickerContext& forContext, const QList<AppLauncherResult>& chosen) {
+        std::vector<DockItem> apps;
+        for (const AppLauncherResult& result : chosen)
+            apps.push_back(
+                DockItem::app(result.bundleIdentifier.value_or(QString()), result.name, std::nullopt,
+                              result.bundlePath.isEmpty() ? std::nullopt : std::optional(result.bundlePath)));
+        addChosenApps(forContext, apps);
+    };
+    actions.useFinder = [this, context] { useFinder(context); };
+    actions.moveHere = [this](const AppPickerContext& forContext, const QString& appKey) {
+        moveAppHere(forContext, appKey);
+    };
+    actions.close = [this] { setPickerContext(std::nullopt); };
+    return makeAppPickerSheet(*m_services.platform, context, std::move(actions), window());
+}
+
+void DockSettingsPage::useFinder(const AppPickerContext& context) {
+    const QStringList folders = m_services.platform->desktopEntries().applicationFolders();
+    QWidget* over = m_pickerSheet ? static_cast<QWidget*>(m_pickerSheet) : this;
+    // Opens in the user's own applications folder, the first of them.
+    Dialogs::chooseDesktopEntries({.parent = over,
+                                   .message = text("Select Applications", "Open panel message for adding applications"),
+                                   .directory = folders.value(0)},
+                                  this,
+                                  [this, context](const QStringList& paths) { addDesktopEntries(context, paths); });
+}
+
+void DockSettingsPage::addDesktopEntries(const AppPickerContext& context, const QStringList& paths) {
+    if (paths.isEmpty() || !m_services.platform) return;
+    const platform::DesktopEntries& entries = m_services.platform->desktopEntries();
+    std::vector<DockItem> apps;
+    for (const QString& path : paths) {
+        // Anything but an application's entry would become a file item: refused whole, so nothing is half added.
+        const QFileInfo file(path);
+        if (file.suffix() != QLatin1String("desktop") || !entries.read(path)) {
+            QMessageBox alert(QMessageBox::Warning, text("Not an Application", "Use Finder alert title"),
+                              text("\"%1\" is not the desktop entry of an application, or it cannot be read. "
+                                   "Nothing was added.",
+                                   "Use Finder alert message")
+                                  .arg(file.fileName()),
+                              QMessageBox::Ok, m_pickerSheet ? static_cast<QWidget*>(m_pickerSheet) : window());
+            // A file name is shown as it is, never read as markup.
+            alert.setTextFormat(Qt::PlainText);
+            tunewell::SettingsKit::runAlert(alert);
+            return;
+        }
+        apps.push_back(dockItemFromURL(entries, QUrl::fromLocalFile(path)));
+    }
+    // As in the picker, an app the dock holds already is not added a second time; linking takes any app.
+    if (context.kind != AppPickerContext::Kind::rovOzuvi) {
+        const std::vector<DockItem>& pinned = selectedConfiguration().pinnedItems;
+        std::erase_if(apps, [&pinned](const DockItem& app) {
+            const std::optional<QString> key = app.appKey();
+            return key && DockConfiguration::appKeyLocation(pinned, *key).kind !=
+                              DockConfiguration::AppKeyLocation::Kind::none;
+        });
+    }
+    addChosenApps(context, apps);
+    if (m_pickerContext && m_pickerContext->identity() == context.identity()) setPickerContext(std::nullopt);
+}
+
+void DockSettingsPage::addChosenApps(const AppPickerContext& context, const std::vector<DockItem>& apps) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || apps.empty()) return;
+    switch (context.kind) {
+    case AppPickerContext::Kind::addTopLevel:
+        // At the end of the centre zone, leaving out what the profile pins already.
+        manager->addPinnedItems(apps, m_selectedProfileId);
+        break;
+    case AppPickerContext::Kind::newGroup:
+        manager->addPinnedItems({DockItem::appGroup(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                    text("App Group", "Default name for new app group"), apps)},
+                                m_selectedProfileId);
+        break;
+    case AppPickerContext::Kind::addToGroup:
+        manager->updateConfiguration(m_selectedProfileId, [&](DockConfiguration& configuration) {
+            for (DockItem& item : configuration.pinnedItems) {
+                if (item.kind != DockItem::Kind::appGroup || item.itemId != context.id) continue;
+                QStringList members = item.nestedAppKeys();
+                for (const DockItem& app : apps)
+                    if (const QString key = app.appKey().value_or(QString()); !members.contains(key)) {
+                        members << key;
+                        item.items.push_back(app);
+                    }
+                return;
+            }
+        });
+        break;
+    case AppPickerContext::Kind::rovOzuvi: {
+        QStringList bundleIds;
+        for (const DockItem& app : apps)
+            if (!app.bundleIdentifier.isEmpty()) bundleIds << app.bundleIdentifier;
+        manager->addLinkedApps(bundleIds, context.id);
+        break;
+    }
+    }
+}
+
+void DockSettingsPage::moveAppHere(const AppPickerContext& context, const QString& appKey) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || context.kind != AppPickerContext::Kind::addToGroup) return;
+    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    const auto group = std::find_if(items.begin(), items.end(), [&context](const DockItem& item) {
+        return item.kind == DockItem::Kind::appGroup && item.itemId == context.id;
+    });
+    if (group != items.end()) manager->moveAppIntoGroup(m_selectedProfileId, appKey, *group);
+}
+
+void DockSettingsPage::initialSelection() {
+    const std::optional<QString> target = tunewell::settingsScrollTarget(this);
+    // An item target selects its own profile and item.
+    if (target && parseItemSearchTarget(*target)) return;
+    const platform::Displays* displays = m_services.platform ? &m_services.platform->displays() : nullptr;
+    const std::optional<platform::DisplayInfo> main = displays ? displays->mainDisplay() : std::nullopt;
+    const DockProfileManager* manager = DockProfileManager::shared();
+    if (!main || !manager) {
+        setSelectedProfileId(QStringLiteral("default"));
+        return;
+    }
+    setSelectedProfileId(manager
+                             ->profileForDisplay(ScreenIdentity::stableIdentifier(*displays, *main),
+                                                 SettingsStore::read(Keys::displayProfileMapping()))
+                             .id);
+}
+
+void DockSettingsPage::handleScrollTarget(const std::optional<QString>& target) {
+    if (!target) return;
+    if (profileScopedSearchIDs().contains(*target)) {
+        if (selectedProfile()) return;
+        const DockProfileManager* manager = DockProfileManager::shared();
+        if (!manager || manager->profiles().empty()) return;
+        const QString active = manager->activeProfile().id;
+        setSelectedProfileId(profileWithId(active) ? active : manager->profiles().front().id);
+        return;
+    }
+    const std::optional<ItemSearchTarget> item = parseItemSearchTarget(*target);
+    if (!item || !profileWithId(item->profileId)) return;
+    setSelectedProfileId(item->profileId);
+    const QString itemId = item->itemId;
+    // The items' list stands for the item, so the page scrolls to it and lights it rather than reporting the
+    // target out of reach.
+    tunewell::settingsSearchTarget(&m_profilesPanel->pinnedItemList(), *target);
+    QTimer::singleShot(0, this, [this, itemId] { revealItem(itemId); });
+}
+
+void DockSettingsPage::revealItem(const QString& itemId) {
+    // The editor opens in place; a list that does not hold the item never scrolls.
+    const bool opening = !m_isManagingItems;
+    m_isManagingItems = true;
+    m_selectedItemId = itemId;
+    m_pendingScrollItemId = itemId;
+    selectionMoved();
+    if (!opening) return;
+    // The editor grows from nothing to its full height, or stands there at once when animations are off.
+    QWidget& editor = m_profilesPanel->pinnedItemsEditor();
+    m_editorReveal->jumpTo(0);
+    m_editorReveal->animateTo(editor.sizeHint().height(), tunewell::SettingsTiming::spring(revealResponse, 0.85));
+    if (m_editorReveal->isMoving()) editor.setMaximumHeight(0);
+}
+
+} // namespace quayline

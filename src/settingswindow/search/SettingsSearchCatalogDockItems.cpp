@@ -1,0 +1,141 @@
+#include "settingswindow/search/SettingsSearchCatalog.h"
+
+#include "settingswindow/search/SettingsSearchRow.h"
+
+namespace quayline {
+
+namespace {
+
+namespace Page = SettingsSearchPage;
+constexpr SettingsSearchRowFunction row = settingsSearchRow;
+
+} // namespace
+
+const SettingsSearchCatalog::Items& SettingsSearchCatalog::dockItems() {
+    static const Items rows{
+        row("dock.pinnedItems", "Pinned Items",
+            "Add, remove, and reorder pinned apps, folders, files, links, separators, and spacers",
+            {"pinned", "pin apps", "reorder", "drag apps", "edit dock", "folders", "files", "links", "separator",
+             "spacer", "native dock", "app group", "grid of apps", "group apps"},
+            Page::appsAndProfiles, "Dock Profiles"),
+        row("dock.appGroup", "App Group",
+            "Group several apps into one dock icon via Pinned Items ▸ Edit ▸ Add Item ▸ App Group",
+            {"app group", "group", "grid of apps", "folder of apps", "group apps", "collection", "launchpad",
+             "stack of apps"},
+            Page::appsAndProfiles, "Dock Profiles"),
+        row("dock.profileCustomIcon", "Custom Profile Icon",
+            "Use a custom image instead of an SF Symbol for a dock profile's icon",
+            {"profile", "icon", "custom", "image", "png", "picture", "profile icon", "custom icon"},
+            Page::appsAndProfiles, "Dock Profiles"),
+        row("dock.showRunningApps", "Show Running Apps", "Display running apps that aren't pinned",
+            {"active", "open apps", "order", "arrangement", "where running apps go", "running app position"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.runningAppsExcludedProfiles", "Hide on Dock Profiles",
+            "Hide unpinned running apps on selected dock profiles.",
+            {"hide running apps", "exclude profiles", "dock profile", "per profile", "running apps visibility",
+             "exclude", "unpinned apps", "exception", "global override"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.enableHandoff", "Show Handoff",
+            "Surface a tile for the Handoff activity from a nearby device, like the native dock.",
+            {"handoff", "continuity", "iphone", "ipad", "nearby device", "resume", "icloud"}, Page::appsAndProfiles,
+            "Content"),
+        row("dock.appLessMinimizedWindows", "Show Minimized Windows From Menu Bar Apps",
+            "Surface minimized windows from menu bar and background (agent) apps as tiles at the end of the dock, like "
+            "the native Dock. Click a tile to restore the window.",
+            {"minimized", "menu bar", "menubar", "agent apps", "background apps", "app-less", "appless", "native dock",
+             "trash", "restore window", "parked windows", "helper apps", "lsuielement"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.surfaceAllMinimizedWindows", "Include Apps Already in the Dock",
+            "Surface minimized windows from every app, including ones that already have a dock icon, not just menu bar "
+            "and background apps.",
+            {"minimized", "all apps", "every window", "include", "regular apps", "duplicate", "dock icon",
+             "all minimized"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.showDockEndTrash", "Show Trash", "Keep Trash at the very end of the dock, after the running apps.",
+            {"trash", "bin", "garbage", "recycle", "end of dock", "after apps", "remove trash", "hide trash", "last",
+             "trailing"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.showSeparatorAfterLeadingWidgets", "Separator After Leading Widgets",
+            "Divide the leading-edge widgets from the centered items.",
+            {"separator", "divider", "leading widgets", "edge widgets", "edge zone"}, Page::appsAndProfiles, "Content"),
+        row("dock.showSeparatorBeforeTrailingWidgets", "Separator Before Trailing Widgets",
+            "Divide the trailing-edge widgets from the centered items.",
+            {"separator", "divider", "trailing widgets", "edge widgets", "trash", "edge zone"}, Page::appsAndProfiles,
+            "Content"),
+        row("dock.showWindowlessRunningApps", "Show Apps With No Open Windows",
+            "Include background, menu bar, and helper apps that are running without open windows",
+            {"hide", "windowless", "no windows", "background apps", "open apps", "active"}, Page::appsAndProfiles,
+            "Content"),
+        row("dock.showGroupedAppsWhenRunning", "Show Grouped Apps When Running",
+            "Keep apps that live inside an app group visible in the running-apps section so they open in one click",
+            {"group", "app group", "grouped apps", "running apps", "one click", "duplicate", "folder"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.runningAppSortOrder", "Running App Order",
+            "Choose how open apps are sorted in the dock, Open Apps shelf, and app groups when open apps are shown "
+            "first.",
+            {"sort", "order", "alphabetical", "launch time", "pid", "process", "open apps", "running apps",
+             "app group"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.sortOpenAppGroupMembersFirst", "Show Open Group Apps First",
+            "Move open members to the front using Running App Order, while closed members keep their configured order.",
+            {"app group", "group", "folder", "open apps", "running apps", "sort", "order"}, Page::appsAndProfiles,
+            "Content"),
+        row("dock.excludedApps", "Excluded Running Apps", "Hide selected running apps from the dock",
+            {"hide", "exclude", "running apps", "background apps", "hidden apps", "filter apps"}, Page::appsAndProfiles,
+            "Excluded Running Apps"),
+        row("dock.axExcludedApps", "Isolated Apps",
+            "Skip selected apps entirely for accessibility queries and window tracking",
+            {"accessibility", "isolate", "isolation", "exclude", "ax", "crash", "fragile", "skip", "ignore"},
+            Page::appsAndProfiles, "Accessibility Isolation"),
+        row("dock.ungroupedWindowApps", "Ungrouped Windows",
+            "Show each window of selected apps as its own icon in the dock",
+            {"ungroup", "separate", "windows", "individual", "icons", "combine", "group"}, Page::appsAndProfiles,
+            "Ungrouped Windows"),
+        row("dock.ungroupedWindowTitleLabels", "Show Window Titles",
+            "Overlay each ungrouped window's icon with its window title",
+            {"title", "label", "window title", "ungrouped", "caption", "name", "chip"}, Page::appsAndProfiles,
+            "Ungrouped Windows"),
+        row("dock.showSeparators", "Show Separator Before Running Apps",
+            "Draw a divider between your pinned items and the running apps.",
+            {"divider", "separator", "running apps", "before running apps"}, Page::appsAndProfiles, "Content"),
+        row("dock.expandFolders", "Expand Folders", "Show recent folder contents inline in the dock",
+            {"folder contents", "inline"}, Page::appsAndProfiles, "Content"),
+        row("dock.rovOzuvi", "RovOzuvi", "Auto-switch dock profiles when a linked app is focused",
+            {"auto switch", "linked app", "focus"}, Page::appsAndProfiles, "Content"),
+        row("dock.rovOzuviReturn", "Auto-Switch Profile When No Linked App Is Focused",
+            "After RovOzuvi activates a profile, switch to your chosen profile when the focused app isn’t linked to "
+            "any enabled profile. Profiles selected manually aren’t affected.",
+            {"rovozuvi", "unlinked app", "return profile", "previous profile", "focus"}, Page::appsAndProfiles,
+            "Content"),
+        row("dock.rovOzuviReturnProfile", "Profile to Activate",
+            "Select what RovOzuvi activates when focus moves to an unlinked app. Previous Profile restores the profile "
+            "active before RovOzuvi switched.",
+            {"rovozuvi", "unlinked app", "last active profile", "previous profile", "fallback profile"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.rovOzuviReturnDelay", "Delay Before Switching",
+            "Wait before switching so brief focus changes don’t affect the active profile. Set to 0 to switch "
+            "immediately.",
+            {"rovozuvi", "delay", "instant", "unlinked app", "wait"}, Page::appsAndProfiles, "Content"),
+        row("dock.rovOzuviReturnWaitForLinkedApps", "Wait Until Linked App Windows Are Closed",
+            "Keep the RovOzuvi-activated profile active while any linked app has an open window",
+            {"rovozuvi", "linked apps", "open windows", "wait", "workflow"}, Page::appsAndProfiles, "Content"),
+        row("dock.enhancedRunningIndicators", "Enhanced Running Indicators",
+            "Show per-app window counts and detailed indicator states", {"window count", "indicators"},
+            Page::appsAndProfiles, "Content"),
+        row("dock.singleWindowDot", "Single Window Dot",
+            "Mark apps with exactly one open window, instead of starting the card count at two",
+            {"single", "one window", "dot", "window count", "indicators", "card"}, Page::appsAndProfiles, "Content"),
+        row("dock.notificationBadges", "Notification Badges", "Show a dot on app icons with unread notifications",
+            {"badge", "unread", "alert"}, Page::appsAndProfiles, "Content"),
+        row("dock.badgeRefreshInterval", "Badge Refresh Interval",
+            "How often notification badges are checked for changes. Shorter keeps badges more current; longer keeps "
+            "CPU lower.",
+            {"badge", "poll", "refresh", "interval", "frequency", "update", "notification"}, Page::appsAndProfiles,
+            "Content"),
+        row("dock.customIconScale", "Custom Icon Scale", "Adjust a custom image inside its dock icon slot",
+            {"custom icon", "scale", "resize", "folder", "app", "image"}, Page::appsAndProfiles, "Items"),
+    };
+    return rows;
+}
+
+} // namespace quayline

@@ -1,0 +1,315 @@
+#include "settingswindow/window/SettingsView.h"
+
+#include "platform/Platform.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settingswindow/AppActionsProtocol.h"
+#include "settingswindow/ControlCenterSettingsPage.h"
+#include "settingswindow/RerideSettingsPage.h"
+#include "settingswindow/pages/AboutSettingsPage.h"
+#include "settingswindow/pages/ActionButtonSettingsSection.h"
+#include "settingswindow/pages/AppearanceSettingsPage.h"
+#include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/DrawerAppsSettingsSection.h"
+#include "settingswindow/pages/GeneralSettingsPage.h"
+#include "settingswindow/pages/InteractionsSettingsPage.h"
+#include "settingswindow/pages/KeyboardShortcutsSettingsPage.h"
+#include "settingswindow/pages/SetupSettingsPage.h"
+#include "settingswindow/pages/TrashSettingsSection.h"
+#include "settingswindow/pages/WidgetsSettingsSection.h"
+#include "settingswindow/search/SettingsNewBadgeService.h"
+#include "settingswindow/search/SettingsSearchCatalog.h"
+#include "settingswindow/window/SettingsNavigationState.h"
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsView.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/marketplace/InstalledWidgetsSection.h"
+#include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHideEvent>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quayline {
+namespace {
+
+constexpr int modalRetryDelay = 100; // ms
+
+QString tabTitle(const char* text) {
+    return QCoreApplication::translate("Quayline", text, "Settings tab title");
+}
+
+QString groupTitle(const char* text) {
+    return QCoreApplication::translate("Quayline", text, "Settings sidebar group");
+}
+
+// The catalog's one build per run, on the thread pool; views that open meanwhile wait for its signal.
+class CatalogLoad : public QObject {
+    Q_OBJECT
+public:
+    static CatalogLoad& shared() {
+        static CatalogLoad* const load = new CatalogLoad;
+        return *load;
+    }
+
+    bool isReady() const { return m_ready; }
+
+    void start(const platform::Platform* platform) {
+        if (m_started) return;
+        m_started = true;
+        // What the rows ask of the system and the widget names' terms are the main thread's to take.
+        SettingsSearchCatalog::setPlatform(platform);
+        SettingsSearchCatalog::setWidgetSearchTerms(BuiltInWidgetRegistry::shared().searchTerms());
+        QThreadPool::globalInstance()->start([this] {
+            (void)SettingsSearchCatalog::items();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_ready = true;
+                    Q_EMIT ready();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+Q_SIGNALS:
+    void ready();
+
+private:
+    CatalogLoad() = default;
+
+    bool m_started = false;
+    bool m_ready = false;
+};
+
+QWidget* scrollable(QWidget* content) {
+    auto* page = new tunewell::SettingsScrollablePage(10, 8);
+    page->addRow(content);
+    return page;
+}
+
+} // namespace
+
+SettingsView::SettingsView(AppActionsProtocol* appActions, SettingsWindowServices services,
+                           SettingsNavigationState& navigation, std::optional<int> initialPage, bool presentsSetupIntro,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_appActions(appActions)
+    , m_services(std::move(services))
+    , m_navigation(navigation)
+    , m_initialPage(initialPage)
+    , m_presentsSetupIntro(presentsSetupIntro)
+    , m_currentPage(initialPage.value_or(0))
+    , m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    CatalogLoad& load = CatalogLoad::shared();
+    if (load.isReady()) {
+        m_newBadgeService = std::make_unique<SettingsNewBadgeService>(SettingsSearchCatalog::items());
+        m_searchItems = SettingsSearchCatalog::items();
+    } else {
+        connect(&load, &CatalogLoad::ready, this, [this] { setSearchItems(SettingsSearchCatalog::items()); });
+    }
+    rebuildKitView();
+    connect(&m_navigation, &SettingsNavigationState::requestedPageChanged, this, &SettingsView::requestedPageChanged);
+}
+
+SettingsView::~SettingsView() = default;
+
+const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
+    static const QList<tunewell::SettingsTab> table = [] {
+        const QString dock = groupTitle("Dock");
+        const QString widgets = groupTitle("Widgets");
+        const QString previews = groupTitle("Preview Panels");
+        const QString input = groupTitle("Input");
+        const QString about = groupTitle("About");
+        const auto tab = [](const QString& group, const char* title, qint64 id, const char* symbol) {
+            tunewell::SettingsTab row;
+            row.id = id;
+            row.title = tabTitle(title);
+            row.icon = QLatin1String(symbol);
+            row.group = group;
+            return row;
+        };
+        return QList<tunewell::SettingsTab>{
+            tab(dock, "Setup", 14, "checklist"),
+            tab(dock, "Apps & Profiles", 0, "square.grid.2x2"),
+            tab(dock, "Appearance", 5, "paintbrush"),
+            tab(dock, "Control Center", 2, "slider.horizontal.3"),
+            tab(dock, "File Tray", 3, "tray.and.arrow.down"),
+            tab(dock, "Placement & Hiding", 4, "gearshape"),
+            tab(dock, "Trash", 16, "trash"),
+            tab(widgets, "Stacks", 1, "square.grid.3x3.fill"),
+            tab(widgets, "Marketplace", 12, "storefront"),
+            tab(widgets, "Installed", 13, "shippingbox"),
+            tab(previews, "Window Previews", 6, "macwindow.on.rectangle"),
+            tab(previews, "Window Switcher", 10, "rectangle.grid.2x2"),
+            tab(previews, "Reride", 15, "command"),
+            tab(previews, "Shared Style", 11, "paintpalette"),
+            tab(input, "Interactions", 7, "hand.tap"),
+            tab(input, "Shortcuts", 8, "keyboard"),
+            tab(about, "About", 9, "info.circle"),
+        };
+    }();
+    return table;
+}
+
+QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
+                                std::function<void()> markAllSeen, bool presentsSetupIntro) {
+    switch (page) {
+    case DockSettingsPage::pageID:
+        return new DockSettingsPage(appActions, {.platform = services.platform});
+    case ControlCenterSettingsPage::pageNumber: {
+        auto* controlCenter = new ControlCenterSettingsPage;
+        controlCenter->setDrawerAppsEditor(
+            new DrawerAppsSettingsSection({.platform = services.platform,
+                                           .choosers = services.choosers,
+                                           .chooseFolder = services.chooseDrawerFolder}));
+        controlCenter->setQuickActionsEditor(new ActionButtonSettingsSection);
+        return controlCenter;
+    }
+    case GeneralSettingsPage::pageID:
+        if (services.platform) return new GeneralSettingsPage(*services.platform, appActions, services.pageHooks);
+        break;
+    case AppearanceSettingsPage::pageID:
+        return new AppearanceSettingsPage(services.platform ? &services.platform->appearance() : nullptr);
+    case InteractionsSettingsPage::pageID:
+        if (services.platform)
+            return new InteractionsSettingsPage(
+                *services.platform, services.quaylineService ? &services.quaylineService->nativeDockMenu() : nullptr,
+                services.pageHooks);
+        break;
+    case 12:
+        if (services.marketplace && services.installer && services.trial)
+            return scrollable(new MarketplaceSettingsSection(*services.marketplace, *services.installer,
+                                                             *services.trial, {.livePreview = services.livePreview}));
+        break;
+    case 13:
+        if (services.marketplace && services.installer && services.platform)
+            return scrollable(new InstalledWidgetsSection(*services.marketplace, *services.installer,
+                                                          services.platform->fileViewer()));
+        break;
+    case KeyboardShortcutsSettingsPage::pageID:
+        return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr);
+    case AboutSettingsPage::pageID:
+        return new AboutSettingsPage({.appActions = appActions,
+                                      .updateService = services.updateService,
+                                      .markAllSettingsSeen = std::move(markAllSeen)});
+    case SetupSettingsPage::pageID:
+        return new SetupSettingsPage(
+            {.navigationState = {
+                 .didDismiss = [] { return SettingsNavigationState::shared().didDismissSetupIntro(); },
+                 .setDismissed = [] { SettingsNavigationState::shared().setDidDismissSetupIntro(true); }},
+             .presentsPermissionPreflightOnAppear = presentsSetupIntro,
+             .onPermissionPreflightCompleted =
+                 [appActions] {
+                     if (appActions) appActions->initializeApp();
+                 },
+             .permissions = services.platform ? &services.platform->permissions() : nullptr,
+             .cloneNativeDock = services.cloneNativeDock});
+    case 1:
+        return scrollable(new WidgetsSettingsSection(
+            {.marketplace = services.marketplace,
+             .optionEditors = {},
+             .locations = services.platform ? &services.platform->fileLocations() : nullptr}));
+    case 16:
+        return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
+    case RerideSettingsPage::pageID:
+        if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
+        break;
+    default:
+        break;
+    }
+    return new QWidget;
+}
+
+void SettingsView::rebuildKitView() {
+    delete m_kitView;
+    AppActionsProtocol* actions = m_appActions;
+    const SettingsWindowServices* services = &m_services;
+    // Marking all seen rebuilds the kit's view, which holds the button clicked: it waits for the next turn.
+    auto markAllSeen = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { markAllSettingsSeen(); }, Qt::QueuedConnection);
+    };
+    const bool presentsSetupIntro = m_presentsSetupIntro;
+    auto content = [actions, services, markAllSeen, presentsSetupIntro](qint64 page) {
+        return makePage(page, actions, *services, markAllSeen, presentsSetupIntro);
+    };
+    if (m_searchItems.empty()) {
+        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), windowSize, contentPadding,
+                                                     sidebarWidth, badgeRegistry(), content, this);
+    } else {
+        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), m_searchItems,
+                                                     &SettingsSearchCatalog::isAvailable, windowSize, contentPadding,
+                                                     sidebarWidth, badgeRegistry(), content, this);
+    }
+    connect(m_kitView, &tunewell::SettingsView::currentPageChanged, this,
+            [this](qint64 page) { m_currentPage = int(page); });
+    m_layout->addWidget(m_kitView);
+    if (isVisible()) m_kitView->show();
+}
+
+tunewell::SettingsNewBadgeRegistry* SettingsView::badgeRegistry() const {
+    return m_newBadgeService ? &m_newBadgeService->registry() : nullptr;
+}
+
+void SettingsView::markAllSettingsSeen() {
+    SettingsNewBadgeService::markAllSeen(SettingsSearchCatalog::items());
+    // The kit's view goes before the registry it holds.
+    delete m_kitView;
+    m_newBadgeService = std::make_unique<SettingsNewBadgeService>(SettingsSearchCatalog::items());
+    rebuildKitView();
+}
+
+void SettingsView::setSearchItems(const std::vector<tunewell::SettingsSearchItem>& items) {
+    // A page's chooser may be running in a nested loop over the page it was opened from: the rebuild, which
+    // deletes that page, waits until no dialog is up.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(modalRetryDelay, this, [this, items] { setSearchItems(items); });
+        return;
+    }
+    // The kit makes its search only for a non-empty list, so its view is made anew when the rows arrive.
+    delete m_kitView;
+    m_newBadgeService = std::make_unique<SettingsNewBadgeService>(items);
+    m_searchItems = items;
+    rebuildKitView();
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_appeared) return;
+    m_appeared = true;
+    if (m_initialPage) {
+        m_currentPage = *m_initialPage;
+    } else if (const std::optional<int> requested = m_navigation.requestedPage()) {
+        m_currentPage = *requested;
+    } else if (!SettingsStore::read(SettingsKeys::hasCompletedOnboarding())) {
+        m_currentPage = setupPage;
+    }
+    m_kitView->setCurrentPage(m_currentPage);
+    CatalogLoad::shared().start(m_services.platform);
+    if (m_services.checkForWidgetUpdates) m_services.checkForWidgetUpdates();
+}
+
+void SettingsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Taken out of the closed window, it waits for its deletion: no page request reaches it any more.
+    if (!event->spontaneous()) disconnect(&m_navigation, nullptr, this, nullptr);
+}
+
+void SettingsView::requestedPageChanged() {
+    const std::optional<int> requested = m_navigation.requestedPage();
+    if (!requested || !m_appeared) return;
+    m_currentPage = *requested;
+    m_kitView->setCurrentPage(m_currentPage);
+}
+
+} // namespace quayline
+
+#include "SettingsView.moc"

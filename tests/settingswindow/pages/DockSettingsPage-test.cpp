@@ -1,0 +1,832 @@
+#include "settingswindow/pages/DockSettingsPage.h"
+
+#include "core/ScreenIdentity.h"
+#include "kit/Dialogs.h"
+#include "model/DockProfileManager.h"
+#include "model/ProfileKeys.h"
+#include "paneforge/facade/Paneforge.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/RunningAppKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WidgetKeys.h"
+#include "settingswindow/AppActionsProtocol.h"
+#include "settingswindow/LinkedAppRow.h"
+#include "settingswindow/RovOzuviLinkedAppPicker.h"
+#include "settingswindow/RovOzuviLinkedAppsSheet.h"
+#include "settingswindow/pages/DockContentSettingsSection.h"
+#include "settingswindow/pages/DockProfilesPanel.h"
+#include "settingswindow/pages/ExcludedAppsSection.h"
+#include "settingswindow/pages/ParseItemSearchTarget.h"
+#include "settingswindow/pages/SearchableAppPickerView.h"
+#include "settingswindow/pages/SettingsAppListRows.h"
+#include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsAdvancedSection.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsNote.h"
+#include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsToggle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+namespace Keys = SettingsKeys;
+
+// ---- The item target's form.
+
+struct TargetCase {
+    const char* name;
+    const char* target;
+    std::optional<ItemSearchTarget> expected;
+};
+
+class ParseItemSearchTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(ParseItemSearchTargetTest, splits_at_the_first_colon_into_profile_and_item) {
+    EXPECT_EQ(parseItemSearchTarget(QString::fromUtf8(GetParam().target)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ParseItemSearchTargetTest,
+    ::testing::Values(TargetCase{"plain", "apps.item.work:folder:/home/me",
+                                 ItemSearchTarget{"work", "folder:/home/me"}},
+                      TargetCase{"app_item_keeps_its_colon", "apps.item.default:app:org.example.Editor",
+                                 ItemSearchTarget{"default", "app:org.example.Editor"}},
+                      TargetCase{"doubled_colon_stays_in_the_item", "apps.item.p::x", ItemSearchTarget{"p", ":x"}},
+                      TargetCase{"nothing_before_the_colon", "apps.item.:app:x", std::nullopt},
+                      TargetCase{"nothing_after_the_colon", "apps.item.work:", std::nullopt},
+                      TargetCase{"no_colon", "apps.item.work", std::nullopt},
+                      TargetCase{"prefix_alone", "apps.item.", std::nullopt},
+                      TargetCase{"another_area", "dock.pinnedItems", std::nullopt},
+                      TargetCase{"prefix_not_at_the_start", "x.apps.item.a:b", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Edge-zone controls.
+
+struct EdgeZoneCase {
+    const char* name;
+    DockStyle style;
+    bool forceIdealIconSize;
+    bool expected;
+};
+
+class EdgeZoneControlsTest : public ::testing::TestWithParam<EdgeZoneCase> {
+protected:
+    test::TemporarySettingsStore store;
+};
+
+TEST_P(EdgeZoneControlsTest, follow_the_style_and_the_forced_icon_size) {
+    SettingsStore::write(Keys::dockStyle(), GetParam().style);
+    SettingsStore::write(Keys::forceIdealIconSize(), GetParam().forceIdealIconSize);
+    EXPECT_EQ(DockSettingsPage::showsEdgeZoneControls(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, EdgeZoneControlsTest,
+                         ::testing::Values(EdgeZoneCase{"taskbar", DockStyle::taskbar, false, true},
+                                           EdgeZoneCase{"taskbar_forced", DockStyle::taskbar, true, true},
+                                           EdgeZoneCase{"floating", DockStyle::floating, false, false},
+                                           EdgeZoneCase{"floating_forced", DockStyle::floating, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The page over a profile manager of its own: "default", "work" (an app, a group holding an app, a folder)
+// and "play".
+
+DockProfile profile(const char* id, const char* name, std::vector<DockItem> items = {}) {
+    DockProfile made;
+    made.id = QLatin1String(id);
+    made.name = QLatin1String(name);
+    made.configuration.pinnedItems = std::move(items);
+    return made;
+}
+
+const DockItem editor = DockItem::app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"));
+const DockItem grouped = DockItem::app(QStringLiteral("org.example.Viewer"), QStringLiteral("Viewer"));
+const DockItem group = DockItem::appGroup(QStringLiteral("g1"), QStringLiteral("Tools"), {grouped});
+const DockItem folder = DockItem::folder(QStringLiteral("/home/me/Documents"), QStringLiteral("Documents"));
+
+const AppLauncherResult notes{QStringLiteral("/apps/notes.desktop"),
+                              QStringLiteral("Notes"),
+                              QStringLiteral("/apps/notes.desktop"),
+                              QStringLiteral("org.example.Notes"),
+                              {}};
+const DockItem notesItem = DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), std::nullopt,
+                                         QStringLiteral("/apps/notes.desktop"));
+
+class DockSettingsPageTest : public ::testing::Test {
+protected:
+    DockSettingsPageTest() {
+        platform::DisplayInfo main;
+        main.name = QStringLiteral("Main");
+        main.displayID = 1;
+        main.frame = main.visibleFrame = {0, 0, 1440, 900};
+        main.isMain = true;
+        desktop.addDisplay(main);
+        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                        .alertRunner =
+                                            [this](QMessageBox& alert) {
+                                                alerts << alert.text() + u'|' + alert.informativeText();
+                                                alertFormats << alert.textFormat();
+                                                return int(QMessageBox::Ok);
+                                            },
+                                        .clock = &desktop.platform().clock()});
+        setProfiles(
+            {profile("default", "Default"), profile("work", "Work", {editor, group, folder}), profile("play", "Play")});
+        DockProfileManager::setShared(&manager);
+    }
+    ~DockSettingsPageTest() override {
+        page.reset();
+        DockProfileManager::setShared(nullptr);
+        tunewell::SettingsKit::uninstall();
+    }
+
+    void setProfiles(const std::vector<DockProfile>& profiles) {
+        SettingsStore::write(Keys::dockProfiles(), profiles);
+        manager.reloadStoredRecords();
+    }
+    // The page as the window shows it, opened on `target` when one is given.
+    DockSettingsPage& open(std::optional<QString> target = std::nullopt) {
+        page = std::make_unique<DockSettingsPage>(nullptr, DockSettingsPage::Services{.platform = &desktop.platform()});
+        if (target) tunewell::setSettingsScrollTarget(page.get(), target);
+        page->resize(720, 1400);
+        page->show();
+        desktop.settle();
+        return *page;
+    }
+    void target(const QString& id) {
+        tunewell::setSettingsScrollTarget(page.get(), id);
+        desktop.settle();
+    }
+    QString mainDisplayKey() {
+        return ScreenIdentity::stableIdentifier(desktop.platform().displays(),
+                                                *desktop.platform().displays().mainDisplay());
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    DockProfileManager manager{desktop.platform()};
+    std::unique_ptr<DockSettingsPage> page;
+    QStringList alerts;
+    QList<Qt::TextFormat> alertFormats;
+};
+
+TEST_F(DockSettingsPageTest, opens_on_the_profile_the_main_display_shows) {
+    SettingsStore::write(Keys::displayProfileMapping(), {{mainDisplayKey(), QStringLiteral("work")}});
+    DockSettingsPage& shown = open();
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+    EXPECT_EQ(shown.profilesPanel().profileName().text(), u"Work");
+    EXPECT_EQ(shown.profilesPanel().profileList().currentItem()->text(), u"Work");
+}
+
+TEST_F(DockSettingsPageTest, selected_profile_and_configuration_follow_the_id_and_fall_back_without_one) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    ASSERT_TRUE(shown.selectedProfile());
+    EXPECT_EQ(shown.selectedProfile()->name, u"Work");
+    EXPECT_EQ(shown.selectedConfiguration().pinnedItems.size(), 3u);
+
+    // Deleted elsewhere: no profile, the built-in configuration, and a setter that stores nothing.
+    manager.deleteProfile(QStringLiteral("work"));
+    EXPECT_FALSE(shown.selectedProfile());
+    EXPECT_EQ(shown.selectedConfiguration(), DockProfile::builtInDefault().configuration);
+    EXPECT_FALSE(shown.profilesPanel().showsEditor());
+    const auto before = SettingsStore::read(Keys::dockProfiles());
+    shown.setSelectedConfiguration(DockConfiguration{{folder}});
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), before);
+}
+
+TEST_F(DockSettingsPageTest, the_list_moves_the_selection_and_clears_the_item_but_never_clears_the_profile) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.setSelectedItemId(folder.id());
+    ASSERT_EQ(shown.selectedItemIndex(), 2);
+
+    shown.setProfileListSelection(std::nullopt);
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+    EXPECT_EQ(shown.selectedItemId(), folder.id());
+
+    shown.profilesPanel().profileList().setCurrentRow(2);
+    EXPECT_EQ(shown.selectedProfileId(), u"play");
+    EXPECT_FALSE(shown.selectedItemId());
+}
+
+TEST_F(DockSettingsPageTest, a_profile_dragged_in_the_list_is_stored_in_its_new_place) {
+    DockSettingsPage& shown = open();
+    QListWidget& list = shown.profilesPanel().profileList();
+    ASSERT_TRUE(list.model()->moveRow(QModelIndex(), 2, QModelIndex(), 0));
+    desktop.settle();
+    QStringList order;
+    for (const DockProfile& stored : SettingsStore::read(Keys::dockProfiles()))
+        order << stored.id;
+    EXPECT_EQ(order, (QStringList{"play", "default", "work"}));
+    EXPECT_EQ(manager.profiles().front().id, u"play");
+    EXPECT_EQ(list.item(0)->text(), u"Play");
+}
+
+TEST_F(DockSettingsPageTest, a_member_of_an_app_group_is_not_a_selected_item) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.setSelectedItemId(grouped.id());
+    EXPECT_FALSE(shown.selectedItem());
+    EXPECT_FALSE(shown.selectedItemIndex());
+    shown.setSelectedItemId(group.id());
+    EXPECT_EQ(shown.selectedItemIndex(), 1);
+}
+
+TEST_F(DockSettingsPageTest, an_item_target_selects_its_profile_opens_the_editor_and_scrolls_to_the_item) {
+    DockSettingsPage& shown = open(QStringLiteral("apps.item.work:") + folder.id());
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+    EXPECT_TRUE(shown.isManagingItems());
+    EXPECT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
+    EXPECT_EQ(shown.selectedItemId(), folder.id());
+    EXPECT_EQ(shown.profilesPanel().pinnedItemList().currentItem()->text(), u"Documents");
+    EXPECT_TRUE(shown.isScrollingToPending());
+
+    desktop.advance(400ms);
+    EXPECT_FALSE(shown.pendingScrollItemId());
+    EXPECT_FALSE(shown.isScrollingToPending());
+    // The page finds the target in its items' list: no hint that it cannot be reached.
+    desktop.advance(tunewell::SettingsScrollablePage::reachabilityDelay);
+    EXPECT_FALSE(shown.page().showsUnreachableHint());
+}
+
+TEST_F(DockSettingsPageTest, an_item_target_of_an_app_item_whose_id_holds_a_colon_arrives_while_shown) {
+    DockSettingsPage& shown = open();
+    target(QStringLiteral("apps.item.work:") + editor.id());
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+    EXPECT_EQ(shown.selectedItem(), editor);
+    EXPECT_TRUE(shown.isManagingItems());
+}
+
+TEST_F(DockSettingsPageTest, an_item_target_of_a_missing_profile_changes_nothing) {
+    DockSettingsPage& shown = open();
+    target(QStringLiteral("apps.item.gone:") + folder.id());
+    EXPECT_EQ(shown.selectedProfileId(), u"default");
+    EXPECT_FALSE(shown.isManagingItems());
+    EXPECT_FALSE(shown.selectedItemId());
+}
+
+TEST_F(DockSettingsPageTest, an_item_target_of_a_missing_item_selects_the_profile_and_leaves_the_scroll_pending) {
+    DockSettingsPage& shown = open();
+    target(QStringLiteral("apps.item.play:app:org.example.Gone"));
+    EXPECT_EQ(shown.selectedProfileId(), u"play");
+    EXPECT_TRUE(shown.isManagingItems());
+    EXPECT_FALSE(shown.selectedItem());
+    desktop.advance(400ms);
+    EXPECT_EQ(shown.pendingScrollItemId(), u"app:org.example.Gone");
+    EXPECT_FALSE(shown.isScrollingToPending());
+}
+
+TEST_F(DockSettingsPageTest, a_profile_scoped_target_reselects_only_when_the_selected_profile_is_gone) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("play"));
+    target(QStringLiteral("dock.customIconScale"));
+    EXPECT_EQ(shown.selectedProfileId(), u"play") << "an existing selection stays";
+
+    // The active profile when it is listed.
+    manager.setActiveProfileId(QStringLiteral("work"));
+    manager.deleteProfile(QStringLiteral("play"));
+    target(QStringLiteral("dock.pinnedItems"));
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+}
+
+TEST_F(DockSettingsPageTest, a_profile_scoped_target_takes_the_first_profile_when_the_active_one_is_not_listed) {
+    setProfiles({profile("work", "Work"), profile("play", "Play")});
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("gone"));
+    target(QStringLiteral("dock.profileCustomIcon"));
+    // The active profile falls back to the first enabled one, which is listed: "work".
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+
+    manager.setProfiles({});
+    shown.setProfileListSelection(QStringLiteral("gone"));
+    target(QStringLiteral("dock.appGroup"));
+    EXPECT_EQ(shown.selectedProfileId(), u"gone") << "no profiles: the selection stays";
+}
+
+TEST_F(DockSettingsPageTest, edit_and_done_open_and_close_the_pinned_items_editor) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    EXPECT_FALSE(shown.profilesPanel().showsPinnedItemsEditor());
+    shown.profilesPanel().editDoneButton().click();
+    EXPECT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
+    EXPECT_EQ(shown.profilesPanel().pinnedItemList().count(), 3);
+    EXPECT_EQ(shown.profilesPanel().editDoneButton().text(), u"Done");
+    EXPECT_EQ(shown.page().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    shown.profilesPanel().editDoneButton().click();
+    EXPECT_FALSE(shown.profilesPanel().showsPinnedItemsEditor());
+    EXPECT_EQ(shown.page().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST_F(DockSettingsPageTest, rename_saves_the_name_as_typed_and_cancel_keeps_it) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.profilesPanel().renameButton().click();
+    ASSERT_TRUE(shown.isRenaming());
+    ASSERT_TRUE(shown.renameSheet());
+    EXPECT_EQ(shown.renameSheet()->title(), u"Rename Dock Profile");
+    EXPECT_EQ(shown.renameText(), u"Work");
+
+    shown.setRenameText(QStringLiteral("  Deep Work "));
+    shown.cancelRename();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->name, u"Work");
+    EXPECT_FALSE(shown.isRenaming());
+
+    shown.renameAction();
+    ASSERT_TRUE(shown.renameSheet());
+    EXPECT_TRUE(shown.renameSheet()->isVisible()) << "a new sheet right after the last one closed";
+    shown.setRenameText(QStringLiteral("  Deep Work "));
+    shown.saveRename();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->name, u"  Deep Work ");
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles())[1].name, u"  Deep Work ");
+    EXPECT_EQ(shown.profilesPanel().profileName().text(), u"  Deep Work ");
+    EXPECT_FALSE(shown.isRenaming());
+}
+
+TEST_F(DockSettingsPageTest, a_rename_saved_after_the_profile_went_changes_nothing_and_closes) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("play"));
+    shown.renameAction();
+    manager.deleteProfile(QStringLiteral("play"));
+    const auto before = SettingsStore::read(Keys::dockProfiles());
+    shown.setRenameText(QStringLiteral("Games"));
+    shown.saveRename();
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), before);
+    EXPECT_FALSE(shown.isRenaming());
+}
+
+// ---- The app picker sheets: what confirming each context's sheet does to the "work" profile.
+
+struct PickerCase {
+    const char* name;
+    AppPickerContext context;
+    const char* title;
+    std::function<void(const DockProfile& work)> check;
+};
+
+class DockSettingsPagePickerTest : public DockSettingsPageTest, public ::testing::WithParamInterface<PickerCase> {};
+
+TEST_P(DockSettingsPagePickerTest, confirming_adds_the_chosen_apps_and_closes_the_sheet) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.setPickerContext(GetParam().context);
+    ASSERT_TRUE(shown.pickerSheet());
+    EXPECT_EQ(shown.pickerSheet()->title(), QString::fromUtf8(GetParam().title));
+    EXPECT_TRUE(shown.pickerSheet()->isVisible());
+
+    shown.pickerSheet()->inputs().onConfirm({notes});
+    desktop.settle();
+    EXPECT_FALSE(shown.pickerContext());
+    EXPECT_FALSE(shown.pickerSheet());
+    GetParam().check(*manager.profile(QStringLiteral("work")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, DockSettingsPagePickerTest,
+    ::testing::Values(
+        PickerCase{
+            "add_applications", AppPickerContext::addTopLevel(), "Add Applications",
+            [](const DockProfile& work) {
+                EXPECT_EQ(work.configuration.pinnedItems, (std::vector<DockItem>{editor, group, folder, notesItem}));
+            }},
+        PickerCase{"new_group", AppPickerContext::newGroup(), "New App Group",
+                   [](const DockProfile& work) {
+                       ASSERT_EQ(work.configuration.pinnedItems.size(), 4u);
+                       const DockItem& made = work.configuration.pinnedItems.back();
+                       EXPECT_EQ(made.kind, DockItem::Kind::appGroup);
+                       EXPECT_EQ(made.items, std::vector<DockItem>{notesItem});
+                   }},
+        PickerCase{"add_to_group", AppPickerContext::addToGroup(QStringLiteral("g1")), "Add Apps to Group",
+                   [](const DockProfile& work) {
+                       ASSERT_EQ(work.configuration.pinnedItems.size(), 3u);
+                       EXPECT_EQ(work.configuration.pinnedItems[1].items, (std::vector<DockItem>{grouped, notesItem}));
+                   }},
+        PickerCase{"link_rov_ozuvi_apps", AppPickerContext::rovOzuvi(QStringLiteral("work")), "Link RovOzuvi Apps",
+                   [](const DockProfile& work) {
+                       EXPECT_EQ(work.linkedAppBundleIds, QStringList{QStringLiteral("org.example.Notes")});
+                       EXPECT_EQ(work.configuration.pinnedItems.size(), 3u);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockSettingsPageTest, a_context_of_another_identity_replaces_the_sheet_and_cancel_closes_it) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.profilesPanel().addApplicationsButton().click();
+    const QPointer<SearchableAppPickerView> first = shown.pickerSheet();
+    ASSERT_TRUE(first);
+    shown.setPickerContext(AppPickerContext::addTopLevel());
+    EXPECT_EQ(shown.pickerSheet(), first) << "the same identity keeps its sheet";
+    shown.profilesPanel().newGroupButton().click();
+    EXPECT_NE(shown.pickerSheet(), first);
+    EXPECT_EQ(shown.pickerContext(), AppPickerContext::newGroup());
+    desktop.settle();
+    EXPECT_FALSE(first);
+
+    shown.pickerSheet()->inputs().onCancel();
+    EXPECT_FALSE(shown.pickerContext());
+    EXPECT_FALSE(shown.pickerSheet());
+}
+
+// ---- "Use Finder...": desktop entries chosen in the open panel, which the test answers.
+
+class DockSettingsPageFinderTest : public DockSettingsPageTest {
+protected:
+    DockSettingsPageFinderTest() {
+        Dialogs::setDesktopEntriesPanel(
+            [this](const Dialogs::DesktopEntriesRequest& request, std::function<void(const QStringList&)> chosen) {
+                requests << request.directory;
+                answer = std::move(chosen);
+            });
+    }
+    ~DockSettingsPageFinderTest() override { Dialogs::setDesktopEntriesPanel({}); }
+
+    QString entry(const QString& file, const QByteArray& keys) {
+        const QString path = folder.filePath(file);
+        QFile written(path);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("[Desktop Entry]\n" + keys);
+        return path;
+    }
+    QString app(const char* id, const char* name) {
+        return entry(QLatin1String(id) + QStringLiteral(".desktop"),
+                     QByteArray("Type=Application\nExec=true\nName=") + name + "\n");
+    }
+    // The sheet of `context` on "work", its "Use Finder..." pressed and answered with `paths`.
+    void useFinder(const AppPickerContext& context, const QStringList& paths) {
+        open();
+        page->setProfileListSelection(QStringLiteral("work"));
+        page->setPickerContext(context);
+        ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
+        page->pickerSheet()->useFinderButton()->click();
+        ASSERT_TRUE(answer) << "no open panel";
+        storedBefore = SettingsStore::read(Keys::dockProfiles());
+        answer(paths);
+        desktop.settle();
+    }
+    std::vector<DockItem> workItems() { return manager.profile(QStringLiteral("work"))->configuration.pinnedItems; }
+
+    QTemporaryDir folder;
+    std::vector<DockProfile> storedBefore; // as the panel answers
+    QStringList requests;
+    std::function<void(const QStringList&)> answer;
+};
+
+struct FinderCase {
+    const char* name;
+    AppPickerContext context;
+    std::function<void(const std::vector<DockItem>& work, const DockItem& notes)> check;
+};
+
+class DockSettingsPageFinderAddTest : public DockSettingsPageFinderTest,
+                                      public ::testing::WithParamInterface<FinderCase> {};
+
+// The panel knows nothing of the dock: of Notes, the group's Viewer and the pinned Editor, only Notes is new.
+TEST_P(DockSettingsPageFinderAddTest, adds_the_chosen_entries_the_profile_lacks_for_the_context_and_closes) {
+    const QString notesPath = app("org.example.Notes", "Notes");
+    ASSERT_NO_FATAL_FAILURE(useFinder(
+        GetParam().context, {app("org.example.Viewer", "Viewer"), notesPath, app("org.example.Editor", "Editor")}));
+    EXPECT_EQ(requests, QStringList{desktop.platform().desktopEntries().applicationFolders().value(0)})
+        << "the panel opens in the user's applications folder";
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'\n').toStdString();
+    EXPECT_FALSE(page->pickerContext());
+    GetParam().check(workItems(), DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"),
+                                                std::nullopt, notesPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, DockSettingsPageFinderAddTest,
+    ::testing::Values(FinderCase{"top_level", AppPickerContext::addTopLevel(),
+                                 [](const std::vector<DockItem>& work, const DockItem& notes) {
+                                     EXPECT_EQ(work, (std::vector<DockItem>{editor, group, folder, notes}));
+                                 }},
+                      FinderCase{"group", AppPickerContext::addToGroup(QStringLiteral("g1")),
+                                 [](const std::vector<DockItem>& work, const DockItem& notes) {
+                                     ASSERT_EQ(work.size(), 3u);
+                                     EXPECT_EQ(work[1].items, (std::vector<DockItem>{grouped, notes}));
+                                 }},
+                      FinderCase{"new_group", AppPickerContext::newGroup(),
+                                 [](const std::vector<DockItem>& work, const DockItem& notes) {
+                                     ASSERT_EQ(work.size(), 4u);
+                                     EXPECT_EQ(work.back().kind, DockItem::Kind::appGroup);
+                                     EXPECT_EQ(work.back().items, std::vector<DockItem>{notes});
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadEntryCase {
+    const char* name;
+    const char* file;
+    const char* keys; // none: the file is not there
+};
+
+class DockSettingsPageFinderRefusalTest : public DockSettingsPageFinderTest,
+                                          public ::testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(DockSettingsPageFinderRefusalTest, says_which_file_is_no_application_and_adds_nothing) {
+    const QString bad = GetParam().keys ? entry(QLatin1String(GetParam().file), GetParam().keys)
+                                        : folder.filePath(QLatin1String(GetParam().file));
+    ASSERT_NO_FATAL_FAILURE(useFinder(AppPickerContext::addTopLevel(), {app("org.example.Notes", "Notes"), bad}));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.front().contains(QLatin1String(GetParam().file))) << alerts.front().toStdString();
+    EXPECT_EQ(alertFormats.front(), Qt::PlainText) << "a file name read as markup";
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), storedBefore);
+    EXPECT_EQ(page->pickerContext(), AppPickerContext::addTopLevel()) << "the sheet stays for another choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DockSettingsPageFinderRefusalTest,
+    ::testing::Values(BadEntryCase{"not_a_desktop_entry", "notes.txt", "Type=Application\nExec=true\nName=T\n"},
+                      BadEntryCase{"a_link_entry", "site.desktop", "Type=Link\nURL=https://example.org\nName=S\n"},
+                      BadEntryCase{"no_entry_group", "plain.desktop", nullptr},
+                      BadEntryCase{"gone", "gone.desktop", nullptr},
+                      BadEntryCase{"markup_in_its_name", "<b>notes<i>.txt", "Type=Application\nExec=true\nName=T\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockSettingsPageFinderTest, a_cancelled_panel_keeps_the_sheet_and_a_page_gone_meanwhile_hears_nothing) {
+    ASSERT_NO_FATAL_FAILURE(useFinder(AppPickerContext::newGroup(), {}));
+    const auto before = storedBefore;
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), before);
+    EXPECT_EQ(page->pickerContext(), AppPickerContext::newGroup());
+    EXPECT_TRUE(alerts.isEmpty());
+
+    page->pickerSheet()->useFinderButton()->click();
+    page.reset();
+    answer({app("org.example.Notes", "Notes")});
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), before);
+}
+
+// ---- The reveal of an item target and the list's scroll to it, on the kit's springs over virtual time.
+
+class DockSettingsPageMotionTest : public DockSettingsPageTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(DockSettingsPageMotionTest, the_editor_grows_open_and_the_list_scrolls_to_the_item_unless_animations_are_off) {
+    const bool animates = GetParam() < 3.99;
+    SettingsStore::write(Keys::globalAnimationSpeed(), GetParam());
+    std::vector<DockItem> many;
+    for (int index = 0; index < 60; ++index)
+        many.push_back(DockItem::folder(QStringLiteral("/home/me/f%1").arg(index), QStringLiteral("F%1").arg(index)));
+    setProfiles({profile("default", "Default"), profile("big", "Big", many)});
+    DockSettingsPage& shown = open(QStringLiteral("apps.item.big:") + many[40].id());
+    QWidget& editor = shown.profilesPanel().pinnedItemsEditor();
+    QListWidget& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
+    EXPECT_EQ(editor.maximumHeight() < editor.sizeHint().height(), animates) << editor.maximumHeight();
+    const int start = list.verticalScrollBar()->value();
+
+    // The list scrolls once its wait is over, and comes to rest with the item in its middle.
+    desktop.advance(350ms);
+    const int early = list.verticalScrollBar()->value();
+    desktop.advance(2s);
+    EXPECT_EQ(editor.maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(editor.height(), editor.sizeHint().height());
+    const int end = list.verticalScrollBar()->value();
+    ASSERT_NE(start, end) << "nothing to scroll";
+    EXPECT_EQ(early == end, !animates) << start << " " << early << " " << end;
+    const QRect item = list.visualItemRect(list.item(40));
+    EXPECT_LE(std::abs(item.center().y() - list.viewport()->rect().center().y()), item.height());
+    EXPECT_FALSE(shown.isScrollingToPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, DockSettingsPageMotionTest, ::testing::Values(1.0, 4.0),
+                         [](const auto& info) { return info.param < 3.99 ? "animated" : "speed_4_at_once"; });
+
+// ---- What reaches the running window package: the user's changes, and only with application actions.
+
+class NoOpActions : public AppActionsProtocol {
+public:
+    void initializeApp() override {}
+    void installStatusItem() override {}
+    void removeStatusItem() override {}
+    void setWindowPreviewsEnabled(bool) override {}
+    void relaunchApplication() override {}
+    void quitApplication() override {}
+};
+
+class DockSettingsPageFacadeTest : public DockSettingsPageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DockSettingsPageFacadeTest, isolated_apps_and_minimized_tiles_reach_the_window_package_with_actions_only) {
+    paneforge::Paneforge facade{desktop.platform()};
+    paneforge::Paneforge::setShared(&facade);
+    NoOpActions actions;
+    const bool withActions = GetParam();
+    page = std::make_unique<DockSettingsPage>(withActions ? &actions : nullptr,
+                                              DockSettingsPage::Services{.platform = &desktop.platform()});
+    page->show();
+    desktop.settle();
+    const QSet<QString> excludedBefore = facade.excludedBundleIdentifiers();
+    const bool tracksBefore = facade.tracksOrphanedMinimizedWindows();
+
+    SettingsStore::write(Keys::accessibilityExcludedApps(), {QStringLiteral("org.example.Fragile")});
+    page->contentSection().appLessMinimizedToggle().click();
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::showAppLessMinimizedWindows()), !tracksBefore) << "stored either way";
+    if (withActions) {
+        EXPECT_EQ(facade.excludedBundleIdentifiers(), QSet<QString>{QStringLiteral("org.example.Fragile")});
+        EXPECT_EQ(facade.tracksOrphanedMinimizedWindows(), !tracksBefore);
+    } else {
+        EXPECT_EQ(facade.excludedBundleIdentifiers(), excludedBefore);
+        EXPECT_EQ(facade.tracksOrphanedMinimizedWindows(), tracksBefore);
+    }
+    page.reset();
+    paneforge::Paneforge::setShared(nullptr);
+}
+
+// Taken out one by one through the list's rows, then cleared: each step reaches the window package at once.
+TEST_P(DockSettingsPageFacadeTest, an_isolated_app_removed_and_the_list_cleared_reach_the_window_package) {
+    paneforge::Paneforge facade{desktop.platform()};
+    paneforge::Paneforge::setShared(&facade);
+    NoOpActions actions;
+    const bool withActions = GetParam();
+    const QString fragile = QStringLiteral("org.example.Fragile"), flaky = QStringLiteral("org.example.Flaky");
+    SettingsStore::write(Keys::accessibilityExcludedApps(), {fragile, flaky});
+    page = std::make_unique<DockSettingsPage>(withActions ? &actions : nullptr,
+                                              DockSettingsPage::Services{.platform = &desktop.platform()});
+    page->show();
+    desktop.settle();
+    const QSet<QString> before = facade.excludedBundleIdentifiers();
+    const auto reached = [&](const QSet<QString>& expected) { return withActions ? expected : before; };
+    SettingsAppListRows& isolated = page->excludedAppsSection().isolatedApps();
+
+    ASSERT_NE(isolated.removeButton(flaky), nullptr);
+    isolated.removeButton(flaky)->click();
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::accessibilityExcludedApps()), std::set<QString>{fragile});
+    EXPECT_EQ(facade.excludedBundleIdentifiers(), reached({fragile}));
+    EXPECT_EQ(isolated.itemRows().size(), 1u);
+
+    isolated.clearAllButton()->click();
+    desktop.settle();
+    EXPECT_TRUE(SettingsStore::read(Keys::accessibilityExcludedApps()).empty());
+    EXPECT_EQ(facade.excludedBundleIdentifiers(), reached({}));
+    EXPECT_TRUE(isolated.itemRows().empty());
+    page.reset();
+    paneforge::Paneforge::setShared(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, DockSettingsPageFacadeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "with_actions" : "without_actions"; });
+
+// ---- The pinned items' icons and the RovOzuvi row of the profile editor.
+
+int pixelsNear(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            if (seen.alpha() > 200 && std::abs(seen.red() - colour.red()) < 40 &&
+                std::abs(seen.green() - colour.green()) < 40 && std::abs(seen.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(DockSettingsPageTest, a_pinned_app_shows_its_icon_and_a_group_its_members_grid_or_its_own_icon) {
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const auto picture = [&](const char* name, const QColor& colour) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = pictures.filePath(QLatin1String(name));
+        image.save(path, "PNG");
+        return path;
+    };
+    const QColor green(0, 200, 0), yellow(240, 220, 0);
+    const DockItem red =
+        DockItem::app(QStringLiteral("org.example.Red"), QStringLiteral("Red"), picture("red.png", Qt::red));
+    const DockItem blue =
+        DockItem::app(QStringLiteral("org.example.Blue"), QStringLiteral("Blue"), picture("blue.png", Qt::blue));
+    const DockItem app =
+        DockItem::app(QStringLiteral("org.example.Green"), QStringLiteral("Green"), picture("green.png", green));
+    const DockItem grid = DockItem::appGroup(QStringLiteral("g:grid"), QStringLiteral("Grid"), {red, blue});
+    const DockItem own =
+        DockItem::appGroup(QStringLiteral("g:own"), QStringLiteral("Own"), {red}, picture("yellow.png", yellow));
+    setProfiles({profile("default", "Default"), profile("icons", "Icons", {app, grid, own})});
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("icons"));
+    shown.editDoneToggle();
+    desktop.settle();
+
+    QListWidget& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_EQ(list.count(), 3);
+    const auto icon = [&](int row) {
+        return list.item(row)->icon().pixmap(DockProfilesPanel::pinnedItemIconSide).toImage();
+    };
+    EXPECT_GT(pixelsNear(icon(0), green), 100) << "the app's own icon";
+    EXPECT_GT(pixelsNear(icon(1), Qt::red), 10) << "the first member in the group's grid";
+    EXPECT_GT(pixelsNear(icon(1), Qt::blue), 10) << "the second member in the group's grid";
+    EXPECT_GT(pixelsNear(icon(2), yellow), 100) << "the group's own icon";
+    EXPECT_EQ(pixelsNear(icon(2), Qt::red), 0) << "a group's own icon takes the grid's place";
+}
+
+TEST_F(DockSettingsPageTest, the_rov_ozuvi_row_links_apps_to_the_selected_profile_and_removes_them) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    RovOzuviLinkedAppPicker* linked = shown.profilesPanel().linkedAppPicker();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_FALSE(linked->isVisibleTo(&shown)) << "shown only while RovOzuvi is on";
+    SettingsStore::write(Keys::enableRovOzuvi(), true);
+    desktop.settle();
+    ASSERT_TRUE(linked->isVisibleTo(&shown));
+
+    // "Choose App..." opens the picker for linking to this profile; what is confirmed there shows in the row.
+    linked->row()->findChildren<QPushButton*>().front()->click();
+    EXPECT_EQ(shown.pickerContext(), AppPickerContext::rovOzuvi(QStringLiteral("work")));
+    ASSERT_TRUE(shown.pickerSheet());
+    shown.pickerSheet()->inputs().onConfirm({notes});
+    desktop.settle();
+    manager.addLinkedApps({QStringLiteral("org.example.absent")}, QStringLiteral("work"));
+    desktop.settle();
+    EXPECT_EQ(linked->profile().linkedAppBundleIds,
+              (QStringList{QStringLiteral("org.example.Notes"), QStringLiteral("org.example.absent")}));
+    EXPECT_EQ(linked->row()->description(), QStringLiteral("Linked to 2 apps"));
+
+    // Managed in the sheet: one removed, then the rest cleared, all in the stored profile.
+    linked->setManagingLinkedApps(true);
+    ASSERT_NE(linked->sheetContent(), nullptr);
+    ASSERT_EQ(linked->sheetContent()->rows().size(), 2);
+    linked->sheetContent()->rows()[0]->removeButton()->click();
+    desktop.settle();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->linkedAppBundleIds,
+              QStringList{QStringLiteral("org.example.absent")});
+    EXPECT_EQ(linked->sheetContent()->rows().size(), 1);
+    static_cast<QPushButton*>(linked->sheetContent()->clearAllButton())->click();
+    desktop.settle();
+    EXPECT_TRUE(manager.profile(QStringLiteral("work"))->linkedAppBundleIds.isEmpty());
+    EXPECT_TRUE(linked->sheetContent()->showsEmptyState());
+    EXPECT_TRUE(manager.profile(QStringLiteral("play"))->linkedAppBundleIds.isEmpty());
+    linked->setManagingLinkedApps(false);
+}
+
+// ---- The content section's conditional rows.
+
+TEST_F(DockSettingsPageTest, running_app_options_go_with_show_running_apps_while_the_order_stays) {
+    DockSettingsPage& shown = open();
+    DockContentSettingsSection& content = shown.contentSection();
+    EXPECT_TRUE(content.runningAppOptions().isVisibleTo(&content));
+    SettingsStore::write(Keys::showRunningApps(), false);
+    desktop.settle();
+    EXPECT_FALSE(content.runningAppsNote().isVisibleTo(&content));
+    EXPECT_FALSE(content.runningAppOptions().isVisibleTo(&content));
+    EXPECT_TRUE(content.runningAppOrderPicker().isVisibleTo(&content));
+}
+
+struct SeparatorCase {
+    const char* name;
+    bool edgeZones;
+    bool endTrash;
+    std::vector<DockItem> items;
+    bool leading;
+    bool trailing;
+};
+
+class DockContentSeparatorsTest : public DockSettingsPageTest, public ::testing::WithParamInterface<SeparatorCase> {};
+
+TEST_P(DockContentSeparatorsTest, are_offered_for_edge_zones_holding_a_widget_stack) {
+    SettingsStore::write(Keys::showDockEndTrash(), GetParam().endTrash);
+    DockContentSettingsSection content(nullptr, DockConfiguration{GetParam().items}, GetParam().edgeZones);
+    EXPECT_EQ(content.leadingSeparatorToggle().isVisibleTo(&content), GetParam().leading);
+    EXPECT_EQ(content.trailingSeparatorToggle().isVisibleTo(&content), GetParam().trailing);
+}
+
+const DockItem stack = DockItem::widgetStackReference(QStringLiteral("s1"));
+const DockItem leadingEnd = DockItem::zoneBoundary(DockZoneEdge::leading);
+const DockItem trailingStart = DockItem::zoneBoundary(DockZoneEdge::trailing);
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, DockContentSeparatorsTest,
+    ::testing::Values(SeparatorCase{"no_edge_zone_controls", false, true, {stack, leadingEnd, editor}, false, false},
+                      SeparatorCase{"end_trash_counts_as_trailing", true, true, {editor}, false, true},
+                      SeparatorCase{"no_trash_no_trailing_stack", true, false, {editor}, false, false},
+                      SeparatorCase{"leading_stack", true, false, {stack, leadingEnd, editor}, true, false},
+                      SeparatorCase{"leading_apps_only",
+                                    true,
+                                    false,
+                                    {editor, DockItem::separator(QStringLiteral("sep")), folder, leadingEnd},
+                                    false,
+                                    false},
+                      SeparatorCase{
+                          "trailing_stack_without_trash", true, false, {editor, trailingStart, stack}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,268 @@
+#include "settingswindow/pages/WidgetStackDetailEditor.h"
+
+#include "model/DockProfileManager.h"
+#include "model/WidgetStackKeys.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/WidgetKeys.h"
+#include "settingswindow/WidgetStackInstanceOptions.h"
+#include "settingswindow/pages/ClockWidgetOptions.h"
+#include "settingswindow/pages/NowPlayingWidgetOptions.h"
+#include "settingswindow/pages/ShowDesktopWidgetOptions.h"
+#include "settingswindow/pages/TrashSettingsSection.h"
+#include "settingswindow/pages/TrashWidgetOptions.h"
+#include "settingswindow/pages/WeatherWidgetOptions.h"
+#include "settingswindow/pages/WidgetContentScaleSlider.h"
+#include "settingswindow/pages/WidgetsSettingsSection.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsToggle.h"
+#include "tunewell/SettingsViewMarks.h"
+#include "widgets/calendar/CalendarWidgetOptions.h"
+#include "widgets/clocks/FlipClockWidget.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/BuiltInWidgetStyleOptions.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+WidgetInstance widget(const char* id, const char* typeId) {
+    WidgetInstance instance = WidgetInstance::make(QString::fromLatin1(typeId));
+    instance.id = QString::fromLatin1(id);
+    return instance;
+}
+
+WidgetStackConfig stackOf(std::vector<WidgetInstance> widgets, const char* id = "s1") {
+    WidgetStackConfig stack;
+    stack.id = QString::fromLatin1(id);
+    stack.widgetInstances = std::move(widgets);
+    return stack;
+}
+
+class WidgetStackDetailEditorTest : public testing::Test {
+protected:
+    std::unique_ptr<WidgetStackDetailEditor> editor(const WidgetStackConfig& stack) {
+        return std::make_unique<WidgetStackDetailEditor>(
+            stack, [this](const WidgetStackConfig& changed) { updates.push_back(changed); },
+            WidgetStackDetailEditor::Services{.registry = &registry,
+                                              .marketplace = nullptr,
+                                              .optionEditors = {},
+                                              .locations = &desktop.fileLocations()});
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    const BuiltInWidgetRegistry registry;
+    std::vector<WidgetStackConfig> updates;
+};
+
+// The pane each built-in type gets under its style picker, and the content scale below every one.
+struct PaneCase {
+    const char* typeId;
+    const char* pane; // "clock", "nowPlaying", "showDesktop", "trash", "weather", "calendar" or "" for none
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os) {
+    *os << c.typeId;
+}
+
+class WidgetStackDetailEditorPaneTest : public WidgetStackDetailEditorTest,
+                                        public testing::WithParamInterface<PaneCase> {};
+
+TEST_P(WidgetStackDetailEditorPaneTest, shows_the_pane_of_the_selected_widgets_type) {
+    const auto view = editor(stackOf({widget("w1", GetParam().typeId)}));
+    ASSERT_NE(view->options(), nullptr);
+    const WidgetStackInstanceOptions& options = *view->options();
+    const QString pane = QString::fromLatin1(GetParam().pane);
+    EXPECT_EQ(options.clockOptions() != nullptr, pane == "clock");
+    EXPECT_EQ(options.nowPlayingOptions() != nullptr, pane == "nowPlaying");
+    EXPECT_EQ(options.showDesktopOptions() != nullptr, pane == "showDesktop");
+    EXPECT_EQ(options.trashOptions() != nullptr, pane == "trash");
+    EXPECT_EQ(options.weatherOptions() != nullptr, pane == "weather");
+    EXPECT_EQ(options.calendarApp() != nullptr, pane == "calendar");
+    EXPECT_NE(options.styleOptions(), nullptr);
+    ASSERT_NE(view->contentScale(), nullptr);
+    EXPECT_TRUE(tunewell::settingsSearchTargetOf(view->contentScale()).isEmpty()) << "no search anchor in the editor";
+    EXPECT_TRUE(tunewell::settingsNewBadgeOf(view->contentScale()).isEmpty());
+    EXPECT_TRUE(updates.empty()) << "showing writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, WidgetStackDetailEditorPaneTest,
+                         testing::Values(PaneCase{"clock", "clock"}, PaneCase{"nowPlaying", "nowPlaying"},
+                                         PaneCase{"showDesktop", "showDesktop"}, PaneCase{"trash", "trash"},
+                                         PaneCase{"dailyAgenda", "calendar"}, PaneCase{"weather", "weather"},
+                                         PaneCase{"battery", ""}),
+                         [](const auto& info) { return std::string(info.param.typeId); });
+
+TEST_F(WidgetStackDetailEditorTest, a_pane_change_replaces_the_selected_widget_and_hands_over_the_whole_stack) {
+    WidgetStackConfig stack = stackOf({widget("w1", "battery"), widget("w2", "clock"), widget("w3", "clock")});
+    stack.name = QStringLiteral("Desk");
+    stack.activeIndex = 2;
+    const auto view = editor(stack);
+    EXPECT_EQ(view->selectedWidgetId(), QStringLiteral("w1")) << "the first widget is selected";
+    view->widgetPicker().choose(QStringLiteral("w3"));
+    ASSERT_NE(view->options()->clockOptions(), nullptr);
+    view->options()->clockOptions()->showSeconds().click();
+    ASSERT_EQ(updates.size(), 1u);
+    WidgetStackConfig expected = stack;
+    expected.widgetInstances[2].builtInSettings = BuiltInWidgetSettings(ClockSettings{.showSeconds = true});
+    EXPECT_EQ(updates.back(), expected);
+    // The next change builds on the first even before the host hands the stack back.
+    view->contentScale()->slideTo(1.2);
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_NEAR(updates.back().widgetInstances[2].contentScale, 1.2, 1e-9);
+    expected.widgetInstances[2].contentScale = updates.back().widgetInstances[2].contentScale;
+    EXPECT_EQ(updates.back(), expected);
+}
+
+TEST_F(WidgetStackDetailEditorTest, a_clock_style_chosen_above_the_pane_takes_the_analog_face_away) {
+    const FlipClockWidget flip;
+    BuiltInWidgetRegistry styled;
+    styled.registerVariants(QStringLiteral("clock"), {&flip});
+    WidgetStackDetailEditor view(
+        stackOf({widget("w1", "clock")}), [this](const WidgetStackConfig& changed) { updates.push_back(changed); },
+        {.registry = &styled, .marketplace = nullptr, .optionEditors = {}, .locations = nullptr});
+    ClockWidgetOptions* clock = view.options()->clockOptions();
+    ASSERT_NE(view.options()->styleOptions()->picker(), nullptr);
+    EXPECT_FALSE(clock->showAnalogFace().isHidden());
+    view.options()->styleOptions()->picker()->choose(flip.id());
+    EXPECT_TRUE(clock->showAnalogFace().isHidden());
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates.back().widgetInstances[0].options.at(QStringLiteral("variant")).stringValue(), flip.id());
+}
+
+TEST_F(WidgetStackDetailEditorTest, the_selection_follows_the_stack_handed_back) {
+    const auto view = editor(stackOf({}));
+    EXPECT_TRUE(view->showsEmptyState());
+    EXPECT_EQ(view->options(), nullptr);
+    EXPECT_FALSE(view->selectedWidgetId());
+    view->setConfig(stackOf({widget("w1", "clock")}));
+    EXPECT_FALSE(view->showsEmptyState());
+    EXPECT_EQ(view->selectedWidgetId(), QStringLiteral("w1")) << "a first widget added is selected";
+    ASSERT_NE(view->options(), nullptr);
+    view->setConfig(stackOf({widget("w0", "trash"), widget("w1", "clock")}));
+    EXPECT_EQ(view->selectedWidgetId(), QStringLiteral("w1")) << "adding keeps the selection";
+    view->setConfig(stackOf({widget("w0", "trash")}));
+    EXPECT_EQ(view->selectedWidgetId(), QStringLiteral("w0")) << "the selected one removed, the first is selected";
+    ASSERT_NE(view->options(), nullptr);
+    EXPECT_NE(view->options()->trashOptions(), nullptr);
+    view->setConfig(stackOf({widget("w9", "clock"), widget("w0", "trash")}, "s2"));
+    EXPECT_EQ(view->selectedWidgetId(), QStringLiteral("w9")) << "another stack starts at its first widget";
+}
+
+TEST_F(WidgetStackDetailEditorTest, a_stack_handed_back_updates_the_shown_pane) {
+    const auto view = editor(stackOf({widget("w1", "clock")}));
+    ClockWidgetOptions* clock = view->options()->clockOptions();
+    WidgetStackConfig changed = stackOf({widget("w1", "clock")});
+    changed.widgetInstances[0].builtInSettings = BuiltInWidgetSettings(ClockSettings{.use24Hour = true});
+    view->setConfig(changed);
+    ASSERT_EQ(view->options()->clockOptions(), clock) << "the same widget keeps its pane";
+    EXPECT_TRUE(clock->use24Hour().isChecked());
+}
+
+TEST_F(WidgetStackDetailEditorTest, a_write_after_its_widget_left_the_stack_still_updates_with_the_list_unchanged) {
+    const auto view = editor(stackOf({widget("w1", "clock")}));
+    ClockWidgetOptions* clock = view->options()->clockOptions();
+    ASSERT_NE(clock, nullptr);
+    // The host's stack no longer holds the widget; its pane goes on the next turn and may still deliver a change.
+    const WidgetStackConfig without = stackOf({widget("w2", "trash")});
+    view->setConfig(without);
+    clock->showSeconds().click();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates.back(), without);
+}
+
+// The Stacks page lists the library's stacks but the Trash's and try-outs', and stores each edit in the library.
+class WidgetsSettingsSectionTest : public WidgetStackDetailEditorTest {
+protected:
+    WidgetsSettingsSectionTest() {
+        SettingsStore::write(SettingsKeys::widgetStackLibrary(), {stackOf({widget("c1", "clock")}, "desk"),
+                                                                  stackOf({widget("t1", "trash")}, "default-trash"),
+                                                                  stackOf({widget("m1", "battery")}, "trial-x")});
+    }
+    DockProfileManager profiles{desktop.platform()};
+};
+
+TEST_F(WidgetsSettingsSectionTest, an_edit_in_the_editor_is_stored_in_the_library) {
+    WidgetsSettingsSection page({.registry = &registry, .marketplace = nullptr, .optionEditors = {}, .locations = {}},
+                                &profiles);
+    ASSERT_EQ(page.displayedStacks().size(), 1u);
+    EXPECT_EQ(page.selection(), QStringLiteral("desk"));
+    ASSERT_NE(page.editor(), nullptr);
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(&page.stackPicker()), QStringLiteral("widgets.widgetStacks"));
+    page.editor()->options()->clockOptions()->showDate().click();
+    const auto stored = profiles.widgetStack(QStringLiteral("desk"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->widgetInstances.at(0).builtInSettings, BuiltInWidgetSettings(ClockSettings{.showDate = true}));
+    EXPECT_TRUE(page.editor()->options()->clockOptions()->dateFormatRow().isEnabled());
+}
+
+TEST_F(WidgetsSettingsSectionTest, show_widgets_writes_its_setting_and_follows_it) {
+    WidgetsSettingsSection page({}, &profiles);
+    EXPECT_TRUE(page.showWidgets().isChecked());
+    page.showWidgets().click();
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::showWidgets()));
+    SettingsStore::write(SettingsKeys::showWidgets(), true);
+    EXPECT_TRUE(test::waitUntil([&] { return page.showWidgets().isChecked(); }));
+}
+
+// The Trash page edits the "trash" widget of the Trash stack.
+class TrashSettingsSectionTest : public WidgetStackDetailEditorTest {
+protected:
+    DockProfileManager& manager(std::vector<WidgetStackConfig> library) {
+        SettingsStore::write(SettingsKeys::widgetStackLibrary(), library);
+        m_profiles = std::make_unique<DockProfileManager>(desktop.platform());
+        return *m_profiles;
+    }
+    std::unique_ptr<DockProfileManager> m_profiles;
+};
+
+TEST_F(TrashSettingsSectionTest, without_a_trash_stack_shows_the_built_in_one_and_the_first_change_stores_it) {
+    DockProfileManager& profiles = manager({stackOf({widget("c1", "clock")}, "desk")});
+    TrashSettingsSection section(&desktop.fileLocations(), &profiles);
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(&section.icons()), QStringLiteral("widgets.trashIcon"));
+    EXPECT_EQ(tunewell::settingsNewBadgeOf(&section.icons()), QStringLiteral("widgets.trashIcon"));
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(&section.contentScale()), QStringLiteral("widgets.trashContentScale"));
+    const WidgetInstance builtIn = WidgetStackConfig::defaultStack(QStringLiteral("default-trash"))->widgetInstances[0];
+    EXPECT_EQ(section.trashWidget().get(), builtIn);
+    section.contentScale().slideTo(1.3);
+    const auto& library = profiles.widgetStackLibrary();
+    ASSERT_EQ(library.size(), 2u);
+    const auto stored = profiles.widgetStack(QStringLiteral("default-trash"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->widgetInstances.size(), 1u);
+    EXPECT_EQ(stored->widgetInstances[0].id, builtIn.id);
+    EXPECT_DOUBLE_EQ(stored->widgetInstances[0].contentScale, 1.3);
+}
+
+TEST_F(TrashSettingsSectionTest, a_trash_stack_without_a_trash_widget_keeps_only_the_trash_widget_after_a_change) {
+    DockProfileManager& profiles = manager({stackOf({widget("c1", "clock")}, "default-trash")});
+    TrashSettingsSection section(&desktop.fileLocations(), &profiles);
+    section.contentScale().slideTo(0.8);
+    const auto stored = profiles.widgetStack(QStringLiteral("default-trash"));
+    ASSERT_EQ(stored->widgetInstances.size(), 1u);
+    EXPECT_EQ(stored->widgetInstances[0].typeId, QStringLiteral("trash"));
+    EXPECT_DOUBLE_EQ(stored->widgetInstances[0].contentScale, 0.8);
+}
+
+TEST_F(TrashSettingsSectionTest, changing_the_scale_keeps_the_custom_icons) {
+    WidgetInstance trash = widget("t1", "trash");
+    trash.builtInSettings =
+        BuiltInWidgetSettings(TrashSettings{.emptyIconPath = "/icons/e.png", .fullIconPath = "/icons/f.png"});
+    DockProfileManager& profiles = manager({stackOf({widget("c1", "clock"), trash}, "default-trash")});
+    TrashSettingsSection section(&desktop.fileLocations(), &profiles);
+    EXPECT_EQ(section.icons().fullIcon().configuredIconPath(), QStringLiteral("/icons/f.png"));
+    section.contentScale().slideTo(1.1);
+    const auto stored = profiles.widgetStack(QStringLiteral("default-trash"));
+    ASSERT_EQ(stored->widgetInstances.size(), 2u) << "only the trash widget is replaced";
+    trash.contentScale = 1.1;
+    EXPECT_EQ(stored->widgetInstances[1], trash);
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,772 @@
+#include "settingswindow/search/SettingsSearchCatalog.h"
+
+#include "kit/LiquidGlass.h"
+#include "model/ActionButtonKeys.h"
+#include "model/ControlPanelSectionKeys.h"
+#include "model/DockProfileManager.h"
+#include "model/ProfileKeys.h"
+#include "model/WidgetStackKeys.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimGlassVariants.h"
+#include "platform/sim/SimSystemDock.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/BackgroundKeys.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/FileTrayKeys.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/IndicatorKeys.h"
+#include "settings/store/MagnificationKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/RerideKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
+#include "settingswindow/ControlCenterSettingsPage.h"
+#include "settingswindow/RerideSettingsPage.h"
+#include "settingswindow/pages/AboutSettingsPage.h"
+#include "settingswindow/pages/AppearanceSettingsPage.h"
+#include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/GeneralSettingsPage.h"
+#include "settingswindow/pages/InteractionsSettingsPage.h"
+#include "settingswindow/pages/KeyboardShortcutsSettingsPage.h"
+#include "settingswindow/pages/SetupSettingsPage.h"
+#include "settingswindow/search/SettingsSearchRow.h"
+#include "settingswindow/window/SettingsView.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsSearchTargets.h"
+#include "tunewell/SettingsViewMarks.h"
+
+#include <QAbstractScrollArea>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace quayline {
+namespace {
+
+using Item = tunewell::SettingsSearchItem;
+using Items = SettingsSearchCatalog::Items;
+namespace Page = SettingsSearchPage;
+namespace Keys = SettingsKeys;
+
+const QStringList widgetTerms{QStringLiteral("clock"), QStringLiteral("zorbling"), QStringLiteral("tick tock")};
+
+// The final list, with the widget terms given before the first build as the settings window gives them.
+const Items& catalog() {
+    static const bool termsGiven = [] {
+        SettingsSearchCatalog::setWidgetSearchTerms(widgetTerms);
+        return true;
+    }();
+    (void)termsGiven;
+    return SettingsSearchCatalog::items();
+}
+
+const Item& row(const QString& id) {
+    for (const Item& item : catalog())
+        if (item.id == id) return item;
+    static const Item missing;
+    ADD_FAILURE() << "no row " << id.toStdString();
+    return missing;
+}
+
+Item unknownRow(const QString& id, qint64 tab) {
+    Item item;
+    item.id = id;
+    item.tab = tab;
+    return item;
+}
+
+struct Block {
+    const char* name;
+    const Items& (*rows)();
+    std::size_t count;
+    QSet<qint64> pages;
+};
+
+class CatalogBlockTest : public testing::TestWithParam<Block> {};
+
+TEST_P(CatalogBlockTest, has_its_rows_with_unique_ids_on_its_pages_and_lower_case_keywords) {
+    catalog();
+    const Block& block = GetParam();
+    const Items& rows = block.rows();
+    ASSERT_EQ(rows.size(), block.count);
+    QSet<QString> ids;
+    QSet<qint64> pages;
+    for (const Item& item : rows) {
+        SCOPED_TRACE(item.id.toStdString());
+        ids.insert(item.id);
+        pages.insert(item.tab);
+        EXPECT_FALSE(item.title.isEmpty());
+        EXPECT_FALSE(item.description.isEmpty());
+        EXPECT_FALSE(item.section.value_or(QString()).isEmpty());
+        EXPECT_FALSE(item.keywords.isEmpty());
+        for (const QString& keyword : item.keywords)
+            EXPECT_EQ(keyword, keyword.toLower());
+    }
+    EXPECT_EQ(std::size_t(ids.size()), block.count);
+    EXPECT_EQ(pages, block.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, CatalogBlockTest,
+    testing::Values(
+        Block{"general", &SettingsSearchCatalog::generalItems, 26, {Page::placementAndHiding, Page::appearance}},
+        Block{"dock", &SettingsSearchCatalog::dockItems, 31, {Page::appsAndProfiles}},
+        Block{"widgets",
+              &SettingsSearchCatalog::widgetItems,
+              27,
+              {Page::stacks, Page::trash, Page::appearance, Page::marketplace, Page::installed}},
+        Block{"controlCenter", &SettingsSearchCatalog::controlCenterItems, 16, {Page::controlCenter}},
+        Block{"fileTray", &SettingsSearchCatalog::fileTrayItems, 24, {Page::fileTray}},
+        Block{"appearance", &SettingsSearchCatalog::appearanceItems, 61, {Page::appearance, Page::placementAndHiding}},
+        Block{"about", &SettingsSearchCatalog::aboutItems, 12, {Page::about, Page::setup}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsSearchCatalogTest, the_final_list_is_the_join_in_order_without_icons_or_priorities) {
+    const Items& final = catalog();
+    QStringList joined;
+    for (const Items* block : {&SettingsSearchCatalog::generalItems(), &SettingsSearchCatalog::dockItems(),
+                               &SettingsSearchCatalog::widgetItems(), &SettingsSearchCatalog::controlCenterItems(),
+                               &SettingsSearchCatalog::fileTrayItems(), &SettingsSearchCatalog::appearanceItems(),
+                               &SettingsSearchCatalog::interactionsItems(), &SettingsSearchCatalog::previewItems(),
+                               &SettingsSearchCatalog::aboutItems()})
+        for (const Item& item : *block)
+            joined << item.id;
+    QStringList finalIds;
+    for (const Item& item : final) {
+        finalIds << item.id;
+        EXPECT_FALSE(item.icon.has_value()) << item.id.toStdString();
+        EXPECT_EQ(item.priority, 0) << item.id.toStdString();
+    }
+    EXPECT_EQ(finalIds, joined);
+    EXPECT_EQ(&final, &SettingsSearchCatalog::items());
+}
+
+TEST(SettingsSearchCatalogTest, the_whole_catalog_has_405_unique_ids) {
+    QSet<QString> ids;
+    for (const Item& item : catalog())
+        ids.insert(item.id);
+    EXPECT_EQ(catalog().size(), 405u);
+    EXPECT_EQ(ids.size(), 405);
+}
+
+TEST(SettingsSearchCatalogTest, rows_keep_their_page_and_section_wherever_they_stand) {
+    struct Expected {
+        const char* id;
+        qint64 page;
+        const char* section;
+    } const expected[] = {
+        {"appearance.settingsIconInDock", Page::appearance, "Style"},
+        {"general.preventSpaceSwitchFlicker", Page::placementAndHiding, "Window Behavior"},
+        {"widgets.trashIcon", Page::trash, "Trash"},
+        {"widgets.installed", Page::installed, "Installed"},
+        {"appearance.widgetCardFill", Page::appearance, "Widgets"},
+        {"controlCenter.pinnedStyle", Page::controlCenter, "Layout"},
+        {"shelfWidgets.shelfSymbol", Page::fileTray, "Shelf"},
+        {"shelfWidgets.alignment", Page::fileTray, "Widgets"},
+        {"appearance.screenMargin", Page::placementAndHiding, "Position & Display"},
+        {"appearance.liquidCrest", Page::appearance, "Magnification"},
+        {"setup.tour", Page::setup, "Setup"},
+        {"about.markSettingsSeen", Page::about, "Diagnostics"},
+        {"about.legal", Page::about, "About"},
+    };
+    for (const Expected& entry : expected) {
+        const Item& item = row(QString::fromLatin1(entry.id));
+        EXPECT_EQ(item.tab, entry.page) << entry.id;
+        EXPECT_EQ(item.section, QString::fromUtf8(entry.section)) << entry.id;
+    }
+    EXPECT_EQ(row(QStringLiteral("appearance.forceIdealIconSize")).title, QStringLiteral("Keep icons at ideal size"));
+    EXPECT_TRUE(row(QStringLiteral("dock.rovOzuviReturnDelay")).description.contains(QStringLiteral("don’t")));
+    EXPECT_TRUE(row(QStringLiteral("dock.appGroup")).description.contains(QStringLiteral("Pinned Items ▸ Edit")));
+    EXPECT_TRUE(
+        row(QStringLiteral("fileTray.sectionBackgrounds")).description.contains(QStringLiteral("shelf sections —")));
+}
+
+TEST(SettingsSearchCatalogTest, the_mission_control_row_names_app_expose_only_on_the_newer_system) {
+    const Items older = SettingsSearchCatalog::generalItems(false);
+    const Items newer = SettingsSearchCatalog::generalItems(true);
+    ASSERT_EQ(older.size(), newer.size());
+    for (std::size_t index = 0; index < older.size(); ++index) {
+        EXPECT_EQ(older[index].id, newer[index].id);
+        EXPECT_EQ(older[index].tab, newer[index].tab);
+        EXPECT_EQ(older[index].section, newer[index].section);
+    }
+    const Item& before = older[19];
+    const Item& after = newer[19];
+    ASSERT_EQ(before.id, QStringLiteral("general.autoHideRevealInMissionControl"));
+    EXPECT_EQ(before.keywords.size(), 4);
+    EXPECT_FALSE(before.title.contains(QStringLiteral("Exposé")) ||
+                 before.description.contains(QStringLiteral("Exposé")));
+    EXPECT_EQ(after.keywords.size(), 8);
+    EXPECT_EQ(after.keywords.mid(0, 4), before.keywords);
+    EXPECT_TRUE(after.keywords.contains(QStringLiteral("exposé")));
+}
+
+TEST(SettingsSearchCatalogTest, the_widget_stacks_row_answers_to_the_built_in_widgets_terms_after_its_own) {
+    const Item& stacks = row(QStringLiteral("widgets.widgetStacks"));
+    ASSERT_EQ(stacks.keywords.size(), 31 + widgetTerms.size());
+    EXPECT_EQ(stacks.keywords.first(), QStringLiteral("widget"));
+    EXPECT_EQ(stacks.keywords.mid(31), widgetTerms);
+}
+
+// Words that a row's title and description lack reach it through its keywords; equal titles lead to their pages.
+struct Query {
+    const char* text;
+    QStringList ids;
+};
+
+class CatalogQueryTest : public testing::TestWithParam<Query> {};
+
+TEST_P(CatalogQueryTest, finds_its_rows) {
+    tunewell::SettingsSearchEngine engine(catalog());
+    engine.setQuery(QString::fromUtf8(GetParam().text));
+    engine.update();
+    QStringList found;
+    for (const auto& result : engine.results())
+        found << result.item.id;
+    for (const QString& id : GetParam().ids)
+        EXPECT_TRUE(found.contains(id)) << id.toStdString() << " not in " << found.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, CatalogQueryTest,
+    testing::Values(Query{"intellihide", {"general.autoHideMode"}}, Query{"gnome", {"general.autoHideMode"}},
+                    Query{"launchpad", {"dock.appGroup"}}, Query{"lsuielement", {"dock.appLessMinimizedWindows"}},
+                    Query{"pid", {"dock.runningAppSortOrder"}}, Query{"ax", {"dock.axExcludedApps"}},
+                    Query{"zorbling", {"widgets.widgetStacks"}},
+                    Query{"trash", {"dock.showDockEndTrash", "widgets.trashContentScale"}},
+                    Query{"pinned items", {"dock.pinnedItems", "controlCenter.drawerApps"}},
+                    Query{"localsend", {"fileTray.shareTarget"}}, Query{"blip", {"fileTray.shareTarget"}},
+                    Query{"rolodex", {"shelf.overview"}},
+                    Query{"theme", {"appearance.colorScheme", "appearance.panelColorScheme", "appearance.accentColor"}},
+                    Query{"leopard", {"appearance.reflectiveShelf"}}, Query{"c++", {"widgets.marketplaceBuildGuide"}}));
+
+// The settings a row waits for, one family at a time.
+class CatalogFilterTest : public testing::Test {
+protected:
+    bool reachable(const char* id) { return SettingsSearchCatalog::isReachable(row(QString::fromLatin1(id))); }
+
+    test::TemporarySettingsStore store;
+};
+
+struct SettingsCase {
+    const char* name;
+    std::function<void()> settings;
+    QStringList offered;
+    QStringList withheld;
+};
+
+class CatalogSettingsRuleTest : public CatalogFilterTest, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(CatalogSettingsRuleTest, offers_and_withholds) {
+    if (GetParam().settings) GetParam().settings();
+    for (const QString& id : GetParam().offered)
+        EXPECT_TRUE(SettingsSearchCatalog::isReachable(row(id))) << id.toStdString();
+    for (const QString& id : GetParam().withheld)
+        EXPECT_FALSE(SettingsSearchCatalog::isReachable(row(id))) << id.toStdString();
+}
+
+DockProfile profile(const char* id, bool enabled) {
+    DockProfile made = DockProfile::builtInDefault();
+    made.id = QString::fromLatin1(id);
+    made.isEnabled = enabled;
+    return made;
+}
+
+ControlPanelSection section(ControlPanelSection::Kind kind, bool enabled) {
+    return ControlPanelSection{OptionEnumeration<ControlPanelSection::Kind>::rawValue(kind), kind, enabled};
+}
+
+ActionButtonConfiguration buttons(std::vector<ActionButtonAction> actions) {
+    ActionButtonConfiguration configuration;
+    for (const ActionButtonAction& action : actions)
+        configuration.buttons.push_back(
+            ActionButtonItem{.id = QString::number(configuration.buttons.size()), .action = action});
+    return configuration;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CatalogSettingsRuleTest,
+    testing::Values(
+        SettingsCase{"defaults",
+                     {},
+                     {"general.launchOnLogin", "general.autoHide", "appearance.anchorPosition",
+                      "appearance.screenMargin", "appearance.magnificationRange", "appearance.cardOpacity",
+                      "appearance.compactProfileButton", "controlCenter.pinnedStyle", "controlCenter.layout",
+                      "fileTray.scrollToOpen", "about.updates"},
+                     {"general.autoHideMode", "general.autoHideShowDelay", "appearance.profilePageDots",
+                      "appearance.shelfPageDots", "appearance.anchoredEnd", "appearance.anchorOffset",
+                      "appearance.bounceMotion", "appearance.focusedAppHandleBar", "appearance.solidBackgroundColor",
+                      "appearance.blurStyle", "dock.rovOzuviReturn"}},
+        SettingsCase{
+            "auto_hide_on",
+            [] { SettingsStore::write(Keys::enableAutoHide(), true); },
+            {"general.autoHideMode", "general.autoHideRevealInMissionControl", "general.autoHideAnimationSpeed"},
+            {}},
+        SettingsCase{"magnification_off",
+                     [] { SettingsStore::write(Keys::enableMagnification(), false); },
+                     {"appearance.magnification"},
+                     {"appearance.bounceMotion", "appearance.magnificationScale", "appearance.magnificationRange",
+                      "appearance.dockWidgets", "appearance.magnifyDockControls",
+                      "appearance.keepMagnificationWithPanels", "appearance.liquidCrest"}},
+        SettingsCase{"bounce",
+                     [] { SettingsStore::write(Keys::magnificationStyle(), MagnificationStyle::bounce); },
+                     {"appearance.bounceMotion", "appearance.magnificationScale"},
+                     {"appearance.magnificationRange", "appearance.liquidCrest"}},
+        SettingsCase{"taskbar",
+                     [] {
+                         SettingsStore::write(Keys::dockStyle(), DockStyle::taskbar);
+                         SettingsStore::write(Keys::dockPinEnabled(), true);
+                     },
+                     {"dock.showSeparatorAfterLeadingWidgets", "dock.showSeparatorBeforeTrailingWidgets"},
+                     {"appearance.anchorPosition", "appearance.anchoredEnd", "appearance.anchorOffset",
+                      "appearance.screenMargin"}},
+        SettingsCase{"anchored_floating_dock",
+                     [] { SettingsStore::write(Keys::dockPinEnabled(), true); },
+                     {"appearance.anchorPosition", "appearance.anchoredEnd", "appearance.anchorOffset"},
+                     {"appearance.screenMargin", "dock.showSeparatorAfterLeadingWidgets"}},
+        SettingsCase{"profile_button_hidden_with_the_tray_on",
+                     [] {
+                         SettingsStore::write(Keys::showProfileButton(), false);
+                         SettingsStore::write(Keys::profileButtonMode(), ProfileButtonMode::inline_);
+                     },
+                     {"appearance.showProfileButton"},
+                     {"appearance.compactProfileButton", "appearance.profileIconStyling", "appearance.dockControlsCard",
+                      "appearance.profileScrollMode", "appearance.profilePageDots", "appearance.shelfPageDots",
+                      "appearance.settingsIconInDock"}},
+        SettingsCase{"inline_profile_button",
+                     [] { SettingsStore::write(Keys::profileButtonMode(), ProfileButtonMode::inline_); },
+                     {"appearance.profilePageDots", "appearance.shelfPageDots"},
+                     {}},
+        SettingsCase{"file_tray_off",
+                     [] {
+                         SettingsStore::write(Keys::profileButtonMode(), ProfileButtonMode::inline_);
+                         SettingsStore::write(Keys::enableFileTray(), false);
+                     },
+                     {"shelf.overview", "fileTray.enable", "appearance.profilePageDots"},
+                     {"fileTray.scrollToOpen", "fileTray.shelfPages", "fileTray.shelfSymbol", "openApps.overview",
+                      "shelfPages.widgets", "shelfWidgets.stacks", "appearance.shelfPageDots"}},
+        SettingsCase{"dot_indicators",
+                     [] { SettingsStore::write(Keys::runningAppIndicatorStyle(), RunningAppIndicatorStyle::dot); },
+                     {"appearance.focusedAppHandleBar"},
+                     {"appearance.iconInset", "appearance.cardStroke", "appearance.cardGlimmer",
+                      "appearance.cardOpacity", "appearance.appColorTint"}},
+        SettingsCase{"solid_panels_only",
+                     [] {
+                         SettingsStore::write(Keys::dockBackgroundStyleDockOnly(), true);
+                         SettingsStore::write(Keys::panelBackgroundStyle(), DockBackgroundStyle::solidColor);
+                         SettingsStore::write(Keys::dockBackgroundStyle(), DockBackgroundStyle::frostedMaterial);
+                     },
+                     {"appearance.solidBackgroundColor", "appearance.blurStyle"},
+                     {}},
+        SettingsCase{"widget_image_without_a_path",
+                     [] { SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::image); },
+                     {"appearance.widgetCardImage"},
+                     {"appearance.widgetCardImageScale", "appearance.widgetCardCustomOpacity",
+                      "appearance.widgetCardOpacity", "appearance.widgetCardColor"}},
+        SettingsCase{"widget_image_with_a_path",
+                     [] {
+                         SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::image);
+                         SettingsStore::write(Keys::widgetCardBackgroundImagePath(), QStringLiteral("/tmp/a.png"));
+                     },
+                     {"appearance.widgetCardImageScale", "appearance.widgetCardCustomOpacity"},
+                     {}},
+        SettingsCase{"rovozuvi_with_one_of_two_profiles_enabled",
+                     [] {
+                         SettingsStore::write(Keys::enableRovOzuvi(), true);
+                         SettingsStore::write(Keys::enableRovOzuviReturn(), true);
+                         SettingsStore::write(Keys::dockProfiles(), {profile("a", true), profile("b", false)});
+                     },
+                     {"dock.rovOzuvi"},
+                     {"dock.rovOzuviReturn", "dock.rovOzuviReturnProfile", "dock.rovOzuviReturnDelay"}},
+        SettingsCase{"rovozuvi_with_two_enabled_profiles",
+                     [] {
+                         SettingsStore::write(Keys::enableRovOzuvi(), true);
+                         SettingsStore::write(Keys::dockProfiles(), {profile("a", true), profile("b", true)});
+                     },
+                     {"dock.rovOzuviReturn"},
+                     {"dock.rovOzuviReturnProfile", "dock.rovOzuviReturnWaitForLinkedApps"}},
+        SettingsCase{"control_center_without_an_apps_section",
+                     [] {
+                         SettingsStore::write(Keys::controlPanelSections(),
+                                              {section(ControlPanelSection::Kind::running, false),
+                                               section(ControlPanelSection::Kind::power, true)});
+                     },
+                     {"controlCenter.pinnedStyle"},
+                     {"controlCenter.trailingWidth", "controlCenter.layout"}},
+        SettingsCase{
+            "quick_actions_that_do_nothing",
+            [] { SettingsStore::write(Keys::actionButtonConfiguration(), buttons({ActionButtonAction::none()})); },
+            {},
+            {"controlCenter.quickActionsPanelVisibility", "controlCenter.quickActionsConfirmation"}},
+        SettingsCase{"a_quick_action_that_restarts",
+                     [] {
+                         SettingsStore::write(Keys::actionButtonConfiguration(),
+                                              buttons({ActionButtonAction::none(), ActionButtonAction::restartApp()}));
+                     },
+                     {"controlCenter.quickActionsPanelVisibility", "controlCenter.quickActionsConfirmation"},
+                     {}},
+        SettingsCase{"no_quick_actions_widget_in_any_stack",
+                     [] { SettingsStore::write(Keys::widgetStackLibrary(), {}); },
+                     {"widgets.showWidgets"},
+                     {"widgets.quickActionsCompact", "widgets.quickActionsBackgrounds", "widgets.quickActionsSpacing"}},
+        SettingsCase{"a_quick_actions_widget_in_a_stack",
+                     [] {
+                         WidgetStackConfig stack;
+                         stack.id = QStringLiteral("s");
+                         stack.widgetInstances.push_back(WidgetInstance::make(QStringLiteral("controlPanelActions")));
+                         SettingsStore::write(Keys::widgetStackLibrary(), {stack});
+                     },
+                     {"widgets.quickActionsCompact", "widgets.quickActionsSpacing"},
+                     {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CatalogFilterTest, an_id_the_rules_do_not_name_is_always_offered) {
+    EXPECT_TRUE(SettingsSearchCatalog::isReachable(
+        unknownRow(QStringLiteral("general.somethingLater"), Page::placementAndHiding)));
+    EXPECT_TRUE(reachable("general.launchOnLogin"));
+}
+
+// Screens and system facilities are read at each call: connecting a display offers the display rows at once.
+class CatalogSystemRuleTest : public CatalogFilterTest {
+protected:
+    CatalogSystemRuleTest() {
+        desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
+        SettingsSearchCatalog::setPlatform(&desktop.platform());
+    }
+    ~CatalogSystemRuleTest() override {
+        SettingsSearchCatalog::setPlatform(nullptr);
+        LiquidGlass::install(nullptr);
+    }
+
+    platform::sim::SimDesktop desktop;
+};
+
+TEST_F(CatalogSystemRuleTest, display_rows_follow_the_connected_screens) {
+    const char* displayRows[] = {"general.displayMode", "general.displayEnabled", "general.displayPositions",
+                                 "general.displayProfile"};
+    for (const char* id : displayRows)
+        EXPECT_FALSE(reachable(id)) << id;
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+    for (const char* id : displayRows)
+        EXPECT_TRUE(reachable(id)) << id;
+    EXPECT_FALSE(reachable("general.displayPinOffset"));
+    SettingsStore::write(Keys::dockPinEnabled(), true);
+    EXPECT_TRUE(reachable("general.displayPinOffset"));
+    SettingsStore::write(Keys::dockStyle(), DockStyle::taskbar);
+    EXPECT_FALSE(reachable("general.displayPinOffset"));
+    SettingsStore::write(Keys::dockProfiles(), {profile("a", false)});
+    EXPECT_FALSE(reachable("general.displayProfile"));
+    desktop.displays().removeDisplay(QStringLiteral("External"));
+    EXPECT_FALSE(reachable("general.displayMode"));
+}
+
+TEST_F(CatalogSystemRuleTest, the_native_dock_row_needs_the_system_dock) {
+    desktop.systemDock().setAvailable(false);
+    EXPECT_FALSE(reachable("general.hideNativeDockInMissionControl"));
+    desktop.systemDock().setAvailable(true);
+    EXPECT_TRUE(reachable("general.hideNativeDockInMissionControl"));
+}
+
+TEST_F(CatalogSystemRuleTest, glass_rows_need_the_newer_glass) {
+    const char* glassRows[] = {"appearance.glassFlavor", "appearance.glassBacking", "appearance.liquidCrest",
+                               "appearance.widgetGlassFlavor"};
+    LiquidGlass::install(nullptr);
+    for (const char* id : glassRows)
+        EXPECT_FALSE(reachable(id)) << id;
+    EXPECT_FALSE(reachable("appearance.dockRefraction"));
+    platform::sim::SimGlassVariants runtime;
+    runtime.installPrivateGlassRuntime();
+    LiquidGlass::install(&runtime);
+    ASSERT_TRUE(LiquidGlass::isPrivateGlassAvailable());
+    for (const char* id : glassRows)
+        EXPECT_TRUE(reachable(id)) << id;
+    SettingsStore::write(Keys::dockBackgroundStyle(), DockBackgroundStyle::clear);
+    EXPECT_FALSE(reachable("appearance.glassFlavor"));
+    EXPECT_FALSE(reachable("appearance.glassBacking"));
+    SettingsStore::write(Keys::dockBackgroundStyleDockOnly(), true);
+    EXPECT_TRUE(reachable("appearance.glassBacking"));
+    LiquidGlass::install(nullptr);
+}
+
+// Every search target that a built page shows is a catalog row that the filter lets through, and every row the
+// filter keeps back for want of a control has none (a place kept hidden for a control to come is none).
+// The features whose settings the built pages show only while they are on, and the profiles the Shortcuts page
+// lists direct shortcuts for.
+struct FeaturesOn {
+    explicit FeaturesOn(platform::sim::SimDesktop& desktop)
+        : profiles(desktop.platform()) {
+        SettingsStore::write(Keys::enableReride(), true);
+        SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
+        SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
+        SettingsStore::write(Keys::hoverToActivate(), true);
+        SettingsStore::write(Keys::enableIconGestures(), true);
+        SettingsStore::write(Keys::quitAppWhenLastWindowClosed(), true);
+        SettingsStore::write(Keys::quitAppWhenLastWindowClosedScope(), LastWindowQuitScope::selectedApps);
+        DockProfileManager::setShared(&profiles);
+    }
+    ~FeaturesOn() { DockProfileManager::setShared(nullptr); }
+
+    DockProfileManager profiles;
+};
+
+// The application's File Manager section lies above this library: a stand-in carries its search target.
+SettingsPageHooks fileManagerStandIn() {
+    return {.makeFileManagerSettingsSection = [] {
+        auto* section = new QWidget;
+        tunewell::settingsSearchTarget(section, QStringLiteral("interactions.fileManager"));
+        section->setMinimumHeight(40);
+        return section;
+    }};
+}
+
+QStringList searchTargetsOf(const QWidget& page) {
+    const QSet<QString> ids = tunewell::settingsSearchTargetIDs(&page);
+    return QStringList(ids.begin(), ids.end());
+}
+
+QStringList searchTargetsInSource(const char* path) {
+    QFile file(QStringLiteral(QUAYLINE_SOURCE_DIR "/") + QString::fromLatin1(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    static const QRegularExpression target(
+        QStringLiteral(R"re(settingsSearchTarget\([^;]*QStringLiteral\("([^"]+)"\))re"));
+    QStringList ids;
+    for (auto match = target.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();)
+        ids << match.next().captured(1);
+    return ids;
+}
+
+// The Appearance page shows some rows only in states that exclude each other (dots or cards, one widget fill, one
+// background): its targets are those it shows in any of a few states.
+QStringList searchTargetsOfAppearanceStates() {
+    QStringList targets;
+    {
+        AppearanceSettingsPage page;
+        targets += searchTargetsOf(page);
+        SettingsStore::write(Keys::profileButtonMode(), ProfileButtonMode::inline_);
+        SettingsStore::write(Keys::runningAppIndicatorStyle(), RunningAppIndicatorStyle::dot);
+        SettingsStore::write(Keys::magnificationStyle(), MagnificationStyle::bounce);
+        SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::solidColor);
+        SettingsStore::write(Keys::dockBackgroundStyle(), DockBackgroundStyle::frostedMaterial);
+        SettingsStore::write(Keys::dockBackgroundStyleDockOnly(), true);
+        SettingsStore::write(Keys::panelBackgroundStyle(), DockBackgroundStyle::solidColor);
+        page.refresh();
+        targets += searchTargetsOf(page);
+    }
+    // The glass rows, on a desktop with every glass variant (whose rows a page finds when it is made).
+    SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::image);
+    SettingsStore::write(Keys::widgetCardBackgroundImagePath(), QStringLiteral("/nonexistent/backdrop.png"));
+    SettingsStore::write(Keys::magnificationStyle(), MagnificationStyle::scale);
+    SettingsStore::write(Keys::dockBackgroundStyle(), DockBackgroundStyle::liquidGlass);
+    SettingsStore::write(Keys::panelBackgroundStyle(), DockBackgroundStyle::liquidGlass);
+    platform::sim::SimGlassVariants runtime;
+    runtime.installPrivateGlassRuntime();
+    for (const auto& variant : LiquidGlass::variants())
+        runtime.addSymbol(variant.symbol);
+    LiquidGlass::install(&runtime);
+    {
+        AppearanceSettingsPage page;
+        targets += searchTargetsOf(page);
+        SettingsStore::write(Keys::widgetCardBackgroundFill(), WidgetCardBackgroundFill::standard);
+        page.refresh();
+        targets += searchTargetsOf(page);
+    }
+    LiquidGlass::install(nullptr);
+    return targets;
+}
+
+// The Apps & Profiles page as built, then with every row it can show: a taskbar dock whose profile leads with a
+// widget stack, and RovOzuvi returning between two profiles.
+QStringList searchTargetsOfDockPageStates(DockProfileManager& profiles, platform::sim::SimDesktop& desktop) {
+    const DockSettingsPage::Services services{.platform = &desktop.platform()};
+    QStringList targets = searchTargetsOf(DockSettingsPage(nullptr, services));
+    DockProfile main = DockProfile::builtInDefault();
+    main.configuration.pinnedItems = {DockItem::widgetStackReference(QStringLiteral("s1")),
+                                      DockItem::zoneBoundary(DockZoneEdge::leading)};
+    DockProfile second = main;
+    second.id = QStringLiteral("second");
+    SettingsStore::write(Keys::dockProfiles(), {main, second});
+    profiles.reloadStoredRecords();
+    SettingsStore::write(Keys::dockStyle(), DockStyle::taskbar);
+    SettingsStore::write(Keys::enableRovOzuvi(), true);
+    SettingsStore::write(Keys::enableRovOzuviReturn(), true);
+    targets += searchTargetsOf(DockSettingsPage(nullptr, services));
+    for (const AnySettingsKey* key : std::initializer_list<const AnySettingsKey*>{
+             &Keys::dockProfiles(), &Keys::dockStyle(), &Keys::enableRovOzuvi(), &Keys::enableRovOzuviReturn()})
+        SettingsStore::remove(*key);
+    profiles.reloadStoredRecords();
+    return targets;
+}
+
+TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
+    FeaturesOn features(desktop);
+    QuaylineService service{desktop.platform()};
+    // The Control Center page as the window builds it, with its pinned-items and quick-action sections.
+    const std::unique_ptr<QWidget> controlCenter(
+        SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
+    InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
+    RerideSettingsPage reride(service, nullptr);
+    KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
+    AboutSettingsPage about({});
+    // The per-display rows come with a second display; the anchor's rows and the screen margin take turns.
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+    for (const auto* key :
+         {&Keys::enableAutoHide(), &Keys::avoidDockOverlap(), &Keys::nativeDockDisabled(), &Keys::dockPinEnabled()})
+        SettingsStore::write(*key, true);
+    QStringList targets = searchTargetsOf(GeneralSettingsPage(desktop.platform(), nullptr));
+    SettingsStore::write(Keys::dockPinEnabled(), false);
+    targets += searchTargetsOf(GeneralSettingsPage(desktop.platform(), nullptr));
+    targets += searchTargetsOf(*controlCenter) + searchTargetsOf(interactions) + searchTargetsOf(reride) +
+               searchTargetsOf(shortcuts) + searchTargetsOf(about) + searchTargetsOfAppearanceStates() +
+               searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
+               searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
+    // The Stacks and Trash pages as the window builds them, over the library of the features' profiles.
+    for (const qint64 page : {Page::stacks, Page::trash})
+        targets += searchTargetsOf(*std::unique_ptr<QWidget>(
+            SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
+    targets += searchTargetsOfDockPageStates(features.profiles, desktop);
+    ASSERT_GE(targets.size(), 25);
+    const QSet<QString> targetSet(targets.begin(), targets.end());
+    for (const QString& id : targetSet)
+        EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(id))) << id.toStdString();
+    for (const Item& item : catalog())
+        if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
+            item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
+            item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance ||
+            item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles)
+            EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
+    // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
+    // exactly those of its anchors that the catalog names.
+    SetupSettingsPage setup({});
+    const QStringList setupTargets = searchTargetsOf(setup);
+    int setupRows = 0;
+    for (const Item& item : catalog())
+        if (item.tab == Page::setup) {
+            ++setupRows;
+            EXPECT_TRUE(SettingsSearchCatalog::hasControl(item)) << item.id.toStdString();
+            EXPECT_TRUE(setupTargets.contains(item.id)) << item.id.toStdString();
+        }
+    EXPECT_GE(setupRows, 1);
+}
+
+// Choosing an offered row of a built page brings a visible, enabled control into the page's viewport and lights it.
+QWidget* targetIn(const QWidget& page, const QString& id) {
+    for (QWidget* view : page.findChildren<QWidget*>())
+        if (tunewell::settingsSearchTargetOf(view) == id) return view;
+    return nullptr;
+}
+
+bool shownInViewport(const QWidget* view) {
+    if (!view->isVisible() || !view->isEnabled() || view->width() <= 0 || view->height() <= 0) return false;
+    const QWidget* viewport = view->window();
+    for (const QWidget* around = view->parentWidget(); around; around = around->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(around)) {
+            viewport = area->viewport();
+            break;
+        }
+    const QRect placed(view->mapTo(viewport, QPoint(0, 0)), view->size());
+    return viewport->rect().contains(placed);
+}
+
+TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible_enabled_control_in_view) {
+    // The kit's scroll springs on the virtual clock that the test moves.
+    tunewell::SettingsKit::install(
+        {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+    const FeaturesOn features(desktop);
+    const std::unique_ptr<QWidget> controlCenter(
+        SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
+    InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
+    KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
+    QuaylineService service{desktop.platform()};
+    RerideSettingsPage reride(service, nullptr);
+    AboutSettingsPage about({});
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+    GeneralSettingsPage general(desktop.platform(), nullptr);
+    AppearanceSettingsPage appearance;
+    SetupSettingsPage setup({});
+    const std::unique_ptr<QWidget> stacks(
+        SettingsView::makePage(Page::stacks, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> trash(SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
+    DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
+    const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
+                                                 {Page::appsAndProfiles, &dock},
+                                                 {Page::placementAndHiding, &general},
+                                                 {Page::appearance, &appearance},
+                                                 {Page::interactions, &interactions},
+                                                 {Page::shortcuts, &shortcuts},
+                                                 {Page::reride, &reride},
+                                                 {Page::about, &about},
+                                                 {Page::setup, &setup},
+                                                 {Page::stacks, stacks.get()},
+                                                 {Page::trash, trash.get()}};
+    int checked = 0;
+    for (const auto& [tab, page] : pages) {
+        // The window names its scroll target on the page's container, as here.
+        QWidget container;
+        auto* layout = new QVBoxLayout(&container);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+        container.resize(760, 460);
+        container.show();
+        // The page settles on screen (its first layout and appearance steps) before the first search lands.
+        for (int turn = 0; turn < 10; ++turn)
+            desktop.advance(std::chrono::milliseconds(50));
+        for (const Item& item : catalog()) {
+            if (item.tab != tab || !SettingsSearchCatalog::isAvailable(item)) continue;
+            SCOPED_TRACE(item.id.toStdString());
+            ++checked;
+            tunewell::setSettingsScrollTarget(&container, item.id);
+            desktop.advance(2 * tunewell::SettingsScrollablePage::scrollOnChangeDelay);
+            QWidget* target = targetIn(*page, item.id);
+            ASSERT_NE(target, nullptr);
+            const auto* highlight = tunewell::SettingsSearchHighlight::of(target);
+            // The scroll springs on the virtual clock, after layouts that real event-loop turns run.
+            EXPECT_TRUE(test::waitUntil([&] {
+                desktop.advance(std::chrono::milliseconds(16));
+                return shownInViewport(target);
+            })) << "visible "
+                << target->isVisible() << ", enabled " << target->isEnabled() << ", at "
+                << target->mapTo(page, QPoint(0, 0)).y() << ", height " << target->height();
+            EXPECT_TRUE(highlight && highlight->isHighlighted());
+            tunewell::setSettingsScrollTarget(&container, std::nullopt);
+        }
+        container.hide();
+        page->setParent(nullptr);
+    }
+    EXPECT_GE(checked, 20);
+    tunewell::SettingsKit::uninstall();
+}
+
+TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_offer_their_rows) {
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("general.launchOnLogin"))));
+    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
+    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.confirmEmptyTrash"))));
+    EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));
+    EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("controlCenter.overview"))));
+    EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("widgets.marketplace"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(
+        unknownRow(QStringLiteral("interactions.minimizeIntoDock"), Page::interactions)));
+    EXPECT_TRUE(
+        SettingsSearchCatalog::hasControl(unknownRow(QStringLiteral("interactions.hoverDelay"), Page::interactions)));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(
+        unknownRow(QStringLiteral("interactions.longPressDelay"), Page::interactions)));
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,320 @@
+#include "settingswindow/window/SettingsWindow.h"
+
+#include "core/SymbolCatalog.h"
+#include "model/DockProfileManager.h"
+#include "model/ProfileKeys.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settingswindow/AppActionsProtocol.h"
+#include "settingswindow/pages/SetupDirectoryStepRow.h"
+#include "settingswindow/pages/SetupSettingsPage.h"
+#include "settingswindow/search/SettingsSearchCatalog.h"
+#include "settingswindow/window/SettingsNavigationState.h"
+#include "settingswindow/window/SettingsView.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsSidebar.h"
+#include "tunewell/SettingsViewMarks.h"
+#include "tunewell/SettingsWindow.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using test::waitUntil;
+
+class NoActions : public AppActionsProtocol {
+public:
+    void initializeApp() override {}
+    void installStatusItem() override {}
+    void removeStatusItem() override {}
+    void setWindowPreviewsEnabled(bool) override {}
+    void relaunchApplication() override {}
+    void quitApplication() override {}
+};
+
+// The window as the application opens it, over the simulated desktop's one display and a store of its own.
+class SettingsWindowOpening : public ::testing::Test {
+protected:
+    SettingsWindowOpening() {
+        desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 1440, 900}});
+        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                        .displays = &desktop.platform().displays(),
+                                        .frontProcess = &desktop.platform().frontProcess()});
+        SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
+        setSettingsWindowServices({.platform = &desktop.platform()});
+        SettingsNavigationState::shared().setRequestedPage(std::nullopt);
+    }
+    ~SettingsWindowOpening() override {
+        // Drops the window with the delegate.
+        setAppActions(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setSettingsWindowServices({});
+        tunewell::SettingsKit::uninstall();
+    }
+
+    static bool visibleSetting() { return SettingsStore::read(SettingsKeys::settingsWindowVisible()); }
+    static tunewell::SettingsWindow* window() {
+        return settingsWindowManager() ? settingsWindowManager()->window() : nullptr;
+    }
+    static SettingsView* view() { return window() ? qobject_cast<SettingsView*>(window()->content()) : nullptr; }
+    static int shownPage() { return int(view()->kitView().currentPage()); }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    NoActions actions;
+};
+
+TEST_F(SettingsWindowOpening, without_the_application_delegate_nothing_is_shown_or_written) {
+    openSettingsWindow(std::nullopt, false);
+    EXPECT_EQ(settingsWindowManager(), nullptr);
+    EXPECT_FALSE(visibleSetting());
+}
+
+TEST_F(SettingsWindowOpening, two_openings_show_one_window_and_only_its_own_close_clears_the_setting) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    tunewell::SettingsWindow* first = window();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return first->isVisible(); }));
+    openSettingsWindow(std::nullopt, false);
+    EXPECT_EQ(window(), first);
+    EXPECT_TRUE(visibleSetting());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Quayline Pro"));
+
+    // An alert carries the application's name as its title too; its closing leaves the gear.
+    QMessageBox alert;
+    alert.setWindowTitle(QStringLiteral("Quayline Pro"));
+    alert.show();
+    ASSERT_TRUE(waitUntil([&] { return alert.isVisible(); }));
+    alert.close();
+    EXPECT_TRUE(visibleSetting());
+
+    // Quitting closes every window from inside: no user's close.
+    QApplication::closeAllWindows();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(visibleSetting());
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return first->isVisible(); }));
+
+    first->closeByUser();
+    EXPECT_FALSE(visibleSetting());
+    EXPECT_EQ(first->content(), nullptr);
+    openSettingsWindow(std::nullopt, false);
+    EXPECT_EQ(window(), first);
+    EXPECT_TRUE(visibleSetting());
+}
+
+TEST_F(SettingsWindowOpening, the_first_callers_page_comes_back_after_a_close) {
+    setAppActions(&actions);
+    openSettingsWindow(setupSettingsPage, true);
+    ASSERT_NE(view(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window()->isVisible(); }));
+    EXPECT_EQ(shownPage(), setupSettingsPage);
+    EXPECT_TRUE(view()->presentsSetupIntro());
+    window()->closeByUser();
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
+    EXPECT_EQ(shownPage(), setupSettingsPage);
+    EXPECT_TRUE(view()->presentsSetupIntro());
+}
+
+// A step of the Setup page's directory switches the window to its page and names its control as the target there.
+TEST_F(SettingsWindowOpening, a_setup_step_opens_its_page_aimed_at_its_control) {
+    setAppActions(&actions);
+    openSettingsWindow(setupSettingsPage, false);
+    SetupSettingsPage* setup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return view() && (setup = view()->findChild<SetupSettingsPage*>()); }));
+    EXPECT_FALSE(setup->isPermissionPreflightPresented()) << "onboarding is done and no intro was asked for";
+    setup->directoryRows().at(3)->button()->click();
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_EQ(tunewell::settingsScrollTarget(&view()->kitView()), QStringLiteral("dock.pinnedItems"));
+}
+
+// Each step of the Setup page's directory whose page is built lands on that page with its control in view and lit.
+class SetupStepLanding : public SettingsWindowOpening, public ::testing::WithParamInterface<int> {
+protected:
+    // What the page shows of the control, for a failure's message.
+    static std::string describe(const QString& id) {
+        std::string out;
+        for (QWidget* control : view()->findChildren<QWidget*>()) {
+            if (tunewell::settingsSearchTargetOf(control) != id) continue;
+            const auto* highlight = tunewell::SettingsSearchHighlight::of(control);
+            out += std::string(control->metaObject()->className()) + " visible " + std::to_string(control->isVisible()) +
+                   " highlight " + std::to_string(highlight != nullptr) + " lit " +
+                   std::to_string(highlight && highlight->isHighlighted()) + " at " +
+                   std::to_string(control->mapTo(control->window(), QPoint(0, 0)).y());
+            for (const QWidget* around = control->parentWidget(); around; around = around->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(around)) {
+                    out += " scroll " + std::to_string(area->verticalScrollBar()->value()) + "/" +
+                           std::to_string(area->verticalScrollBar()->maximum()) + " viewport " +
+                           std::to_string(area->viewport()->height()) + " in " + area->metaObject()->className();
+                    break;
+                }
+            out += "; ";
+        }
+        return out.empty() ? "no control names it" : out;
+    }
+    // The control that names `id` as its search target on the shown page, once it stands lit inside its viewport.
+    static bool litInView(const QString& id) {
+        for (QWidget* control : view()->findChildren<QWidget*>()) {
+            if (tunewell::settingsSearchTargetOf(control) != id || !control->isVisible()) continue;
+            const auto* highlight = tunewell::SettingsSearchHighlight::of(control);
+            const QWidget* viewport = control->window();
+            for (const QWidget* around = control->parentWidget(); around; around = around->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(around)) {
+                    viewport = area->viewport();
+                    break;
+                }
+            const QRect placed(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            if (viewport->rect().contains(placed) && highlight && highlight->isHighlighted()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(SetupStepLanding, opens_its_page_with_its_control_lit_in_view) {
+    // The display row needs a second screen, the pinned items a profile to edit.
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+    DockProfileManager profiles(desktop.platform());
+    DockProfileManager::setShared(&profiles);
+    const auto unshare = qScopeGuard([] { DockProfileManager::setShared(nullptr); });
+    setAppActions(&actions);
+    openSettingsWindow(setupSettingsPage, false);
+    ASSERT_TRUE(waitUntil([&] { return window()->isVisible(); }));
+    // The window has settled as a user finds it: its search is in once the catalog is built, and the view built
+    // again with it.
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->kitView().searchEngine(); }, std::chrono::seconds(20)));
+    SetupSettingsPage* setup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (setup = view()->findChild<SetupSettingsPage*>()); }));
+    SetupDirectoryStepRow& row = *setup->directoryRows().at(std::size_t(GetParam()));
+    const SetupDirectoryStep step = row.step();
+    SCOPED_TRACE(step.target.toStdString());
+    row.button()->click();
+    EXPECT_EQ(shownPage(), step.page);
+    // The page's scroll and light run on the simulated desktop's scheduler, after layouts that event-loop turns run.
+    EXPECT_TRUE(waitUntil([&] {
+        desktop.advance(std::chrono::milliseconds(16));
+        return litInView(step.target);
+    }, std::chrono::seconds(10))) << describe(step.target);
+}
+
+// The steps whose pages are built: Native Dock, Displays, Pinned Items, Widget Stacks, Dock Style, Dropping Files.
+INSTANTIATE_TEST_SUITE_P(BuiltPages, SetupStepLanding, ::testing::Values(1, 2, 3, 5, 6, 9));
+
+TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_page_again_does_not_switch_back) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->isVisible(); }));
+    EXPECT_EQ(shownPage(), 0);
+    openSettingsWindow(15, false);
+    EXPECT_EQ(shownPage(), 15);
+    // The user moves on; asking for 15 again stores no change.
+    view()->kitView().navigate(2, std::nullopt);
+    openSettingsWindow(15, false);
+    EXPECT_EQ(shownPage(), 2);
+}
+
+TEST_F(SettingsWindowOpening, the_windows_highlight_follows_the_dock_accent) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_NE(window(), nullptr);
+    SettingsStore::write(SettingsKeys::customAccentColor(), CodableColor{.red = 1, .green = 0.5, .blue = 0});
+    EXPECT_TRUE(waitUntil([&] {
+        return window()->palette().color(QPalette::Active, QPalette::Highlight).rgb() == qRgb(255, 128, 0);
+    })) << window()->palette().color(QPalette::Highlight).name().toStdString();
+
+    // The desktop's palette changes under it: the window takes the new one and keeps the accent.
+    const QPalette before = QApplication::palette();
+    QPalette desktop = before;
+    desktop.setColor(QPalette::Window, QColor(10, 20, 30));
+    QApplication::setPalette(desktop);
+    EXPECT_TRUE(waitUntil([&] { return window()->palette().color(QPalette::Window).rgb() == qRgb(10, 20, 30); }));
+    EXPECT_EQ(window()->palette().color(QPalette::Active, QPalette::Highlight).rgb(), qRgb(255, 128, 0));
+    QApplication::setPalette(before);
+}
+
+TEST_F(SettingsWindowOpening, search_and_badges_arrive_after_the_first_opening_and_are_there_at_once_later) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->kitView().searchEngine(); }, std::chrono::seconds(20)))
+        << "no search after the catalog's build";
+    EXPECT_NE(view()->badgeRegistry(), nullptr);
+    EXPECT_EQ(view()->kitView().newBadgeRegistry(), view()->badgeRegistry());
+    EXPECT_EQ(view()->searchItems().size(), SettingsSearchCatalog::items().size());
+    EXPECT_TRUE(view()->kitView().isVisible());
+    window()->close();
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(view()->kitView().searchEngine(), nullptr);
+}
+
+struct FirstPageCase {
+    const char* name;
+    std::optional<int> initialPage;
+    std::optional<int> requestedPage;
+    bool onboarded;
+    int shown;
+};
+
+class SettingsViewFirstPage : public SettingsWindowOpening, public ::testing::WithParamInterface<FirstPageCase> {};
+
+TEST_P(SettingsViewFirstPage, follows_the_initial_then_the_requested_page_then_onboarding) {
+    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), GetParam().onboarded);
+    SettingsNavigationState::shared().setRequestedPage(GetParam().requestedPage);
+    SettingsView view(&actions, {.platform = &desktop.platform()}, SettingsNavigationState::shared(),
+                      GetParam().initialPage, false);
+    view.show();
+    EXPECT_EQ(view.currentPage(), GetParam().shown);
+    EXPECT_EQ(view.kitView().currentPage(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SettingsViewFirstPage,
+                         ::testing::Values(FirstPageCase{"Nothing", std::nullopt, std::nullopt, true, 0},
+                                           FirstPageCase{"NotOnboarded", std::nullopt, std::nullopt, false, 14},
+                                           FirstPageCase{"Requested", std::nullopt, 7, false, 7},
+                                           FirstPageCase{"InitialOverRequested", 12, 7, true, 12},
+                                           FirstPageCase{"UnknownPage", 17, std::nullopt, true, 17}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_pages_not_built_yet_are_empty) {
+    const QList<tunewell::SettingsTab>& tabs = SettingsView::settingsTabTable();
+    ASSERT_EQ(tabs.size(), 17);
+    QSet<qint64> ids;
+    for (const tunewell::SettingsTab& tab : tabs)
+        ids.insert(tab.id);
+    EXPECT_EQ(ids.size(), 17);
+    EXPECT_EQ(tabs.front().title, QStringLiteral("Setup"));
+    EXPECT_EQ(tabs.back().title, QStringLiteral("About"));
+
+    const SettingsWindowServices services{.platform = &desktop.platform()};
+    for (const qint64 page : {3, 17}) {
+        std::unique_ptr<QWidget> empty(SettingsView::makePage(page, &actions, services));
+        EXPECT_TRUE(empty->children().isEmpty()) << page;
+    }
+    for (const qint64 page : {0, 1, 2, 7, 8, 9, 16}) {
+        std::unique_ptr<QWidget> built(SettingsView::makePage(page, &actions, services));
+        EXPECT_FALSE(built->children().isEmpty()) << page;
+    }
+}
+
+TEST_F(SettingsWindowOpening, every_sidebar_tab_draws_its_symbol) {
+    for (const tunewell::SettingsTab& tab : SettingsView::settingsTabTable())
+        EXPECT_TRUE(SymbolCatalog::has(tab.icon)) << tab.title.toStdString() << ": " << tab.icon.toStdString();
+}
+
+} // namespace
+} // namespace quayline
