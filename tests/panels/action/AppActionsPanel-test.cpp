@@ -26,7 +26,7 @@
 #include "support/AppMenuScripts.h"
 #include "support/TemporarySettingsStore.h"
 
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 
 #include <QLabel>
 

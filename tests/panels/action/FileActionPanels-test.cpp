@@ -1,4 +1,4 @@
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 #include "dock/cells/FileTrayOwnedFiles.h"
 #include "dock/cells/FileTrayState.h"
 #include "kit/DrawerActionRow.h"

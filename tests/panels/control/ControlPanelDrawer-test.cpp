@@ -24,7 +24,7 @@
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/VolumeController.h"
 
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 
 #include <QApplication>
 #include <QDir>

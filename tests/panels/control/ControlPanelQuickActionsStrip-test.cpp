@@ -18,7 +18,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 
 #include <QApplication>
 

@@ -18,7 +18,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WindowServiceStack.h"
 
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 #include "panels/previews/PreviewCardControlBar.h"
 
 #include "kit/PreviewTrafficLightControls.h"

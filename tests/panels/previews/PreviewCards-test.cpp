@@ -15,7 +15,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "panels/previews/WindowThumbnailImage.h"
 
-#include "../kit/PanelRender.h"
+#include "../../kit/PanelRender.h"
 
 #include <QApplication>
 #include <QEvent>
