@@ -255,7 +255,7 @@ void X11Notifications::fire(const QString& identifier) {
 
 void X11Notifications::show(const NotificationRequest& request) {
     if (!m_isAvailable) {
-        qCInfo(notificationsLog) << "No notification server: not shown" << request.identifier;
+        qCDebug(notificationsLog) << "Not shown, no server answers:" << request.identifier;
         return;
     }
     auto found = m_delivered.find(request.identifier);

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-// What the sound server module (the audio hardware and the input tap on libpulse, event sounds on libcanberra)
-// offers the program that opens it. Plain classes and C entry points, no Qt meta-objects: the module links neither
-// the program's libraries nor they it, so libpulse, libcanberra and their codecs are mapped, and the loop thread
-// runs, only once audio is used.
+// What the sound server module (the audio hardware, the input tap and a playback stream on libpulse, event sounds
+// on libcanberra) offers the program that opens it. Plain classes and C entry points, no Qt meta-objects: the module
+// links neither the program's libraries nor they it, so libpulse, libcanberra and their codecs are mapped, and the
+// loop thread runs, only once audio is used.
 namespace platform::x11 {
 
 using AudioModelChange = std::pair<AudioObjectID, AudioPropertyAddress>;
