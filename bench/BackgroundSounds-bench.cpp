@@ -42,7 +42,7 @@ void renderOneSecond(benchmark::State& state) {
     }
     // Seconds of CPU per second of sound, as a percentage of one core.
     state.counters["core_percent"] =
-        benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(state.iterations()) / 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(renderOneSecond)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 

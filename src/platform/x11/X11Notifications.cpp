@@ -117,6 +117,7 @@ X11Notifications::X11Notifications(QDBusConnection bus, Scheduler& scheduler, co
         if (m_isAvailable) qCInfo(notificationsLog) << "The notification server left; timers only chime";
         // Its notifications went with it.
         m_delivered.clear();
+        m_unclaimedClosed.clear();
         setAvailable(false, {});
     });
     probe();
