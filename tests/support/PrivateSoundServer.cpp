@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <chrono>
+#include <cstring>
+
 namespace quayline::test {
 
 QStringList PrivateSoundServer::defaultModules() {
@@ -62,6 +65,32 @@ QString PrivateSoundServer::pactl(const QStringList& arguments) const {
         process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+std::vector<float> PrivateSoundServer::record(const QString& source, double seconds, int rate) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PULSE_SERVER", QString::fromUtf8(address()));
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    process.setProcessEnvironment(environment);
+    process.start("parec", {"--raw", "--format=float32le", "--channels=1", "--rate=" + QString::number(rate),
+                            "--latency-msec=50", "-d", source});
+    if (!process.waitForStarted()) return {};
+    const qsizetype wanted = qsizetype(seconds * rate) * qsizetype(sizeof(float));
+    QByteArray bytes;
+    // The monitor runs in real time: a second of sound takes a second, with room for a slow start.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(seconds * 1000)) +
+                          helperStartTimeout;
+    while (bytes.size() < wanted && std::chrono::steady_clock::now() < deadline &&
+           process.state() == QProcess::Running) {
+        process.waitForReadyRead(200);
+        bytes += process.readAllStandardOutput();
+    }
+    endProcess(process);
+    if (bytes.size() < wanted) return {};
+    std::vector<float> samples(std::size_t(wanted / qsizetype(sizeof(float))));
+    std::memcpy(samples.data(), bytes.constData(), std::size_t(wanted));
+    return samples;
 }
 
 } // namespace quayline::test

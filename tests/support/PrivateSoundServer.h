@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace quayline::test {
 
 // A PulseAudio daemon of the test's own on a private socket, with the devices that `modules` load
@@ -28,6 +30,10 @@ public:
     qint64 processId() const { return m_daemon.processId(); }
     // Runs pactl against this server and gives its standard output, trimmed; empty when it fails.
     QString pactl(const QStringList& arguments) const;
+
+    // Records `seconds` of a source (a sink's monitor, "test_speakers.monitor") with parec, as mono floats at
+    // `rate`; empty when parec fails.
+    std::vector<float> record(const QString& source, double seconds, int rate = 44100) const;
 
 private:
     QString socket() const;

@@ -36,4 +36,11 @@ std::unique_ptr<ModuleEventSounds> PulseModule::makeEventSounds() {
     return std::unique_ptr<ModuleEventSounds>(make());
 }
 
+std::unique_ptr<ModuleSoundOutput> PulseModule::makeSoundOutput() {
+    const ProgramModule* opened = module();
+    if (!opened) return nullptr;
+    const auto make = reinterpret_cast<QuaylineMakeSoundOutput>(opened->entryPoint(quaylineMakeSoundOutputName));
+    return make ? std::unique_ptr<ModuleSoundOutput>(make()) : nullptr;
+}
+
 } // namespace platform::x11

@@ -12,6 +12,7 @@ namespace PulseModule {
 std::unique_ptr<ModuleAudioModel> makeModel(AudioModelChanged changed);
 std::unique_ptr<AudioInputTap> makeInputTap();
 std::unique_ptr<ModuleEventSounds> makeEventSounds();
+std::unique_ptr<ModuleSoundOutput> makeSoundOutput();
 } // namespace PulseModule
 
 } // namespace platform::x11

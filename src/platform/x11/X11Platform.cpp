@@ -149,7 +149,12 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
     facilities.pasteboard = std::make_unique<X11Pasteboard>();
     facilities.mediaPlayers = std::make_unique<X11MediaPlayers>(QDBusConnection::sessionBus(), *facilities.clock);
-    facilities.notifications = std::make_unique<X11Notifications>();
+    facilities.notifications = std::make_unique<X11Notifications>(
+        QDBusConnection::sessionBus(), *facilities.scheduler, *facilities.clock,
+        X11Notifications::Options{QCoreApplication::applicationName(),
+                                  QString::fromLatin1(quayline::BuildInfo::bundleIdentifier),
+                                  QString::fromLatin1(quayline::BuildInfo::bundleIdentifier),
+                                  locations.productSupportDirectory() + QStringLiteral("/ScheduledNotifications.json")});
     facilities.systemSounds = std::make_unique<CanberraSystemSounds>(*facilities.scheduler);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());

@@ -2,6 +2,7 @@
 #include "platform/x11/pulse/PulseAudioInputTap.h"
 #include "platform/x11/pulse/PulseAudioModel.h"
 #include "platform/x11/pulse/PulseModuleInterface.h"
+#include "platform/x11/pulse/PulseSoundOutput.h"
 
 #define QUAYLINE_PULSE_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -18,7 +19,12 @@ QUAYLINE_PULSE_MODULE_EXPORT platform::x11::ModuleEventSounds* quaylineMakeEvent
     return new platform::x11::CanberraEventSounds();
 }
 
+QUAYLINE_PULSE_MODULE_EXPORT platform::x11::ModuleSoundOutput* quaylineMakeSoundOutput() {
+    return new platform::x11::PulseSoundOutput();
+}
+
 // The types the program declares for these entry points must stay those defined here.
 static_assert(std::is_same_v<decltype(&quaylineMakeAudioModel), QuaylineMakeAudioModel>);
 static_assert(std::is_same_v<decltype(&quaylineMakeAudioInputTap), QuaylineMakeAudioInputTap>);
 static_assert(std::is_same_v<decltype(&quaylineMakeEventSounds), QuaylineMakeEventSounds>);
+static_assert(std::is_same_v<decltype(&quaylineMakeSoundOutput), QuaylineMakeSoundOutput>);

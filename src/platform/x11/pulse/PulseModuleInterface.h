@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-// What the sound server module (the audio hardware and the input tap on libpulse, event sounds on libcanberra)
-// offers the program that opens it. Plain classes and C entry points, no Qt meta-objects: the module links neither
-// the program's libraries nor they it, so libpulse, libcanberra and their codecs are mapped, and the loop thread
-// runs, only once audio is used.
+// What the sound server module (the audio hardware, the input tap and a playback stream on libpulse, event sounds
+// on libcanberra) offers the program that opens it. Plain classes and C entry points, no Qt meta-objects: the module
+// links neither the program's libraries nor they it, so libpulse, libcanberra and their codecs are mapped, and the
+// loop thread runs, only once audio is used.
 namespace platform::x11 {
 
 using AudioModelChange = std::pair<AudioObjectID, AudioPropertyAddress>;
@@ -45,6 +45,20 @@ public:
     virtual bool play(const QByteArray& eventId) = 0;
 };
 
+// A playback stream of mono samples on the server's default sink, with a connection and loop thread of its own
+// while it runs (none while stopped). Connecting never waits: a server that does not answer plays nothing.
+class ModuleSoundOutput {
+public:
+    // Fills `frames` samples from -1 to 1; called on the loop thread.
+    using Render = std::function<void(float* samples, std::size_t frames)>;
+    virtual ~ModuleSoundOutput() = default;
+    // `name` is the client's, as mixers show it. False when no loop could be started.
+    virtual bool start(const char* name, int sampleRate, Render render) = 0;
+    // Returns once the loop thread has ended; no render runs after it.
+    virtual void stop() = 0;
+    virtual bool isRunning() const = 0;
+};
+
 // Above every device id the server's indices can give.
 inline constexpr AudioObjectID pulseProcessObjectBase = 0x80000000u;
 
@@ -68,7 +82,9 @@ extern "C" {
 using QuaylineMakeAudioModel = platform::x11::ModuleAudioModel* (*)(platform::x11::AudioModelChanged changed);
 using QuaylineMakeAudioInputTap = platform::AudioInputTap* (*)();
 using QuaylineMakeEventSounds = platform::x11::ModuleEventSounds* (*)();
+using QuaylineMakeSoundOutput = platform::x11::ModuleSoundOutput* (*)();
 }
 inline constexpr const char* quaylineMakeAudioModelName = "quaylineMakeAudioModel";
 inline constexpr const char* quaylineMakeAudioInputTapName = "quaylineMakeAudioInputTap";
 inline constexpr const char* quaylineMakeEventSoundsName = "quaylineMakeEventSounds";
+inline constexpr const char* quaylineMakeSoundOutputName = "quaylineMakeSoundOutput";
