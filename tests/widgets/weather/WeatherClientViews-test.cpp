@@ -8,6 +8,8 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QThreadPool>
 #include <QWindow>
 
@@ -122,6 +124,59 @@ TEST_F(WeatherClientViewsTest, the_panel_titles_an_unreachable_service_weather_u
     ASSERT_TRUE(test::waitUntil([&] { return panel.loadErrorMessage().has_value(); }, 30s));
     EXPECT_EQ(*panel.loadErrorMessage(), "Weather unavailable");
     EXPECT_EQ(panel.title(), "Weather unavailable");
+}
+
+TEST_F(WeatherClientViewsTest, without_a_forecast_the_tile_says_weather_unavailable_over_its_faded_sky) {
+    WeatherWidgetContent::Inputs inputs;
+    inputs.size = QSizeF(44, 44);
+    inputs.useCurrentLocation = false;
+    inputs.locationLat = 10.5;
+    inputs.locationLon = 20.5;
+    WeatherWidgetContent tile(desktop.platform(), inputs, WeatherWidgetContent::clientSource(*client, inputs));
+    EXPECT_FALSE(tile.failure()) << "nothing to say before the first load ends";
+    QWindow window;
+    showIn(window, tile.visibility());
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return tile.failure().has_value();
+    }));
+    EXPECT_EQ(*tile.failure(), "Weather unavailable");
+    EXPECT_FALSE(tile.shown());
+
+    // The words are drawn: white where the faded sky alone has none.
+    QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    tile.paint(painter, inputs.size);
+    painter.end();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            white += qGray(image.pixel(x, y)) > 200;
+    EXPECT_GT(white, 10);
+}
+
+TEST_F(WeatherClientViewsTest, the_panel_credits_the_public_service_and_nothing_for_a_host_of_ones_own) {
+    WeatherPanel::Settings settings;
+    settings.useCurrentLocation = false;
+    settings.locationLat = 60.39;
+    settings.locationLon = 5.32;
+    WeatherClient::Configuration configuration;
+    configuration.host = QString();
+    configuration.forecastService = QUrl(QStringLiteral("https://127.0.0.1:1/weatherapi/locationforecast/2.0/complete"));
+    configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
+    WeatherClient service(desktop.platform(), configuration);
+    WeatherPanel credited(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),
+                          WeatherPanel::clientLoad(service, settings));
+    const int plainHeight = credited.height();
+    credited.show();
+    EXPECT_EQ(credited.credit(), "Weather data from MET Norway");
+    EXPECT_GT(credited.height(), plainHeight) << "a line of its own at the foot";
+
+    WeatherPanel own(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),
+                     WeatherPanel::clientLoad(*client, settings));
+    own.show();
+    EXPECT_TRUE(own.credit().isEmpty()) << "the client here has no public service";
 }
 
 } // namespace
