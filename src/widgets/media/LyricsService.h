@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 
 namespace quayline {
 

@@ -139,9 +139,10 @@ SyncedLyricsProvider::Ticket SyncedLyricsProvider::fetch(const QString& artist, 
         if (result.httpStatus == 404) return finish(ticket, {std::nullopt, SyncedLyricsError{}});
         if (result.httpStatus == 429) backOff(result.header("retry-after"));
         if (result.httpStatus != 200)
-            return finish(ticket, {std::nullopt, SyncedLyricsError{SyncedLyricsError::Kind::networkError,
-                                                                   QStringLiteral("The lyrics service answered %1")
-                                                                       .arg(result.httpStatus)}});
+            return finish(ticket,
+                          {std::nullopt,
+                           SyncedLyricsError{SyncedLyricsError::Kind::networkError,
+                                             QStringLiteral("The lyrics service answered %1").arg(result.httpStatus)}});
         m_backOffs = 0;
         auto decoded = SyncedLyricsResponse::decode(result.body);
         if (auto* reason = std::get_if<QString>(&decoded))
@@ -157,7 +158,7 @@ void SyncedLyricsProvider::backOff(const QByteArray& retryAfter) {
     bool isNumber = false;
     const qint64 asked = retryAfter.trimmed().toLongLong(&isNumber);
     if (isNumber && asked > 0) wait = std::max(wait, std::chrono::seconds(asked));
-    m_blocked = QDeadlineTimer(std::min(wait, longestBackOff));  // counts on the monotonic clock
+    m_blocked = QDeadlineTimer(std::min(wait, longestBackOff)); // counts on the monotonic clock
 }
 
 void SyncedLyricsProvider::cancel(Ticket ticket) {

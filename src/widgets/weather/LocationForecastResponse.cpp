@@ -22,8 +22,7 @@ std::optional<double> number(const QJsonObject& object, const char* key) {
 }
 
 std::optional<QString> symbolCode(const QJsonObject& period) {
-    const QJsonValue code =
-        period.value(QLatin1String("summary")).toObject().value(QLatin1String("symbol_code"));
+    const QJsonValue code = period.value(QLatin1String("summary")).toObject().value(QLatin1String("symbol_code"));
     if (!code.isString() || code.toString().isEmpty()) return std::nullopt;
     return code.toString();
 }
@@ -90,8 +89,7 @@ std::optional<LocationForecastResponse::Symbol> LocationForecastResponse::symbol
 
 double LocationForecastResponse::apparentTemperature(double celsius, double humidityPercent,
                                                      double windMetresPerSecond) {
-    const double vapourPressure =
-        humidityPercent / 100.0 * 6.105 * std::exp(17.27 * celsius / (237.7 + celsius));
+    const double vapourPressure = humidityPercent / 100.0 * 6.105 * std::exp(17.27 * celsius / (237.7 + celsius));
     return celsius + 0.33 * vapourPressure - 0.70 * windMetresPerSecond - 4.00;
 }
 
@@ -148,13 +146,13 @@ std::variant<LocationForecastResponse, QString> LocationForecastResponse::decode
     return response;
 }
 
-WeatherForecastData LocationForecastResponse::forecastData(const QDateTime& now, const QTimeZone& zone,
-                                                           double latitude, double longitude) const {
+WeatherForecastData LocationForecastResponse::forecastData(const QDateTime& now, const QTimeZone& zone, double latitude,
+                                                           double longitude) const {
     WeatherForecastData data;
     if (series.empty()) return data;
     // The shortest period's code first: it is what the entry's own hour looks like.
     const auto codeOf = [](const Entry& entry) {
-        return entry.nextHourSymbol ? entry.nextHourSymbol
+        return entry.nextHourSymbol       ? entry.nextHourSymbol
                : entry.nextSixHoursSymbol ? entry.nextSixHoursSymbol
                                           : entry.nextTwelveHoursSymbol;
     };
@@ -228,8 +226,8 @@ WeatherForecastData LocationForecastResponse::forecastData(const QDateTime& now,
         if (entry.time < now || !code) continue;
         const Symbol hourSymbol = symbol(*code).value_or(Symbol{});
         const bool isDay = hourSymbol.isDay.value_or(isDayAt(entry.time, latitude, longitude));
-        data.hourly.push_back({entry.time, entry.airTemperature,
-                               weatherConditionSymbol(hourSymbol.condition, isDay), hourSymbol.condition, isDay});
+        data.hourly.push_back({entry.time, entry.airTemperature, weatherConditionSymbol(hourSymbol.condition, isDay),
+                               hourSymbol.condition, isDay});
     }
     return data;
 }

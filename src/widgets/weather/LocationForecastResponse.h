@@ -18,8 +18,8 @@ namespace quayline {
 // absent, and an entry without a time or a temperature is left out. Pure, for any thread.
 struct LocationForecastResponse {
     struct Entry {
-        QDateTime time; // UTC
-        double airTemperature = 0; // °C
+        QDateTime time;                         // UTC
+        double airTemperature = 0;              // °C
         std::optional<double> relativeHumidity; // percent
         std::optional<double> windSpeed;        // m/s
         std::optional<double> uvIndex;

@@ -50,8 +50,7 @@ QUrl LocationForecastSource::requestUrl(const QUrl& base, double latitude, doubl
     if (!base.isValid() || base.scheme() != QLatin1String("https") || base.host().isEmpty() || base.hasQuery() ||
         base.hasFragment() || !base.userInfo().isEmpty())
         return {};
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 ||
-        std::abs(longitude) > 180)
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 || std::abs(longitude) > 180)
         return {};
     QUrl url = base;
     QUrlQuery query;
@@ -62,8 +61,8 @@ QUrl LocationForecastSource::requestUrl(const QUrl& base, double latitude, doubl
 }
 
 std::optional<QDateTime> LocationForecastSource::parseHttpDate(const QByteArray& text) {
-    QDateTime parsed = QLocale::c().toDateTime(QString::fromLatin1(text.trimmed()),
-                                               QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    QDateTime parsed =
+        QLocale::c().toDateTime(QString::fromLatin1(text.trimmed()), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
     if (!parsed.isValid()) return std::nullopt;
     parsed.setTimeSpec(Qt::UTC);
     return parsed;
@@ -71,8 +70,7 @@ std::optional<QDateTime> LocationForecastSource::parseHttpDate(const QByteArray&
 
 void LocationForecastSource::request(double latitude, double longitude, std::function<void(Answer)> done) {
     const QUrl url = requestUrl(m_url, latitude, longitude);
-    if (url.isEmpty())
-        return answerLater(std::move(done), WeatherError::of(WeatherError::Case::serviceNotConfigured));
+    if (url.isEmpty()) return answerLater(std::move(done), WeatherError::of(WeatherError::Case::serviceNotConfigured));
     const QString key = url.query();
     const QDateTime now = m_clock.wallNow();
     if (m_blockedUntil.isValid() && now < m_blockedUntil)
@@ -115,6 +113,8 @@ void LocationForecastSource::request(double latitude, double longitude, std::fun
             if (found == self->m_points.end()) return done(WeatherError::of(WeatherError::Case::invalidResponse));
             found->second.expires = expiry();
             found->second.used = now;
+            if (const QByteArray changed = result.header("last-modified"); !changed.isEmpty())
+                found->second.lastModified = changed;
             self->m_tooManyRequests = self->m_forbidden = 0;
             return done(found->second.response);
         }

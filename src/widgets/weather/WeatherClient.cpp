@@ -181,26 +181,7 @@ void WeatherClient::fetchForecast(double latitude, double longitude, std::functi
 }
 
 void WeatherClient::requestForecast(double latitude, double longitude, std::function<void(ForecastResult)> done) {
-    if (m_configuration.host.isEmpty()) {
-        // The place's own days: its zone from the places file when a city lies near, else the system's.
-        QPointer<WeatherClient> self(this);
-        m_places->nearest(latitude, longitude, [self, latitude, longitude, done = std::move(done)](
-                                                   const std::optional<GeocodingResult>& city) mutable {
-            if (!self) return;
-            QTimeZone zone;
-            if (city && city->timeZone) zone = QTimeZone(city->timeZone->toUtf8());
-            if (!zone.isValid()) zone = QTimeZone(self->timeZoneId());
-            if (!zone.isValid()) zone = QTimeZone::utc();
-            self->m_forecastSource->request(
-                latitude, longitude,
-                [self, zone, latitude, longitude, done = std::move(done)](const LocationForecastSource::Answer& answer) {
-                    if (!answer) return done(answer.error());
-                    const QDateTime now = self ? self->m_platform.clock().wallNow() : QDateTime::currentDateTimeUtc();
-                    done(answer.value().forecastData(now, zone, latitude, longitude));
-                });
-        });
-        return;
-    }
+    if (m_configuration.host.isEmpty()) return requestPointForecast(latitude, longitude, std::move(done));
     const QUrl url = forecastURL(m_configuration.host);
     if (url.isEmpty())
         return answerLater<ForecastResult>(std::move(done), WeatherError::of(WeatherError::Case::serviceNotConfigured));
@@ -226,6 +207,29 @@ void WeatherClient::requestForecast(double latitude, double longitude, std::func
         if (!result.succeeded()) return done(WeatherError::platform(result.errorText));
         done(judgeForecastReply(result.httpStatus, result.body, self->m_platform.clock().wallNow()));
     });
+}
+
+QTimeZone WeatherClient::placeZone(const std::optional<GeocodingResult>& city) const {
+    QTimeZone zone;
+    if (city && city->timeZone) zone = QTimeZone(city->timeZone->toUtf8());
+    if (!zone.isValid()) zone = QTimeZone(timeZoneId());
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
+void WeatherClient::requestPointForecast(double latitude, double longitude, std::function<void(ForecastResult)> done) {
+    // The place's own days: its zone from the places file when a city lies near, else the system's.
+    QPointer<WeatherClient> self(this);
+    m_places->nearest(
+        latitude, longitude, [self, latitude, longitude, done = std::move(done)](const auto& city) mutable {
+            if (!self) return;
+            const QTimeZone zone = self->placeZone(city);
+            self->m_forecastSource->request(
+                latitude, longitude, [self, zone, latitude, longitude, done = std::move(done)](const auto& answer) {
+                    if (!self) return;
+                    if (!answer) return done(answer.error());
+                    done(answer.value().forecastData(self->m_platform.clock().wallNow(), zone, latitude, longitude));
+                });
+        });
 }
 
 void WeatherClient::refresh(
@@ -407,7 +411,8 @@ QUrl WeatherClient::configuredForecastService() {
 }
 
 QString WeatherClient::dataCredit() const {
-    if (!m_configuration.host.isEmpty() || LocationForecastSource::requestUrl(m_configuration.forecastService, 0, 0).isEmpty())
+    if (!m_configuration.host.isEmpty() ||
+        LocationForecastSource::requestUrl(m_configuration.forecastService, 0, 0).isEmpty())
         return {};
     //: Weather panel credit of the forecast data's source
     return QCoreApplication::translate("WeatherClient", "Weather data from MET Norway");

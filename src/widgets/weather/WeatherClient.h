@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <chrono>
@@ -181,6 +182,10 @@ private:
     using NameWaiters = std::vector<std::function<void(platform::Result<QString, WeatherError>)>>;
 
     bool isFresh(const QDateTime& time, std::chrono::seconds limit) const;
+    // The public point-forecast service's series for the place, mapped.
+    void requestPointForecast(double latitude, double longitude, std::function<void(ForecastResult)> done);
+    // The city's zone hint when it has one, else the client's zone.
+    QTimeZone placeZone(const std::optional<GeocodingResult>& city) const;
     void storeResolved(const QString& key, const Place& place);
     void finishReverseGeocode(const QString& key, const platform::Result<QString, WeatherError>& result);
     template <class Result> void answerLater(std::function<void(Result)> done, Result result);

@@ -57,7 +57,8 @@ TEST_F(LyricsServiceTest, a_track_the_service_does_not_know_is_not_asked_for_aga
     server.serve(path, R"({"code":404,"name":"TrackNotFound","message":"Failed to find specified track"})", 404);
     fetch(QStringLiteral("Ann"), QStringLiteral("Unknown"));
     EXPECT_FALSE(service->currentLyrics());
-    EXPECT_TRUE(service->isKnownWithoutLyrics(LyricsService::trackId(QStringLiteral("Ann"), QStringLiteral("Unknown"))));
+    EXPECT_TRUE(
+        service->isKnownWithoutLyrics(LyricsService::trackId(QStringLiteral("Ann"), QStringLiteral("Unknown"))));
     QSignalSpy loading(service.get(), &LyricsService::isLoadingChanged);
     service->fetchLyrics(QStringLiteral("ann"), QStringLiteral("UNKNOWN"), std::nullopt, 201);
     EXPECT_FALSE(service->isLoading());

@@ -23,11 +23,11 @@ inline QDateTime utc(int year, int month, int day, int hour, int minute = 0) {
 struct EntrySpec {
     QDateTime time;
     double temperature = 0;
-    QString nextHour = {};  // empty: no next_1_hours
-    QString nextSix = {};   // empty: no next_6_hours
+    QString nextHour = {}; // empty: no next_1_hours
+    QString nextSix = {};  // empty: no next_6_hours
     std::optional<double> sixMax = std::nullopt;
     std::optional<double> sixMin = std::nullopt;
-    bool details = true;    // humidity and wind (and UV) in the instant
+    bool details = true; // humidity and wind (and UV) in the instant
 };
 
 inline QJsonObject period(const QString& code, QJsonObject details = {}) {
@@ -64,7 +64,7 @@ inline QByteArray reply(const std::vector<EntrySpec>& entries) {
 }
 
 inline std::vector<EntrySpec> hourly(const QDateTime& start, int count, const std::function<double(int)>& temperature,
-                              const std::function<QString(int)>& code) {
+                                     const std::function<QString(int)>& code) {
     std::vector<EntrySpec> entries;
     for (int i = 0; i < count; ++i)
         entries.push_back({start.addSecs(3600 * i), temperature(i), code(i), code(i)});

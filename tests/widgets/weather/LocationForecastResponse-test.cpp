@@ -33,8 +33,9 @@ LocationForecastResponse decoded(const QByteArray& body) {
 TEST(LocationForecastMapping, a_full_day_gives_now_the_coming_hours_and_the_places_days) {
     const QTimeZone oslo("Europe/Oslo");
     const QDateTime now = utc(2026, 12, 31, 11, 10);
-    auto entries = hourly(utc(2026, 12, 31, 11), 34, [](int i) { return -3.1 + 0.5 * i; },
-                          [](int i) { return i == 0 ? QStringLiteral("partlycloudy_day") : QStringLiteral("cloudy"); });
+    auto entries = hourly(
+        utc(2026, 12, 31, 11), 34, [](int i) { return -3.1 + 0.5 * i; },
+        [](int i) { return i == 0 ? QStringLiteral("partlycloudy_day") : QStringLiteral("cloudy"); });
     const WeatherForecastData data = decoded(reply(entries)).forecastData(now, oslo, 59.9133, 10.7389);
 
     const WeatherSnapshot& current = data.current;
@@ -72,8 +73,8 @@ TEST(LocationForecastMapping, days_split_at_the_places_own_midnight_in_a_far_tim
     // Auckland is 13 hours ahead in December: 11:00 UTC is its midnight.
     const QTimeZone auckland("Pacific/Auckland");
     const QDateTime now = utc(2026, 12, 31, 8);
-    std::vector<EntrySpec> entries = hourly(now, 10, [](int i) { return 18.0 - i; },
-                                            [](int) { return QStringLiteral("clearsky_night"); });
+    std::vector<EntrySpec> entries = hourly(
+        now, 10, [](int i) { return 18.0 - i; }, [](int) { return QStringLiteral("clearsky_night"); });
     // The six-hourly tail: the extremes of a period count for the day it ends in.
     entries.push_back({utc(2026, 12, 31, 18), 15, {}, "fair_day", 24, 14});
     entries.push_back({utc(2027, 1, 1, 0), 21, {}, "rain", 26, 20});
@@ -119,19 +120,26 @@ TEST_P(LocationForecastPolar, day_and_night_follow_the_codes_and_the_sun_where_a
         EXPECT_EQ(hour.isDay, polar.isDay) << hour.date.toString(Qt::ISODate).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Svalbard, LocationForecastPolar,
-    testing::Values(PolarCase{"polar_night", utc(2026, 12, 21, 10, 30), 78.22,
-                              {"clearsky_night", "clearsky_polartwilight", "fair_polartwilight", "cloudy"}, false,
-                              "moon.stars.fill"},
-                    PolarCase{"polar_day_at_midnight", utc(2026, 6, 21, 22, 30), 78.22,
-                              {"clearsky_day", "partlycloudy_day", "cloudy", "fog"}, true, "sun.max.fill"}),
-    [](const testing::TestParamInfo<PolarCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Svalbard, LocationForecastPolar,
+                         testing::Values(PolarCase{"polar_night",
+                                                   utc(2026, 12, 21, 10, 30),
+                                                   78.22,
+                                                   {"clearsky_night", "clearsky_polartwilight", "fair_polartwilight",
+                                                    "cloudy"},
+                                                   false,
+                                                   "moon.stars.fill"},
+                                         PolarCase{"polar_day_at_midnight",
+                                                   utc(2026, 6, 21, 22, 30),
+                                                   78.22,
+                                                   {"clearsky_day", "partlycloudy_day", "cloudy", "fog"},
+                                                   true,
+                                                   "sun.max.fill"}),
+                         [](const testing::TestParamInfo<PolarCase>& info) { return std::string(info.param.name); });
 
 TEST(LocationForecastMapping, the_series_end_without_hourly_periods_uses_the_six_hour_ones_and_skips_bare_entries) {
     const QDateTime now = utc(2026, 12, 31, 11);
-    std::vector<EntrySpec> entries = hourly(now, 3, [](int) { return 1.0; },
-                                            [](int) { return QStringLiteral("lightsnow"); });
+    std::vector<EntrySpec> entries = hourly(
+        now, 3, [](int) { return 1.0; }, [](int) { return QStringLiteral("lightsnow"); });
     entries.push_back({utc(2026, 12, 31, 18), 2, {}, "heavysnowshowers_night"});
     entries.push_back({utc(2027, 1, 1, 0), 3, {}, "sleet"});
     entries.push_back({utc(2027, 1, 1, 6), 4, {}, {}, std::nullopt, std::nullopt, false}); // only the instant
@@ -146,9 +154,8 @@ TEST(LocationForecastMapping, the_series_end_without_hourly_periods_uses_the_six
 
 TEST(LocationForecastMapping, what_the_reply_does_not_give_stays_out) {
     const QDateTime now = utc(2026, 12, 31, 11);
-    const WeatherForecastData data =
-        decoded(reply({{now, 5, "rain", {}, std::nullopt, std::nullopt, false}}))
-            .forecastData(now, QTimeZone::utc(), 59.91, 10.74);
+    const WeatherForecastData data = decoded(reply({{now, 5, "rain", {}, std::nullopt, std::nullopt, false}}))
+                                         .forecastData(now, QTimeZone::utc(), 59.91, 10.74);
     EXPECT_DOUBLE_EQ(data.current.temperature, 5);
     EXPECT_FALSE(data.current.feelsLike) << "no humidity or wind: no apparent temperature";
     EXPECT_FALSE(data.current.humidity);
@@ -208,8 +215,8 @@ TEST(LocationForecastSymbols, every_documented_code_is_known_and_others_are_not)
 }
 
 TEST(LocationForecastDecoding, replies_without_a_usable_series_do_not_decode) {
-    const QByteArray full = reply(hourly(utc(2026, 12, 31, 11), 30, [](int) { return 1.0; },
-                                         [](int) { return QStringLiteral("cloudy"); }));
+    const QByteArray full = reply(hourly(
+        utc(2026, 12, 31, 11), 30, [](int) { return 1.0; }, [](int) { return QStringLiteral("cloudy"); }));
     for (const QByteArray& body :
          {QByteArray("not json"), QByteArray("[]"), QByteArray(R"({"type":"Feature"})"),
           QByteArray(R"({"properties":{"timeseries":{}}})"),
@@ -237,8 +244,8 @@ TEST(LocationForecastDecoding, the_documented_example_decodes_with_what_each_ent
 }
 
 TEST(LocationForecastDecoding, entries_are_kept_in_time_order_once_each_and_bounded) {
-    std::vector<EntrySpec> entries = hourly(utc(2026, 12, 31, 11), 500, [](int i) { return double(i); },
-                                            [](int) { return QStringLiteral("fog"); });
+    std::vector<EntrySpec> entries = hourly(
+        utc(2026, 12, 31, 11), 500, [](int i) { return double(i); }, [](int) { return QStringLiteral("fog"); });
     std::swap(entries[0], entries[1]);
     entries.push_back(entries[5]);
     const LocationForecastResponse response = decoded(reply(entries));

@@ -35,8 +35,9 @@ QString httpDate(const QDateTime& time) {
 // The coming day at the place, hour by hour, from the simulated present.
 QByteArray dayFrom(const QDateTime& now, double temperature = 4) {
     const QDateTime hour = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() / 3600 * 3600, Qt::UTC);
-    return test::reply(test::hourly(hour, 30, [temperature](int i) { return temperature + 0.1 * i; },
-                                    [](int) { return QStringLiteral("partlycloudy_day"); }));
+    return test::reply(test::hourly(
+        hour, 30, [temperature](int i) { return temperature + 0.1 * i; },
+        [](int) { return QStringLiteral("partlycloudy_day"); }));
 }
 
 class LocationForecastSourceTest : public testing::Test {
@@ -240,8 +241,9 @@ TEST_F(LocationForecastSourceTest, days_are_counted_in_the_zone_the_places_file_
     file.close();
     makeClient(places);
     desktop.scheduler().time().setWallNow(test::utc(2026, 12, 31, 8));
-    server().serve(path, test::reply(test::hourly(test::utc(2026, 12, 31, 8), 20, [](int i) { return 20.0 - i; },
-                                                  [](int) { return QStringLiteral("cloudy"); })));
+    server().serve(path, test::reply(test::hourly(
+                             test::utc(2026, 12, 31, 8), 20, [](int i) { return 20.0 - i; },
+                             [](int) { return QStringLiteral("cloudy"); })));
     const auto result = fetch(-36.85, 174.76);
     ASSERT_TRUE(result) << result.error().localizedDescription().toStdString();
     ASSERT_EQ(result.value().daily.size(), 2u);

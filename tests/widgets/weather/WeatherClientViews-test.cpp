@@ -163,7 +163,8 @@ TEST_F(WeatherClientViewsTest, the_panel_credits_the_public_service_and_nothing_
     settings.locationLon = 5.32;
     WeatherClient::Configuration configuration;
     configuration.host = QString();
-    configuration.forecastService = QUrl(QStringLiteral("https://127.0.0.1:1/weatherapi/locationforecast/2.0/complete"));
+    configuration.forecastService =
+        QUrl(QStringLiteral("https://127.0.0.1:1/weatherapi/locationforecast/2.0/complete"));
     configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
     WeatherClient service(desktop.platform(), configuration);
     WeatherPanel credited(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),

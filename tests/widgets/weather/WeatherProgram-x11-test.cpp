@@ -92,10 +92,10 @@ protected:
         ASSERT_TRUE(authority.open(QIODevice::WriteOnly));
         authority.write(m_server.caCertificate().toPem());
         authority.close();
-        const QDateTime hour =
-            QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() / 3600 * 3600, Qt::UTC);
-        m_server.serve(forecastPath, test::reply(test::hourly(hour, 30, [](int) { return 21.0; },
-                                                              [](int) { return QStringLiteral("clearsky_day"); })));
+        const QDateTime hour = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() / 3600 * 3600, Qt::UTC);
+        m_server.serve(forecastPath,
+                       test::reply(test::hourly(
+                           hour, 30, [](int) { return 21.0; }, [](int) { return QStringLiteral("clearsky_day"); })));
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
@@ -145,12 +145,13 @@ TEST_F(WeatherForecastProgramX11Test, the_default_weather_tile_draws_the_forecas
     ASSERT_EQ(requests.size(), 1) << "one request for the place";
     EXPECT_EQ(requests[0].target, forecastPath + QStringLiteral("?lat=52.4&lon=13.06"));
     EXPECT_EQ(requests[0].method, QStringLiteral("GET"));
-    EXPECT_TRUE(requests[0].userAgent.startsWith(QStringLiteral("QuaylinePro/"))) << requests[0].userAgent.toStdString();
+    EXPECT_TRUE(requests[0].userAgent.startsWith(QStringLiteral("QuaylinePro/")))
+        << requests[0].userAgent.toStdString();
     EXPECT_LT(sky.width(), bar->width() / 2) << "one tile, not the bar";
 
     const QSet<QString> before = visibleWindows();
-    ASSERT_TRUE(session().run("xdotool", {"mousemove", QString::number(sky.center().x()),
-                                          QString::number(sky.center().y()), "click", "1"}));
+    ASSERT_TRUE(session().run(
+        "xdotool", {"mousemove", QString::number(sky.center().x()), QString::number(sky.center().y()), "click", "1"}));
     EXPECT_FALSE(waitForNewWindow(before).isEmpty()) << "the click opens the weather panel";
     EXPECT_EQ(m_server.requestCount(forecastPath), 1) << "the panel draws the fresh forecast without asking again";
     EXPECT_EQ(m_program.state(), QProcess::Running);
