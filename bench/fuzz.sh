@@ -19,7 +19,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "${QUAYLINE_BUILD_JOBS:-6}"
 
 all=(PropertyListCoding StoredJson ProfileExport EdidParser DesktopEntry LauncherEntry UpdateFeed UpdateArchive
-  DbusmenuLayout GtkMenus MprisMetadata ForecastResponse WeatherPlaces)
+  DbusmenuLayout GtkMenus MprisMetadata ForecastResponse LocationForecast WeatherPlaces)
 targets=("${@:-${all[@]}}")
 fixtures=$top/tests
 out=$top/build/fuzz
@@ -54,6 +54,7 @@ PYTHON
     DesktopEntry) ls "$fixtures"/core/fixtures/applications/*.desktop ;;
     UpdateFeed | UpdateArchive) ls "$top"/bench/fuzz/seeds/"$1"/* ;;
     WeatherPlaces) ls "$fixtures"/widgets/weather/fixtures/*.xml ;;
+    LocationForecast) ls "$fixtures"/widgets/weather/fixtures/*.json ;;
   esac
 }
 

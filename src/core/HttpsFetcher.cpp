@@ -1,5 +1,9 @@
 #include "core/HttpsFetcher.h"
 
+#include "BuildInfo.h"
+
+#include <QCoreApplication>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMetaObject>
@@ -7,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace quayline {
 namespace {
@@ -26,7 +31,53 @@ bool isServerAnswer(QNetworkReply::NetworkError error) {
     return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
 }
 
+// The authorities of SSL_CERT_FILE, OpenSSL's own way to name a bundle, which Qt's loading does not read: read
+// once, added to the system's.
+const QList<QSslCertificate>& environmentAuthorities() {
+    static const QList<QSslCertificate> authorities = [] {
+        const QString file = qEnvironmentVariable("SSL_CERT_FILE");
+        return file.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(file, QSsl::Pem);
+    }();
+    return authorities;
+}
+
+QPointer<QNetworkAccessManager>& sharedNetwork() {
+    static QPointer<QNetworkAccessManager> network;
+    return network;
+}
+
+// Qt's TLS backends go as the application object announces its end, before its children are deleted: a connection
+// closed after that brings the TLS plugin back up on the network thread and leaves it behind. The manager goes
+// first, with the application's post routines.
+void deleteSharedNetwork() {
+    delete sharedNetwork().data();
+}
+
 } // namespace
+
+QByteArray HttpsFetcher::Result::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers)
+        if (key == name) return value;
+    return {};
+}
+
+QByteArray HttpsFetcher::userAgent() {
+    const QByteArray page(BuildInfo::productUrl);
+    const QByteArray contact = page.isEmpty() ? QByteArray(BuildInfo::supportAddress) : "+" + page;
+    return "QuaylinePro/" + QByteArray(BuildInfo::version) + " (" + contact + ")";
+}
+
+QNetworkAccessManager& HttpsFetcher::network() {
+    // Made on the first fetch, so that a program that never fetches (most starts) costs no network stack, and
+    // ended with the application, never from a static destructor. No cache is ever set on it; cookies stay out
+    // per request.
+    QPointer<QNetworkAccessManager>& network = sharedNetwork();
+    if (!network) {
+        network = new QNetworkAccessManager(QCoreApplication::instance());
+        if (QCoreApplication::instance()) qAddPostRoutine(deleteSharedNetwork);
+    }
+    return *network;
+}
 
 struct HttpsFetcher::Transfer {
     Request request;
@@ -52,6 +103,11 @@ void HttpsFetcher::addTrustedCertificateForTesting(const QSslCertificate& author
 
 void HttpsFetcher::clearTrustedCertificatesForTesting() {
     trustedForTesting().clear();
+    // A kept connection would outlive the authority that let it in, and the next test's server may take its port.
+    if (QNetworkAccessManager* network = sharedNetwork()) {
+        network->clearConnectionCache();
+        network->clearAccessCache();
+    }
 }
 
 void HttpsFetcher::deliverLater(std::function<void(Result)> done, Result result) {
@@ -101,22 +157,28 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
     networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     networkRequest.setRawHeader("Cache-Control", "no-cache");
+    networkRequest.setRawHeader("User-Agent", userAgent());
     for (const auto& [name, value] : transfer->request.headers)
         networkRequest.setRawHeader(name, value);
-    if (!trustedForTesting().isEmpty()) {
+    if (!trustedForTesting().isEmpty() || !environmentAuthorities().isEmpty()) {
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(environmentAuthorities());
         configuration.addCaCertificates(trustedForTesting());
         networkRequest.setSslConfiguration(configuration);
     }
 
-    // Made on the first fetch, so that a fetcher that never fetches (most starts) costs no network stack.
-    // No cache is ever set on it; cookies stay out per request.
-    if (!m_network) m_network = new QNetworkAccessManager(this);
-    QNetworkReply* reply = transfer->request.postBody ? m_network->post(networkRequest, *transfer->request.postBody)
-                                                      : m_network->get(networkRequest);
+    QNetworkReply* reply = transfer->request.postBody ? network().post(networkRequest, *transfer->request.postBody)
+                                                      : network().get(networkRequest);
     transfer->reply = reply;
     m_transfers.append(transfer);
     std::weak_ptr<Transfer> weak = transfer;
+    if (transfer->request.deadlineMs > 0) {
+        QTimer::singleShot(transfer->request.deadlineMs, reply, [this, weak] {
+            const auto running = weak.lock();
+            if (!running || running->finished) return;
+            finish(running, {Failure::transport, QStringLiteral("The server did not answer in time")});
+        });
+    }
     auto tooLarge = [this, weak] {
         const auto running = weak.lock();
         if (!running || running->finished) return;
@@ -178,6 +240,8 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
         result.byteCount = running->received;
         result.body = std::move(running->body);
         result.sha256 = QString::fromLatin1(running->hash.result().toHex());
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            result.headers.append({name.toLower(), value});
         finish(running, std::move(result));
     });
 }

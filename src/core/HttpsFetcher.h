@@ -19,8 +19,10 @@ class QNetworkReply;
 namespace quayline {
 
 // Fetches one https address, into memory or streamed into a file, and never past a byte limit. Every request
-// bypasses caches, keeps no cookies and follows only redirects that stay https (or none, when asked). Main thread;
-// completions are always delivered later on the main thread, never inside fetch(), and not after the fetcher is gone.
+// bypasses caches, keeps no cookies, names the program in User-Agent and follows only redirects that stay https (or
+// none, when asked). Every fetcher shares the program's one network access manager: a manager per fetcher would
+// start a thread each, and destroying one can hold the main thread for seconds. Main thread; completions are always
+// delivered later on the main thread, never inside fetch(), and not after the fetcher is gone.
 class HttpsFetcher : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +34,11 @@ public:
         // Empty: the body is kept in memory. Otherwise the body is written there (created or emptied,
         // mode 0600) and the file is deleted when the fetch fails.
         QString destinationFile;
+        // Without data for this long, the fetch gives up.
         int timeoutMs = 60'000;
-        // Extra request headers, name and value.
+        // Set: the whole fetch gives up after this long, however the data trickles in.
+        int deadlineMs = 0;
+        // Extra request headers, name and value; a User-Agent here replaces the program's own.
         QList<std::pair<QByteArray, QByteArray>> headers = {};
         // Set: the request is a POST carrying this body (its Content-Type goes in `headers`).
         std::optional<QByteArray> postBody = std::nullopt;
@@ -50,6 +55,11 @@ public:
         qint64 byteCount = 0;
         // SHA-256 of the body as 64 lowercase hexadecimal digits, computed as it arrived.
         QString sha256;
+        // The answer's headers as they came, names in lower case.
+        QList<std::pair<QByteArray, QByteArray>> headers = {};
+
+        // The first header of that lower-case name; empty when there is none.
+        QByteArray header(const QByteArray& name) const;
 
         bool succeeded() const { return failure == Failure::none; }
     };
@@ -60,6 +70,9 @@ public:
     void fetch(Request request, std::function<void(Result)> done);
     // Aborts every running fetch; their completions are dropped.
     void cancelAll();
+
+    // "QuaylinePro/<version> (+<product page>)", or with the support address where the build names no page.
+    static QByteArray userAgent();
 
     // Tests only: also trust this authority for every later request. Verification always stays on.
     static void addTrustedCertificateForTesting(const QSslCertificate& authority);
@@ -72,7 +85,7 @@ private:
     void release(Transfer& transfer, bool keepFile);
     void deliverLater(std::function<void(Result)> done, Result result);
 
-    QNetworkAccessManager* m_network = nullptr;
+    static QNetworkAccessManager& network();
     QList<std::shared_ptr<Transfer>> m_transfers;
 };
 

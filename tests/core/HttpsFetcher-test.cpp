@@ -54,6 +54,28 @@ TEST_F(HttpsFetcherTest, a_server_error_status_is_an_answer_not_a_transport_fail
     EXPECT_EQ(result.httpStatus, 404);
 }
 
+TEST_F(HttpsFetcherTest, every_request_names_the_program_and_the_answers_headers_come_back) {
+    test::LoopbackHttpsServer::Reply reply{"{}", 200, {{QStringLiteral("Expires"), QStringLiteral("soon")}}};
+    reply.lastModified = QStringLiteral("Thu, 31 Dec 2026 10:14:33 GMT");
+    server.serveReply(QStringLiteral("/feed"), reply);
+    const auto result = fetch({at(QStringLiteral("feed")), 1024});
+    ASSERT_TRUE(result.succeeded()) << result.errorText.toStdString();
+    EXPECT_EQ(result.header("expires"), "soon") << "names in lower case";
+    EXPECT_EQ(result.header("last-modified"), "Thu, 31 Dec 2026 10:14:33 GMT");
+    EXPECT_TRUE(result.header("x-none").isEmpty());
+    EXPECT_TRUE(HttpsFetcher::userAgent().startsWith("QuaylinePro/"));
+    EXPECT_EQ(server.requests(QStringLiteral("/feed")).front().userAgent.toLatin1(), HttpsFetcher::userAgent());
+
+    // A conditional request that the server answers "not modified" is an answer too.
+    HttpsFetcher::Request conditional{at(QStringLiteral("feed")), 1024};
+    conditional.headers = {{"If-Modified-Since", "Thu, 31 Dec 2026 10:14:33 GMT"}, {"User-Agent", "Other/1"}};
+    const auto unchanged = fetch(conditional);
+    ASSERT_TRUE(unchanged.succeeded()) << unchanged.errorText.toStdString();
+    EXPECT_EQ(unchanged.httpStatus, 304);
+    EXPECT_TRUE(unchanged.body.isEmpty());
+    EXPECT_EQ(server.requests(QStringLiteral("/feed")).back().userAgent, QStringLiteral("Other/1"));
+}
+
 TEST_F(HttpsFetcherTest, a_streamed_file_is_written_and_hashed_as_it_arrives) {
     const qint64 size = 3 * 1024 * 1024 + 17;
     server.serveZeros(QStringLiteral("/big"), size, false);

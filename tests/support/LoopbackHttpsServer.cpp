@@ -107,6 +107,18 @@ void LoopbackHttpsServer::serveFile(const QString& path, const QString& file, in
     serve(path, source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray(), status);
 }
 
+void LoopbackHttpsServer::serveReply(const QString& path, const Reply& reply) {
+    QJsonObject route = bodyRoute(reply.body, reply.status);
+    QJsonObject headers;
+    for (const auto& [name, value] : reply.headers)
+        headers.insert(name, value);
+    route.insert(QStringLiteral("headers"), headers);
+    if (!reply.lastModified.isEmpty()) route.insert(QStringLiteral("lastModified"), reply.lastModified);
+    if (reply.truncateAt) route.insert(QStringLiteral("truncate"), double(*reply.truncateAt));
+    m_routes.insert(path, route);
+    writeRoutes();
+}
+
 void LoopbackHttpsServer::serveZeros(const QString& path, qint64 size, bool announceLength) {
     m_routes.insert(path, QJsonObject{{QStringLiteral("status"), 200},
                                       {QStringLiteral("zeros"), double(size)},
@@ -141,7 +153,8 @@ QList<LoopbackHttpsServer::LoggedRequest> LoopbackHttpsServer::requests(const QS
         found.append({target, entry.value(QStringLiteral("userAgent")).toString(),
                       entry.value(QStringLiteral("method")).toString(),
                       entry.value(QStringLiteral("contentType")).toString(),
-                      entry.value(QStringLiteral("body")).toString().toUtf8()});
+                      entry.value(QStringLiteral("body")).toString().toUtf8(),
+                      entry.value(QStringLiteral("ifModifiedSince")).toString()});
     }
     return found;
 }

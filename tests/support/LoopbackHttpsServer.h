@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <optional>
+#include <utility>
+
 namespace quayline::test {
 
 // An https server of the test's own on 127.0.0.1 (python3's http.server), with a certificate authority and a
@@ -30,6 +33,17 @@ public:
     // `path` is the request path, "/manifest.json".
     void serve(const QString& path, const QByteArray& body, int status = 200);
     void serveFile(const QString& path, const QString& file, int status = 200);
+    // A body with response headers of its own. With `lastModified`, the answer carries it as Last-Modified, and a
+    // request whose If-Modified-Since equals it gets 304 with the same headers and no body. With `truncateAt`, the
+    // whole length is announced but only that many bytes are sent before the connection closes.
+    struct Reply {
+        QByteArray body;
+        int status = 200;
+        QList<std::pair<QString, QString>> headers = {};
+        QString lastModified = {};
+        std::optional<qint64> truncateAt = std::nullopt;
+    };
+    void serveReply(const QString& path, const Reply& reply);
     // `size` zero bytes, made as they are sent; with or without a Content-Length. A negative size never ends.
     void serveZeros(const QString& path, qint64 size, bool announceLength);
     // Takes requests for `path` and never answers them.
@@ -45,6 +59,7 @@ public:
         QString method;
         QString contentType;
         QByteArray body;
+        QString ifModifiedSince;
     };
     QList<LoggedRequest> requests(const QString& path) const;
 

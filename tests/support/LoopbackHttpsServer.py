@@ -32,6 +32,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                   'userAgent': self.headers.get('User-Agent', ''),
                                   'method': method,
                                   'contentType': self.headers.get('Content-Type', ''),
+                                  'ifModifiedSince': self.headers.get('If-Modified-Since', ''),
                                   'body': body.decode('utf-8', 'replace')}) + '\n')
         try:
             with open(os.path.join(root, 'routes.json')) as f:
@@ -51,7 +52,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 while time.monotonic() < deadline:
                     time.sleep(0.2)
                 return
+            conditional = route.get('lastModified')
+            if conditional and self.headers.get('If-Modified-Since') == conditional:
+                self.send_response(304)
+                for name, value in route.get('headers', {}).items():
+                    self.send_header(name, value)
+                self.end_headers()
+                return
             self.send_response(route.get('status', 200))
+            for name, value in route.get('headers', {}).items():
+                self.send_header(name, value)
+            if conditional:
+                self.send_header('Last-Modified', conditional)
             if 'location' in route:
                 self.send_header('Location', route['location'])
             if 'zeros' in route:
@@ -73,6 +85,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 body = f.read()
             self.send_header('Content-Length', str(len(body)))
             self.end_headers()
+            if 'truncate' in route:
+                # Announces the whole body, sends only its start and hangs up.
+                self.wfile.write(body[:route['truncate']])
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(2)
+                return
             self.wfile.write(body)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass

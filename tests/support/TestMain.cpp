@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     const QByteArray label(quaylineTestLabel());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     qputenv("QUAYLINE_PLATFORM", label == "x11" ? "x11" : "sim");
+    // No test, and no program a test starts, reaches the public forecast and lyrics services: an address that is
+    // not https turns them off. Tests that want them point these at their own loopback server.
+    qputenv("QUAYLINE_FORECAST_URL", "off:");
+    qputenv("QUAYLINE_LYRICS_URL", "off:");
     if (label == "ui") qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
     if (label == "ui")

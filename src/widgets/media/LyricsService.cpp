@@ -13,7 +13,8 @@ QString LyricsService::trackId(const QString& artist, const QString& title) {
     return artist.toLower() + QLatin1Char('|') + title.toLower();
 }
 
-void LyricsService::fetchLyrics(const QString& artist, const QString& title, const std::optional<QString>& album) {
+void LyricsService::fetchLyrics(const QString& artist, const QString& title, const std::optional<QString>& album,
+                                std::optional<double> duration) {
     cancelFetch();
     setCurrentLyrics(std::nullopt);
     setCurrentLineIndex(0);
@@ -27,20 +28,29 @@ void LyricsService::fetchLyrics(const QString& artist, const QString& title, con
         setLoading(false);
         return;
     }
+    if (m_withoutLyrics.contains(key)) {
+        setLoading(false);
+        return;
+    }
     setLoading(true);
     // A newer fetch or clear() cancels this one, whose answer is then never delivered.
-    m_currentFetch = m_provider->fetch(artist, title, album, [this, key](SyncedLyricsProvider::Outcome outcome) {
-        m_currentFetch.reset();
-        if (outcome.response && outcome.response->syncedLyrics && !outcome.response->syncedLyrics->isEmpty()) {
-            std::vector<LyricLine> lines = SyncedLyricsProvider::parseLRC(*outcome.response->syncedLyrics);
-            if (!lines.empty()) {
-                SyncedLyrics lyrics{std::move(lines), key};
-                store(lyrics);
-                setCurrentLyrics(std::move(lyrics));
+    m_currentFetch =
+        m_provider->fetch(artist, title, album, duration, [this, key](SyncedLyricsProvider::Outcome outcome) {
+            m_currentFetch.reset();
+            if (outcome.error && outcome.error->kind == SyncedLyricsError::Kind::notFound) {
+                if (int(m_withoutLyrics.size()) >= maxCacheSize) m_withoutLyrics.erase(m_withoutLyrics.begin());
+                m_withoutLyrics.insert(key);
             }
-        }
-        setLoading(false);
-    });
+            if (outcome.response && outcome.response->syncedLyrics && !outcome.response->syncedLyrics->isEmpty()) {
+                std::vector<LyricLine> lines = SyncedLyricsProvider::parseLRC(*outcome.response->syncedLyrics);
+                if (!lines.empty()) {
+                    SyncedLyrics lyrics{std::move(lines), key};
+                    store(lyrics);
+                    setCurrentLyrics(std::move(lyrics));
+                }
+            }
+            setLoading(false);
+        });
 }
 
 void LyricsService::updateCurrentLine(double position) {

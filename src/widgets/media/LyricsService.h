@@ -8,12 +8,13 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace quayline {
 
 // The lyrics of the track a now-playing popover shows, and which of their lines is being sung. Lyrics found once
-// are kept in memory for the life of the service; failures are not, so a track is asked for again next time.
-// Main thread.
+// are kept in memory for the life of the service, and so is the service's answer that a track has none; other
+// failures are not, so such a track is asked for again next time. Main thread.
 class LyricsService : public QObject {
     Q_OBJECT
     Q_PROPERTY(int currentLineIndex READ currentLineIndex NOTIFY currentLineIndexChanged)
@@ -33,9 +34,12 @@ public:
     int currentLineIndex() const { return m_currentLineIndex; }
     bool isLoading() const { return m_isLoading; }
     const std::map<QString, SyncedLyrics>& cache() const { return m_cache; }
+    bool isKnownWithoutLyrics(const QString& trackId) const { return m_withoutLyrics.contains(trackId); }
 
     // Shows the track's lyrics, from the cache or from the service.
-    void fetchLyrics(const QString& artist, const QString& title, const std::optional<QString>& album);
+    // `duration` in seconds, when the player tells it.
+    void fetchLyrics(const QString& artist, const QString& title, const std::optional<QString>& album,
+                     std::optional<double> duration = std::nullopt);
     // Moves the current line to the one sung at `position` seconds, a little early.
     void updateCurrentLine(double position);
     // Drops the current lyrics and stops a running fetch.
@@ -60,6 +64,7 @@ private:
     int m_currentLineIndex = 0;
     bool m_isLoading = false;
     std::map<QString, SyncedLyrics> m_cache;
+    std::set<QString> m_withoutLyrics; // tracks the service does not know
     std::optional<SyncedLyricsProvider::Ticket> m_currentFetch;
 };
 

@@ -14,8 +14,9 @@ NowPlayingLyricsHooks NowPlayingLyricsHooks::over(LyricsService& service) {
     hooks.makeView = [held](double maxHeight) -> QWidget* {
         return held ? new MediaLyricsView(*held, maxHeight) : nullptr;
     };
-    hooks.fetch = [held](const QString& artist, const QString& title, const std::optional<QString>& album) {
-        if (held) held->fetchLyrics(artist, title, album);
+    hooks.fetch = [held](const QString& artist, const QString& title, const std::optional<QString>& album,
+                         std::optional<double> duration) {
+        if (held) held->fetchLyrics(artist, title, album, duration);
     };
     hooks.clear = [held] {
         if (held) held->clear();

@@ -17,7 +17,10 @@ class LyricsService;
 struct NowPlayingLyricsHooks {
     // The lyrics area, at most `maxHeight` high; made each time lyrics are shown.
     std::function<QWidget*(double maxHeight)> makeView;
-    std::function<void(const QString& artist, const QString& title, const std::optional<QString>& album)> fetch;
+    // `duration` in seconds, none when the player does not tell it.
+    std::function<void(const QString& artist, const QString& title, const std::optional<QString>& album,
+                       std::optional<double> duration)>
+        fetch;
     std::function<void()> clear;
     // The position in seconds, once lyrics arrive and while they show.
     std::function<void(double position)> updateCurrentLine;

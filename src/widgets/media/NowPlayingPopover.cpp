@@ -418,7 +418,8 @@ void NowPlayingPopover::requestLyrics() {
     const QString key = *media.artist + QLatin1Char('|') + *media.title;
     if (key == m_lastFetchedTrack) return;
     m_lastFetchedTrack = key;
-    m_inputs.lyrics.fetch(*media.artist, *media.title, media.album);
+    m_inputs.lyrics.fetch(*media.artist, *media.title, media.album,
+                          media.duration > 0 ? std::optional<double>(media.duration) : std::nullopt);
 }
 
 void NowPlayingPopover::previous() {

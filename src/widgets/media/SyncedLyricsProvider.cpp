@@ -72,7 +72,8 @@ SyncedLyricsProvider::SyncedLyricsProvider(QUrl baseUrl, QObject* parent)
 SyncedLyricsProvider::~SyncedLyricsProvider() = default; // the fetchers are children and end their requests
 
 QUrl SyncedLyricsProvider::configuredBaseUrl() {
-    return QUrl(QString::fromUtf8(BuildInfo::lyricsUrl), QUrl::StrictMode);
+    const QString overridden = qEnvironmentVariable("QUAYLINE_LYRICS_URL");
+    return QUrl(overridden.isEmpty() ? QString::fromUtf8(BuildInfo::lyricsUrl) : overridden, QUrl::StrictMode);
 }
 
 QUrl SyncedLyricsProvider::endpoint() const {
@@ -89,10 +90,22 @@ QUrl SyncedLyricsProvider::endpoint() const {
 
 SyncedLyricsProvider::Ticket SyncedLyricsProvider::fetch(const QString& artist, const QString& title,
                                                          const std::optional<QString>& album,
+                                                         std::optional<double> duration,
                                                          std::function<void(Outcome)> done) {
     const Ticket ticket = m_nextTicket++;
     auto* fetcher = new HttpsFetcher(this);
     m_running[ticket] = {fetcher, std::move(done)};
+    if (isBackingOff()) {
+        // Answered later, as every fetch is, and without a word to the service.
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket] {
+                finish(ticket, {std::nullopt, SyncedLyricsError{SyncedLyricsError::Kind::networkError,
+                                                                QStringLiteral("The lyrics service asked to wait")}});
+            },
+            Qt::QueuedConnection);
+        return ticket;
+    }
 
     HttpsFetcher::Request request;
     request.url = endpoint();
@@ -105,11 +118,12 @@ SyncedLyricsProvider::Ticket SyncedLyricsProvider::fetch(const QString& artist, 
         add("artist_name", artist);
         add("track_name", title);
         if (album && !album->isEmpty()) add("album_name", *album);
+        if (duration && std::isfinite(*duration) && *duration >= 1 && *duration < 1e7)
+            query.addQueryItem(QStringLiteral("duration"), QString::number(std::llround(*duration)));
         request.url.setQuery(query);
     }
     request.byteLimit = replyByteLimit;
     request.timeoutMs = idleTimeoutMs;
-    request.headers = {{QByteArrayLiteral("User-Agent"), QByteArrayLiteral("VovudidaZov/1.0")}};
 
     auto* deadline = new QTimer(fetcher);
     deadline->setSingleShot(true);
@@ -121,14 +135,30 @@ SyncedLyricsProvider::Ticket SyncedLyricsProvider::fetch(const QString& artist, 
 
     fetcher->fetch(std::move(request), [this, ticket](HttpsFetcher::Result result) {
         if (!result.succeeded()) return finish(ticket, {std::nullopt, errorOf(result)});
-        // The service answers a track it does not know with 404; every other status counts the same.
-        if (result.httpStatus != 200) return finish(ticket, {std::nullopt, SyncedLyricsError{}});
+        // The service answers a track it does not know with 404.
+        if (result.httpStatus == 404) return finish(ticket, {std::nullopt, SyncedLyricsError{}});
+        if (result.httpStatus == 429) backOff(result.header("retry-after"));
+        if (result.httpStatus != 200)
+            return finish(ticket,
+                          {std::nullopt,
+                           SyncedLyricsError{SyncedLyricsError::Kind::networkError,
+                                             QStringLiteral("The lyrics service answered %1").arg(result.httpStatus)}});
+        m_backOffs = 0;
         auto decoded = SyncedLyricsResponse::decode(result.body);
         if (auto* reason = std::get_if<QString>(&decoded))
             return finish(ticket, {std::nullopt, SyncedLyricsError{SyncedLyricsError::Kind::decodingError, *reason}});
         finish(ticket, {std::get<SyncedLyricsResponse>(std::move(decoded)), std::nullopt});
     });
     return ticket;
+}
+
+void SyncedLyricsProvider::backOff(const QByteArray& retryAfter) {
+    std::chrono::seconds wait = firstBackOff * (qint64(1) << std::min(m_backOffs, 12));
+    ++m_backOffs;
+    bool isNumber = false;
+    const qint64 asked = retryAfter.trimmed().toLongLong(&isNumber);
+    if (isNumber && asked > 0) wait = std::max(wait, std::chrono::seconds(asked));
+    m_blocked = QDeadlineTimer(std::min(wait, longestBackOff)); // counts on the monotonic clock
 }
 
 void SyncedLyricsProvider::cancel(Ticket ticket) {

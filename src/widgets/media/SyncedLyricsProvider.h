@@ -4,9 +4,11 @@
 #include "widgets/media/SyncedLyricsError.h"
 #include "widgets/media/SyncedLyricsResponse.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,8 +19,9 @@ namespace quayline {
 class HttpsFetcher;
 
 // Asks the synced-lyrics service for one track's time-coded lyrics, over https only, and reads the LRC text it
-// answers. Each fetch has its own connection without cookies or caches; nothing but the artist, the title and the
-// album is sent. Main thread; the wait for the network does not block it.
+// answers. Requests keep no cookies or caches and name the program in User-Agent; nothing but the artist, the title,
+// the album and the track's length is sent. After a 429 nothing is sent for a growing while (the service's
+// Retry-After when longer). Main thread; the wait for the network does not block it.
 class SyncedLyricsProvider : public QObject {
     Q_OBJECT
 public:
@@ -37,16 +40,22 @@ public:
     explicit SyncedLyricsProvider(QUrl baseUrl = configuredBaseUrl(), QObject* parent = nullptr);
     ~SyncedLyricsProvider() override;
 
-    // The build's lyrics service address (QUAYLINE_LYRICS_URL), empty by default.
+    static constexpr std::chrono::seconds firstBackOff{60};
+    static constexpr std::chrono::seconds longestBackOff{3600};
+
+    // QUAYLINE_LYRICS_URL from the environment when set, else the build's (the public service by default).
     static QUrl configuredBaseUrl();
-    bool isConfigured() const { return !m_baseUrl.isEmpty(); }
+    // An address that makes no https endpoint ("off:") counts as none.
+    bool isConfigured() const { return !endpoint().isEmpty(); }
     // "/api/get" below the base address, without a query; empty when the base is not an https address.
     QUrl endpoint() const;
 
     // Asks for one track. `done` comes later on the main thread, never inside fetch() and never after cancel()
     // of its ticket or the provider's end.
+    // `duration` is the track's length in seconds, sent whole when known (it picks the right release).
     Ticket fetch(const QString& artist, const QString& title, const std::optional<QString>& album,
-                 std::function<void(Outcome)> done);
+                 std::optional<double> duration, std::function<void(Outcome)> done);
+    bool isBackingOff() const { return m_blocked && !m_blocked->hasExpired(); }
     // Stops that request; its completion is dropped.
     void cancel(Ticket ticket);
 
@@ -56,7 +65,11 @@ public:
 private:
     void finish(Ticket ticket, Outcome outcome);
 
+    void backOff(const QByteArray& retryAfter);
+
     QUrl m_baseUrl;
+    std::optional<QDeadlineTimer> m_blocked;
+    int m_backOffs = 0;
     Ticket m_nextTicket = 1;
     struct Running {
         HttpsFetcher* fetcher = nullptr;

@@ -3,9 +3,11 @@
 #include "BuildInfo.h"
 #include "core/HttpsFetcher.h"
 #include "platform/Platform.h"
+#include "widgets/weather/LocationForecastSource.h"
 #include "widgets/weather/WeatherLocationService.h"
 #include "widgets/weather/WeatherPlaceCatalog.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -13,7 +15,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTimeZone>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -47,7 +48,10 @@ WeatherClient::WeatherClient(platform::Platform& platform, Configuration configu
     , m_configuration(std::move(configuration))
     , m_places(new WeatherPlaceCatalog(m_configuration.placesFile, this))
     , m_locationService(new WeatherLocationService(
-          platform, m_configuration.location ? *m_configuration.location : platform.location(), this)) {}
+          platform, m_configuration.location ? *m_configuration.location : platform.location(), this))
+    , m_forecastSource(new LocationForecastSource(platform.clock(), m_configuration.forecastService,
+                                                  m_configuration.requestTimeout, this))
+    , m_fetcher(new HttpsFetcher(this)) {}
 
 WeatherClient::~WeatherClient() {
     if (sharedClient == this) sharedClient = nullptr;
@@ -177,6 +181,7 @@ void WeatherClient::fetchForecast(double latitude, double longitude, std::functi
 }
 
 void WeatherClient::requestForecast(double latitude, double longitude, std::function<void(ForecastResult)> done) {
+    if (m_configuration.host.isEmpty()) return requestPointForecast(latitude, longitude, std::move(done));
     const QUrl url = forecastURL(m_configuration.host);
     if (url.isEmpty())
         return answerLater<ForecastResult>(std::move(done), WeatherError::of(WeatherError::Case::serviceNotConfigured));
@@ -191,32 +196,40 @@ void WeatherClient::requestForecast(double latitude, double longitude, std::func
     request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     request.postBody = QJsonDocument(body).toJson(QJsonDocument::Compact);
     request.redirectIsAnswer = true;
-
-    // A fetcher per request, so the deadline ends this one alone.
-    auto* fetcher = new HttpsFetcher(this);
-    auto finished = std::make_shared<bool>(false);
-    auto shared = std::make_shared<std::function<void(ForecastResult)>>(std::move(done));
-    const auto finish = [fetcher, finished, shared](ForecastResult result) {
-        if (*finished) return;
-        *finished = true;
-        fetcher->cancelAll();
-        fetcher->deleteLater();
-        (*shared)(std::move(result));
-    };
-    auto* deadline = new QTimer(fetcher);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, fetcher,
-            [finish] { finish(WeatherError::platform(QStringLiteral("The server did not answer in time"))); });
-    deadline->start(int(m_configuration.requestTimeout.count()) * 4);
+    // A request never runs longer than four times its time-out.
+    request.deadlineMs = int(m_configuration.requestTimeout.count()) * 4;
 
     QPointer<WeatherClient> self(this);
-    fetcher->fetch(std::move(request), [self, finish](const HttpsFetcher::Result& result) {
+    m_fetcher->fetch(std::move(request), [self, done = std::move(done)](const HttpsFetcher::Result& result) {
         if (!self) return;
         if (result.failure == HttpsFetcher::Failure::tooLarge)
-            return finish(WeatherError::of(WeatherError::Case::invalidResponse));
-        if (!result.succeeded()) return finish(WeatherError::platform(result.errorText));
-        finish(judgeForecastReply(result.httpStatus, result.body, self->m_platform.clock().wallNow()));
+            return done(WeatherError::of(WeatherError::Case::invalidResponse));
+        if (!result.succeeded()) return done(WeatherError::platform(result.errorText));
+        done(judgeForecastReply(result.httpStatus, result.body, self->m_platform.clock().wallNow()));
     });
+}
+
+QTimeZone WeatherClient::placeZone(const std::optional<GeocodingResult>& city) const {
+    QTimeZone zone;
+    if (city && city->timeZone) zone = QTimeZone(city->timeZone->toUtf8());
+    if (!zone.isValid()) zone = QTimeZone(timeZoneId());
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
+void WeatherClient::requestPointForecast(double latitude, double longitude, std::function<void(ForecastResult)> done) {
+    // The place's own days: its zone from the places file when a city lies near, else the system's.
+    QPointer<WeatherClient> self(this);
+    m_places->nearest(
+        latitude, longitude, [self, latitude, longitude, done = std::move(done)](const auto& city) mutable {
+            if (!self) return;
+            const QTimeZone zone = self->placeZone(city);
+            self->m_forecastSource->request(
+                latitude, longitude, [self, zone, latitude, longitude, done = std::move(done)](const auto& answer) {
+                    if (!self) return;
+                    if (!answer) return done(answer.error());
+                    done(answer.value().forecastData(self->m_platform.clock().wallNow(), zone, latitude, longitude));
+                });
+        });
 }
 
 void WeatherClient::refresh(
@@ -392,6 +405,19 @@ QString WeatherClient::configuredHost() {
     return QString::fromUtf8(BuildInfo::weatherHost);
 }
 
+QUrl WeatherClient::configuredForecastService() {
+    const QString overridden = qEnvironmentVariable("QUAYLINE_FORECAST_URL");
+    return QUrl(overridden.isEmpty() ? QString::fromUtf8(BuildInfo::forecastUrl) : overridden, QUrl::StrictMode);
+}
+
+QString WeatherClient::dataCredit() const {
+    if (!m_configuration.host.isEmpty() ||
+        LocationForecastSource::requestUrl(m_configuration.forecastService, 0, 0).isEmpty())
+        return {};
+    //: Weather panel credit of the forecast data's source
+    return QCoreApplication::translate("WeatherClient", "Weather data from MET Norway");
+}
+
 QUrl WeatherClient::forecastURL(const QString& host) {
     if (host.isEmpty()) return {};
     const QUrl url(QStringLiteral("https://") + host + QStringLiteral("/v3/weather"), QUrl::StrictMode);
@@ -407,14 +433,14 @@ WeatherForecastData WeatherClient::makeForecastData(const ForecastResponse& resp
     const ForecastResponse::WireCurrent& wire = response.current;
     const WeatherCondition condition = weatherConditionFromCode(wire.conditionCode);
     data.current = WeatherSnapshot{wire.temperature,
-                                   wire.feelsLike,
+                                   std::optional<double>(wire.feelsLike),
                                    weatherConditionDescription(condition),
                                    conditionSymbol(condition, wire.isDay),
                                    wire.high,
                                    wire.low,
-                                   roundedPercent(wire.humidity),
-                                   wire.windSpeed,
-                                   wire.uvIndex,
+                                   std::optional<std::int64_t>(roundedPercent(wire.humidity)),
+                                   std::optional<double>(wire.windSpeed),
+                                   std::optional<double>(wire.uvIndex),
                                    wire.isDay,
                                    QString(),
                                    condition};

@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <chrono>
@@ -30,6 +31,7 @@ class Platform;
 namespace quayline {
 
 class HttpsFetcher;
+class LocationForecastSource;
 class WeatherLocationService;
 class WeatherPlaceCatalog;
 
@@ -59,7 +61,10 @@ public:
     };
 
     struct Configuration {
+        // Set: forecasts in this system's own format from that host, instead of the public service.
         QString host = configuredHost();
+        // The public point-forecast service, used while `host` is empty.
+        QUrl forecastService = configuredForecastService();
         // Without data for this long, a request gives up; a request never runs longer than four times it.
         std::chrono::milliseconds requestTimeout{15'000};
         QString placesFile = defaultPlacesFile();
@@ -134,6 +139,10 @@ public:
 
     // The build's weather service host (QUAYLINE_WEATHER_HOST), empty by default.
     static QString configuredHost();
+    // QUAYLINE_FORECAST_URL from the environment when set, else the build's (the public service by default).
+    static QUrl configuredForecastService();
+    // The line the views show to credit the forecasts' source, as its licence asks; empty with a host of one's own.
+    QString dataCredit() const;
     static QString defaultPlacesFile();
     // "https://<host>/v3/weather"; empty when the host is empty or does not make an https address.
     static QUrl forecastURL(const QString& host = configuredHost());
@@ -173,6 +182,10 @@ private:
     using NameWaiters = std::vector<std::function<void(platform::Result<QString, WeatherError>)>>;
 
     bool isFresh(const QDateTime& time, std::chrono::seconds limit) const;
+    // The public point-forecast service's series for the place, mapped.
+    void requestPointForecast(double latitude, double longitude, std::function<void(ForecastResult)> done);
+    // The city's zone hint when it has one, else the client's zone.
+    QTimeZone placeZone(const std::optional<GeocodingResult>& city) const;
     void storeResolved(const QString& key, const Place& place);
     void finishReverseGeocode(const QString& key, const platform::Result<QString, WeatherError>& result);
     template <class Result> void answerLater(std::function<void(Result)> done, Result result);
@@ -181,6 +194,8 @@ private:
     Configuration m_configuration;
     WeatherPlaceCatalog* m_places;
     WeatherLocationService* m_locationService;
+    LocationForecastSource* m_forecastSource;
+    HttpsFetcher* m_fetcher;
 
     // Guards every map below; held only for map reads and writes.
     mutable QMutex m_lock;

@@ -6,21 +6,23 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quayline {
 
-// Conditions now at one place. Temperatures in degrees Celsius, wind in km/h.
+// Conditions now at one place. Temperatures in degrees Celsius, wind in km/h. What a service does not give stays
+// empty, and the views leave it out.
 struct WeatherSnapshot {
     double temperature = 0;
-    double feelsLike = 0;
+    std::optional<double> feelsLike;
     QString conditionDescription;
     QString symbolName;
     double highTemperature = 0;
     double lowTemperature = 0;
-    std::int64_t humidity = 0; // percent
-    double windSpeed = 0;
-    double uvIndex = 0;
+    std::optional<std::int64_t> humidity; // percent
+    std::optional<double> windSpeed;
+    std::optional<double> uvIndex;
     bool isDay = true;
     QString locationName; // empty as decoded; the views name the place themselves
     WeatherCondition condition = WeatherCondition::clear;

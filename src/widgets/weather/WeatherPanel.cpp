@@ -10,6 +10,7 @@
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/WidgetTemperatureFormat.h"
 #include "widgets/weather/WeatherClient.h"
+#include "widgets/weather/WeatherRefreshLoader.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,7 @@ WeatherPanel::Load WeatherPanel::clientLoad(WeatherClient& client, const Setting
                                                                           : error.localizedDescription();
         };
         if (!weak) return callbacks.finish(unavailable());
+        if (callbacks.credit) callbacks.credit(weak->dataCredit());
         weak->resolveLocation(
             settings.useCurrentLocation, settings.locationName, settings.locationLat, settings.locationLon,
             [weak, callbacks, unavailable, describe](WeatherClient::PlaceResult resolved) {
@@ -188,6 +190,17 @@ double WeatherPanel::rowHeight() const {
     return 6 + QFontMetricsF(widgetFont(WidgetTextStyle::body, QFont::DemiBold)).height() + 6;
 }
 
+double WeatherPanel::creditHeight() const {
+    return QFontMetricsF(widgetFont(WidgetTextStyle::caption2)).height() + sectionPadding;
+}
+
+void WeatherPanel::setCredit(const QString& credit) {
+    if (credit == m_credit) return;
+    m_credit = credit;
+    updateHeight();
+    update();
+}
+
 double WeatherPanel::gridTop() const {
     return headerHeight + 1 + sectionPadding;
 }
@@ -209,6 +222,7 @@ void WeatherPanel::updateHeight() {
     double height = gridTop() + gridRows() * cellHeight() + (gridRows() - 1) * rowGap;
     if (!m_showHourly) height += 2 + 1 + 2 + dayRowCount() * rowHeight();
     height += sectionPadding;
+    if (!m_credit.isEmpty()) height += creditHeight();
     const QSize size(panelWidth, int(std::ceil(height)));
     setFixedSize(size);
     m_scene->setSize(QSizeF(size));
@@ -256,6 +270,9 @@ void WeatherPanel::loadLoop(int attempt) {
             self->updateHeight();
         }
         self->update();
+    };
+    callbacks.credit = [self](const QString& credit) {
+        if (self) self->setCredit(credit);
     };
     callbacks.finish = [self, generation, attempt](std::optional<QString> failure) {
         if (!self || generation != self->m_generation) return;
@@ -327,12 +344,16 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
         shadowedText(painter, QRectF(header.left(), y, leftWidth, bigMetrics.height()), Qt::AlignLeft,
                      current ? format(current->temperature) : m_placeholder, Qt::white, 0.5);
         y += bigMetrics.height() + 2;
-        if (current) {
+        if (current && current->feelsLike) {
             painter.setFont(titleFont);
             //: Weather panel apparent temperature
-            const QString feels = SafeLocalizedFormat::format("Feels like %@", format(current->feelsLike));
+            const QString feels = SafeLocalizedFormat::format("Feels like %@", format(*current->feelsLike));
             shadowedText(painter, QRectF(header.left(), y, leftWidth, titleMetrics.height()), Qt::AlignLeft, feels,
                          white(0.7), 0.5);
+        } else if (!current && m_loadError && this->title() != weatherUnavailableText()) {
+            painter.setFont(titleFont);
+            shadowedText(painter, QRectF(header.left(), y, leftWidth, titleMetrics.height()), Qt::AlignLeft,
+                         weatherUnavailableText(), white(0.85), 0.5);
         }
 
         // Right column: symbol, condition, low and high.
@@ -405,6 +426,16 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
         painter.setFont(temperatureFont);
         shadowedText(painter, QRectF(cell.left(), y, cell.width(), temperatureMetrics.height()), Qt::AlignHCenter,
                      hour ? format(hour->temperature) : m_placeholder, Qt::white, 0.4);
+    }
+
+    if (!m_credit.isEmpty()) {
+        const QFont creditFont = widgetFont(WidgetTextStyle::caption2);
+        painter.setFont(creditFont);
+        const QFontMetricsF metrics(creditFont);
+        const QRectF line(sectionPadding, bounds.bottom() - creditHeight(), panelWidth - 2 * sectionPadding,
+                          metrics.height());
+        shadowedText(painter, line, Qt::AlignHCenter | Qt::AlignVCenter,
+                     metrics.elidedText(m_credit, Qt::ElideRight, line.width()), white(0.55), 0.4);
     }
 
     if (m_showHourly) return;

@@ -47,6 +47,8 @@ public:
     struct LoadCallbacks {
         std::function<void(std::optional<WeatherForecastData> forecast, std::optional<QString> name)> update;
         std::function<void(std::optional<QString> failure)> finish;
+        // The line that credits the forecast's source; empty: none. May be unset.
+        std::function<void(const QString& credit)> credit = {};
     };
     using Load = std::function<void(LoadCallbacks)>;
 
@@ -68,6 +70,9 @@ public:
     const std::optional<WeatherForecastData>& forecastData() const { return m_forecast; }
     const std::optional<QString>& resolvedLocationName() const { return m_resolvedName; }
     const std::optional<QString>& loadErrorMessage() const { return m_loadError; }
+    // The small line at the foot that names where the forecasts come from; empty: none.
+    const QString& credit() const { return m_credit; }
+    void setCredit(const QString& credit);
     int loadCount() const { return m_loads; }
     bool isLoading() const { return m_loading; }
     // The hour cells on show: the hourly list's first five, every hour in the grid, or five placeholders.
@@ -91,6 +96,7 @@ private:
     void updateHeight();
     QDateTime now() const;
     double gridTop() const;
+    double creditHeight() const;
     double rowHeight() const;
     double cellHeight() const;
     int gridRows() const;
@@ -101,6 +107,7 @@ private:
     std::optional<QString> m_resolvedName;
     std::optional<QString> m_loadError;
     QString m_placeholder;
+    QString m_credit;
     Load m_load;
     bool m_showHourly = false;
     bool m_loading = false;

@@ -60,6 +60,8 @@ std::vector<GeocodingResult> WeatherPlaceCatalog::parse(QIODevice& device, QStri
     QXmlStreamReader reader(&device);
     std::optional<QString> country;
     std::optional<QString> state;
+    std::optional<QString> countryZone;
+    std::optional<QString> stateZone;
     std::optional<GeocodingResult> city;
     bool cityHasCoordinates = false;
     QStringList elements;
@@ -72,8 +74,21 @@ std::vector<GeocodingResult> WeatherPlaceCatalog::parse(QIODevice& device, QStri
             if (name == QLatin1String("country")) {
                 country.reset();
                 state.reset();
+                countryZone.reset();
+                stateZone.reset();
             } else if (name == QLatin1String("state")) {
                 state.reset();
+                stateZone.reset();
+            } else if (name == QLatin1String("tz-hint")) {
+                const QString zone = reader.readElementText().trimmed();
+                elements.removeLast();
+                if (zone.isEmpty() || zone.size() > 64) continue;
+                if (parent == QLatin1String("country"))
+                    countryZone = zone;
+                else if (parent == QLatin1String("state"))
+                    stateZone = zone;
+                else if (parent == QLatin1String("city") && city)
+                    city->timeZone = zone;
             } else if (name == QLatin1String("city")) {
                 city = GeocodingResult{};
                 cityHasCoordinates = false;
@@ -105,13 +120,16 @@ std::vector<GeocodingResult> WeatherPlaceCatalog::parse(QIODevice& device, QStri
                 if (cityHasCoordinates && !city->name.isEmpty()) {
                     city->country = country;
                     city->admin1 = state;
+                    if (!city->timeZone) city->timeZone = stateZone ? stateZone : countryZone;
                     places.push_back(std::move(*city));
                 }
                 city.reset();
             } else if (name == QLatin1String("state")) {
                 state.reset();
+                stateZone.reset();
             } else if (name == QLatin1String("country")) {
                 country.reset();
+                countryZone.reset();
             }
         }
     }

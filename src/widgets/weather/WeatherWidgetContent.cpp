@@ -53,17 +53,21 @@ WeatherWidgetContent::WeatherWidgetContent(platform::Platform& platform, Inputs 
         fetch = [fetchSnapshot = m_source.fetch](std::function<void(WeatherRefreshLoader<WeatherSnapshot>::FetchResult)> done) {
             fetchSnapshot([done = std::move(done)](std::optional<WeatherSnapshot> snapshot) {
                 if (snapshot) return done(*snapshot);
-                done(weatherUnavailableText()); // the tile never shows the text
+                done(weatherUnavailableText());
             });
         };
     m_loader = std::make_unique<WeatherRefreshLoader<WeatherSnapshot>>(
         visibility(), platform.clock(), platform.scheduler(), m_shown, updateDuration, std::move(fetch),
         [this](const WeatherLoadState<WeatherSnapshot>& state, std::optional<double> animation) {
-            if (state.weather == m_shown) return;
-            m_shown = state.weather;
-            showScene(animation);
+            if (state.weather == m_shown && state.failure == m_failure) return;
+            m_failure = state.failure;
+            if (state.weather != m_shown) {
+                m_shown = state.weather;
+                showScene(animation);
+            }
             Q_EMIT repaintRequested();
         });
+    m_failure = m_loader->state().failure;
 }
 
 WeatherWidgetContent::~WeatherWidgetContent() = default;
@@ -241,6 +245,25 @@ void WeatherWidgetContent::showScene(std::optional<double> animation) {
     else m_scene->clear();
 }
 
+void WeatherWidgetContent::paintFailure(QPainter& painter, const QSizeF& size, const QString& text) {
+    // At most two lines in white across the faded sky, shrunk until the longest word fits.
+    const QRectF area(3, 3, std::max(1.0, size.width() - 6), std::max(1.0, size.height() - 6));
+    QFont font = widgetFont(WidgetTextStyle::caption2, QFont::DemiBold);
+    QString longest;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (QFontMetricsF(font).horizontalAdvance(word) > QFontMetricsF(font).horizontalAdvance(longest)) longest = word;
+    font = fittedFont(font, longest, area.width(), 0.5);
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    painter.setPen(QColor::fromRgbF(0, 0, 0, 0.6f));
+    painter.drawText(area.translated(0, 1), flags, text);
+    painter.setPen(Qt::white);
+    painter.drawText(area, flags, text);
+    painter.restore();
+}
+
 void WeatherWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     const double w = size.width();
     const double h = size.height();
@@ -260,6 +283,7 @@ void WeatherWidgetContent::paint(QPainter& painter, const QSizeF& size) {
         painter.setOpacity(emptyOpacity);
         WeatherScene::paintPlaceholder(painter, size, WeatherSky::clearDay);
         painter.setOpacity(1);
+        if (m_failure) paintFailure(painter, size, *m_failure);
     }
 
     if (m_shown) {

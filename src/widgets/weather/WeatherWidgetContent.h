@@ -26,7 +26,8 @@ class WeatherSceneCrossfade;
 // The face of a "weather" slot: the weather scene edge to edge and over it, in white, the temperature and, as the
 // slot grows longer, the high and low and the condition. It shows what the weather client's cache holds at once
 // (or the clear-day sky, faded, with no text), refreshes when it comes on screen and every 15 minutes while seen,
-// and fades to each new snapshot. A failure never shows: the tile keeps what it showed.
+// and fades to each new snapshot. Once data is shown a failure keeps it; with none, the faded sky says
+// "Weather unavailable".
 class WeatherWidgetContent : public BuiltInWidgetFace {
     Q_OBJECT
 public:
@@ -84,6 +85,8 @@ public:
     static std::vector<ReadoutItem> readoutItems(const WeatherSnapshot& snapshot, const Inputs& inputs);
 
     const std::optional<WeatherSnapshot>& shown() const { return m_shown; }
+    // The text over the faded sky while nothing is shown; none while the first load runs.
+    const std::optional<QString>& failure() const { return m_failure; }
     const Inputs& inputs() const { return m_inputs; }
     WeatherSceneCrossfade& scene() { return *m_scene; }
     int fetchCount() const { return m_loader->fetchCount(); }
@@ -93,11 +96,13 @@ public:
 
 private:
     void showScene(std::optional<double> animation);
+    static void paintFailure(QPainter& painter, const QSizeF& size, const QString& text);
 
     platform::Platform& m_platform;
     Inputs m_inputs;
     Source m_source;
     std::optional<WeatherSnapshot> m_shown;
+    std::optional<QString> m_failure;
     WeatherSceneCrossfade* m_scene = nullptr;
     std::unique_ptr<WeatherRefreshLoader<WeatherSnapshot>> m_loader;
 };

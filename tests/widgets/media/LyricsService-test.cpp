@@ -46,11 +46,24 @@ TEST_F(LyricsServiceTest, replies_without_synced_lines_leave_no_lyrics_and_are_a
         fetch(QStringLiteral("Ann"), QStringLiteral("Quiet"));
         EXPECT_FALSE(service->currentLyrics()) << reply;
     }
-    server.serve(path, "{}", 404);
+    server.serve(path, "{}", 500);
     fetch(QStringLiteral("Ann"), QStringLiteral("Quiet"));
     EXPECT_FALSE(service->currentLyrics());
     EXPECT_EQ(requests(), 4) << "failures are not cached";
     EXPECT_TRUE(service->cache().empty());
+}
+
+TEST_F(LyricsServiceTest, a_track_the_service_does_not_know_is_not_asked_for_again) {
+    server.serve(path, R"({"code":404,"name":"TrackNotFound","message":"Failed to find specified track"})", 404);
+    fetch(QStringLiteral("Ann"), QStringLiteral("Unknown"));
+    EXPECT_FALSE(service->currentLyrics());
+    EXPECT_TRUE(
+        service->isKnownWithoutLyrics(LyricsService::trackId(QStringLiteral("Ann"), QStringLiteral("Unknown"))));
+    QSignalSpy loading(service.get(), &LyricsService::isLoadingChanged);
+    service->fetchLyrics(QStringLiteral("ann"), QStringLiteral("UNKNOWN"), std::nullopt, 201);
+    EXPECT_FALSE(service->isLoading());
+    EXPECT_EQ(loading.count(), 0) << "answered at once";
+    EXPECT_EQ(requests(), 1);
 }
 
 TEST_F(LyricsServiceTest, a_newer_track_or_clear_supersedes_a_running_fetch) {

@@ -237,7 +237,7 @@ TEST(NowPlayingPanelContentLyrics, without_a_lyrics_address_the_lyrics_area_says
     playing.artist = QStringLiteral("Band");
     media.setMedia(playing);
     ASSERT_FALSE(SyncedLyricsProvider(SyncedLyricsProvider::configuredBaseUrl()).isConfigured())
-        << "this build names no lyrics service";
+        << "the tests turn the lyrics service off";
     NowPlayingPanelContent content(
         desktop.platform(), media, [] {}, NowPlayingPanelMode::compact);
     ASSERT_TRUE(content.popover().lyricsButton());

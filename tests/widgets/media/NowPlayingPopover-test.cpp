@@ -49,8 +49,10 @@ protected:
     std::unique_ptr<NowPlayingPanelContent> make(NowPlayingPanelMode mode = NowPlayingPanelMode::compact) {
         NowPlayingPopover::Inputs extra;
         extra.lyrics.makeView = [](double) { return new QWidget; };
-        extra.lyrics.fetch = [this](const QString& artist, const QString& title, const std::optional<QString>&) {
+        extra.lyrics.fetch = [this](const QString& artist, const QString& title, const std::optional<QString>&,
+                                    std::optional<double> duration) {
             fetched << artist + "|" + title;
+            durations.push_back(duration);
         };
         extra.lyrics.clear = [this] { ++clears; };
         extra.activateSource = [this](const platform::RunningApp& app) { activated << app.pid; };
@@ -71,6 +73,7 @@ protected:
     platform::sim::SimDesktop desktop;
     FakeMediaService service;
     QStringList fetched;
+    std::vector<std::optional<double>> durations;
     int clears = 0;
     int dismissals = 0;
     QList<pid_t> activated;
@@ -119,6 +122,7 @@ TEST_F(NowPlayingPopoverTest, a_new_title_flips_the_artwork_and_requests_lyrics_
     EXPECT_EQ(popover.artworkRotationY(), 360);
     EXPECT_DOUBLE_EQ(popover.artworkScale(), 1.12);
     EXPECT_EQ(fetched, QStringList({"Ann|Two"}));
+    EXPECT_EQ(durations, std::vector<std::optional<double>>({200.0})) << "with the track's length";
     desktop.advance(300ms);
     EXPECT_DOUBLE_EQ(popover.artworkScale(), 1.0) << "settles 0.3 s later";
 

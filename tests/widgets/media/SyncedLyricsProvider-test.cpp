@@ -7,6 +7,8 @@
 
 #include <QJsonDocument>
 
+#include <QtNumeric>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -94,9 +96,11 @@ TEST(SyncedLyricsResponse, decodes_present_fields_and_refuses_wrong_types) {
 class SyncedLyricsFetch : public test::LoopbackLyricsTest {
 protected:
     SyncedLyricsProvider::Outcome fetch(SyncedLyricsProvider& provider, const QString& artist, const QString& title,
-                                        const std::optional<QString>& album = std::nullopt) {
+                                        const std::optional<QString>& album = std::nullopt,
+                                        std::optional<double> duration = std::nullopt) {
         std::optional<SyncedLyricsProvider::Outcome> outcome;
-        provider.fetch(artist, title, album, [&](SyncedLyricsProvider::Outcome made) { outcome = std::move(made); });
+        provider.fetch(artist, title, album, duration,
+                       [&](SyncedLyricsProvider::Outcome made) { outcome = std::move(made); });
         EXPECT_FALSE(outcome) << "never answered inside fetch()";
         EXPECT_TRUE(test::waitUntil([&] { return outcome.has_value(); }, std::chrono::seconds(30)));
         return outcome.value_or(SyncedLyricsProvider::Outcome{});
@@ -120,23 +124,42 @@ TEST_F(SyncedLyricsFetch, sends_every_value_percent_encoded_and_nothing_else) {
     // An empty album is left out; "&", "=", "+", "%", "#", "?", spaces and UTF-8 are escaped.
     EXPECT_EQ(requests[0].target.toStdString(),
               "/api/get?artist_name=Ann%20%26%20Bo&track_name=A%3DB%2BC%20%C3%A9t%C3%A9%20100%25%20%231%3F");
-    EXPECT_EQ(requests[0].userAgent, QStringLiteral("VovudidaZov/1.0"));
+    EXPECT_EQ(requests[0].userAgent, QString::fromLatin1(HttpsFetcher::userAgent()));
+    EXPECT_TRUE(requests[0].userAgent.startsWith(QStringLiteral("QuaylinePro/")));
 
-    fetch(provider, QStringLiteral("Ann"), QStringLiteral("Song"), QStringLiteral("Live/Best"));
-    ASSERT_EQ(server.requests(path).size(), 2);
+    // The track's length goes as whole seconds, rounded; an unknown or absurd one is left out.
+    fetch(provider, QStringLiteral("Ann"), QStringLiteral("Song"), QStringLiteral("Live/Best"), 232.6);
+    fetch(provider, QStringLiteral("Ann"), QStringLiteral("Song"), std::nullopt, 0.0);
+    fetch(provider, QStringLiteral("Ann"), QStringLiteral("Song"), std::nullopt, qQNaN());
+    ASSERT_EQ(server.requests(path).size(), 4);
     EXPECT_EQ(server.requests(path)[1].target.toStdString(),
-              "/api/get?artist_name=Ann&track_name=Song&album_name=Live%2FBest");
+              "/api/get?artist_name=Ann&track_name=Song&album_name=Live%2FBest&duration=233");
+    EXPECT_EQ(server.requests(path)[2].target.toStdString(), "/api/get?artist_name=Ann&track_name=Song");
+    EXPECT_EQ(server.requests(path)[3].target.toStdString(), "/api/get?artist_name=Ann&track_name=Song");
 }
 
-TEST_F(SyncedLyricsFetch, any_status_but_200_is_not_found_and_is_asked_once) {
+TEST_F(SyncedLyricsFetch, a_404_is_not_found_and_a_server_error_a_network_error_each_asked_once) {
     SyncedLyricsProvider provider(server.baseUrl());
+    server.serve(path, R"({"code":404,"name":"TrackNotFound","message":"Failed to find specified track"})", 404);
     EXPECT_EQ(kindOf(fetch(provider, QStringLiteral("A"), QStringLiteral("Unknown"))),
               SyncedLyricsError::Kind::notFound);
     server.serve(path, "{}", 500);
     EXPECT_EQ(kindOf(fetch(provider, QStringLiteral("A"), QStringLiteral("Broken"))),
-              SyncedLyricsError::Kind::notFound);
+              SyncedLyricsError::Kind::networkError);
     EXPECT_EQ(server.requestCount(path), 2) << "no retries";
+    EXPECT_FALSE(provider.isBackingOff());
     EXPECT_EQ(SyncedLyricsError{}.description(), QStringLiteral("Lyrics not found"));
+}
+
+TEST_F(SyncedLyricsFetch, after_a_429_nothing_is_sent_until_the_back_off_ends) {
+    SyncedLyricsProvider provider(server.baseUrl());
+    server.serveReply(path, {R"({"code":429})", 429, {{QStringLiteral("Retry-After"), QStringLiteral("7200")}}});
+    EXPECT_EQ(kindOf(fetch(provider, QStringLiteral("A"), QStringLiteral("T"))), SyncedLyricsError::Kind::networkError);
+    EXPECT_TRUE(provider.isBackingOff());
+    server.serve(path, R"({"syncedLyrics":"[00:01.00] One"})");
+    const auto held = fetch(provider, QStringLiteral("B"), QStringLiteral("Other"));
+    EXPECT_EQ(kindOf(held), SyncedLyricsError::Kind::networkError);
+    EXPECT_EQ(server.requestCount(path), 1) << "the second fetch never reached the service";
 }
 
 TEST_F(SyncedLyricsFetch, a_reply_that_is_not_json_is_a_decoding_error) {
@@ -161,7 +184,7 @@ TEST_F(SyncedLyricsFetch, without_an_https_address_nothing_is_sent) {
     server.serve(path, R"({"syncedLyrics":"[00:01.00] One"})");
     for (const QUrl& base : {QUrl(), QUrl(QStringLiteral("http://127.0.0.1:1/"))}) {
         SyncedLyricsProvider provider(base);
-        EXPECT_EQ(provider.isConfigured(), !base.isEmpty());
+        EXPECT_FALSE(provider.isConfigured());
         EXPECT_EQ(kindOf(fetch(provider, QStringLiteral("A"), QStringLiteral("T"))),
                   SyncedLyricsError::Kind::invalidURL)
             << base.toString().toStdString();
@@ -174,7 +197,7 @@ TEST_F(SyncedLyricsFetch, a_cancelled_fetch_never_answers) {
     server.serve(path, R"({"syncedLyrics":"[00:01.00] One"})");
     SyncedLyricsProvider provider(server.baseUrl());
     bool answered = false;
-    provider.cancel(provider.fetch(QStringLiteral("A"), QStringLiteral("T"), std::nullopt,
+    provider.cancel(provider.fetch(QStringLiteral("A"), QStringLiteral("T"), std::nullopt, std::nullopt,
                                    [&](SyncedLyricsProvider::Outcome) { answered = true; }));
     fetch(provider, QStringLiteral("A"), QStringLiteral("Later"));
     EXPECT_FALSE(answered);

@@ -1,5 +1,9 @@
 #include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherPanel.h"
+
+#include "LocationForecastReplies.h"
+#include "core/HttpsFetcher.h"
+#include "support/LoopbackHttpsServer.h"
 #include "widgets/weather/WeatherSceneCrossfade.h"
 #include "widgets/weather/WeatherWidgetContent.h"
 
@@ -8,6 +12,9 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
 #include <QThreadPool>
 #include <QWindow>
 
@@ -122,6 +129,115 @@ TEST_F(WeatherClientViewsTest, the_panel_titles_an_unreachable_service_weather_u
     ASSERT_TRUE(test::waitUntil([&] { return panel.loadErrorMessage().has_value(); }, 30s));
     EXPECT_EQ(*panel.loadErrorMessage(), "Weather unavailable");
     EXPECT_EQ(panel.title(), "Weather unavailable");
+}
+
+TEST_F(WeatherClientViewsTest, without_a_forecast_the_tile_says_weather_unavailable_over_its_faded_sky) {
+    WeatherWidgetContent::Inputs inputs;
+    inputs.size = QSizeF(44, 44);
+    inputs.useCurrentLocation = false;
+    inputs.locationLat = 10.5;
+    inputs.locationLon = 20.5;
+    WeatherWidgetContent tile(desktop.platform(), inputs, WeatherWidgetContent::clientSource(*client, inputs));
+    EXPECT_FALSE(tile.failure()) << "nothing to say before the first load ends";
+    QWindow window;
+    showIn(window, tile.visibility());
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return tile.failure().has_value();
+    }));
+    EXPECT_EQ(*tile.failure(), "Weather unavailable");
+    EXPECT_FALSE(tile.shown());
+
+    // The words are drawn: white where the faded sky alone has none.
+    QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    tile.paint(painter, inputs.size);
+    painter.end();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            white += qGray(image.pixel(x, y)) > 200;
+    EXPECT_GT(white, 10);
+}
+
+TEST_F(WeatherClientViewsTest, the_panel_credits_the_public_service_and_nothing_for_a_host_of_ones_own) {
+    WeatherPanel::Settings settings;
+    settings.useCurrentLocation = false;
+    settings.locationLat = 60.39;
+    settings.locationLon = 5.32;
+    WeatherClient::Configuration configuration;
+    configuration.host = QString();
+    configuration.forecastService =
+        QUrl(QStringLiteral("https://127.0.0.1:1/weatherapi/locationforecast/2.0/complete"));
+    configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
+    WeatherClient service(desktop.platform(), configuration);
+    WeatherPanel credited(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),
+                          WeatherPanel::clientLoad(service, settings));
+    const int plainHeight = credited.height();
+    credited.show();
+    EXPECT_EQ(credited.credit(), "Weather data from MET Norway");
+    EXPECT_GT(credited.height(), plainHeight) << "a line of its own at the foot";
+
+    WeatherPanel own(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),
+                     WeatherPanel::clientLoad(*client, settings));
+    own.show();
+    EXPECT_TRUE(own.credit().isEmpty()) << "the client here has no public service";
+}
+
+TEST_F(WeatherClientViewsTest, an_idle_tile_asks_the_point_forecast_service_again_only_once_expires_has_passed) {
+    test::LoopbackHttpsServer server;
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
+    const QString path = QStringLiteral("/weatherapi/locationforecast/2.0/complete");
+    const QDateTime now = desktop.platform().clock().wallNow();
+    test::LoopbackHttpsServer::Reply answer;
+    answer.body = test::reply(test::hourly(
+        QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() / 3600 * 3600, Qt::UTC), 30, [](int) { return 12.0; },
+        [](int) { return QStringLiteral("rain"); }));
+    // 40 minutes by the server's clock, whatever the simulated one says.
+    answer.headers = {
+        {QStringLiteral("Expires"), QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(40 * 60),
+                                                          QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))}};
+    answer.lastModified = QStringLiteral("Thu, 31 Dec 2026 10:14:33 GMT");
+    server.serveReply(path, answer);
+    WeatherClient::Configuration configuration;
+    configuration.host = QString();
+    configuration.forecastService = server.baseUrl().resolved(QUrl(path));
+    configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
+    WeatherClient service(desktop.platform(), configuration);
+
+    WeatherWidgetContent::Inputs inputs;
+    inputs.size = QSizeF(44, 44);
+    inputs.useCurrentLocation = false;
+    inputs.locationLat = 59.91;
+    inputs.locationLon = 10.75;
+    inputs.locationName = QStringLiteral("Oslo");
+    WeatherWidgetContent tile(desktop.platform(), inputs, WeatherWidgetContent::clientSource(service, inputs));
+    QWindow window;
+    showIn(window, tile.visibility());
+    // Three hours on screen: the tile refreshes every 15 minutes, and each refresh ends in a fresh forecast, from
+    // the service or from its last answer.
+    std::vector<int> askedAt;
+    for (int minute = 0; minute <= 180; minute += 15) {
+        if (minute > 0) desktop.advance(15min);
+        const int before = server.requestCount(path);
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                desktop.settle();
+                return service.hasFreshCache(inputs.locationLat, inputs.locationLon);
+            },
+            30s))
+            << "minute " << minute;
+        if (server.requestCount(path) > before) askedAt.push_back(minute);
+        ASSERT_TRUE(tile.shown());
+        EXPECT_EQ(tile.shown()->temperature, 12);
+    }
+    EXPECT_EQ(askedAt, (std::vector<int>{0, 45, 90, 135, 180}));
+    const auto requests = server.requests(path);
+    for (qsizetype i = 1; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].ifModifiedSince, answer.lastModified) << "later asks are conditional";
+    HttpsFetcher::clearTrustedCertificatesForTesting();
 }
 
 } // namespace

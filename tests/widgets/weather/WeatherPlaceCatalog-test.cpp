@@ -2,6 +2,7 @@
 
 #include "support/WaitUntil.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,31 @@ TEST(WeatherPlaceCatalog, reads_cities_with_their_state_and_country_but_not_stat
     EXPECT_EQ(places[0], (GeocodingResult{"Springfield", 39.801111, -89.643611, "United States", "Illinois"}));
     // A city straight under its country has no state.
     EXPECT_EQ(places[4].displayName(), "Zürich, Switzerland");
+}
+
+TEST(WeatherPlaceCatalog, a_city_takes_its_own_zone_hint_else_its_states_else_its_countrys) {
+    QBuffer file;
+    file.setData(R"(<gweather format="1.0"><region>
+        <country><_name>Australia</_name><tz-hint>Australia/Sydney</tz-hint>
+          <state><_name>Western Australia</_name><tz-hint>Australia/Perth</tz-hint>
+            <location><name>Perth Airport</name><tz-hint>Etc/GMT-8</tz-hint></location>
+            <city><_name>Perth</_name><coordinates>-31.95 115.86</coordinates></city>
+          </state>
+          <state><_name>New South Wales</_name>
+            <city><_name>Sydney</_name><coordinates>-33.87 151.21</coordinates></city>
+            <city><_name>Broken Hill</_name><tz-hint>Australia/Broken_Hill</tz-hint>
+              <coordinates>-31.95 141.45</coordinates></city>
+          </state>
+        </country>
+        <country><_name>Nowhere</_name><city><_name>Lonely</_name><coordinates>1 1</coordinates></city></country>
+        </region></gweather>)");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto places = WeatherPlaceCatalog::parse(file);
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0].timeZone, "Australia/Perth") << "not the station's own";
+    EXPECT_EQ(places[1].timeZone, "Australia/Sydney");
+    EXPECT_EQ(places[2].timeZone, "Australia/Broken_Hill");
+    EXPECT_FALSE(places[3].timeZone) << "the country before leaves nothing behind";
 }
 
 struct SearchCase {

@@ -1,9 +1,14 @@
 // The quayline program with a weather slot on its bar, started as a new user is, on a desktop whose system bus
 // (a private one) carries a GeoClue stand-in. The pointer over the slot has the dock ask ahead for the weather's
-// place: GeoClue is asked once with our desktop id, and stopped once it has answered.
+// place: GeoClue is asked once with our desktop id, and stopped once it has answered. With its forecasts pointed at
+// a point-forecast server of the test's own (trusted through SSL_CERT_FILE), the default dock's weather tile asks
+// once for the located point, with four decimals and the program's name, and draws the forecast's clear day sky at
+// full strength; a click opens its panel.
 
 #include "FakeGeoClue.h"
+#include "LocationForecastReplies.h"
 #include "platform/x11/BusConnections.h"
+#include "support/LoopbackHttpsServer.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
@@ -11,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -65,6 +72,88 @@ TEST_F(WeatherProgramX11Test, the_pointer_over_a_weather_slot_locates_the_machin
     ASSERT_TRUE(test::waitUntil([&] { return !m_geoClue.isStarted(); }, test::helperStartTimeout));
     EXPECT_EQ(m_geoClue.calls().count("Start"), 1);
     EXPECT_EQ(m_geoClue.calls().last(), "Stop");
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+const QString forecastPath = QStringLiteral("/weatherapi/locationforecast/2.0/complete");
+
+// The clear day sky drawn at full strength: the faded placeholder over the bar never gets this blue.
+bool isClearDaySky(const QColor& c) {
+    return c.blue() > 180 && c.red() < 90 && c.green() > 70 && c.green() < 160;
+}
+
+class WeatherForecastProgramX11Test : public WeatherProgramX11Test {
+protected:
+    void SetUp() override {
+        WeatherProgramX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_server.isRunning()) << m_server.errorText().toStdString();
+        QFile authority(m_authorityFolder.filePath(QStringLiteral("ca.pem")));
+        ASSERT_TRUE(authority.open(QIODevice::WriteOnly));
+        authority.write(m_server.caCertificate().toPem());
+        authority.close();
+        const QDateTime hour = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() / 3600 * 3600, Qt::UTC);
+        m_server.serve(forecastPath,
+                       test::reply(test::hourly(
+                           hour, 30, [](int) { return 21.0; }, [](int) { return QStringLiteral("clearsky_day"); })));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBus.address());
+        environment.insert(QStringLiteral("QUAYLINE_FORECAST_URL"),
+                           m_server.baseUrl().resolved(QUrl(forecastPath)).toString());
+        environment.insert(QStringLiteral("SSL_CERT_FILE"), authority.fileName());
+        m_program.setProcessEnvironment(environment);
+    }
+
+    test::LoopbackHttpsServer m_server;
+    QTemporaryDir m_authorityFolder;
+};
+
+TEST_F(WeatherForecastProgramX11Test, the_default_weather_tile_draws_the_forecast_of_the_located_point) {
+    const QString window = launch();
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    ASSERT_TRUE(test::waitUntil([&] {
+        bar = test::drawnPart(session(), window);
+        return bar && bar->width() > bar->height();
+    }));
+
+    // The tile on screen asks for its place at once.
+    ASSERT_TRUE(test::waitUntil([&] { return m_geoClue.isStarted(); }, test::helperStartTimeout));
+    m_geoClue.report();
+
+    // The sky's pixels, and where they are.
+    QRect sky;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QImage screen = test::grabRootWindow(session());
+            sky = QRect();
+            int count = 0;
+            for (int y = bar->top(); y <= bar->bottom(); ++y)
+                for (int x = bar->left(); x <= bar->right(); ++x)
+                    if (isClearDaySky(screen.pixelColor(x, y))) {
+                        ++count;
+                        sky |= QRect(x, y, 1, 1);
+                    }
+            return count > 200;
+        },
+        test::helperStartTimeout))
+        << "the forecast's clear sky is on the tile; requests: " << m_server.requestCount(forecastPath);
+
+    const auto requests = m_server.requests(forecastPath);
+    ASSERT_EQ(requests.size(), 1) << "one request for the place";
+    EXPECT_EQ(requests[0].target, forecastPath + QStringLiteral("?lat=52.4&lon=13.06"));
+    EXPECT_EQ(requests[0].method, QStringLiteral("GET"));
+    EXPECT_TRUE(requests[0].userAgent.startsWith(QStringLiteral("QuaylinePro/")))
+        << requests[0].userAgent.toStdString();
+    EXPECT_LT(sky.width(), bar->width() / 2) << "one tile, not the bar";
+
+    const QSet<QString> before = visibleWindows();
+    ASSERT_TRUE(session().run(
+        "xdotool", {"mousemove", QString::number(sky.center().x()), QString::number(sky.center().y()), "click", "1"}));
+    EXPECT_FALSE(waitForNewWindow(before).isEmpty()) << "the click opens the weather panel";
+    EXPECT_EQ(m_server.requestCount(forecastPath), 1) << "the panel draws the fresh forecast without asking again";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

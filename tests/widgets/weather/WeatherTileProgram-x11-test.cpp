@@ -1,5 +1,5 @@
 // The quayline program with a weather tile on its bar, started as a new user's: the tile's sky is on screen and
-// moves (the sun's glow pulses), and a click on it opens the weather panel. The build names no weather service,
+// moves (the sun's glow pulses), and a click on it opens the weather panel. The tests turn the forecast service off,
 // so the tile keeps its faded clear-day sky and the panel says why it has no forecast.
 
 #include "support/ProgramDock.h"
@@ -34,7 +34,7 @@ TEST_F(WeatherTileProgramX11Test, without_a_forecast_the_weather_tile_shows_its_
     // High on the tile's trailing side.
     const QRect glow(tile.x(), bar->top() + 4, bar->height() / 2 - 4, bar->height() / 3);
 
-    // The clear-day sky's blue shows in the tile, faded and still: no build of the tests names a weather service.
+    // The clear-day sky's blue shows in the tile, faded and still: the tests reach no forecast service.
     ASSERT_TRUE(test::waitUntil(
         [&] {
             const QImage screen = test::grabRootWindow(session());

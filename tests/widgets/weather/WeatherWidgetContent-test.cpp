@@ -215,7 +215,7 @@ TEST_F(WeatherTileTest, draws_the_readout_in_white_over_the_scene_at_each_slot_s
     }
 }
 
-TEST_F(WeatherTileTest, with_nothing_cached_it_shows_the_faded_clear_day_without_text_and_keeps_it_on_failures) {
+TEST_F(WeatherTileTest, with_nothing_cached_it_shows_the_faded_clear_day_which_says_weather_unavailable_on_failures) {
     auto content = tile(QSizeF(44, 44));
     const QImage empty = draw(*content, QSize(44, 44));
     EXPECT_EQ(whitePixels(empty, empty.rect()), 0);
@@ -225,7 +225,11 @@ TEST_F(WeatherTileTest, with_nothing_cached_it_shows_the_faded_clear_day_without
     EXPECT_EQ(fake.fetches, 0) << "nothing is fetched before the tile is seen";
     showTile(*content);
     EXPECT_EQ(fake.fetches, 1);
+    EXPECT_FALSE(content->failure()) << "nothing said while the first load runs";
     fake.answer(std::nullopt);
+    EXPECT_EQ(content->failure(), "Weather unavailable");
+    const QImage failed = draw(*content, QSize(44, 44));
+    EXPECT_GT(whitePixels(failed, failed.rect()), 0) << "the words over the faded sky";
     desktop.scheduler().advance(29s);
     EXPECT_EQ(fake.fetches, 1);
     desktop.scheduler().advance(1s);
@@ -242,6 +246,7 @@ TEST_F(WeatherTileTest, with_nothing_cached_it_shows_the_faded_clear_day_without
     EXPECT_EQ(fake.fetches, 4) << "the next tick tries again";
     fake.answer(snapshot(5, WeatherCondition::snow));
     ASSERT_TRUE(content->shown());
+    EXPECT_FALSE(content->failure());
     EXPECT_EQ(content->scene().scene()->identity(), "snow-true");
     EXPECT_TRUE(content->scene().isFading()) << "the new sky fades in";
     EXPECT_DOUBLE_EQ(content->scene().opacity(), 1.0);
