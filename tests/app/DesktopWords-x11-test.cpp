@@ -110,8 +110,11 @@ protected:
         m_translations = std::make_unique<DesktopTranslations>(platform::Backend::x11);
         m_delegate = std::make_unique<AppDelegate>(*m_platform);
         AppDelegate::setApplicationDelegate(m_delegate.get());
+        // The catalog asks the system of this test: the window hands its platform over only once per run.
+        SettingsSearchCatalog::setPlatform(m_platform.get());
     }
     void TearDown() override {
+        SettingsSearchCatalog::setPlatform(nullptr);
         AppDelegate::setApplicationDelegate(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_delegate.reset();

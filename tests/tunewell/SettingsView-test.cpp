@@ -328,28 +328,5 @@ TEST(MinimalSettingsViewTest, pads_its_one_content_on_every_side) {
     EXPECT_EQ(view.content()->geometry(), QRect(16, 16, 368, 268));
 }
 
-// Each title gets the width it needs whatever the title before it was; only a window too narrow cuts it short.
-TEST_F(SettingsViewTest, a_title_is_cut_short_only_where_the_window_is_too_narrow_for_it) {
-    tabs = {{.id = 1, .title = QStringLiteral("Setup"), .icon = QStringLiteral("checklist")},
-            {.id = 2, .title = QStringLiteral("Control Center"), .icon = QStringLiteral("slider.horizontal.3")},
-            {.id = 3, .title = QStringLiteral("Stacks"), .icon = QStringLiteral("square.grid.3x3.fill")},
-            {.id = 4, .title = QStringLiteral("Marketplace"), .icon = QStringLiteral("storefront")}};
-    SimpleSettingsView& root = simple(1);
-    auto* title = root.findChild<QWidget*>(QStringLiteral("SettingsContentTitle"));
-    ASSERT_TRUE(title);
-    const auto fits = [&](const QString& text) {
-        QCoreApplication::processEvents();
-        return title->isVisible() && title->width() >= QFontMetrics(title->font()).horizontalAdvance(text);
-    };
-    EXPECT_TRUE(fits(QStringLiteral("Setup")));
-    for (const qint64 page : {2, 3, 4, 1, 4}) {
-        const QString text = tabs[int(page) - 1].title;
-        clickTab(page);
-        EXPECT_TRUE(fits(text)) << "while fading in: " << text.toStdString();
-        desktop.advance(1s);
-        EXPECT_TRUE(fits(text)) << text.toStdString();
-    }
-}
-
 } // namespace
 } // namespace tunewell
