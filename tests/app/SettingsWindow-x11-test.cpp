@@ -43,6 +43,8 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     EXPECT_TRUE(settingsWindows().isEmpty()) << "a first launch opens no window";
+    // The dock's own windows carry the program's icon too, for task lists and pagers that show them.
+    EXPECT_TRUE(xprop(m_dock->window, {"_NET_WM_ICON"}).contains(QLatin1String("Icon (32 x 32)")));
 
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
