@@ -1,5 +1,7 @@
 #include "app/ActionButtonServices.h"
 #include "app/AppDelegate.h"
+#include "app/DesktopTranslations.h"
+#include "app/ProgramIcon.h"
 #include "app/RestartWithDelayedReopen.h"
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
@@ -46,6 +48,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quayline Pro"));
     QApplication::setApplicationVersion(QLatin1String(quayline::BuildInfo::version));
     QApplication::setDesktopFileName(QLatin1String(quayline::BuildInfo::bundleIdentifier));
+    // Every window the program opens carries it.
+    QApplication::setWindowIcon(quayline::programIcon());
+    const quayline::DesktopTranslations translations(*backend);
     // An accessory application: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // The shared pool's work (icon pictures, window and file queries) needs few threads at once; each

@@ -6,8 +6,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tunewell {
 
@@ -74,6 +78,58 @@ SettingsSheet::SettingsSheet(const std::optional<QString>& title, QWidget* conte
     body->setContentsMargins(20, m_title ? 0 : 20, 20, 20);
     if (content) body->addWidget(content, 1);
     layout->addLayout(body, 1);
+}
+
+namespace {
+
+// Moves a shown dialog by as much as its parent's window moves: a window manager may still be settling the window's
+// place (its decorations, a placement of its own) when the dialog was placed over it.
+class MovesWithParentWindow : public QObject {
+public:
+    MovesWithParentWindow(QDialog& dialog, QWidget& window)
+        : QObject(&dialog)
+        , m_dialog(dialog) {
+        setObjectName(QStringLiteral("MovesWithParentWindow"));
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move && m_dialog.isVisible()) {
+            const auto* moved = static_cast<QMoveEvent*>(event);
+            m_dialog.move(m_dialog.pos() + moved->pos() - moved->oldPos());
+        }
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+};
+
+} // namespace
+
+void placeOverParentWindow(QDialog& dialog) {
+    QWidget* parent = dialog.parentWidget();
+    if (!parent || dialog.isVisible()) return;
+    QWidget* over = parent->window();
+    if (!dialog.findChild<QObject*>(QStringLiteral("MovesWithParentWindow"), Qt::FindDirectChildrenOnly))
+        new MovesWithParentWindow(dialog, *over);
+    dialog.ensurePolished();
+    if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+    const QRect window = over->frameGeometry();
+    QRect placed(QPoint(), dialog.frameGeometry().size());
+    placed.moveCenter(window.center());
+    if (const QScreen* screen = over->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+    }
+    // An explicit place: the dialog maps with it, where QDialog's own adjustment leaves it to the window manager.
+    dialog.move(placed.topLeft());
+}
+
+void SettingsSheet::setVisible(bool visible) {
+    if (visible) placeOverParentWindow(*this);
+    QDialog::setVisible(visible);
 }
 
 void SettingsSheet::done(int result) {

@@ -12,6 +12,11 @@ class QLabel;
 
 namespace tunewell {
 
+// Gives a dialog about to be shown its size and a place centred over its parent's window (kept on that window's
+// screen), so that it maps there rather than where the window manager would first put it; while it is shown it
+// moves along with that window. A dialog without a parent, or already on screen, is left alone.
+void placeOverParentWindow(QDialog& dialog);
+
 // A settings-styled sheet: a window-modal dialog over the settings window, 380 to 420 points wide, its height
 // following the content. With a title it has a header (the title and a round close button) and the content
 // right under it; without one only the content, 20 points from the top, which must offer its own way out.
@@ -31,6 +36,8 @@ public:
     QWidget* content() const { return m_content; }
     // None without a title.
     QAbstractButton* closeButton() const { return m_close; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void done(int result) override;

@@ -154,8 +154,11 @@ SettingsView::SettingsView(qint64 currentPage, const QList<SettingsTab>& tabs,
     headerRow->setContentsMargins(points(contentPadding), 10, points(contentPadding), 8);
     headerRow->setSpacing(8);
     m_title = new ContentTitle(pageColumnHost);
-    headerRow->addWidget(m_title);
-    headerRow->addStretch(1);
+    // The title takes the row's free width, so it is cut short only where the window is too narrow for it, never to
+    // the width of the title before it.
+    headerRow->addWidget(m_title, 1);
+    // Keeps the header's trailing controls at the end while no title shows.
+    headerRow->addStretch();
     if (header)
         if (QWidget* trailing = header()) headerRow->addWidget(trailing);
     pageColumn->addLayout(headerRow);

@@ -43,6 +43,8 @@ TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     EXPECT_TRUE(settingsWindows().isEmpty()) << "a first launch opens no window";
+    // The dock's own windows carry the program's icon too, for task lists and pagers that show them.
+    EXPECT_TRUE(xprop(m_dock->window, {"_NET_WM_ICON"}).contains(QLatin1String("Icon (32 x 32)")));
 
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
     const std::optional<WindowGeometry> window = theSettingsWindow();
@@ -86,6 +88,55 @@ TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_shee
         << "no permission sheet";
     EXPECT_TRUE(settingsWindowIsActive(*sheet)) << "the sheet is not in front";
     EXPECT_EQ(settingsWindows().size(), 1);
+
+    // A dialog of the settings window, which the window manager keeps with it: it asks for no minimize or maximize
+    // (neither the function nor its button, in the Motif hints that window managers read), and it was placed over
+    // the window by the program before it mapped, not left where the window manager would first put it.
+    const QString properties =
+        xprop(*sheet, {"WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS"});
+    EXPECT_TRUE(properties.contains(QStringLiteral("window id # 0x%1").arg(window->window, 0, 16)))
+        << "not transient for the settings window:\n" << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"))) << properties.toStdString();
+    const QRegularExpressionMatch motif =
+        QRegularExpression(QStringLiteral("_MOTIF_WM_HINTS\\(_MOTIF_WM_HINTS\\) = (0x[0-9a-f]+), (0x[0-9a-f]+), "
+                                          "(0x[0-9a-f]+)"))
+            .match(properties);
+    ASSERT_TRUE(motif.hasMatch()) << properties.toStdString();
+    constexpr uint functionsGiven = 0x1, decorationsGiven = 0x2;
+    constexpr uint allFunctions = 0x1, minimizeFunction = 0x8, maximizeFunction = 0x10;
+    constexpr uint allDecorations = 0x1, minimizeButton = 0x20, maximizeButton = 0x40;
+    const uint given = motif.captured(1).toUInt(nullptr, 16);
+    const uint functions = motif.captured(2).toUInt(nullptr, 16);
+    const uint decorations = motif.captured(3).toUInt(nullptr, 16);
+    EXPECT_EQ(given & (functionsGiven | decorationsGiven), functionsGiven | decorationsGiven)
+        << properties.toStdString();
+    EXPECT_EQ(functions & (allFunctions | minimizeFunction | maximizeFunction), 0u) << properties.toStdString();
+    EXPECT_EQ(decorations & (allDecorations | minimizeButton | maximizeButton), 0u) << properties.toStdString();
+    const QRegularExpressionMatch placed =
+        QRegularExpression(QStringLiteral("(?:program|user) specified location: (-?\\d+), (-?\\d+)"))
+            .match(properties);
+    const QRegularExpressionMatch sized =
+        QRegularExpression(QStringLiteral("specified size: (\\d+) by (\\d+)")).match(properties);
+    ASSERT_TRUE(placed.hasMatch() && sized.hasMatch())
+        << "mapped with no place of the program's:\n" << properties.toStdString();
+    const QRect asked(placed.captured(1).toInt(), placed.captured(2).toInt(), sized.captured(1).toInt(),
+                      sized.captured(2).toInt());
+    // Centred over the window, give or take its title bar, where the window has come to rest.
+    const std::optional<QRect> over = clientAreaOf(session(), window->window);
+    const std::optional<QRect> shownAt = clientAreaOf(session(), *sheet);
+    ASSERT_TRUE(over && shownAt);
+    EXPECT_LE((shownAt->center() - over->center()).manhattanLength(), 40)
+        << "asked for " << asked.x() << "," << asked.y() << " " << asked.width() << "x" << asked.height()
+        << ", shown at " << shownAt->x() << "," << shownAt->y() << " over the window at " << over->x() << ","
+        << over->y() << " " << over->width() << "x" << over->height();
+
+    // Both windows carry the program's own icon, drawn at each size a task list asks for.
+    for (const quint32 shown : {window->window, *sheet}) {
+        const QString icon = xprop(shown, {"_NET_WM_ICON"});
+        for (const int side : {16, 32, 48, 128})
+            EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(side)))
+                << "no " << side << " px icon on window " << shown;
+    }
     EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }, helperStartTimeout));
     EXPECT_FALSE(dockWindow(session())) << "a dock before onboarding";
     EXPECT_FALSE(trayIcon(session())) << "a status item before onboarding";

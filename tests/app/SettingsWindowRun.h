@@ -81,6 +81,13 @@ protected:
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
+    // The named properties of a window as xprop prints them; empty when it could not read them.
+    QString xprop(quint32 window, std::initializer_list<const char*> properties) const {
+        QStringList arguments{QStringLiteral("-id"), QString::number(window)};
+        for (const char* property : properties)
+            arguments << QLatin1String(property);
+        return QString::fromUtf8(session().run(QStringLiteral("xprop"), arguments).value_or(QByteArray()));
+    }
     std::optional<quint32> activeWindow() const {
         const auto out = session().run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
         if (!out) return std::nullopt;

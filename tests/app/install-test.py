@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Installs the build into a temporary prefix (with a space, a quote, a dollar and a percent sign in its
-name) and checks what a user gets: both programs side by side and a desktop entry whose Exec starts the
-installed quayline."""
+name) and checks what a user gets: both programs side by side, a desktop entry whose Exec starts the
+installed quayline and whose icon is installed, and a metainfo file that validates."""
 import os
 import subprocess
 import sys
@@ -68,7 +68,29 @@ def main():
         assert validate.returncode == 0, validate.stdout + validate.stderr
         program = desktop_exec_program(fields["Exec"])
         assert program == os.path.join(bindir, "quayline"), program
-    print("installed both programs and the desktop entry")
+
+        # The icon the entry names is in the hicolor theme, drawn and scalable.
+        icon = fields["Icon"]
+        assert icon == "com.vovudidazov.quayline", icon
+        theme = os.path.join(prefix, "share", "icons", "hicolor")
+        for size in (16, 22, 24, 32, 48, 64, 128, 256, 512):
+            png = os.path.join(theme, f"{size}x{size}", "apps", icon + ".png")
+            with open(png, "rb") as f:
+                head = f.read(24)
+            assert head[:8] == b"\x89PNG\r\n\x1a\n", png
+            width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+            assert (width, height) == (size, size), (png, width, height)
+        assert os.path.isfile(os.path.join(theme, "scalable", "apps", icon + ".svg"))
+
+        # The metainfo that software centres read launches this entry and passes its validator.
+        metainfo = os.path.join(prefix, "share", "metainfo", "com.vovudidazov.quayline.metainfo.xml")
+        with open(metainfo, encoding="utf-8") as f:
+            text = f.read()
+        assert "<launchable type=\"desktop-id\">com.vovudidazov.quayline.desktop</launchable>" in text
+        assert "@" not in text, "an unconfigured value in the metainfo"
+        validate = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], capture_output=True, text=True)
+        assert validate.returncode == 0, validate.stdout + validate.stderr
+    print("installed both programs, the desktop entry, its icon and the metainfo")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tunewell {
 namespace {
 
@@ -49,6 +51,41 @@ TEST(SettingsSheetTest, an_untitled_sheet_has_no_close_button_and_its_content_st
     EXPECT_EQ(sheet.closeButton(), nullptr);
     EXPECT_EQ(sheet.findChildren<QAbstractButton*>().size(), 0);
     EXPECT_EQ(content->geometry().topLeft(), QPoint(20, 20));
+}
+
+// The sheet is placed over the middle of its window before it is shown: it maps there, with a place of its own.
+TEST(SettingsSheetTest, opens_centred_over_its_window_with_a_place_given_before_it_shows) {
+    QWidget owner;
+    owner.setGeometry(120, 90, 900, 640);
+    owner.show();
+    auto* content = new Sized({300, 200});
+    SettingsSheet sheet(QStringLiteral("Permissions"), content, &owner);
+    QPoint placedBeforeShow;
+    bool seen = false;
+    struct ShowWatch : QObject {
+        std::function<void()> shown;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) shown();
+            return false;
+        }
+    } watch;
+    watch.shown = [&] {
+        seen = true;
+        placedBeforeShow = sheet.geometry().center();
+    };
+    sheet.installEventFilter(&watch);
+    sheet.open();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(sheet.testAttribute(Qt::WA_Moved)) << "left for the window manager to place";
+    // Within the few pixels by which its layout may still settle its height.
+    EXPECT_LE((placedBeforeShow - owner.frameGeometry().center()).manhattanLength(), 8);
+    EXPECT_LE((sheet.geometry().center() - owner.frameGeometry().center()).manhattanLength(), 8);
+
+    // The window manager settling the window's place afterwards takes the sheet along.
+    const QPoint before = sheet.pos();
+    owner.move(owner.pos() + QPoint(-60, 35));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.pos(), before + QPoint(-60, 35));
 }
 
 class SettingsSheetWidthTest : public testing::TestWithParam<std::pair<int, int>> {};

@@ -44,7 +44,7 @@ std::size_t enabledProfileCount() {
 
 DockContentSettingsSection::DockContentSettingsSection(AppActionsProtocol* appActions,
                                                        DockConfiguration selectedConfiguration,
-                                                       bool showsEdgeZoneControls, QWidget* parent)
+                                                       bool showsEdgeZoneControls, bool offersHandoff, QWidget* parent)
     : tunewell::SettingsSection(text("Content", "Settings section title"), parent)
     , m_appActions(appActions)
     , m_configuration(std::move(selectedConfiguration))
@@ -96,10 +96,12 @@ DockContentSettingsSection::DockContentSettingsSection(AppActionsProtocol* appAc
                                        description("Move open members to the front using Running App Order, while "
                                                    "closed members keep their configured order."));
     addRow(m_openGroupAppsFirst);
-    m_handoff = boundToggle(Keys::enableHandoff(), "dock.enableHandoff", controlTitle("Show Handoff"),
-                            description("Surface a tile for the Handoff activity from a nearby device, like the native "
-                                        "dock."));
-    addRow(m_handoff);
+    if (offersHandoff) {
+        m_handoff = boundToggle(Keys::enableHandoff(), "dock.enableHandoff", controlTitle("Show Handoff"),
+                                description("Surface a tile for the Handoff activity from a nearby device, like the "
+                                            "native dock."));
+        addRow(m_handoff);
+    }
     m_appLessMinimized = boundToggle(
         Keys::showAppLessMinimizedWindows(), "dock.appLessMinimizedWindows",
         controlTitle("Show Minimized Windows From Menu Bar Apps"),
@@ -218,7 +220,7 @@ void DockContentSettingsSection::sync() {
     set(m_runningSeparator, Keys::showDockSeparators());
     m_runningAppOrder->setSelection(QVariant::fromValue(int(SettingsStore::read(Keys::runningAppSortOrder()))));
     set(m_openGroupAppsFirst, Keys::sortOpenAppGroupMembersFirst());
-    set(m_handoff, Keys::enableHandoff());
+    if (m_handoff) set(m_handoff, Keys::enableHandoff());
     m_allMinimizedRow->setVisible(set(m_appLessMinimized, Keys::showAppLessMinimizedWindows()));
     set(m_allMinimized, Keys::surfaceAllMinimizedWindows());
     const bool endTrash = set(m_showTrash, Keys::showDockEndTrash());

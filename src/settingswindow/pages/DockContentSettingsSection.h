@@ -26,8 +26,9 @@ class SettingsChanges;
 class DockContentSettingsSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:
+    // `offersHandoff`: the desktop hands activities over from nearby devices (X11 does not).
     DockContentSettingsSection(AppActionsProtocol* appActions, DockConfiguration selectedConfiguration,
-                               bool showsEdgeZoneControls, QWidget* parent = nullptr);
+                               bool showsEdgeZoneControls, bool offersHandoff = true, QWidget* parent = nullptr);
     ~DockContentSettingsSection() override;
 
     // The configuration whose zones decide the separator rows.

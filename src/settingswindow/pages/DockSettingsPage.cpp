@@ -85,7 +85,9 @@ DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services serv
     m_profilesPanel = new DockProfilesPanel(*this);
     profiles->addRow(m_profilesPanel);
     m_page->addRow(profiles);
-    m_content = new DockContentSettingsSection(appActions, selectedConfiguration(), showsEdgeZoneControls());
+    // Handoff comes from the system Dock's tiles: a desktop without one has none to show.
+    m_content = new DockContentSettingsSection(appActions, selectedConfiguration(), showsEdgeZoneControls(),
+                                               !m_services.platform || m_services.platform->systemDock().isAvailable());
     m_page->addRow(m_content);
     m_excludedApps = new ExcludedAppsSection(m_services.platform);
     m_page->addRow(m_excludedApps);

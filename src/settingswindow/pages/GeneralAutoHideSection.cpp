@@ -25,7 +25,7 @@ tunewell::SettingsCGFloatSlider* secondsSlider(const SettingsKey<double>& key, c
 
 } // namespace
 
-GeneralAutoHideSection::GeneralAutoHideSection(bool newerSystem, QWidget* parent)
+GeneralAutoHideSection::GeneralAutoHideSection(bool hasOverview, bool newerSystem, QWidget* parent)
     : tunewell::SettingsSection(text("Auto-Hide", "Settings section title"), parent) {
     m_autoHide = boundToggle(Keys::enableAutoHide(), "general.autoHide", controlTitle("Auto-Hide"),
                              description("Slide the dock offscreen when not in use. Move your cursor or drag files to "
@@ -47,17 +47,19 @@ GeneralAutoHideSection::GeneralAutoHideSection(bool newerSystem, QWidget* parent
         description("Only reveal from the hidden dock's actual width or height. Turn this off to reveal from anywhere "
                     "along that display edge."));
     rows->addWidget(tunewell::settingsIndent(m_revealInDockArea, rowIndent));
-    m_missionControl =
-        newerSystem
-            ? boundToggle(Keys::autoHideRevealInMissionControl(), "general.autoHideRevealInMissionControl",
-                          controlTitle("Show in Mission Control and App Exposé"),
-                          description("Bring the hidden dock on screen while Mission Control or App Exposé is open, "
-                                      "like the native dock."))
-            : boundToggle(Keys::autoHideRevealInMissionControl(), "general.autoHideRevealInMissionControl",
-                          controlTitle("Show in Mission Control"),
-                          description("Bring the hidden dock on screen while Mission Control is open, like the native "
-                                      "dock."));
-    rows->addWidget(tunewell::settingsIndent(m_missionControl, rowIndent));
+    if (hasOverview) {
+        m_missionControl =
+            newerSystem
+                ? boundToggle(Keys::autoHideRevealInMissionControl(), "general.autoHideRevealInMissionControl",
+                              controlTitle("Show in Mission Control and App Exposé"),
+                              description("Bring the hidden dock on screen while Mission Control or App Exposé is "
+                                          "open, like the native dock."))
+                : boundToggle(Keys::autoHideRevealInMissionControl(), "general.autoHideRevealInMissionControl",
+                              controlTitle("Show in Mission Control"),
+                              description("Bring the hidden dock on screen while Mission Control is open, like the "
+                                          "native dock."));
+        rows->addWidget(tunewell::settingsIndent(m_missionControl, rowIndent));
+    }
 
     QVBoxLayout* sliderRows = nullptr;
     QWidget* sliders = column(sliderRows);
@@ -79,7 +81,7 @@ void GeneralAutoHideSection::sync() {
     m_mode->setSelection(int(mode));
     setSettingsRowDescription(m_mode, detail(mode));
     m_revealInDockArea->setChecked(SettingsStore::read(Keys::autoHideRevealOnlyInDockArea()));
-    m_missionControl->setChecked(SettingsStore::read(Keys::autoHideRevealInMissionControl()));
+    if (m_missionControl) m_missionControl->setChecked(SettingsStore::read(Keys::autoHideRevealInMissionControl()));
     m_showDelay->setValue(SettingsStore::read(Keys::autoHideShowDelay()));
     m_animationSpeed->setValue(SettingsStore::read(Keys::autoHideAnimationDuration()));
 }

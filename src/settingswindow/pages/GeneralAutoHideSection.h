@@ -18,13 +18,14 @@ class GeneralAutoHideSection : public tunewell::SettingsSection {
 public:
     static constexpr int rowIndent = 40;
 
-    // `newerSystem`: the desktop's own dock has an App Exposé to reveal in.
-    explicit GeneralAutoHideSection(bool newerSystem, QWidget* parent = nullptr);
+    // `hasOverview`: the desktop has an overview of its windows that the dock can be revealed in (none has the
+    // switch); `newerSystem`: that overview also shows one app's windows.
+    GeneralAutoHideSection(bool hasOverview, bool newerSystem, QWidget* parent = nullptr);
 
     tunewell::SettingsToggle& autoHideToggle() const { return *m_autoHide; }
     QWidget* options() const { return m_options; }
     tunewell::SettingsPicker& modePicker() const { return *m_mode; }
-    tunewell::SettingsToggle& missionControlToggle() const { return *m_missionControl; }
+    tunewell::SettingsToggle* missionControlToggle() const { return m_missionControl; }
     tunewell::SettingsCGFloatSlider& showDelaySlider() const { return *m_showDelay; }
     tunewell::SettingsCGFloatSlider& animationSpeedSlider() const { return *m_animationSpeed; }
 
@@ -35,7 +36,7 @@ private:
     QWidget* m_options;
     tunewell::SettingsPicker* m_mode;
     tunewell::SettingsToggle* m_revealInDockArea;
-    tunewell::SettingsToggle* m_missionControl;
+    tunewell::SettingsToggle* m_missionControl = nullptr;
     tunewell::SettingsCGFloatSlider* m_showDelay;
     tunewell::SettingsCGFloatSlider* m_animationSpeed;
 };

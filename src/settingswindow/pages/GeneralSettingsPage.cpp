@@ -79,19 +79,23 @@ GeneralSettingsPage::GeneralSettingsPage(platform::Platform& platform, AppAction
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
 
-    const bool newerSystem = platform.systemDock().isAvailable();
+    // The system Dock comes with the overview it can be revealed in; a desktop without one (X11) gets neither its
+    // switches nor the overview's, which could change nothing there.
+    const bool systemDock = platform.systemDock().isAvailable();
     m_windowBehavior = new GeneralWindowBehaviorSection(&platform);
     m_position = new GeneralPositionSection(platform.displays());
-    m_autoHide = new GeneralAutoHideSection(newerSystem);
-    platform::Scheduler* scheduler = &platform.scheduler();
-    // Not cancelled with the page: the windows follow the system Dock's new state even after the page is gone.
-    m_nativeDock = new GeneralNativeDockSection(m_hooks, newerSystem, [scheduler, appActions] {
-        scheduler->scheduleAfter(nativeDockRebuildDelay, [appActions] { rebuildDockWindowsOf(appActions); });
-    });
+    m_autoHide = new GeneralAutoHideSection(systemDock, systemDock);
+    if (systemDock) {
+        platform::Scheduler* scheduler = &platform.scheduler();
+        // Not cancelled with the page: the windows follow the system Dock's new state even after the page is gone.
+        m_nativeDock = new GeneralNativeDockSection(m_hooks, true, [scheduler, appActions] {
+            scheduler->scheduleAfter(nativeDockRebuildDelay, [appActions] { rebuildDockWindowsOf(appActions); });
+        });
+    }
     m_startup = new GeneralStartupSection;
     for (QWidget* section :
          std::initializer_list<QWidget*>{m_windowBehavior, m_position, m_autoHide, m_nativeDock, m_startup})
-        m_page->addRow(section);
+        if (section) m_page->addRow(section);
 
     m_launchAtLogin = platform.loginItems().status() == platform::LoginItemStatus::enabled;
     connect(&m_startup->launchAtLoginToggle(), &tunewell::SettingsToggle::toggled, this,
@@ -188,7 +192,7 @@ void GeneralSettingsPage::sync() {
     m_windowBehavior->sync(accessibilityGranted(m_platform));
     m_position->sync(m_connectedScreens);
     m_autoHide->sync();
-    m_nativeDock->sync();
+    if (m_nativeDock) m_nativeDock->sync();
     m_startup->sync(m_launchAtLogin);
 }
 

@@ -58,7 +58,8 @@ public:
     GeneralWindowBehaviorSection& windowBehaviorSection() const { return *m_windowBehavior; }
     GeneralPositionSection& positionSection() const { return *m_position; }
     GeneralAutoHideSection& autoHideSection() const { return *m_autoHide; }
-    GeneralNativeDockSection& nativeDockSection() const { return *m_nativeDock; }
+    // None on a desktop without a system Dock.
+    GeneralNativeDockSection* nativeDockSection() const { return m_nativeDock; }
     GeneralStartupSection& startupSection() const { return *m_startup; }
     // The control marked with the search id; null when none is built.
     QWidget* searchTarget(const QString& entryIdentifier) const;
@@ -86,7 +87,7 @@ private:
     GeneralWindowBehaviorSection* m_windowBehavior;
     GeneralPositionSection* m_position;
     GeneralAutoHideSection* m_autoHide;
-    GeneralNativeDockSection* m_nativeDock;
+    GeneralNativeDockSection* m_nativeDock = nullptr;
     GeneralStartupSection* m_startup;
     std::unique_ptr<SettingsChanges> m_changes;
     // The values the reactions compare with; a change before the page came on screen only moves them.

@@ -94,11 +94,13 @@ QString text(const char* english, const char* comment = "Settings control descri
 
 } // namespace
 
-KeyboardShortcutsSettingsPage::KeyboardShortcutsSettingsPage(platform::KeyTap* keyTap, QWidget* parent)
+KeyboardShortcutsSettingsPage::KeyboardShortcutsSettingsPage(platform::KeyTap* keyTap, bool offersReride,
+                                                             QWidget* parent)
     : QWidget(parent)
     , m_keyTap(keyTap)
     , m_page(new tunewell::SettingsScrollablePage(10, 8))
-    , m_modifier(SettingsStore::read(SettingsKeys::keyboardInitializerModifier())) {
+    , m_modifier(SettingsStore::read(SettingsKeys::keyboardInitializerModifier()))
+    , m_offersReride(offersReride) {
     using IS = InitializerShortcutDefinition;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -411,7 +413,7 @@ void KeyboardShortcutsSettingsPage::sync() {
     m_activation->setSelection(int(SettingsStore::read(SettingsKeys::windowCycleActivationMode())));
     m_confirmRow->setVisible(SettingsStore::read(SettingsKeys::windowCycleActivationMode()) ==
                              WindowCycleActivationMode::onConfirmation);
-    m_rerideRow->setVisible(SettingsStore::read(SettingsKeys::enableReride()));
+    m_rerideRow->setVisible(m_offersReride && SettingsStore::read(SettingsKeys::enableReride()));
     for (auto* recorder : findChildren<SingleKeyRecorder*>())
         recorder->refresh();
 

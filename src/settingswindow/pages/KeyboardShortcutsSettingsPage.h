@@ -37,7 +37,9 @@ public:
 
     // The key tap turns Qt key events into the desktop's key codes for the recorders and tells which grabs
     // the desktop refused.
-    explicit KeyboardShortcutsSettingsPage(platform::KeyTap* keyTap, QWidget* parent = nullptr);
+    // `offersReride`: the desktop has the app switcher that Reride rides (not X11), whose key row then shows.
+    explicit KeyboardShortcutsSettingsPage(platform::KeyTap* keyTap, bool offersReride = true,
+                                           QWidget* parent = nullptr);
     ~KeyboardShortcutsSettingsPage() override;
 
     tunewell::SettingsScrollablePage& page() const { return *m_page; }
@@ -92,6 +94,7 @@ private:
     tunewell::SettingsToggle* m_letterNav;
     std::unique_ptr<SettingsChanges> m_changes;
     KeyboardInitializerModifier m_modifier;
+    bool m_offersReride;
     QString m_initializerText;
     QString m_guidanceText;
     QString m_letterNavText;

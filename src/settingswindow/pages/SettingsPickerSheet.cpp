@@ -1,6 +1,7 @@
 #include "settingswindow/pages/SettingsPickerSheet.h"
 
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsSheet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,11 @@ void SettingsPickerSheet::reject() {
         m_frame.cancel();
     else
         dismiss();
+}
+
+void SettingsPickerSheet::setVisible(bool visible) {
+    if (visible) tunewell::placeOverParentWindow(*this);
+    QDialog::setVisible(visible);
 }
 
 void SettingsPickerSheet::showEvent(QShowEvent* event) {

@@ -46,6 +46,8 @@ public:
     // Closes the sheet without calling the cancel action.
     void dismiss();
     void reject() override;
+    // Shown over the window it was opened from.
+    void setVisible(bool visible) override;
     QSize sizeHint() const override { return m_frame.idealSize; }
 
 Q_SIGNALS:

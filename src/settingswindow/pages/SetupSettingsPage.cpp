@@ -162,6 +162,8 @@ std::vector<SetupDirectoryStep> SetupSettingsPage::directorySteps(const std::fun
     std::vector<SetupDirectoryStep> steps;
     steps.reserve(std::size(rows));
     for (const Row& row : rows) {
+        // The first two copy and hide a system Dock: a desktop without one (X11) has neither step.
+        if (!cloneNativeDock && (&row == &rows[0] || &row == &rows[1])) continue;
         steps.push_back({.id = QLatin1String(row.id),
                          .icon = QLatin1String(row.icon),
                          .title = text(row.title, nullptr),
@@ -171,7 +173,7 @@ std::vector<SetupDirectoryStep> SetupSettingsPage::directorySteps(const std::fun
                          .target = QLatin1String(row.target),
                          .action = {}});
     }
-    steps.front().action = cloneNativeDock;
+    if (cloneNativeDock) steps.front().action = cloneNativeDock;
     return steps;
 }
 
@@ -217,8 +219,10 @@ void SetupSettingsPage::presentPreflight() {
                                                   }
                                                   shared->sheetClosed();
                                               });
-    // The sheet's own width limits would keep it narrower than its content's minimum.
+    // The sheet's own width limits would keep it narrower than its content's minimum. Its size is set before it
+    // opens (the configurator would only grow it a turn later), so it is placed over the window at its real size.
     sheet->setMaximumWidth(QWIDGETSIZE_MAX);
+    sheet->setMinimumSize(preflightMinimumSize);
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     shared->sheet = sheet;
     m_sheet = sheet;

@@ -48,14 +48,14 @@ public:
         std::function<void()> onPermissionPreflightCompleted;
         platform::Permissions* permissions = nullptr;
         // Copies the system Dock's items into the active profile after asking; none where there is no system
-        // Dock, which leaves the step's button disabled.
+        // Dock, which leaves out the steps that copy and hide it.
         std::function<void()> cloneNativeDock;
     };
 
     explicit SetupSettingsPage(Inputs inputs, QWidget* parent = nullptr);
     ~SetupSettingsPage() override;
 
-    // The ten steps of the directory, in order; `cloneNativeDock` is the first one's action.
+    // The steps of the directory, in order: ten, the first one's action `cloneNativeDock`; eight without it.
     static std::vector<SetupDirectoryStep> directorySteps(const std::function<void()>& cloneNativeDock);
 
     bool isPermissionPreflightPresented() const { return m_sheet != nullptr; }

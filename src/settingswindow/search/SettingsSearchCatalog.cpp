@@ -217,6 +217,32 @@ bool systemDock() {
     return platform && platform->systemDock().isAvailable();
 }
 
+// Rows whose switch acts on the system Dock or on what comes with it (its overview, its app switcher, Handoff): a
+// desktop without one (X11) has nothing for them to change.
+const QSet<QString>& systemDockRows() {
+    static const QSet<QString> ids{
+        QStringLiteral("general.hideNativeDock"),
+        QStringLiteral("general.nativeDockPosition"),
+        QStringLiteral("general.restoreNativeDockOnQuit"),
+        QStringLiteral("general.hideNativeDockInMissionControl"),
+        QStringLiteral("general.autoHideRevealInMissionControl"),
+        QStringLiteral("dock.enableHandoff"),
+        QStringLiteral("interactions.rerideCycleKey"),
+    };
+    return ids;
+}
+
+// Rows of the system's glass materials, which only some desktops draw.
+const QSet<QString>& glassRows() {
+    static const QSet<QString> ids{
+        QStringLiteral("appearance.glassFlavor"),      QStringLiteral("appearance.dockRefraction"),
+        QStringLiteral("appearance.panelRefraction"),  QStringLiteral("appearance.glassBacking"),
+        QStringLiteral("appearance.liquidCrest"),      QStringLiteral("appearance.widgetGlassFlavor"),
+        QStringLiteral("appearance.widgetRefraction"),
+    };
+    return ids;
+}
+
 using Condition = bool (*)();
 
 struct Rule {
@@ -235,7 +261,6 @@ const QHash<QString, Condition>& conditions() {
              [] { return read(Keys::enableAutoHide()); }},
             {{"general.nativeDockPosition", "general.restoreNativeDockOnQuit"},
              [] { return read(Keys::nativeDockDisabled()); }},
-            {{"general.hideNativeDockInMissionControl"}, systemDock},
             {{"general.avoidDockOverlapFlush", "general.avoidDockOverlapExcludedApps"},
              [] { return read(Keys::avoidDockOverlap()); }},
             {{"general.hideInFullscreenMaximizedWindows"}, [] { return read(Keys::hideInFullscreen()); }},
@@ -527,7 +552,16 @@ bool SettingsSearchCatalog::isAvailable(const tunewell::SettingsSearchItem& item
     return hasControl(item) && isReachable(item);
 }
 
+bool SettingsSearchCatalog::isOffered(const tunewell::SettingsSearchItem& item) {
+    // Reride rides the system's own app switcher, which comes with its Dock.
+    if (item.tab == Page::reride || item.id.endsWith(QLatin1String(".reride"))) return systemDock();
+    if (systemDockRows().contains(item.id)) return systemDock();
+    if (glassRows().contains(item.id)) return hasNewerGlass();
+    return true;
+}
+
 bool SettingsSearchCatalog::isReachable(const tunewell::SettingsSearchItem& item) {
+    if (!isOffered(item)) return false;
     const auto condition = conditions().constFind(item.id);
     return condition == conditions().constEnd() || (*condition)();
 }

@@ -37,6 +37,9 @@ public:
     // The filter's two halves: whether the settings and the system let the user reach the row's setting, and
     // whether a page shows its control yet.
     static bool isReachable(const tunewell::SettingsSearchItem& item);
+    // Whether this desktop offers the row's control under any settings: not where it could change nothing (the
+    // system Dock's switches, its overview's and app switcher's rows and the system's glass, on X11).
+    static bool isOffered(const tunewell::SettingsSearchItem& item);
     static bool hasControl(const tunewell::SettingsSearchItem& item);
 
     // The blocks, in join order.

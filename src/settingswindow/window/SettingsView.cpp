@@ -159,6 +159,20 @@ const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
     return table;
 }
 
+QList<tunewell::SettingsTab> SettingsView::offeredTabs(const platform::Platform* platform) {
+    QList<tunewell::SettingsTab> tabs = settingsTabTable();
+    tabs.removeIf([platform](const tunewell::SettingsTab& tab) { return !offersPage(platform, tab.id); });
+    return tabs;
+}
+
+bool SettingsView::offersPage(const platform::Platform* platform, qint64 page) {
+    return page != RerideSettingsPage::pageID || !platform || platform->systemDock().isAvailable();
+}
+
+int SettingsView::offeredPage(int page) const {
+    return offersPage(m_services.platform, page) ? page : int(DockSettingsPage::pageID);
+}
+
 QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, const SettingsWindowServices& services,
                                 std::function<void()> markAllSeen, bool presentsSetupIntro) {
     switch (page) {
@@ -195,7 +209,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
                                                           services.platform->fileViewer()));
         break;
     case KeyboardShortcutsSettingsPage::pageID:
-        return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr);
+        return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr,
+                                                 offersPage(services.platform, RerideSettingsPage::pageID));
     case AboutSettingsPage::pageID:
         return new AboutSettingsPage({.appActions = appActions,
                                       .updateService = services.updateService,
@@ -220,7 +235,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case 16:
         return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
     case RerideSettingsPage::pageID:
-        if (services.quaylineService) return new RerideSettingsPage(*services.quaylineService, appActions);
+        if (services.quaylineService && offersPage(services.platform, page))
+            return new RerideSettingsPage(*services.quaylineService, appActions);
         break;
     default:
         break;
@@ -242,10 +258,10 @@ void SettingsView::rebuildKitView() {
         return makePage(page, actions, *services, markAllSeen, presentsSetupIntro);
     };
     if (m_searchItems.empty()) {
-        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), windowSize, contentPadding,
-                                                     sidebarWidth, badgeRegistry(), content, this);
+        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, offeredTabs(m_services.platform), windowSize,
+                                                     contentPadding, sidebarWidth, badgeRegistry(), content, this);
     } else {
-        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, settingsTabTable(), m_searchItems,
+        m_kitView = new tunewell::SimpleSettingsView(m_currentPage, offeredTabs(m_services.platform), m_searchItems,
                                                      &SettingsSearchCatalog::isAvailable, windowSize, contentPadding,
                                                      sidebarWidth, badgeRegistry(), content, this);
     }
@@ -292,6 +308,7 @@ void SettingsView::showEvent(QShowEvent* event) {
     } else if (!SettingsStore::read(SettingsKeys::hasCompletedOnboarding())) {
         m_currentPage = setupPage;
     }
+    m_currentPage = offeredPage(m_currentPage);
     m_kitView->setCurrentPage(m_currentPage);
     CatalogLoad::shared().start(m_services.platform);
     if (m_services.checkForWidgetUpdates) m_services.checkForWidgetUpdates();
@@ -306,7 +323,7 @@ void SettingsView::hideEvent(QHideEvent* event) {
 void SettingsView::requestedPageChanged() {
     const std::optional<int> requested = m_navigation.requestedPage();
     if (!requested || !m_appeared) return;
-    m_currentPage = *requested;
+    m_currentPage = offeredPage(*requested);
     m_kitView->setCurrentPage(m_currentPage);
 }
 

@@ -38,6 +38,9 @@ public:
 
     // The sidebar's rows in order, built once per run.
     static const QList<tunewell::SettingsTab>& settingsTabTable();
+    // The rows this desktop offers: without a system Dock there is no app switcher of its own for Reride to ride.
+    static QList<tunewell::SettingsTab> offeredTabs(const platform::Platform* platform);
+    static bool offersPage(const platform::Platform* platform, qint64 page);
     // The page for `page`; an empty view for a page not built yet or an unknown id.
     // `markAllSeen` is the About page's action; none leaves its button without effect. `presentsSetupIntro` has the
     // Setup page show its permission preflight as it comes on screen.
@@ -45,6 +48,8 @@ public:
                              std::function<void()> markAllSeen = {}, bool presentsSetupIntro = false);
 
     int currentPage() const { return m_currentPage; }
+    // The page asked for, or the first one where this desktop does not offer it.
+    int offeredPage(int page) const;
     bool presentsSetupIntro() const { return m_presentsSetupIntro; }
     std::optional<int> initialPage() const { return m_initialPage; }
     const std::vector<tunewell::SettingsSearchItem>& searchItems() const { return m_searchItems; }

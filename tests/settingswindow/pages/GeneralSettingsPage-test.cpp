@@ -447,10 +447,10 @@ TEST_F(GeneralSettingsPageTest, coming_on_screen_shows_the_system_dock_as_it_sta
     open(nullptr, dock.hooks());
     EXPECT_TRUE(SettingsStore::read(Keys::nativeDockDisabled()));
     EXPECT_EQ(SettingsStore::read(Keys::nativeDockPosition()), NativeDockPosition::left);
-    EXPECT_TRUE(page->nativeDockSection().hideSwitch().isChecked());
+    EXPECT_TRUE(page->nativeDockSection()->hideSwitch().isChecked());
     EXPECT_TRUE(dock.calls.isEmpty());
 
-    page->nativeDockSection().positionPicker().choose(int(NativeDockPosition::right));
+    page->nativeDockSection()->positionPicker().choose(int(NativeDockPosition::right));
     settle();
     EXPECT_EQ(dock.calls, QStringList{"right"});
 }
@@ -461,7 +461,7 @@ TEST_F(GeneralSettingsPageTest, an_unreadable_system_dock_reads_as_shown_at_the_
     open();
     EXPECT_FALSE(SettingsStore::read(Keys::nativeDockDisabled()));
     EXPECT_EQ(SettingsStore::read(Keys::nativeDockPosition()), NativeDockPosition::bottom);
-    EXPECT_FALSE(page->showsRow(page->nativeDockSection().hiddenOptions()));
+    EXPECT_FALSE(page->showsRow(page->nativeDockSection()->hiddenOptions()));
 }
 
 TEST_F(GeneralSettingsPageTest, hiding_the_system_dock_runs_the_helper_and_rebuilds_the_docks_later) {
@@ -473,13 +473,13 @@ TEST_F(GeneralSettingsPageTest, hiding_the_system_dock_runs_the_helper_and_rebui
     NativeDockHooks dock;
     open(&app, dock.hooks());
 
-    page->nativeDockSection().hideSwitch().click();
+    page->nativeDockSection()->hideSwitch().click();
     settle();
     EXPECT_EQ(dock.calls, QStringList{"hide"});
     EXPECT_TRUE(SettingsStore::read(Keys::nativeDockDisabled()));
-    EXPECT_TRUE(page->showsRow(page->nativeDockSection().hiddenOptions()));
-    ASSERT_NE(page->nativeDockSection().recommendationNote(), nullptr);
-    EXPECT_EQ(page->nativeDockSection().recommendationNote()->text(),
+    EXPECT_TRUE(page->showsRow(page->nativeDockSection()->hiddenOptions()));
+    ASSERT_NE(page->nativeDockSection()->recommendationNote(), nullptr);
+    EXPECT_EQ(page->nativeDockSection()->recommendationNote()->text(),
               QStringLiteral("Since Quayline Pro is on the bottom, we recommend moving the native dock to the left to "
                              "avoid overlap."));
     // The coordinator follows the new full-screen area itself at once; the page's own rebuild comes 1.5 s later.
@@ -519,11 +519,19 @@ INSTANTIATE_TEST_SUITE_P(
                                          "the left to avoid overlap."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GeneralSettingsPageTest, the_mission_control_row_needs_a_system_dock) {
+// Without a system Dock (X11) nothing hides, moves or restores one, and no overview reveals the dock.
+TEST_F(GeneralSettingsPageTest, without_a_system_dock_its_section_and_the_overview_switch_are_not_offered) {
     desktop.systemDock().setAvailable(false);
     open();
-    EXPECT_EQ(page->nativeDockSection().missionControlSwitch(), nullptr);
-    EXPECT_EQ(page->searchTarget(QStringLiteral("general.hideNativeDockInMissionControl")), nullptr);
+    EXPECT_EQ(page->nativeDockSection(), nullptr);
+    EXPECT_EQ(page->autoHideSection().missionControlToggle(), nullptr);
+    for (const char* id : {"general.hideNativeDock", "general.nativeDockPosition", "general.restoreNativeDockOnQuit",
+                           "general.hideNativeDockInMissionControl", "general.autoHideRevealInMissionControl"})
+        EXPECT_EQ(page->searchTarget(QLatin1String(id)), nullptr) << id;
+    // The rest of the page is there and follows the settings.
+    SettingsStore::write(Keys::enableAutoHide(), true);
+    settle();
+    EXPECT_TRUE(page->showsRow(page->autoHideSection().options()));
 }
 
 // The permission-gated switches list what their feature needs, and restart through the application's relaunch.

@@ -261,11 +261,15 @@ TEST_F(SetupPage, the_step_numbers_follow_the_custom_accent_and_fall_back_when_i
     EXPECT_NEAR(drawn.blue(), system.blue(), 40);
 }
 
-TEST_F(SetupPage, without_a_system_dock_clone_is_disabled) {
+TEST_F(SetupPage, without_a_system_dock_the_steps_that_copy_and_hide_it_are_left_out) {
     SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
     SetupSettingsPage& page = show(false);
-    EXPECT_FALSE(page.directoryRows().front()->button()->isEnabled());
-    EXPECT_TRUE(page.directoryRows().back()->button()->isEnabled());
+    const std::vector<SetupDirectoryStepRow*>& rows = page.directoryRows();
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows.front()->step().id, QStringLiteral("displays"));
+    EXPECT_EQ(rows.front()->index(), 0) << "the steps are numbered from one again";
+    for (const SetupDirectoryStepRow* row : rows)
+        EXPECT_TRUE(row->button()->isEnabled()) << row->step().id.toStdString();
 }
 
 TEST(AppPickerContextTest, identities_name_the_purpose_and_read_back) {

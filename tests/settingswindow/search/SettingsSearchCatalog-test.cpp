@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{
             "auto_hide_on",
             [] { SettingsStore::write(Keys::enableAutoHide(), true); },
-            {"general.autoHideMode", "general.autoHideRevealInMissionControl", "general.autoHideAnimationSpeed"},
+            {"general.autoHideMode", "general.autoHideRevealOnlyInDockArea", "general.autoHideAnimationSpeed"},
             {}},
         SettingsCase{"magnification_off",
                      [] { SettingsStore::write(Keys::enableMagnification(), false); },
@@ -475,11 +475,29 @@ TEST_F(CatalogSystemRuleTest, display_rows_follow_the_connected_screens) {
     EXPECT_FALSE(reachable("general.displayMode"));
 }
 
-TEST_F(CatalogSystemRuleTest, the_native_dock_row_needs_the_system_dock) {
+// What acts on the system Dock, its overview, its app switcher (Reride) or Handoff is offered only beside a system
+// Dock, whatever the settings: on X11 those rows could change nothing.
+TEST_F(CatalogSystemRuleTest, the_system_docks_rows_need_the_system_dock) {
+    SettingsStore::write(Keys::enableAutoHide(), true);
+    SettingsStore::write(Keys::nativeDockDisabled(), true);
+    SettingsStore::write(Keys::enableKeyboardShortcuts(), true);
+    SettingsStore::write(Keys::enableReride(), true);
+    const char* rows[] = {"general.hideNativeDock",
+                          "general.nativeDockPosition",
+                          "general.restoreNativeDockOnQuit",
+                          "general.hideNativeDockInMissionControl",
+                          "general.autoHideRevealInMissionControl",
+                          "dock.enableHandoff",
+                          "interactions.rerideCycleKey",
+                          "reride.enable",
+                          "previews.windowSwitcherShowTitle.reride"};
     desktop.systemDock().setAvailable(false);
-    EXPECT_FALSE(reachable("general.hideNativeDockInMissionControl"));
+    for (const char* id : rows)
+        EXPECT_FALSE(reachable(id)) << id;
+    EXPECT_TRUE(reachable("general.autoHideMode")) << "the desktop's own rows stay";
     desktop.systemDock().setAvailable(true);
-    EXPECT_TRUE(reachable("general.hideNativeDockInMissionControl"));
+    for (const char* id : rows)
+        EXPECT_TRUE(reachable(id)) << id;
 }
 
 TEST_F(CatalogSystemRuleTest, glass_rows_need_the_newer_glass) {

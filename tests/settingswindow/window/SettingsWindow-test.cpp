@@ -4,6 +4,7 @@
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimSystemDock.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppActionsProtocol.h"
@@ -55,7 +56,8 @@ protected:
                                         .displays = &desktop.platform().displays(),
                                         .frontProcess = &desktop.platform().frontProcess()});
         SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
-        setSettingsWindowServices({.platform = &desktop.platform()});
+        // The simulated desktop has a system Dock, which the application offers to clone.
+        setSettingsWindowServices({.platform = &desktop.platform(), .cloneNativeDock = [] {}});
         SettingsNavigationState::shared().setRequestedPage(std::nullopt);
     }
     ~SettingsWindowOpening() override {
@@ -309,6 +311,28 @@ TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_pages_not_built_yet_ar
         std::unique_ptr<QWidget> built(SettingsView::makePage(page, &actions, services));
         EXPECT_FALSE(built->children().isEmpty()) << page;
     }
+}
+
+// Reride rides the system's own app switcher: without a system Dock (X11) its page is neither listed nor opened,
+// and a request for it lands on the first page of settings.
+TEST_F(SettingsWindowOpening, without_a_system_dock_the_reride_page_is_not_offered) {
+    auto ids = [](const QList<tunewell::SettingsTab>& tabs) {
+        QList<qint64> listed;
+        for (const tunewell::SettingsTab& tab : tabs)
+            listed << tab.id;
+        return listed;
+    };
+    EXPECT_TRUE(ids(SettingsView::offeredTabs(&desktop.platform())).contains(15));
+    desktop.systemDock().setAvailable(false);
+    const QList<qint64> offered = ids(SettingsView::offeredTabs(&desktop.platform()));
+    EXPECT_FALSE(offered.contains(15));
+    EXPECT_EQ(offered.size(), 16);
+
+    setAppActions(&actions);
+    openSettingsWindow(15, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && window()->isVisible(); }));
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_FALSE(ids(view()->kitView().sidebar()->tabs()).contains(15));
 }
 
 TEST_F(SettingsWindowOpening, every_sidebar_tab_draws_its_symbol) {

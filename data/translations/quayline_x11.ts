@@ -1,0 +1,127 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>BackgroundSoundsWidget</name>
+    <message>
+        <source>Background Sounds aren&apos;t available on this Mac.</source>
+        <translation>Background Sounds aren&apos;t available on this computer.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFamily</name>
+    <message>
+        <source>Allow Full Access in System Settings, then events will appear.</source>
+        <translation>Allow calendar access in the desktop&apos;s settings, then events will appear.</translation>
+    </message>
+    <message>
+        <source>Allow Full Access in System Settings.</source>
+        <translation>Allow calendar access in the desktop&apos;s settings.</translation>
+    </message>
+</context>
+<context>
+    <name>InstalledWidgetsSection</name>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Show in the File Manager</translation>
+    </message>
+</context>
+<context>
+    <name>MinimizeIntoDockToggle</name>
+    <message>
+        <source>Minimized windows genie into their app&apos;s icon in this dock and back out when restored, instead of the hidden macOS Dock.</source>
+        <translation>Minimized windows genie into their app&apos;s icon in this dock and back out when restored, instead of the desktop&apos;s own dock or panel.</translation>
+    </message>
+</context>
+<context>
+    <name>Quayline</name>
+    <message>
+        <source>On multi-display Macs, each display can show or hide Quayline Pro and use its own edge and profile.</source>
+        <translation>With several displays, each display can show or hide Quayline Pro and use its own edge and profile.</translation>
+    </message>
+    <message>
+        <source>Drag dock items anytime to rearrange them. Choose what dropping a file from Finder does.</source>
+        <translation>Drag dock items anytime to rearrange them. Choose what dropping a file from the file manager does.</translation>
+    </message>
+    <message>
+        <source>What happens when you drag a file from Finder onto the dock. Repositioning dock items is always available.</source>
+        <translation>What happens when you drag a file from the file manager onto the dock. Repositioning dock items is always available.</translation>
+    </message>
+    <message>
+        <source>With the menu bar icon off, you can still reopen Settings from the dock&apos;s profile or settings button — or by relaunching Quayline Pro from Finder, Spotlight, or Launchpad.</source>
+        <translation>With the menu bar icon off, you can still reopen Settings from the dock&apos;s profile or settings button — or by starting Quayline Pro again from the desktop&apos;s application menu or the file manager.</translation>
+    </message>
+    <message>
+        <source>Long-press a pinned folder to browse its contents in a panel, or open it in Finder</source>
+        <translation>Long-press a pinned folder to browse its contents in a panel, or open it in the file manager</translation>
+    </message>
+    <message>
+        <source>Click a pinned folder to browse it in a panel instead of opening it in Finder</source>
+        <translation>Click a pinned folder to browse it in a panel instead of opening it in the file manager</translation>
+    </message>
+    <message>
+        <source>Click the Trash to show its actions menu instead of opening the Trash folder in Finder</source>
+        <translation>Click the Trash to show its actions menu instead of opening the Trash folder in the file manager</translation>
+    </message>
+    <message>
+        <source>Click the Trash to open Finder&apos;s Trash, which also shows items trashed from external drives and other volumes.</source>
+        <translation>Click the Trash to open the file manager&apos;s Trash, which also shows items trashed from external drives and other volumes.</translation>
+    </message>
+    <message>
+        <source>Minimized windows genie into their app&apos;s icon in this dock and back out when restored, instead of the hidden macOS Dock</source>
+        <translation>Minimized windows genie into their app&apos;s icon in this dock and back out when restored, instead of the desktop&apos;s own dock or panel</translation>
+    </message>
+    <message>
+        <source>Choose whether dragging a file onto the dock opens the file tray, opens it with an app, spring-loads App Exposé for the app, or pins it to the dock</source>
+        <translation>Choose whether dragging a file onto the dock opens the file tray, opens it with an app, spring-loads the app&apos;s windows, or pins it to the dock</translation>
+    </message>
+    <message>
+        <source>Surface minimized windows from menu bar and background (agent) apps as tiles at the end of the dock, like the native Dock. Click a tile to restore the window.</source>
+        <translation>Surface minimized windows from menu bar and background (agent) apps as tiles at the end of the dock. Click a tile to restore the window.</translation>
+    </message>
+    <message>
+        <source>Surface minimized windows from menu bar and background apps as tiles at the end of the dock, like the native Dock parks them near Trash. Click a tile to restore that window.</source>
+        <translation>Surface minimized windows from menu bar and background apps as tiles at the end of the dock, beside the Trash. Click a tile to restore that window.</translation>
+    </message>
+    <message>
+        <source>Liquid Glass, Frosted, Solid, or Clear dock background</source>
+        <translation>Frosted, Solid, or Clear dock background</translation>
+    </message>
+    <message>
+        <source>Use Finder...</source>
+        <translation>Choose Files...</translation>
+    </message>
+</context>
+<context>
+    <name>quayline::AppActionsPanel</name>
+    <message>
+        <source>Show Exposé</source>
+        <translation>Show the App&apos;s Windows</translation>
+    </message>
+</context>
+<context>
+    <name>quayline::AppearanceBackgroundSection</name>
+    <message>
+        <source>How the dock background is drawn. Liquid Glass needs macOS 26; Clear removes the background entirely.</source>
+        <translation>How the dock background is drawn. Clear removes the background entirely.</translation>
+    </message>
+</context>
+<context>
+    <name>quayline::AppearanceColorsSection</name>
+    <message>
+        <source>Override the app&apos;s light or dark appearance. System follows your macOS setting.</source>
+        <translation>Override the app&apos;s light or dark appearance. System follows the desktop&apos;s settings.</translation>
+    </message>
+</context>
+<context>
+    <name>quayline::AppearanceFoldersSection</name>
+    <message>
+        <source>Click a pinned folder to browse it in a panel instead of opening it in Finder</source>
+        <translation>Click a pinned folder to browse it in a panel instead of opening it in the file manager</translation>
+    </message>
+    <message>
+        <source>Long-press a pinned folder to browse its contents in a panel. When off, folders open in Finder.</source>
+        <translation>Long-press a pinned folder to browse its contents in a panel. When off, folders open in the file manager.</translation>
+    </message>
+</context>
+</TS>
