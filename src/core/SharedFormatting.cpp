@@ -1,6 +1,7 @@
 #include "core/SharedFormatting.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -33,6 +34,18 @@ QString formatPercent(double fraction) {
 
 QString fileTimestamp(const QDateTime& date) {
     return QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
+}
+
+QString shortTimeFormat(const QLocale& locale) {
+    // The seconds field and the separator before it.
+    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return format.trimmed();
+}
+
+QString shortTimeText(QTime time, const QLocale& locale) {
+    return locale.toString(time, shortTimeFormat(locale));
 }
 
 } // namespace quayline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace quayline {
@@ -14,5 +15,10 @@ QString formatDurationSeconds(double seconds, bool showHours);
 QString formatPercent(double fraction);
 // A local time stamp for file names, the same in every locale: "2026-03-03 at 14.05.09".
 QString fileTimestamp(const QDateTime& date);
+// The locale's short time format without its seconds (the C locale's short form is "HH:mm:ss"), its hour style and
+// day period kept.
+QString shortTimeFormat(const QLocale& locale = QLocale());
+// A time of day in that format: "12:30", "12:30 PM".
+QString shortTimeText(QTime time, const QLocale& locale = QLocale());
 
 } // namespace quayline

@@ -43,8 +43,10 @@ void SymbolPickerButton::setShowingPicker(bool showing) {
 }
 
 void SymbolPickerButton::showSymbol() {
-    setText(m_symbol);
-    // A name that is no symbol shows the name alone.
+    // A symbol shows its picture, never its catalogue name; a name that is no symbol shows the name alone, so that
+    // it can be seen and replaced.
+    const bool drawn = SymbolCatalog::has(m_symbol);
+    setText(drawn ? QString() : m_symbol);
     setIcon(SymbolCatalog::icon(m_symbol, settingsSecondaryGlyph(palette())));
 }
 

@@ -6,8 +6,8 @@ namespace quayline {
 
 class SymbolPickerSheet;
 
-// A small bordered button that shows the current symbol (when the name is one) and its name, and opens
-// the symbol picker sheet.
+// A small bordered button that shows the current symbol's picture (or the name alone when it is no symbol), and
+// opens the symbol picker sheet.
 class SymbolPickerButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QString symbol READ symbol WRITE setSymbol NOTIFY symbolChanged)

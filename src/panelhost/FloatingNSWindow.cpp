@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QWindow>
@@ -70,6 +71,7 @@ FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& c
 
 FloatingNSWindow::~FloatingNSWindow() {
     if (m_moveWatch) m_platform.scheduler().cancel(*m_moveWatch);
+    dropHeldMove();
     if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
 }
 
@@ -343,6 +345,18 @@ bool FloatingNSWindow::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     switch (event->type()) {
+    case QEvent::Enter: {
+        // A pointer that arrives in one jump (a warp, the window mapped under a resting pointer) sends no move:
+        // its enter counts as the first one, for the tracker and for the views under it.
+        const auto& enter = static_cast<QEnterEvent&>(*event);
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) return QWidget::eventFilter(watched, event);
+        QMouseEvent move(QEvent::MouseMove, enter.position(), enter.position(), enter.globalPosition(), Qt::NoButton,
+                         Qt::NoButton, QGuiApplication::keyboardModifiers());
+        m_lastWindowPoint = QPointF(-1e9, -1e9); // a real move, whatever came before
+        // A move it lets through as it is has no event of Qt's to ride on: it is sent here.
+        if (!handlePointerMove(move)) sendCopy(move, move.position());
+        return QWidget::eventFilter(watched, event);
+    }
     case QEvent::MouseMove: {
         auto& mouse = static_cast<QMouseEvent&>(*event);
         if (mouse.buttons() == Qt::NoButton) return handlePointerMove(mouse);
@@ -370,7 +384,7 @@ bool FloatingNSWindow::roundsOutside(QPointF windowPoint) const {
     return QRectF(rect()).contains(windowPoint) && !rect().contains(windowPoint.toPoint());
 }
 
-bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {
+bool FloatingNSWindow::handlePointerMove(QMouseEvent& event, bool held) {
     const QPointF p = event.position();
     const QPointF delta = p - m_lastWindowPoint;
     const bool realMove = QPointF::dotProduct(delta, delta) >= 0.25;
@@ -381,6 +395,7 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {
     trackerHitHeight(*found);
     const bool outside = !m_windowHitRect.isEmpty() && !m_windowHitRect.contains(p);
     if (outside) {
+        dropHeldMove();
         // Only the move that leaves the dock gets through.
         if (!m_mouseInHitRect) return true;
         found->pointerExited(p - found->pos());
@@ -394,11 +409,39 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {
     if (realMove) found->pointerMoved(t);
     const std::optional<QPointF> q = found->unmagnifiedPoint(t);
     const double time = now();
-    if (wasInside && time - m_lastSuperSendTime < superSendInterval) return true;
+    if (wasInside && !held && time - m_lastSuperSendTime < superSendInterval) {
+        holdMove(event, superSendInterval - (time - m_lastSuperSendTime));
+        return true;
+    }
+    dropHeldMove();
     m_lastSuperSendTime = time;
     // Views are laid out unmagnified: they see the pointer where the unmagnified icon is.
     if (q && sendCopy(event, *q + found->pos())) return true;
     return deliver(event);
+}
+
+void FloatingNSWindow::holdMove(const QMouseEvent& event, double wait) {
+    // The last move of a burst is the one that says where the pointer rests: it goes to the views when the
+    // interval ends, or the name of the icon it left would stay up.
+    m_heldMove = HeldMove{event.position(), event.globalPosition(), event.modifiers()};
+    if (m_heldMoveWork) return;
+    QPointer<FloatingNSWindow> self(this);
+    const auto delay = std::chrono::nanoseconds(qint64(std::max(wait, 0.0) * 1e9));
+    m_heldMoveWork = m_platform.scheduler().scheduleAfter(delay, [self] {
+        if (!self) return;
+        self->m_heldMoveWork.reset();
+        const std::optional<HeldMove> held = std::exchange(self->m_heldMove, std::nullopt);
+        if (!held || !self->m_mouseInHitRect) return;
+        QMouseEvent move(QEvent::MouseMove, held->position, held->position, held->globalPosition, Qt::NoButton,
+                         Qt::NoButton, held->modifiers);
+        // Its interval is over: it goes now, whatever the clock's rounding says.
+        if (!self->handlePointerMove(move, true)) self->sendCopy(move, move.position());
+    });
+}
+
+void FloatingNSWindow::dropHeldMove() {
+    m_heldMove.reset();
+    if (m_heldMoveWork) m_platform.scheduler().cancel(*std::exchange(m_heldMoveWork, std::nullopt));
 }
 
 bool FloatingNSWindow::deliver(QMouseEvent& event) {

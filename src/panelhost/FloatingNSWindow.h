@@ -31,7 +31,8 @@ QColor adjustedSaturation(const QColor& color, double amount);
 // The window of every dock bar and the base of the floating panel windows: borderless, never focused, on
 // every desktop above ordinary windows, in the overlay space whenever it is shown. Pointer input passes
 // through everywhere outside the content tracker's hit rectangle. It rewrites mouse events before its views
-// see them: inside the dock at most 30 pointer moves a second get through, moves outside the dock only once,
+// see them: inside the dock at most 30 pointer moves a second get through (the last of a burst when its interval
+// ends), the pointer's arrival counts as a move, moves outside the dock only once,
 // and presses in the strip between the dock content and the screen edge land on the content. Without a
 // compositing manager it draws opaque and cuts itself to its content shape. Main thread.
 class FloatingNSWindow : public QWidget {
@@ -119,7 +120,12 @@ protected:
 
 private:
     FloatingWindowTracker* tracker();
-    bool handlePointerMove(QMouseEvent& event);
+    // `held`: a move held back before, sent at the end of its interval.
+    bool handlePointerMove(QMouseEvent& event, bool held = false);
+    // A move inside the dock that came too soon after the last one sent: sent after `wait` seconds unless another
+    // is sent first or the pointer leaves.
+    void holdMove(const QMouseEvent& event, double wait);
+    void dropHeldMove();
     // Inside the window, yet outside it once rounded to whole logical pixels.
     bool roundsOutside(QPointF windowPoint) const;
     bool deliver(QMouseEvent& event);
@@ -160,6 +166,13 @@ private:
     // Origins the window had before moves that the server has not reported yet (a window manager's to make).
     QList<QPoint> m_unconfirmedOrigins;
     std::optional<platform::Scheduler::Token> m_moveWatch;
+    struct HeldMove {
+        QPointF position;
+        QPointF globalPosition;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::optional<HeldMove> m_heldMove;
+    std::optional<platform::Scheduler::Token> m_heldMoveWork;
     std::optional<QRectF> m_emptyFrame; // a panel's frame below 1 x 1 point
     bool m_frontWithFrame = false;      // ordered front while its frame was empty: mapped with the first real one
 };

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -445,6 +446,54 @@ INSTANTIATE_TEST_SUITE_P(Tiles, RightClickOnATile,
                          ::testing::Values(TileCase{"Trash", Tile::trash, 1}, TileCase{"Folder", Tile::folder, 3},
                                            TileCase{"File", Tile::file, 5}, TileCase{"Link", Tile::link, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The name pill is drawn by the dock above its icon: a pointer that jumps onto an icon (a warp, no motion in between)
+// gets it at once, and a jump on to the next icon leaves no old name behind. Icons stay unmagnified, so that only the
+// pill changes what shows above them.
+TEST_F(ItemPanels, a_pointer_that_jumps_onto_an_icon_gets_its_name_at_once_and_the_next_jump_leaves_no_old_name) {
+    ASSERT_TRUE(pin({QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
+                                                     {"name", "Ab"},
+                                                     {"customIconPath", iconFile("link", linkIconColour)}}}},
+                     QJsonObject{{"url", QJsonObject{{"urlString", "https://example.net"},
+                                                     {"name", "Cd"},
+                                                     {"customIconPath", iconFile("file", fileIconColour)}}}}},
+                    QStringLiteral("'enableMagnification': False")));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")}));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    const std::optional<QPoint> first = iconOnDock(linkIconColour);
+    const std::optional<QPoint> second = iconOnDock(fileIconColour);
+    ASSERT_TRUE(first && second) << "the icons are not on the dock";
+    // Where each icon's short name shows: a band above the icon, narrower than the icon's step along the dock.
+    const auto nameArea = [&](QPoint icon) {
+        const int step = std::abs(second->x() - first->x());
+        return QRect(icon.x() - step / 4, icon.y() - 3 * step / 2, step / 2, step);
+    };
+    const QImage resting = grabFramebuffer(session());
+    const auto changed = [&](const QImage& now, QPoint icon) {
+        const QRect area = nameArea(icon).intersected(now.rect());
+        return test::differingPixels(now.copy(area), resting.copy(area)) > area.width() / 2;
+    };
+    const auto jumpTo = [&](QPoint icon) {
+        return xdotool({QStringLiteral("mousemove"), QString::number(icon.x()), QString::number(icon.y())});
+    };
+
+    QElapsedTimer timer;
+    ASSERT_TRUE(jumpTo(*first));
+    timer.start();
+    EXPECT_TRUE(waitUntil([&] { return changed(grabFramebuffer(session()), *first); }, 3s))
+        << "no name over the icon after one jump";
+    EXPECT_LT(timer.elapsed(), 1500);
+
+    ASSERT_TRUE(jumpTo(*second));
+    QImage shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            shown = grabFramebuffer(session());
+            return changed(shown, *second) && !changed(shown, *first);
+        },
+        3s))
+        << "the old name stays up: " << changed(shown, *first) << ", the new one shows: " << changed(shown, *second);
+}
 
 TEST_F(ItemPanels, without_a_compositor_a_panels_rounded_corners_show_the_window_beneath) {
     roundedCornersShowTheWindowBeneath();

@@ -60,6 +60,16 @@ TEST_F(LocaleTest, percent_is_whole_and_never_negative) {
     EXPECT_EQ(formatPercent(12.5), "1,250%");
 }
 
+TEST_F(LocaleTest, short_time_drops_the_seconds_and_keeps_the_hour_style) {
+    const QTime time(13, 5, 42);
+    EXPECT_EQ(shortTimeText(time, QLocale::c()), "13:05");
+    EXPECT_EQ(shortTimeText(time, QLocale(QLocale::English, QLocale::UnitedStates)).replace(u'\u202f', u' '),
+              "1:05 PM");
+    EXPECT_EQ(shortTimeText(time, QLocale(QLocale::German, QLocale::Germany)), "13:05");
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(shortTimeText(time), "13:05") << "the default locale";
+}
+
 TEST_F(LocaleTest, file_time_stamp_is_the_same_in_every_locale) {
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     const QDateTime local(QDate(2026, 3, 3), QTime(14, 5, 9));

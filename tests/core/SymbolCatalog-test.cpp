@@ -60,6 +60,63 @@ TEST(SymbolCatalogTest, lists_every_symbol_once_and_each_can_be_drawn) {
     sheet.save(QStringLiteral("symbol-catalogue.png"));
 }
 
+// Every name the program hands the catalogue, in its views, tables and stored defaults: a name missing here is drawn
+// as nothing, or shown as its raw text where a control falls back to the name.
+// clang-format off
+constexpr const char* namesInUse[] = {
+    "airpods.gen3", "airpods.max", "antenna.radiowaves.left.and.right", "app.badge", "app.dashed", "app.fill",
+    "arrow.clockwise", "arrow.counterclockwise", "arrow.down", "arrow.down.circle", "arrow.down.circle.fill",
+    "arrow.down.doc", "arrow.down.left", "arrow.down.right", "arrow.down.right.and.arrow.up.left",
+    "arrow.down.right.and.arrow.up.left.circle", "arrow.down.to.line", "arrow.left.and.right", "arrow.left.to.line",
+    "arrow.right", "arrow.right.square", "arrow.right.to.line", "arrow.triangle.2.circlepath",
+    "arrow.trianglehead.2.clockwise", "arrow.trianglehead.clockwise", "arrow.up", "arrow.up.arrow.down",
+    "arrow.up.backward.and.arrow.down.forward", "arrow.up.forward", "arrow.up.forward.app", "arrow.up.forward.square",
+    "arrow.up.left", "arrow.up.left.and.arrow.down.right", "arrow.up.left.and.arrow.down.right.circle",
+    "arrow.up.left.and.arrow.down.right.circle.fill", "arrow.up.right", "arrow.up.to.line", "basketball", "battery.0",
+    "battery.100", "battery.25", "battery.50", "battery.75", "bell.fill", "bolt.circle.fill", "bolt.fill", "bolt.slash",
+    "book.fill", "calendar.badge.exclamationmark", "calendar.day.timeline.left", "chart.pie", "checklist", "checkmark",
+    "checkmark.circle", "checkmark.circle.fill", "chevron.compact.right", "chevron.left", "chevron.right", "circle",
+    "circle.circle", "clock.badge", "cloud", "cloud.bolt.fill", "cloud.bolt.rain.fill", "cloud.drizzle.fill",
+    "cloud.fill", "cloud.fog.fill", "cloud.hail.fill", "cloud.heavyrain.fill", "cloud.moon.fill",
+    "cloud.moon.rain.fill", "cloud.rain", "cloud.rain.fill", "cloud.sleet.fill", "cloud.snow.fill", "cloud.sun.fill",
+    "command", "display.2", "doc.on.clipboard", "doc.on.doc", "doc.text", "dock.rectangle", "ear",
+    "ear.trianglebadge.exclamationmark", "eject.fill", "ellipsis.circle", "exclamationmark.triangle",
+    "exclamationmark.triangle.fill", "eye.slash", "eye.trianglebadge.exclamationmark", "folder", "gearshape",
+    "gearshape.fill", "globe", "gobackward.10", "goforward.10", "hammer.fill", "hand.draw", "hand.raised.fill",
+    "hand.tap", "heart.fill", "hifispeaker", "hourglass", "house", "info.circle", "keyboard", "keyboard.badge.ellipsis",
+    "lightbulb.fill", "line.3.horizontal", "line.3.horizontal.decrease.circle", "link", "list.bullet.rectangle", "lock",
+    "lock.fill", "lock.shield", "macwindow", "macwindow.on.rectangle", "magnifyingglass", "mappin.and.ellipse", "mic",
+    "mic.fill", "mic.slash", "mic.slash.fill", "minus.circle", "minus.circle.fill", "moon.dust.fill", "moon.haze.fill",
+    "moon.stars", "moon.stars.fill", "music.note", "music.note.list", "music.quarternote.3", "nosign", "paintbrush",
+    "paintpalette", "pause.fill", "person.2", "person.2.fill", "person.3", "person.crop.circle", "person.fill", "pin",
+    "pin.fill", "pin.slash.fill", "play.circle", "play.circle.fill", "play.fill", "play.rectangle", "plus",
+    "plus.circle", "plus.circle.fill", "plus.magnifyingglass", "plus.rectangle.on.rectangle", "power",
+    "power.circle.fill", "puzzlepiece.extension", "questionmark", "questionmark.folder", "record.circle",
+    "rectangle.3.group", "rectangle.bottomhalf.filled", "rectangle.dashed.badge.record", "rectangle.expand.vertical",
+    "rectangle.grid.2x2", "rectangle.inset.bottomleft.filled", "rectangle.inset.bottomright.filled",
+    "rectangle.inset.filled", "rectangle.inset.topleft.filled", "rectangle.inset.topright.filled",
+    "rectangle.lefthalf.filled", "rectangle.on.rectangle", "rectangle.on.rectangle.angled",
+    "rectangle.portrait.and.arrow.forward", "rectangle.righthalf.filled", "rectangle.split.2x1", "rectangle.stack",
+    "rectangle.tophalf.filled", "shippingbox", "slider.horizontal.3", "slider.vertical.3", "smoke.fill", "speaker.fill",
+    "speaker.slash", "speaker.slash.fill", "speaker.wave.1.fill", "speaker.wave.2", "speaker.wave.2.fill",
+    "speaker.wave.3.fill", "square.dashed", "square.grid.2x2", "square.grid.2x2.fill", "square.grid.3x3.fill",
+    "square.on.square.dashed", "square.resize", "square.stack", "stop.circle.fill", "storefront", "sun.dust.fill",
+    "sun.haze.fill", "sun.horizon", "sun.horizon.fill", "sun.max.fill", "sun.rain.fill", "sun.snow.fill",
+    "sunrise.fill", "sunset.fill", "text.bubble", "text.bubble.fill", "text.page.badge.magnifyingglass",
+    "textformat.123", "textformat.abc", "thermometer.snowflake", "thermometer.sun.fill", "timer", "trash",
+    "trash.slash", "tray", "tray.and.arrow.down", "tray.full", "video", "video.circle.fill", "video.fill",
+    "video.slash", "water.waves", "waveform", "waveform.low", "waveform.mid", "waveform.path", "wind.snow",
+    "window.awning", "xmark", "xmark.app", "xmark.circle.fill", "xmark.rectangle",
+};
+// clang-format on
+
+TEST(SymbolCatalogTest, every_symbol_the_program_uses_can_be_drawn) {
+    QStringList missing;
+    for (const char* name : namesInUse)
+        if (!SymbolCatalog::has(QLatin1String(name))) missing << QLatin1String(name);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
 TEST(SymbolCatalogTest, tints_the_theme_grey_to_the_colour_asked_for) {
     const QColor tint(200, 30, 120, 255);
     const QImage image = SymbolCatalog::render(QStringLiteral("plus"), QSize(32, 32), tint, 2);

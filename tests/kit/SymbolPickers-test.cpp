@@ -107,6 +107,7 @@ TEST_F(SymbolPickerSheetTest, the_button_opens_the_same_sheet_and_escape_clears_
     clickSymbol(*button->pickerSheet().picker(), QStringLiteral("folder.fill"));
     EXPECT_EQ(button->symbol(), QStringLiteral("folder.fill"));
     EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->text(), QString()) << "a symbol shows its picture, not its catalogue name";
 
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(button->showingPicker());

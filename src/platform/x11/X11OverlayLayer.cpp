@@ -3,7 +3,9 @@
 #include "platform/DevicePixels.h"
 #include "platform/x11/X11Connection.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/shape.h>
@@ -318,6 +320,15 @@ bool X11OverlayLayer::isOurs(WindowId window) const {
     return false;
 }
 
+QList<uint32_t> X11OverlayLayer::ownToolTips() {
+    QList<uint32_t> tips;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return tips;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->type() == Qt::ToolTip && window->isVisible() && window->handle())
+            tips.append(xcb_window_t(window->winId()));
+    return tips;
+}
+
 void X11OverlayLayer::setOverrideRedirect(WindowId window, bool on) {
     xcb_connection_t* c = m_connection->connection();
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
@@ -401,12 +412,19 @@ void X11OverlayLayer::raiseCovering() {
             }
         }
     }
+    // A tooltip of ours describes what lies under it: it stays over the panels.
+    if (!ordered.isEmpty())
+        for (const xcb_window_t tip : ownToolTips()) {
+            const uint32_t mode = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(c, tip, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+        }
     if (ordered.isEmpty() || m_restackToken) return;
     // Others' windows restacking over ours: raise ours again, once after the events delivered together (a client's
     // 500 windows going are thousands of them).
     m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     m_restackToken = m_connection->subscribe(XCB_CONFIGURE_NOTIFY, [this](const xcb_generic_event_t& event) {
-        if (isOurs(reinterpret_cast<const xcb_configure_notify_event_t&>(event).window)) return;
+        const xcb_window_t window = reinterpret_cast<const xcb_configure_notify_event_t&>(event).window;
+        if (isOurs(window) || ownToolTips().contains(window)) return;
         m_restackPending = true;
         m_connection->requestBatchFlush();
     });

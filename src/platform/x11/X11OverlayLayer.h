@@ -55,6 +55,8 @@ private:
     // The frame of the lowest mapped dock window that is not among those raised, bottom to top, by rank.
     std::optional<uint32_t> lowestManagedDock(const QList<std::pair<int, WindowId>>& raised);
     bool isOurs(WindowId window) const;
+    // The visible tooltip windows of this process (main thread only; none elsewhere).
+    static QList<uint32_t> ownToolTips();
     void setShape(WindowId window, uint8_t kind, const std::optional<QList<QRect>>& rects);
     void followCompositingManager();
     bool askCompositingManager() const; // a round trip

@@ -3,6 +3,7 @@
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
+#include "tunewell/SettingsViewMarks.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include <QComboBox>
@@ -36,7 +37,28 @@ void select(QComboBox& picker, const QVariant& tag) {
     picker.setCurrentIndex(index);
 }
 
+constexpr SettingsSearchRowText clockSearchRows[] = {
+    {"widgets.clock.use24Hour", "24-Hour Format", "Display time in 24-hour format", "clock|24 hour|time|hours",
+     "Settings control title", "Settings control description"},
+    {"widgets.clock.showDate", "Show Date", "Display date below time in compact mode", "clock|date|day|date format",
+     "Settings control title", "Settings control description"},
+    {"widgets.clock.showAnalogFace", "Analog Clock Face", "Show the analog clock face in wider widget sizes",
+     "clock|analog|face|hands|dial", "Settings control title", "Settings control description"},
+    {"widgets.clock.showSeconds", "Show Seconds", "Include seconds in the digital time", "clock|seconds|digital",
+     "Settings control title", "Settings control description"},
+    {"widgets.clock.timeZone", "Timezone", "Override the displayed timezone", "clock|timezone|time zone|world",
+     "Settings control title", "Settings control description"},
+};
+
+const char* clockSearchId(int row) {
+    return clockSearchRows[row].id;
+}
+
 } // namespace
+
+std::span<const SettingsSearchRowText> ClockWidgetOptions::searchRows() {
+    return clockSearchRows;
+}
 
 ClockWidgetOptions::ClockWidgetOptions(WidgetBinding<WidgetInstance> instance, const BuiltInWidgetRegistry& registry,
                                        QWidget* parent)
@@ -46,8 +68,10 @@ ClockWidgetOptions::ClockWidgetOptions(WidgetBinding<WidgetInstance> instance, c
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    int searchRow = 0;
     const auto toggle = [&](const char* title, const char* description, bool ClockSettings::*field) {
         auto* row = builtInSettingsToggle(this, m_settings, title, description, field);
+        tunewell::settingsSearchTarget(row, QLatin1String(clockSearchId(searchRow++)));
         column->addWidget(row);
         return row;
     };
@@ -84,6 +108,7 @@ ClockWidgetOptions::ClockWidgetOptions(WidgetBinding<WidgetInstance> instance, c
     m_timeZoneRow =
         new tunewell::SettingsRow(text("Timezone", "Settings control title"),
                                   text("Override the displayed timezone", "Settings control description"), m_timeZone);
+    tunewell::settingsSearchTarget(m_timeZoneRow, QLatin1String(clockSearchId(4)));
     column->addWidget(m_timeZoneRow);
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "model/ClockSettings.h"
 #include "settingswindow/pages/BuiltInSettingsBinding.h"
+#include "settingswindow/search/SettingsSearchRow.h"
 
 #include <QWidget>
 
@@ -23,6 +24,9 @@ class BuiltInWidgetRegistry;
 class ClockWidgetOptions : public QWidget {
     Q_OBJECT
 public:
+    // The settings search's rows of these options (Stacks page), each the search target of its control here.
+    static std::span<const SettingsSearchRowText> searchRows();
+
     struct TimeZoneOption {
         QString id;
         QString label;

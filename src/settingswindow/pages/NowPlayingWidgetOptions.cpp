@@ -5,6 +5,7 @@
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
+#include "tunewell/SettingsViewMarks.h"
 
 #include <QCoreApplication>
 #include <QSignalBlocker>
@@ -14,7 +15,28 @@ namespace quayline {
 
 namespace {
 using generalSettingsRows::text;
+
+constexpr SettingsSearchRowText nowPlayingSearchRows[] = {
+    {"widgets.nowPlaying.panelMode", "Panel Mode", "Compact shows a small player, Full shows large artwork",
+     "now playing|media|music|player|compact|full|artwork", "Settings control title", "Settings control description"},
+    {"widgets.nowPlaying.showVolumeWhenIdle", "Show Volume When Idle",
+     "Replace the idle icon with the current system volume level", "now playing|media|volume|idle",
+     "Settings control title", "Settings control description"},
+    {"widgets.nowPlaying.idleIcon", "Idle Icon", "Shown when no media is active",
+     "now playing|media|music|icon|symbol|idle", "Settings control title", "Settings control description"},
+    {"widgets.nowPlaying.clickAlwaysTogglesPlayPause", "Click Always Plays/Pauses",
+     "Send play/pause on click even when no media is detected, instead of opening the media shortcut list",
+     "now playing|media|click|play|pause", "Settings control title", "Settings control description"},
+};
+
+QLatin1String searchId(int row) {
+    return QLatin1String(nowPlayingSearchRows[row].id);
+}
 } // namespace
+
+std::span<const SettingsSearchRowText> NowPlayingWidgetOptions::searchRows() {
+    return nowPlayingSearchRows;
+}
 
 NowPlayingWidgetOptions::NowPlayingWidgetOptions(WidgetBinding<WidgetInstance> instance, QWidget* parent)
     : QWidget(parent)
@@ -33,6 +55,7 @@ NowPlayingWidgetOptions::NowPlayingWidgetOptions(WidgetBinding<WidgetInstance> i
         m_settings.update([&](NowPlayingSettings& settings) { settings.panelMode = NowPlayingPanelMode(tag.toInt()); });
         refresh();
     });
+    tunewell::settingsSearchTarget(m_panelMode, searchId(0));
     column->addWidget(m_panelMode);
 
     const auto toggle = [&](const char* title, const char* description, bool NowPlayingSettings::*field) {
@@ -40,6 +63,7 @@ NowPlayingWidgetOptions::NowPlayingWidgetOptions(WidgetBinding<WidgetInstance> i
     };
     m_showVolumeWhenIdle = toggle("Show Volume When Idle", "Replace the idle icon with the current system volume level",
                                   &NowPlayingSettings::showVolumeWhenIdle);
+    tunewell::settingsSearchTarget(m_showVolumeWhenIdle, searchId(1));
     column->addWidget(m_showVolumeWhenIdle);
 
     m_idleIcon = new SymbolPickerButton(m_settings.shown().idleSymbol);
@@ -50,12 +74,14 @@ NowPlayingWidgetOptions::NowPlayingWidgetOptions(WidgetBinding<WidgetInstance> i
     m_idleIconRow =
         new tunewell::SettingsRow(text("Idle Icon", "Settings control title"),
                                   text("Shown when no media is active", "Settings control description"), m_idleIcon);
+    tunewell::settingsSearchTarget(m_idleIconRow, searchId(2));
     column->addWidget(m_idleIconRow);
 
     m_clickAlwaysTogglesPlayPause =
         toggle("Click Always Plays/Pauses",
                "Send play/pause on click even when no media is detected, instead of opening the media shortcut list",
                &NowPlayingSettings::clickAlwaysTogglesPlayPause);
+    tunewell::settingsSearchTarget(m_clickAlwaysTogglesPlayPause, searchId(3));
     column->addWidget(m_clickAlwaysTogglesPlayPause);
     refresh();
 }

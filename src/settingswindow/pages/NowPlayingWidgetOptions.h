@@ -2,6 +2,7 @@
 
 #include "model/NowPlayingSettings.h"
 #include "settingswindow/pages/BuiltInSettingsBinding.h"
+#include "settingswindow/search/SettingsSearchRow.h"
 
 #include <QWidget>
 
@@ -20,6 +21,9 @@ class SymbolPickerButton;
 class NowPlayingWidgetOptions : public QWidget {
     Q_OBJECT
 public:
+    // The settings search's rows of these options (Stacks page), each the search target of its control here.
+    static std::span<const SettingsSearchRowText> searchRows();
+
     explicit NowPlayingWidgetOptions(WidgetBinding<WidgetInstance> instance, QWidget* parent = nullptr);
 
     // Reads the instance again.

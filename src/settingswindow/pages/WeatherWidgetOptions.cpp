@@ -8,6 +8,7 @@
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
+#include "tunewell/SettingsViewMarks.h"
 #include "widgets/weather/WeatherClient.h"
 #include "widgets/weather/WeatherLocationService.h"
 
@@ -114,7 +115,18 @@ private:
     }
 };
 
+constexpr SettingsSearchRowText weatherSearchRows[] = {
+    {"widgets.weather.temperatureUnit", "Temperature Unit", "Override the system default temperature unit",
+     "weather|temperature|unit|celsius|fahrenheit|degrees", "Settings control title", "Settings control description"},
+    {"widgets.weather.useCurrentLocation", "Use Current Location", "Use your device's location for weather data",
+     "weather|location|current location|city|place|forecast", "Settings control title", "Settings control description"},
+};
+
 } // namespace
+
+std::span<const SettingsSearchRowText> WeatherWidgetOptions::searchRows() {
+    return weatherSearchRows;
+}
 
 WeatherWidgetOptions::WeatherWidgetOptions(WidgetBinding<WidgetInstance> instance, Services services, QWidget* parent)
     : QWidget(parent)
@@ -163,6 +175,7 @@ WeatherWidgetOptions::WeatherWidgetOptions(WidgetBinding<WidgetInstance> instanc
         m_settings.update([&](WeatherSettings& settings) { settings.temperatureUnit = *unit; });
         refresh();
     });
+    tunewell::settingsSearchTarget(m_unitPicker, QLatin1String(weatherSearchRows[0].id));
     layout->addWidget(m_unitPicker);
 
     m_locationToggle =
@@ -171,6 +184,7 @@ WeatherWidgetOptions::WeatherWidgetOptions(WidgetBinding<WidgetInstance> instanc
     connect(m_locationToggle, &tunewell::SettingsToggle::toggled, this, [this](bool on) {
         if (on) m_services.requestLocationAccess();
     });
+    tunewell::settingsSearchTarget(m_locationToggle, QLatin1String(weatherSearchRows[1].id));
     layout->addWidget(m_locationToggle);
 
     m_locationBlock = new QWidget(this);

@@ -5,6 +5,7 @@
 #include "platform/Result.h"
 #include "platform/Scheduler.h"
 #include "settingswindow/pages/BuiltInSettingsBinding.h"
+#include "settingswindow/search/SettingsSearchRow.h"
 #include "widgets/framework/WidgetBinding.h"
 #include "widgets/weather/GeocodingResult.h"
 #include "widgets/weather/WeatherError.h"
@@ -51,6 +52,9 @@ struct WeatherWidgetOptionsServices {
 class WeatherWidgetOptions : public QWidget {
     Q_OBJECT
 public:
+    // The settings search's rows of these options (Stacks page), each the search target of its control here.
+    static std::span<const SettingsSearchRowText> searchRows();
+
     using PlaceSearchResult = WeatherWidgetOptionsServices::PlaceSearchResult;
     using PlaceSearch = WeatherWidgetOptionsServices::PlaceSearch;
 

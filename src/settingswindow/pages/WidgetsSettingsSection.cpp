@@ -5,6 +5,7 @@
 #include "settings/store/WidgetKeys.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/WidgetStackBehaviorSettingsSection.h"
+#include "settingswindow/search/SettingsSearchCatalog.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsSection.h"
@@ -64,12 +65,36 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
     stacksChanged();
 }
 
+bool WidgetsSettingsSection::isListed(const WidgetStackConfig& stack) {
+    return stack.id != trashStackId && !stack.id.startsWith(trialPrefix);
+}
+
+std::optional<std::pair<QString, QString>>
+WidgetsSettingsSection::firstWidgetOfType(const std::vector<WidgetStackConfig>& stacks, const QString& typeId) {
+    for (const WidgetStackConfig& stack : stacks) {
+        if (!isListed(stack)) continue;
+        for (const WidgetInstance& instance : stack.widgetInstances)
+            if (instance.typeId == typeId) return std::pair{stack.id, instance.id};
+    }
+    return std::nullopt;
+}
+
+void WidgetsSettingsSection::settingsScrollTargetChanged(const std::optional<QString>& target) {
+    if (!target) return;
+    const std::optional<QString> type = SettingsSearchCatalog::widgetTypeOfOptionRow(*target);
+    if (!type) return;
+    const std::optional<std::pair<QString, QString>> found = firstWidgetOfType(displayedStacks(), *type);
+    if (!found) return;
+    select(found->first);
+    if (m_editor) m_editor->setSelectedWidgetId(found->second);
+}
+
 std::vector<WidgetStackConfig> WidgetsSettingsSection::displayedStacks() const {
     if (!m_profiles) return {};
     std::vector<WidgetStackConfig> inDock;
     std::vector<WidgetStackConfig> others;
     for (const WidgetStackConfig& stack : m_profiles->widgetStackLibrary()) {
-        if (stack.id == trashStackId || stack.id.startsWith(trialPrefix)) continue;
+        if (!isListed(stack)) continue;
         const bool placed =
             std::any_of(m_profiles->profiles().begin(), m_profiles->profiles().end(), [&](const DockProfile& profile) {
                 return profile.isEnabled && m_profiles->profileContainsWidgetStack(profile.id, stack.id);

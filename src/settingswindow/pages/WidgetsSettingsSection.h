@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settingswindow/pages/WidgetStackDetailEditor.h"
+#include "tunewell/SettingsNavigate.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -20,9 +21,18 @@ class DockProfileManager;
 // The "Stacks" page: whether the dock shows widget stacks, the library's widget stacks (those in a dock first; not the
 // Trash's or try-outs'), the editor of the one chosen, which stores each edit in the library, and the stacks' behaviour
 // section.
-class WidgetsSettingsSection : public QWidget {
+//
+// A search hit on a widget's option (SettingsSearchCatalog::widgetTypeOfOptionRow) chooses the first listed stack that
+// holds such a widget, and the widget in it, so that the option's control is there to scroll to.
+class WidgetsSettingsSection : public QWidget, public tunewell::SettingsScrollTargetObserver {
     Q_OBJECT
 public:
+    // The stacks the page lists, of a library: all but the Trash's and try-outs'.
+    static bool isListed(const WidgetStackConfig& stack);
+    // The first listed stack holding a widget of the type, and that widget's instance id.
+    static std::optional<std::pair<QString, QString>> firstWidgetOfType(const std::vector<WidgetStackConfig>& stacks,
+                                                                        const QString& typeId);
+
     // The manager (none: the shared one) must outlive the view.
     explicit WidgetsSettingsSection(WidgetStackDetailEditor::Services services, DockProfileManager* profiles = nullptr,
                                     QWidget* parent = nullptr);
@@ -37,6 +47,9 @@ public:
     tunewell::SettingsPicker& stackPicker() const { return *m_stackPicker; }
     // None while no stack is listed.
     WidgetStackDetailEditor* editor() const { return m_editor; }
+
+protected:
+    void settingsScrollTargetChanged(const std::optional<QString>& target) override;
 
 private:
     void stacksChanged();

@@ -27,7 +27,9 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 #include "settingswindow/ControlCenterSettingsPage.h"
+#include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "settingswindow/search/SettingsSearchRow.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include <QHash>
 #include <QMutex>
@@ -53,6 +55,11 @@ QMutex widgetTermsLock;
 QStringList& storedWidgetTerms() {
     static QStringList terms;
     return terms;
+}
+
+SettingsSearchCatalog::Items& storedWidgetOptionRows() {
+    static SettingsSearchCatalog::Items rows;
+    return rows;
 }
 
 // Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
@@ -509,6 +516,40 @@ void SettingsSearchCatalog::setPlatform(const platform::Platform* platform) {
     systemDockWhenInstalled.store(systemDock());
 }
 
+void SettingsSearchCatalog::setWidgetOptionRows(Items rows) {
+    QMutexLocker locked(&widgetTermsLock);
+    storedWidgetOptionRows() = std::move(rows);
+}
+
+SettingsSearchCatalog::Items SettingsSearchCatalog::widgetOptionRows() {
+    QMutexLocker locked(&widgetTermsLock);
+    return storedWidgetOptionRows();
+}
+
+SettingsSearchCatalog::Items SettingsSearchCatalog::widgetOptionRowsOf(const BuiltInWidgetRegistry& registry) {
+    Items rows;
+    for (const BuiltInWidgetRegistry::OptionSearchRow& option : registry.optionSearchRows())
+        rows.push_back(settingsSearchRow(option.id, option.title, option.description, option.keywords, Page::stacks,
+                                         option.widgetName));
+    return rows;
+}
+
+std::optional<QString> SettingsSearchCatalog::widgetTypeOfOptionRow(const QString& id) {
+    static const std::pair<QLatin1String, QLatin1String> views[] = {
+        {QLatin1String("widgets.weather."), QLatin1String("weather")},
+        {QLatin1String("widgets.clock."), QLatin1String("clock")},
+        {QLatin1String("widgets.nowPlaying."), QLatin1String("nowPlaying")},
+    };
+    for (const auto& [prefix, type] : views)
+        if (id.startsWith(prefix)) return QString(type);
+    // "widgets.option.<module id>.<key>": module ids hold no dot.
+    const QLatin1String modulePrefix("widgets.option.");
+    if (!id.startsWith(modulePrefix)) return std::nullopt;
+    const qsizetype dot = id.indexOf(u'.', modulePrefix.size());
+    if (dot <= modulePrefix.size()) return std::nullopt;
+    return id.mid(modulePrefix.size(), dot - modulePrefix.size());
+}
+
 void SettingsSearchCatalog::setWidgetSearchTerms(QStringList terms) {
     QMutexLocker locked(&widgetTermsLock);
     storedWidgetTerms() = std::move(terms);
@@ -562,6 +603,8 @@ bool SettingsSearchCatalog::isOffered(const tunewell::SettingsSearchItem& item) 
 
 bool SettingsSearchCatalog::isReachable(const tunewell::SettingsSearchItem& item) {
     if (!isOffered(item)) return false;
+    if (const std::optional<QString> type = widgetTypeOfOptionRow(item.id))
+        return WidgetsSettingsSection::firstWidgetOfType(read(Keys::widgetStackLibrary()), *type).has_value();
     const auto condition = conditions().constFind(item.id);
     return condition == conditions().constEnd() || (*condition)();
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -11,6 +12,8 @@ class Platform;
 }
 
 namespace quayline {
+
+class BuiltInWidgetRegistry;
 
 // The static table of searchable settings. Each row is also the anchor of its control on its page, so a page and
 // the catalog always agree on an id. One block of rows per group of pages, each built once per run on first use;
@@ -26,6 +29,15 @@ public:
     // before the first build, which may run on another thread.
     static void setWidgetSearchTerms(QStringList terms);
     static QStringList widgetSearchTerms();
+    // The rows of the options that placed widgets offer in the stack editor (a module's declared options, each
+    // under its widget's name); set on the main thread before the first build, like the terms.
+    static void setWidgetOptionRows(Items rows);
+    static Items widgetOptionRows();
+    // The rows of the options the registry's modules declare, whose controls the stack editor builds from them.
+    static Items widgetOptionRowsOf(const BuiltInWidgetRegistry& registry);
+    // The widget type whose options a row belongs to; none for every other row. Such a row is reachable while a
+    // listed stack holds a widget of the type.
+    static std::optional<QString> widgetTypeOfOptionRow(const QString& id);
 
     // The final list: every joined row in join order, with no icon and priority 0. Built once per run.
     static const Items& items();
@@ -58,6 +70,7 @@ public:
 
 private:
     static bool hasSystemDock();
+    static Items fixedWidgetItems();
 };
 
 } // namespace quayline

@@ -1,5 +1,8 @@
 #include "settingswindow/search/SettingsSearchCatalog.h"
 
+#include "settingswindow/pages/ClockWidgetOptions.h"
+#include "settingswindow/pages/NowPlayingWidgetOptions.h"
+#include "settingswindow/pages/WeatherWidgetOptions.h"
 #include "settingswindow/search/SettingsSearchRow.h"
 
 namespace quayline {
@@ -16,7 +19,25 @@ QStringList withWidgetTerms(QStringList keywords) {
 } // namespace
 
 const SettingsSearchCatalog::Items& SettingsSearchCatalog::widgetItems() {
-    static const Items rows{
+    static const Items rows = [] {
+        Items built = fixedWidgetItems();
+        // The options of the older built-in widgets, from the tables beside their controls, then the modules'.
+        const std::pair<const char*, std::span<const SettingsSearchRowText>> views[] = {
+            {"Weather", WeatherWidgetOptions::searchRows()},
+            {"Clock", ClockWidgetOptions::searchRows()},
+            {"Now Playing", NowPlayingWidgetOptions::searchRows()},
+        };
+        for (const auto& [section, run] : views)
+            appendSettingsSearchRows(built, Page::stacks, settingsSearchSection(section), run);
+        for (tunewell::SettingsSearchItem& option : widgetOptionRows())
+            built.push_back(std::move(option));
+        return built;
+    }();
+    return rows;
+}
+
+SettingsSearchCatalog::Items SettingsSearchCatalog::fixedWidgetItems() {
+    return Items{
         row("widgets.showWidgets", "Show Widgets", "Display widget stacks in the dock", {"widget stacks"}, Page::stacks,
             "Widget Stacks"),
         row("widgets.widgetStacks", "Widget Stacks",
@@ -108,7 +129,6 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::widgetItems() {
         row("widgets.installed", "Installed Widgets", "Manage installed marketplace and local widget bundles",
             {"installed", "local", "bundle", "remove", "delete", "sideload", "manage"}, Page::installed, "Installed"),
     };
-    return rows;
 }
 
 } // namespace quayline

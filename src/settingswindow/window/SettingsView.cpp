@@ -22,6 +22,7 @@
 #include "settingswindow/search/SettingsSearchCatalog.h"
 #include "settingswindow/window/SettingsNavigationState.h"
 #include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSearchField.h"
 #include "tunewell/SettingsView.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/marketplace/InstalledWidgetsSection.h"
@@ -31,6 +32,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHideEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,6 +69,8 @@ public:
         // What the rows ask of the system and the widget names' terms are the main thread's to take.
         SettingsSearchCatalog::setPlatform(platform);
         SettingsSearchCatalog::setWidgetSearchTerms(BuiltInWidgetRegistry::shared().searchTerms());
+        SettingsSearchCatalog::setWidgetOptionRows(
+            SettingsSearchCatalog::widgetOptionRowsOf(BuiltInWidgetRegistry::shared()));
         QThreadPool::globalInstance()->start([this] {
             (void)SettingsSearchCatalog::items();
             QMetaObject::invokeMethod(
@@ -117,6 +123,15 @@ SettingsView::SettingsView(AppActionsProtocol* appActions, SettingsWindowService
     }
     rebuildKitView();
     connect(&m_navigation, &SettingsNavigationState::requestedPageChanged, this, &SettingsView::requestedPageChanged);
+    // The desktop's find key and Ctrl+F reach the search field wherever the focus is; without them typed letters go
+    // to the sidebar's type-ahead. One shortcut holds every binding: two with the same key would be ambiguous.
+    QList<QKeySequence> findKeys = QKeySequence::keyBindings(QKeySequence::Find);
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_Search)})
+        if (!findKeys.contains(key)) findKeys << key;
+    auto* find = new QShortcut(this);
+    find->setContext(Qt::WindowShortcut);
+    find->setKeys(findKeys);
+    connect(find, &QShortcut::activated, this, &SettingsView::focusSearchField);
 }
 
 SettingsView::~SettingsView() = default;
@@ -269,6 +284,15 @@ void SettingsView::rebuildKitView() {
             [this](qint64 page) { m_currentPage = int(page); });
     m_layout->addWidget(m_kitView);
     if (isVisible()) m_kitView->show();
+}
+
+bool SettingsView::focusSearchField() {
+    auto* field = m_kitView ? qobject_cast<tunewell::SettingsSearchField*>(m_kitView->searchField()) : nullptr;
+    // Before the catalog's rows arrive there is no field yet.
+    if (!field) return false;
+    field->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+    field->lineEdit()->selectAll();
+    return true;
 }
 
 tunewell::SettingsNewBadgeRegistry* SettingsView::badgeRegistry() const {

@@ -58,6 +58,8 @@ public:
     tunewell::SettingsNewBadgeRegistry* badgeRegistry() const;
     // The About page's action: every row seen, every dot gone.
     void markAllSettingsSeen();
+    // Ctrl+F and the find key: the focus goes to the search field, its text selected. False while there is none.
+    bool focusSearchField();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -76,9 +76,12 @@ MicMutePanel::MicMutePanel(MicMuteSnapshot snapshot, MicMuteActions actions, QWi
     auto* emptyHint = new QLabel(text("Connect a microphone to control it here."));
     emptyHint->setFont(widgetFont(WidgetTextStyle::caption));
     emptyHint->setWordWrap(true);
-    for (QWidget* part :
-         {static_cast<QWidget*>(emptyGlyph), static_cast<QWidget*>(emptyTitle), static_cast<QWidget*>(emptyHint)})
+    emptyHint->setAlignment(Qt::AlignHCenter);
+    for (QWidget* part : {static_cast<QWidget*>(emptyGlyph), static_cast<QWidget*>(emptyTitle)})
         emptyColumn->addWidget(part, 0, Qt::AlignHCenter);
+    // A wrapped label placed by alignment gets the height of one line at its narrowest width and loses its second
+    // line: it spans the column and centres its own lines.
+    emptyColumn->addWidget(emptyHint);
 
     m_device = new QWidget;
     auto* column = new QVBoxLayout(m_device);

@@ -74,7 +74,7 @@ QString VoiceMemoPanel::dateText(const QDateTime& date) {
     const QLocale locale;
     const QDateTime local = date.toLocalTime();
     return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+           shortTimeText(local.time(), locale);
 }
 
 VoiceMemoPanel::VoiceMemoPanel(VoiceMemoActions actions, QString revealTitle, QWidget* parent)

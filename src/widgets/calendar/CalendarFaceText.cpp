@@ -1,5 +1,7 @@
 #include "widgets/calendar/CalendarFaceText.h"
 
+#include "core/SharedFormatting.h"
+
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -60,7 +62,7 @@ QFont scaled(QFont font, double scale) {
 } // namespace
 
 QString shortTimeText(const QDateTime& date, const QDateTime& now) {
-    return QLocale().toString(date.toTimeZone(now.timeZone()).time(), QLocale::ShortFormat);
+    return shortTimeText(date.toTimeZone(now.timeZone()).time());
 }
 
 QFont FaceTextBlock::fittedFont(double width) const {

@@ -1,6 +1,7 @@
 #include "widgets/calendar/CalendarFamilyEvent.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/SharedFormatting.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -30,7 +31,7 @@ QDateTime inZoneOf(const QDateTime& date, const QDateTime& now) {
 }
 
 QString shortTime(const QDateTime& date, const QDateTime& now) {
-    return QLocale().toString(inZoneOf(date, now).time(), QLocale::ShortFormat);
+    return shortTimeText(inZoneOf(date, now).time());
 }
 
 QString allDayText() {
@@ -147,8 +148,8 @@ QString CalendarFamilyEvent::timeRangeLabel() const {
     if (isAllDay) return allDayText();
     const QLocale locale;
     const QDateTime last = std::max(start, end);
-    const QString from = locale.toString(start.time(), QLocale::ShortFormat);
-    const QString to = locale.toString(last.toTimeZone(start.timeZone()).time(), QLocale::ShortFormat);
+    const QString from = shortTimeText(start.time(), locale);
+    const QString to = shortTimeText(last.toTimeZone(start.timeZone()).time(), locale);
     if (from == to) return from;
     return from + QStringLiteral(" \u2013 ") + to;
 }

@@ -1,5 +1,6 @@
 #include "widgets/calendar/CalendarFamilyViews.h"
 
+#include "core/SharedFormatting.h"
 #include "kit/DockAccentColor.h"
 #include "kit/FittedFont.h"
 #include "kit/PanelSymbol.h"
@@ -171,7 +172,7 @@ QString calendarFamilyAppBundleIdentifier(CalendarFamilyApp app) {
 QString compactClockTime(const QDateTime& date) {
     const QLocale locale;
     // The locale's own short time, its day-period marker taken out, so a 12-hour locale keeps its hours.
-    QString text = locale.toString(date.time(), QLocale::ShortFormat);
+    QString text = shortTimeText(date.time(), locale);
     for (const QString& marker : {locale.amText(), locale.pmText()})
         if (!marker.isEmpty()) text.remove(marker, Qt::CaseInsensitive);
     return text.simplified();

@@ -1,5 +1,6 @@
 #include "widgets/calendar/CalendarWidgetContent.h"
 
+#include "core/SharedFormatting.h"
 #include "kit/DockAccentColor.h"
 #include "kit/FittedFont.h"
 #include "kit/WidgetTextStyle.h"
@@ -109,7 +110,7 @@ QList<CalendarFamilyEvent> CalendarUpcomingLayout::upcomingEvents(const QDateTim
 QString CalendarUpcomingLayout::eventTimeText(const CalendarFamilyEvent& event) {
     //: Calendar widget all-day label
     if (event.isAllDay) return tileText("All day");
-    return QLocale().toString(event.start.toLocalTime().time(), QLocale::ShortFormat);
+    return shortTimeText(event.start.toLocalTime().time());
 }
 
 QString CalendarUpcomingLayout::relativeDayText(const QDate& day, const QDate& today) {

@@ -6,6 +6,7 @@
 #include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "widgets/calendar/CalendarFaceText.h"
+#include "widgets/calendar/CalendarFamilyViews.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -232,9 +234,12 @@ void DailyAgendaLayout::paint(QPainter& painter, const QDateTime& now, const QPa
         break;
     }
     case Face::wide: {
-        double x = 12;
-        const double right = size.width() - 12;
-        if (longSide > 2.5 * shortSide) {
+        const bool hasBlock = longSide > 2.5 * shortSide;
+        // Without the count block the rows take the tile's width, as the tall face's do.
+        const double padding = hasBlock ? 12 : 6;
+        double x = padding;
+        const double right = size.width() - padding;
+        if (hasBlock) {
             const QSizeF block = blockSize(shortSide);
             drawBlock(QRectF(x, (size.height() - block.height()) / 2, block.width(), block.height()));
             x += block.width() + 10;
@@ -255,15 +260,19 @@ void DailyAgendaLayout::paint(QPainter& painter, const QDateTime& now, const QPa
         for (const CalendarFamilyEvent& event : visible) {
             painter.setOpacity(isFinished(event, now) ? finishedOpacity : 1);
             fillBar(QRectF(x, y + (rowHeight - 12) / 2, 3, 12), 1.5, event.color);
-            const QString label = timeLabel(event, now);
             const QFont labelFont = timeFont(event, QFont::Medium);
+            const double titleX = x + 3 + 5;
+            QString label = timeLabel(event, now);
+            // The title comes first: a time that would leave it less than half the row loses its day period.
+            const bool timed = !event.isAllDay && !isInProgress(event, now);
+            if (timed && QFontMetricsF(labelFont).horizontalAdvance(label) > (right - titleX) / 2)
+                label = compactClockTime(event.start.toTimeZone(now.timeZone()));
             const double labelWidth =
                 std::min(QFontMetricsF(labelFont).horizontalAdvance(label), std::max(0.0, right - x - 8));
             painter.setFont(labelFont);
             painter.setPen(timeColour(event));
             painter.drawText(QRectF(right - labelWidth, y, labelWidth, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
                              QFontMetricsF(labelFont).elidedText(label, Qt::ElideRight, labelWidth));
-            const double titleX = x + 3 + 5;
             const double titleWidth = std::max(0.0, right - labelWidth - 4 - titleX);
             const QFont title = fittedFont(titleFont, event.title, titleWidth, 0.7);
             painter.setFont(title);

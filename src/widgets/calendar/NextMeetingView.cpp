@@ -1,5 +1,6 @@
 #include "widgets/calendar/NextMeetingView.h"
 
+#include "core/SharedFormatting.h"
 #include "kit/FittedFont.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetTextStyle.h"
@@ -185,8 +186,7 @@ NextMeetingView::Layout NextMeetingView::layout(const QPalette& palette) const {
         const QFont whenFont = fittedFont(styled(WidgetTextStyle::caption2, m, QFont::DemiBold), when, width, 0.7);
         lines.append({when, whenFont, colour(WidgetForeground::secondary), QRectF(x, 0, width, lineHeight(whenFont))});
         if (roomy) {
-            const QString time =
-                veryLong ? call.timeRangeLabel() : QLocale().toString(call.start.time(), QLocale::ShortFormat);
+            const QString time = veryLong ? call.timeRangeLabel() : shortTimeText(call.start.time());
             const QFont timeFont = fittedFont(styled(WidgetTextStyle::caption2, 0.85 * m), time, width, 0.7);
             lines.append({time, timeFont, widgetForeground(palette, WidgetForeground::tertiary),
                           QRectF(x, 0, width, lineHeight(timeFont))});

@@ -1,11 +1,11 @@
 #include "widgets/clocks/ClockFamily.h"
 
+#include "core/SharedFormatting.h"
 #include "kit/DockAccentColor.h"
 #include "platform/Clock.h"
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace quayline {
 
@@ -14,9 +14,7 @@ QString ClockFamily::tooltipText(const ClockStyleSettings& settings, const QDate
     const QDateTime zoned = date.toTimeZone(settings.timeZone);
     // The locale's short form, keeping its own hour style and period, with the seconds after the minutes or
     // without them.
-    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
-    static const QRegularExpression seconds(QStringLiteral("[:.]s+"));
-    timeFormat.remove(seconds);
+    QString timeFormat = shortTimeFormat(locale);
     if (settings.showSeconds) timeFormat.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
     return locale.toString(zoned.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
            locale.toString(zoned.time(), timeFormat);

@@ -37,7 +37,7 @@ qint64 truncatedMinutes(double seconds) {
 }
 
 QString shortTime(const QDateTime& date) {
-    return QLocale().toString(date.toLocalTime().time(), QLocale::ShortFormat);
+    return shortTimeText(date.toLocalTime().time());
 }
 
 } // namespace

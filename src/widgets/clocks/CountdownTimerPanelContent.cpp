@@ -267,8 +267,7 @@ QString CountdownTimerPanelContent::headerSubtitle() const {
     case CountdownTimerPhase::finished:
         return {};
     case CountdownTimerPhase::running:
-        return SafeLocalizedFormat::format(
-            "Ends %@", QLocale().toString(m_state.endsAt->toLocalTime().time(), QLocale::ShortFormat));
+        return SafeLocalizedFormat::format("Ends %@", shortTimeText(m_state.endsAt->toLocalTime().time()));
     default:
         return statusTitle(m_state.phase());
     }

@@ -5,9 +5,11 @@
 #include "tunewell/SettingsSlider.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
+#include "tunewell/SettingsViewMarks.h"
 #include "widgets/framework/BuiltInWidgetAppListEditor.h"
 #include "widgets/framework/BuiltInWidgetFolderPicker.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/BuiltInWidgetTextListEditor.h"
 #include "widgets/framework/BuiltInWidgetTimeZoneListEditor.h"
 #include "widgets/framework/WidgetOptionValues.h"
@@ -138,6 +140,7 @@ void BuiltInWidgetOptionsView::addEntry(const WidgetOptionDescriptor& descriptor
                    },
                },
                descriptor.kind);
+    tunewell::settingsSearchTarget(entry.control, BuiltInWidgetRegistry::optionSearchId(m_module->id(), key));
     column->addWidget(entry.control);
     const bool isChoice = std::holds_alternative<WidgetOptionDescriptor::Choice>(descriptor.kind);
     if (descriptor.footnote && !isChoice) {

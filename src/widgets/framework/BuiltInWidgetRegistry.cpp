@@ -182,6 +182,25 @@ QStringList BuiltInWidgetRegistry::searchTerms() const {
     return terms;
 }
 
+std::vector<BuiltInWidgetRegistry::OptionSearchRow> BuiltInWidgetRegistry::optionSearchRows() const {
+    std::vector<OptionSearchRow> rows;
+    for (const BuiltInWidgetModule* module : m_modules) {
+        QStringList keywords{module->name().toLower()};
+        for (const QString& keyword : module->keywords())
+            keywords << keyword.toLower();
+        for (const WidgetOptionDescriptor& option : module->optionDescriptors())
+            if (!option.title.isEmpty())
+                rows.push_back({optionSearchId(module->id(), option.key), option.title,
+                                option.footnote && !option.footnote->isEmpty() ? *option.footnote : module->name(),
+                                module->name(), keywords});
+    }
+    return rows;
+}
+
+QString BuiltInWidgetRegistry::optionSearchId(const QString& moduleId, const QString& key) {
+    return QStringLiteral("widgets.option.") + moduleId + u'.' + key;
+}
+
 void BuiltInWidgetRegistry::pruneOrphanedState(const std::vector<WidgetStackConfig>& stacks) const {
     QSet<QString> live;
     for (const WidgetStackConfig& stack : stacks)

@@ -74,6 +74,17 @@ public:
     std::vector<WidgetDefinition> definitions() const;
     // The lower-cased name and keywords of each registered module, in order; variants add none.
     QStringList searchTerms() const;
+    // One settings-search row per option a registered module declares, in order: the option's editor control
+    // carries `id` as its search target (optionSearchId).
+    struct OptionSearchRow {
+        QString id;
+        QString title;
+        QString description; // the option's note, else the widget's name
+        QString widgetName;
+        QStringList keywords; // the widget's name and keywords, lower-cased
+    };
+    std::vector<OptionSearchRow> optionSearchRows() const;
+    static QString optionSearchId(const QString& moduleId, const QString& key);
     // Asks every module and variant to drop what belongs to instances in none of the stacks, then removes the
     // widget state of every scope that is neither a placed instance nor a module's id (state a type shares).
     void pruneOrphanedState(const std::vector<WidgetStackConfig>& stacks) const;

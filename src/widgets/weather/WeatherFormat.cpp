@@ -1,7 +1,8 @@
 #include "widgets/weather/WeatherFormat.h"
 
+#include "core/SharedFormatting.h"
+
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace quayline {
 
@@ -14,11 +15,7 @@ QString WeatherFormat::hourLabel(const QDateTime& date) const {
 }
 
 QString WeatherFormat::shortTime(const QDateTime& date) const {
-    // Some locales' short format carries seconds, which a time of day here never shows.
-    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
-    const QLocale locale;
-    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
-    return locale.toString((timeZone.isValid() ? date.toTimeZone(timeZone) : date.toLocalTime()).time(), format);
+    return shortTimeText((timeZone.isValid() ? date.toTimeZone(timeZone) : date.toLocalTime()).time());
 }
 
 } // namespace quayline

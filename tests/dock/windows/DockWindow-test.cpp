@@ -134,6 +134,39 @@ TEST_F(DockWindowTest, pointer_moves_inside_pass_at_most_thirty_times_a_second_a
     EXPECT_EQ(m_recorder->count(QEvent::MouseMove), 3);
 }
 
+TEST_F(DockWindowTest, the_last_move_of_a_burst_reaches_the_views_when_its_interval_ends) {
+    makeWindow();
+    m_desktop.advance(1s);
+    QTest::mouseMove(handle(), QPoint(200, 60));
+    m_desktop.advance(5ms);
+    QTest::mouseMove(handle(), QPoint(300, 60));
+    m_desktop.advance(5ms);
+    QTest::mouseMove(handle(), QPoint(400, 60));
+    EXPECT_EQ(m_recorder->positions(QEvent::MouseMove), QList<QPoint>{QPoint(200, 60)});
+    m_desktop.advance(40ms);
+    EXPECT_EQ(m_recorder->positions(QEvent::MouseMove), (QList<QPoint>{QPoint(200, 60), QPoint(400, 60)}))
+        << "the pointer rests over another icon: the views must hear of it";
+    // A held move is dropped when the pointer leaves before it goes.
+    m_tracker->setBaseHitRect(QRectF(0, 40, 600, 60));
+    m_recorder->events.clear();
+    m_desktop.advance(1s);
+    QTest::mouseMove(handle(), QPoint(210, 60));
+    QTest::mouseMove(handle(), QPoint(220, 60));
+    QTest::mouseMove(handle(), QPoint(220, 20));
+    m_desktop.advance(100ms);
+    EXPECT_EQ(m_recorder->positions(QEvent::MouseMove), (QList<QPoint>{QPoint(210, 60), QPoint(220, 20)}));
+}
+
+TEST_F(DockWindowTest, a_pointer_that_arrives_without_moving_counts_as_a_move) {
+    makeWindow();
+    m_desktop.advance(1s);
+    // A warp onto the dock, or the window mapped under a resting pointer: the server sends the enter alone.
+    QEnterEvent enter(QPointF(250, 70), QPointF(250, 70), QPointF(250, 952));
+    QCoreApplication::sendEvent(handle(), &enter);
+    EXPECT_EQ(m_recorder->positions(QEvent::MouseMove), QList<QPoint>{QPoint(250, 70)});
+    EXPECT_TRUE(m_tracker->hoverLatched());
+}
+
 TEST_F(DockWindowTest, input_passes_through_outside_the_hit_rectangle_and_the_shape_changes_only_with_it) {
     makeWindow();
     EXPECT_TRUE(layers().isDockWindow(id()));

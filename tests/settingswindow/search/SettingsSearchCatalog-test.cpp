@@ -33,6 +33,7 @@
 #include "settingswindow/pages/InteractionsSettingsPage.h"
 #include "settingswindow/pages/KeyboardShortcutsSettingsPage.h"
 #include "settingswindow/pages/SetupSettingsPage.h"
+#include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "settingswindow/search/SettingsSearchRow.h"
 #include "settingswindow/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
@@ -43,6 +44,8 @@
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSearchTargets.h"
 #include "tunewell/SettingsViewMarks.h"
+#include "widgets/clocks/CountdownTimerWidget.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include <QAbstractScrollArea>
 #include <QFile>
@@ -65,10 +68,15 @@ namespace Keys = SettingsKeys;
 
 const QStringList widgetTerms{QStringLiteral("clock"), QStringLiteral("zorbling"), QStringLiteral("tick tock")};
 
-// The final list, with the widget terms given before the first build as the settings window gives them.
+// The final list, with the widget terms and the modules' option rows given before the first build as the settings
+// window gives them (here of the timer alone).
 const Items& catalog() {
     static const bool termsGiven = [] {
         SettingsSearchCatalog::setWidgetSearchTerms(widgetTerms);
+        static const CountdownTimerWidget timer;
+        BuiltInWidgetRegistry registry;
+        registry.registerModule(timer);
+        SettingsSearchCatalog::setWidgetOptionRows(SettingsSearchCatalog::widgetOptionRowsOf(registry));
         return true;
     }();
     (void)termsGiven;
@@ -128,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         Block{"dock", &SettingsSearchCatalog::dockItems, 31, {Page::appsAndProfiles}},
         Block{"widgets",
               &SettingsSearchCatalog::widgetItems,
-              27,
+              39,
               {Page::stacks, Page::trash, Page::appearance, Page::marketplace, Page::installed}},
         Block{"controlCenter", &SettingsSearchCatalog::controlCenterItems, 16, {Page::controlCenter}},
         Block{"fileTray", &SettingsSearchCatalog::fileTrayItems, 24, {Page::fileTray}},
@@ -156,12 +164,12 @@ TEST(SettingsSearchCatalogTest, the_final_list_is_the_join_in_order_without_icon
     EXPECT_EQ(&final, &SettingsSearchCatalog::items());
 }
 
-TEST(SettingsSearchCatalogTest, the_whole_catalog_has_405_unique_ids) {
+TEST(SettingsSearchCatalogTest, the_whole_catalog_has_417_unique_ids) {
     QSet<QString> ids;
     for (const Item& item : catalog())
         ids.insert(item.id);
-    EXPECT_EQ(catalog().size(), 405u);
-    EXPECT_EQ(ids.size(), 405);
+    EXPECT_EQ(catalog().size(), 417u);
+    EXPECT_EQ(ids.size(), 417);
 }
 
 TEST(SettingsSearchCatalogTest, rows_keep_their_page_and_section_wherever_they_stand) {
@@ -253,7 +261,37 @@ INSTANTIATE_TEST_SUITE_P(
                     Query{"localsend", {"fileTray.shareTarget"}}, Query{"blip", {"fileTray.shareTarget"}},
                     Query{"rolodex", {"shelf.overview"}},
                     Query{"theme", {"appearance.colorScheme", "appearance.panelColorScheme", "appearance.accentColor"}},
-                    Query{"leopard", {"appearance.reflectiveShelf"}}, Query{"c++", {"widgets.marketplaceBuildGuide"}}));
+                    Query{"leopard", {"appearance.reflectiveShelf"}}, Query{"c++", {"widgets.marketplaceBuildGuide"}},
+                    // The widgets' own options, under their widgets' names.
+                    Query{"weather", {"widgets.weather.temperatureUnit", "widgets.weather.useCurrentLocation"}},
+                    Query{"temperature", {"widgets.weather.temperatureUnit"}},
+                    Query{"clock", {"widgets.clock.showSeconds", "widgets.clock.timeZone"}},
+                    Query{"timer", {"widgets.option.timer.minutes"}}));
+
+TEST(SettingsSearchCatalogTest, a_widget_option_row_is_offered_while_a_listed_stack_holds_that_widget) {
+    test::TemporarySettingsStore store;
+    const Item& unit = row(QStringLiteral("widgets.weather.temperatureUnit"));
+    const Item& minutes = row(QStringLiteral("widgets.option.timer.minutes"));
+    EXPECT_EQ(unit.tab, Page::stacks);
+    EXPECT_EQ(minutes.section, QStringLiteral("Timer"));
+    EXPECT_EQ(SettingsSearchCatalog::widgetTypeOfOptionRow(minutes.id), QStringLiteral("timer"));
+    EXPECT_EQ(SettingsSearchCatalog::widgetTypeOfOptionRow(QStringLiteral("widgets.widgetStacks")), std::nullopt);
+    // The default library has a weather stack and no timer.
+    EXPECT_TRUE(SettingsSearchCatalog::isAvailable(unit));
+    EXPECT_FALSE(SettingsSearchCatalog::isAvailable(minutes));
+    WidgetStackConfig timers = WidgetStackConfig::defaultStacks().front();
+    timers.id = QStringLiteral("timers");
+    timers.widgetInstances = {WidgetInstance{}};
+    timers.widgetInstances.front().id = QStringLiteral("t1");
+    timers.widgetInstances.front().typeId = QStringLiteral("timer");
+    SettingsStore::write(Keys::widgetStackLibrary(), {timers});
+    EXPECT_TRUE(SettingsSearchCatalog::isAvailable(minutes));
+    EXPECT_FALSE(SettingsSearchCatalog::isAvailable(unit)) << "no weather widget left";
+    // A try-out's stack is not listed on the page.
+    timers.id = QStringLiteral("trial-timers");
+    SettingsStore::write(Keys::widgetStackLibrary(), {timers});
+    EXPECT_FALSE(SettingsSearchCatalog::isAvailable(minutes));
+}
 
 // The settings a row waits for, one family at a time.
 class CatalogFilterTest : public testing::Test {
@@ -652,10 +690,33 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
                searchTargetsOf(shortcuts) + searchTargetsOf(about) + searchTargetsOfAppearanceStates() +
                searchTargetsInSource("src/widgets/framework/marketplace/MarketplaceSettingsSection.cpp") +
                searchTargetsInSource("src/widgets/framework/marketplace/InstalledWidgetsSection.cpp");
-    // The Stacks and Trash pages as the window builds them, over the library of the features' profiles.
+    // The Stacks and Trash pages as the window builds them, over the library of the features' profiles with a timer
+    // added; the Stacks page also with each of its widgets chosen in turn, which shows that widget's options.
+    WidgetStackConfig timers = WidgetStackConfig::defaultStacks().front();
+    timers.id = QStringLiteral("timers");
+    timers.widgetInstances = {WidgetInstance{}};
+    timers.widgetInstances.front().id = QStringLiteral("t1");
+    timers.widgetInstances.front().typeId = QStringLiteral("timer");
+    std::vector<WidgetStackConfig> library = features.profiles.widgetStackLibrary();
+    library.push_back(timers);
+    features.profiles.setWidgetStackLibrary(library);
+    static const CountdownTimerWidget timer;
+    BuiltInWidgetRegistry registry;
+    registry.registerModule(timer);
     for (const qint64 page : {Page::stacks, Page::trash})
         targets += searchTargetsOf(*std::unique_ptr<QWidget>(
             SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
+    {
+        WidgetsSettingsSection stacks({.registry = &registry});
+        for (const WidgetStackConfig& stack : stacks.displayedStacks()) {
+            stacks.select(stack.id);
+            for (const WidgetInstance& widget : stack.widgetInstances) {
+                ASSERT_TRUE(stacks.editor());
+                stacks.editor()->setSelectedWidgetId(widget.id);
+                targets += searchTargetsOf(stacks);
+            }
+        }
+    }
     targets += searchTargetsOfDockPageStates(features.profiles, desktop);
     ASSERT_GE(targets.size(), 25);
     const QSet<QString> targetSet(targets.begin(), targets.end());

@@ -17,6 +17,7 @@
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsSearchField.h"
 #include "tunewell/SettingsSearchHighlight.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsSidebar.h"
@@ -25,9 +26,11 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -263,6 +266,33 @@ TEST_F(SettingsWindowOpening, search_and_badges_arrive_after_the_first_opening_a
     ASSERT_NE(view(), nullptr);
     EXPECT_NE(view()->kitView().searchEngine(), nullptr);
 }
+
+// Ctrl+F and the desktop's find key put the focus in the search field, wherever it was: the letters typed then are a
+// query, not the sidebar's type-ahead.
+class SettingsWindowFindKey : public SettingsWindowOpening, public ::testing::WithParamInterface<QKeyCombination> {};
+
+TEST_P(SettingsWindowFindKey, puts_the_focus_in_the_search_field) {
+    setAppActions(&actions);
+    openSettingsWindow(std::nullopt, false);
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->kitView().searchEngine(); }, std::chrono::seconds(20)));
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window(); }));
+    tunewell::SettingsSidebar* sidebar = view()->kitView().sidebar();
+    sidebar->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return sidebar->hasFocus() || sidebar->isAncestorOf(QApplication::focusWidget()); }));
+    const qint64 page = view()->kitView().currentPage();
+    QTest::keyClick(QApplication::focusWidget(), GetParam().key(), GetParam().keyboardModifiers());
+    auto* field = qobject_cast<tunewell::SettingsSearchField*>(view()->kitView().searchField());
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(waitUntil([&] { return field->lineEdit()->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("size"));
+    EXPECT_EQ(view()->kitView().searchEngine()->query(), QStringLiteral("size"));
+    EXPECT_EQ(view()->kitView().currentPage(), page) << "the letters went to the sidebar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SettingsWindowFindKey,
+                         ::testing::Values(QKeyCombination(Qt::ControlModifier, Qt::Key_F),
+                                           QKeyCombination(Qt::NoModifier, Qt::Key_Search)));
 
 struct FirstPageCase {
     const char* name;

@@ -243,6 +243,17 @@ TEST_F(MicMuteWidgetTest, without_a_device_the_panel_shows_only_its_empty_state)
     EXPECT_TRUE(live->panel().emptyState()->isVisibleTo(live));
     EXPECT_FALSE(live->panel().muteButton()->isVisibleTo(live));
     EXPECT_FALSE(live->panel().volumeSlider()->isVisibleTo(live));
+    // Every line of its texts has room: a wrapped hint keeps its second line.
+    QCoreApplication::processEvents();
+    int wrapped = 0;
+    for (QLabel* label : live->panel().emptyState()->findChildren<QLabel*>()) {
+        if (!label->wordWrap()) continue;
+        ++wrapped;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        EXPECT_GT(label->heightForWidth(label->width()), QFontMetrics(label->font()).height())
+            << "the hint runs over two lines at the panel's width";
+    }
+    EXPECT_EQ(wrapped, 1);
 }
 
 } // namespace

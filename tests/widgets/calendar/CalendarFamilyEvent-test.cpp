@@ -163,6 +163,10 @@ TEST_F(EventLabels, titles_locations_and_ranges) {
     EXPECT_EQ(e.displayTitle(), QStringLiteral(" "));
     EXPECT_EQ(e.timeRangeLabel().replace(u'\u202f', u' '), QStringLiteral("10:00 AM \u2013 11:30 AM"));
     EXPECT_EQ(event(0, 86400, true).timeRangeLabel(), QStringLiteral("All day"));
+    // The C locale's short time carries seconds, which a range of times never shows.
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(e.timeRangeLabel(), QStringLiteral("10:00 \u2013 11:30"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     EXPECT_EQ(e.displayLocation(), std::nullopt);
     e.location = QStringLiteral("  \n ");

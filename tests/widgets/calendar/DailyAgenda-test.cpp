@@ -171,7 +171,23 @@ TEST_F(EnglishLocale, the_wide_face_draws_the_count_block_divider_and_bars_dimmi
     // At 110 points there is no block: the bars move to the leading edge.
     const QImage shorter = render({{110, 44}, false, day, CalendarFamilyAccess::granted}, noon, palette);
     EXPECT_EQ(find(shorter, QRectF(0, 0, 30, 44), dockAccentColor(palette)).count, 0);
-    EXPECT_GT(find(shorter, QRectF(10, 0, 8, 22), QColor(0, 200, 0)).count, 4);
+    EXPECT_GT(find(shorter, QRectF(4, 0, 8, 22), QColor(0, 200, 0)).count, 4);
+}
+
+TEST_F(EnglishLocale, the_double_tile_leaves_the_title_room_beside_its_time) {
+    CalendarFamilyEvent standup = event("standup", QTime(12, 30), QTime(13, 0));
+    standup.title = QStringLiteral("Team standup");
+    const DailyAgendaLayout wide{{100, 44}, false, {standup}, CalendarFamilyAccess::granted};
+    const QImage image = render(wide, noon);
+    // Columns with ink between the bar and the middle of the tile: the title, never "T…".
+    int inked = 0;
+    for (int x = 12 * 2; x < 62 * 2; ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = qAlpha(image.pixel(x, y)) >= 60;
+        inked += ink;
+    }
+    EXPECT_GT(inked, 2 * 30);
 }
 
 TEST_F(EnglishLocale, the_tall_face_lists_three_rows_and_the_square_face_counts) {
