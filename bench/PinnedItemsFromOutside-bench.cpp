@@ -1,5 +1,5 @@
 // A profile of many pinned items written from outside while a dock bar shows on a 1600-point display (the simulated
-// desktop, the machine's icon theme): apps, files of many kinds, folders and links, 1,000 and 2,000 of them
+// desktop, the machine's icon theme): apps, files of many kinds, folders and links, 1,000 and 10,000 of them
 // against a first screenful of 30. Counters: the main thread's time to take the change in and show it (one
 // uninterrupted stretch, so also its longest stall), and the resident growth per pinned item beyond the first
 // screenful, in KiB.
@@ -119,9 +119,7 @@ void pinnedItemsFromOutside(benchmark::State& state) {
 
 } // namespace
 
-// 10,000 is the count to reach; while every cell keeps its own copy of the whole pinned list (memory grows with the
-// square of the count) it would take tens of GiB, so the runs stop at 2,000.
-BENCHMARK(pinnedItemsFromOutside)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(pinnedItemsFromOutside)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runOffscreenBenchmarks(argc, argv);
