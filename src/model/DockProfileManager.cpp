@@ -156,20 +156,26 @@ void DockProfileManager::followStoredRecords() {
 
 void DockProfileManager::adoptStoredRecords() {
     std::vector<DockProfile> profiles = storedProfiles();
+    const QString activeProfileId = SettingsStore::read(SettingsKeys::activeProfileId());
+    // Apps that came in without a tint get theirs as at a start, before the one notice of the change, so that its
+    // views are built once; they are written after the notice that brought them.
+    bool tintsTaken = false;
+    TintMemo memo;
+    for (DockProfile& p : profiles)
+        tintsTaken = takeCardTints(p, activeProfileId, false, memo) || tintsTaken;
     const bool profilesChanged = profiles != m_profiles;
     setProfiles(profiles);
-    setActiveProfileId(SettingsStore::read(SettingsKeys::activeProfileId()));
+    setActiveProfileId(activeProfileId);
     setWidgetStackLibrary(SettingsStore::read(SettingsKeys::widgetStackLibrary()));
     if (!profilesChanged) return;
     syncCustomIcons();
-    // Apps that came in without a tint get theirs as at a start; written after the notice that brought them.
-    if (m_tintSyncQueued) return;
-    m_tintSyncQueued = true;
+    if (!tintsTaken || m_tintStoreQueued) return;
+    m_tintStoreQueued = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_tintSyncQueued = false;
-            syncAllCardTints();
+            m_tintStoreQueued = false;
+            storeProfiles();
         },
         Qt::QueuedConnection);
 }
@@ -319,8 +325,11 @@ bool DockProfileManager::editProfile(const QString& profileId, const std::functi
     const auto index = indexOf(profileId);
     if (!index) return false;
     change(m_profiles[*index]);
+    if (configurationChanged) {
+        TintMemo memo;
+        takeCardTints(m_profiles[*index], m_activeProfileId, false, memo);
+    }
     Q_EMIT profilesChanged();
-    if (configurationChanged) syncCardTints(*index, false);
     storeProfiles();
     return true;
 }
@@ -433,7 +442,14 @@ void DockProfileManager::deleteProfile(const QString& profileId) {
 
 bool DockProfileManager::syncCardTints(std::size_t profileIndex, bool force) {
     if (profileIndex >= m_profiles.size()) return false;
-    DockProfile& p = m_profiles[profileIndex];
+    TintMemo memo;
+    const bool changed = takeCardTints(m_profiles[profileIndex], m_activeProfileId, force, memo);
+    if (changed) Q_EMIT profilesChanged();
+    return changed;
+}
+
+bool DockProfileManager::takeCardTints(DockProfile& p, const QString& activeProfileId, bool force,
+                                       TintMemo& memo) const {
     std::vector<std::pair<const DockItem*, QString>> apps;
     QSet<QString> keys;
     for (const DockItem& item : p.configuration.pinnedItems)
@@ -445,29 +461,33 @@ bool DockProfileManager::syncCardTints(std::size_t profileIndex, bool force) {
 
     bool changed = std::erase_if(p.appCardTints, [&](const auto& entry) { return !keys.contains(entry.first); }) > 0;
     // The bar draws the active profile's pictures from the shared cache: computed once for both.
-    const bool shown = p.id == m_activeProfileId;
+    const bool shown = p.id == activeProfileId;
     for (const auto& [item, key] : apps) {
         if (!force && p.appCardTints.contains(key)) continue;
         const bool custom =
             CustomIconManager::resolvedIconPath(item->bundleIdentifier, item->customIconPath).has_value();
-        std::vector<CodableColor> tint =
-            colorsOf(shown && !custom ? DockItemIconPresentation::pinnedAppImage(m_platform, *item)->pixels
-                                      : iconImage(m_platform, *item).pixels,
-                     2);
+        const QImage pixels = shown && !custom ? DockItemIconPresentation::pinnedAppImage(m_platform, *item)->pixels
+                                               : iconImage(m_platform, *item).pixels;
+        // Many apps share a picture (the generic one, a theme's): its colours are taken once a pass.
+        auto found = memo.find(pixels.cacheKey());
+        if (found == memo.end()) found = memo.emplace(pixels.cacheKey(), colorsOf(pixels, 2)).first;
         const auto existing = p.appCardTints.find(key);
-        if (existing != p.appCardTints.end() && existing->second == tint) continue;
-        p.appCardTints[key] = std::move(tint);
+        if (existing != p.appCardTints.end() && existing->second == found->second) continue;
+        p.appCardTints[key] = found->second;
         changed = true;
     }
-    if (changed) Q_EMIT profilesChanged();
     return changed;
 }
 
 void DockProfileManager::syncAllCardTints(bool force) {
     bool changed = false;
-    for (std::size_t i = 0; i < m_profiles.size(); ++i)
-        changed = syncCardTints(i, force) || changed;
-    if (changed) storeProfiles();
+    TintMemo memo;
+    for (DockProfile& p : m_profiles)
+        changed = takeCardTints(p, m_activeProfileId, force, memo) || changed;
+    // One notice for the whole pass: each one rebuilds every view of the profiles.
+    if (!changed) return;
+    Q_EMIT profilesChanged();
+    storeProfiles();
 }
 
 void DockProfileManager::syncCustomIcons() {
@@ -867,17 +887,17 @@ std::optional<QString> DockProfileManager::appCustomIconPath(const QString& bund
 
 void DockProfileManager::setAppCustomIcon(const QString& bundleIdentifier, const std::optional<QString>& path) {
     const std::optional<QString> old = appCustomIconPath(bundleIdentifier);
-    std::vector<std::size_t> changedProfiles;
-    for (std::size_t i = 0; i < m_profiles.size(); ++i) {
+    bool anyMatched = false;
+    TintMemo memo;
+    for (DockProfile& p : m_profiles) {
         bool matched = false;
-        for (DockItem& item : m_profiles[i].configuration.pinnedItems)
+        for (DockItem& item : p.configuration.pinnedItems)
             matched = setAppIconIn(item, bundleIdentifier, path) || matched;
         if (!matched) continue;
-        Q_EMIT profilesChanged();
-        changedProfiles.push_back(i);
+        anyMatched = true;
+        takeCardTints(p, m_activeProfileId, true, memo);
     }
-    for (std::size_t index : changedProfiles)
-        syncCardTints(index, true);
+    if (anyMatched) Q_EMIT profilesChanged();
     storeProfiles();
 
     auto drawerApps = SettingsStore::read(SettingsKeys::drawerApps());

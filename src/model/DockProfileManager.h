@@ -224,6 +224,11 @@ Q_SIGNALS:
 
 private:
     std::optional<std::size_t> indexOf(const QString& profileId) const;
+    // The dominant colours of the pictures seen in one pass, by the picture's pixels.
+    using TintMemo = std::map<qint64, std::vector<CodableColor>>;
+    // Takes the card tints of the profile's apps that lack one (all of them when forced) and drops those of apps it
+    // no longer holds; true when a tint changed. Announces nothing.
+    bool takeCardTints(DockProfile& profile, const QString& activeProfileId, bool force, TintMemo& memo) const;
     // The profile edit pattern: change the profile in place, announce, sync its card tints when the
     // configuration changed, write the profiles and sync the custom icons. False without that profile.
     bool editProfile(const QString& profileId, const std::function<void(DockProfile&)>& change,
@@ -249,7 +254,7 @@ private:
     std::unique_ptr<platform::SerialQueue> m_importQueue; // made by the first import
     std::unique_ptr<RovOzuviController> m_rovOzuvi;
     bool m_storing = false; // writing one of the followed keys: its notices are our own
-    bool m_tintSyncQueued = false;
+    bool m_tintStoreQueued = false;
     // Last: released first, so that no notice reaches a manager being torn down.
     std::vector<std::unique_ptr<SettingsObservation>> m_observations;
 };

@@ -26,6 +26,9 @@ public:
     virtual bool waitForFinished(std::chrono::milliseconds timeout) = 0;
 
 Q_SIGNALS:
+    // The recording asked for at `path` takes in what the input hears from now on (a recorder may take a moment to
+    // reach the sound server); what came before is not in its file. Follows `record`, never inside it.
+    void capturing(const QString& path);
     // A recording asked for at `path` has ended. Its file is at `actualLocation` (the backend may have added an
     // extension), whole when `complete`.
     void finished(const QString& path, const QString& actualLocation, bool complete);

@@ -1,7 +1,10 @@
 #include "platform/RegularFile.h"
 
+#include "platform/ScaledPngReader.h"
+
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSemaphore>
 
 #include <algorithm>
 
@@ -39,22 +42,52 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit) {
     return bytes;
 }
 
+namespace {
+
+// Pictures whose decoding holds more than this whole are decoded at most two at a time, so that several large
+// icons read at a start do not all sit in memory at once.
+constexpr qint64 largeDecodeBytes = 16LL * 1024 * 1024;
+
+QSemaphore& largeDecodes() {
+    static QSemaphore slots(2);
+    return slots;
+}
+
+} // namespace
+
 QImage readPictureFile(const QString& path, int longestSide) {
     const std::unique_ptr<QFile> file = openRegularFile(path);
     if (!file) return {};
-    // The type its name gives is tried first, so most files are not probed by every reader; the content decides.
-    QImageReader reader(file.get(), QFileInfo(path).suffix().toLower().toLatin1());
-    const QSize natural = reader.size();
-    if (natural.isValid()) {
-        // What the decoder will allocate, at the depth the header says (a 16-bit PNG takes 8 bytes a pixel).
-        const int bits = std::max(32, int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()));
-        const qint64 bytes = qint64(natural.width()) * natural.height() * (bits / 8);
-        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-        if (limit > 0 && bytes > limit) return {};
-        if (longestSide > 0 && std::max(natural.width(), natural.height()) > longestSide)
-            reader.setScaledSize(natural.scaled(longestSide, longestSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QSize natural;
+    qint64 bytes = 0;
+    {
+        // The type its name gives is tried first, so most files are not probed by every reader; the content
+        // decides.
+        QImageReader header(file.get(), suffix);
+        natural = header.size();
+        if (natural.isValid()) {
+            // What the decoder will allocate, at the depth the header says (a 16-bit PNG takes 8 bytes a pixel).
+            const int bits = std::max(32, int(QImage::toPixelFormat(header.imageFormat()).bitsPerPixel()));
+            bytes = qint64(natural.width()) * natural.height() * (bits / 8);
+        }
     }
+    const bool shrinks =
+        natural.isValid() && longestSide > 0 && std::max(natural.width(), natural.height()) > longestSide;
+    const QSize scaled =
+        shrinks ? natural.scaled(longestSide, longestSide, Qt::KeepAspectRatio).expandedTo({1, 1}) : natural;
+    // A PNG to be drawn smaller is gathered row by row at its drawn size, whatever its own size.
+    if (shrinks && file->seek(0))
+        if (std::optional<QImage> png = readScaledPng(*file, scaled)) return *png;
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && bytes > limit) return {};
+    if (!file->seek(0)) return {};
+    QImageReader reader(file.get(), suffix);
+    if (shrinks) reader.setScaledSize(scaled);
+    const bool large = bytes > largeDecodeBytes;
+    if (large) largeDecodes().acquire();
     QImage picture = reader.read();
+    if (large) largeDecodes().release();
     // A reader that cannot scale (or gave no size up front) hands the picture at its own size.
     if (!picture.isNull() && longestSide > 0 && std::max(picture.width(), picture.height()) > longestSide)
         picture = picture.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);

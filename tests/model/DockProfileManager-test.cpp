@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
@@ -821,6 +822,43 @@ TEST_F(DockProfileManagerOnFile, a_profile_stack_and_active_profile_made_outside
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(idsOf(stored[1].configuration.pinnedItems).size(), 3);
     EXPECT_EQ(file.persistentValue(QStringLiteral("activeProfileId")), platform::PlistValue(work.id));
+}
+
+// Another program writes 10,000 profiles (each pinning apps that have no tint yet) in one go.
+TEST_F(DockProfileManagerOnFile, ten_thousand_profiles_from_outside_are_announced_once_with_their_tints) {
+    int announcements = 0;
+    QObject::connect(manager.get(), &DockProfileManager::profilesChanged, [&] { ++announcements; });
+    DockProfile pattern;
+    pattern.id = QStringLiteral("P");
+    pattern.name = QStringLiteral("Profile");
+    pattern.configuration.pinnedItems = {app("org.example.app"), app("org.example.own")};
+    editOutside(QStringLiteral("import copy\n"
+                               "profiles = records('dockProfiles')\n"
+                               "pattern = json.loads(args[0])\n"
+                               "for i in range(10000):\n"
+                               "    p = copy.deepcopy(pattern)\n"
+                               "    p['id'] = 'P%05d' % i\n"
+                               "    p['name'] = 'Profile %d' % i\n"
+                               "    shared, own = p['configuration']['pinnedItems']\n"
+                               "    shared['app']['bundleIdentifier'] = 'org.example.app%d' % (i % 7)\n"
+                               "    own['app']['bundleIdentifier'] = 'org.example.own%d' % i\n"
+                               "    profiles.append(p)\n"
+                               "store('dockProfiles', profiles)\n"),
+                {jsonOf(pattern.toJson())});
+    ASSERT_TRUE(test::waitUntil([&] { return manager->profiles().size() == 10001; }, std::chrono::seconds(30)))
+        << manager->profiles().size();
+    EXPECT_EQ(announcements, 1) << "every view of the profiles is built once for the change";
+    const DockProfile* last = manager->profile(QStringLiteral("P09999"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->appCardTints.contains(QStringLiteral("org.example.own9999")));
+    EXPECT_TRUE(last->appCardTints.contains(QStringLiteral("org.example.app3")));
+    // The tints reach the file after the notice, without another one.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(store.domain().flush());
+    const std::vector<DockProfile> stored = profilesInFile();
+    ASSERT_EQ(stored.size(), 10001u);
+    EXPECT_EQ(stored.back().appCardTints.size(), 2u);
+    EXPECT_EQ(announcements, 1);
 }
 
 TEST_F(DockProfileManagerOnFile, profiles_removed_outside_give_the_default_profile_as_at_a_start) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -91,6 +92,87 @@ TEST_F(RegularFileTest, a_picture_is_read_at_no_more_than_the_side_it_is_drawn_a
     EXPECT_EQ(read.pixelColor(128, 64), QColor(Qt::blue));
     EXPECT_EQ(readPictureFile(path("wide.png"), 4000).size(), QSize(2000, 1000));
     EXPECT_EQ(readPictureFile(path("wide.png"), 0).size(), QSize(2000, 1000));
+}
+
+struct PngCase {
+    const char* name;
+    QImage::Format format; // what the file is written from
+    bool interlaced = false;
+};
+
+void PrintTo(const PngCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LargePng : public RegularFileTest, public ::testing::WithParamInterface<PngCase> {};
+
+// Every kind of PNG larger than it is drawn comes out at the drawn size with its colours where they were: an opaque
+// left half and a clear right half (a grey picture has no clear part: its right half is white).
+TEST_P(LargePng, is_read_at_the_drawn_size_with_its_colours_and_clear_parts) {
+    QImage source(800, 400, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    const bool grey = GetParam().format == QImage::Format_Grayscale8 || GetParam().format == QImage::Format_Grayscale16;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 800; ++x)
+            source.setPixelColor(x, y, x < 400 ? QColor(grey ? Qt::black : Qt::red) : QColor(grey ? Qt::white : Qt::transparent));
+    QImage written = source.convertToFormat(GetParam().format);
+    if (GetParam().format == QImage::Format_Indexed8)
+        written = source.convertToFormat(QImage::Format_Indexed8, {QColor(Qt::red).rgba(), qRgba(0, 0, 0, 0)});
+    ASSERT_TRUE(written.save(path("large.png"), "PNG"));
+    QString file = path("large.png");
+    if (GetParam().interlaced) {
+        file = path("interlaced.png");
+        QProcess convert;
+        convert.start(QStringLiteral("convert"), {path("large.png"), QStringLiteral("-interlace"), QStringLiteral("PNG"),
+                                                  file});
+        if (!convert.waitForFinished() || convert.exitCode() != 0) GTEST_SKIP() << "no ImageMagick to interlace";
+    }
+
+    const QImage read = readPictureFile(file, 100);
+    ASSERT_EQ(read.size(), QSize(100, 50));
+    const QColor left = read.pixelColor(20, 25);
+    const QColor right = read.pixelColor(80, 25);
+    EXPECT_EQ(left, QColor(grey ? Qt::black : Qt::red)) << left.name(QColor::HexArgb).toStdString();
+    if (grey)
+        EXPECT_EQ(right, QColor(Qt::white));
+    else
+        EXPECT_EQ(right.alpha(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LargePng,
+                         ::testing::Values(PngCase{"Rgba16", QImage::Format_RGBA64},
+                                           PngCase{"Rgba8", QImage::Format_ARGB32},
+                                           PngCase{"Grey8", QImage::Format_Grayscale8},
+                                           PngCase{"Grey16", QImage::Format_Grayscale16},
+                                           PngCase{"Palette", QImage::Format_Indexed8},
+                                           PngCase{"Interlaced", QImage::Format_ARGB32, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pixel that covers many of the file's is their average, its colour weighed by how opaque each one is.
+TEST_F(RegularFileTest, a_large_png_is_averaged_with_its_transparency_weighed) {
+    QImage source(400, 400, QImage::Format_ARGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            source.setPixelColor(x, y, x % 2 ? QColor(Qt::transparent) : QColor(0, 0, 255));
+    ASSERT_TRUE(source.save(path("stripes.png"), "PNG"));
+    const QColor seen = readPictureFile(path("stripes.png"), 100).pixelColor(50, 50);
+    EXPECT_NEAR(seen.alpha(), 128, 2);
+    EXPECT_EQ(seen.red(), 0);
+    EXPECT_GE(seen.blue(), 250) << "a clear pixel adds no black";
+}
+
+// A file cut short or a header that lies gives no picture, and nothing else happens.
+TEST_F(RegularFileTest, a_damaged_large_png_gives_no_picture) {
+    QImage source(800, 800, QImage::Format_RGBA64);
+    source.fill(Qt::green);
+    ASSERT_TRUE(source.save(path("whole.png"), "PNG"));
+    QFile whole(path("whole.png"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    EXPECT_TRUE(readPictureFile(write("cut.png", bytes.left(bytes.size() / 2)), 64).isNull());
+    QByteArray wrongCheck = bytes;
+    wrongCheck[bytes.size() / 2] = char(wrongCheck[bytes.size() / 2] ^ 0x5a);
+    EXPECT_TRUE(readPictureFile(write("flipped.png", wrongCheck), 64).isNull());
 }
 
 } // namespace

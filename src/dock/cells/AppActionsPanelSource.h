@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/cells/AppIconContextAction.h"
+#include "dock/cells/SharedDockConfiguration.h"
 #include "kit/PanelSpacingMetrics.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
@@ -18,7 +19,7 @@ class QuaylineService;
 // which hands it on as is to every panel it opens.
 struct AppActionsPanelSubject {
     DockAppState state;
-    DockConfiguration dockConfig;
+    SharedDockConfiguration dockConfig;
     KeyboardInputRouter* keyboardInputRouter = nullptr;
     QuaylineService* quaylineService = nullptr;
     MediaServiceProtocol* mediaService = nullptr;

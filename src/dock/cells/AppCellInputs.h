@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/cells/SharedDockConfiguration.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "settings/store/DockPosition.h"
@@ -23,7 +24,7 @@ struct AppCellInputs {
     double adornmentTextSize = 0;
     DockPosition dockPosition = DockPosition::bottom;
     QString profileId;
-    DockConfiguration dockConfig;
+    SharedDockConfiguration dockConfig;
     QuaylineService* quaylineService = nullptr;
     // The key input hub that the right-click actions panel takes.
     KeyboardInputRouter* keyboardInputRouter = nullptr;

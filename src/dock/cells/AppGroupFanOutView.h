@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/cells/AdaptiveDockItemGrid.h"
+#include "dock/cells/SharedDockConfiguration.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItem.h"
@@ -56,7 +57,7 @@ public:
         double adornmentTextSize = 12;
         double iconSpacing = 8;
         QString profileId;
-        DockConfiguration dockConfig;
+        SharedDockConfiguration dockConfig;
         QuaylineService* quaylineService = nullptr;
         KeyboardInputRouter* keyboardInputRouter = nullptr;
         DockPosition dockPosition = DockPosition::bottom;

@@ -3,6 +3,7 @@
 #include "dock/DockSettings.h"
 #include "dock/DockSlideSpring.h"
 #include "dock/cells/DockItemCell.h"
+#include "dock/cells/SharedDockConfiguration.h"
 #include "dock/cells/WindowStateSnapshot.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/AppearanceAdaptiveIconView.h"
@@ -88,7 +89,7 @@ public:
         bool hoverToActivate = false;
         DockSelectionState* dockSelectionState = nullptr;
         QString profileId;
-        DockConfiguration dockConfig;
+        SharedDockConfiguration dockConfig;
         bool isPendingGroupDrop = false;
         // Followed while a drag runs, so that the pending-drop overlay needs no rebuild of the bar.
         DockKeyboardNavCoordinator* reorderCoordinator = nullptr;

@@ -6,6 +6,7 @@
 #include "dock/cells/ClickActionFlight.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/OptimisticLaunchGate.h"
+#include "dock/cells/SharedDockConfiguration.h"
 #include "dock/cells/WindowStateReader.h"
 #include "dock/cells/WindowStateSnapshot.h"
 #include "dock/icon/DockIcon.h"
@@ -167,7 +168,7 @@ private:
     AppActionsRightClick* m_rightClick = nullptr; // owned by the icon
     ClickModifierRecorder* m_modifiers = nullptr; // owned by the icon
     QString m_rightClickKey;
-    DockConfiguration m_rightClickConfig;
+    SharedDockConfiguration m_rightClickConfig;
 
     WindowStateSnapshot m_windowSnapshot;
     bool m_isFocused = false;

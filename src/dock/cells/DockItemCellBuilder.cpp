@@ -45,8 +45,25 @@ DockItemCellBuilder::DockItemCellBuilder(Context context)
 DockItemCellBuilder::~DockItemCellBuilder() = default;
 
 void DockItemCellBuilder::setContext(Context context) {
+    // The display's configuration stays the same copy while it is unchanged.
+    if (context.dockConfig && m_context.dockConfig && *context.dockConfig == *m_context.dockConfig)
+        context.dockConfig = m_context.dockConfig;
     m_context = std::move(context);
     if (!m_context.settings) m_context.settings = std::make_shared<const DockSettings>();
+    if (m_profileConfiguration) m_previousProfileConfiguration = std::move(m_profileConfiguration);
+    m_profileConfiguration.reset();
+}
+
+SharedDockConfiguration DockItemCellBuilder::profileConfiguration() const {
+    if (m_profileConfiguration) return *m_profileConfiguration;
+    const DockProfileManager* manager = profileManager();
+    const DockProfile* profile = manager ? manager->profile(profileId()) : nullptr;
+    SharedDockConfiguration configuration =
+        profile ? SharedDockConfiguration(profile->configuration) : SharedDockConfiguration();
+    if (m_previousProfileConfiguration && *m_previousProfileConfiguration == configuration)
+        configuration = *m_previousProfileConfiguration;
+    m_profileConfiguration = configuration;
+    return configuration;
 }
 
 void DockItemCellBuilder::recycle(std::vector<std::unique_ptr<DockNode>> nodes) {
@@ -482,8 +499,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.hoverToActivate = hoverActivates(QStringLiteral("apps"));
         inputs.dockSelectionState = m_context.dockSelectionState;
         inputs.profileId = profile;
-        if (manager)
-            if (const auto found = manager->profile(profile)) inputs.dockConfig = found->configuration;
+        if (manager && manager->profile(profile)) inputs.dockConfig = profileConfiguration();
         const auto* coordinator = m_context.pinnedReorderCoordinator;
         inputs.isPendingGroupDrop = coordinator && coordinator->pendingGroupDropTargetID() == itemID;
         inputs.reorderCoordinator = m_context.pinnedReorderCoordinator;
@@ -549,8 +565,8 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::appCell(const QString& key, A
     inputs.paneforge = m_context.paneforge;
     inputs.panelScreen = m_context.panelScreen;
     inputs.profileId = profileId();
-    if (const DockProfileManager* manager = profileManager())
-        if (const auto profile = manager->profile(inputs.profileId)) inputs.dockConfig = profile->configuration;
+    if (const DockProfileManager* manager = profileManager(); manager && manager->profile(inputs.profileId))
+        inputs.dockConfig = profileConfiguration();
     auto cell = updatedOrNew<AppStateIconView>(key, std::move(inputs), *m_context.platform);
     return cell;
 }

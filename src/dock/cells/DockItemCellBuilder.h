@@ -6,6 +6,7 @@
 #include "dock/bar/PinnedIconEntry.h"
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockItemCell.h"
+#include "dock/cells/SharedDockConfiguration.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockAppState.h"
@@ -80,11 +81,11 @@ public:
         // What the icons get from the bar around them (frame registry, coordinate mapping).
         DockIcon::Environment iconEnvironment;
         std::optional<platform::DisplayInfo> panelScreen;
-        TrashStatusMonitor* trashMonitor = nullptr;  // the Trash tile's panel reads it
-        FileTrayState* fileTrayState = nullptr;      // the tray the Trash, AirDrop and quick-action tiles use
-        std::optional<DockConfiguration> dockConfig; // the display's, for the bulk actions of a selection
-        QPointer<DockProfileManager> profileManager; // the shared one when null
-        QString profileId;                           // the display's profile when empty
+        TrashStatusMonitor* trashMonitor = nullptr;        // the Trash tile's panel reads it
+        FileTrayState* fileTrayState = nullptr;            // the tray the Trash, AirDrop and quick-action tiles use
+        std::optional<SharedDockConfiguration> dockConfig; // the display's, for the bulk actions of a selection
+        QPointer<DockProfileManager> profileManager;       // the shared one when null
+        QString profileId;                                 // the display's profile when empty
         // The profile-edit mode of the bar; each may be empty.
         std::function<void(int pinnedIndex, QSizeF translation)> pinnedDragChanged;
         std::function<void(int pinnedIndex, QSizeF translation)> pinnedDragEnded;
@@ -197,8 +198,13 @@ private:
                            std::function<void(QSizeF)> updateDrag, std::function<void(QSizeF)> onDragEnded);
     void removeItem(const DockItem& item) const;
     DockProfileManager* profileManager() const;
+    // The configuration of the builder's profile as the manager holds it, one copy for the whole build (the cells of
+    // the build before keep theirs while it is unchanged, so comparing it costs nothing).
+    SharedDockConfiguration profileConfiguration() const;
 
     Context m_context;
+    mutable std::optional<SharedDockConfiguration> m_profileConfiguration; // this build's, once asked for
+    std::optional<SharedDockConfiguration> m_previousProfileConfiguration;
     std::map<QString, std::unique_ptr<DockNode>> m_pool; // top-level nodes by their cell's key
 };
 

@@ -6,6 +6,7 @@
 #include "dock/cells/FolderStatusBadge.h"
 #include "dock/cells/PinnedFolderInlineRow.h"
 #include "dock/cells/PinnedFolderWatch.h"
+#include "dock/cells/SharedDockConfiguration.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/AppearanceAdaptiveIconView.h"
 #include "dock/magnification/DockFrameTicker.h"
@@ -70,7 +71,7 @@ public:
         // without it.
         std::function<void(const DockItem&)> openItem;
         DockSelectionState* dockSelectionState = nullptr;
-        std::optional<DockConfiguration> dockConfig;
+        std::optional<SharedDockConfiguration> dockConfig;
         QString profileId;
         std::optional<platform::DisplayInfo> panelScreen;
         // The setting-named inputs (fan-out, click shows contents, delays, magnification, …).

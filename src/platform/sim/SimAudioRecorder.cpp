@@ -10,7 +10,18 @@ bool SimAudioRecorder::record(const QString& path) {
     if (m_running || m_failsToStart || !QFileInfo(QFileInfo(path).path()).isDir()) return false;
     m_paths.append(path);
     m_running = path;
+    if (!m_holdCapture)
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<SimAudioRecorder>(this), path] {
+                if (self && self->m_running == path) Q_EMIT self->capturing(path);
+            },
+            Qt::QueuedConnection);
     return true;
+}
+
+void SimAudioRecorder::beginCapture() {
+    if (m_running) Q_EMIT capturing(*m_running);
 }
 
 void SimAudioRecorder::stop() {

@@ -10,8 +10,8 @@
 namespace platform::sim {
 
 // A scripted recorder: a recording writes `content()` to its path (with `addedExtension` appended, as some
-// recorders do) when it stops; starts can be made to fail; stops finish on the next turn, or only when told
-// (holdStops).
+// recorders do) when it stops; starts can be made to fail; a recording captures from the next turn on, or only
+// when told (holdCapture); stops finish on the next turn, or only when told (holdStops).
 class SimAudioRecorder : public AudioRecorder {
     Q_OBJECT
 public:
@@ -28,6 +28,9 @@ public:
     void setCurrentTime(double seconds) { m_currentTime = seconds; }
     // Stops wait for finishStops() (and waitForFinished gives up at once).
     void holdStops(bool hold) { m_holdStops = hold; }
+    // Recordings wait for beginCapture() before `capturing`, as one that is still reaching the sound server.
+    void holdCapture(bool hold) { m_holdCapture = hold; }
+    void beginCapture();
     void finishStops();
 
     // Every path recordings were asked for, in order.
@@ -45,6 +48,7 @@ private:
     double m_currentTime = 0;
     bool m_failsToStart = false;
     bool m_holdStops = false;
+    bool m_holdCapture = false;
 };
 
 } // namespace platform::sim

@@ -17,8 +17,8 @@ const AudioModule* AudioModule::instance() {
     return module ? &*module : nullptr;
 }
 
-std::unique_ptr<ModuleAudioRecorder> AudioModule::makeRecorder(RecordingFinished finished) const {
-    return std::unique_ptr<ModuleAudioRecorder>(m_makeRecorder(std::move(finished)));
+std::unique_ptr<ModuleAudioRecorder> AudioModule::makeRecorder(RecordingEvents events) const {
+    return std::unique_ptr<ModuleAudioRecorder>(m_makeRecorder(std::move(events)));
 }
 
 std::unique_ptr<ModuleAudioPlayer> AudioModule::makePlayer(std::function<void()> finished) const {

@@ -13,7 +13,7 @@ public:
     // Null when the module cannot be opened; that is logged once.
     static const AudioModule* instance();
 
-    std::unique_ptr<ModuleAudioRecorder> makeRecorder(RecordingFinished finished) const;
+    std::unique_ptr<ModuleAudioRecorder> makeRecorder(RecordingEvents events) const;
     std::unique_ptr<ModuleAudioPlayer> makePlayer(std::function<void()> finished) const;
 
 private:

@@ -12,9 +12,11 @@ bool X11AudioRecorder::record(const QString& path) {
     if (!m_recorder) {
         const AudioModule* module = AudioModule::instance();
         if (!module) return false;
-        m_recorder = module->makeRecorder([this](const QString& asked, const QString& actual, bool complete) {
-            Q_EMIT finished(asked, actual, complete);
-        });
+        m_recorder = module->makeRecorder(
+            {[this](const QString& path) { Q_EMIT capturing(path); },
+             [this](const QString& asked, const QString& actual, bool complete) {
+                 Q_EMIT finished(asked, actual, complete);
+             }});
     }
     return m_recorder->record(path);
 }

@@ -191,13 +191,29 @@ void DockProfilesPanel::sync() {
 
 void DockProfilesPanel::syncProfiles() {
     const DockProfileManager* manager = DockProfileManager::shared();
-    const std::vector<DockProfile> profiles = manager ? manager->profiles() : std::vector<DockProfile>{};
-    m_profiles->clear();
-    for (const DockProfile& profile : profiles) {
-        auto* row = new QListWidgetItem(profile.name, m_profiles);
-        row->setData(itemIdRole, profile.id);
-        if (profile.id == m_page.selectedProfileId()) m_profiles->setCurrentItem(row);
+    static const std::vector<DockProfile> none;
+    const std::vector<DockProfile>& profiles = manager ? manager->profiles() : none;
+    std::vector<std::pair<QString, QString>> rows;
+    rows.reserve(profiles.size());
+    for (const DockProfile& profile : profiles)
+        rows.emplace_back(profile.id, profile.name);
+    // Most changes of the profiles (tints, pinned items, appearance) leave the list as it is: only the selection
+    // is looked at then, so that a burst of changes to many profiles does not build the list again each time.
+    if (rows != m_shownProfiles) {
+        m_shownProfiles = std::move(rows);
+        m_profiles->setUpdatesEnabled(false);
+        m_profiles->clear();
+        for (const auto& [id, name] : m_shownProfiles) {
+            auto* row = new QListWidgetItem(name, m_profiles);
+            row->setData(itemIdRole, id);
+        }
+        m_profiles->setUpdatesEnabled(true);
+        ++m_profileListBuilds;
     }
+    QListWidgetItem* selected = nullptr;
+    for (std::size_t row = 0; row < m_shownProfiles.size() && !selected; ++row)
+        if (m_shownProfiles[row].first == m_page.selectedProfileId()) selected = m_profiles->item(int(row));
+    if (selected != m_profiles->currentItem()) m_profiles->setCurrentItem(selected);
 }
 
 void DockProfilesPanel::syncEditor() {
@@ -209,21 +225,37 @@ void DockProfilesPanel::syncEditor() {
     m_editDone->setText(managing ? text("Done", "Pinned items editor button")
                                  : text("Edit", "Pinned items editor button"));
     m_pinnedEditor->setVisible(managing);
-    m_pinnedItems->clear();
     const platform::Platform* platform = m_page.platform();
     const DockItemIconMetrics metrics = DockItemIconMetrics::current();
     const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
                                              ? platform::ColorScheme::dark
                                              : platform::ColorScheme::light;
-    for (const DockItem& item : profile->configuration.pinnedItems) {
-        const QString name = item.displayName();
-        if (name.isEmpty()) continue; // anchors, separators and zone boundaries are placed by dragging on the dock
-        auto* row = new QListWidgetItem(name, m_pinnedItems);
-        row->setData(itemIdRole, item.id());
-        if (platform)
-            row->setIcon(pinnedItemIcon(*platform, item, metrics, scheme, m_pinnedItems->devicePixelRatioF()));
-        if (item.id() == m_page.selectedItemId()) m_pinnedItems->setCurrentItem(row);
+    const DockProfileManager* manager = DockProfileManager::shared();
+    PinnedRowsKey key{profile->id,
+                      profile->configuration.pinnedItems,
+                      metrics,
+                      scheme,
+                      manager ? manager->customIconVersion() : 0,
+                      m_pinnedItems->devicePixelRatioF()};
+    if (!m_shownPinnedRows || !(*m_shownPinnedRows == key)) {
+        m_pinnedItems->setUpdatesEnabled(false);
+        m_pinnedItems->clear();
+        for (const DockItem& item : profile->configuration.pinnedItems) {
+            const QString name = item.displayName();
+            if (name.isEmpty()) continue; // anchors, separators and zone boundaries are placed by dragging on the dock
+            auto* row = new QListWidgetItem(name, m_pinnedItems);
+            row->setData(itemIdRole, item.id());
+            if (platform)
+                row->setIcon(pinnedItemIcon(*platform, item, metrics, scheme, m_pinnedItems->devicePixelRatioF()));
+        }
+        m_pinnedItems->setUpdatesEnabled(true);
+        m_shownPinnedRows = std::move(key);
     }
+    QListWidgetItem* selectedRow = nullptr;
+    for (int row = 0; row < m_pinnedItems->count() && !selectedRow; ++row)
+        if (m_pinnedItems->item(row)->data(itemIdRole).toString() == m_page.selectedItemId())
+            selectedRow = m_pinnedItems->item(row);
+    if (selectedRow != m_pinnedItems->currentItem()) m_pinnedItems->setCurrentItem(selectedRow);
     const std::optional<DockItem> selected = m_page.selectedItem();
     m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     if (m_linkedApps) {
@@ -238,6 +270,8 @@ void DockProfilesPanel::profilesReordered() {
     QStringList order;
     for (int row = 0; row < m_profiles->count(); ++row)
         order << m_profiles->item(row)->data(itemIdRole).toString();
+    // The list now shows the dragged order: the next sync compares against nothing and builds it as stored.
+    m_shownProfiles.clear();
     manager->reorderProfiles(order);
 }
 

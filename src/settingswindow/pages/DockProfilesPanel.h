@@ -1,8 +1,16 @@
 #pragma once
 
+#include "model/DockItem.h"
+#include "model/DockItemIconMetrics.h"
+#include "platform/Appearance.h"
+
+#include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -51,6 +59,8 @@ public:
 
     // Shows the profiles and the selection as they stand.
     void sync();
+    // How often the profile list was built anew.
+    int profileListBuilds() const { return m_profileListBuilds; }
 
 private:
     void syncProfiles();
@@ -73,6 +83,20 @@ private:
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
     std::unique_ptr<SettingsChanges> m_changes;
     bool m_syncing = false;
+
+    // What the lists show now, so that a change that leaves a list as it is does not build it again.
+    struct PinnedRowsKey {
+        QString profileId;
+        std::vector<DockItem> items;
+        DockItemIconMetrics metrics;
+        platform::ColorScheme scheme;
+        int customIconVersion;
+        qreal pixelRatio;
+        bool operator==(const PinnedRowsKey&) const = default;
+    };
+    std::vector<std::pair<QString, QString>> m_shownProfiles;
+    std::optional<PinnedRowsKey> m_shownPinnedRows;
+    int m_profileListBuilds = 0;
 };
 
 } // namespace quayline

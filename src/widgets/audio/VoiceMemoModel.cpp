@@ -66,6 +66,9 @@ VoiceMemoModel::VoiceMemoModel(const platform::Platform& platform, QObject* pare
     m_permission = MicrophonePermission::status(m_permissions);
     connect(&m_player, &platform::AudioPlayer::finished, this, &VoiceMemoModel::stopPlayback);
     connect(&m_recorder, &platform::AudioRecorder::finished, this, &VoiceMemoModel::finishRecording);
+    connect(&m_recorder, &platform::AudioRecorder::capturing, this, [this](const QString& path) {
+        if (path == m_recordingPath && m_isRecording) set(m_capturing, true);
+    });
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &VoiceMemoModel::finishForQuit);
 }
@@ -102,8 +105,9 @@ double VoiceMemoModel::elapsed() const {
 VoiceMemoSnapshot VoiceMemoModel::snapshot() const {
     VoiceMemoSnapshot snapshot;
     snapshot.permission = m_permission;
-    snapshot.isRecording = m_isRecording;
-    snapshot.elapsed = m_isRecording ? elapsed() : 0;
+    // The button shows recording once the input reaches the file, so that what is said from then on is kept.
+    snapshot.isRecording = showsRecording();
+    snapshot.elapsed = showsRecording() ? elapsed() : 0;
     snapshot.level = m_level;
     snapshot.memoCount = int(m_memos.size());
     if (!m_memos.empty()) snapshot.latest = m_memos.front();
@@ -192,6 +196,7 @@ void VoiceMemoModel::startRecording() {
     }
     m_pending[path] = start;
     m_recordingPath = path;
+    m_capturing = false;
     set(m_isRecording, true);
     set(m_recordingStart, std::optional<QDateTime>(start));
 }
@@ -201,6 +206,7 @@ void VoiceMemoModel::stopRecording() {
     m_recorder.stop();
     stopLevel();
     m_recordingPath.clear();
+    m_capturing = false;
     set(m_isRecording, false);
     set(m_recordingStart, std::optional<QDateTime>());
     set(m_level, 0.0);
@@ -215,6 +221,7 @@ void VoiceMemoModel::finishRecording(const QString& path, const QString& actualL
         // It ended by itself.
         stopLevel();
         m_recordingPath.clear();
+        m_capturing = false;
         set(m_isRecording, false);
         set(m_recordingStart, std::optional<QDateTime>());
         set(m_level, 0.0);

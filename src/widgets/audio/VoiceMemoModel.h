@@ -58,7 +58,10 @@ public:
     static void install(const platform::Platform* platform);
 
     const std::vector<VoiceMemo>& memos() const { return m_memos; }
+    // A recording was asked for and is not stopped; it may still be reaching the input.
     bool isRecording() const { return m_isRecording; }
+    // The running recording takes in what the input hears: what the record button shows.
+    bool showsRecording() const { return m_isRecording && m_capturing; }
     const std::optional<QDateTime>& recordingStart() const { return m_recordingStart; }
     double level() const { return m_level; }
     const std::optional<QUrl>& playingURL() const { return m_playingURL; }
@@ -119,6 +122,7 @@ private:
 
     std::vector<VoiceMemo> m_memos;
     bool m_isRecording = false;
+    bool m_capturing = false;
     std::optional<QDateTime> m_recordingStart;
     double m_level = 0;
     std::optional<QUrl> m_playingURL;

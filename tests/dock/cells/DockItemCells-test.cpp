@@ -380,6 +380,53 @@ TEST_F(DockItemCellBuilderTest, a_rebuild_keeps_the_cells_of_the_same_items) {
     EXPECT_EQ(dynamic_cast<AppStateIconView*>(a)->inputs().pinnedIndex, 0);
 }
 
+// A bar of many items: its cells hold one copy of the configuration between them (a copy each would grow with the
+// square of the count), and the next build of an unchanged configuration keeps that copy.
+TEST_F(DockItemCellBuilderTest, the_cells_of_a_build_share_one_copy_of_the_configuration) {
+    DockProfileManager manager(desktop.platform());
+    DockConfiguration configuration;
+    for (int i = 0; i < 200; ++i)
+        configuration.pinnedItems.push_back(
+            DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
+    const DockItem folder = DockItem::folder(QStringLiteral("/tmp/docs"), QStringLiteral("Docs"));
+    configuration.pinnedItems.push_back(folder);
+    const QString profile = manager.createProfile(QStringLiteral("Many"), configuration).id;
+    DockIconModel folderModel = modelOf(Kind::folder, "docs");
+    folderModel.item = folder;
+    pinned = {appIcon("a"), appIcon("b"), folderModel};
+    const auto contextOf = [&] {
+        DockItemCellBuilder::Context c = context();
+        c.profileManager = &manager;
+        c.profileId = profile;
+        c.dockConfig = configuration;
+        return c;
+    };
+    DockItemCellBuilder builder(contextOf());
+    auto cells = builder.pinnedMiddleContent();
+    const auto app = [&](const char* key) { return dynamic_cast<AppStateIconView*>(find(cells, key)); };
+    const auto pinnedFolder = [&] { return dynamic_cast<PinnedItemIcon*>(find(cells, "pinned:" + folder.id())); };
+    ASSERT_TRUE(app("pinned:a") && app("pinned:b") && pinnedFolder());
+    const SharedDockConfiguration first = app("pinned:a")->inputs().dockConfig;
+    EXPECT_EQ(first.get().pinnedItems.size(), 201u);
+    EXPECT_TRUE(app("pinned:b")->inputs().dockConfig.sharesWith(first));
+    ASSERT_TRUE(pinnedFolder()->inputs().dockConfig);
+    const SharedDockConfiguration display = *pinnedFolder()->inputs().dockConfig;
+
+    builder.setContext(contextOf());
+    builder.recycle(std::move(cells));
+    cells = builder.pinnedMiddleContent();
+    ASSERT_TRUE(app("pinned:a") && pinnedFolder());
+    EXPECT_TRUE(app("pinned:a")->inputs().dockConfig.sharesWith(first)) << "unchanged: the same copy";
+    EXPECT_TRUE(pinnedFolder()->inputs().dockConfig->sharesWith(display));
+
+    manager.replacePinnedItems(profile, {configuration.pinnedItems.front()});
+    builder.setContext(contextOf());
+    builder.recycle(std::move(cells));
+    cells = builder.pinnedMiddleContent();
+    ASSERT_TRUE(app("pinned:a"));
+    EXPECT_EQ(app("pinned:a")->inputs().dockConfig.get().pinnedItems.size(), 1u) << "changed: the new one";
+}
+
 TEST_F(DockItemCellBuilderTest, a_folder_cell_removes_its_item_from_the_profile_and_outlives_the_manager_quietly) {
     auto manager = std::make_unique<DockProfileManager>(desktop.platform());
     const DockItem folder = DockItem::folder(QStringLiteral("/tmp/docs"), QStringLiteral("Docs"));

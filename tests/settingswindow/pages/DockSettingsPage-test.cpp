@@ -738,6 +738,38 @@ TEST_F(DockSettingsPageTest, a_pinned_app_shows_its_icon_and_a_group_its_members
     EXPECT_EQ(pixelsNear(icon(2), Qt::red), 0) << "a group's own icon takes the grid's place";
 }
 
+// 10,000 profiles coming in while the page shows: each profile's tints are taken in the same change, and the list
+// and pickers are built once for it, not once a profile.
+TEST_F(DockSettingsPageTest, ten_thousand_profiles_taken_in_while_shown_build_the_list_once) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    desktop.settle();
+    const int builds = shown.profilesPanel().profileListBuilds();
+    int announcements = 0;
+    QObject::connect(&manager, &DockProfileManager::profilesChanged, [&] { ++announcements; });
+    std::vector<DockProfile> many{profile("default", "Default"), profile("work", "Work", {editor, group, folder})};
+    for (int i = 0; i < 10000; ++i)
+        many.push_back(profile(qPrintable(QStringLiteral("many-%1").arg(i)), qPrintable(QStringLiteral("Many %1").arg(i)),
+                               {DockItem::app(QStringLiteral("org.example.App%1").arg(i % 5), QStringLiteral("App"))}));
+    // As a re-read of the file another program wrote delivers it.
+    SettingsStore::write(Keys::dockProfiles(), many);
+    desktop.settle();
+
+    EXPECT_EQ(announcements, 1);
+    EXPECT_EQ(shown.profilesPanel().profileListBuilds() - builds, 1);
+    ASSERT_EQ(shown.profilesPanel().profileList().count(), 10002);
+    EXPECT_EQ(shown.profilesPanel().profileList().item(10001)->text(), u"Many 9999");
+    EXPECT_EQ(shown.profilesPanel().profileList().currentItem()->text(), u"Work");
+    EXPECT_TRUE(manager.profile(QStringLiteral("many-9999"))->appCardTints.contains(QStringLiteral("org.example.App4")));
+
+    // A change that leaves names and order as they are keeps the list.
+    manager.setProfileIcon(QStringLiteral("many-5"), QStringLiteral("star"));
+    EXPECT_EQ(shown.profilesPanel().profileListBuilds() - builds, 1);
+    manager.renameProfile(QStringLiteral("many-5"), QStringLiteral("Renamed"));
+    EXPECT_EQ(shown.profilesPanel().profileListBuilds() - builds, 2);
+    EXPECT_EQ(shown.profilesPanel().profileList().item(7)->text(), u"Renamed");
+}
+
 TEST_F(DockSettingsPageTest, the_rov_ozuvi_row_links_apps_to_the_selected_profile_and_removes_them) {
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("work"));

@@ -117,6 +117,23 @@ TEST_F(VoiceMemoX11Test, two_seconds_give_a_private_memo_of_two_seconds_that_pla
     EXPECT_GE(playing.elapsed(), 1500) << "it ended before it had played";
 }
 
+// The sine's monitor hands its sound over a second late: neither what it heard before the button showed recording
+// nor what it still holds at the stop is lost or added, and the memo lasts as long as it showed recording.
+TEST_F(VoiceMemoX11Test, the_memo_lasts_from_when_recording_showed_until_the_stop) {
+    QElapsedTimer sinceShown;
+    QObject::connect(m_model.get(), &VoiceMemoModel::changed, [&] {
+        if (m_model->snapshot().isRecording && !sinceShown.isValid()) sinceShown.start();
+    });
+    m_model->toggleRecording();
+    ASSERT_TRUE(test::waitUntil([&] { return sinceShown.isValid(); }, 20s));
+    // The user speaks for three seconds.
+    ASSERT_FALSE(test::waitUntil([&] { return !m_model->isRecording(); }, 3s)) << "it ended by itself";
+    m_model->toggleRecording();
+    const double recorded = double(sinceShown.elapsed()) / 1000.0;
+    ASSERT_TRUE(memosListed(1));
+    EXPECT_NEAR(m_model->memos().front().duration, recorded, 0.2);
+}
+
 TEST_F(VoiceMemoX11Test, one_more_in_the_same_second_gets_its_own_name) {
     m_model->toggleRecording();
     ASSERT_TRUE(m_model->isRecording());

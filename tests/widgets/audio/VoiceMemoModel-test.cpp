@@ -169,6 +169,36 @@ protected:
         static_cast<platform::sim::SimAudioInputTap&>(m_desktop.platform().recordingInputTap());
 };
 
+// A recorder that takes a while to reach the sound server: the button shows recording, and the time runs, only
+// once the input reaches the file, so that nothing said after it shows is lost.
+TEST_F(VoiceMemoModelTest, the_button_shows_recording_only_once_the_input_reaches_the_file) {
+    VoiceMemoModel model(m_desktop.platform());
+    m_recorder.holdCapture(true);
+    m_recorder.setCurrentTime(0);
+    model.toggleRecording();
+    m_desktop.settle();
+    EXPECT_TRUE(model.isRecording());
+    EXPECT_FALSE(model.snapshot().isRecording);
+    EXPECT_EQ(model.snapshot().elapsed, 0);
+
+    m_recorder.setCurrentTime(1.5);
+    m_recorder.beginCapture();
+    EXPECT_TRUE(model.snapshot().isRecording);
+    EXPECT_EQ(model.snapshot().elapsed, 1.5);
+    model.toggleRecording();
+    EXPECT_FALSE(model.snapshot().isRecording);
+
+    // Stopped before the input came: the late notice of that recording shows nothing.
+    model.toggleRecording();
+    const QString waiting = m_recorder.recordedPaths().back();
+    model.toggleRecording();
+    Q_EMIT m_recorder.capturing(waiting);
+    EXPECT_FALSE(model.isRecording());
+    EXPECT_FALSE(model.snapshot().isRecording);
+    m_desktop.settle();
+    EXPECT_EQ(m_recorder.stoppingCount(), 0);
+}
+
 TEST_F(VoiceMemoModelTest, a_recording_becomes_a_private_memo_at_the_top_of_the_list) {
     VoiceMemoModel model(m_desktop.platform());
     model.reload();

@@ -5,8 +5,8 @@
 #define QUAYLINE_AUDIO_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
 QUAYLINE_AUDIO_MODULE_EXPORT platform::x11::ModuleAudioRecorder*
-quaylineMakeAudioRecorder(platform::x11::RecordingFinished finished) {
-    return new platform::x11::GStreamerAudioRecorder(std::move(finished));
+quaylineMakeAudioRecorder(platform::x11::RecordingEvents events) {
+    return new platform::x11::GStreamerAudioRecorder(std::move(events));
 }
 
 QUAYLINE_AUDIO_MODULE_EXPORT platform::x11::ModuleAudioPlayer* quaylineMakeAudioPlayer(std::function<void()> finished) {

@@ -13,6 +13,13 @@ namespace platform::x11 {
 // Called on the main thread when a recording ends: the path asked for, where the file is, whether it is whole.
 using RecordingFinished = std::function<void(const QString& path, const QString& actualLocation, bool complete)>;
 
+// What a recorder tells the program, on the main thread.
+struct RecordingEvents {
+    // The input's first sound reached the recording asked for at the path: the file holds what is heard from now.
+    std::function<void(const QString& path)> capturing;
+    RecordingFinished finished;
+};
+
 class ModuleAudioRecorder {
 public:
     virtual ~ModuleAudioRecorder() = default;
@@ -35,7 +42,7 @@ public:
 
 // The module's entry points, looked up by these names; the caller owns what they return.
 extern "C" {
-using QuaylineMakeAudioRecorder = platform::x11::ModuleAudioRecorder* (*)(platform::x11::RecordingFinished finished);
+using QuaylineMakeAudioRecorder = platform::x11::ModuleAudioRecorder* (*)(platform::x11::RecordingEvents events);
 using QuaylineMakeAudioPlayer = platform::x11::ModuleAudioPlayer* (*)(std::function<void()> finished);
 }
 inline constexpr const char* quaylineMakeAudioRecorderName = "quaylineMakeAudioRecorder";

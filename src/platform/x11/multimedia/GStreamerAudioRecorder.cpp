@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 
 // How long a stopping recording may take for its end to reach the file before it is given up.
 constexpr auto endOfStreamWait = 5s;
+// How long a stop waits for the sound heard until then, which the server may still hold, before the stream ends.
+constexpr auto heardSoundWait = 2s;
 
 bool initialiseGStreamer() {
     static const bool initialised = [] {
@@ -57,8 +59,28 @@ struct RecordingState {
     // Main-thread object that hears how the recording ended, and what it calls then; cleared when it lets go.
     QObject* receiver = nullptr;
     std::function<void(bool complete, bool fromWorker)> ended;
+    std::function<void()> capturing;
     std::atomic<qint64> firstTime{-1};
     std::atomic<qint64> endTime{-1};
+    // The pipeline's running time when the stop was asked: what the input hears after it is left out.
+    std::atomic<qint64> stopAt{-1};
+    std::atomic<bool> heardUntilStop{false};
+
+    // Streaming thread: the sound up to the stop has come. Under the lock, so the worker cannot miss it.
+    void reachedStop() {
+        {
+            const std::lock_guard lock(mutex);
+            heardUntilStop = true;
+        }
+        wake.notify_all();
+    }
+
+    // Streaming thread, at the first sound: calls `capturing` on the receiver's thread unless it has let go.
+    void reportCapturing() {
+        const std::lock_guard lock(mutex);
+        if (receiver && capturing)
+            QMetaObject::invokeMethod(receiver, capturing, Qt::QueuedConnection);
+    }
 
     // Worker thread, as its last step: calls `ended` on the receiver's thread, unless it has let go by then.
     void report(bool complete) {
@@ -69,17 +91,34 @@ struct RecordingState {
     }
 };
 
-// Streaming threads: the running time the file has reached.
+// The pipeline's running time now; -1 without a clock.
+qint64 runningTime(GstElement* element) {
+    GstClock* clock = gst_element_get_clock(element);
+    if (!clock) return -1;
+    const GstClockTime now = gst_clock_get_time(clock);
+    gst_object_unref(clock);
+    const GstClockTime base = gst_element_get_base_time(element);
+    return now >= base ? qint64(now - base) : -1;
+}
+
+// Streaming threads: tells the first sound (the recording shows from then on), keeps the sound up to the stop, and
+// the running time the file has reached. A source hands its sound over late (by its latency): what it still holds
+// at the stop was heard before the stop, and goes in.
 GstPadProbeReturn countBuffer(GstPad*, GstPadProbeInfo* info, gpointer data) {
     auto* state = static_cast<RecordingState*>(data);
     const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
-        const qint64 start = qint64(GST_BUFFER_PTS(buffer));
-        qint64 unset = -1;
-        state->firstTime.compare_exchange_strong(unset, start, std::memory_order_relaxed);
-        const qint64 length = GST_BUFFER_DURATION_IS_VALID(buffer) ? qint64(GST_BUFFER_DURATION(buffer)) : 0;
-        state->endTime.store(start + length, std::memory_order_relaxed);
+    if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer)) return GST_PAD_PROBE_OK;
+    const qint64 start = qint64(GST_BUFFER_PTS(buffer));
+    const qint64 length = GST_BUFFER_DURATION_IS_VALID(buffer) ? qint64(GST_BUFFER_DURATION(buffer)) : 0;
+    qint64 unset = -1;
+    if (state->firstTime.compare_exchange_strong(unset, start, std::memory_order_relaxed)) state->reportCapturing();
+    const qint64 stopAt = state->stopAt.load(std::memory_order_relaxed);
+    if (stopAt >= 0 && start >= stopAt) {
+        if (!state->heardUntilStop) state->reachedStop();
+        return GST_PAD_PROBE_DROP;
     }
+    state->endTime.store(start + length, std::memory_order_relaxed);
+    if (stopAt >= 0 && start + length >= stopAt && !state->heardUntilStop) state->reachedStop();
     return GST_PAD_PROBE_OK;
 }
 
@@ -160,6 +199,13 @@ void runRecording(const std::shared_ptr<RecordingState>& state, const QString& p
         std::unique_lock lock(state->mutex);
         state->wake.wait(lock, [&] { return state->stopAsked || state->abandoned || state->failed; });
         if (state->stopAsked && !state->abandoned && !state->failed) {
+            // Everything heard until now goes in, however long the source holds it.
+            const qint64 stopAt = runningTime(pipeline);
+            if (stopAt >= 0 && state->firstTime.load() >= 0) {
+                state->stopAt.store(stopAt);
+                state->wake.wait_for(lock, heardSoundWait,
+                                     [&] { return state->heardUntilStop || state->abandoned || state->failed; });
+            }
             lock.unlock();
             // The source ends its stream; the muxer writes its index once the end reaches it.
             gst_element_send_event(pipeline, gst_event_new_eos());
@@ -195,6 +241,9 @@ public:
     void start() {
         m_state->receiver = this;
         m_state->ended = [this](bool complete, bool fromWorker) { ended(complete, fromWorker); };
+        m_state->capturing = [this] {
+            if (!m_done) m_owner.captured(this);
+        };
         m_worker = std::thread(&runRecording, m_state, m_path);
     }
 
@@ -244,6 +293,7 @@ private:
             const std::lock_guard lock(m_state->mutex);
             m_state->receiver = nullptr;
             m_state->ended = nullptr;
+            m_state->capturing = nullptr;
             m_state->abandoned = true;
         }
         m_state->wake.notify_all();
@@ -257,8 +307,8 @@ private:
     bool m_done = false;
 };
 
-GStreamerAudioRecorder::GStreamerAudioRecorder(RecordingFinished finished)
-    : m_finished(std::move(finished)) {}
+GStreamerAudioRecorder::GStreamerAudioRecorder(RecordingEvents events)
+    : m_events(std::move(events)) {}
 
 GStreamerAudioRecorder::~GStreamerAudioRecorder() = default;
 
@@ -295,8 +345,13 @@ void GStreamerAudioRecorder::finish(Recording* recording, bool complete) {
         ended = std::move(*found);
         m_stopping.erase(found);
     }
-    m_finished(ended->path(), ended->path(), complete);
+    if (m_events.finished) m_events.finished(ended->path(), ended->path(), complete);
     if (m_waiting && m_stopping.empty()) m_waiting->quit();
+}
+
+void GStreamerAudioRecorder::captured(Recording* recording) {
+    // Only the running recording: one already stopping has nothing more to show.
+    if (m_running.get() == recording && m_events.capturing) m_events.capturing(recording->path());
 }
 
 bool GStreamerAudioRecorder::waitForFinished(std::chrono::milliseconds timeout) {

@@ -18,7 +18,7 @@ namespace platform::x11 {
 // a start that fails there ends as a recording that is not complete.
 class GStreamerAudioRecorder : public QObject, public ModuleAudioRecorder {
 public:
-    explicit GStreamerAudioRecorder(RecordingFinished finished);
+    explicit GStreamerAudioRecorder(RecordingEvents events);
     ~GStreamerAudioRecorder() override;
 
     bool record(const QString& path) override;
@@ -30,8 +30,9 @@ public:
 private:
     class Recording;
     void finish(Recording* recording, bool complete);
+    void captured(Recording* recording);
 
-    RecordingFinished m_finished;
+    RecordingEvents m_events;
     std::unique_ptr<Recording> m_running;
     std::vector<std::unique_ptr<Recording>> m_stopping;
     QEventLoop* m_waiting = nullptr;
