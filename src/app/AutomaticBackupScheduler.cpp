@@ -5,6 +5,7 @@
 #include "core/DebugLogger.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListCoding.h"
+#include "platform/RegularFile.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/SettingsBackupManager.h"
@@ -31,7 +32,7 @@ namespace quayline {
 namespace {
 
 // A newest backup larger than this is not read for the comparison; it counts as different.
-constexpr qint64 comparedSizeLimit = 64 * 1024 * 1024;
+constexpr qint64 comparedSizeLimit = platform::PropertyListCoding::maximumFileSize;
 
 // Backups of one second beyond the first, as from a reset and an automatic backup together.
 constexpr int maximumSameSecondBackups = 1000;
@@ -72,9 +73,10 @@ std::optional<platform::PlistValue> settingsOf(const QByteArray& backup) {
 // Two backups hold the same settings when their "defaults" are equal; the version and the time of the
 // export take no part. An unreadable file counts as different.
 bool holdsSameSettings(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    if (file.size() > comparedSizeLimit || !file.open(QIODevice::ReadOnly)) return false;
-    const std::optional<platform::PlistValue> stored = settingsOf(file.readAll());
+    // A regular file of a bounded size only: another program may have put anything in its place.
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, comparedSizeLimit);
+    if (!bytes) return false;
+    const std::optional<platform::PlistValue> stored = settingsOf(*bytes);
     const std::optional<platform::PlistValue> current = settingsOf(data);
     return stored && current && *stored == *current;
 }

@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
     // An accessory application: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // The shared pool's work (icon pictures, window and file queries) needs few threads at once; each
-    // thread holds a stack and a memory arena until it has been idle for half a minute.
+    // thread holds a stack and a memory arena until it has been idle for half a minute. Qt's own painting
+    // splits large fills across this pool and waits for them, so calls that wait on another program (the
+    // calendar server's fetches) run in pools of their own: four such calls here would stop every frame.
     QThreadPool::globalInstance()->setMaxThreadCount(std::min(QThreadPool::globalInstance()->maxThreadCount(), 4));
 
     const std::unique_ptr<platform::Platform> desktop =

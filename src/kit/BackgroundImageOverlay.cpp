@@ -26,6 +26,12 @@ void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
         DebugLogger::log(QStringLiteral("[Background] image not loaded"), *path + QStringLiteral(": not a file"));
         return;
     }
+    // Read here, on the thread that draws: a file of any size could be renamed into the profile's place.
+    if (file->size() > maximumFileSize) {
+        DebugLogger::log(QStringLiteral("[Background] image not loaded"),
+                         *path + QStringLiteral(": larger than %1 MiB").arg(maximumFileSize >> 20));
+        return;
+    }
     QImageReader reader(file.get(), QFileInfo(*path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     QImage image = reader.read();

@@ -19,6 +19,9 @@ namespace quayline {
 // pointer input: whoever lays it over a surface clips it to that surface.
 class BackgroundImageOverlay {
 public:
+    // A larger file is not read: a picture of a few thousand pixels a side takes far less.
+    static constexpr qint64 maximumFileSize = 32 * 1024 * 1024;
+
     // Reads the file when the path differs from the one last read (both absent counts as equal).
     void setPath(const std::optional<QString>& path);
     const std::optional<QString>& path() const { return m_path; }

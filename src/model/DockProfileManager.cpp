@@ -615,9 +615,14 @@ int DockProfileManager::addPinnedItems(const std::vector<DockItem>& items, const
 
 void DockProfileManager::removeFromDock(const QString& itemId, const QString& profileId) {
     QStringList paths;
+    bool found = false;
     if (const DockProfile* p = profile(profileId))
         for (const DockItem& item : p->configuration.pinnedItems)
-            if (item.id() == itemId) paths << customIconPaths(item);
+            if (item.id() == itemId) {
+                found = true;
+                paths << customIconPaths(item);
+            }
+    if (!found) return; // already gone: a late confirmation changes nothing
     editProfile(
         profileId,
         [&](DockProfile& p) {

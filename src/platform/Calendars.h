@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class QThreadPool;
+
 #include <functional>
 #include <optional>
 
@@ -78,6 +80,9 @@ public:
     // to-dos of the given lists (every list when `listIds` is none).
     virtual QList<Event> events(const QDateTime& start, const QDateTime& end) const = 0;
     virtual QList<Task> incompleteTasks(const std::optional<QStringList>& listIds) const = 0;
+    // The threads the fetches run on: never Qt's global pool, whose threads Qt's own painting waits for, so a
+    // server that is slow to answer cannot hold up a frame.
+    static QThreadPool& fetchPool();
 
     // Saves; `done` runs on the main thread once the save has completed or failed.
     virtual void setCompleted(const QString& taskId, bool completed, Done done) = 0;

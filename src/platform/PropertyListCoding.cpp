@@ -247,6 +247,67 @@ private:
     QString m_refusal;
 };
 
+// libplist builds an XML file's tree without a depth limit and frees it recursively, once per level: a few
+// megabytes of nested arrays overflow the stack. This scans the markup without building anything and refuses
+// containers nested deeper than we read, and a file that is not markup at all. Comments, processing
+// instructions, CDATA sections and the document type are skipped; text between tags holds no '<'.
+std::optional<QString> xmlRefusal(const QByteArray& bytes) {
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const auto find = [&](const char* from, const char* what) -> const char* {
+        const std::size_t length = std::strlen(what);
+        for (const char* at = from; at + length <= end; ++at) {
+            at = static_cast<const char*>(std::memchr(at, what[0], std::size_t(end - at)));
+            if (!at || at + length > end) return nullptr;
+            if (std::memcmp(at, what, length) == 0) return at;
+        }
+        return nullptr;
+    };
+    const auto startsWith = [&](const char* at, const char* what) {
+        const std::size_t length = std::strlen(what);
+        return std::size_t(end - at) >= length && std::memcmp(at, what, length) == 0;
+    };
+    const auto isNameEnd = [&](const char* at) {
+        return at >= end || *at == '>' || *at == '/' || *at == ' ' || *at == '\t' || *at == '\r' || *at == '\n';
+    };
+    int depth = 0;
+    for (const char* at = begin; at < end;) {
+        at = static_cast<const char*>(std::memchr(at, '<', std::size_t(end - at)));
+        if (!at) break;
+        const char* closing = nullptr;
+        if (startsWith(at, "<!--")) {
+            closing = find(at + 4, "-->");
+        } else if (startsWith(at, "<![CDATA[")) {
+            closing = find(at + 9, "]]>");
+        } else if (startsWith(at, "<?")) {
+            closing = find(at + 2, "?>");
+        } else if (startsWith(at, "<!")) {
+            // A document type, perhaps with an internal subset in brackets.
+            const char* bracket = static_cast<const char*>(std::memchr(at, '[', std::size_t(end - at)));
+            const char* tagEnd = static_cast<const char*>(std::memchr(at, '>', std::size_t(end - at)));
+            closing = bracket && tagEnd && bracket < tagEnd ? find(bracket, "]>") : tagEnd;
+        } else {
+            const bool isEnd = at + 1 < end && at[1] == '/';
+            const char* name = at + (isEnd ? 2 : 1);
+            const bool container = (startsWith(name, "array") && isNameEnd(name + 5)) ||
+                                   (startsWith(name, "dict") && isNameEnd(name + 4));
+            closing = static_cast<const char*>(std::memchr(at, '>', std::size_t(end - at)));
+            if (!closing) break;
+            if (container) {
+                if (isEnd)
+                    --depth;
+                else if (closing[-1] != '/' && ++depth > maximumDepth)
+                    return QStringLiteral("nested too deeply");
+            }
+            at = closing + 1;
+            continue;
+        }
+        if (!closing) break;
+        at = closing + 1;
+    }
+    return std::nullopt;
+}
+
 bool checkEncodable(const PlistValue& value, QString* error, int depth) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
@@ -426,7 +487,7 @@ std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QS
         if (error) *error = QStringLiteral("it is empty");
         return std::nullopt;
     }
-    if (bytes.size() > qsizetype(std::numeric_limits<std::uint32_t>::max())) {
+    if (bytes.size() > maximumFileSize) {
         if (error) *error = QStringLiteral("it is too large");
         return std::nullopt;
     }
@@ -441,6 +502,9 @@ std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QS
             if (error) *error = *refusal;
             return std::nullopt;
         }
+    } else if (const auto refusal = xmlRefusal(bytes)) {
+        if (error) *error = *refusal;
+        return std::nullopt;
     }
     QByteArray prepared = bytes;
     prepareDatesForReading(prepared);

@@ -21,13 +21,16 @@ public:
     // The most values a file may expand to when each of its shared references is read as a copy: about
     // a hundred times a full preferences file, a few tens of megabytes while it is read.
     static constexpr std::uint64_t maximumValues = 1 << 18;
+    // The largest file read as a property list: hundreds of times a full preferences file. Readers check a
+    // file's size before they read it, so that a huge file put in its place costs nothing.
+    static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
 
     // Gives nothing, with the reason in `error`, for a value no file can hold (a string with a NUL).
     static std::optional<QByteArray> encodeBinary(const PlistValue& value, QString* error = nullptr);
     // The same as an XML property list, for files other programs read as text.
     static std::optional<QByteArray> encodeXML(const PlistValue& value, QString* error = nullptr);
     // Gives nothing, with the reason in `error`, when `bytes` are not a whole property list of
-    // supported values, or would expand to more than maximumValues.
+    // supported values, are larger than maximumFileSize, or would expand to more than maximumValues.
     static std::optional<PlistValue> decode(const QByteArray& bytes, QString* error = nullptr);
     static bool canEncode(const PlistValue& value, QString* error = nullptr);
     // The date as it reads back after a round trip through a file: clamped, to the microsecond.

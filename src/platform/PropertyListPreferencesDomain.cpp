@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace platform {
 
@@ -247,7 +249,8 @@ void PropertyListPreferencesDomain::scheduleSaveLocked() {
 
 namespace {
 
-enum class ReadStatus { Missing, Failed, Read };
+// TooLarge: a regular file past PropertyListCoding::maximumFileSize, not read; no preferences file is that large.
+enum class ReadStatus { Missing, Failed, TooLarge, Read };
 
 struct FileRead {
     ReadStatus status = ReadStatus::Missing;
@@ -281,8 +284,14 @@ FileRead readFile(const QString& path, bool withContents = true) {
         result.status = ReadStatus::Failed;
         result.error = QStringLiteral("not a regular file");
     } else if (withContents) {
+        const auto tooLarge = [&] {
+            result.status = ReadStatus::TooLarge;
+            result.error = QStringLiteral("it is larger than %1 MiB").arg(PropertyListCoding::maximumFileSize >> 20);
+            result.bytes.clear();
+        };
+        if (result.info.st_size > PropertyListCoding::maximumFileSize) tooLarge();
         char buffer[65536];
-        for (;;) {
+        while (result.status == ReadStatus::Read) {
             const ssize_t count = ::read(fd, buffer, sizeof buffer);
             if (count == 0) break;
             if (count < 0) {
@@ -292,9 +301,63 @@ FileRead readFile(const QString& path, bool withContents = true) {
                 break;
             }
             result.bytes.append(buffer, count);
+            if (result.bytes.size() > PropertyListCoding::maximumFileSize) tooLarge(); // it grew while read
         }
     }
     ::close(fd);
+    return result;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A program that rewrites the file in place leaves it half-written for a moment: a file that does not decode is
+// damaged only once it has stayed the same for stillPeriod. A file that keeps changing is waited for up to
+// settleLimit.
+constexpr std::chrono::milliseconds stillPeriod{250};
+constexpr std::chrono::seconds settleLimit{3};
+
+struct DecodedFile {
+    FileRead file;
+    std::optional<PlistValue::Dictionary> contents;
+    QString error;              // why it does not decode
+    bool stillChanging = false; // it changed at every look until settleLimit
+};
+
+void decodeInto(DecodedFile& result) {
+    result.contents.reset();
+    result.error.clear();
+    if (result.file.status == ReadStatus::TooLarge) result.error = result.file.error;
+    if (result.file.status != ReadStatus::Read) return;
+    const auto value = PropertyListCoding::decode(result.file.bytes, &result.error);
+    if (value && value->dictionary())
+        result.contents = *value->dictionary();
+    else if (value)
+        result.error = QStringLiteral("it holds no dictionary");
+}
+
+// Reads and decodes the file; one that does not decode is read again after stillPeriod until two reads agree.
+// Blocks for that long: for opening and saving, not for the main thread's re-reads.
+DecodedFile readDecoded(const QString& path) {
+    DecodedFile result;
+    result.file = readFile(path);
+    decodeInto(result);
+    const auto giveUp = std::chrono::steady_clock::now() + settleLimit;
+    while (result.file.status == ReadStatus::Read && !result.contents) {
+        std::this_thread::sleep_for(stillPeriod);
+        FileRead again = readFile(path);
+        const bool still = again.status == ReadStatus::Read && sameFile(again.info, result.file.info) &&
+                           again.bytes == result.file.bytes;
+        result.file = std::move(again);
+        if (still) break;
+        decodeInto(result);
+        if (!result.contents && std::chrono::steady_clock::now() >= giveUp) {
+            result.stillChanging = result.file.status == ReadStatus::Read;
+            break;
+        }
+    }
     return result;
 }
 
@@ -411,26 +474,33 @@ PropertyListPreferencesDomain::FileIdentity PropertyListPreferencesDomain::ident
 void PropertyListPreferencesDomain::openFile() {
     makeFolders(QFileInfo(m_filePath).absolutePath());
     removeStaleTemporaryFiles(m_filePath);
-    const FileRead file = readFile(m_filePath);
-    if (file.status == ReadStatus::Missing) return;
-    if (file.status == ReadStatus::Failed) {
+    const DecodedFile read = readDecoded(m_filePath);
+    if (read.file.status == ReadStatus::Missing) return;
+    if (read.file.status == ReadStatus::Failed) {
         // Never overwrite what we could not read.
         m_savingDisabled = true;
         std::fprintf(
             stderr,
             "Preferences file %s could not be read (%s); starting with empty preferences, which are not saved\n",
-            qPrintable(m_filePath), qPrintable(file.error));
+            qPrintable(m_filePath), qPrintable(read.file.error));
         return;
     }
-    QString error;
-    const auto contents = PropertyListCoding::decode(file.bytes, &error);
-    if (contents && !contents->dictionary()) error = QStringLiteral("it holds no dictionary");
-    if (!contents || !contents->dictionary()) {
-        if (!moveDamagedFileAside(error, true)) m_savingDisabled = true;
+    if (read.stillChanging) {
+        // Another program is still writing it: its values come in with the re-read once it is done.
+        m_savingDisabled = true;
+        m_waitingForReadableFile = true;
+        std::fprintf(stderr,
+                     "Preferences file %s kept changing while it was read; starting with empty preferences, which are "
+                     "not saved until it can be read\n",
+                     qPrintable(m_filePath));
         return;
     }
-    m_persistent = *contents->dictionary();
-    m_knownFile = identityOf(file.info);
+    if (!read.contents) {
+        if (!moveDamagedFileAside(read.error, true)) m_savingDisabled = true;
+        return;
+    }
+    m_persistent = *read.contents;
+    m_knownFile = identityOf(read.file.info);
 }
 
 bool PropertyListPreferencesDomain::moveDamagedFileAside(const QString& reason, bool atOpen) {
@@ -525,21 +595,22 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
         int statError = 0;
         if (!statFile(QFile::encodeName(m_filePath), current, statError) || identityOf(current) == base)
             return Look::same;
-        const FileRead file = readFile(m_filePath);
-        if (file.status == ReadStatus::Failed) {
-            failed(
-                QStringLiteral("it changed on disk and could not be read (%1); it is left as it is").arg(file.error));
+        const DecodedFile file = readDecoded(m_filePath);
+        if (file.file.status == ReadStatus::Failed) {
+            failed(QStringLiteral("it changed on disk and could not be read (%1); it is left as it is")
+                       .arg(file.file.error));
             return Look::stop;
         }
-        if (file.status == ReadStatus::Missing) return Look::same;
-        QString decodeError;
-        const auto other = PropertyListCoding::decode(file.bytes, &decodeError);
-        if (other && !other->dictionary()) decodeError = QStringLiteral("it holds no dictionary");
-        if (other && other->dictionary()) {
-            takeIn(*other->dictionary(), identityOf(file.info));
+        if (file.file.status == ReadStatus::Missing) return Look::same;
+        if (file.contents) {
+            takeIn(*file.contents, identityOf(file.file.info));
             return Look::changed;
         }
-        if (moveDamagedFileAside(decodeError, false)) return Look::same;
+        if (file.stillChanging) {
+            keepTrying();
+            return Look::stop;
+        }
+        if (moveDamagedFileAside(file.error, false)) return Look::same;
         std::lock_guard lock(m_mutex);
         m_savingDisabled = true;
         return Look::stop;
@@ -691,10 +762,24 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
         const FileRead read = readFile(m_filePath);
         if (read.status != ReadStatus::Read) return;
         identity = identityOf(read.info);
-        // A writer that is not done yet, or damage: keep what we have; a later change brings the rest.
         const auto contents = PropertyListCoding::decode(read.bytes);
-        if (!contents || !contents->dictionary()) return;
+        if (!contents || !contents->dictionary()) {
+            // A writer that is not done yet, or damage: keep what we have, and look again once the file has been
+            // still for a moment, as a writer in place may close it before it is done.
+            if (identity == m_undecodableFile) return;
+            m_undecodableFile = identity;
+            QTimer::singleShot(stillPeriod, this, [this] { reread(false); });
+            return;
+        }
+        m_undecodableFile = {};
         file = *contents->dictionary();
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waitingForReadableFile) {
+            m_waitingForReadableFile = false;
+            m_savingDisabled = false;
+        }
     }
     std::vector<QString> keys;
     {

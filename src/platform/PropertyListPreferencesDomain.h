@@ -39,7 +39,8 @@ class PropertyListPreferencesDomain final : public PreferencesDomain {
 public:
     // In memory only: nothing is read or saved.
     explicit PropertyListPreferencesDomain(QString name);
-    // Opens `filePath` (a damaged file is moved aside and the domain starts empty).
+    // Opens `filePath`. A file that does not decode is read again once it has been still for a moment (another
+    // program may be rewriting it in place); one that stays damaged is moved aside and the domain starts empty.
     PropertyListPreferencesDomain(QString name, QString filePath, Scheduler& scheduler);
     ~PropertyListPreferencesDomain() override; // saves pending changes
 
@@ -129,6 +130,9 @@ private:
     bool m_savingDisabled = false;
     bool m_reportedSaveFailure = false;
     FileIdentity m_knownFile; // what we last wrote or read
+    // At open the file kept changing: saving waits for a re-read that decodes it.
+    bool m_waitingForReadableFile = false;
+    FileIdentity m_undecodableFile; // the last file a re-read could not decode (main thread)
 
     std::mutex m_fileMutex;                       // one file operation at a time
     std::function<void(SaveStep)> m_saveStepHook; // under m_fileMutex

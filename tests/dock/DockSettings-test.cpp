@@ -326,12 +326,42 @@ TEST_F(DockSettingsTest, settings_icon_shows_only_while_the_settings_window_is_o
     EXPECT_TRUE(DockSettings::load().hasLeadingFixedContent);
 }
 
-TEST_F(DockSettingsTest, equal_stored_values_give_equal_snapshots_unless_a_number_is_nan) {
+TEST_F(DockSettingsTest, equal_stored_values_give_equal_snapshots) {
     EXPECT_TRUE(DockSettings::load() == DockSettings::load());
     SettingsStore::write(K::widgetGap(), -0.0);
     EXPECT_TRUE(DockSettings::load() == DockSettings::load());
-    SettingsStore::write(K::widgetGap(), std::numeric_limits<double>::quiet_NaN());
-    EXPECT_FALSE(DockSettings::load() == DockSettings::load());
+}
+
+// What another program can write into the file: a NaN never equals itself, so each snapshot would differ from the
+// last and the dock would lay itself out without end; a number near the limit overflows the bar's rectangles.
+TEST_F(DockSettingsTest, numbers_written_from_outside_are_read_finite_and_inside_their_controls_range) {
+    DockSettingsHolder holder;
+    QSignalSpy replaced(&holder, &DockSettingsHolder::settingsChanged);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    platform::PreferencesDomain& domain = m_store.domain();
+    for (const char* key : {"dockIconSize", "widgetGap", "dockScreenMargin", "magnificationScale"})
+        domain.setValue(QString::fromLatin1(key), platform::PlistValue(nan));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(replaced.count(), 0) << "a NaN reads as the default, which is no change";
+    EXPECT_TRUE(DockSettings::load() == DockSettings::load());
+
+    for (const char* key : {"dockIconSize", "widgetGap", "dockScreenMargin", "dockEdgePadding", "iconSpacing",
+                            "iconRowOuterPadding", "dockPinOffset", "dockBackgroundRadius"})
+        domain.setValue(QString::fromLatin1(key), platform::PlistValue(1e308));
+    domain.setValue(QStringLiteral("displayDockPinOffsetMapping"),
+                    platform::PlistValue::Dictionary{{QStringLiteral("A"), platform::PlistValue(-1e308)}});
+    domain.setValue(QStringLiteral("iconInsetPadding"), platform::PlistValue(-1e308));
+    const DockSettings settings = DockSettings::load();
+    EXPECT_EQ(settings.iconSize, 128);
+    EXPECT_EQ(settings.widgetGap, 16);
+    EXPECT_EQ(settings.screenMargin, 500);
+    EXPECT_EQ(settings.edgePadding, 64);
+    EXPECT_EQ(settings.iconSpacing, 12);
+    EXPECT_EQ(settings.iconRowOuterPadding, 48);
+    EXPECT_EQ(settings.dockBackgroundRadius, 40);
+    EXPECT_EQ(settings.iconInsetPadding, -4);
+    EXPECT_LE(settings.pinOffset, 16384);
+    EXPECT_EQ(settings.displayDockPinOffsetMapping, (std::map<QString, double>{{QStringLiteral("A"), 0}}));
 }
 
 TEST_F(DockSettingsTest, folder_view_style_of_a_path_uses_its_override) {

@@ -103,7 +103,7 @@ TEST_P(PanelCornerRadiusTest, cards_and_header_washes_round_by_the_panel_radius_
 
 INSTANTIATE_TEST_SUITE_P(, PanelCornerRadiusTest,
                          ::testing::Values(RadiusCase{"defaults", 22, 8, 12, 12}, RadiusCase{"small", 12, 8, 6, 6},
-                                           RadiusCase{"tight_spacing", 22, 2, 18, 12}),
+                                           RadiusCase{"tight_spacing", 22, 3, 17, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelSectionTest, a_collapsed_section_shows_its_header_until_a_click_opens_it) {

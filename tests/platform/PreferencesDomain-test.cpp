@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -440,6 +442,34 @@ TEST_F(PropertyListFile, domain_reads_every_kind_of_value_python_writes) {
     }
 }
 
+// An XML property list whose one key holds `levels` arrays, each holding the next (4.5 MB for 300,000).
+QByteArray xmlNestedFile(int levels) {
+    QByteArray file("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict><key>pinned</key>");
+    file += QByteArray("<array>").repeated(levels) + "<string>leaf</string>" + QByteArray("</array>").repeated(levels);
+    return file + "</dict>\n</plist>\n";
+}
+
+TEST(PropertyListCoding, xml_nesting_is_bounded_before_libplist_builds_it_and_only_real_containers_count) {
+    QString error;
+    EXPECT_FALSE(PropertyListCoding::decode(xmlNestedFile(300'000), &error));
+    EXPECT_EQ(error, QStringLiteral("nested too deeply"));
+    EXPECT_FALSE(PropertyListCoding::decode(xmlNestedFile(257), &error));
+
+    // Comments, self-closing containers and text mentioning tags do not nest.
+    const QByteArray open = QByteArray("<array>").repeated(1000);
+    const QByteArray shallow = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ <!-- " + open +
+                               " --> ]>\n<plist version=\"1.0\"><!-- " + open + " --><dict><key>a</key><array>" +
+                               QByteArray("<array/><dict/>").repeated(1000) +
+                               "<string>&lt;array&gt;</string></array>"
+                               "<key>b</key><array><array><string>x</string></array></array></dict></plist>";
+    const auto value = PropertyListCoding::decode(shallow, &error);
+    ASSERT_TRUE(value) << error.toStdString();
+    ASSERT_TRUE(value->dictionary());
+    EXPECT_EQ(value->dictionary()->at(QStringLiteral("a")).array()->size(), 2001u);
+    const auto deepest = PropertyListCoding::decode(xmlNestedFile(255), &error);
+    EXPECT_TRUE(deepest) << error.toStdString();
+}
+
 struct DamagedFileCase {
     const char* name;
     std::function<QByteArray(const QByteArray& goodFile)> damage;
@@ -494,6 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const QByteArray&) { return plistlibFile(QStringLiteral("{'dock\\x00': 1}")); }},
         DamagedFileCase{"ArraysNestedTwoHundredThousandDeep",
                         [](const QByteArray&) { return deeplyNestedFile(200'000); }},
+        DamagedFileCase{"XmlArraysNestedThreeHundredThousandDeep",
+                        [](const QByteArray&) { return xmlNestedFile(300'000); }},
         DamagedFileCase{"ReferencesWiderThanEightBytes",
                         [](const QByteArray& good) {
                             QByteArray damaged = good;
@@ -757,6 +789,116 @@ TEST_F(PreferencesSaving, a_file_damaged_on_disk_is_moved_aside_before_a_save_re
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(fileBytes(preferences.filePath(aside.first())), damaged);
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"a", 1}, {"b", 2}}));
+}
+
+// Another program rewriting the file in place, as `Path.write_bytes` does: it empties the file, writes half of the
+// new contents and, after `pause`, the rest. The file stays half-written for that long.
+class InPlaceWriter {
+public:
+    InPlaceWriter(const QString& path, QByteArray bytes, std::chrono::milliseconds pause)
+        : m_thread([this, path = QFile::encodeName(path), bytes = std::move(bytes), pause] {
+            const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0) return;
+            const qsizetype half = bytes.size() / 2;
+            bool written = ::write(fd, bytes.constData(), std::size_t(half)) == half;
+            m_halfWritten.store(true);
+            std::this_thread::sleep_for(pause);
+            written = written && ::write(fd, bytes.constData() + half, std::size_t(bytes.size() - half)) ==
+                                     bytes.size() - half;
+            ::close(fd);
+            m_done.store(written);
+        }) {
+        while (!m_halfWritten.load())
+            std::this_thread::yield();
+    }
+    ~InPlaceWriter() { finish(); }
+    bool finish() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_done.load();
+    }
+
+private:
+    std::atomic<bool> m_halfWritten{false};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+QStringList filesMovedAside(const QString& path) {
+    return QDir(QFileInfo(path).absolutePath())
+        .entryList({QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+using PreferencesRewrittenInPlace = TemporaryFolder;
+
+TEST_F(PreferencesRewrittenInPlace, a_file_half_written_at_open_is_read_once_the_writer_is_done) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    const PlistValue::Dictionary values{{"hasCompletedOnboarding", true}, {"profile", "work"}};
+    writeFileBytes(path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"old", 1}})));
+    InPlaceWriter writer(path(), *PropertyListCoding::encodeBinary(PlistValue(values)), 150ms);
+    auto domain = open();
+    ASSERT_TRUE(writer.finish());
+    EXPECT_EQ(domain->persistentSnapshot(), values);
+    EXPECT_TRUE(filesMovedAside(path()).isEmpty());
+}
+
+TEST_F(PreferencesRewrittenInPlace, a_save_during_a_rewrite_in_place_keeps_the_writers_values) {
+    auto domain = open();
+    domain->setValue("mine", 1);
+    ASSERT_TRUE(domain->flush());
+    InPlaceWriter writer(
+        path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"mine", 1}, {"theirs", 2}})),
+        150ms);
+    domain->setValue("later", 3);
+    EXPECT_TRUE(domain->flush());
+    ASSERT_TRUE(writer.finish());
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"later", 3}, {"mine", 1}, {"theirs", 2}}));
+    EXPECT_TRUE(filesMovedAside(path()).isEmpty());
+}
+
+// Peak resident memory of the process, in bytes.
+qint64 peakResidentBytes() {
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A 2 GB file that takes no disk: nothing may read it whole.
+void makeHugeSparseFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(2) << 30), 0);
+    ::close(fd);
+}
+
+TEST_F(PreferencesSaving, a_huge_file_in_its_place_is_never_read_and_moved_aside_before_a_save) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    makeHugeSparseFile(path());
+    const qint64 peakBefore = peakResidentBytes();
+    {
+        StandardErrorCapture standardError;
+        auto domain = open();
+        const QString said = standardError.finish();
+        EXPECT_TRUE(domain->persistentSnapshot().empty());
+        EXPECT_TRUE(said.contains(QStringLiteral("larger than 64 MiB"))) << said.toStdString();
+        EXPECT_EQ(filesMovedAside(path()).size(), 1);
+    }
+
+    // Renamed over the file of a running domain: a re-read leaves it alone, the next save moves it aside.
+    auto domain = open();
+    domain->setValue("kept", 1);
+    ASSERT_TRUE(domain->flush());
+    const QString huge = folder.filePath(QStringLiteral("huge"));
+    makeHugeSparseFile(huge);
+    ASSERT_EQ(::rename(QFile::encodeName(huge).constData(), QFile::encodeName(path()).constData()), 0);
+    QCoreApplication::processEvents(); // a re-read, should the folder's notice be in already
+    EXPECT_EQ(domain->persistentSnapshot(), (PlistValue::Dictionary{{"kept", 1}}));
+    domain->setValue("more", 2);
+    StandardErrorCapture standardError;
+    EXPECT_TRUE(domain->flush());
+    standardError.finish();
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"kept", 1}, {"more", 2}}));
+    EXPECT_EQ(filesMovedAside(path()).size(), 2);
+    EXPECT_LT(peakResidentBytes() - peakBefore, qint64(256) << 20) << "the huge file was read";
 }
 
 struct LinkedFileCase {

@@ -9,6 +9,7 @@
 #include "kit/PanelSection.h"
 #include "model/DockProfileManager.h"
 #include "panelhost/PanelCoordinator.h"
+#include "panels/action/RemovalConfirmation.h"
 #include "platform/Platform.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/FileTrayKeys.h"
@@ -16,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -137,8 +139,11 @@ bool AppGroupActionsPanel::confirmRemoval(const char* message, const QString& in
     if (!SettingsStore::read(SettingsKeys::confirmDockItemRemoval())) return true;
     //: Default cancel alert button
     const QString cancel = tr("Cancel");
-    return runAlert(SafeLocalizedFormat::format(message, m_inputs.item.displayName()), informative, confirm, cancel) ==
-           firstButtonResponse;
+    const QString text = SafeLocalizedFormat::format(message, m_inputs.item.displayName());
+    const auto run = m_inputs.runAlert; // the loop may close this panel
+    return RemovalConfirmation::askOnce(m_inputs.item.id(), [&] {
+        return PanelAlert::confirm(text, informative, confirm, cancel, run);
+    });
 }
 
 void AppGroupActionsPanel::showContents() {
@@ -177,14 +182,17 @@ void AppGroupActionsPanel::openAll() {
 }
 
 void AppGroupActionsPanel::ungroup() {
+    // The confirmation's loop may close this panel: what the answer needs is copied first.
+    const QPointer<AppGroupActionsPanel> alive(this);
+    const QString groupID = m_inputs.item.id();
+    const std::vector<DockItem> members = m_inputs.groupItems;
+    const QString profileId = m_inputs.profileId;
     //: Confirm ungroup dialog message
     const QString informative = tr("The apps in this group will return to the dock as individual items.");
     //: Confirm ungroup button
     if (!confirmRemoval("Ungroup %@?", informative, tr("Ungroup"))) return;
-    const QString groupID = m_inputs.item.id();
-    const std::vector<DockItem> members = m_inputs.groupItems;
     if (DockProfileManager* manager = DockProfileManager::shared())
-        manager->updateConfiguration(m_inputs.profileId, [&](DockConfiguration& configuration) {
+        manager->updateConfiguration(profileId, [&](DockConfiguration& configuration) {
             auto& items = configuration.pinnedItems;
             const auto found =
                 std::find_if(items.begin(), items.end(), [&](const DockItem& item) { return item.id() == groupID; });
@@ -192,16 +200,18 @@ void AppGroupActionsPanel::ungroup() {
             const auto at = items.erase(found);
             items.insert(at, members.begin(), members.end());
         });
-    if (m_inputs.onDismiss) m_inputs.onDismiss();
+    if (alive && m_inputs.onDismiss) m_inputs.onDismiss();
 }
 
 void AppGroupActionsPanel::removeGroup() {
     //: Confirm app group removal dialog message
     const QString informative = tr("This group and its apps will be removed from the dock.");
     //: Confirm dock item removal button
+    const QPointer<AppGroupActionsPanel> alive(this);
+    const std::function<void()> onRemove = m_inputs.onRemove;
     if (!confirmRemoval("Remove %@ from Dock?", informative, tr("Remove"))) return;
-    if (m_inputs.onRemove) m_inputs.onRemove();
-    if (m_inputs.onDismiss) m_inputs.onDismiss();
+    if (onRemove) onRemove();
+    if (alive && m_inputs.onDismiss) m_inputs.onDismiss();
 }
 
 } // namespace quayline

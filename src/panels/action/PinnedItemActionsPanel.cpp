@@ -6,9 +6,12 @@
 #include "panelhost/PanelCoordinator.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
+#include "panels/action/RemovalConfirmation.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
+
+#include <QPointer>
 
 #include <chrono>
 
@@ -139,17 +142,25 @@ void PinnedItemActionsPanel::showContents() const {
 }
 
 void PinnedItemActionsPanel::remove() const {
-    if (SettingsStore::read(SettingsKeys::confirmDockItemRemoval()) &&
-        !PanelAlert::confirm(SafeLocalizedFormat::format("Remove %@ from Dock?", m_inputs.item.displayName()),
-                             //: Confirm dock item removal dialog message
-                             tr("This item will no longer be pinned to the dock."),
-                             //: Confirm dock item removal button
-                             tr("Remove"),
-                             //: Default cancel alert button
-                             tr("Cancel")))
-        return;
-    if (m_inputs.onRemove) m_inputs.onRemove();
-    dismiss();
+    // The confirmation's loop may close this panel: what the answer needs is copied first.
+    const QPointer<const PinnedItemActionsPanel> alive(this);
+    const std::function<void()> onRemove = m_inputs.onRemove;
+    if (SettingsStore::read(SettingsKeys::confirmDockItemRemoval())) {
+        const QString message = SafeLocalizedFormat::format("Remove %@ from Dock?", m_inputs.item.displayName());
+        //: Confirm dock item removal dialog message
+        const QString informative = tr("This item will no longer be pinned to the dock.");
+        //: Confirm dock item removal button
+        const QString confirm = tr("Remove");
+        //: Default cancel alert button
+        const QString cancel = tr("Cancel");
+        if (!RemovalConfirmation::askOnce(m_inputs.item.id(), [&] {
+                return PanelAlert::confirm(message, informative, confirm, cancel);
+            }))
+            return;
+    }
+    // The removal names the item by its id and does nothing once it is gone.
+    if (onRemove) onRemove();
+    if (alive) dismiss();
 }
 
 } // namespace quayline

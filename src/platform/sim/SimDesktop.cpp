@@ -1,5 +1,7 @@
 #include "platform/sim/SimDesktop.h"
 
+#include "platform/Calendars.h"
+
 #include "platform/SerialQueue.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppMenus.h"
@@ -226,9 +228,12 @@ bool SimDesktop::settle() {
         }
         // A pool task's result comes back through the event loop, where it may start the next one, and a task may
         // wait for the main thread: the pool is waited for a slice at a time, the event loop drained between.
-        if (QThreadPool& pool = *QThreadPool::globalInstance(); m_settlesThreadPool && pool.activeThreadCount() > 0) {
+        QThreadPool& shared = *QThreadPool::globalInstance();
+        QThreadPool& fetches = Calendars::fetchPool();
+        if (m_settlesThreadPool && (shared.activeThreadCount() > 0 || fetches.activeThreadCount() > 0)) {
             const auto now = std::chrono::steady_clock::now();
-            if (pool.waitForDone(int(poolSlice.count())))
+            const bool sharedDone = shared.waitForDone(int(poolSlice.count()));
+            if (fetches.waitForDone(int(poolSlice.count())) && sharedDone)
                 poolBusySince.reset();
             else if (!poolBusySince)
                 poolBusySince = now;

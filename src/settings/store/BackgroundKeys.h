@@ -11,9 +11,9 @@
 namespace quayline::SettingsKeys {
 
 QUAYLINE_SETTINGS_KEY(double, dockBackgroundBorderOpacity, 0.5)
-QUAYLINE_SETTINGS_KEY(double, dockBackgroundBorderWidth, 1)
+QUAYLINE_SETTINGS_RANGED_KEY(double, dockBackgroundBorderWidth, 1, 0, 4)
 QUAYLINE_SETTINGS_KEY(double, panelBackgroundBorderOpacity, 0.5)
-QUAYLINE_SETTINGS_KEY(double, panelBackgroundBorderWidth, 1)
+QUAYLINE_SETTINGS_RANGED_KEY(double, panelBackgroundBorderWidth, 1, 0, 4)
 QUAYLINE_SETTINGS_KEY(double, dockBackgroundLightOverlay, 0.15)
 QUAYLINE_SETTINGS_KEY(DockBackgroundMaterial, dockBackgroundMaterial, DockBackgroundMaterial::ultraThin)
 QUAYLINE_SETTINGS_KEY(DockBackgroundStyle, dockBackgroundStyle, DockBackgroundStyle::liquidGlass)

@@ -9,9 +9,9 @@ namespace quayline::SettingsKeys {
 
 QUAYLINE_SETTINGS_KEY(RightClickMenuStyle, rightClickMenuStyle, RightClickMenuStyle::native)
 QUAYLINE_SETTINGS_KEY(double, panelDismissDelay, 0.3)
-QUAYLINE_SETTINGS_KEY(double, dockBackgroundRadius, 14)
-QUAYLINE_SETTINGS_KEY(double, panelCornerRadius, 22)
-QUAYLINE_SETTINGS_KEY(double, cardCornerRadiusExtra, 0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, dockBackgroundRadius, 14, 0, 40)
+QUAYLINE_SETTINGS_RANGED_KEY(double, panelCornerRadius, 22, 0, 40)
+QUAYLINE_SETTINGS_RANGED_KEY(double, cardCornerRadiusExtra, 0, 0, 16)
 QUAYLINE_SETTINGS_KEY(bool, showProfileButton, true)
 QUAYLINE_SETTINGS_KEY(ProfileButtonMode, profileButtonMode, ProfileButtonMode::panel)
 QUAYLINE_SETTINGS_KEY(bool, compactProfileButton, true)

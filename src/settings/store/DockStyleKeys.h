@@ -16,22 +16,23 @@ using CustomIconScales = std::map<QString, double>;
 
 QUAYLINE_SETTINGS_KEY(DockStyle, dockStyle, DockStyle::floating)
 QUAYLINE_SETTINGS_KEY(bool, dockReflectiveShelf, false)
-QUAYLINE_SETTINGS_KEY(double, dockIconSize, 48)
+QUAYLINE_SETTINGS_RANGED_KEY(double, dockIconSize, 48, 24, 128)
 QUAYLINE_SETTINGS_KEY(bool, forceIdealIconSize, false)
-QUAYLINE_SETTINGS_KEY(double, dockAdornmentTextSize, 11)
-QUAYLINE_SETTINGS_KEY(double, dockScreenMargin, 0)
-QUAYLINE_SETTINGS_KEY(double, dockEdgePadding, 4)
+QUAYLINE_SETTINGS_RANGED_KEY(double, dockAdornmentTextSize, 11, 9, 18)
+QUAYLINE_SETTINGS_RANGED_KEY(double, dockScreenMargin, 0, 0, 500)
+QUAYLINE_SETTINGS_RANGED_KEY(double, dockEdgePadding, 4, -4, 64)
 QUAYLINE_SETTINGS_KEY(bool, dockPinEnabled, false)
 QUAYLINE_SETTINGS_KEY(DockPinEnd, dockPinEnd, DockPinEnd::header)
-QUAYLINE_SETTINGS_KEY(double, dockPinOffset, 100)
+// The anchor offset's control ends at the screen's length; no screen is longer than 16384.
+QUAYLINE_SETTINGS_RANGED_KEY(double, dockPinOffset, 100, 0, 16384)
 // Keyed by the stable screen identifier; a display without an entry uses `dockPinOffset`.
-QUAYLINE_SETTINGS_KEY(DisplayDockPinOffsets, displayDockPinOffsetMapping, {})
-QUAYLINE_SETTINGS_KEY(double, iconInsetPadding, 4)
+QUAYLINE_SETTINGS_RANGED_KEY(DisplayDockPinOffsets, displayDockPinOffsetMapping, {}, 0, 16384)
+QUAYLINE_SETTINGS_RANGED_KEY(double, iconInsetPadding, 4, -4, 20)
 // Keyed by the custom icon file's path; only scales other than 1 have an entry.
 QUAYLINE_SETTINGS_KEY(CustomIconScales, customIconScales, {})
-QUAYLINE_SETTINGS_KEY(double, iconSpacing, 4)
-QUAYLINE_SETTINGS_KEY(double, iconRowOuterPadding, 0)
-QUAYLINE_SETTINGS_KEY(double, widgetGap, 4)
-QUAYLINE_SETTINGS_KEY(double, panelSpacing, 8)
+QUAYLINE_SETTINGS_RANGED_KEY(double, iconSpacing, 4, 0, 12)
+QUAYLINE_SETTINGS_RANGED_KEY(double, iconRowOuterPadding, 0, 0, 48)
+QUAYLINE_SETTINGS_RANGED_KEY(double, widgetGap, 4, 0, 16)
+QUAYLINE_SETTINGS_RANGED_KEY(double, panelSpacing, 8, 3, 14)
 
 } // namespace quayline::SettingsKeys

@@ -23,7 +23,7 @@ QUAYLINE_SETTINGS_KEY(FolderViewStyle, folderViewStyle, FolderViewStyle::list)
 QUAYLINE_SETTINGS_KEY(bool, folderClickShowsContents, false)
 // A folder without an entry uses `folderViewStyle`.
 QUAYLINE_SETTINGS_KEY(FolderViewStyles, folderViewStyleOverrides, {})
-QUAYLINE_SETTINGS_KEY(double, fanOutIconSize, 40)
+QUAYLINE_SETTINGS_RANGED_KEY(double, fanOutIconSize, 40, 24, 64)
 // A folder without an entry is sorted by date modified.
 QUAYLINE_SETTINGS_KEY(FolderSortOrders, folderSortOrders, {})
 QUAYLINE_SETTINGS_KEY(FolderFlags, folderSortReversed, {})

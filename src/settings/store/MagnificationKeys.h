@@ -9,8 +9,8 @@
 namespace quayline::SettingsKeys {
 
 QUAYLINE_SETTINGS_KEY(bool, enableMagnification, true)
-QUAYLINE_SETTINGS_KEY(double, magnificationScale, 1.6)
-QUAYLINE_SETTINGS_KEY(double, magnificationDistance, 150)
+QUAYLINE_SETTINGS_RANGED_KEY(double, magnificationScale, 1.6, 1.2, 3.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, magnificationDistance, 150, 50, 200)
 QUAYLINE_SETTINGS_KEY(MagnificationStyle, magnificationStyle, MagnificationStyle::scale)
 QUAYLINE_SETTINGS_KEY(BounceMotion, magnificationBounceMotion, BounceMotion::hop)
 QUAYLINE_SETTINGS_KEY(bool, keepMagnificationWithPanels, false)

@@ -90,10 +90,10 @@ public:
     // stream's thread.
     static std::unique_ptr<SettingsChanges> changes(const std::vector<const AnySettingsKey*>& keys, bool beginAtOnce);
 
-    // The value of a stored form of the key, or its default.
+    // The value of a stored form of the key (inside the key's range), or its default.
     template <class T> static T valueOf(const SettingsKey<T>& key, const std::optional<platform::PlistValue>& stored) {
         if (stored)
-            if (auto value = StoredForm<T>::fromStored(*stored)) return std::move(*value);
+            if (auto value = StoredForm<T>::fromStored(*stored)) return key.bounded(std::move(*value));
         return key.defaultValue();
     }
 

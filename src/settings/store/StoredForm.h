@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -54,12 +55,17 @@ requires(std::integral<T> && !std::same_as<T, bool>) struct StoredForm<T> {
     }
 };
 
+// Finite numbers only: a NaN never equals itself, so a stored one would look changed at every comparison, and
+// infinities reach every size computed from them.
 template <std::floating_point T> struct StoredForm<T> {
     static constexpr bool isNative = true;
-    static std::optional<platform::PlistValue> toStored(T value) { return platform::PlistValue(double(value)); }
+    static std::optional<platform::PlistValue> toStored(T value) {
+        if (!std::isfinite(value)) return std::nullopt;
+        return platform::PlistValue(double(value));
+    }
     static std::optional<T> fromStored(const platform::PlistValue& stored) {
         const auto value = stored.toDouble();
-        if (!value) return std::nullopt;
+        if (!value || !std::isfinite(*value) || !std::isfinite(T(*value))) return std::nullopt;
         return T(*value);
     }
 };
@@ -111,6 +117,9 @@ template <OptionEnumerationType E> struct StoredForm<E> {
         if constexpr (Options::form == OptionForm::rawValue) {
             return Options::fromRawValue(*text);
         } else {
+            // The bare raw value, as people write it by hand, is read too: no raw value holds the quotes of a
+            // JSON text, so the two forms never meet.
+            if (const auto bare = Options::fromRawValue(*text)) return bare;
             const auto json = StoredJson::parse(text->toUtf8());
             if (!json) return std::nullopt;
             return StoredJson::toOption<E>(*json);

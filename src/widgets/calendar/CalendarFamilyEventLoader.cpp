@@ -247,7 +247,7 @@ void CalendarFamilyEventLoader::refresh() {
         const qint64 generation = ++self->m_generation;
         const auto range = self->range(self->m_now());
         if (!range) return;
-        QThreadPool::globalInstance()->start([self, source = self->m_store.sharedSource(), accent = self->m_accent,
+        platform::Calendars::fetchPool().start([self, source = self->m_store.sharedSource(), accent = self->m_accent,
                                               range = *range, generation]() mutable {
             QList<CalendarFamilyEvent> events;
             for (const CalendarStoreEvent& stored : source->events(range.first, range.second))

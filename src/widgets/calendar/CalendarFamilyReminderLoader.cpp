@@ -1,5 +1,7 @@
 #include "widgets/calendar/CalendarFamilyReminderLoader.h"
 
+#include "platform/Calendars.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -72,7 +74,7 @@ void CalendarFamilyReminderLoader::refresh() {
             for (const CalendarStoreList& list : *lists)
                 ids->append(list.id);
         }
-        QThreadPool::globalInstance()->start([self, source = self->m_store.sharedSource(), ids, generation]() mutable {
+        platform::Calendars::fetchPool().start([self, source = self->m_store.sharedSource(), ids, generation]() mutable {
             QList<CalendarFamilyReminder> fetched = source->incompleteReminders(ids);
             // The source goes on the main thread, should this fetch hold it last.
             QMetaObject::invokeMethod(

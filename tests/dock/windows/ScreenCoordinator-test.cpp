@@ -121,13 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"ReflectiveShelf",
                   [] { SettingsStore::write(SettingsKeys::dockReflectiveShelf(), true); },
                   {0, 0, 1512, 216}},
-        // r = round(3.5) = 4, below 6: the allowance is 1. 1 + (1.5 + (100 + ((10/3 + 16) + 4))).
+        // A size below the control's range reads as its smallest, 24: r = round(8.4) = 8, an allowance of 3.
+        // 3 + (3.6 + (100 + ((24/3 + 38.4) + 4))).
         FrameCase{"SmallIconsReflective",
                   [] {
                       SettingsStore::write(SettingsKeys::dockReflectiveShelf(), true);
                       SettingsStore::write(SettingsKeys::dockIconSize(), 10.0);
                   },
-                  {0, 0, 1512, 1 + (1.5 + (100 + ((10.0 / 3 + 16) + 4)))}},
+                  {0, 0, 1512, 3 + (0.15 * 24 + (100 + ((24.0 / 3 + 1.6 * 24) + 4)))}},
         FrameCase{"StoredEdgePaddingIgnored",
                   [] { SettingsStore::write(SettingsKeys::dockEdgePadding(), 20.0); },
                   {0, 0, 1512, 204}},

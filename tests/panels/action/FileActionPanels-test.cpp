@@ -507,6 +507,37 @@ TEST_F(PinnedItemActionsTest, remove_asks_with_the_items_name_while_confirmation
     EXPECT_EQ(events, QStringList({"removed", "dismissed"}));
 }
 
+// The confirmation runs a modal loop: a second click on the row can come in it, and the dock can close the panel
+// (another program changing the profile, the other confirmation's answer removing the item).
+TEST_F(PinnedItemActionsTest, one_confirmation_per_item_and_an_answer_after_the_panel_closed_touches_nothing_of_it) {
+    auto panel = panelFor(DockItem::url("https://example.org/", "site"));
+    auto other = panelFor(DockItem::url("https://example.org/", "site"));
+    int asked = 0;
+    PanelAlert::setRunner([&](QMessageBox& alert) {
+        if (++asked == 1) {
+            // The same item's row, clicked again while this one is open, in this panel and in a new one for it.
+            rowTitled(panel->rows(), "Remove from Dock")->trigger();
+            rowTitled(other->rows(), "Remove from Dock")->trigger();
+            panel.reset();
+        }
+        alert.buttons().first()->click();
+        return 0;
+    });
+    rowTitled(panel->rows(), "Remove from Dock")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(events, QStringList{"removed"}) << "removed once; the closed panel is not dismissed again";
+
+    // Once answered, the item may be asked about again.
+    PanelAlert::setRunner([&](QMessageBox& alert) {
+        ++asked;
+        alert.buttons().first()->click();
+        return 0;
+    });
+    rowTitled(other->rows(), "Remove from Dock")->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(events, QStringList({"removed", "removed", "dismissed"}));
+}
+
 // ---- the Trash panel ----
 
 struct TrashRowsCase {

@@ -143,7 +143,8 @@ TEST_P(OptionEnumerations, have_their_raw_values_labels_and_stored_form_in_decla
         EXPECT_EQ(actual.label, QString::fromUtf8(expected.cases[i].label));
         EXPECT_EQ(actual.storedText, expected.form == OptionForm::json ? u'"' + rawValue + u'"' : rawValue);
         EXPECT_TRUE(actual.readsBackAsItself);
-        EXPECT_FALSE(actual.otherFormReads);
+        // A JSON-form enumeration also reads its bare raw value, as people write it by hand; not the reverse.
+        EXPECT_EQ(actual.otherFormReads, expected.form == OptionForm::json);
         EXPECT_FALSE(actual.capitalisedRawValueReads);
     }
 }

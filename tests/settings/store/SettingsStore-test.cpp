@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -53,6 +54,11 @@ QUAYLINE_SETTINGS_KEY(std::optional<QString>, testOptionalTitle, std::nullopt)
 QUAYLINE_SETTINGS_KEY(std::set<QString>, testNames, {QStringLiteral("default")})
 QUAYLINE_SETTINGS_KEY(std::set<TestSide>, testSides, {TestSide::right})
 QUAYLINE_SETTINGS_KEY(TestCard, testCard, TestCard{QStringLiteral("card"), 1})
+QUAYLINE_SETTINGS_KEY(double, testScale, 1.5)
+QUAYLINE_SETTINGS_KEY(std::vector<double>, testScales, {1})
+QUAYLINE_SETTINGS_RANGED_KEY(double, testGap, 4, 0, 16)
+using TestGaps = std::map<QString, double>;
+QUAYLINE_SETTINGS_RANGED_KEY(TestGaps, testGaps, {}, 0, 16)
 } // namespace quayline::SettingsKeys
 
 namespace {
@@ -88,11 +94,15 @@ const StoreCase storeCases[] = {
          EXPECT_EQ(domain.value(QStringLiteral("testSide")), text("\"right\""));
          EXPECT_EQ(domain.persistentValue(QStringLiteral("testSide")), std::nullopt);
      }},
-    {"json_enumeration_stored_as_bare_word_reads_default_and_stays",
+    {"json_enumeration_stored_as_bare_word_reads_case_and_writes_json_form",
      [](platform::PreferencesDomain& domain) {
          domain.setValue(QStringLiteral("testSide"), text("left"));
-         EXPECT_EQ(SettingsStore::read(Keys::testSide()), TestSide::right);
-         EXPECT_EQ(domain.persistentValue(QStringLiteral("testSide")), text("left"));
+         EXPECT_EQ(SettingsStore::read(Keys::testSide()), TestSide::left);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testSide")), text("left")) << "reading changes nothing";
+         SettingsStore::write(Keys::testSide(), TestSide::left);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testSide")), text("\"left\""));
+         domain.setValue(QStringLiteral("testSide"), text("Left"));
+         EXPECT_EQ(SettingsStore::read(Keys::testSide()), TestSide::right) << "no other spelling";
      }},
     {"json_enumeration_stored_as_quoted_word_reads_case",
      [](platform::PreferencesDomain& domain) {
@@ -107,6 +117,35 @@ const StoreCase storeCases[] = {
          EXPECT_EQ(SettingsStore::read(Keys::testShape()), TestShape::floating);
          domain.setValue(QStringLiteral("testShape"), text("taskbar"));
          EXPECT_EQ(SettingsStore::read(Keys::testShape()), TestShape::taskbar);
+     }},
+    {"real_key_holding_nan_or_infinity_reads_default_and_refuses_them_as_writes",
+     [](platform::PreferencesDomain& domain) {
+         for (const double outside : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
+                                      std::numeric_limits<double>::infinity()}) {
+             domain.setValue(QStringLiteral("testScale"), PlistValue(outside));
+             EXPECT_EQ(SettingsStore::read(Keys::testScale()), 1.5) << outside;
+             EXPECT_EQ(SettingsStore::read(Keys::testScales()), (std::vector<double>{1}))
+                 << "an array of reals is all or nothing";
+         }
+         domain.setValue(QStringLiteral("testScale"), PlistValue(1e308));
+         EXPECT_EQ(SettingsStore::read(Keys::testScale()), 1e308) << "a key without a range keeps a finite value";
+         ::testing::internal::CaptureStdout();
+         SettingsStore::write(Keys::testScale(), std::numeric_limits<double>::quiet_NaN());
+         ::testing::internal::GetCapturedStdout();
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testScale")), std::nullopt);
+     }},
+    {"ranged_real_is_read_inside_its_range",
+     [](platform::PreferencesDomain& domain) {
+         const std::pair<double, double> cases[] = {
+             {1e308, 16}, {-1e308, 0}, {7.5, 7.5}, {16, 16}, {std::numeric_limits<double>::quiet_NaN(), 4}};
+         for (const auto& [stored, read] : cases) {
+             domain.setValue(QStringLiteral("testGap"), PlistValue(stored));
+             EXPECT_EQ(SettingsStore::read(Keys::testGap()), read) << stored;
+         }
+         domain.setValue(QStringLiteral("testGaps"), PlistValue::Dictionary{{QStringLiteral("a"), PlistValue(1e308)},
+                                                                            {QStringLiteral("b"), PlistValue(3.0)}});
+         EXPECT_EQ(SettingsStore::read(Keys::testGaps()),
+                   (std::map<QString, double>{{QStringLiteral("a"), 16}, {QStringLiteral("b"), 3}}));
      }},
     {"bool_key_holding_a_string_reads_default",
      [](platform::PreferencesDomain& domain) {
@@ -174,7 +213,7 @@ const StoreCase storeCases[] = {
      }},
     {"set_with_one_bad_element_reads_default",
      [](platform::PreferencesDomain& domain) {
-         domain.setValue(QStringLiteral("testSides"), PlistValue::Array{text("\"left\""), text("left")});
+         domain.setValue(QStringLiteral("testSides"), PlistValue::Array{text("\"left\""), text("Left")});
          EXPECT_EQ(SettingsStore::read(Keys::testSides()), std::set<TestSide>{TestSide::right});
          domain.setValue(QStringLiteral("testSides"), PlistValue::Array{text("\"left\"")});
          EXPECT_EQ(SettingsStore::read(Keys::testSides()), std::set<TestSide>{TestSide::left});

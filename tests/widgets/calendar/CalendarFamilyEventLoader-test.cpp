@@ -1,4 +1,5 @@
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
+#include "platform/Calendars.h"
 
 #include "platform/sim/SimCalendars.h"
 #include "platform/sim/SimDesktop.h"
@@ -22,7 +23,7 @@ class EventLoaderTest : public ::testing::Test {
 protected:
     ~EventLoaderTest() override {
         calendars->releaseAll();
-        QThreadPool::globalInstance()->waitForDone();
+        platform::Calendars::fetchPool().waitForDone();
     }
 
     std::unique_ptr<CalendarFamilyEventLoader> loader() {
@@ -91,7 +92,7 @@ TEST_F(EventLoaderTest, events_are_sorted_by_start_keeping_the_order_of_equal_st
 
     // An unchanged result notifies nobody.
     events->refresh();
-    QThreadPool::globalInstance()->waitForDone();
+    platform::Calendars::fetchPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(changes.size(), 1);
 }
@@ -109,7 +110,7 @@ TEST_F(EventLoaderTest, only_the_newest_load_publishes_even_when_an_older_one_en
     EXPECT_EQ(titles(*events), QStringList{"in-two-weeks"});
 
     calendars->release(today);
-    QThreadPool::globalInstance()->waitForDone();
+    platform::Calendars::fetchPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(*events), QStringList{"in-two-weeks"});
 }
@@ -221,7 +222,7 @@ TEST(CalendarFamilyStoreInstall, one_store_over_the_installed_platform_until_it_
         events.refresh();
         ASSERT_TRUE(test::waitUntil([&] { return events.events().size() == 1; }));
     }
-    QThreadPool::globalInstance()->waitForDone();
+    platform::Calendars::fetchPool().waitForDone();
     CalendarFamilyStore::install(nullptr);
     EXPECT_TRUE(watched.isNull()) << "the store goes with the container, before the platform";
     EXPECT_EQ(CalendarFamilyStore::shared(), nullptr);

@@ -1,4 +1,5 @@
 #include "widgets/calendar/CalendarFamilyReminderLoader.h"
+#include "platform/Calendars.h"
 
 #include "platform/sim/SimCalendars.h"
 #include "support/WaitUntil.h"
@@ -29,7 +30,7 @@ protected:
         // Let the change notices of the set-up go by.
         QCoreApplication::processEvents();
     }
-    ~ReminderLoaderTest() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~ReminderLoaderTest() override { platform::Calendars::fetchPool().waitForDone(); }
 
     void add(const char* id, const char* list, bool completed = false) {
         Task task;
@@ -117,7 +118,7 @@ TEST_F(ReminderLoaderTest, a_reminder_checked_off_stays_in_view_until_reopened) 
     EXPECT_TRUE(calendars->task(QStringLiteral("milk"))->isCompleted);
     // The save's change notice refreshes: the fetch no longer returns it, the merge keeps it, marked.
     ASSERT_TRUE(test::waitUntil([&] { return calendars->taskFetches() >= 2; }));
-    QThreadPool::globalInstance()->waitForDone();
+    platform::Calendars::fetchPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(ids(*reminders), (QStringList{"beans", "cups", "milk✓"}));
 

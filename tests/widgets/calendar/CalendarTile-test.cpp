@@ -1,4 +1,5 @@
 #include "widgets/calendar/CalendarPanel.h"
+#include "platform/Calendars.h"
 #include "widgets/calendar/CalendarWidgetContent.h"
 
 #include "FakeCalendarEventSource.h"
@@ -124,7 +125,7 @@ TEST_F(CalendarTileTest, the_square_tile_marks_coming_events_with_its_dot) {
 
 class CalendarPanelTest : public CalendarTileTest {
 protected:
-    ~CalendarPanelTest() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~CalendarPanelTest() override { platform::Calendars::fetchPool().waitForDone(); }
 
     test::FakeCalendarEventSource calendar;
     CalendarFamilyStore store{calendar};

@@ -1,4 +1,5 @@
 #include "widgets/calendar/DailyAgendaPanel.h"
+#include "platform/Calendars.h"
 #include "widgets/calendar/DailyAgendaWidgetContent.h"
 
 #include "core/SymbolCatalog.h"
@@ -265,7 +266,7 @@ public:
 
 class DailyAgendaPanelTest : public EnglishLocale {
 protected:
-    ~DailyAgendaPanelTest() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~DailyAgendaPanelTest() override { platform::Calendars::fetchPool().waitForDone(); }
 
     std::unique_ptr<DailyAgendaPanel> shownPanel() {
         auto panel = std::make_unique<DailyAgendaPanel>([this] { return now; }, [] {}, &store);
@@ -367,7 +368,7 @@ TEST_F(DailyAgendaPanelTest, the_tile_face_loads_today_once_seen_and_reloads_eve
         EXPECT_EQ(face.layout().access, CalendarFamilyAccess::granted);
         calendar.add(event("Later", QTime(16, 0), QTime(17, 0)));
         desktop.scheduler().advance(std::chrono::seconds(299));
-        QThreadPool::globalInstance()->waitForDone();
+        platform::Calendars::fetchPool().waitForDone();
         QCoreApplication::processEvents();
         EXPECT_EQ(face.layout().events.size(), 1);
         desktop.scheduler().advance(std::chrono::seconds(2));
@@ -375,7 +376,7 @@ TEST_F(DailyAgendaPanelTest, the_tile_face_loads_today_once_seen_and_reloads_eve
         Q_EMIT face.visibility().visibilityChanged(false);
         EXPECT_FALSE(desktop.scheduler().nextDueTime().has_value()) << "nothing runs while hidden";
     }
-    QThreadPool::globalInstance()->waitForDone();
+    platform::Calendars::fetchPool().waitForDone();
     CalendarFamilyShared::install(nullptr);
 }
 

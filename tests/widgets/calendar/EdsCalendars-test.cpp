@@ -2,6 +2,8 @@
 // registry and calendar factory in a temporary home.
 
 #include "platform/x11/EdsCalendars.h"
+#include "platform/x11/calendar/EdsCalendarStore.h"
+#include "platform/Calendars.h"
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/CalendarFamilyReminderLoader.h"
 
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimeZone>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,14 @@ public:
         g_free(uid);
         return result;
     }
+    // Saves one occurrence of a recurring event on its own (the component has a RECURRENCE-ID).
+    bool modifyOccurrence(const QString& ical) {
+        ICalComponent* component = i_cal_component_new_from_string(ical.toUtf8().constData());
+        const bool modified = component && e_cal_client_modify_object_sync(m_events, component, E_CAL_OBJ_MOD_THIS,
+                                                                           E_CAL_OPERATION_FLAG_NONE, nullptr, &m_error);
+        if (component) g_object_unref(component);
+        return modified;
+    }
     std::optional<ICalPropertyStatus> taskStatus(const QString& uid) {
         ICalComponent* component = nullptr;
         if (!e_cal_client_get_object_sync(m_tasks, uid.toUtf8().constData(), nullptr, &component, nullptr, &m_error))
@@ -112,7 +124,7 @@ protected:
         g_dbus_connection_set_exit_on_close(connection, FALSE);
     }
     void TearDown() override {
-        QThreadPool::globalInstance()->waitForDone();
+        platform::Calendars::fetchPool().waitForDone();
         if (!bus) return;
         const QList<qint64> server = bus->activatedProcesses();
         bus.reset();
@@ -229,6 +241,54 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
     EXPECT_EQ(added.due->date(), QDate::currentDate());
     EXPECT_FALSE(added.dueHasTime);
     EXPECT_TRUE(other.taskStatus(added.id.section(u'/', 1))) << "the server has it";
+}
+
+// Events that repeat every second: each is expanded only over the days shown and only so far, so that the fetch
+// ends promptly, with every other event still in it; a saved instance stands in for the occurrence it replaces.
+TEST_F(EdsCalendarsTest, secondly_recurrences_are_bounded_and_leave_room_for_the_other_events) {
+    OtherClient other;
+    ASSERT_TRUE(other.isOpen()) << other.error().toStdString();
+    const QDateTime midnight = QDate::currentDate().startOfDay();
+    for (int i = 0; i < 7; ++i)
+        ASSERT_FALSE(other
+                         .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:tick%1\r\nDTSTART:%2\r\nDTEND:%3\r\n"
+                                                       "RRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\n")
+                                            .arg(i)
+                                            .arg(utc(midnight.addDays(-30)), utc(midnight.addDays(-30).addSecs(1))))
+                         .isEmpty())
+            << other.error().toStdString();
+    const QDateTime lunch = midnight.addDays(1).addSecs(12 * 3600);
+    ASSERT_FALSE(other
+                     .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:lunch\r\nDTSTART:%1\r\nDTEND:%2\r\n"
+                                                   "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Lunch\r\nEND:VEVENT\r\n")
+                                        .arg(utc(lunch), utc(lunch.addSecs(3600))))
+                     .isEmpty())
+        << other.error().toStdString();
+    ASSERT_TRUE(other.modifyOccurrence(QStringLiteral("BEGIN:VEVENT\r\nUID:lunch\r\nRECURRENCE-ID:%1\r\n"
+                                                      "DTSTART:%2\r\nDTEND:%3\r\nSUMMARY:Late lunch\r\nEND:VEVENT\r\n")
+                                           .arg(utc(lunch.addDays(1)), utc(lunch.addDays(1).addSecs(3600)),
+                                                utc(lunch.addDays(1).addSecs(7200)))))
+        << other.error().toStdString();
+
+    auto calendars = std::make_shared<platform::x11::EdsCalendars>();
+    CalendarFamilyStore store(calendars);
+    CalendarFamilyEventLoader events(
+        store, [] { return QDateTime::currentDateTime(); }, Qt::blue);
+    events.load(3, 0);
+    const auto titled = [&](const QString& title) {
+        return std::count_if(events.events().begin(), events.events().end(),
+                             [&](const CalendarFamilyEvent& event) { return event.title == title; });
+    };
+    // Within the fetch's own deadline: the server's expansion of these rules makes every occurrence first.
+    ASSERT_TRUE(test::waitUntil([&] { return titled(QStringLiteral("Lunch")) > 0; }, 8s))
+        << events.events().size() << " events";
+    EXPECT_EQ(titled(QStringLiteral("Lunch")), 1);
+    EXPECT_EQ(titled(QStringLiteral("Late lunch")), 1) << "the saved instance replaces the second lunch";
+    const auto ticks = titled(QStringLiteral("Tick"));
+    EXPECT_GT(ticks, 0);
+    EXPECT_LE(ticks, 7 * qsizetype(platform::x11::EdsCalendarStore::occurrencesPerEvent));
+    for (const CalendarFamilyEvent& event : events.events())
+        EXPECT_GE(event.end, midnight) << "only the days shown";
 }
 
 TEST(EdsCalendarsWithoutServer, access_is_denied_without_a_session_bus) {

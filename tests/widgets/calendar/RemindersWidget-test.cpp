@@ -1,4 +1,5 @@
 #include "widgets/calendar/RemindersWidget.h"
+#include "platform/Calendars.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
@@ -169,7 +170,7 @@ protected:
         context.services.scheduler = &desktop.scheduler();
     }
     ~RemindersRoundTrip() override {
-        QThreadPool::globalInstance()->waitForDone();
+        platform::Calendars::fetchPool().waitForDone();
         CalendarFamilyShared::install(nullptr);
         QLocale::setDefault(QLocale::c());
     }
@@ -205,7 +206,7 @@ TEST_F(RemindersRoundTrip, a_checked_off_reminder_stays_marked_in_the_panel_and_
     }));
     // The change reloads every loader: the panel's keeps the reminder, marked.
     Q_EMIT CalendarFamilyShared::shared()->store().changed();
-    QThreadPool::globalInstance()->waitForDone();
+    platform::Calendars::fetchPool().waitForDone();
     ASSERT_TRUE(test::waitUntil([&] { return rowIds(*live->panel()).size() == 2; }));
     EXPECT_TRUE(live->panel()->rows()[0]->findChild<QLabel*>("title")->font().strikeOut());
 

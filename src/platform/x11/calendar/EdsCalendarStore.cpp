@@ -3,8 +3,14 @@
 #include <libecal/libecal.h>
 #include <libedataserver/libedataserver.h>
 
+#include <QSet>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace platform::x11 {
@@ -101,53 +107,169 @@ Calendars::Task taskOf(ICalComponent* component, const Calendars::Calendar& list
     return task;
 }
 
+// The occurrences of one fetch: at most mostItems in all and occurrencesPerEvent of any one event, so that a
+// rule that repeats every second neither takes the whole list nor keeps the expansion going.
 struct EventsCollection {
     Calendars::Calendar calendar;
     QList<Calendars::Event>* events;
+    // Occurrences that an instance saved on its own (a RECURRENCE-ID) replaces: the uid and the start it replaces.
+    const QSet<std::pair<QString, qint64>>* replaced = nullptr;
+    int ofThisEvent = 0;
 };
 
-gboolean collectOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
-                           GError**) {
-    auto* collection = static_cast<EventsCollection*>(data);
-    if (collection->events->size() >= EdsCalendarStore::mostItems) return FALSE;
-    Calendars::Event event;
-    event.id = joinedId(collection->calendar.id, i_cal_component_get_uid(component));
-    event.calendar = collection->calendar;
+bool isSavedInstance(ICalComponent* component) {
+    ICalProperty* property = i_cal_component_get_first_property(component, I_CAL_RECURRENCEID_PROPERTY);
+    if (!property) return false;
+    g_object_unref(property);
+    return true;
+}
+
+std::optional<std::pair<QString, qint64>> replacedOccurrence(ICalComponent* component) {
+    if (!isSavedInstance(component)) return std::nullopt;
+    ICalTime* time = i_cal_component_get_recurrenceid(component);
+    const QDateTime when = dateTimeOf(time);
+    if (time) g_object_unref(time);
+    if (!when.isValid()) return std::nullopt;
+    return std::pair{QString::fromUtf8(i_cal_component_get_uid(component)), when.toSecsSinceEpoch()};
+}
+
+// Adds an occurrence whose times are set, with the component's details.
+void appendOccurrence(ICalComponent* component, Calendars::Event event, EventsCollection& collection) {
+    event.id = joinedId(collection.calendar.id, i_cal_component_get_uid(component));
+    event.calendar = collection.calendar;
     event.title = QString::fromUtf8(i_cal_component_get_summary(component));
-    event.start = dateTimeOf(start, &event.isAllDay);
-    event.end = dateTimeOf(end);
-    if (!event.start.isValid()) return TRUE;
-    if (!event.end.isValid()) event.end = event.isAllDay ? event.start.addDays(1) : event.start;
     event.location = textOf(i_cal_component_get_location(component));
     event.url = urlOf(component);
     event.notes = textOf(i_cal_component_get_description(component));
     event.attendeeCount = i_cal_component_count_properties(component, I_CAL_ATTENDEE_PROPERTY);
-    collection->events->append(std::move(event));
+    collection.events->append(std::move(event));
+    ++collection.ofThisEvent;
+}
+
+gboolean collectOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
+                           GError**) {
+    auto* collection = static_cast<EventsCollection*>(data);
+    if (collection->events->size() >= EdsCalendarStore::mostItems ||
+        collection->ofThisEvent >= EdsCalendarStore::occurrencesPerEvent)
+        return FALSE;
+    Calendars::Event event;
+    event.start = dateTimeOf(start, &event.isAllDay);
+    event.end = dateTimeOf(end);
+    if (!event.start.isValid()) return TRUE;
+    // A master's occurrence that a saved instance replaces: the instance stands for it.
+    if (collection->replaced && !collection->replaced->isEmpty() &&
+        !isSavedInstance(component) &&
+        collection->replaced->contains({QString::fromUtf8(i_cal_component_get_uid(component)),
+                                        event.start.toSecsSinceEpoch()}))
+        return TRUE;
+    if (!event.end.isValid()) event.end = event.isAllDay ? event.start.addDays(1) : event.start;
+    appendOccurrence(component, std::move(event), *collection);
     return TRUE;
 }
 
-// Cancels a worker's calls after the time-out, from the main loop.
-struct Deadline {
-    GCancellable* cancellable = g_cancellable_new();
-    GSource* timer = g_timeout_source_new(EdsCalendarStore::fetchTimeoutMs);
-    Deadline() {
-        g_source_set_callback(
-            timer,
-            [](gpointer data) -> gboolean {
-                g_cancellable_cancel(G_CANCELLABLE(data));
-                return G_SOURCE_REMOVE;
-            },
-            g_object_ref(cancellable), g_object_unref);
-        g_source_attach(timer, nullptr);
+// Rules that repeat within the hour make hundreds of thousands of occurrences in a week, and libecal's expansion
+// makes every one of the range before it hands over the first: these are stepped through here, from the range's
+// start, up to the bound. Where the rule has a COUNT (the iterator cannot then start late) the steps before the
+// range are bounded too. False for another kind of rule, which libecal expands.
+bool expandFrequentRule(ICalComponent* component, const QDateTime& rangeStart, const QDateTime& rangeEnd,
+                        EventsCollection& collection) {
+    ICalProperty* property = i_cal_component_get_first_property(component, I_CAL_RRULE_PROPERTY);
+    if (!property) return false;
+    ICalRecurrence* rule = i_cal_property_get_rrule(property);
+    g_object_unref(property);
+    const ICalRecurrenceFrequency frequency = i_cal_recurrence_get_freq(rule);
+    if (frequency != I_CAL_SECONDLY_RECURRENCE && frequency != I_CAL_MINUTELY_RECURRENCE &&
+        frequency != I_CAL_HOURLY_RECURRENCE) {
+        g_object_unref(rule);
+        return false;
     }
+    ICalTime* dtstart = i_cal_component_get_dtstart(component);
+    ICalTime* dtend = i_cal_component_get_dtend(component);
+    const QDateTime first = dateTimeOf(dtstart);
+    const QDateTime firstEnd = dateTimeOf(dtend);
+    const qint64 length = first.isValid() && firstEnd.isValid() ? std::max<qint64>(0, first.secsTo(firstEnd)) : 0;
+    ICalRecurIterator* iterator = first.isValid() ? i_cal_recur_iterator_new(rule, dtstart) : nullptr;
+    if (iterator && i_cal_recurrence_get_count(rule) == 0 && rangeStart.addSecs(-length) > first) {
+        // The start as the rule's own times are written: in UTC, or as local wall time.
+        const QDateTime from = rangeStart.addSecs(-length);
+        const QDateTime written = i_cal_time_is_utc(dtstart) ? from.toUTC() : from.toLocalTime();
+        ICalTime* start = i_cal_time_clone(dtstart);
+        i_cal_time_set_date(start, written.date().year(), written.date().month(), written.date().day());
+        i_cal_time_set_time(start, written.time().hour(), written.time().minute(), written.time().second());
+        i_cal_recur_iterator_set_start(iterator, start);
+        g_object_unref(start);
+    }
+    constexpr int mostStepsBeforeRange = 100000;
+    int skipped = 0;
+    while (iterator && collection.events->size() < EdsCalendarStore::mostItems &&
+           collection.ofThisEvent < EdsCalendarStore::occurrencesPerEvent && skipped < mostStepsBeforeRange) {
+        ICalTime* next = i_cal_recur_iterator_next(iterator);
+        const bool done = !next || i_cal_time_is_null_time(next);
+        const QDateTime start = done ? QDateTime() : dateTimeOf(next);
+        if (next) g_object_unref(next);
+        if (!start.isValid() || start >= rangeEnd) break;
+        const QDateTime end = start.addSecs(length);
+        if (end <= rangeStart && start < rangeStart) {
+            ++skipped;
+            continue;
+        }
+        Calendars::Event event;
+        event.start = start;
+        event.end = end;
+        appendOccurrence(component, std::move(event), collection);
+    }
+    if (iterator) g_object_unref(iterator);
+    if (dtend) g_object_unref(dtend);
+    if (dtstart) g_object_unref(dtstart);
+    g_object_unref(rule);
+    return true;
+}
+
+// Cancels a fetch's calls after the time-out, from a thread of its own: the main thread, whose loop a timer would
+// need, may itself be waiting for the thread that fetches.
+class Deadline {
+public:
+    Deadline()
+        : m_timer([this] {
+            std::unique_lock lock(m_mutex);
+            if (!m_finished.wait_for(lock, std::chrono::milliseconds(EdsCalendarStore::fetchTimeoutMs),
+                                     [this] { return m_done; }))
+                g_cancellable_cancel(cancellable);
+        }) {}
     ~Deadline() {
-        g_source_destroy(timer);
-        g_source_unref(timer);
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_all();
+        m_timer.join();
         g_object_unref(cancellable);
     }
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
+
+    bool expired() const { return g_cancellable_is_cancelled(cancellable); }
+
+    GCancellable* const cancellable = g_cancellable_new();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::thread m_timer; // last: it starts once the rest is made
 };
+
+// The server's query for what may occur in [start, end): the events that do, and every recurring one. The server
+// would expand a recurring event to answer whether it occurs, without bound; it is expanded here instead.
+QByteArray occurrenceQuery(time_t start, time_t end) {
+    gchar* from = isodate_from_time_t(start);
+    gchar* to = isodate_from_time_t(end);
+    const QByteArray query = QByteArray("(or (has-recurrences?) (occur-in-time-range? (make-time \"") + from +
+                             "\") (make-time \"" + to + "\")))";
+    g_free(from);
+    g_free(to);
+    return query;
+}
 
 } // namespace
 
@@ -365,17 +487,39 @@ ECalClient* EdsCalendarStore::clientOf(const QString& sourceId) const {
     return found == m_clients.end() ? nullptr : found->client;
 }
 
+// The server's own expansion (e_cal_client_generate_instances_sync) makes every occurrence of the range before it
+// hands over the first: each event is expanded here instead, over the range asked for, stopping at the bounds.
 QList<Calendars::Event> EdsCalendarStore::events(const QDateTime& start, const QDateTime& end) const {
     QList<Event> events;
     const Deadline deadline;
+    const time_t from = time_t(start.toSecsSinceEpoch());
+    const time_t to = time_t(end.toSecsSinceEpoch());
+    const QByteArray query = occurrenceQuery(from, to);
+    ICalTimezone* utc = i_cal_timezone_get_utc_timezone();
+    ICalTime* rangeStart = i_cal_time_new_from_timet_with_zone(from, FALSE, utc);
+    ICalTime* rangeEnd = i_cal_time_new_from_timet_with_zone(to, FALSE, utc);
     for (auto& [calendar, client] : referencedClients(Entity::events)) {
-        EventsCollection collection{calendar, &events};
-        if (events.size() < mostItems && !g_cancellable_is_cancelled(deadline.cancellable))
-            e_cal_client_generate_instances_sync(client, time_t(start.toSecsSinceEpoch()),
-                                                 time_t(end.toSecsSinceEpoch()), deadline.cancellable,
-                                                 collectOccurrence, &collection);
+        GSList* components = nullptr;
+        if (events.size() < mostItems && !deadline.expired() &&
+            e_cal_client_get_object_list_sync(client, query.constData(), &components, deadline.cancellable, nullptr)) {
+            QSet<std::pair<QString, qint64>> replaced;
+            for (GSList* item = components; item; item = item->next)
+                if (auto occurrence = replacedOccurrence(I_CAL_COMPONENT(item->data))) replaced.insert(*occurrence);
+            for (GSList* item = components; item && events.size() < mostItems && !deadline.expired();
+                 item = item->next) {
+                EventsCollection collection{calendar, &events, &replaced};
+                if (expandFrequentRule(I_CAL_COMPONENT(item->data), start, end, collection)) continue;
+                e_cal_recur_generate_instances_sync(I_CAL_COMPONENT(item->data), rangeStart, rangeEnd,
+                                                    collectOccurrence, &collection, e_cal_client_tzlookup_cb, client,
+                                                    e_cal_client_get_default_timezone(client), deadline.cancellable,
+                                                    nullptr);
+            }
+            g_slist_free_full(components, g_object_unref);
+        }
         g_object_unref(client);
     }
+    g_object_unref(rangeStart);
+    g_object_unref(rangeEnd);
     // The server hands over what overlaps the range by its own reckoning; keep to the half-open range.
     events.removeIf(
         [&](const Event& event) { return !(event.start < end && (event.end > start || event.start >= start)); });

@@ -17,7 +17,7 @@ typedef struct _GCancellable GCancellable;
 namespace platform::x11 {
 
 // The desktop's calendar server: its source registry lists the calendars and task lists, a client per source
-// fetches (blocking `_sync` calls, on workers only) and saves (asynchronously, completing on the GLib loop that
+// fetches (blocking `_sync` calls, on workers only, recurrences expanded here over the range asked for) and saves (asynchronously, completing on the GLib loop that
 // Qt's main loop runs), and a live view per client reports every change, here or in another program.
 class EdsCalendarStore : public ModuleCalendarStore {
 public:
@@ -38,8 +38,10 @@ public:
     void createTaskDueOn(const QString& title, const QString& listId, const QDate& day,
                          std::function<void(std::optional<Task>)> done) override;
 
-    // Most occurrences or tasks one fetch hands over, and how long it may take.
+    // Most occurrences or tasks one fetch hands over, most occurrences of one event, and how long a fetch may take
+    // (counted on a thread of its own).
     static constexpr int mostItems = 5000;
+    static constexpr int occurrencesPerEvent = 500;
     static constexpr int fetchTimeoutMs = 10000;
 
 private:

@@ -1,0 +1,145 @@
+// The built program started on a preferences file that another program wrote: numbers no control offers (not a
+// number, near the limit of a double), a position as the bare word, and a file rewritten in place while the program
+// reads it.
+
+#include "platform/PropertyListCoding.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct OutsideNumbersCase {
+    const char* name;
+    const char* entries; // Python dictionary items
+};
+
+void PrintTo(const OutsideNumbersCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutsideNumbers : public test::ProgramDockTest, public ::testing::WithParamInterface<OutsideNumbersCase> {};
+
+// A NaN never equals itself, so each layout took it for a change and laid out again; numbers near the limit
+// overflowed the bar's rectangles. Either way the bar settles where the nearest sensible value puts it.
+TEST_P(OutsideNumbers, the_bar_settles_and_the_program_keeps_running) {
+    const QString window = launch(QString::fromLatin1(GetParam().entries));
+    ASSERT_FALSE(window.isEmpty());
+    const std::optional<QRect> bar = test::settledBar(session(), window);
+    ASSERT_TRUE(bar) << "the bar never settled";
+    EXPECT_LT(bar->height(), 400);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutsideNumbers,
+    ::testing::Values(OutsideNumbersCase{"NotANumber", "'dockIconSize': float('nan'), 'widgetGap': float('nan')"},
+                      OutsideNumbersCase{"NearTheLimit", "'dockScreenMargin': 1e308, 'dockEdgePadding': 1e308, "
+                                                         "'widgetGap': 1e308, 'dockIconSize': -1e308"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using BareDockPosition = test::ProgramDockTest;
+
+TEST_F(BareDockPosition, a_position_written_as_the_bare_word_places_the_dock) {
+    const QString window = launch(QStringLiteral("'dockPosition': 'left'"));
+    ASSERT_FALSE(window.isEmpty());
+    QRect frame;
+    EXPECT_TRUE(test::waitUntil([&] {
+        frame = test::windowFrame(session(), window);
+        return frame.isValid() && frame.height() > frame.width() && frame.left() == 0;
+    })) << "the dock window stands at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height();
+}
+
+// Another program rewriting the file in place: it empties the file and writes half of the new contents, and
+// writes the rest as soon as someone has read the half (so that the program surely reads the file half-written).
+class RewriteWhenRead {
+public:
+    RewriteWhenRead(const QString& path, QByteArray bytes)
+        : m_path(QFile::encodeName(path))
+        , m_bytes(std::move(bytes)) {
+        m_inotify = ::inotify_init1(IN_CLOEXEC);
+        m_fd = ::open(m_path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const qsizetype half = m_bytes.size() / 2;
+        m_ready = m_inotify >= 0 && m_fd >= 0 && ::write(m_fd, m_bytes.constData(), std::size_t(half)) == half &&
+                  ::inotify_add_watch(m_inotify, m_path.constData(), IN_CLOSE_NOWRITE) >= 0;
+        if (m_ready) m_thread = std::thread([this] { run(); });
+    }
+    ~RewriteWhenRead() {
+        m_stop.store(true);
+        if (m_thread.joinable()) m_thread.join();
+        if (m_fd >= 0) ::close(m_fd);
+        if (m_inotify >= 0) ::close(m_inotify);
+    }
+    bool isReady() const { return m_ready; }
+    bool hasFinished() const { return m_finished.load(); }
+
+private:
+    void run() {
+        pollfd watch{m_inotify, POLLIN, 0};
+        while (!m_stop.load())
+            if (::poll(&watch, 1, 100) > 0) break;
+        const qsizetype half = m_bytes.size() / 2;
+        const qsizetype rest = m_bytes.size() - half;
+        m_finished.store(::write(m_fd, m_bytes.constData() + half, std::size_t(rest)) == rest);
+    }
+
+    QByteArray m_path;
+    QByteArray m_bytes;
+    int m_inotify = -1;
+    int m_fd = -1;
+    bool m_ready = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
+};
+
+using RewrittenInPlace = test::ProgramDockTest;
+
+TEST_F(RewrittenInPlace, a_file_half_written_at_start_is_read_whole_and_nothing_is_moved_aside) {
+    const QString folder = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
+    const QString path = folder + QStringLiteral("/com.vovudidazov.quayline.plist");
+    ASSERT_TRUE(test::writeProgramPreferences(m_folder));
+    const platform::PlistValue::Dictionary values{{QStringLiteral("hasCompletedOnboarding"), true},
+                                                  {QStringLiteral("dockPosition"), QStringLiteral("\"left\"")}};
+    RewriteWhenRead writer(path, *platform::PropertyListCoding::encodeBinary(platform::PlistValue(values)));
+    ASSERT_TRUE(writer.isReady());
+
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return writer.hasFinished(); }));
+    QRect frame;
+    EXPECT_TRUE(test::waitUntil([&] {
+        frame = test::windowFrame(session(), window);
+        return frame.isValid() && frame.height() > frame.width();
+    })) << "the dock did not take the file's position";
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto stored = platform::PropertyListCoding::decode(file.readAll());
+    ASSERT_TRUE(stored && stored->dictionary());
+    EXPECT_EQ(stored->dictionary()->at(QStringLiteral("hasCompletedOnboarding")), platform::PlistValue(true));
+}
+
+} // namespace
+} // namespace quayline
