@@ -412,10 +412,12 @@ void X11OverlayLayer::raiseCovering() {
     }
     if (ordered.isEmpty() || m_restackToken) return;
     // Others' windows restacking over ours: raise ours again, once after the events delivered together (a client's
-    // 500 windows going are thousands of them).
+    // 500 windows going are thousands of them). Only managed ones (the manager's frames): another program's
+    // unmanaged windows are its menus and docks, and a dock of its own that raises itself in turn would never rest.
     m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     m_restackToken = m_connection->subscribe(XCB_CONFIGURE_NOTIFY, [this](const xcb_generic_event_t& event) {
-        if (isOurs(reinterpret_cast<const xcb_configure_notify_event_t&>(event).window)) return;
+        const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (configure.override_redirect || isOurs(configure.window)) return;
         m_restackPending = true;
         m_connection->requestBatchFlush();
     });
