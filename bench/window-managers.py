@@ -7,6 +7,8 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
 
   map         the dock window: viewable, of the dock type, sticky, above, off the taskbar, no frame, inside the work
               area along the bottom, its icons on the screen
+  beside      an xterm under the dock's window, its shell keeping the terminal's mouse reports: clicks beside the
+              bar (left and right at the icons' row) and above it (where magnified icons show) reach the xterm
   panels      the preview panel (resting on the running terminal) shows its capture in the window's own colour; a
               right click on the link opens its panel; neither takes the focus, and the keyboard stays free
   clicks      a click on the terminal's icon brings it forward over another window, a click restores it minimized,
@@ -17,7 +19,7 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
               screen with the most black is kept in the temporary folder)
   alt-tab     who takes Alt+Tab: the dock's switcher opens, or the manager keeps it and the dock logs the refusal;
               either way no grab is left
-  max/full    with overlap avoidance, a maximized xterm ends above the bar and gets its size back; an xterm made
+  max/full    with overlap avoidance, a maximized xterm stays maximized and gets its size back; an xterm made
               above and full screen hides the bar, an edge window takes its place, and the pointer at the bottom edge
               brings the dock back over it
   auto-hide   (a second start: auto-hide on, dock on the left edge) the dock hides, the pointer at the left edge
@@ -51,7 +53,8 @@ LINK_ICON = (0, 200, 0)
 TERMINAL_PAPER = (255, 0, 255)
 OTHER_PAPER = (0, 160, 255)
 MAXIMIZE_PAPER = (208, 64, 144)
-CHECKS = ["map", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "stderr"]
+CHECKS = ["map", "beside", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "stderr"]
+BESIDE_PAPER = (48, 144, 192)
 
 # Each manager: its helpers in start order, and whether the session composites.
 MANAGERS = {
@@ -578,6 +581,51 @@ def check_map(s, dock):
     return "ok" if not faults else "; ".join(faults)
 
 
+def check_beside(s, dock):
+    """Clicks beside and above the bar reach the xterm under the dock's window, not the dock or a frame around it."""
+    presses = os.path.join(s.work, "presses")
+    process, window = s.xterm(BESIDE_PAPER, "-geometry", "266x18+0-0", "-e", "sh", "-c",
+                              "stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\"", presses)
+    try:
+        if not window:
+            return "no xterm"
+
+        def count():
+            try:
+                with open(presses, "rb") as f:
+                    data = f.read()
+            except OSError:
+                return 0
+            found, at = 0, data.find(b"\033[M")
+            while at >= 0 and at + 6 <= len(data):
+                found += ((data[at + 3] - 32) & 3) != 3
+                at = data.find(b"\033[M", at + 6)
+            return found
+        icon = s.icon(LINK_ICON)
+        if not icon:
+            return "no link icon"
+        row = centre(icon)[1]
+        screen = s.screen()
+        left, right = centre(icon)[0], centre(icon)[0]
+        paper_at = lambda x: screen.shows((x, row, 1, 1), BESIDE_PAPER, 6)
+        while left > 0 and not paper_at(left - 1):
+            left -= 1
+        while right < WIDTH - 1 and not paper_at(right + 1):
+            right += 1
+        above = s.resting[1] + 10
+        faults = []
+        s.move(800, 100)
+        for x, y in ((left - 60, row), (right + 60, row), (centre(icon)[0], above), (left - 60, above)):
+            before = count()
+            s.click(x, y)
+            if not wait_for(lambda: count() > before, 10):
+                faults.append(f"({x},{y}) not the xterm's")
+        return "ok 4/4" if not faults else "; ".join(faults) + f" (bar {left}..{right})"
+    finally:
+        process.kill()
+        process.wait()
+
+
 def terminal_windows(s):
     return s.windows("--onlyvisible", "--class", "^DriverTerm$")
 
@@ -887,13 +935,16 @@ def check_maximize_and_full_screen(s, dock, plain, xterm_window):
     bar_frame = (dock_frame[0], bar, dock_frame[2], dock_frame[1] + dock_frame[3] - bar)
     bar_shows = lambda: s.screen().shows(bar_frame, LINK_ICON, 30)
     s.x.toggle_maximized(xterm_window)
-    # Above the bar, or over the whole display with the dock stepped aside.
+    # Above the bar, or over the whole display with the dock stepped aside or over it; maximized all along.
     fitted = lambda f: f and f[2] >= 1500 and f[1] + f[3] <= bar
-    covering = lambda f: f and f[2] >= 1500 and f[1] + f[3] >= HEIGHT and not bar_shows()
-    maximized = wait_for(lambda: (lambda f: f if fitted(f) or covering(f) else None)(s.geometry(xterm_window)),
-                         30, 0.2)
+    covering = lambda f: f and f[2] >= 1500 and f[1] + f[3] >= bar
+    maximized_state = lambda: "MAXIMIZED_VERT" in s.prop(xterm_window, "_NET_WM_STATE")
+    maximized = wait_for(lambda: (lambda f: f if (fitted(f) or covering(f)) and maximized_state() else None)(
+        s.geometry(xterm_window)), 30, 0.2)
     if not maximized:
-        faults.append(f"maximized {s.geometry(xterm_window)}, bar from y = {bar}")
+        faults.append(f"maximized {s.geometry(xterm_window)}, bar from y = {bar}, "
+                      f"{s.prop(xterm_window, '_NET_WM_STATE').strip()}")
+    bar_over_it = bar_shows()
     # Past the dock's own rounds with the manager, as a user's next click would be: its last word on overlap is
     # more than 3 s old (a window over the whole display, which the dock steps aside for, gets none).
     maximized_at = datetime.now()
@@ -907,6 +958,8 @@ def check_maximize_and_full_screen(s, dock, plain, xterm_window):
         return (datetime.now() - max(written or maximized_at, maximized_at)).total_seconds() > 3
     if not wait_for(overlap_settled, 30, 0.2):
         faults.append("the dock's overlap rounds did not settle within 30 s")
+    if not maximized_state():
+        faults.append("no longer maximized: " + s.prop(xterm_window, "_NET_WM_STATE").strip())
     s.x.toggle_maximized(xterm_window)
     back = wait_for(lambda: (lambda f: f and f[2:] == before[2:])(s.geometry(xterm_window)), 30, 0.2)
     if not back:
@@ -938,7 +991,11 @@ def check_maximize_and_full_screen(s, dock, plain, xterm_window):
     s.x.window_state(xterm_window, False, "_NET_WM_STATE_FULLSCREEN")
     if faults:
         return "; ".join(faults)
-    return "ok (" + ("fitted above the bar" if fitted(maximized) else "over the display, the dock aside") + ")"
+    if fitted(maximized):
+        kept = "fitted above the bar"
+    else:
+        kept = "over the display, the bar " + ("over it" if bar_over_it else "aside")
+    return "ok (maximized, " + kept + ")"
 
 
 def check_auto_hide(s):
@@ -1029,6 +1086,7 @@ def run_manager(manager, quayline):
         dock = s.start_dock({"avoidDockOverlap": True, "enableWindowPreviews": True, "hoverToActivate": True,
                              "enableAltTabWindowSwitcher": True})
         record("map", lambda: check_map(s, dock))
+        record("beside", lambda: check_beside(s, dock))
         record("panels", lambda: check_panels(s, dock))
         record("clicks", lambda: check_clicks(s, other, terminal))
         record("restore", lambda: check_restore(s))

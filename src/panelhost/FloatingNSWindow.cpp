@@ -42,8 +42,9 @@ FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& c
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_platform(platform)
     , m_role(role) {
-    // A panel is left alone by the window manager (the platform marks it so as well; Qt keeps the flag with it).
-    if (role == Role::panel) setWindowFlag(Qt::X11BypassWindowManagerHint);
+    // Left alone by the window manager, panels and docks alike (the platform marks it so as well; Qt keeps the flag
+    // with it): a manager's frame would take the clicks that pass through the window's input shape.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);

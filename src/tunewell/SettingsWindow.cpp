@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tunewell {
@@ -125,11 +126,27 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
 void SettingsWindow::place() {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     m_placedWithFrame = frame;
-    const double outerWidth = m_contentSize.width() + frame.left() + frame.right();
-    const double outerHeight = m_contentSize.height() + frame.top() + frame.bottom();
-    const QPointF origin(m_area.center().x() - outerWidth * 0.5 + frame.left(),
-                         m_area.center().y() - outerHeight * 0.5 + frame.top());
-    setGeometry(QRect(QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))), size()));
+    // The whole frame inside the visible frame: a smaller monitor gets a smaller window (never below the minimum).
+    QSize content = m_contentSize;
+    if (!m_area.isEmpty()) {
+        const QSize room(int(std::floor(m_area.width())) - frame.left() - frame.right(),
+                         int(std::floor(m_area.height())) - frame.top() - frame.bottom());
+        content = content.boundedTo(room).expandedTo(m_resizable ? m_enforcedMinSize : QSize());
+    }
+    if (content != size()) {
+        if (m_resizable)
+            resize(content);
+        else
+            setFixedSize(content);
+    }
+    const double outerWidth = content.width() + frame.left() + frame.right();
+    const double outerHeight = content.height() + frame.top() + frame.bottom();
+    // Centred, then pushed in from the right and bottom edges, and last from the left and top ones.
+    const double left = std::max(
+        m_area.left(), std::min(m_area.center().x() - outerWidth * 0.5, m_area.left() + m_area.width() - outerWidth));
+    const double top = std::max(
+        m_area.top(), std::min(m_area.center().y() - outerHeight * 0.5, m_area.top() + m_area.height() - outerHeight));
+    setGeometry(QRect(QPoint(int(std::lround(left + frame.left())), int(std::lround(top + frame.top()))), size()));
 }
 
 QRectF SettingsWindow::placementArea() const {

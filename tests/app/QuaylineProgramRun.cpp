@@ -86,7 +86,11 @@ QList<quint32> windowsOfQuayline(const XvfbSession& session, bool onlyVisible) {
 
 bool isPopupMenu(const XvfbSession& session, quint32 window) {
     const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    return info && info->contains("Override Redirect State: yes");
+    if (!info || !info->contains("Override Redirect State: yes")) return false;
+    // The dock's own windows are left alone by the manager too.
+    const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                            QStringLiteral("_NET_WM_WINDOW_TYPE")});
+    return !type || !type->contains("_NET_WM_WINDOW_TYPE_DOCK");
 }
 
 std::optional<WindowGeometry> geometryOf(const XvfbSession& session, quint32 window) {

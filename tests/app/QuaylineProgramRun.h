@@ -35,7 +35,7 @@ QString storedPreference(const QString& configHome, const QString& key);
 
 // Every window of the program with its class, mapped or not.
 QList<quint32> windowsOfQuayline(const XvfbSession& session, bool onlyVisible);
-// A menu is an override-redirect window (the window manager leaves it alone).
+// A menu is an override-redirect window (the window manager leaves it alone) that is not one of the dock's.
 bool isPopupMenu(const XvfbSession& session, quint32 window);
 
 struct WindowGeometry {

@@ -1243,5 +1243,30 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
         << "the places are still listed";
 }
 
+// Two 800-pixel monitors side by side: the window, wider than either at its usual size, opens inside one of them
+// whole, not across the two.
+class SettingsWindowOnNarrowMonitors : public SettingsWindowRun {
+public:
+    static void SetUpTestSuite() {
+        startSession({.width = 1600, .height = 900, .tray = true, .monitors = {{0, 0, 800, 900}, {800, 0, 800, 900}}});
+    }
+};
+
+TEST_F(SettingsWindowOnNarrowMonitors, settings_from_the_tray_open_inside_one_monitor) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value()) << "no settings window";
+    std::optional<WindowGeometry> placed;
+    EXPECT_TRUE(waitUntil([&] {
+        placed = geometryOf(session(), window->window);
+        return placed &&
+               (QRect(0, 0, 800, 900).contains(placed->frame) || QRect(800, 0, 800, 900).contains(placed->frame));
+    })) << (placed ? placed->frame.x() : -1)
+        << "," << (placed ? placed->frame.y() : -1) << " " << (placed ? placed->frame.width() : -1) << " x "
+        << (placed ? placed->frame.height() : -1) << " is inside neither monitor";
+}
+
 } // namespace
 } // namespace quayline::test

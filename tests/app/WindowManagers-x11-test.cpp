@@ -1,9 +1,10 @@
 // The built `quayline` program, started with empty preference folders as a new user's are, under several window
-// managers on a 1600 x 900 screen: where its dock goes beside the manager's own panel, how it keeps a maximized window
-// off the bar, how it steps aside for a full-screen window that is also kept above, how a left-edge dock under a
-// compositor closes its preview once the pointer leaves, that magnifying without a compositor leaves no black, that a
-// right click reaches the dock while a slow manager has yet to shrink its window after a panel, and that the bar takes
-// clicks while a panel is open under a manager that frames the dock's window and copies its input shape.
+// managers on a 1600 x 900 screen: where its dock goes beside the manager's own panel, that a maximized window keeps
+// its state with overlap avoidance on, how it steps aside for a full-screen window that is also kept above, how a
+// left-edge dock under a compositor closes its preview once the pointer leaves, that magnifying without a compositor
+// leaves no black, that a right click reaches the dock while a slow manager has yet to shrink its window after a
+// panel, that the bar takes clicks while a panel is open under a manager that frames windows, and that clicks beside
+// and above the bar reach the window there under every manager.
 
 #include "QuaylineProgramRun.h"
 #include "platform/x11/X11Connection.h"
@@ -227,18 +228,6 @@ protected:
             .value_or(QByteArray());
     }
 
-    // The top edge of the dock's bar: the highest row above the icon, in its column, that the dock changed on the
-    // screen `plain` showed before it started.
-    static int barTop(const QImage& plain, const QImage& withDock, const QRect& dock, const QRect& icon) {
-        const int x = icon.center().x();
-        for (int y = std::max(dock.top(), 0); y < icon.top(); ++y) {
-            const QColor a = plain.pixelColor(x, y), b = withDock.pixelColor(x, y);
-            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30)
-                return y;
-        }
-        return icon.top();
-    }
-
     static std::string describe(const std::optional<QRect>& frame) {
         if (!frame) return "unreadable";
         return std::to_string(frame->width()) + " x " + std::to_string(frame->height()) + " at (" +
@@ -246,102 +235,168 @@ protected:
                "), ending at y = " + std::to_string(frame->bottom() + 1);
     }
 
-    // With overlap avoidance on, a maximized xterm ends above the dock's bar, full width; maximized again (which on
-    // these managers is how the window looks) it gets back the frame it had before.
-    void aMaximizedWindowEndsAboveTheBar() {
-        // The dock's path is a settle, a refused resize, the manager's un-maximize, the fit, and on some managers a
-        // second round of the same: seconds on a loaded machine.
+    // The default profile with one link, its icon a square of `colour` in `folder`.
+    bool writeOneLink(const QString& folder, const QColor& colour, const QString& more = {}) {
+        return writeDefaultProfile(
+            m_folder.fileLocations().roots().configHome,
+            {QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
+                                             {"name", "Example"},
+                                             {"customIconPath", solidIconFile(folder, "link", colour)}}}}},
+            more);
+    }
+
+    // With overlap avoidance on, a maximized xterm stays maximized: the dock looks at it and leaves it (the manager
+    // would take a resize for an un-maximize, and the window would keep the fitted size). Un-maximized, it gets back
+    // the frame it had before.
+    void aMaximizedWindowKeepsItsState() {
+        // The dock's check follows the window's settle: seconds on a loaded machine.
         constexpr std::chrono::milliseconds overlapTimeout(30000);
         QTemporaryDir scratch;
         ASSERT_TRUE(scratch.isValid());
         const QColor colour(0x20, 0xc0, 0x40);
         const QColor paper(0xd0, 0x40, 0x90);
-        ASSERT_TRUE(writeDefaultProfile(
-            m_folder.fileLocations().roots().configHome,
-            {QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
-                                             {"name", "Example"},
-                                             {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}},
-            QStringLiteral("'avoidDockOverlap': True, 'debugModeEnabled': True")));
+        ASSERT_TRUE(
+            writeOneLink(scratch.path(), colour, QStringLiteral("'avoidDockOverlap': True, 'debugModeEnabled': True")));
         const XvfbSession::StartedClient xterm = startXterm(paper);
         ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
-        const QImage plain = grabFramebuffer(session());
-        ASSERT_FALSE(plain.isNull());
         ASSERT_NO_FATAL_FAILURE(startDock());
         std::optional<WindowGeometry> dock;
         ASSERT_TRUE(iconOnDock(session(), colour, dock, grabFramebuffer)) << "the pinned icon does not show";
-        const QImage withDock = grabFramebuffer(session());
-        const QRect icon = colourBounds(withDock, dock->frame, colour, 40);
-        ASSERT_FALSE(icon.isEmpty());
-        const int bar = barTop(plain, withDock, dock->frame, icon);
-        ASSERT_LT(bar, icon.top()) << "no bar above the icon";
         // Read once the manager has placed it.
         const std::optional<QRect> before = clientFrame(xterm.window);
         ASSERT_TRUE(before);
+        const auto maximizedState = [&] {
+            const QByteArray state = stateOf(xterm.window);
+            return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+        };
+        const auto resizes = [&] { return overlapLog().count(QLatin1String("resizeOverlap - ")); };
+        const int resizesBefore = resizes();
 
         ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
         std::optional<QRect> now;
-        // The manager's maximized frame first; the dock's resize follows.
         ASSERT_TRUE(waitUntil(
             [&] {
                 now = clientFrame(xterm.window);
-                return now && now->width() >= 1500;
+                return now && now->width() >= 1500 && maximizedState();
             },
             overlapTimeout))
-            << "never maximized: " << describe(now);
+            << "never maximized: " << describe(now) << "; " << stateOf(xterm.window).toStdString();
         const QRect maximized = *now;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                now = clientFrame(xterm.window);
-                return now && now->width() >= 1500 && now->bottom() < bar && now->bottom() < maximized.bottom() - 8;
-            },
-            overlapTimeout))
-            << "maximized, the xterm is " << describe(now) << " (the manager's frame ended at "
-            << maximized.bottom() + 1 << "), the dock's bar starts at y = " << bar << "\n"
+        ASSERT_TRUE(
+            waitUntil([&] { return overlapLog().contains(QLatin1String("overlapMaximizedSkip - ")); }, overlapTimeout))
+            << "the dock never looked at the maximized window\n"
             << overlapLog().toStdString();
-        // Its own pixels end there too, once it has painted its new size: down to its last row, and above the bar.
-        // The column runs on to the dock window's bottom, so that paper showing in or under the bar is seen.
-        if (now) {
-            const QRect column(icon.left(), now->top(), icon.width(), dock->frame.bottom() + 1 - now->top());
-            QRect painted;
-            EXPECT_TRUE(waitUntil(
-                [&] {
-                    painted = colourBounds(grabFramebuffer(session()), column, paper, 40);
-                    return painted.bottom() >= now->bottom() - 2 && painted.bottom() < bar;
-                },
-                overlapTimeout))
-                << "the xterm is painted down to y = " << painted.bottom() + 1 << ", its frame ends at "
-                << now->bottom() + 1 << ", the dock's bar starts at y = " << bar;
-        }
+        // Whatever the dock did with its look is done once its queue has run: the window is as the manager left it.
+        EXPECT_TRUE(maximizedState()) << stateOf(xterm.window).toStdString() << "\n" << overlapLog().toStdString();
+        // As large as the manager made it (give or take a text row, which some managers settle on afterwards).
+        now = clientFrame(xterm.window);
+        EXPECT_TRUE(now && now->width() == maximized.width() && now->height() >= maximized.height() - 16)
+            << describe(now) << ", maximized " << describe(maximized);
+        EXPECT_EQ(resizes(), resizesBefore) << overlapLog().toStdString();
 
-        // A user's next click comes after the dock has done with the window: its log's last word on it is a result,
-        // and old enough that the dock no longer takes a maximize for the manager's late answer to its fit.
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                const QString last = overlapLog().section(u'\n', -1);
-                const QDateTime written =
-                    QDateTime::fromString(last.mid(1, 23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-                return (last.contains(QLatin1String("resizeOverlapResult - ")) ||
-                        last.contains(QLatin1String("resizeOverlapCorrection - ")) ||
-                        last.contains(QLatin1String("overlapFightStrike - "))) &&
-                       written.isValid() && written.msecsTo(QDateTime::currentDateTime()) > 3000;
-            },
-            overlapTimeout));
         ASSERT_NO_FATAL_FAILURE(toggleMaximized(xterm.window));
         // Its size exactly, and where it was up to a border's width (icewm puts a frame asked at x to x minus its
         // left border).
-        const auto back = [&] {
-            return now && now->size() == before->size() && std::abs(now->x() - before->x()) <= 8 &&
-                   std::abs(now->y() - before->y()) <= 8;
-        };
         EXPECT_TRUE(waitUntil(
             [&] {
                 now = clientFrame(xterm.window);
-                return back();
+                return now && now->size() == before->size() && std::abs(now->x() - before->x()) <= 8 &&
+                       std::abs(now->y() - before->y()) <= 8 && !maximizedState();
             },
             overlapTimeout))
             << "un-maximized, the xterm is " << describe(now) << ", not " << describe(before) << "; "
             << stateOf(xterm.window).toStdString() << "\n"
             << overlapLog().toStdString();
+    }
+
+    // An xterm along the bottom of the screen, under the dock's window (one over the whole screen would count as
+    // full screen, and the dock would step aside), whose shell keeps what the terminal reads, raw, in `file`: with
+    // mouse reports on, each button press the xterm gets arrives there as ESC [ M and three bytes.
+    XvfbSession::StartedClient startPressRecordingXterm(const QColor& paper, const QString& file) {
+        const XvfbSession::StartedClient xterm = session().startClientWindow(
+            QStringLiteral("xterm"),
+            {QStringLiteral("-bg"), paper.name(), QStringLiteral("-geometry"), QStringLiteral("266x46+0-0"),
+             QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\""), file});
+        m_clients.push_back(xterm);
+        return xterm;
+    }
+    static int pressesIn(const QString& file) {
+        QFile recorded(file);
+        if (!recorded.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray bytes = recorded.readAll();
+        int presses = 0;
+        for (qsizetype at = bytes.indexOf("\033[M"); at >= 0 && at + 6 <= bytes.size();
+             at = bytes.indexOf("\033[M", at + 6))
+            if (((uchar(bytes[at + 3]) - 32) & 3) != 3) ++presses; // 3: a release
+        return presses;
+    }
+
+    // One pinned link on the dock and an xterm under the whole dock window: clicks beside the bar, left and right at
+    // its middle row, and above it, where magnified icons show, reach the xterm; a right click on the icon is the
+    // dock's. The dock's window spans the screen's width and rises above the bar, and a frame a manager kept around
+    // it would take what its input shape lets through.
+    void clicksBesideAndAboveTheBarReachTheWindowThere() {
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QColor colour(0x20, 0xc0, 0x40);
+        const QColor paper(0x30, 0x90, 0xc0);
+        ASSERT_TRUE(writeOneLink(scratch.path(), colour));
+        const QString file = scratch.filePath(QStringLiteral("presses"));
+        const XvfbSession::StartedClient xterm = startPressRecordingXterm(paper, file);
+        ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        std::optional<WindowGeometry> dock;
+        const std::optional<QPoint> icon = iconOnDock(session(), colour, dock, grabFramebuffer);
+        ASSERT_TRUE(icon) << "the pinned icon does not show";
+        // The bar along the icon's row: where the xterm's plain paper no longer shows, even through glass.
+        const QImage screen = grabFramebuffer(session());
+        int left = icon->x(), right = icon->x();
+        const auto covered = [&](int x) {
+            const QColor seen = screen.pixelColor(x, icon->y());
+            return std::abs(seen.red() - paper.red()) + std::abs(seen.green() - paper.green()) +
+                       std::abs(seen.blue() - paper.blue()) >
+                   12;
+        };
+        while (left > 0 && covered(left - 1))
+            --left;
+        while (right < screen.width() - 1 && covered(right + 1))
+            ++right;
+        ASSERT_GT(left, 100) << "the bar reaches the screen's left edge";
+        ASSERT_LT(right, screen.width() - 100) << "the bar reaches the screen's right edge";
+        const int above = dock->frame.top() + 10;
+        ASSERT_LT(above, icon->y() - 40) << "the dock's window does not rise above its bar";
+        const QList<QPoint> points{
+            {left - 60, icon->y()}, {right + 60, icon->y()}, {icon->x(), above}, {left - 60, above}};
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("100")}));
+        for (const QPoint& point : points) {
+            // Where the manager has placed it by now.
+            std::optional<QRect> terminal;
+            ASSERT_TRUE(waitUntil([&] {
+                terminal = clientFrame(xterm.window);
+                return terminal && terminal->contains(point);
+            })) << "the xterm does not reach "
+                << point.x() << "," << point.y() << ": " << describe(terminal);
+            const int before = pressesIn(file);
+            ASSERT_TRUE(clickAt(session(), point));
+            EXPECT_TRUE(waitUntil([&] { return pressesIn(file) > before; }, std::chrono::seconds(10)))
+                << "a click at " << point.x() << "," << point.y() << " did not reach the xterm (the bar spans " << left
+                << ".." << right << ", the dock's window starts at y = " << dock->frame.top() << ")";
+        }
+
+        // The dock's own click: a right click on the icon opens its panel, and the xterm gets nothing.
+        const int before = pressesIn(file);
+        ASSERT_TRUE(clickAt(session(), *icon, 3));
+        const auto panel = [&] {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto frame = geometryOf(session(), window);
+                    window != dock->window && frame && frame->frame.width() >= 40 && frame->frame.bottom() < icon->y())
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(waitUntil(panel)) << "no panel on a right click on the icon";
+        EXPECT_EQ(pressesIn(file), before) << "the icon's right click reached the xterm";
     }
 
     // A window made "above" and then full screen, as a pager or wmctrl asks: the dock steps aside (nothing of it
@@ -619,8 +674,8 @@ TEST_F(ProgramUnderIcewm, the_dock_rests_above_the_taskbar) {
     restsAboveTheManagersPanel();
 }
 
-TEST_F(ProgramUnderIcewm, a_maximized_window_ends_above_the_bar_and_gets_its_frame_back) {
-    aMaximizedWindowEndsAboveTheBar();
+TEST_F(ProgramUnderIcewm, a_maximized_window_keeps_its_state_and_gets_its_frame_back) {
+    aMaximizedWindowKeepsItsState();
 }
 
 class ProgramUnderKwin : public ProgramUnderAManager {
@@ -628,12 +683,12 @@ public:
     static void SetUpTestSuite() { startUnder(Manager::kwin); }
 };
 
-TEST_F(ProgramUnderKwin, a_maximized_window_ends_above_the_bar_and_gets_its_frame_back) {
-    aMaximizedWindowEndsAboveTheBar();
+TEST_F(ProgramUnderKwin, a_maximized_window_keeps_its_state_and_gets_its_frame_back) {
+    aMaximizedWindowKeepsItsState();
 }
 
-TEST_F(ProgramUnderFluxbox, a_maximized_window_ends_above_the_bar_and_gets_its_frame_back) {
-    aMaximizedWindowEndsAboveTheBar();
+TEST_F(ProgramUnderFluxbox, a_maximized_window_keeps_its_state_and_gets_its_frame_back) {
+    aMaximizedWindowKeepsItsState();
 }
 
 TEST_F(ProgramUnderFluxbox, the_dock_steps_aside_for_a_window_made_above_then_full_screen_and_the_edge_brings_it_back) {
@@ -861,9 +916,10 @@ protected:
 
 using ProgramUnderASlowManager = ProgramUnderOwnManager<SlowWindowManager>;
 
-// While a panel is open the dock's window covers the screen; once it closes the window goes back to the bar, when
-// the manager gets to it. A right click on an icon meanwhile opens the icon's panel as any other does.
-TEST_F(ProgramUnderASlowManager, a_right_click_while_the_manager_has_yet_to_shrink_the_docks_window_opens_the_panel) {
+// While a panel is open the dock's window covers the screen; once it closes the window goes back to the bar. The
+// window is never the manager's (a frame would take the clicks its shape lets through), so a busy manager holds
+// nothing of it, and a right click on an icon meanwhile opens the icon's panel as any other does.
+TEST_F(ProgramUnderASlowManager, a_right_click_while_the_manager_is_busy_opens_the_panel_and_the_window_never_waits) {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QColor colour(0x20, 0xc0, 0x40);
@@ -895,14 +951,13 @@ TEST_F(ProgramUnderASlowManager, a_right_click_while_the_manager_has_yet_to_shri
 
     m_manager->hold();
     ASSERT_TRUE(clickAt(session(), QPoint(800, 300)));
-    ASSERT_TRUE(waitUntil([&] { return !panel() && m_manager->holdsARequestOf(dock->window); }))
-        << "the panel does not close, or the dock does not ask to shrink";
-    ASSERT_GT(dockFrame().height(), resting.height()) << "the manager let the dock shrink";
+    ASSERT_TRUE(waitUntil([&] { return !panel() && dockFrame() == resting; }))
+        << "the panel does not close, or the dock's window does not go back to the bar while the manager is busy";
+    EXPECT_FALSE(m_manager->holdsARequestOf(dock->window));
     ASSERT_TRUE(clickAt(session(), *icon, 3));
-    EXPECT_TRUE(waitUntil(panel)) << "a right click on the icon opened nothing";
+    EXPECT_TRUE(waitUntil([&] { return panel() && dockFrame().height() > resting.height(); }))
+        << "a right click on the icon opened nothing";
     m_manager->release();
-    EXPECT_TRUE(waitUntil([&] { return dockFrame().height() > resting.height() && panel(); }))
-        << "the panel did not stay open once the manager caught up";
 }
 
 // A reparenting window manager in the way of xfwm4: each client goes into a frame window of the manager's own, moves
@@ -934,7 +989,6 @@ public:
     void hold() {
         std::lock_guard lock(m_mutex);
         m_holding = true;
-        m_shapesCopied.clear();
     }
     // Makes the moves and resizes kept meanwhile, in the order asked, before any asked after.
     void release() {
@@ -950,10 +1004,6 @@ public:
     bool holdsARequestOf(quint32 client) const {
         std::lock_guard lock(m_mutex);
         return std::any_of(m_held.cbegin(), m_held.cend(), [&](const auto& r) { return r.window == client; });
-    }
-    bool copiedAnInputShapeOf(quint32 client) const {
-        std::lock_guard lock(m_mutex);
-        return m_shapesCopied.contains(client);
     }
 
 private:
@@ -1013,8 +1063,6 @@ private:
             const auto& e = reinterpret_cast<const xcb_shape_notify_event_t&>(event);
             if (const xcb_window_t frame = frameOf(e.affected_window)) {
                 copyShape(e.affected_window, frame, xcb_shape_kind_t(e.shape_kind));
-                std::lock_guard lock(m_mutex);
-                if (e.shape_kind == XCB_SHAPE_SK_INPUT) m_shapesCopied.insert(e.affected_window);
             }
             return;
         }
@@ -1062,27 +1110,23 @@ private:
     QMap<quint32, quint32> m_frames;
     bool m_holding = false;
     std::vector<xcb_configure_request_event_t> m_held;
-    QSet<quint32> m_shapesCopied;
 };
 
 using ProgramUnderAFramingManager = ProgramUnderOwnManager<FramingWindowManager>;
 
-// The manager copies the dock's input shape to its frame before it gets to the resize that grows the window for the
-// panel.
+// A manager that frames every client it gets, held while the window grows for the panel: the dock's window is
+// never its client, so no frame of it takes the clicks and no grow waits for it.
 TEST_F(ProgramUnderAFramingManager, a_right_click_on_another_icon_while_a_panel_is_open_opens_that_icons_panel) {
     rightClickOnAnotherIconWhileAPanelIsOpen([&](quint32 dock, QPoint icon) {
-        ASSERT_TRUE(waitUntil([&] { return m_manager->frameOf(dock) != 0; })) << "the dock's window is not framed";
+        EXPECT_EQ(m_manager->frameOf(dock), 0u) << "the dock's window is framed";
         m_manager->hold();
         ASSERT_TRUE(clickAt(session(), icon, 3));
-        ASSERT_TRUE(waitUntil([&] {
-            return m_manager->holdsARequestOf(dock) && m_manager->copiedAnInputShapeOf(dock);
-        })) << "the dock does not ask to grow, or sets no input shape";
+        EXPECT_FALSE(m_manager->holdsARequestOf(dock));
         m_manager->release();
     });
 }
 
-// xfwm4 itself frames the dock's window and copies its input shape to the frame; whether the copy comes before the
-// resize depends on how busy it is, which the framing manager above settles.
+// xfwm4 frames its clients and copies their input shapes to the frames; the dock's window is not among them.
 class ProgramUnderXfwm4WithItsCompositor : public ProgramUnderAManager {
 public:
     static void SetUpTestSuite() { startUnder(Manager::xfwm4); }
@@ -1090,6 +1134,47 @@ public:
 
 TEST_F(ProgramUnderXfwm4WithItsCompositor, a_right_click_on_another_icon_while_a_panel_is_open_opens_that_icons_panel) {
     rightClickOnAnotherIconWhileAPanelIsOpen([&](quint32, QPoint icon) { ASSERT_TRUE(clickAt(session(), icon, 3)); });
+}
+
+// Clicks beside and above the bar, under each manager: composited by the manager itself or by a compositor beside
+// it, and not composited.
+TEST_F(ProgramUnderOpenboxWithACompositor, clicks_beside_and_above_the_bar_reach_the_window_there) {
+    clicksBesideAndAboveTheBarReachTheWindowThere();
+}
+
+TEST_F(ProgramUnderXfwm4WithItsCompositor, clicks_beside_and_above_the_bar_reach_the_window_there) {
+    clicksBesideAndAboveTheBarReachTheWindowThere();
+}
+
+class ProgramUnderFluxboxWithPicom : public ProgramUnderAManager {
+public:
+    static void SetUpTestSuite() {
+        startSession({.width = 1600, .height = 900, .manager = Manager::fluxbox, .compositor = true, .picom = true});
+    }
+};
+
+TEST_F(ProgramUnderFluxboxWithPicom, clicks_beside_and_above_the_bar_reach_the_window_there) {
+    clicksBesideAndAboveTheBarReachTheWindowThere();
+}
+
+TEST_F(ProgramUnderIcewm, clicks_beside_and_above_the_bar_reach_the_window_there) {
+    clicksBesideAndAboveTheBarReachTheWindowThere();
+}
+
+TEST_F(ProgramUnderKwin, clicks_beside_and_above_the_bar_reach_the_window_there) {
+    clicksBesideAndAboveTheBarReachTheWindowThere();
+}
+
+TEST_F(ProgramUnderMutter, clicks_beside_and_above_the_bar_reach_the_window_there) {
+    clicksBesideAndAboveTheBarReachTheWindowThere();
+}
+
+TEST_F(ProgramUnderMutter, a_maximized_window_keeps_its_state_and_gets_its_frame_back) {
+    aMaximizedWindowKeepsItsState();
+}
+
+TEST_F(ProgramUnderOpenbox, a_maximized_window_keeps_its_state_and_gets_its_frame_back) {
+    aMaximizedWindowKeepsItsState();
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 
 namespace quayline::test {
 
-XvfbSession::XvfbSession(Options options) {
+XvfbSession::XvfbSession(Options options)
+    : m_picom(options.picom) {
     if (!startXvfb(options) || !splitIntoMonitors(options.monitors)) return;
     // openbox sets _NET_SUPPORTING_WM_CHECK early in its start-up and can lose a client's map
     // request made before it finishes; _NET_WORKAREA comes with the last of its root properties.
@@ -93,21 +94,28 @@ XvfbSession::XvfbSession(Options options) {
 
 bool XvfbSession::startCompositor(EventLoop loop) {
     const X11ServerProbe probe(m_display);
+    // picom's xrender backend leaves the last frame of an unmapped window on Xvfb's screen; its glx one (Mesa's
+    // software renderer) does not. No configuration file: the machine's own may fade or shadow.
+    const QString program = m_picom ? QStringLiteral("picom") : QStringLiteral("xcompmgr");
+    const QStringList arguments = m_picom ? QStringList{QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                                                        QStringLiteral("--backend"), QStringLiteral("glx")}
+                                          : QStringList{};
     if (loop == EventLoop::waits) {
-        if (!startHelper(QStringLiteral("xcompmgr"), {})) return false;
+        if (!startHelper(program, arguments)) return false;
         for (const QDeadlineTimer deadline(helperStartTimeout); !probe.hasSelectionOwner("_NET_WM_CM_S0");
              QThread::msleep(2))
             if (deadline.hasExpired()) return false;
         return true;
     }
-    return startHelperAndWait(QStringLiteral("xcompmgr"), {}, QStringLiteral("xcompmgr to own _NET_WM_CM_S0"),
+    return startHelperAndWait(program, arguments, program + QStringLiteral(" to own _NET_WM_CM_S0"),
                               [&] { return probe.hasSelectionOwner("_NET_WM_CM_S0"); });
 }
 
 bool XvfbSession::stopCompositor(EventLoop loop) {
     const X11ServerProbe probe(m_display);
     for (const auto& process : m_processes)
-        if (process->program() == QLatin1String("xcompmgr") && process->state() != QProcess::NotRunning)
+        if ((process->program() == QLatin1String("xcompmgr") || process->program() == QLatin1String("picom")) &&
+            process->state() != QProcess::NotRunning)
             endProcess(*process);
     const auto gone = [&] { return !probe.hasSelectionOwner("_NET_WM_CM_S0"); };
     if (loop == EventLoop::runs) return waitUntil(gone);

@@ -36,6 +36,7 @@ public:
         enum class Manager { openbox, fluxbox, icewm, kwin, mutter, xfwm4 };
         Manager manager = Manager::openbox;
         bool compositor = false; // xcompmgr
+        bool picom = false;      // with `compositor`: picom (its glx backend, no configuration) in place of xcompmgr
         bool tray = false;       // trayer, a panel along the top edge (it reserves a strut)
         // RandR monitors that split the one screen (`xrandr --setmonitor`), as on a split ultrawide screen: the
         // first holds the screen's output, the others none. Empty: the screen is one monitor.
@@ -71,8 +72,8 @@ public:
     };
     StartedClient startClientWindow(const QString& program, const QStringList& arguments);
 
-    // xcompmgr, until it owns the compositing selection; and ended, until the selection has no owner. A test that
-    // must see the stop before anything already queued runs stops it without running the event loop.
+    // xcompmgr (or picom), until it owns the compositing selection; and ended, until the selection has no owner. A test
+    // that must see the stop before anything already queued runs stops it without running the event loop.
     enum class EventLoop { runs, waits };
     bool startCompositor(EventLoop loop = EventLoop::runs);
     bool stopCompositor(EventLoop loop = EventLoop::runs);
@@ -92,6 +93,7 @@ private:
     QString m_display;
     QString m_error;
     bool m_ready = false;
+    bool m_picom = false;
     std::vector<std::unique_ptr<QProcess>> m_processes; // ended in reverse order
     std::unique_ptr<QTemporaryDir> m_windowManagerHome; // where a manager but openbox writes its configuration
     std::unique_ptr<PrivateSessionBus> m_windowManagerBus; // xfwm4 reads its settings through a bus service

@@ -152,6 +152,49 @@ TEST_F(SettingsWindowTest, a_window_that_cannot_be_resized_keeps_its_size) {
     EXPECT_EQ(fixed.window()->maximumSize(), QSize(600, 400));
 }
 
+// Two 800-pixel monitors side by side, the second's visible frame shortened by a panel along its top; the pointer on
+// the second. A window larger than the monitor is made as large as its visible frame and placed inside it.
+struct NarrowMonitorCase {
+    const char* name;
+    QSize defaultSize;
+    QSize expected;
+};
+class SettingsWindowOnNarrowMonitorsTest : public ::testing::TestWithParam<NarrowMonitorCase> {
+protected:
+    SettingsWindowOnNarrowMonitorsTest() {
+        desktop.addDisplay({.name = QStringLiteral("Left"), .frame = {0, 0, 800, 900}});
+        desktop.addDisplay(
+            {.name = QStringLiteral("Right"), .frame = {800, 0, 800, 900}, .visibleFrame = {800, 0, 800, 870}});
+        SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                              .displays = &desktop.platform().displays(),
+                              .frontProcess = &desktop.platform().frontProcess(),
+                              .clock = &desktop.platform().clock()});
+        desktop.displays().setPointerLocation({1200, 400});
+    }
+    ~SettingsWindowOnNarrowMonitorsTest() override { SettingsKit::uninstall(); }
+
+    platform::sim::SimDesktop desktop;
+};
+
+TEST_P(SettingsWindowOnNarrowMonitorsTest, is_sized_and_placed_inside_the_pointers_monitor) {
+    SettingsWindowManager manager(
+        QStringLiteral("Quayline Settings"), true, [] { return new QWidget; }, GetParam().defaultSize, QSize(760, 520));
+    manager.show();
+    SettingsWindow* window = manager.window();
+    ASSERT_NE(window, nullptr);
+    const QRect visible(800, 30, 800, 870); // top-left origin
+    EXPECT_EQ(window->size(), GetParam().expected);
+    EXPECT_TRUE(visible.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y() << " "
+                                                      << window->width() << " x " << window->height();
+    EXPECT_LE(std::abs(window->geometry().center().x() - visible.center().x()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsWindowOnNarrowMonitorsTest,
+                         ::testing::Values(NarrowMonitorCase{"TooWide", {1040, 680}, {800, 680}},
+                                           NarrowMonitorCase{"TooWideAndTall", {1040, 1000}, {800, 870}},
+                                           NarrowMonitorCase{"Fits", {700, 500}, {760, 520}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ClampCase {
     const char* name;
     QSize proposed;

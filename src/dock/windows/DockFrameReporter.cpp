@@ -125,23 +125,18 @@ DockFrameReporter::Regions DockFrameReporter::pointerRegions(DockPosition positi
     }
     QRectF hit = guard;
     if (!shelfOpen) {
-        // The strip between the dock and the screen edge counts too, along the whole window.
+        // The strip between the dock and the screen edge counts too, under the bar only: the window spans the
+        // screen, and clicks beside the bar belong to the windows there.
         switch (position) {
         case DockPosition::left:
             if (hit.left() > k.left()) hit.setLeft(k.left());
-            hit.setTop(k.top());
-            hit.setHeight(k.height());
             break;
         case DockPosition::right:
             if (hit.right() < k.right()) hit.setRight(k.right());
-            hit.setTop(k.top());
-            hit.setHeight(k.height());
             break;
         case DockPosition::bottom:
         case DockPosition::top:
             if (hit.bottom() < k.bottom()) hit.setBottom(k.bottom());
-            hit.setLeft(k.left());
-            hit.setWidth(k.width());
             break;
         }
     }

@@ -140,7 +140,7 @@ void X11OverlayLayer::apply(WindowId window, int level) {
     const xcb_atom_t sticky = x.atom("_NET_WM_STATE_STICKY");
     // A dock window stays above at rest too.
     const bool raised = level > 0 || m_dockWindows.contains(window);
-    if (isMapped(c, window)) {
+    if (isMapped(c, window) && !m_dockWindows.contains(window)) {
         // A managed window's state belongs to the window manager: ask it.
         x.sendRootMessage(window, netWmState, {raised ? stateAdd : stateRemove, above, 0, sourcePager, 0});
         if (raised) {
@@ -169,7 +169,13 @@ void X11OverlayLayer::apply(WindowId window, int level) {
 void X11OverlayLayer::prepareDockWindow(WindowId window) {
     if (!m_connection->isValid()) return;
     m_dockWindows.insert(window);
+    // Never framed: a manager's frame takes the clicks that the window's input shape lets through, and most
+    // managers give their frame no input shape (openbox, fluxbox, icewm, xfwm4). Not mapped yet, so the flag holds
+    // from the first map. The dock keeps itself above others' windows as the covering ones do.
+    const uint32_t overrideRedirect = 1;
+    xcb_change_window_attributes(m_connection->connection(), window, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     writeDockProperties(window);
+    raiseCovering();
     m_connection->flush();
 }
 
@@ -330,6 +336,7 @@ QList<uint32_t> X11OverlayLayer::ownToolTips() {
 }
 
 void X11OverlayLayer::setOverrideRedirect(WindowId window, bool on) {
+    on = on || m_dockWindows.contains(window);
     xcb_connection_t* c = m_connection->connection();
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
@@ -372,6 +379,8 @@ void X11OverlayLayer::raiseCovering() {
             for (WindowId window : layer.windows)
                 collect(window);
     for (WindowId window : std::as_const(m_coveringWindows))
+        collect(window);
+    for (WindowId window : std::as_const(m_dockWindows))
         collect(window);
     for (WindowId window : std::as_const(m_panelWindows))
         collect(window);
@@ -420,11 +429,13 @@ void X11OverlayLayer::raiseCovering() {
         }
     if (ordered.isEmpty() || m_restackToken) return;
     // Others' windows restacking over ours: raise ours again, once after the events delivered together (a client's
-    // 500 windows going are thousands of them).
+    // 500 windows going are thousands of them). Only managed ones (the manager's frames): another program's
+    // unmanaged windows are its menus and docks, and a dock of its own that raises itself in turn would never rest.
     m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     m_restackToken = m_connection->subscribe(XCB_CONFIGURE_NOTIFY, [this](const xcb_generic_event_t& event) {
-        const xcb_window_t window = reinterpret_cast<const xcb_configure_notify_event_t&>(event).window;
-        if (isOurs(window) || ownToolTips().contains(window)) return;
+        const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (configure.override_redirect || isOurs(configure.window) || ownToolTips().contains(configure.window))
+            return;
         m_restackPending = true;
         m_connection->requestBatchFlush();
     });

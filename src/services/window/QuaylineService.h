@@ -71,12 +71,6 @@ public:
     static constexpr std::chrono::milliseconds overlapResizeVerifyDelay{220};
     static constexpr std::chrono::milliseconds overlapDeferredRetryDelay{1200};
     static constexpr int overlapMaxDeferredRetries = 2;
-    // How long a window manager has to un-maximize a window before the dock resizes it.
-    static constexpr std::chrono::milliseconds overlapUnmaximizeTimeout{2000};
-    static constexpr int overlapUnmaximizeRounds = 2;
-    // A maximize of a fitted window seen this soon after the fit (the settle included) is the manager's next round,
-    // not the user's toggle.
-    static constexpr double overlapRemaximizeWindow = 2.0;
     static constexpr double resizeCooldown = 1.0;
     static constexpr double overlapFightReassertWindow = 15.0;
     static constexpr double overlapFightStrikeWindow = 30.0;
@@ -208,30 +202,8 @@ private:
         bool isWakeRecoveryActive = false;
         std::optional<double> suppressedUntil;
     };
-    // A maximized window fitted above the dock once its manager let it go, and the frame it had before.
-    struct FittedMaximized {
-        QRectF before;
-        QRectF target;
-        QRectF fitted; // the frame the manager gave for the target
-        platform::DisplayInfo screen;
-        int rounds = 1; // managers that maximize a window again once it fills the work area's width take two
-        std::optional<double> fittedAt; // when the fit was read back
-        bool settled = false;           // seen in its fitted frame since: the dock's own moves are over
-    };
-    // A maximized window whose manager refuses to move it is un-maximized first; the resize waits for that.
-    struct Unmaximizing {
-        QRectF target;
-        platform::DisplayInfo screen;
-        bool restores = false;                 // the target is the frame the window had before it was maximized
-        std::optional<FittedMaximized> undoes; // the fit a restore undoes
-        double since = 0;
-        int round = 1;
-    };
     struct OverlapState {
         QHash<std::uint32_t, RecentResize> recentResizesByWindowID;
-        QHash<std::uint32_t, Unmaximizing> unmaximizingByWindowID;
-        QHash<std::uint32_t, FittedMaximized> fittedByWindowID;
-        QHash<std::uint32_t, QRectF> unmaximizedFramesByWindowID; // the last frame read while not maximized
         QHash<std::uint32_t, TaskHandle> pendingTasksByWindowID;
         QHash<std::uint32_t, quint64> generationsByWindowID;
         QHash<std::uint32_t, QRectF> lastObservedBoundsByWindowID;
@@ -286,18 +258,6 @@ private:
     std::optional<platform::DisplayInfo> overlapTargetScreen(std::optional<std::uint32_t> owningDisplayID,
                                                              const QRectF& frame) const;
     void applyOverlapFrame(const paneforge::CapturedWindow& window, QRectF target, std::function<void()> done);
-    // True when the maximized state decided the check (it waits for an un-maximize or acted on one).
-    bool followMaximizedState(const paneforge::CapturedWindow& window, const Frame& live,
-                              std::function<void(bool retry)>& done);
-    void unmaximize(const paneforge::CapturedWindow& window, Unmaximizing step);
-    // Records the fit of an un-maximized window and resizes it.
-    void fitUnmaximized(const paneforge::CapturedWindow& window, FittedMaximized fit,
-                        std::function<void(bool retry)> done);
-    void noteFittedFrame(const paneforge::CapturedWindow& window, QRectF target, QRectF frame);
-    // Whether the frame covers the fitted one again, as a maximize of it does.
-    static bool hasGrownFrom(const QRectF& frame, const QRectF& fitted);
-    // A bounds change of a fitted window that the user made drops the fit at once, before its check settles.
-    void followFittedBounds(const paneforge::CapturedWindow& window);
     void verifyOverlapResize(const paneforge::CapturedWindow& window, const platform::DisplayInfo& screen,
                              QRectF target, std::function<void(bool retry)> done);
     bool isOutsideResizeCooldown(std::uint32_t windowID, QSizeF size);

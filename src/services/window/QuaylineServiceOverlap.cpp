@@ -87,9 +87,6 @@ void QuaylineService::resetDockOverlapState() {
     m_overlap.recentResizesByWindowID.clear();
     m_overlap.appliedResizesByWindowID.clear();
     m_overlap.fightsByWindowID.clear();
-    m_overlap.unmaximizingByWindowID.clear();
-    m_overlap.fittedByWindowID.clear();
-    m_overlap.unmaximizedFramesByWindowID.clear();
 }
 
 void QuaylineService::forgetDockOverlapState(std::uint32_t windowID) {
@@ -99,9 +96,6 @@ void QuaylineService::forgetDockOverlapState(std::uint32_t windowID) {
     m_overlap.lastObservedBoundsByWindowID.remove(windowID);
     m_overlap.appliedResizesByWindowID.remove(windowID);
     m_overlap.fightsByWindowID.remove(windowID);
-    m_overlap.unmaximizingByWindowID.remove(windowID);
-    m_overlap.fittedByWindowID.remove(windowID);
-    m_overlap.unmaximizedFramesByWindowID.remove(windowID);
 }
 
 void QuaylineService::scheduleOverlapCheck(std::uint32_t windowID, std::chrono::nanoseconds delay, int retriesLeft) {
@@ -169,7 +163,13 @@ void QuaylineService::measureDockOverlap(const CapturedWindow& window, const Fra
     if (!std::isfinite(W.x()) || !std::isfinite(W.y()) || !std::isfinite(W.width()) || !std::isfinite(W.height()) ||
         W.width() <= 0 || W.height() <= 0)
         return done(false);
-    if (followMaximizedState(window, live, done)) return;
+    // A maximized window keeps its state: managers un-maximize a window that is resized, and one un-maximized
+    // by the dock would keep the fitted size. Once the user un-maximizes it, its own frame is fitted.
+    if (live.maximized.value_or(false)) {
+        overlapLog(QStringLiteral("overlapMaximizedSkip"),
+                   QStringLiteral("windowId=") + QString::number(window.id) + QStringLiteral(" window=") + rectText(W));
+        return done(false);
+    }
     if (!isOutsideResizeCooldown(window.id, W.size())) return done(true);
     const std::optional<platform::DisplayInfo> screen = overlapTargetScreen(window.owningDisplayID, W);
     if (!screen) return done(false);
@@ -299,17 +299,6 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                 const QString finalText =
                     finalScreen ? ScreenIdentity::debugSummary(displays, *finalScreen) : QStringLiteral("nil");
                 const bool correcting = wrongDisplay || !matches;
-                // Some managers refuse to move a maximized window: it is un-maximized, then resized.
-                if (correcting && read.maximized.value_or(false)) {
-                    const auto fitted = m_overlap.fittedByWindowID.constFind(window.id);
-                    const int rounds = fitted != m_overlap.fittedByWindowID.constEnd() && fitted->target == target
-                                           ? fitted->rounds
-                                           : 0;
-                    if (rounds < overlapUnmaximizeRounds) {
-                        unmaximize(window, {.target = target, .screen = screen, .round = rounds + 1});
-                        return done(false);
-                    }
-                }
                 overlapLog(
                     QStringLiteral("resizeOverlapResult"),
                     QStringLiteral("windowId=") + QString::number(window.id) +
@@ -320,7 +309,6 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                         QStringLiteral(" target=") + rectText(target) + QStringLiteral(" axAfter=") +
                         rectText(*read.frame));
                 if (!correcting) {
-                    noteFittedFrame(window, target, *read.frame);
                     recordRecentResize(window.id, read.frame->size());
                     m_overlap.appliedResizesByWindowID.insert(window.id, {now(), read.frame->size()});
                     return done(false);
@@ -347,7 +335,6 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                                                                 : QStringLiteral("nil")) +
                                                    QStringLiteral(" target=") + rectText(target) +
                                                    QStringLiteral(" axAfterCorrection=") + rectText(*again.frame));
-                                    noteFittedFrame(window, target, *again.frame);
                                     if (framesMatch(*again.frame, target, 8)) {
                                         m_overlap.appliedResizesByWindowID.insert(window.id,
                                                                                   {now(), again.frame->size()});
@@ -360,147 +347,6 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                     });
             });
     });
-}
-
-bool QuaylineService::followMaximizedState(const CapturedWindow& window, const Frame& live,
-                                           std::function<void(bool retry)>& done) {
-    const QRectF W = *live.frame;
-    const bool maximized = live.maximized.value_or(false);
-    if (const auto pending = m_overlap.unmaximizingByWindowID.constFind(window.id);
-        pending != m_overlap.unmaximizingByWindowID.constEnd()) {
-        if (maximized) {
-            // The manager's answer is a change of the window, which checks again; this check is the last.
-            const double waited = now() - pending->since;
-            const double timeout = std::chrono::duration<double>(overlapUnmaximizeTimeout).count();
-            if (waited < timeout) {
-                // Never less than a step of the clock: a check due at once would find the same wait again.
-                const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::duration<double>(timeout - waited));
-                scheduleOverlapCheck(window.id, std::max<std::chrono::nanoseconds>(left, 50ms), 0);
-            } else {
-                m_overlap.unmaximizingByWindowID.remove(window.id);
-                recordOverlapFightStrike(window.id, QStringLiteral("refused-unmaximize"));
-            }
-            done(false);
-            return true;
-        }
-        const Unmaximizing step = m_overlap.unmaximizingByWindowID.take(window.id);
-        overlapLog(QStringLiteral("unmaximizedOverlap"),
-                   QStringLiteral("windowId=") + QString::number(window.id) + QStringLiteral(" axAfter=") +
-                       rectText(W) + QStringLiteral(" target=") + rectText(step.target) +
-                       (step.restores ? QStringLiteral(" restoring") : QString()));
-        if (step.restores && step.undoes && !framesMatch(W, step.undoes->fitted, 8)) {
-            // The manager gives back a frame other than the fitted one: the user moved or resized the window, then
-            // maximized it. Fitted anew from there.
-            const FittedMaximized& undone = *step.undoes;
-            m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
-            fitUnmaximized(window,
-                           {.before = W, .target = undone.target, .fitted = undone.target, .screen = undone.screen},
-                           std::move(done));
-            return true;
-        }
-        if (step.restores) {
-            m_overlap.unmaximizedFramesByWindowID.insert(window.id, step.target);
-            applyOverlapFrame(window, step.target, [done = std::move(done)] { done(false); });
-            return true;
-        }
-        // The frame from before the maximize, read then: the manager may have taken the refused resize as its own.
-        // A second round keeps the first one's.
-        const auto earlier = m_overlap.fittedByWindowID.constFind(window.id);
-        const QRectF before = step.round > 1 && earlier != m_overlap.fittedByWindowID.constEnd()
-                                  ? earlier->before
-                                  : m_overlap.unmaximizedFramesByWindowID.value(window.id, W);
-        fitUnmaximized(window,
-                       {.before = before,
-                        .target = step.target,
-                        .fitted = step.target,
-                        .screen = step.screen,
-                        .rounds = step.round},
-                       std::move(done));
-        return true;
-    }
-    const auto fitted = m_overlap.fittedByWindowID.find(window.id);
-    if (fitted == m_overlap.fittedByWindowID.end()) {
-        if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
-        return false;
-    }
-    if (framesMatch(W, fitted->fitted, 8)) {
-        // Still in the frame it was fitted to, also where the manager marks a full-width window maximized.
-        if (fitted->fittedAt) fitted->settled = true;
-        if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
-        return false;
-    }
-    if (!maximized || !hasGrownFrom(W, fitted->fitted)) {
-        // Moved, resized or maximized elsewhere since it was fitted: the frame is the user's.
-        if (!maximized) m_overlap.unmaximizedFramesByWindowID.insert(window.id, W);
-        m_overlap.fittedByWindowID.erase(fitted);
-        return false;
-    }
-    if (fitted->rounds < overlapUnmaximizeRounds &&
-        (!fitted->fittedAt || now() - *fitted->fittedAt < overlapRemaximizeWindow)) {
-        // Maximized again so soon after the fit, by the manager: its next round.
-        unmaximize(window, {.target = fitted->target, .screen = fitted->screen, .round = fitted->rounds + 1});
-        done(false);
-        return true;
-    }
-    // Maximized again from the frame it was fitted to, which looks maximized: the user's toggle back, as with a
-    // manager that keeps the window maximized. The frame from before the first maximize returns, and the fit it
-    // undoes is no fight with the manager.
-    const FittedMaximized back = m_overlap.fittedByWindowID.take(window.id);
-    m_overlap.appliedResizesByWindowID.remove(window.id);
-    unmaximize(window, {.target = back.before, .restores = true, .undoes = back});
-    done(false);
-    return true;
-}
-
-void QuaylineService::fitUnmaximized(const CapturedWindow& window, FittedMaximized fit,
-                                     std::function<void(bool retry)> done) {
-    m_overlap.fittedByWindowID.insert(window.id, fit);
-    QPointer<QuaylineService> self(this);
-    applyOverlapFrame(window, fit.target, [self, window, fit, done = std::move(done)]() mutable {
-        if (self) self->verifyOverlapResize(window, fit.screen, fit.target, std::move(done));
-    });
-}
-
-void QuaylineService::noteFittedFrame(const CapturedWindow& window, QRectF target, QRectF frame) {
-    // The frame the manager gave, which may differ from the one asked by the window's size steps.
-    const auto fitted = m_overlap.fittedByWindowID.find(window.id);
-    if (fitted == m_overlap.fittedByWindowID.end() || fitted->target != target) return;
-    fitted->fitted = frame;
-    fitted->fittedAt = now();
-}
-
-bool QuaylineService::hasGrownFrom(const QRectF& frame, const QRectF& fitted) {
-    // A maximize of the fitted window covers it again, the bar's side included.
-    return frame.adjusted(-8, -8, 8, 8).contains(fitted) && !framesMatch(frame, fitted, 8);
-}
-
-void QuaylineService::followFittedBounds(const CapturedWindow& window) {
-    const auto fitted = m_overlap.fittedByWindowID.find(window.id);
-    if (fitted == m_overlap.fittedByWindowID.end() || !fitted->fittedAt ||
-        m_overlap.unmaximizingByWindowID.contains(window.id))
-        return;
-    if (framesMatch(window.bounds, fitted->fitted, 8)) {
-        fitted->settled = true;
-        return;
-    }
-    if (!fitted->settled || hasGrownFrom(window.bounds, fitted->fitted)) return;
-    // Moved or resized by the user: a maximize within the check's settle starts anew from this frame.
-    m_overlap.unmaximizedFramesByWindowID.insert(window.id, window.bounds);
-    m_overlap.fittedByWindowID.erase(fitted);
-}
-
-void QuaylineService::unmaximize(const CapturedWindow& window, Unmaximizing step) {
-    step.since = now();
-    overlapLog(QStringLiteral("unmaximizeOverlap"), QStringLiteral("windowId=") + QString::number(window.id) +
-                                                        QStringLiteral(" target=") + rectText(step.target) +
-                                                        (step.restores ? QStringLiteral(" restoring") : QString()));
-    m_overlap.unmaximizingByWindowID.insert(window.id, step);
-    runOffMain([this, element = window.axElement]() -> std::function<void()> {
-        m_platform.accessibility().setAttribute(element, QStringLiteral("AXMaximized"), false);
-        return [] {};
-    });
-    scheduleOverlapCheck(window.id, overlapUnmaximizeTimeout, 0);
 }
 
 bool QuaylineService::isOutsideResizeCooldown(std::uint32_t windowID, QSizeF size) {

@@ -76,7 +76,6 @@ void QuaylineService::handleWindowEvent(const WindowEvent& event) {
             const auto seen = m_overlap.lastObservedBoundsByWindowID.constFind(window.id);
             if (seen != m_overlap.lastObservedBoundsByWindowID.constEnd() && seen.value() == window.bounds) return;
             m_overlap.lastObservedBoundsByWindowID.insert(window.id, window.bounds);
-            followFittedBounds(window);
             scheduleOverlapCheck(window.id);
         }
         return;

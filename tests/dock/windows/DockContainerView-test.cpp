@@ -542,6 +542,19 @@ TEST_F(DockContainerOpaqueTest, TheBoundingShapeIsTheRoundedBarAndFollowsTheSlid
     EXPECT_EQ(bounding(), QRegion(strip->toAlignedRect())) << "only the reveal strip is left";
 }
 
+// The window spans the screen: beside the bar, also along the screen's edge, the pointer reaches the windows there;
+// under the bar, down to the edge, it is the dock's.
+TEST_F(DockContainerOpaqueTest, ClicksBesideTheBarPassThroughAndThoseUnderItDoNot) {
+    const QRect bar = m_container->restingBarRect().toRect();
+    ASSERT_TRUE(m_desktop.advance(1s));
+    const int edge = m_window->height() - 1;
+    EXPECT_TRUE(input().contains(bar.center()));
+    EXPECT_TRUE(input().contains(QPoint(bar.center().x(), edge)));
+    for (const QPoint beside : {QPoint(bar.left() - 40, bar.center().y()), QPoint(bar.right() + 40, bar.center().y()),
+                                QPoint(bar.left() - 40, edge), QPoint(bar.right() + 40, edge), QPoint(5, edge)})
+        EXPECT_FALSE(input().contains(beside)) << beside.x() << "," << beside.y();
+}
+
 // A compositing manager that stops under a running dock: from then on it is cut to the rounded bar, as one
 // made without a manager is.
 class DockContainerCompositorStopsTest : public DockContainerOpaqueTest {

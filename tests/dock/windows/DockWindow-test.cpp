@@ -395,9 +395,9 @@ TEST_F(DockFrameReporterTest, publishes_the_strip_the_background_and_the_anchor_
     EXPECT_EQ(m_panel.dockAnchorPaddings.at(QStringLiteral("S")), 8);
 
     // The tracker's regions: edge guard with the margin 1 + 16 + 4 = 21 (already past the window's lower edge),
-    // the hit area along all of the window.
+    // and the hit area the guard's: beside the bar the window lets clicks through.
     EXPECT_EQ(m_tracker->edgeGuardRect(), QRectF(79, 34, 442, 60 + 21));
-    EXPECT_EQ(m_tracker->baseHitRect(), QRectF(0, 34, 600, 81));
+    EXPECT_EQ(m_tracker->baseHitRect(), QRectF(79, 34, 442, 81));
     EXPECT_EQ(m_tracker->dockContentRect(), QRectF(110, 34, 380, 56));
     EXPECT_TRUE(m_tracker->remapEdgeClicks());
     EXPECT_TRUE(m_tracker->restrictsHitTestToRect());

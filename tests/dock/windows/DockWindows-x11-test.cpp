@@ -367,10 +367,11 @@ TEST_F(DockWindowsX11Test, a_dock_covering_a_full_screen_window_stays_above_it_a
                          QStringLiteral("click"), QStringLiteral("1")}));
     EXPECT_TRUE(waitUntil([&] { return presses.count == 1; }));
 
+    // Done covering, it stays the window manager's to leave alone: a frame would take the clicks beside the bar.
     window.setCoversFullScreen(false);
     EXPECT_TRUE(waitUntil([&] {
         const QString info = tool(QStringLiteral("xwininfo"), id);
-        return info.contains(QLatin1String("Override Redirect State: no")) &&
+        return info.contains(QLatin1String("Override Redirect State: yes")) &&
                info.contains(QLatin1String("IsViewable"));
     }));
     EXPECT_TRUE(waitUntil(

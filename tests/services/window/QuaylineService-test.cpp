@@ -507,20 +507,10 @@ protected:
             QRectF(300, 20, 840, 60);
     }
     QRectF frameOf(platform::WindowId id) { return desktop.windowServer().window(id)->frame; }
-    // Virtual time in small steps until the window has the frame; false when it never does.
-    bool advanceUntilFrame(platform::WindowId id, QRectF frame, std::chrono::milliseconds limit = 8s) {
-        for (auto waited = 0ms; waited < limit; waited += 20ms) {
-            if (frameOf(id) == frame) return true;
-            if (!desktop.advance(20ms)) return false;
-        }
-        return frameOf(id) == frame;
-    }
     void maximize(platform::WindowId id) { desktop.accessibility().maximizeWindow(id, maximizedFrame); }
-    int unmaximizeRequests() { return int(logLines(QStringLiteral("[Quayline] unmaximizeOverlap")).size()); }
 
     // A manager that ignores moves and resizes of a maximized window.
     static constexpr QRectF maximizedFrame{0, 0, 1440, 900};
-    static constexpr QRectF fittedFrame{0, 0, 1440, 816};
 };
 
 TEST_F(DockOverlapTest, a_window_under_a_bottom_dock_shrinks_to_end_four_points_above_it) {
@@ -589,119 +579,32 @@ TEST_F(DockOverlapTest, excluded_apps_and_auto_hide_are_never_touched) {
     EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 716));
 }
 
-TEST_F(DockOverlapTest, a_maximized_window_the_manager_will_not_move_is_unmaximized_then_fitted_and_toggles_back) {
+TEST_F(DockOverlapTest, a_maximized_window_keeps_its_state_and_frame_and_is_fitted_once_the_user_unmaximizes_it) {
     const platform::WindowId id = addWindow(100, QStringLiteral("Small"), {200, 150, 484, 316});
     ASSERT_TRUE(desktop.advance(3s));
-    // This manager ignores moves and resizes of a maximized window.
-    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
-    ASSERT_TRUE(desktop.advance(6s));
-    EXPECT_EQ(frameOf(id), QRectF(0, 0, 1440, 816));
-    platform::AccessibilityValue maximized;
-    desktop.accessibility().copyAttribute(*desktop.accessibility().windowElement(id), QStringLiteral("AXMaximized"),
-                                          &maximized);
-    EXPECT_EQ(platform::booleanValue(maximized), false);
-    // Maximizing the fitted window again is taken as un-maximizing it: the frame from before comes back.
-    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
-    ASSERT_TRUE(desktop.advance(6s));
-    EXPECT_EQ(frameOf(id), QRectF(200, 150, 484, 316));
-    // A window resized by hand after it was fitted is maximized and fitted anew.
-    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
-    ASSERT_TRUE(desktop.advance(6s));
-    ASSERT_EQ(frameOf(id), QRectF(0, 0, 1440, 816));
-    desktop.windowServer().changeWindow(id, [](platform::WindowInfo& w) { w.frame = {100, 100, 700, 500}; });
-    ASSERT_TRUE(desktop.advance(3s));
-    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
-    ASSERT_TRUE(desktop.advance(6s));
-    EXPECT_EQ(frameOf(id), QRectF(0, 0, 1440, 816));
-}
-
-TEST_F(DockOverlapTest, a_maximized_window_that_stays_maximized_is_left_after_the_wait) {
-    const platform::WindowId id = addWindow(100, QStringLiteral("Stuck"), {200, 150, 484, 316});
-    ASSERT_TRUE(desktop.advance(3s));
-    desktop.accessibility().maximizeWindow(id, {0, 0, 1440, 900});
-    // Nothing un-maximizes it: the window's maximized answer is fixed.
-    desktop.accessibility().overrideWindowAttribute(id, QStringLiteral("AXMaximized"), true);
-    ASSERT_TRUE(desktop.advance(10s));
-    const QStringList lines = logLines(QStringLiteral("[Quayline] "));
-    EXPECT_EQ(lines.filter(QStringLiteral("unmaximizeOverlap")).size(), 1) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.filter(QStringLiteral("unmaximizedOverlap")).isEmpty());
-    EXPECT_EQ(lines.filter(QStringLiteral("reason=refused-unmaximize")).size(), 1);
-}
-
-TEST_F(DockOverlapTest, a_late_second_maximize_by_the_manager_is_fitted_again_and_the_users_toggle_still_restores) {
-    const platform::WindowId id = addWindow(100, QStringLiteral("Small"), {200, 150, 484, 316});
-    ASSERT_TRUE(desktop.advance(3s));
+    const auto isMaximized = [&] {
+        platform::AccessibilityValue value;
+        desktop.accessibility().copyAttribute(*desktop.accessibility().windowElement(id), QStringLiteral("AXMaximized"),
+                                              &value);
+        return platform::booleanValue(value);
+    };
     maximize(id);
-    ASSERT_TRUE(advanceUntilFrame(id, fittedFrame));
-    // The manager marks the full-width window maximized again a second after the fit, long after its read back.
-    ASSERT_TRUE(desktop.advance(1s));
-    maximize(id);
-    ASSERT_TRUE(desktop.advance(6s));
-    EXPECT_EQ(frameOf(id), fittedFrame) << logLines(QStringLiteral("[Quayline] ")).join(u'\n').toStdString();
-    // The user's toggle afterwards gives back the frame from before the first maximize.
-    maximize(id);
-    ASSERT_TRUE(desktop.advance(6s));
-    EXPECT_EQ(frameOf(id), QRectF(200, 150, 484, 316));
-}
-
-TEST_F(DockOverlapTest, a_fitted_window_only_marked_maximized_is_left_in_the_frame_the_user_gives_it) {
-    const platform::WindowId id = addWindow(100, QStringLiteral("Small"), {200, 150, 484, 316});
-    ASSERT_TRUE(desktop.advance(3s));
-    maximize(id);
-    ASSERT_TRUE(desktop.advance(6s));
-    ASSERT_EQ(frameOf(id), fittedFrame);
-    ASSERT_EQ(unmaximizeRequests(), 1);
-    // As a manager that marks a window filling the work area's width maximized in one direction.
-    desktop.accessibility().overrideWindowAttribute(id, QStringLiteral("AXMaximized"), true);
     service->reconcileDockOverlapForAllWindows();
-    ASSERT_TRUE(desktop.advance(4s));
-    EXPECT_EQ(frameOf(id), fittedFrame);
-    // The user drags its lower edge up.
-    desktop.windowServer().changeWindow(id, [](platform::WindowInfo& w) { w.frame = {0, 0, 1440, 700}; });
-    ASSERT_TRUE(desktop.advance(4s));
-    EXPECT_EQ(frameOf(id), QRectF(0, 0, 1440, 700));
-    EXPECT_EQ(unmaximizeRequests(), 1) << logLines(QStringLiteral("[Quayline] ")).join(u'\n').toStdString();
-}
+    ASSERT_TRUE(desktop.advance(6s));
+    EXPECT_EQ(frameOf(id), maximizedFrame);
+    EXPECT_EQ(isMaximized(), true);
+    EXPECT_TRUE(logLines(QStringLiteral("[Quayline] resizeOverlap")).isEmpty())
+        << logLines(QStringLiteral("[Quayline] ")).join(u'\n').toStdString();
 
-// A move then a maximize before the check settles: within the window package's own coalescing of geometry
-// events, and after it.
-class DockOverlapMoveThenMaximizeTest : public DockOverlapTest,
-                                        public ::testing::WithParamInterface<std::chrono::milliseconds> {};
-
-TEST_P(DockOverlapMoveThenMaximizeTest, fits_the_moved_window_and_its_toggle_restores_the_moved_frame) {
-    const platform::WindowId id = addWindow(100, QStringLiteral("Small"), {200, 150, 484, 316});
+    // Un-maximized by the user into the frame it had, which is moved under the dock since: fitted then.
+    desktop.accessibility().setAttribute(*desktop.accessibility().windowElement(id), QStringLiteral("AXMaximized"),
+                                         false);
     ASSERT_TRUE(desktop.advance(3s));
-    maximize(id);
-    ASSERT_TRUE(desktop.advance(6s));
-    ASSERT_EQ(frameOf(id), fittedFrame);
-    const QRectF moved(100, 100, 700, 500);
-    desktop.windowServer().changeWindow(id, [&](platform::WindowInfo& w) { w.frame = moved; });
-    ASSERT_TRUE(desktop.advance(GetParam()));
-    maximize(id);
-    ASSERT_TRUE(desktop.advance(6s));
-    EXPECT_EQ(frameOf(id), fittedFrame) << logLines(QStringLiteral("[Quayline] ")).join(u'\n').toStdString();
-    maximize(id);
-    ASSERT_TRUE(desktop.advance(6s));
-    EXPECT_EQ(frameOf(id), moved) << logLines(QStringLiteral("[Quayline] ")).join(u'\n').toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Gaps, DockOverlapMoveThenMaximizeTest, ::testing::Values(100ms, 400ms),
-                         [](const auto& info) { return std::to_string(info.param.count()) + "ms"; });
-
-TEST_F(DockOverlapTest, the_users_own_toggles_are_no_fight_with_the_manager) {
-    const platform::WindowId id = addWindow(100, QStringLiteral("Small"), {200, 150, 484, 316});
+    ASSERT_EQ(frameOf(id), QRectF(200, 150, 484, 316));
+    desktop.windowServer().changeWindow(id, [](platform::WindowInfo& w) { w.frame = {100, 100, 800, 780}; });
     ASSERT_TRUE(desktop.advance(3s));
-    // Each maximize is fitted, each toggle back restores, and none of it meets the manager's-fight backoff.
-    for (int toggle = 1; toggle <= 4; ++toggle) {
-        maximize(id);
-        ASSERT_TRUE(desktop.advance(6s));
-        EXPECT_EQ(frameOf(id), fittedFrame) << "maximize " << toggle;
-        maximize(id);
-        ASSERT_TRUE(desktop.advance(3s));
-        EXPECT_EQ(frameOf(id), QRectF(200, 150, 484, 316)) << "toggle back " << toggle;
-    }
-    EXPECT_TRUE(logLines(QStringLiteral("[Quayline] overlapFight")).isEmpty())
-        << logLines(QStringLiteral("[Quayline] overlapFight")).join(u'\n').toStdString();
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 716));
+    EXPECT_EQ(isMaximized(), false);
 }
 
 // ---- Lifecycle and actions ----
