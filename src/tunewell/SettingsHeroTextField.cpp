@@ -29,9 +29,10 @@ namespace {
 constexpr int symbolSide = 18;
 constexpr double hoverResponse = 0.15;
 
-std::optional<QString> pasteboardText() {
-    platform::Pasteboard* pasteboard = SettingsKit::services().pasteboard;
-    return pasteboard ? pasteboard->text() : std::nullopt;
+// The clipboard's text for `done` on the main thread while `context` lives; nothing without a clipboard.
+void readPasteboardText(QObject* context, std::function<void(std::optional<QString>)> done) {
+    if (platform::Pasteboard* pasteboard = SettingsKit::services().pasteboard)
+        pasteboard->readText(context, std::move(done));
 }
 
 void playHaptic() {
@@ -138,8 +139,8 @@ SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title
     , m_characterLimit(characterLimit ? std::optional<int>(std::max(0, *characterLimit)) : std::nullopt)
     , m_onSubmit(std::move(onSubmit))
     , m_showClearButton(showClearButton)
-    // The pasteboard is not watched: it is read again as the field shows and as the pointer comes over it.
-    , m_container(new Container(m_field, [this] { refresh(); }))
+    // The pasteboard is read again as the field shows, as the pointer comes over it and as it changes.
+    , m_container(new Container(m_field, [this] { checkPasteboard(); }))
     , m_field(plainEntry(placeholder, font(), 15, monospaced))
     //: Accessible name of the hero text field's clear button
     , m_clear(symbolButton(QCoreApplication::translate("Tunewell", "Clear")))
@@ -188,6 +189,10 @@ SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title
     connect(m_clear, &QToolButton::clicked, this, &SettingsHeroTextField::clear);
     // The outline follows the entry's focus.
     connect(qApp, &QApplication::focusChanged, m_container, &Container::focusMoved);
+    if (platform::Pasteboard* pasteboard = SettingsKit::services().pasteboard)
+        connect(pasteboard, &platform::Pasteboard::changed, this, [this] {
+            if (isVisible()) checkPasteboard();
+        });
     refresh();
 }
 
@@ -250,8 +255,26 @@ bool SettingsHeroTextField::keepToLimit() {
 }
 
 void SettingsHeroTextField::paste() {
-    const std::optional<QString> pasted = pasteboardText();
-    if (!pasted) return;
+    readPasteboardText(this, [this](const std::optional<QString>& pasted) { pasteText(pasted); });
+}
+
+void SettingsHeroTextField::checkPasteboard() {
+    // One read at a time: another program answers them, maybe slowly.
+    if (m_checkingPasteboard) return;
+    m_checkingPasteboard = true;
+    readPasteboardText(this, [this](const std::optional<QString>& text) {
+        m_checkingPasteboard = false;
+        m_canPaste = text.has_value();
+        refresh();
+    });
+}
+
+void SettingsHeroTextField::pasteText(const std::optional<QString>& pasted) {
+    m_canPaste = pasted.has_value();
+    if (!pasted) {
+        refresh();
+        return;
+    }
     // The whole value is replaced, never inserted at the cursor.
     {
         const QSignalBlocker quiet(m_field);
@@ -281,7 +304,7 @@ void SettingsHeroTextField::refresh() {
     else if (m_clearShown->target() != clearWanted)
         m_clearShown->animateTo(clearWanted, SettingsTiming::spring(hoverResponse));
     showClearButton();
-    const bool canPaste = pasteboardText().has_value();
+    const bool canPaste = m_canPaste;
     m_paste->setEnabled(canPaste);
     setSymbol(m_paste, QStringLiteral("doc.on.clipboard"), primaryColor(palette(), canPaste ? 1 : 0.68));
     if (m_characterLimit) {
@@ -310,6 +333,7 @@ void SettingsHeroTextField::paintEvent(QPaintEvent*) {
 void SettingsHeroTextField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
+    checkPasteboard();
 }
 
 void SettingsHeroTextField::changeEvent(QEvent* event) {
@@ -333,14 +357,15 @@ SettingsHeroTextFieldCompact::SettingsHeroTextFieldCompact(const QString& placeh
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, &SettingsHeroTextFieldCompact::textEdited);
     connect(m_paste, &QToolButton::clicked, this, [this] {
-        const std::optional<QString> pasted = pasteboardText();
-        if (!pasted) return;
-        {
-            const QSignalBlocker quiet(m_field);
-            m_field->setText(*pasted);
-        }
-        Q_EMIT textEdited(*pasted);
-        playHaptic();
+        readPasteboardText(this, [this](const std::optional<QString>& pasted) {
+            if (!pasted) return;
+            {
+                const QSignalBlocker quiet(m_field);
+                m_field->setText(*pasted);
+            }
+            Q_EMIT textEdited(*pasted);
+            playHaptic();
+        });
     });
 }
 

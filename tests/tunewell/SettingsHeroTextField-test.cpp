@@ -53,11 +53,14 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(shown.get()));
         return shown;
     }
-    // The pasteboard is read again when the field shows.
-    void putOnPasteboard(SettingsHeroTextField& shown, const QString& text) {
+    // The pasteboard is read as it changes, and its answer comes from the event loop.
+    void putOnPasteboard(const QString& text) {
         sim.desktop.pasteboard().writeText(text);
-        shown.hide();
-        shown.show();
+        sim.desktop.settle();
+    }
+    void click(QAbstractButton* button) {
+        button->click();
+        sim.desktop.settle();
     }
 };
 
@@ -71,9 +74,9 @@ TEST_F(SettingsHeroTextFieldTest, cuts_typing_and_pastes_back_to_the_limit) {
         QTest::keyClicks(shown->field(), QStringLiteral("abcdefghijk"));
         EXPECT_EQ(shown->text(), QStringLiteral("abcdefghij"));
         EXPECT_EQ(written.last(), QStringLiteral("abcdefghij"));
-        putOnPasteboard(*shown, QStringLiteral("0123456789012345678901234"));
+        putOnPasteboard(QStringLiteral("0123456789012345678901234"));
         shown->field()->setCursorPosition(3);
-        shown->pasteButton()->click();
+        click(shown->pasteButton());
         // The paste replaces the whole value.
         EXPECT_EQ(written.last(), QStringLiteral("0123456789"));
         EXPECT_EQ(shown->counterText(), QStringLiteral("10/10"));
@@ -83,8 +86,8 @@ TEST_F(SettingsHeroTextFieldTest, cuts_typing_and_pastes_back_to_the_limit) {
 
 TEST_F(SettingsHeroTextFieldTest, a_family_emoji_is_one_character_of_the_limit) {
     auto shown = field(2);
-    putOnPasteboard(*shown, family + family + family);
-    shown->pasteButton()->click();
+    putOnPasteboard(family + family + family);
+    click(shown->pasteButton());
     EXPECT_EQ(shown->text(), family + family);
     EXPECT_EQ(shown->counterText(), QStringLiteral("2/2"));
 }
@@ -156,15 +159,13 @@ TEST_F(SettingsHeroTextFieldTest, an_empty_pasteboard_turns_the_large_paste_off_
     SettingsHeroTextFieldCompact compact(QStringLiteral("Token"), true, true);
     EXPECT_TRUE(compact.pasteButton()->isEnabled());
     QSignalSpy edits(&compact, &SettingsHeroTextFieldCompact::textEdited);
-    compact.pasteButton()->click();
+    click(compact.pasteButton());
     EXPECT_EQ(edits.count(), 0);
 
-    sim.desktop.pasteboard().writeText(QStringLiteral("secret-token"));
-    shown->hide();
-    shown->show();
+    putOnPasteboard(QStringLiteral("secret-token"));
     EXPECT_TRUE(shown->pasteButton()->isEnabled());
     compact.setText(QStringLiteral("old"));
-    compact.pasteButton()->click();
+    click(compact.pasteButton());
     EXPECT_EQ(compact.text(), QStringLiteral("secret-token"));
     EXPECT_EQ(edits.count(), 1);
 }
