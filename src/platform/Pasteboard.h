@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <optional>
 
 namespace platform {
@@ -22,10 +21,10 @@ public:
     // `x-special/gnome-copied-files` for the file URLs).
     virtual void writeURLs(const QList<QUrl>& urls) = 0;
 
-    // What is on it now, the plain text (nothing without any), given to `done` on the main thread while
-    // `context` lives. Another program may own the clipboard and answer slowly or never: the read never waits on the
-    // main thread, and gives nothing once its time is up.
-    virtual void readText(QObject* context, std::function<void(std::optional<QString>)> done) const = 0;
+    // What is on it now: the plain text, nothing without any.
+    virtual std::optional<QString> text() const = 0;
+    // The URLs on it, empty without any.
+    virtual QList<QUrl> urls() const = 0;
 
     // The MIME form of a copy of files that file managers paste: "copy", then one URI per line.
     static QByteArray copiedFilesPayload(const QList<QUrl>& urls) {
@@ -34,10 +33,6 @@ public:
             if (url.isLocalFile()) payload += '\n' + url.toEncoded();
         return payload;
     }
-
-Q_SIGNALS:
-    // Something else may be on it now.
-    void changed();
 
 protected:
     Pasteboard() = default;

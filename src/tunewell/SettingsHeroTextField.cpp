@@ -29,10 +29,9 @@ namespace {
 constexpr int symbolSide = 18;
 constexpr double hoverResponse = 0.15;
 
-// The clipboard's text for `done` on the main thread while `context` lives; nothing without a clipboard.
-void readPasteboardText(QObject* context, std::function<void(std::optional<QString>)> done) {
-    if (platform::Pasteboard* pasteboard = SettingsKit::services().pasteboard)
-        pasteboard->readText(context, std::move(done));
+std::optional<QString> pasteboardText() {
+    platform::Pasteboard* pasteboard = SettingsKit::services().pasteboard;
+    return pasteboard ? pasteboard->text() : std::nullopt;
 }
 
 void playHaptic() {
@@ -139,8 +138,8 @@ SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title
     , m_characterLimit(characterLimit ? std::optional<int>(std::max(0, *characterLimit)) : std::nullopt)
     , m_onSubmit(std::move(onSubmit))
     , m_showClearButton(showClearButton)
-    // The pasteboard is read again as the field shows, as the pointer comes over it and as it changes.
-    , m_container(new Container(m_field, [this] { checkPasteboard(); }))
+    // The pasteboard is not watched: it is read again as the field shows and as the pointer comes over it.
+    , m_container(new Container(m_field, [this] { refresh(); }))
     , m_field(plainEntry(placeholder, font(), 15, monospaced))
     //: Accessible name of the hero text field's clear button
     , m_clear(symbolButton(QCoreApplication::translate("Tunewell", "Clear")))
@@ -189,10 +188,6 @@ SettingsHeroTextField::SettingsHeroTextField(const std::optional<QString>& title
     connect(m_clear, &QToolButton::clicked, this, &SettingsHeroTextField::clear);
     // The outline follows the entry's focus.
     connect(qApp, &QApplication::focusChanged, m_container, &Container::focusMoved);
-    if (platform::Pasteboard* pasteboard = SettingsKit::services().pasteboard)
-        connect(pasteboard, &platform::Pasteboard::changed, this, [this] {
-            if (isVisible()) checkPasteboard();
-        });
     refresh();
 }
 
@@ -255,26 +250,8 @@ bool SettingsHeroTextField::keepToLimit() {
 }
 
 void SettingsHeroTextField::paste() {
-    readPasteboardText(this, [this](const std::optional<QString>& pasted) { pasteText(pasted); });
-}
-
-void SettingsHeroTextField::checkPasteboard() {
-    // One read at a time: another program answers them, maybe slowly.
-    if (m_checkingPasteboard) return;
-    m_checkingPasteboard = true;
-    readPasteboardText(this, [this](const std::optional<QString>& text) {
-        m_checkingPasteboard = false;
-        m_canPaste = text.has_value();
-        refresh();
-    });
-}
-
-void SettingsHeroTextField::pasteText(const std::optional<QString>& pasted) {
-    m_canPaste = pasted.has_value();
-    if (!pasted) {
-        refresh();
-        return;
-    }
+    const std::optional<QString> pasted = pasteboardText();
+    if (!pasted) return;
     // The whole value is replaced, never inserted at the cursor.
     {
         const QSignalBlocker quiet(m_field);
@@ -304,7 +281,7 @@ void SettingsHeroTextField::refresh() {
     else if (m_clearShown->target() != clearWanted)
         m_clearShown->animateTo(clearWanted, SettingsTiming::spring(hoverResponse));
     showClearButton();
-    const bool canPaste = m_canPaste;
+    const bool canPaste = pasteboardText().has_value();
     m_paste->setEnabled(canPaste);
     setSymbol(m_paste, QStringLiteral("doc.on.clipboard"), primaryColor(palette(), canPaste ? 1 : 0.68));
     if (m_characterLimit) {
@@ -333,7 +310,6 @@ void SettingsHeroTextField::paintEvent(QPaintEvent*) {
 void SettingsHeroTextField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
-    checkPasteboard();
 }
 
 void SettingsHeroTextField::changeEvent(QEvent* event) {
@@ -357,15 +333,14 @@ SettingsHeroTextFieldCompact::SettingsHeroTextFieldCompact(const QString& placeh
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, &SettingsHeroTextFieldCompact::textEdited);
     connect(m_paste, &QToolButton::clicked, this, [this] {
-        readPasteboardText(this, [this](const std::optional<QString>& pasted) {
-            if (!pasted) return;
-            {
-                const QSignalBlocker quiet(m_field);
-                m_field->setText(*pasted);
-            }
-            Q_EMIT textEdited(*pasted);
-            playHaptic();
-        });
+        const std::optional<QString> pasted = pasteboardText();
+        if (!pasted) return;
+        {
+            const QSignalBlocker quiet(m_field);
+            m_field->setText(*pasted);
+        }
+        Q_EMIT textEdited(*pasted);
+        playHaptic();
     });
 }
 

@@ -53,8 +53,6 @@ private:
 
     void edited(const QString& text);
     void paste();
-    void pasteText(const std::optional<QString>& pasted);
-    void checkPasteboard();
     void clear();
     // Cuts a text over the limit; true when it did.
     bool keepToLimit();
@@ -71,8 +69,6 @@ private:
     QToolButton* m_paste;
     QLabel* m_counter;
     SettingsMotion* m_clearShown; // the clear button's scale and opacity
-    bool m_canPaste = false;          // text was on the pasteboard when last read
-    bool m_checkingPasteboard = false;
 };
 
 // A smaller entry without title, card, clear button, counter or limit; its paste button is always on. Its outline

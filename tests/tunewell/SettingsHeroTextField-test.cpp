@@ -53,14 +53,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(shown.get()));
         return shown;
     }
-    // The pasteboard is read as it changes, and its answer comes from the event loop.
-    void putOnPasteboard(const QString& text) {
+    // The pasteboard is read again when the field shows.
+    void putOnPasteboard(SettingsHeroTextField& shown, const QString& text) {
         sim.desktop.pasteboard().writeText(text);
-        sim.desktop.settle();
-    }
-    void click(QAbstractButton* button) {
-        button->click();
-        sim.desktop.settle();
+        shown.hide();
+        shown.show();
     }
 };
 
@@ -74,9 +71,9 @@ TEST_F(SettingsHeroTextFieldTest, cuts_typing_and_pastes_back_to_the_limit) {
         QTest::keyClicks(shown->field(), QStringLiteral("abcdefghijk"));
         EXPECT_EQ(shown->text(), QStringLiteral("abcdefghij"));
         EXPECT_EQ(written.last(), QStringLiteral("abcdefghij"));
-        putOnPasteboard(QStringLiteral("0123456789012345678901234"));
+        putOnPasteboard(*shown, QStringLiteral("0123456789012345678901234"));
         shown->field()->setCursorPosition(3);
-        click(shown->pasteButton());
+        shown->pasteButton()->click();
         // The paste replaces the whole value.
         EXPECT_EQ(written.last(), QStringLiteral("0123456789"));
         EXPECT_EQ(shown->counterText(), QStringLiteral("10/10"));
@@ -86,8 +83,8 @@ TEST_F(SettingsHeroTextFieldTest, cuts_typing_and_pastes_back_to_the_limit) {
 
 TEST_F(SettingsHeroTextFieldTest, a_family_emoji_is_one_character_of_the_limit) {
     auto shown = field(2);
-    putOnPasteboard(family + family + family);
-    click(shown->pasteButton());
+    putOnPasteboard(*shown, family + family + family);
+    shown->pasteButton()->click();
     EXPECT_EQ(shown->text(), family + family);
     EXPECT_EQ(shown->counterText(), QStringLiteral("2/2"));
 }
@@ -159,13 +156,15 @@ TEST_F(SettingsHeroTextFieldTest, an_empty_pasteboard_turns_the_large_paste_off_
     SettingsHeroTextFieldCompact compact(QStringLiteral("Token"), true, true);
     EXPECT_TRUE(compact.pasteButton()->isEnabled());
     QSignalSpy edits(&compact, &SettingsHeroTextFieldCompact::textEdited);
-    click(compact.pasteButton());
+    compact.pasteButton()->click();
     EXPECT_EQ(edits.count(), 0);
 
-    putOnPasteboard(QStringLiteral("secret-token"));
+    sim.desktop.pasteboard().writeText(QStringLiteral("secret-token"));
+    shown->hide();
+    shown->show();
     EXPECT_TRUE(shown->pasteButton()->isEnabled());
     compact.setText(QStringLiteral("old"));
-    click(compact.pasteButton());
+    compact.pasteButton()->click();
     EXPECT_EQ(compact.text(), QStringLiteral("secret-token"));
     EXPECT_EQ(edits.count(), 1);
 }

@@ -12,10 +12,8 @@ public:
 
     void writeText(const QString& text) override;
     void writeURLs(const QList<QUrl>& urls) override;
-    void readText(QObject* context, std::function<void(std::optional<QString>)> done) const override;
-    // What is on it, read at once.
-    std::optional<QString> text() const { return m_text; }
-    QList<QUrl> urls() const { return m_urls; }
+    std::optional<QString> text() const override { return m_text; }
+    QList<QUrl> urls() const override { return m_urls; }
 
     int writeCount() const { return m_writeCount; }
 

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <xcb/xcb.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include <poll.h>
 
@@ -33,11 +34,71 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 
 } // namespace
 
-X11Pasteboard::X11Pasteboard() {
+struct X11Pasteboard::State {
+    std::mutex mutex;
+    std::optional<QString> othersText; // what another program's copy held when last read
+    quint64 change = 0;                // counts the clipboard's changes; a read answers only for the latest
+    bool ours = false;                 // our own copy is on it: Qt's clipboard holds it
+    bool current = false;              // othersText was read since the last change
+    bool asked = false;                // someone wants the text: later changes are read at once
+    bool reading = false;              // one read at a time, on the shared pool: it reads again for later changes
+};
+
+X11Pasteboard::X11Pasteboard()
+    : m_state(std::make_shared<State>()) {
     if (QClipboard* board = clipboard())
         connect(board, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard) Q_EMIT changed();
+            if (mode == QClipboard::Clipboard) clipboardChanged();
         });
+}
+
+X11Pasteboard::~X11Pasteboard() = default;
+
+void X11Pasteboard::clipboardChanged() {
+    const QClipboard* board = clipboard();
+    const bool ours = board && board->ownsClipboard();
+    bool read = false;
+    {
+        std::lock_guard lock(m_state->mutex);
+        ++m_state->change;
+        m_state->ours = ours;
+        m_state->current = false;
+        m_state->othersText.reset();
+        read = m_state->asked && !ours;
+    }
+    if (read) startRead(m_state);
+}
+
+void X11Pasteboard::startRead(const std::shared_ptr<State>& state) {
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->ours || state->current || std::exchange(state->reading, true)) return;
+    }
+    QThreadPool::globalInstance()->start([weak = std::weak_ptr<State>(state)] {
+        for (;;) {
+            quint64 readFor = 0;
+            if (const std::shared_ptr<State> held = weak.lock()) {
+                std::lock_guard lock(held->mutex);
+                if (held->ours) {
+                    held->reading = false;
+                    return;
+                }
+                readFor = held->change;
+            } else {
+                return;
+            }
+            std::optional<QString> text = readTextBlocking({}, readBound, maximumTextBytes);
+            const std::shared_ptr<State> held = weak.lock();
+            if (!held) return;
+            std::lock_guard lock(held->mutex);
+            if (held->change == readFor) {
+                held->othersText = std::move(text);
+                held->current = true;
+                held->reading = false;
+                return;
+            }
+        }
+    });
 }
 
 void X11Pasteboard::writeText(const QString& text) {
@@ -54,14 +115,32 @@ void X11Pasteboard::writeURLs(const QList<QUrl>& urls) {
     board->setMimeData(data, QClipboard::Clipboard);
 }
 
-void X11Pasteboard::readText(QObject* context, std::function<void(std::optional<QString>)> done) const {
-    QPointer<QObject> receiver(context);
-    QThreadPool::globalInstance()->start([receiver, done = std::move(done)]() mutable {
-        std::optional<QString> text = readTextBlocking({}, readBound, maximumTextBytes);
-        if (!receiver) return;
-        QMetaObject::invokeMethod(
-            receiver.data(), [done = std::move(done), text = std::move(text)] { done(text); }, Qt::QueuedConnection);
-    });
+std::optional<QString> X11Pasteboard::text() const {
+    const QClipboard* board = clipboard();
+    if (!board) return std::nullopt;
+    // Our own copy is read in the process; another's as it was read off the main thread.
+    if (board->ownsClipboard()) {
+        const QMimeData* data = board->mimeData(QClipboard::Clipboard);
+        if (!data || !data->hasText()) return std::nullopt;
+        return data->text();
+    }
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->asked = true;
+        if (m_state->current) return m_state->othersText;
+    }
+    // Read now for the next question: this one gets what was there before, which is nothing once it changed.
+    startRead(m_state);
+    std::lock_guard lock(m_state->mutex);
+    return m_state->othersText;
+}
+
+QList<QUrl> X11Pasteboard::urls() const {
+    // Only our own copy's: another program's would be read on the main thread.
+    const QClipboard* board = clipboard();
+    if (!board || !board->ownsClipboard()) return {};
+    const QMimeData* data = board->mimeData(QClipboard::Clipboard);
+    return data && data->hasUrls() ? data->urls() : QList<QUrl>();
 }
 
 std::optional<QString> X11Pasteboard::readTextBlocking(const QByteArray& displayName, std::chrono::milliseconds bound,
