@@ -48,9 +48,11 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QLatin1String(quayline::BuildInfo::bundleIdentifier));
     // An accessory application: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The shared pool's work (icon pictures, window and file queries) needs few threads at once; each
-    // thread holds a stack and a memory arena until it has been idle for half a minute.
+    // The shared pool's work (icon pictures, window and file queries) needs few threads at once, and comes in
+    // bursts (start, a panel opening): each thread holds a stack and a memory arena, so it ends after two idle
+    // seconds rather than Qt's thirty.
     QThreadPool::globalInstance()->setMaxThreadCount(std::min(QThreadPool::globalInstance()->maxThreadCount(), 4));
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     const std::unique_ptr<platform::Platform> desktop =
         platform::Platform::create(*backend, platform::FileLocations::fromEnvironment());
