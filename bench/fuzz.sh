@@ -52,7 +52,7 @@ PYTHON
       ls "$out"/seeds/StoredJson/* ;;
     EdidParser) ls "$fixtures"/platform/fixtures/edid/*.bin ;;
     DesktopEntry) ls "$fixtures"/core/fixtures/applications/*.desktop ;;
-    UpdateFeed | UpdateArchive) ls "$top"/bench/fuzz/seeds/"$1"/* ;;
+    UpdateFeed | UpdateArchive | ForecastResponse) ls "$top"/bench/fuzz/seeds/"$1"/* ;;
     WeatherPlaces) ls "$fixtures"/widgets/weather/fixtures/*.xml ;;
     LocationForecast) ls "$fixtures"/widgets/weather/fixtures/*.json ;;
   esac

@@ -53,11 +53,12 @@ int main(int argc, char** argv) {
     const quayline::DesktopTranslations translations(*backend);
     // An accessory application: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The shared pool's work (icon pictures, window and file queries) needs few threads at once; each
-    // thread holds a stack and a memory arena until it has been idle for half a minute. Qt's own painting
-    // splits large fills across this pool and waits for them, so calls that wait on another program (the
-    // calendar server's fetches) run in pools of their own: four such calls here would stop every frame.
+    // The shared pool's work (icon pictures, window and file queries) needs few threads at once, and comes in
+    // bursts (start, a panel opening): each thread holds a stack and a memory arena, so it ends after two idle
+    // seconds rather than Qt's thirty. Qt's own painting splits large fills across this pool and waits for them,
+    // so calls that wait on another program (the calendar server's fetches) run in pools of their own.
     QThreadPool::globalInstance()->setMaxThreadCount(std::min(QThreadPool::globalInstance()->maxThreadCount(), 4));
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     const std::unique_ptr<platform::Platform> desktop =
         platform::Platform::create(*backend, platform::FileLocations::fromEnvironment());

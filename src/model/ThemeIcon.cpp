@@ -1,6 +1,7 @@
 #include "model/ThemeIcon.h"
 
 #include "core/IconThemeFiles.h"
+#include "core/ThemeFileIcon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,55 +68,6 @@ QImage drawnIcon(GenericIcon kind) {
     return kind == GenericIcon::application ? application : fileManager;
 }
 
-// A theme icon drawn from the theme's files as we read them (regular files of bounded size), never through Qt's
-// own theme loader, which opens whatever the theme folders hold and would wait for good on a FIFO there.
-class ThemeFileIconEngine : public QIconEngine {
-public:
-    ThemeFileIconEngine(QString name, std::shared_ptr<const IconThemeFiles> files)
-        : m_name(std::move(name))
-        , m_files(std::move(files)) {}
-
-    // Qt asks in device pixels already.
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        const int pixels = std::max(size.width(), size.height());
-        if (pixels <= 0) return {};
-        // Kept per size: views ask for the same few sizes again and again.
-        if (const auto found = m_pixmaps.constFind(pixels); found != m_pixmaps.constEnd()) return *found;
-        if (m_pixmaps.size() >= 16) m_pixmaps.clear();
-        QPixmap drawn = QPixmap::fromImage(IconThemeFiles::readPicture(m_files->find(m_name, pixels), pixels));
-        m_pixmaps.insert(pixels, drawn);
-        return drawn;
-    }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        const QPixmap drawn = pixmap(rect.size(), mode, state);
-        if (drawn.isNull()) return;
-        QSize fitted = drawn.size();
-        fitted.scale(rect.size(), Qt::KeepAspectRatio);
-        const QRect target(rect.x() + (rect.width() - fitted.width()) / 2,
-                           rect.y() + (rect.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-        painter->drawPixmap(target, drawn);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        const QPixmap drawn = pixmap(size, mode, state);
-        return drawn.isNull() ? QSize() : drawn.size();
-    }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        QList<QSize> sizes;
-        for (const int side : m_files->sides(m_name))
-            sizes << QSize(side, side);
-        return sizes;
-    }
-    QString iconName() override { return m_name; }
-    QString key() const override { return QStringLiteral("ThemeFileIconEngine"); }
-    QIconEngine* clone() const override { return new ThemeFileIconEngine(m_name, m_files); }
-    bool isNull() override { return m_files->find(m_name, ThemeIcon::side).isEmpty(); }
-
-private:
-    QString m_name;
-    std::shared_ptr<const IconThemeFiles> m_files;
-    QHash<int, QPixmap> m_pixmaps;
-};
-
 // What each name found, for the theme files it was found in.
 struct FoundIcons {
     std::shared_ptr<const IconThemeFiles> files;
@@ -129,7 +81,7 @@ std::optional<IconImage> themeIcon(FoundIcons& found, const QString& name) {
     // A theme may list a name whose file cannot be drawn: the name is passed over.
     if (const QImage pixels = IconThemeFiles::readPicture(file, ThemeIcon::side); !pixels.isNull())
         image = IconImage{pixels, QSizeF(ThemeIcon::side, ThemeIcon::side),
-                          QIcon(new ThemeFileIconEngine(name, found.files))};
+                          ThemeFileIcon::icon(name, found.files)};
     if (found.byName.size() >= 1024) found.byName.clear();
     found.byName.insert(name, image);
     return image;

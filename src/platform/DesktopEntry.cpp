@@ -105,7 +105,8 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString& path, const QStrin
 
 QString DesktopEntry::program() const {
     // Exec quoting: a word may be double-quoted, and inside quotes a backslash escapes the next
-    // character. Field codes never stand in the first word.
+    // character. Field codes never stand in the first word, but a literal percent sign there is
+    // written doubled.
     QString word;
     qsizetype i = 0;
     while (i < exec.size() && exec[i].isSpace())
@@ -113,7 +114,10 @@ QString DesktopEntry::program() const {
     bool quoted = false;
     for (; i < exec.size(); ++i) {
         const QChar c = exec[i];
-        if (quoted) {
+        if (c == u'%' && i + 1 < exec.size() && exec[i + 1] == u'%') {
+            word.append(c);
+            ++i;
+        } else if (quoted) {
             if (c == u'\\' && i + 1 < exec.size()) {
                 word.append(exec[++i]);
             } else if (c == u'"') {

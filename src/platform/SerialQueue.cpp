@@ -18,6 +18,19 @@ namespace {
 std::atomic<std::uint64_t> finishedItems{0};
 } // namespace
 
+// A queue's thread, started again when work comes after it ended for lack of any.
+class QueueThread : public QThread {
+public:
+    explicit QueueThread(SerialQueue::State& state)
+        : m_state(state) {}
+
+protected:
+    void run() override;
+
+private:
+    SerialQueue::State& m_state;
+};
+
 struct SerialQueue::State {
     QString label;
     Scheduler* scheduler = nullptr;
@@ -30,14 +43,21 @@ struct SerialQueue::State {
     bool started = false;
     std::unique_ptr<QThread> thread;
 
-    // The thread starts with the first work: many queues wait for something that never comes in a session, and
-    // each thread costs its stack and memory arena. Started under the lock, so that a queue ending meanwhile waits
-    // for the thread it started.
+    // The thread starts with the first work, and ends once it has had none for a while: many queues wait for
+    // something that never comes in a session, or comes at start and seldom after (one per running app), and each
+    // thread costs its stack and memory arena. Started under the lock, so that a queue ending meanwhile waits for
+    // the thread it started.
+    static constexpr std::chrono::seconds idleThreadLife{2};
+
     void push(std::function<void()> item) {
         {
             std::lock_guard lock(mutex);
             work.push_back(std::move(item));
-            if (!stopping && !std::exchange(started, true)) thread->start();
+            if (!stopping && !std::exchange(started, true)) {
+                // A thread that gave up for lack of work has left the loop under this lock; it only ends now.
+                thread->wait();
+                thread->start();
+            }
         }
         wake.notify_one();
     }
@@ -45,7 +65,10 @@ struct SerialQueue::State {
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || !work.empty(); });
+            if (!wake.wait_for(lock, idleThreadLife, [&] { return stopping || !work.empty(); })) {
+                started = false; // the next work starts the thread again
+                return;
+            }
             if (work.empty()) return; // stopping and drained
             auto item = std::move(work.front());
             work.pop_front();
@@ -66,6 +89,10 @@ struct SerialQueue::State {
     }
 };
 
+void QueueThread::run() {
+    m_state.run();
+}
+
 namespace {
 std::mutex registryMutex;
 std::set<std::shared_ptr<SerialQueue::State>>& registry();
@@ -75,7 +102,7 @@ SerialQueue::SerialQueue(QString label, Scheduler& scheduler) : m_state(std::mak
     m_state->label = std::move(label);
     m_state->scheduler = &scheduler;
     State* state = m_state.get();
-    m_state->thread.reset(QThread::create([state] { state->run(); }));
+    m_state->thread = std::make_unique<QueueThread>(*state);
     m_state->thread->setObjectName(m_state->label);
     std::lock_guard lock(registryMutex);
     registry().insert(m_state);

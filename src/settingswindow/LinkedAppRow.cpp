@@ -1,6 +1,7 @@
 #include "settingswindow/LinkedAppRow.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/ThemeFileIcon.h"
 #include "tunewell/ScaledAnimation.h"
 
 #include <QEnterEvent>
@@ -43,7 +44,7 @@ LinkedAppRow::LinkedAppRow(LinkedAppInfo info, std::function<void()> onRemove, Q
 
     m_remove->setAutoRaise(true);
     m_remove->setIcon(
-        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)));
+        ThemeFileIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)));
     //: Accessibility label of the button that unlinks an app; %@ is the app's name
     m_remove->setAccessibleName(SafeLocalizedFormat::format("Remove %@", m_info.name));
     m_removeOpacity->setOpacity(restingOpacity);

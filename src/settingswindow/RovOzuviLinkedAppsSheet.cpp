@@ -1,4 +1,5 @@
 #include "settingswindow/RovOzuviLinkedAppsSheet.h"
+#include "core/ThemeFileIcon.h"
 
 #include "model/DockProfileManager.h"
 #include "settingswindow/LinkedAppRow.h"
@@ -52,7 +53,7 @@ RovOzuviLinkedAppsSheet::RovOzuviLinkedAppsSheet(const platform::Platform& platf
     empty->setSpacing(8);
     empty->addStretch();
     auto* symbol = new QLabel;
-    symbol->setPixmap(QIcon::fromTheme(QStringLiteral("insert-link")).pixmap(28, 28));
+    symbol->setPixmap(ThemeFileIcon::fromTheme(QStringLiteral("insert-link")).pixmap(28, 28));
     symbol->setAlignment(Qt::AlignCenter);
     symbol->setEnabled(false);
     //: RovOzuvi linked apps empty state

@@ -1,4 +1,5 @@
 #include "tunewell/SettingsItemList.h"
+#include "core/ThemeFileIcon.h"
 
 #include "tunewell/SettingsAppearance.h"
 
@@ -227,7 +228,7 @@ void SettingsItemList::showContextMenu(const QString& identifier, const QPoint& 
     QMenu menu(this);
     //: Remove list row button tooltip
     QAction* remove = menu.addAction(tr("Remove"));
-    remove->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    remove->setIcon(quayline::ThemeFileIcon::fromTheme(QStringLiteral("user-trash")));
     connect(remove, &QAction::triggered, this, [this, identifier] { removeItem(identifier); });
     menu.exec(globalPosition);
 }

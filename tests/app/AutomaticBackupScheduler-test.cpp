@@ -20,6 +20,11 @@
 #include <QProcess>
 #include <QTimeZone>
 
+#include <optional>
+
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,7 +297,32 @@ TEST_F(AutomaticBackupSchedulerTest, pruning_backups_of_one_second_deletes_the_f
     EXPECT_EQ(backups(), expected);
 }
 
-enum class Obstacle { readOnlyFolder, folderPathIsAFile };
+enum class Obstacle { fileSizeLimit, folderPathIsAFile };
+
+// A limit on the size of the files this process writes (what a full disk does to a write half-way), lifted at the
+// end of the scope. Writes past it fail with EFBIG instead of raising SIGXFSZ.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, m_before.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~ScopedFileSizeLimit() { lift(); }
+    void lift() {
+        if (!m_set) return;
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        ::signal(SIGXFSZ, m_signal);
+        m_set = false;
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    sighandler_t m_signal = SIG_DFL;
+    bool m_set = false;
+};
 
 struct FailureCase {
     const char* name;
@@ -303,12 +333,18 @@ class WriteFailure : public AutomaticBackupSchedulerTest, public ::testing::With
 
 TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_minute_later) {
     const QString backupsFolder = folder();
+    std::optional<ScopedFileSizeLimit> limit;
     switch (GetParam().obstacle) {
-    case Obstacle::readOnlyFolder:
-        if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    case Obstacle::fileSizeLimit: {
+        // Half of what the backup holds fits: the write fails part-way, as on a full disk (which the superuser,
+        // who writes into read-only folders, meets too).
         ASSERT_TRUE(QDir().mkpath(backupsFolder));
-        ASSERT_EQ(::chmod(QFile::encodeName(backupsFolder).constData(), 0500), 0);
+        const qsizetype size = SettingsBackupManager::exportData(start).size();
+        ASSERT_GT(size, 64);
+        limit.emplace(rlim_t(size / 2));
+        ASSERT_TRUE(limit->isSet());
         break;
+    }
     case Obstacle::folderPathIsAFile: {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(backupsFolder).path()));
         QFile file(backupsFolder);
@@ -323,6 +359,7 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
     DebugLogger::startObserving();
 
     AutomaticBackupScheduler& scheduler = startScheduler();
+    if (limit) limit->lift();
     EXPECT_EQ(SettingsStore::read(SettingsKeys::lastAutomaticBackupDate()), earlier);
     EXPECT_EQ(scheduler.nextCheckDate(), start.addSecs(60));
     if (QFileInfo(backupsFolder).isDir()) {
@@ -333,11 +370,10 @@ TEST_P(WriteFailure, leaves_no_file_behind_keeps_the_date_logs_and_retries_a_min
     QFile log(m_desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("] Automatic backup failed - "));
-    ::chmod(QFile::encodeName(backupsFolder).constData(), 0700);
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, WriteFailure,
-                         ::testing::Values(FailureCase{"ReadOnlyFolder", Obstacle::readOnlyFolder},
+                         ::testing::Values(FailureCase{"FileSizeLimit", Obstacle::fileSizeLimit},
                                            FailureCase{"FolderPathIsAFile", Obstacle::folderPathIsAFile}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,18 +1,21 @@
 #include "core/IconThemeFiles.h"
 
 #include "core/IconThemeCache.h"
+#include "core/ThemeFileIcon.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -266,8 +269,11 @@ TEST_P(IconThemeBadFileDeathTest, is_passed_over_at_once) {
             ::alarm(20);
             const IconThemeFiles files(fixture.sources());
             const QString found = files.find("bad", 48);
+            // Nor through an icon drawn from the theme's files, as the settings and panels draw theirs.
+            const auto shared = std::make_shared<const IconThemeFiles>(fixture.sources());
             const bool drawn = !IconThemeFiles::readPicture(picture, 128).isNull() ||
-                               !IconThemeFiles::readPicture(found, 128).isNull();
+                               !IconThemeFiles::readPicture(found, 128).isNull() ||
+                               !ThemeFileIcon::icon(QStringLiteral("bad"), shared).pixmap(48, 48).isNull();
             // The good files around it are still found; a theme whose index is too large holds nothing.
             const bool others =
                 files.find("editor", 48) == fixture.path("system/Mine/48x48/apps/editor.png") &&

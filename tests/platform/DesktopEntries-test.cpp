@@ -60,6 +60,12 @@ TEST_F(DesktopEntriesTest, values_are_unescaped_localized_and_taken_from_the_mai
     EXPECT_EQ(idOf(german.entryForWindowClass("NotesWin")), QStringLiteral("org.example.Notes"));
     EXPECT_EQ(idOf(german.entryForWindowClass("ORG.EXAMPLE.NOTES")), QStringLiteral("org.example.Notes"));
     EXPECT_EQ(idOf(german.entryForExecutable("/opt/my notes/bin/no\\tes")), QStringLiteral("org.example.Notes"));
+    // A percent sign in the program's path is doubled in Exec, quoted or not.
+    write("apps", "org.example.Sure.desktop",
+          "[Desktop Entry]\nType=Application\nName=Sure\nExec=\"/home/100%% sure/bin/app\" %f\n");
+    EXPECT_EQ(german.entry("org.example.Sure").value_or(*entry).program(), QStringLiteral("/home/100% sure/bin/app"));
+    write("apps", "org.example.Bare.desktop", "[Desktop Entry]\nType=Application\nName=Bare\nExec=/opt/50%%/app %U\n");
+    EXPECT_EQ(german.entry("org.example.Bare").value_or(*entry).program(), QStringLiteral("/opt/50%/app"));
     // A group that is not the desktop entry's own comes first: the file is none.
     write("apps", "org.example.Broken.desktop", "[Other]\nA=b\n[Desktop Entry]\nType=Application\nName=Broken\n");
     EXPECT_EQ(german.read(folder("apps") + "/org.example.Broken.desktop"), std::nullopt);

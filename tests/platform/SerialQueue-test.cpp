@@ -1,12 +1,14 @@
 #include "platform/SerialQueue.h"
 
 #include "platform/Scheduler.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
 
 #include <QDir>
+#include <QFile>
 
 #include <atomic>
 #include <condition_variable>
@@ -119,6 +121,17 @@ int threadsOfThisProcess() {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// The threads of this process named `name` (at most 15 characters, as the system keeps them).
+int threadsNamed(const QByteArray& name) {
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name) ++count;
+    }
+    return count;
+}
+
 TEST(SerialQueue, a_queue_starts_its_thread_with_its_first_work_whichever_thread_gives_it) {
     NoScheduler scheduler;
     constexpr int count = 8;
@@ -138,6 +151,38 @@ TEST(SerialQueue, a_queue_starts_its_thread_with_its_first_work_whichever_thread
     giver.join();
     EXPECT_EQ(onOwnThread, count);
     EXPECT_GE(threadsOfThisProcess(), before + count);
+}
+
+TEST(SerialQueue, a_queue_without_work_for_a_while_lets_its_thread_go_and_starts_one_again_for_the_next) {
+    NoScheduler scheduler;
+    constexpr int count = 8;
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int i = 0; i < count; ++i)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("qlburst"), scheduler));
+    std::atomic<int> ran = 0;
+    for (const auto& queue : queues)
+        queue->sync([&] { ++ran; });
+    EXPECT_EQ(threadsNamed("qlburst"), count);
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return threadsNamed("qlburst") == 0; }, 20s))
+        << "idle queues still hold their threads";
+
+    // Work after that runs in order on the queue's thread again, from any thread, and sync still waits for it.
+    std::vector<int> order;
+    std::mutex orderLock;
+    std::thread giver([&] {
+        for (int i = 0; i < 3; ++i)
+            queues[0]->async([&, i] {
+                std::lock_guard lock(orderLock);
+                order.push_back(i);
+            });
+    });
+    giver.join();
+    bool onItsThread = false;
+    queues[0]->sync([&] { onItsThread = queues[0]->isCurrent(); });
+    EXPECT_TRUE(onItsThread);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ran, count);
+    EXPECT_EQ(threadsNamed("qlburst"), 1);
 }
 
 } // namespace

@@ -17,8 +17,14 @@ bool XdndDrag::xdotool(const QStringList& arguments) {
     return false;
 }
 
+XdndDrag::~XdndDrag() {
+    if (!m_source.process || m_source.process->state() == QProcess::NotRunning) return;
+    m_source.process->kill();
+    m_source.process->waitForFinished(10000);
+}
+
 bool XdndDrag::begin() {
-    const auto source = m_session.startClientWindow(
+    const auto source = m_source = m_session.startClientWindow(
         QStringLiteral(QUAYLINE_XDND_DRAG_SOURCE),
         QStringList{QStringLiteral("--outcome=") + m_folder.filePath(QStringLiteral("outcome"))} + m_items);
     if (source.window == 0) {

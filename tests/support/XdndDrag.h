@@ -17,9 +17,13 @@ namespace quayline::test {
 // button in its window and waits until the drag has started; `moveTo` carries the pointer to a global point in steps,
 // the button held; `drop` lets go; `accepted` then waits until the source knows whether the target took the drop.
 // Among the items, "--png=FILE" adds the file's bytes as PNG data and "--text=TEXT" plain text.
+// The source ends with the object: a later test on the same session starts with none of its windows on the screen.
 class XdndDrag {
 public:
     XdndDrag(XvfbSession& session, QStringList items);
+    ~XdndDrag();
+    XdndDrag(const XdndDrag&) = delete;
+    XdndDrag& operator=(const XdndDrag&) = delete;
 
     bool begin();
     bool moveTo(const QPoint& global);
@@ -33,6 +37,7 @@ private:
     XvfbSession& m_session;
     QStringList m_items;
     QTemporaryDir m_folder;
+    XvfbSession::StartedClient m_source;
     QPoint m_pointer;
     QString m_error;
 };

@@ -113,6 +113,9 @@ SharedIconImage HandoffActivity::appIcon(const platform::Platform& platform, con
     auto& cache = iconCache();
     if (const auto found = cache.constFind(appName); found != cache.cend()) return *found;
     SharedIconImage icon = lookUpIcon(platform, appName);
+    // The names come from another device, one a handoff: the few of a while are kept, not every one ever seen.
+    constexpr qsizetype largestCacheCount = 32;
+    if (cache.size() >= largestCacheCount) cache.clear();
     cache.insert(appName, icon);
     return icon;
 }

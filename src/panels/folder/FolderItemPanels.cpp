@@ -1,6 +1,7 @@
 #include "panels/folder/FolderItemPanels.h"
 
 #include "core/PlainToolTip.h"
+#include "core/ThemeFileIcon.h"
 #include "kit/DrawerActionRow.h"
 #include "kit/PanelLayout.h"
 #include "kit/PanelSection.h"
@@ -72,7 +73,7 @@ FolderItemPreviewPanel::FolderItemPreviewPanel(QUrl url, std::function<void()> o
     // By the name alone: the main thread reads nothing of the file.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(m_url.toLocalFile(), QMimeDatabase::MatchExtension);
     icon->setPixmap(
-        QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName())).pixmap(15, 15, QIcon::Normal));
+        ThemeFileIcon::fromTheme(type.iconName(), type.genericIconName()).pixmap(15, 15, QIcon::Normal));
     headerRow->addWidget(icon);
     auto* name = new QLabel;
     name->setTextFormat(Qt::PlainText);

@@ -172,18 +172,24 @@ QHash<QString, QImage> BrowserProfileResolver::loadBrowserProfileIcons() {
     }
     const std::optional<QJsonObject> cache = infoCache(*base + u'/' + kLocalState);
     if (!cache) return {};
-    for (auto it = cache->constBegin(); it != cache->constEnd(); ++it) {
+    // The browser's file may list any number of profiles: the pictures kept are bounded by count, each decoded at
+    // the size a card draws it.
+    constexpr int largestProfileCount = 64;
+    constexpr int pictureSide = 64;
+    int profiles = 0;
+    for (auto it = cache->constBegin(); it != cache->constEnd() && profiles < largestProfileCount; ++it) {
         if (!it.value().isObject()) continue;
         // The key names a folder under the browser's own: one that would lead out of it is not one.
         if (it.key().isEmpty() || it.key().contains(u'/') || it.key().contains(QLatin1String(".."))) {
             log(QStringLiteral("Skipping profile key outside the data folder: ") + it.key());
             continue;
         }
+        ++profiles;
         const QStringList names = namesOf(it.value().toObject());
         m_namesByDirectory.insert(it.key(), names);
         const QString picture = *base + u'/' + it.key() + QStringLiteral("/Google Profile Picture.png");
-        QImage image;
-        if (image.load(picture)) {
+        const QImage image = platform::readPictureFile(picture, pictureSide);
+        if (!image.isNull()) {
             log(u'[' + it.key() +
                 QStringLiteral("] picture LOADED (%1, %2) names=").arg(image.width()).arg(image.height()) +
                 listText(names));

@@ -203,6 +203,44 @@ TEST_F(X11ConnectionTest, a_flush_waiting_for_the_root_lists_leaves_the_loop_run
     x.flush();
 }
 
+// An event the server sends after it read the flush's lists (our own property change, asked right behind them) may
+// be missing from them: it reaches its handlers only after the flush's hooks, even when it is in before the loop looks
+// at the replies. Another client's grab holds the lists and the change back until both are asked.
+TEST_F(X11ConnectionTest, an_event_sent_after_the_lists_were_read_waits_for_the_flushs_hooks) {
+    X11Connection x;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_AFTER_LISTS");
+    x.sync(); // its watch on the root is in place
+    X11Connection grabber;
+    ASSERT_TRUE(grabber.isValid());
+    QStringList order;
+    const int hook = x.addBatchHook([&] { order.append(QStringLiteral("hook")); });
+    x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == property)
+            order.append(QStringLiteral("change"));
+    });
+    xcb_grab_server(grabber.connection());
+    grabber.sync();
+    int readsAsked = 0;
+    x.requestBatchFlush();
+    QTimer::singleShot(0, [&] { // the flush has asked for the lists
+        readsAsked = x.batchRootListReads();
+        const uint32_t value = 1;
+        xcb_change_property(x.connection(), XCB_PROP_MODE_REPLACE, x.rootWindow(), property, XCB_ATOM_CARDINAL, 32, 1,
+                            &value);
+        xcb_flush(x.connection());
+        xcb_ungrab_server(grabber.connection());
+        grabber.sync();
+        // The loop is kept away while the server answers the lists and sends the change: both are in when it looks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return order.size() >= 2; }, std::chrono::seconds(20)));
+    EXPECT_EQ(readsAsked, 1);
+    EXPECT_EQ(order, QStringList({"hook", "change"}));
+    x.removeBatchHook(hook);
+    xcb_delete_property(x.connection(), x.rootWindow(), property);
+    x.flush();
+}
+
 // A reply read on another thread pulls the event that came before it off the socket. Done right
 // before the loop goes to sleep, nothing but the event itself may wake the loop for it.
 TEST_F(X11ConnectionTest, an_event_pulled_in_by_a_reply_read_on_a_worker_thread_wakes_the_idle_loop) {

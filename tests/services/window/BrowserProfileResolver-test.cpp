@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quayline {
 namespace {
 
@@ -112,6 +114,31 @@ TEST_F(BrowserProfileResolverTest, a_profile_key_that_leads_out_of_the_data_fold
     EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Escaped")).has_value());
     EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Nested")).has_value());
     EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
+}
+
+TEST_F(BrowserProfileResolverTest, pictures_are_kept_small_few_and_only_from_regular_files) {
+    // A large picture, a FIFO in place of one, and far more profiles than a person keeps.
+    QImage large(2048, 1024, QImage::Format_ARGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(data + QStringLiteral("/Default/Google Profile Picture.png")));
+    QFile::remove(data + QStringLiteral("/Profile 1/Google Profile Picture.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(data + QStringLiteral("/Profile 1/Google Profile Picture.png")).constData(),
+                       0600),
+              0);
+    QByteArray profiles = R"({"Default":{"name":"Work"},"Profile 1":{"name":"Home"})";
+    for (int i = 0; i < 300; ++i) {
+        const QString folder = data + QStringLiteral("/Many %1").arg(i, 3, 10, QLatin1Char('0'));
+        QDir().mkpath(folder);
+        picture(folder, Qt::green);
+        profiles += QStringLiteral(R"(,"Many %1":{"name":"Many %1"})").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+    }
+    writeFile(data + QStringLiteral("/Local State"), R"({"profile":{"info_cache":)" + profiles + "}}}");
+    BrowserProfileResolver resolver(desktop.platform(), config);
+    const auto work = resolver.browserProfileIcon(QStringLiteral("Work"));
+    ASSERT_TRUE(work.has_value());
+    EXPECT_LE(std::max(work->width(), work->height()), 64);
+    EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Home")).has_value()) << "a FIFO is no picture";
+    EXPECT_LE(resolver.loadBrowserProfileIcons().size(), 64);
 }
 
 TEST_F(BrowserProfileResolverTest, discovers_data_directories_one_or_two_levels_down) {
