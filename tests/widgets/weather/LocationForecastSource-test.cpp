@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }, 30s));
         return result.value_or(WeatherError::of(WeatherError::Case::invalidResponse));
     }
-    // What every weather view does when it refreshes: the Part's ten-minute cache first, then the service.
+    // What every weather view does when it refreshes: the client's ten-minute cache first, then the service.
     std::optional<WeatherForecastData> refresh() {
         std::optional<std::optional<WeatherForecastData>> result;
         client->refresh(false, QStringLiteral("Oslo"), 59.9133, 10.7389, [&](const auto& refreshed) {
