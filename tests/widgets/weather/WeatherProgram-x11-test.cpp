@@ -187,7 +187,8 @@ TEST_F(WeatherWithoutGeoClueProgramX11Test, the_default_weather_tile_draws_the_f
         << "the forecast's clear sky is on the tile; requests: " << m_server.requestCount(forecastPath);
     const auto requests = m_server.requests(forecastPath);
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_TRUE(requests[0].target.contains(QStringLiteral("lat=52.5"))) << "Berlin: " << requests[0].target.toStdString();
+    EXPECT_TRUE(requests[0].target.contains(QStringLiteral("lat=52.5")))
+        << "Berlin: " << requests[0].target.toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
