@@ -48,7 +48,8 @@ protected:
     // Whether the program's list of waiting notifications holds the timer's.
     bool timerNotificationWaits() const {
         QFile file(m_folder.fileLocations().productSupportDirectory() + "/ScheduledNotifications.json");
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains(("quayline.focus.timer." + instanceId).toUtf8());
+        return file.open(QIODevice::ReadOnly) &&
+               file.readAll().contains(("quayline.focus.timer." + instanceId).toUtf8());
     }
     QPoint firstTile(const QRect& bar) const { return {bar.left() + bar.height() / 2, bar.center().y()}; }
     bool click(const QPoint& at) {
