@@ -152,11 +152,12 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
                                 transfer->request.redirectIsAnswer ? QNetworkRequest::ManualRedirectPolicy
                                                                    : QNetworkRequest::NoLessSafeRedirectPolicy);
     networkRequest.setMaximumRedirectsAllowed(5);
-    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // The manager has no cache, so every request goes to the network; no Cache-Control is sent (AlwaysNetwork
+    // would send no-cache), so caches on the way may answer within the service's own terms.
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setRawHeader("Cache-Control", "no-cache");
     networkRequest.setRawHeader("User-Agent", userAgent());
     for (const auto& [name, value] : transfer->request.headers)
         networkRequest.setRawHeader(name, value);

@@ -38,8 +38,9 @@ struct NotificationRequest {
 };
 
 // The desktop's scheduled user notifications, by identifier: those waiting for their moment (pending) and those
-// already shown and kept in the desktop's list (delivered). The x11 backend has no service for them yet and
-// reports none available; sim keeps them in memory. Main thread.
+// already shown and kept in the desktop's list (delivered). The x11 backend holds the pending ones while the
+// program is on a session bus and shows each at its moment on the desktop's notification server, if one answers
+// then; sim keeps them in memory. Main thread.
 class Notifications : public QObject {
     Q_OBJECT
 public:

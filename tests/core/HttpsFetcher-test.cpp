@@ -65,6 +65,7 @@ TEST_F(HttpsFetcherTest, every_request_names_the_program_and_the_answers_headers
     EXPECT_TRUE(result.header("x-none").isEmpty());
     EXPECT_TRUE(HttpsFetcher::userAgent().startsWith("QuaylinePro/"));
     EXPECT_EQ(server.requests(QStringLiteral("/feed")).front().userAgent.toLatin1(), HttpsFetcher::userAgent());
+    EXPECT_EQ(server.requests(QStringLiteral("/feed")).front().cacheControl, QString()) << "services' caching holds";
 
     // A conditional request that the server answers "not modified" is an answer too.
     HttpsFetcher::Request conditional{at(QStringLiteral("feed")), 1024};

@@ -154,7 +154,8 @@ QList<LoopbackHttpsServer::LoggedRequest> LoopbackHttpsServer::requests(const QS
                       entry.value(QStringLiteral("method")).toString(),
                       entry.value(QStringLiteral("contentType")).toString(),
                       entry.value(QStringLiteral("body")).toString().toUtf8(),
-                      entry.value(QStringLiteral("ifModifiedSince")).toString()});
+                      entry.value(QStringLiteral("ifModifiedSince")).toString(),
+                      entry.value(QStringLiteral("cacheControl")).toString()});
     }
     return found;
 }

@@ -60,6 +60,7 @@ public:
         QString contentType;
         QByteArray body;
         QString ifModifiedSince;
+        QString cacheControl; // Cache-Control and Pragma, run together
     };
     QList<LoggedRequest> requests(const QString& path) const;
 

@@ -33,6 +33,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                   'method': method,
                                   'contentType': self.headers.get('Content-Type', ''),
                                   'ifModifiedSince': self.headers.get('If-Modified-Since', ''),
+                                  'cacheControl': (self.headers.get('Cache-Control', '') +
+                                                   self.headers.get('Pragma', '')),
                                   'body': body.decode('utf-8', 'replace')}) + '\n')
         try:
             with open(os.path.join(root, 'routes.json')) as f:

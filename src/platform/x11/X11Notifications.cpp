@@ -114,11 +114,14 @@ X11Notifications::X11Notifications(QDBusConnection bus, Scheduler& scheduler, co
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { probe(); });
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         ++m_probes; // answers of the old server are no longer ours
-        if (m_isAvailable) qCInfo(notificationsLog) << "The notification server left; timers only chime";
+        m_probing = false;
+        if (m_serverAnswers) qCInfo(notificationsLog) << "The notification server left; timers only chime";
         // Its notifications went with it.
         m_delivered.clear();
         m_unclaimedClosed.clear();
-        setAvailable(false, {});
+        setServerAnswers(false, {});
+        // Due ones waiting for the old server's answer: the bus may have another.
+        if (!m_awaitingServer.isEmpty()) probe();
     });
     probe();
 }
@@ -130,32 +133,39 @@ X11Notifications::~X11Notifications() {
 
 void X11Notifications::probe() {
     const int probe = ++m_probes;
+    m_probing = true;
     // A server the bus can start is started by this, as it would be by the first notification.
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities")), callTimeoutMs),
                                                 this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, probe] {
         watcher->deleteLater();
         if (probe != m_probes) return;
+        m_probing = false;
         const QDBusPendingReply<QStringList> reply = *watcher;
+        const QList<NotificationRequest> due = std::exchange(m_awaitingServer, {});
         if (reply.isError()) {
             if (!m_reportedMissing)
                 qCWarning(notificationsLog).noquote()
                     << "No notification server answers on the session bus (" + reply.error().message() +
                            "); timers only chime";
             m_reportedMissing = true;
-            setAvailable(false, {});
+            for (const NotificationRequest& request : due)
+                qCDebug(notificationsLog) << "Not shown, no server answers:" << request.identifier;
+            setServerAnswers(false, {});
             return;
         }
         m_reportedMissing = false;
-        setAvailable(true, reply.value());
+        setServerAnswers(true, reply.value());
+        for (const NotificationRequest& request : due)
+            show(request);
     });
 }
 
-void X11Notifications::setAvailable(bool available, const QStringList& capabilities) {
+void X11Notifications::setServerAnswers(bool answers, const QStringList& capabilities) {
     m_capabilities = capabilities;
-    if (m_isAvailable == available) return;
-    m_isAvailable = available;
-    Q_EMIT availabilityChanged(available);
+    if (m_serverAnswers == answers) return;
+    m_serverAnswers = answers;
+    Q_EMIT serverAnswersChanged(answers);
 }
 
 QStringList X11Notifications::pendingIdentifiers() const {
@@ -255,8 +265,12 @@ void X11Notifications::fire(const QString& identifier) {
 }
 
 void X11Notifications::show(const NotificationRequest& request) {
-    if (!m_isAvailable) {
-        qCDebug(notificationsLog) << "Not shown, no server answers:" << request.identifier;
+    if (!m_bus.isConnected()) return;
+    if (!m_serverAnswers) {
+        // Asked now: a server may have come without our seeing it, or be one the bus starts on demand.
+        m_awaitingServer.removeIf([&](const NotificationRequest& r) { return r.identifier == request.identifier; });
+        if (m_awaitingServer.size() < pendingLimit) m_awaitingServer.append(request);
+        if (!m_probing) probe();
         return;
     }
     auto found = m_delivered.find(request.identifier);

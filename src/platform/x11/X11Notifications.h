@@ -21,8 +21,10 @@ namespace platform::x11 {
 // a notification only when told to, so the requests wait here, in a list kept in a file of the user's own (0600)
 // across launches, and each is sent when its moment comes while the program runs (counted on the continuous
 // clock, so a moment passed in a sleep is shown soon after waking). Shown ones are tracked by the server's id until
-// it reports them closed. Available while a server answers on the bus; one that comes later is used from then on,
-// and while none answers nothing is sent (the timers chime all the same). Main thread.
+// it reports them closed. Available while the program is on a session bus, whether a server runs or not: the
+// requests wait all the same, and at each moment the server is asked (started, if the bus can start one); one that
+// comes later is used from then on, and while none answers nothing is shown (the timers chime all the same).
+// Main thread.
 class X11Notifications : public Notifications {
     Q_OBJECT
 public:
@@ -36,23 +38,26 @@ public:
     X11Notifications(QDBusConnection bus, Scheduler& scheduler, const Clock& clock, Options options);
     ~X11Notifications() override;
 
-    bool isAvailable() const override { return m_isAvailable; }
+    bool isAvailable() const override { return m_bus.isConnected(); }
     QStringList pendingIdentifiers() const override;
     QStringList deliveredIdentifiers() const override;
     void removePending(const QStringList& identifiers) override;
     void removeDelivered(const QStringList& identifiers) override;
-    // The desktop asks the user nothing: allowed while a server answers.
-    bool requestAuthorization() override { return m_isAvailable; }
+    // The desktop asks the user nothing.
+    bool requestAuthorization() override { return isAvailable(); }
     void add(const NotificationRequest& request) override;
 
-    // The server's capabilities, as it answered (empty while unavailable).
+    // Whether a notification server answered on the bus, and its capabilities as it answered (empty while none).
+    bool serverAnswers() const { return m_serverAnswers; }
+    // Whether the server has been asked and has not answered yet.
+    bool isAsking() const { return m_probing; }
     const QStringList& capabilities() const { return m_capabilities; }
 
     // Most requests kept waiting; more are refused (logged).
     static constexpr int pendingLimit = 256;
 
 Q_SIGNALS:
-    void availabilityChanged(bool available);
+    void serverAnswersChanged(bool answers);
     // The server has shown (or replaced) the notification under `identifier` and numbered it `serverId`.
     void shown(const QString& identifier, quint32 serverId);
     // The server reported that the user chose `action` ("default": a click on the notification).
@@ -76,7 +81,7 @@ private:
     };
 
     void probe();
-    void setAvailable(bool available, const QStringList& capabilities);
+    void setServerAnswers(bool answers, const QStringList& capabilities);
     void arm(Pending& pending);
     void fire(const QString& identifier);
     void show(const NotificationRequest& request);
@@ -91,9 +96,12 @@ private:
     const Clock& m_clock;
     Options m_options;
     QDBusServiceWatcher* m_watcher = nullptr;
-    bool m_isAvailable = false;
+    bool m_serverAnswers = false;
     bool m_reportedMissing = false;
     int m_probes = 0;
+    bool m_probing = false;
+    // Due while no server was known to answer: shown if the probe sent for them finds one, else dropped.
+    QList<NotificationRequest> m_awaitingServer;
     quint64 m_sequence = 0;
     QStringList m_capabilities;
     QList<Pending> m_pending;

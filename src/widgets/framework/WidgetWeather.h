@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace quayline {
@@ -29,19 +30,19 @@ struct WidgetWeather {
     double latitude = 0;
     double longitude = 0;
     double temperatureCelsius = 0;
-    double feelsLikeCelsius = 0;
+    std::optional<double> feelsLikeCelsius; // none: the service did not give it
     double highCelsius = 0;
     double lowCelsius = 0;
     QString conditionDescription;
     QString symbolName;
-    int humidity = 0;
-    double windSpeedKmh = 0;
-    double uvIndex = 0;
+    std::optional<int> humidity; // percent
+    std::optional<double> windSpeedKmh;
+    std::optional<double> uvIndex;
     bool isDay = true;
     std::vector<Day> daily;
     std::vector<Hour> hourly;
 
-    // Field by field; a NaN makes two records unequal, so a view redraws rather than miss a change.
+    // Field by field; a value the service did not give is none in both.
     bool operator==(const WidgetWeather&) const = default;
 };
 

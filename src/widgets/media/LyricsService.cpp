@@ -1,13 +1,38 @@
 #include "widgets/media/LyricsService.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
 namespace quayline {
 
+LyricsClient::LyricsClient(QUrl baseUrl, QObject* parent)
+    : QObject(parent)
+    , m_provider(new SyncedLyricsProvider(std::move(baseUrl), this)) {}
+
+LyricsClient& LyricsClient::shared() {
+    // By address, so that an address changed in the environment (only tests do) gets a client of its own.
+    static QHash<QUrl, QPointer<LyricsClient>> clients;
+    const QUrl baseUrl = SyncedLyricsProvider::configuredBaseUrl();
+    QPointer<LyricsClient>& client = clients[baseUrl];
+    if (!client) client = new LyricsClient(baseUrl, QCoreApplication::instance());
+    return *client;
+}
+
 LyricsService::LyricsService(QObject* parent)
-    : LyricsService(SyncedLyricsProvider::configuredBaseUrl(), parent) {}
+    : LyricsService(LyricsClient::shared(), parent) {}
 
 LyricsService::LyricsService(QUrl baseUrl, QObject* parent)
     : QObject(parent)
-    , m_provider(new SyncedLyricsProvider(std::move(baseUrl), this)) {}
+    , m_client(new LyricsClient(std::move(baseUrl), this)) {}
+
+LyricsService::LyricsService(LyricsClient& client, QObject* parent)
+    : QObject(parent)
+    , m_client(&client) {}
+
+LyricsService::~LyricsService() {
+    // A client shared with others outlives this: its answer to our fetch must not reach us.
+    cancelFetch();
+}
 
 QString LyricsService::trackId(const QString& artist, const QString& title) {
     return artist.toLower() + QLatin1Char('|') + title.toLower();
@@ -23,23 +48,28 @@ void LyricsService::fetchLyrics(const QString& artist, const QString& title, con
         return;
     }
     const QString key = trackId(artist, title);
-    if (const auto cached = m_cache.find(key); cached != m_cache.end()) {
+    if (!m_client) {
+        setLoading(false);
+        return;
+    }
+    if (const auto cached = m_client->cache().find(key); cached != m_client->cache().end()) {
         setCurrentLyrics(cached->second);
         setLoading(false);
         return;
     }
-    if (m_withoutLyrics.contains(key)) {
+    if (m_client->withoutLyrics().contains(key)) {
         setLoading(false);
         return;
     }
     setLoading(true);
     // A newer fetch or clear() cancels this one, whose answer is then never delivered.
     m_currentFetch =
-        m_provider->fetch(artist, title, album, duration, [this, key](SyncedLyricsProvider::Outcome outcome) {
+        m_client->provider().fetch(artist, title, album, duration, [this, key](SyncedLyricsProvider::Outcome outcome) {
             m_currentFetch.reset();
             if (outcome.error && outcome.error->kind == SyncedLyricsError::Kind::notFound) {
-                if (int(m_withoutLyrics.size()) >= maxCacheSize) m_withoutLyrics.erase(m_withoutLyrics.begin());
-                m_withoutLyrics.insert(key);
+                std::set<QString>& without = m_client->withoutLyrics();
+                if (int(without.size()) >= maxCacheSize) without.erase(without.begin());
+                without.insert(key);
             }
             if (outcome.response && outcome.response->syncedLyrics && !outcome.response->syncedLyrics->isEmpty()) {
                 std::vector<LyricLine> lines = SyncedLyricsProvider::parseLRC(*outcome.response->syncedLyrics);
@@ -73,7 +103,7 @@ void LyricsService::clear() {
 }
 
 void LyricsService::cancelFetch() {
-    if (m_currentFetch) m_provider->cancel(*m_currentFetch);
+    if (m_currentFetch && m_client) m_client->provider().cancel(*m_currentFetch);
     m_currentFetch.reset();
 }
 
@@ -97,8 +127,9 @@ void LyricsService::setLoading(bool loading) {
 
 void LyricsService::store(SyncedLyrics lyrics) {
     // The cache keeps no order of age or use: which entry makes room is arbitrary.
-    if (int(m_cache.size()) >= maxCacheSize && !m_cache.contains(lyrics.trackId)) m_cache.erase(m_cache.begin());
-    m_cache[lyrics.trackId] = std::move(lyrics);
+    std::map<QString, SyncedLyrics>& cache = m_client->cache();
+    if (int(cache.size()) >= maxCacheSize && !cache.contains(lyrics.trackId)) cache.erase(cache.begin());
+    cache[lyrics.trackId] = std::move(lyrics);
 }
 
 } // namespace quayline

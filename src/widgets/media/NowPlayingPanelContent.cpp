@@ -15,8 +15,9 @@ NowPlayingPanelContent::NowPlayingPanelContent(platform::Platform& platform, Med
     setFocusPolicy(Qt::NoFocus);
     extra.panelMode = panelMode;
     extra.onDismiss = std::move(onDismiss);
-    // One lyrics service for the life of the popover. Without a lyrics service address its fetch fails at once
-    // and sends nothing, so the lyrics area says there are none.
+    // One lyrics service for the life of the popover, over the program's client, which remembers the tracks
+    // without lyrics and the service's back-off past this panel. Without a lyrics service address its fetch fails
+    // at once and sends nothing, so the lyrics area says there are none.
     std::unique_ptr<LyricsService> lyrics;
     if (!extra.lyrics.isAvailable()) {
         lyrics = std::make_unique<LyricsService>();

@@ -1,7 +1,5 @@
 #include "widgets/weather/AppWidgetWeatherSource.h"
 
-#include <QtNumeric>
-
 #include <algorithm>
 
 namespace quayline {
@@ -15,16 +13,16 @@ WidgetWeather AppWidgetWeatherSource::makeWidgetWeather(const WeatherForecastDat
     weather.latitude = latitude;
     weather.longitude = longitude;
     weather.temperatureCelsius = now.temperature;
-    // What the service did not give is NaN here, which no view draws.
-    weather.feelsLikeCelsius = now.feelsLike.value_or(qQNaN());
+    // What the service did not give stays none: no view draws it, and the record still equals itself.
+    weather.feelsLikeCelsius = now.feelsLike;
     weather.highCelsius = now.highTemperature;
     weather.lowCelsius = now.lowTemperature;
     weather.conditionDescription = now.conditionDescription;
     weather.symbolName = now.symbolName;
     // Percent, so any real humidity fits; a damaged one is clamped rather than wrapped.
-    weather.humidity = int(std::clamp<std::int64_t>(now.humidity.value_or(0), -1'000'000, 1'000'000));
-    weather.windSpeedKmh = now.windSpeed.value_or(qQNaN());
-    weather.uvIndex = now.uvIndex.value_or(qQNaN());
+    if (now.humidity) weather.humidity = int(std::clamp<std::int64_t>(*now.humidity, -1'000'000, 1'000'000));
+    weather.windSpeedKmh = now.windSpeed;
+    weather.uvIndex = now.uvIndex;
     weather.isDay = now.isDay;
     for (const DayForecast& day : data.daily)
         weather.daily.push_back(

@@ -115,12 +115,17 @@ void LocationForecastSource::request(double latitude, double longitude, std::fun
             found->second.used = now;
             if (const QByteArray changed = result.header("last-modified"); !changed.isEmpty())
                 found->second.lastModified = changed;
-            self->m_tooManyRequests = self->m_forbidden = 0;
+            self->m_tooManyRequests = self->m_forbidden = self->m_serverErrors = 0;
             return done(found->second.response);
         }
         if (status == 403 || status == 429) {
             self->backOff(status, result.header("retry-after"));
             return done(unavailable(QStringLiteral("The forecast service refused the request (%1)").arg(status)));
+        }
+        // An outage: every tile asking each half minute would only add to it.
+        if (status >= 500 && status <= 599) {
+            self->backOff(status, result.header("retry-after"));
+            return done(unavailable(QStringLiteral("The forecast service failed (%1)").arg(status)));
         }
         if (status != 200 && status != 203) return done(WeatherError::of(WeatherError::Case::invalidResponse));
         if (status == 203 && !self->m_retiringLogged) {
@@ -130,7 +135,7 @@ void LocationForecastSource::request(double latitude, double longitude, std::fun
         auto decoded = LocationForecastResponse::decode(result.body);
         if (const auto* reason = std::get_if<QString>(&decoded)) return done(unavailable(*reason));
         auto& response = std::get<LocationForecastResponse>(decoded);
-        self->m_tooManyRequests = self->m_forbidden = 0;
+        self->m_tooManyRequests = self->m_forbidden = self->m_serverErrors = 0;
         self->remember(key, {response, result.header("last-modified"), expiry(), now});
         done(std::move(response));
     });
@@ -149,9 +154,14 @@ void LocationForecastSource::remember(const QString& key, Point point) {
 void LocationForecastSource::backOff(int status, const QByteArray& retryAfter) {
     using std::chrono::seconds;
     const bool forbidden = status == 403;
-    int& count = forbidden ? m_forbidden : m_tooManyRequests;
-    const seconds first = forbidden ? seconds(firstForbiddenBackOff) : seconds(firstTooManyRequestsBackOff);
-    const seconds longest = forbidden ? seconds(longestForbiddenBackOff) : seconds(longestTooManyRequestsBackOff);
+    const bool serverError = status >= 500;
+    int& count = forbidden ? m_forbidden : serverError ? m_serverErrors : m_tooManyRequests;
+    const seconds first = forbidden     ? seconds(firstForbiddenBackOff)
+                          : serverError ? seconds(firstServerErrorBackOff)
+                                        : seconds(firstTooManyRequestsBackOff);
+    const seconds longest = forbidden     ? seconds(longestForbiddenBackOff)
+                            : serverError ? seconds(longestServerErrorBackOff)
+                                          : seconds(longestTooManyRequestsBackOff);
     seconds wait = first * (qint64(1) << std::min(count, 12));
     ++count;
     bool isNumber = false;

@@ -115,7 +115,8 @@ void WeatherClient::resolveLocation(bool useCurrentLocation, const QString& name
         m_locationService->currentLocation(
             [self, key, done = std::move(done)](const WeatherLocationService::LocationResult& location) mutable {
                 if (!self) return;
-                if (!location) return done(location.error());
+                // No location service, or no consent to it: the weather follows the time zone's city.
+                if (!location) return self->resolveLocation(false, {}, 0, 0, std::move(done));
                 const platform::Location::Fix fix = location.value();
                 self->reverseGeocodeName(
                     fix.latitude, fix.longitude,

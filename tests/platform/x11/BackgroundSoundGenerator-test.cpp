@@ -63,12 +63,23 @@ double shareNear(const std::vector<float>& samples, double hertz) {
     return total > 0 ? band / total : 0;
 }
 
+// How far the loudest short moments of the high band stand above its usual level: the 99th percentile of its power
+// over 3 ms windows against the median. Steady noise keeps it near 1; short bright events raise it.
+double highBandPeaks(const std::vector<float>& samples) {
+    std::vector<float> high(samples.size());
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        high[i] = samples[i] - samples[i - 1];
+    std::vector<double> powers = windowPowers(high, 0.003);
+    std::sort(powers.begin(), powers.end());
+    return powers[powers.size() * 99 / 100] / powers[powers.size() / 2];
+}
+
 class EverySound : public ::testing::TestWithParam<Sound> {};
 
 TEST_P(EverySound, is_heard_at_a_steady_level_and_stays_within_full_scale) {
     const std::vector<float> samples = render(GetParam(), 20);
-    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(),
-                            [](float s) { return std::isfinite(s) && s >= -1 && s <= 1; }));
+    EXPECT_TRUE(
+        std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s) && s >= -1 && s <= 1; }));
     // Past the fade-in: well above silence and well below clipping.
     const double level = rms(samples, rate);
     EXPECT_GT(level, 0.02);
@@ -133,6 +144,11 @@ TEST(BackgroundSoundGenerator, the_nature_sounds_carry_the_marks_of_their_names)
     // Voices: most of the babble's energy sits in the band of speech formants (a few hundred to 3000 Hz).
     const std::vector<float> babble = render(Sound::babble, 10);
     EXPECT_GT(shareNear(babble, 500) + shareNear(babble, 700), shareNear(babble, 6000) * 10);
+    // Rain falls in drops: short bright tones over the hiss lift the loudest moments of its high band far above
+    // their usual level, where steady noise of any tilt stays level.
+    const double steady =
+        std::max(highBandPeaks(render(Sound::balanced, 10)), highBandPeaks(render(Sound::bright, 10)));
+    EXPECT_GT(highBandPeaks(render(Sound::rain, 10)), 2 * steady);
 }
 
 TEST(BackgroundSoundGenerator, a_change_of_sound_fades_the_new_one_in) {

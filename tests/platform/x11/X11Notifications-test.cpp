@@ -60,7 +60,7 @@ TEST_F(X11NotificationsTest, a_request_is_shown_at_its_moment_replaced_when_show
     test::DunstServer server;
     if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
     auto notifications = make();
-    ASSERT_TRUE(test::waitUntil([&] { return notifications->isAvailable(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return notifications->serverAnswers(); }));
     EXPECT_TRUE(notifications->requestAuthorization());
 
     QSignalSpy shown(notifications.get(), &X11Notifications::shown);
@@ -103,7 +103,7 @@ TEST_F(X11NotificationsTest, a_notification_the_user_closes_is_no_longer_deliver
     test::DunstServer server;
     if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
     auto notifications = make();
-    ASSERT_TRUE(test::waitUntil([&] { return notifications->isAvailable(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return notifications->serverAnswers(); }));
     notifications->add(at("one", "One", 0s));
     notifications->add(at("two", "Two", 0s));
     scheduler.runDue();
@@ -114,28 +114,36 @@ TEST_F(X11NotificationsTest, a_notification_the_user_closes_is_no_longer_deliver
 
 TEST_F(X11NotificationsTest, a_server_that_comes_later_is_used_and_one_that_leaves_takes_its_notifications) {
     auto notifications = make();
-    QSignalSpy availability(notifications.get(), &X11Notifications::availabilityChanged);
-    // No server: nothing is available, requests still wait, and one due now is not shown anywhere.
-    EXPECT_FALSE(notifications->isAvailable());
-    EXPECT_FALSE(notifications->requestAuthorization());
+    QSignalSpy answers(notifications.get(), &X11Notifications::serverAnswersChanged);
+    // No server: requests are taken and wait all the same; one due now is not shown anywhere.
+    EXPECT_TRUE(notifications->isAvailable());
+    EXPECT_TRUE(notifications->requestAuthorization());
+    ASSERT_TRUE(test::waitUntil([&] { return !notifications->isAsking(); }));
+    EXPECT_FALSE(notifications->serverAnswers());
     notifications->add(at("early", "Early", 0s));
+    notifications->add(at("before-the-server", "Before the Server", 60s));
     scheduler.runDue();
-    EXPECT_TRUE(notifications->pendingIdentifiers().isEmpty());
+    EXPECT_EQ(notifications->pendingIdentifiers(), QStringList{"before-the-server"});
+    ASSERT_TRUE(test::waitUntil([&] { return !notifications->isAsking(); }));
     EXPECT_TRUE(notifications->deliveredIdentifiers().isEmpty());
 
     {
         test::DunstServer server;
         if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
-        ASSERT_TRUE(test::waitUntil([&] { return notifications->isAvailable(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return notifications->serverAnswers(); }));
         EXPECT_TRUE(notifications->capabilities().contains("body"));
+        // Added while no server ran, due once one does: shown.
+        scheduler.advance(60s);
+        ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 1; }));
+        EXPECT_EQ(notifications->deliveredIdentifiers(), QStringList{"before-the-server"});
         notifications->add(at("later", "Later", 0s));
         scheduler.runDue();
-        ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 1; }));
-        EXPECT_EQ(notifications->deliveredIdentifiers(), QStringList{"later"});
+        ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 2; }));
+        EXPECT_EQ(notifications->deliveredIdentifiers(), QStringList({"before-the-server", "later"}));
     }
-    ASSERT_TRUE(test::waitUntil([&] { return !notifications->isAvailable(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !notifications->serverAnswers(); }));
     EXPECT_TRUE(notifications->deliveredIdentifiers().isEmpty());
-    EXPECT_EQ(availability.count(), 2);
+    EXPECT_EQ(answers.count(), 2);
 }
 
 TEST_F(X11NotificationsTest, repeating_and_daily_requests_stay_pending_and_are_shown_at_each_turn) {
@@ -143,7 +151,7 @@ TEST_F(X11NotificationsTest, repeating_and_daily_requests_stay_pending_and_are_s
     if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
     time->setWallNow(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
     auto notifications = make();
-    ASSERT_TRUE(test::waitUntil([&] { return notifications->isAvailable(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return notifications->serverAnswers(); }));
     QSignalSpy shown(notifications.get(), &X11Notifications::shown);
     notifications->add({"water", "Drink Water", {}, {NotificationTrigger::Every{600}}, false});
     notifications->add({"stretch", "Time to Stretch", {}, {NotificationTrigger::Daily{10, 30}}, false});

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
 
 #include <optional>
@@ -43,6 +44,19 @@ protected:
         if (!test::waitForSettledBarAndScreen(session(), window, bar, screen)) return std::nullopt;
         return bar;
     }
+
+    // Whether the program's list of waiting notifications holds the timer's.
+    bool timerNotificationWaits() const {
+        QFile file(m_folder.fileLocations().productSupportDirectory() + "/ScheduledNotifications.json");
+        return file.open(QIODevice::ReadOnly) &&
+               file.readAll().contains(("quayline.focus.timer." + instanceId).toUtf8());
+    }
+    QPoint firstTile(const QRect& bar) const { return {bar.left() + bar.height() / 2, bar.center().y()}; }
+    bool click(const QPoint& at) {
+        return session()
+            .run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"})
+            .has_value();
+    }
 };
 
 TEST_F(TimerNotificationProgramX11Test, the_end_of_a_timer_shows_a_notification_that_a_click_on_the_tile_withdraws) {
@@ -55,9 +69,7 @@ TEST_F(TimerNotificationProgramX11Test, the_end_of_a_timer_shows_a_notification_
 
     // A click on the finished timer resets it, which withdraws its notification.
     // No profile button: the tile is the bar's first square.
-    const QPoint tile(bar->left() + bar->height() / 2, bar->center().y());
-    ASSERT_TRUE(
-        session().run("xdotool", {"mousemove", QString::number(tile.x()), QString::number(tile.y()), "click", "1"}));
+    ASSERT_TRUE(click(firstTile(*bar)));
     ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 0; }));
     const auto closed = server.history();
     ASSERT_TRUE(closed);
@@ -65,6 +77,28 @@ TEST_F(TimerNotificationProgramX11Test, the_end_of_a_timer_shows_a_notification_
     EXPECT_EQ(closed->first().summary, "Timer Finished");
     EXPECT_EQ(closed->first().body, "Your 5 min timer is done.");
     EXPECT_EQ(closed->first().appName, "Quayline Pro");
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(TimerNotificationProgramX11Test, a_timer_started_before_the_notification_server_comes_is_shown_by_it) {
+    const std::optional<QRect> bar = launchWithRunningTimer(30);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(test::waitUntil([&] { return timerNotificationWaits(); }));
+    test::DunstServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
+    EXPECT_EQ(server.displayedCount(), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 1; }, std::chrono::seconds(60)));
+    const QStringList said = QString::fromUtf8(m_program.readAllStandardError()).split('\n');
+    EXPECT_EQ(said.filter("notification server").size(), 1) << said.join('\n').toStdString();
+}
+
+TEST_F(TimerNotificationProgramX11Test, a_timer_paused_while_no_notification_server_runs_leaves_nothing_to_show) {
+    const std::optional<QRect> bar = launchWithRunningTimer(300);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(test::waitUntil([&] { return timerNotificationWaits(); }));
+    // A click on the running timer pauses it: its notification is withdrawn although no server would show it.
+    ASSERT_TRUE(click(firstTile(*bar)));
+    ASSERT_TRUE(test::waitUntil([&] { return !timerNotificationWaits(); }));
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

@@ -45,7 +45,7 @@ TEST(WidgetTemperatureText, the_system_unit_follows_the_current_locale) {
     QLocale::setDefault(before);
 }
 
-TEST(WidgetWeather, records_differ_by_one_hourly_flag_and_by_nan) {
+TEST(WidgetWeather, records_differ_by_one_hourly_flag_and_an_absent_value_is_not_zero) {
     WidgetWeather a;
     a.hourly = {{QDateTime::fromSecsSinceEpoch(0), 12, "sun.max", true}};
     WidgetWeather b = a;
@@ -53,8 +53,9 @@ TEST(WidgetWeather, records_differ_by_one_hourly_flag_and_by_nan) {
     b.hourly[0].isDay = false;
     EXPECT_NE(a, b);
     WidgetWeather c = a;
-    c.uvIndex = qQNaN();
-    EXPECT_NE(c, c);
+    c.uvIndex = 0;
+    EXPECT_NE(c, a);
+    EXPECT_EQ(a, a) << "an absent UV index equals itself";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "widgets/media/LyricsService.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,46 @@ TEST_F(MediaLyricsViewTest, a_change_of_line_moves_on_a_spring_unless_animations
     service->updateCurrentLine(14);
     EXPECT_FALSE(pane->isMoving());
     EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
+}
+
+TEST_F(MediaLyricsViewTest, tracks_without_lyrics_and_the_back_off_outlast_the_panel) {
+    test::ScopedEnvironmentVariable address("QUAYLINE_LYRICS_URL", server.baseUrl().toString().toUtf8());
+    LyricsClient& client = LyricsClient::shared();
+    platform::sim::SimDesktop desktop;
+    FakeMediaService media;
+    const auto showLyrics = [&](const QString& title) {
+        MediaInfo playing = song();
+        playing.title = title;
+        media.setMedia(playing);
+        auto content = std::make_unique<NowPlayingPanelContent>(
+            desktop.platform(), media, [] {}, NowPlayingPanelMode::compact);
+        content->show();
+        content->popover().toggleLyrics();
+        return content;
+    };
+    const auto face = [](const std::unique_ptr<NowPlayingPanelContent>& content) {
+        const auto* pane = qobject_cast<MediaLyricsView*>(content->popover().lyricsView());
+        return pane ? std::optional(pane->face()) : std::nullopt;
+    };
+    server.serve(path, R"({"code":404,"name":"TrackNotFound","message":"Failed to find specified track"})", 404);
+    {
+        const auto first = showLyrics(QStringLiteral("Unknown"));
+        ASSERT_TRUE(test::waitUntil([&] { return client.withoutLyrics().size() == 1; }, std::chrono::seconds(30)));
+    }
+    {
+        const auto again = showLyrics(QStringLiteral("Unknown"));
+        EXPECT_EQ(face(again), Face::empty) << "known at once";
+    }
+    EXPECT_EQ(server.requestCount(path), 1);
+
+    server.serveReply(path, {R"({"code":429})", 429, {{QStringLiteral("Retry-After"), QStringLiteral("7200")}}});
+    {
+        const auto refused = showLyrics(QStringLiteral("Refused"));
+        ASSERT_TRUE(test::waitUntil([&] { return client.provider().isBackingOff(); }, std::chrono::seconds(30)));
+    }
+    const auto later = showLyrics(QStringLiteral("Later"));
+    ASSERT_TRUE(test::waitUntil([&] { return face(later) == Face::empty; }, std::chrono::seconds(30)));
+    EXPECT_EQ(server.requestCount(path), 2) << "still backing off in another panel";
 }
 
 TEST(NowPlayingPanelContentLyrics, without_a_lyrics_address_the_lyrics_area_says_there_are_none) {

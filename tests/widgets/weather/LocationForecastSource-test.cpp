@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }, 30s));
         return result.value_or(WeatherError::of(WeatherError::Case::invalidResponse));
     }
-    // What every weather view does when it refreshes: the Part's ten-minute cache first, then the service.
+    // What every weather view does when it refreshes: the client's ten-minute cache first, then the service.
     std::optional<WeatherForecastData> refresh() {
         std::optional<std::optional<WeatherForecastData>> result;
         client->refresh(false, QStringLiteral("Oslo"), 59.9133, 10.7389, [&](const auto& refreshed) {
@@ -168,7 +168,8 @@ TEST_P(LocationForecastRefusal, holds_every_request_back_for_a_long_while_and_sh
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, LocationForecastRefusal,
-                         testing::Values(Refusal{"forbidden", 403, 60min}, Refusal{"too_many_requests", 429, 10min}),
+                         testing::Values(Refusal{"forbidden", 403, 60min}, Refusal{"too_many_requests", 429, 10min},
+                                         Refusal{"server_error", 503, 5min}),
                          [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(LocationForecastSourceTest, a_second_429_waits_twice_as_long_and_retry_after_can_ask_for_longer) {
@@ -185,6 +186,20 @@ TEST_F(LocationForecastSourceTest, a_second_429_waits_twice_as_long_and_retry_af
     desktop.advance(19min);
     EXPECT_FALSE(fetch());
     EXPECT_EQ(requestsSent(), 2) << "the second refusal holds back twenty minutes";
+}
+
+TEST_F(LocationForecastSourceTest, an_outage_is_asked_again_ever_more_rarely_up_to_an_hour) {
+    server().serve(path, "<html>down</html>", 500);
+    std::chrono::minutes wait = 5min;
+    for (int sent = 1; sent <= 6; ++sent) {
+        ASSERT_FALSE(fetch());
+        ASSERT_EQ(requestsSent(), sent);
+        desktop.advance(wait - 1min);
+        EXPECT_FALSE(fetch());
+        EXPECT_EQ(requestsSent(), sent) << "held back " << wait.count() << " minutes";
+        desktop.advance(1min);
+        wait = std::min<std::chrono::minutes>(wait * 2, 60min);
+    }
 }
 
 QStringList* s_logged = nullptr;

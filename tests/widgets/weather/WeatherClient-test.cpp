@@ -279,12 +279,18 @@ TEST_F(WeatherClientTest, the_current_location_ignores_stored_coordinates_and_is
     EXPECT_EQ(immediate->second, "Zürich");
 }
 
-TEST_F(WeatherClientTest, a_refused_location_fails_the_resolution_and_stores_nothing) {
-    desktop.location().setAuthorizationStatus(platform::Location::Authorization::denied);
-    const auto refused = resolve(true, {}, 0, 0);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().localizedDescription(), "Location access denied");
-    EXPECT_FALSE(client->immediateForecast(true, {}, 0, 0));
+TEST_F(WeatherClientTest, without_location_service_or_consent_the_current_location_is_the_time_zone_city) {
+    makeClient({}, 15s, WeatherClient::defaultPlacesFile(), "Europe/Berlin");
+    auto& location = desktop.location();
+    // No location service at all, then one the user refused.
+    for (const bool servicesOn : {false, true}) {
+        location.setServicesEnabled(servicesOn);
+        location.setAuthorizationStatus(platform::Location::Authorization::denied);
+        const auto place = resolve(true, {}, 0, 0);
+        ASSERT_TRUE(place) << place.error().localizedDescription().toStdString();
+        EXPECT_EQ(place.value().name, "Berlin, Berlin, Germany");
+        EXPECT_EQ(location.starts(), 0) << "nothing was asked of the location service";
+    }
 }
 
 TEST_F(WeatherClientTest, the_installed_places_name_the_time_zone_city) {
@@ -298,6 +304,24 @@ TEST_F(WeatherClientTest, the_installed_places_name_the_time_zone_city) {
     const auto utc = resolve(false, {}, 0, 0);
     ASSERT_FALSE(utc);
     EXPECT_EQ(utc.error().localizedDescription(), "City not found");
+}
+
+TEST(AppWidgetWeather, what_the_service_did_not_give_stays_absent_and_the_record_equals_itself) {
+    WeatherForecastData data;
+    data.current.temperature = 4;
+    const WidgetWeather missing = AppWidgetWeatherSource::makeWidgetWeather(data, std::nullopt, 59.9, 10.7);
+    EXPECT_FALSE(missing.humidity) << "not a made-up 0 %";
+    EXPECT_FALSE(missing.uvIndex);
+    EXPECT_FALSE(missing.feelsLikeCelsius);
+    EXPECT_FALSE(missing.windSpeedKmh);
+    EXPECT_EQ(missing, AppWidgetWeatherSource::makeWidgetWeather(data, std::nullopt, 59.9, 10.7));
+
+    data.current.humidity = 0;
+    data.current.uvIndex = 0;
+    const WidgetWeather given = AppWidgetWeatherSource::makeWidgetWeather(data, std::nullopt, 59.9, 10.7);
+    EXPECT_EQ(given.humidity, 0);
+    EXPECT_EQ(given.uvIndex, 0.0);
+    EXPECT_NE(given, missing) << "a real 0 is not the same as none";
 }
 
 TEST_F(WeatherClientTest, widgets_get_the_forecast_named_after_its_place) {

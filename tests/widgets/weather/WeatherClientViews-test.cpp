@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QWindow>
 
@@ -189,6 +190,8 @@ TEST_F(WeatherClientViewsTest, an_idle_tile_asks_the_point_forecast_service_agai
     test::LoopbackHttpsServer server;
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
     HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
+    // Trusted for this test only, however it ends.
+    const auto untrust = qScopeGuard([] { HttpsFetcher::clearTrustedCertificatesForTesting(); });
     const QString path = QStringLiteral("/weatherapi/locationforecast/2.0/complete");
     const QDateTime now = desktop.platform().clock().wallNow();
     test::LoopbackHttpsServer::Reply answer;
@@ -237,7 +240,6 @@ TEST_F(WeatherClientViewsTest, an_idle_tile_asks_the_point_forecast_service_agai
     const auto requests = server.requests(path);
     for (qsizetype i = 1; i < requests.size(); ++i)
         EXPECT_EQ(requests[i].ifModifiedSince, answer.lastModified) << "later asks are conditional";
-    HttpsFetcher::clearTrustedCertificatesForTesting();
 }
 
 } // namespace

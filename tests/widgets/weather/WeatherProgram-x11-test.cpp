@@ -32,8 +32,9 @@ protected:
         ProgramDockTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(m_systemBus.isRunning()) << m_systemBus.errorMessage().toStdString();
-        ASSERT_TRUE(m_geoClue.publish(m_systemConnections.open()));
+        if (hasGeoClue()) ASSERT_TRUE(m_geoClue.publish(m_systemConnections.open()));
     }
+    virtual bool hasGeoClue() const { return true; }
     // The fixture's bus is the program's session bus; this one stands for the system bus.
     test::PrivateSessionBus m_systemBus;
     test::BusConnections m_systemConnections{m_systemBus};
@@ -82,6 +83,19 @@ bool isClearDaySky(const QColor& c) {
     return c.blue() > 180 && c.red() < 90 && c.green() > 70 && c.green() < 160;
 }
 
+// How many of the bar's pixels show the clear day sky, and where.
+int clearSkyPixels(const QImage& screen, const QRect& bar, QRect& sky) {
+    sky = QRect();
+    int count = 0;
+    for (int y = bar.top(); y <= bar.bottom(); ++y)
+        for (int x = bar.left(); x <= bar.right(); ++x)
+            if (isClearDaySky(screen.pixelColor(x, y))) {
+                ++count;
+                sky |= QRect(x, y, 1, 1);
+            }
+    return count;
+}
+
 class WeatherForecastProgramX11Test : public WeatherProgramX11Test {
 protected:
     void SetUp() override {
@@ -125,20 +139,8 @@ TEST_F(WeatherForecastProgramX11Test, the_default_weather_tile_draws_the_forecas
 
     // The sky's pixels, and where they are.
     QRect sky;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const QImage screen = test::grabRootWindow(session());
-            sky = QRect();
-            int count = 0;
-            for (int y = bar->top(); y <= bar->bottom(); ++y)
-                for (int x = bar->left(); x <= bar->right(); ++x)
-                    if (isClearDaySky(screen.pixelColor(x, y))) {
-                        ++count;
-                        sky |= QRect(x, y, 1, 1);
-                    }
-            return count > 200;
-        },
-        test::helperStartTimeout))
+    ASSERT_TRUE(test::waitUntil([&] { return clearSkyPixels(test::grabRootWindow(session()), *bar, sky) > 200; },
+                                test::helperStartTimeout))
         << "the forecast's clear sky is on the tile; requests: " << m_server.requestCount(forecastPath);
 
     const auto requests = m_server.requests(forecastPath);
@@ -154,6 +156,39 @@ TEST_F(WeatherForecastProgramX11Test, the_default_weather_tile_draws_the_forecas
         "xdotool", {"mousemove", QString::number(sky.center().x()), QString::number(sky.center().y()), "click", "1"}));
     EXPECT_FALSE(waitForNewWindow(before).isEmpty()) << "the click opens the weather panel";
     EXPECT_EQ(m_server.requestCount(forecastPath), 1) << "the panel draws the fresh forecast without asking again";
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// No GeoClue on the system bus: the default tile, set to the current location, shows the forecast of the time
+// zone's city instead of a refusal.
+class WeatherWithoutGeoClueProgramX11Test : public WeatherForecastProgramX11Test {
+protected:
+    bool hasGeoClue() const override { return false; }
+    void SetUp() override {
+        WeatherForecastProgramX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        QProcessEnvironment environment = m_program.processEnvironment();
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+        m_program.setProcessEnvironment(environment);
+    }
+};
+
+TEST_F(WeatherWithoutGeoClueProgramX11Test, the_default_weather_tile_draws_the_forecast_of_the_time_zones_city) {
+    const QString window = launch();
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    ASSERT_TRUE(test::waitUntil([&] {
+        bar = test::drawnPart(session(), window);
+        return bar && bar->width() > bar->height();
+    }));
+    QRect sky;
+    ASSERT_TRUE(test::waitUntil([&] { return clearSkyPixels(test::grabRootWindow(session()), *bar, sky) > 200; },
+                                test::helperStartTimeout))
+        << "the forecast's clear sky is on the tile; requests: " << m_server.requestCount(forecastPath);
+    const auto requests = m_server.requests(forecastPath);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].target.contains(QStringLiteral("lat=52.5")))
+        << "Berlin: " << requests[0].target.toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
