@@ -88,7 +88,7 @@ TEST_P(FolderAccordionOrder, fans_the_entries_out_in_the_folders_own_order_and_d
     EXPECT_EQ(view->stack()->placements().back()->identifier(), "open-folder");
 }
 
-// The Part's natural orders: newest, A to Z, largest, kind A to Z; `reversed` is its exact reverse.
+// The natural orders: newest, A to Z, largest, kind A to Z; `reversed` is its exact reverse.
 INSTANTIATE_TEST_SUITE_P(
     Orders, FolderAccordionOrder,
     ::testing::Values(
