@@ -24,6 +24,7 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -318,6 +319,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // settleLimit.
 constexpr std::chrono::milliseconds stillPeriod{250};
 constexpr std::chrono::seconds settleLimit{3};
+// How soon a re-read that found a save at work looks again.
+constexpr std::chrono::milliseconds busyRetryPeriod{50};
 
 struct DecodedFile {
     FileRead file;
@@ -339,7 +342,7 @@ void decodeInto(DecodedFile& result) {
 }
 
 // Reads and decodes the file; one that does not decode is read again after stillPeriod until two reads agree.
-// Blocks for that long: for opening and saving, not for the main thread's re-reads.
+// Blocks for that long: for opening and saving, never for the main thread's re-reads.
 DecodedFile readDecoded(const QString& path) {
     DecodedFile result;
     result.file = readFile(path);
@@ -748,7 +751,20 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
     std::uint64_t saveCountAtRead = 0;
     FileIdentity identity;
     {
-        std::lock_guard fileLock(m_fileMutex);
+        // A save holds the lock while it waits for an outside writer to finish the file, seconds at worst: the
+        // main thread never waits for it, it looks again shortly.
+        std::unique_lock fileLock(m_fileMutex, std::try_to_lock);
+        if (!fileLock.owns_lock()) {
+            m_rereadAgainEvenIfOwnSave = m_rereadAgainEvenIfOwnSave || evenIfOwnSave;
+            if (!m_rereadAgainScheduled) {
+                m_rereadAgainScheduled = true;
+                QTimer::singleShot(busyRetryPeriod, this, [this] {
+                    m_rereadAgainScheduled = false;
+                    reread(std::exchange(m_rereadAgainEvenIfOwnSave, false));
+                });
+            }
+            return;
+        }
         // Only the file's identity first: most changes seen here are our own saves.
         const FileRead probe = readFile(m_filePath, false);
         // A removed file changes nothing here; the next save writes it again.

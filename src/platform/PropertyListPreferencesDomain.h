@@ -133,6 +133,9 @@ private:
     // At open the file kept changing: saving waits for a re-read that decodes it.
     bool m_waitingForReadableFile = false;
     FileIdentity m_undecodableFile; // the last file a re-read could not decode (main thread)
+    // A re-read that found a save holding the file is tried again on a timer (main thread).
+    bool m_rereadAgainScheduled = false;
+    bool m_rereadAgainEvenIfOwnSave = false;
 
     std::mutex m_fileMutex;                       // one file operation at a time
     std::function<void(SaveStep)> m_saveStepHook; // under m_fileMutex

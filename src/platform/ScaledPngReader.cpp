@@ -15,6 +15,9 @@ namespace {
 
 // Wider or taller pictures are refused before a row is read.
 constexpr png_uint_32 largestSide = 1u << 16;
+// So are pictures of more pixels: a small file can declare billions, and gathering them costs time in proportion.
+// As many as the image reader's default allocation limit holds at four bytes a pixel.
+constexpr std::uint64_t largestPixelCount = std::uint64_t(64) << 20;
 
 // Everything the decoding touches lives here, outside the frame that libpng's errors jump back to.
 struct Decoding {
@@ -65,6 +68,7 @@ bool decode(Decoding& d) {
     int colorType = 0;
     int interlace = 0;
     png_get_IHDR(d.png, d.info, &d.width, &d.height, &depth, &colorType, &interlace, nullptr, nullptr);
+    if (std::uint64_t(d.width) * d.height > largestPixelCount) return false;
     if (interlace != PNG_INTERLACE_NONE || png_uint_32(d.size.width()) > d.width ||
         png_uint_32(d.size.height()) > d.height) {
         d.declined = true;

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -823,6 +824,43 @@ private:
     std::thread m_thread;
 };
 
+// Another program rewriting the file in place slowly, a piece at a time: it empties the file and writes the first
+// piece, then appends each further piece after `gap`, opening and closing the file for each (so that every piece
+// is a change the dock is told of).
+class PieceByPieceWriter {
+public:
+    PieceByPieceWriter(const QString& path, QByteArray bytes, int pieces, std::chrono::milliseconds gap)
+        : m_thread([this, path = QFile::encodeName(path), bytes = std::move(bytes), pieces, gap] {
+            const qsizetype size = (bytes.size() + pieces - 1) / pieces;
+            bool written = true;
+            for (qsizetype at = 0; written && at < bytes.size(); at += size) {
+                if (at > 0) std::this_thread::sleep_for(gap);
+                const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | (at == 0 ? O_TRUNC : O_APPEND));
+                const qsizetype count = std::min(size, bytes.size() - at);
+                written = fd >= 0 && ::write(fd, bytes.constData() + at, std::size_t(count)) == count;
+                if (fd >= 0) ::close(fd);
+                m_started.store(true);
+            }
+            m_written.store(written);
+            m_done.store(true);
+        }) {
+        while (!m_started.load())
+            std::this_thread::yield();
+    }
+    ~PieceByPieceWriter() { finish(); }
+    bool done() const { return m_done.load(); }
+    bool finish() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_written.load();
+    }
+
+private:
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_written{false};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
 QStringList filesMovedAside(const QString& path) {
     return QDir(QFileInfo(path).absolutePath())
         .entryList({QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
@@ -852,6 +890,41 @@ TEST_F(PreferencesRewrittenInPlace, a_save_during_a_rewrite_in_place_keeps_the_w
     EXPECT_TRUE(domain->flush());
     ASSERT_TRUE(writer.finish());
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"later", 3}, {"mine", 1}, {"theirs", 2}}));
+    EXPECT_TRUE(filesMovedAside(path()).isEmpty());
+}
+
+// The save waits for the writer to finish, holding the file: the main thread's re-reads at each of the writer's
+// pieces must not wait for it, and nothing either side wrote is lost.
+TEST_F(PreferencesRewrittenInPlace, the_main_thread_never_waits_for_a_save_that_waits_for_the_writer) {
+    auto domain = open();
+    domain->setValue("mine", 1);
+    ASSERT_TRUE(domain->flush());
+    QCoreApplication::processEvents(); // our own save's notice
+    const PlistValue::Dictionary theirs{{"mine", 1}, {"theirs", QString(4096, QLatin1Char('x'))}};
+    constexpr int pieces = 40;
+    constexpr auto gap = 40ms; // well under the save's look period, so that the file changes at every look
+    const auto writing = pieces * gap;
+    PieceByPieceWriter writer(path(), *PropertyListCoding::encodeBinary(PlistValue(theirs)), pieces, gap);
+    domain->setValue("later", 3);
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay); // the save starts on its queue
+
+    std::chrono::steady_clock::duration longest{};
+    while (!writer.done()) {
+        const auto start = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        std::this_thread::sleep_for(2ms); // the pace of the polling, not a wait for an effect
+    }
+    ASSERT_TRUE(writer.finish());
+    EXPECT_LT(longest, writing / 4) << "the main thread waited "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                                    << " ms in one turn of its loop";
+
+    ASSERT_TRUE(domain->flush());
+    PlistValue::Dictionary expected = theirs;
+    expected.insert_or_assign("later", 3);
+    EXPECT_EQ(readPreferencesFile(path()), expected);
+    EXPECT_TRUE(waitUntil([&] { return domain->persistentSnapshot() == expected; }));
     EXPECT_TRUE(filesMovedAside(path()).isEmpty());
 }
 

@@ -1,9 +1,12 @@
 #include "platform/RegularFile.h"
 
+#include "platform/ScaledPngReader.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -173,6 +176,21 @@ TEST_F(RegularFileTest, a_damaged_large_png_gives_no_picture) {
     QByteArray wrongCheck = bytes;
     wrongCheck[bytes.size() / 2] = char(wrongCheck[bytes.size() / 2] ^ 0x5a);
     EXPECT_TRUE(readPictureFile(write("flipped.png", wrongCheck), 64).isNull());
+}
+
+// One bit a pixel compresses to almost nothing: a file of a few KiB can declare a picture whose rows take seconds
+// to gather. Past 64 Mi pixels it is refused before a row is read.
+TEST_F(RegularFileTest, a_small_png_declaring_too_many_pixels_gives_no_picture) {
+    QImage source(9000, 9000, QImage::Format_Mono); // 81 M pixels
+    source.fill(0);
+    ASSERT_TRUE(source.save(path("vast.png"), "PNG"));
+    ASSERT_LT(QFileInfo(path("vast.png")).size(), 512 * 1024);
+    const std::unique_ptr<QFile> file = openRegularFile(path("vast.png"));
+    ASSERT_NE(file, nullptr);
+    const std::optional<QImage> read = readScaledPng(*file, QSize(64, 64));
+    ASSERT_TRUE(read.has_value()) << "a PNG this reader takes, not one for another reader";
+    EXPECT_TRUE(read->isNull());
+    EXPECT_TRUE(readPictureFile(path("vast.png"), 64).isNull());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/DockProfileManager.h"
 #include "model/PinnedItemRepresentation.h"
 #include "panels/action/PanelFileManager.h"
+#include "panels/action/RemovalConfirmation.h"
 #include "panels/previews/AppMoveToDesktopRow.h"
 #include "platform/Platform.h"
 #include "services/window/NativeDockMenuModel.h"
@@ -33,7 +34,7 @@ AppPinActionsSection::AppPinActionsSection(platform::Platform& platform, Inputs 
     rebuild();
 }
 
-bool AppPinActionsSection::isPinned() const {
+std::optional<DockItem> AppPinActionsSection::pinnedApp() const {
     const DockAppState& state = m_inputs.state;
     QString candidate = state.key;
     if (state.runningApp)
@@ -41,8 +42,12 @@ bool AppPinActionsSection::isPinned() const {
                 AppRuntimeIdentity::pinnedAppItem(m_platform, *state.runningApp, state.name, false, state.pid))
             if (const std::optional<QString> key = item->appKey()) candidate = *key;
     for (const DockItem& item : m_inputs.dockConfig.pinnedItems)
-        if (item.kind == DockItem::Kind::app && item.appKey() == candidate) return true;
-    return false;
+        if (item.kind == DockItem::Kind::app && item.appKey() == candidate) return item;
+    return std::nullopt;
+}
+
+bool AppPinActionsSection::isPinned() const {
+    return pinnedApp().has_value();
 }
 
 void AppPinActionsSection::rebuild() {
@@ -151,32 +156,48 @@ QWidget* AppPinActionsSection::row(const QString& title) const {
     return at < 0 ? nullptr : m_rows.at(at);
 }
 
-bool AppPinActionsSection::confirmRemoval() {
+bool AppPinActionsSection::confirmRemoval(const QString& itemId) const {
     if (!SettingsStore::read(SettingsKeys::confirmDockItemRemoval())) return true;
+    const QString message = SafeLocalizedFormat::format("Remove %@ from Dock?", m_inputs.state.name);
     //: Confirm dock item removal dialog message
     const QString informative = tr("This item will no longer be pinned to the dock.");
     //: Confirm dock item removal button
     const QString remove = tr("Remove");
     //: Default cancel alert button
     const QString cancel = tr("Cancel");
-    return PanelAlert::confirm(SafeLocalizedFormat::format("Remove %@ from Dock?", m_inputs.state.name), informative,
-                               remove, cancel, m_inputs.runAlert);
+    const PanelAlert::Runner run = m_inputs.runAlert; // the loop may close this panel
+    return RemovalConfirmation::askOnce(itemId,
+                                        [&] { return PanelAlert::confirm(message, informative, remove, cancel, run); });
 }
 
 void AppPinActionsSection::togglePin() {
+    // The confirmation's loop may close this panel: what the answer needs is copied first.
+    const QPointer<AppPinActionsSection> alive(this);
+    const DockAppState state = m_inputs.state;
+    const QString profileId = m_inputs.profileId;
     // Keeping an app never asks; only taking it out does.
-    if (isPinned() && !confirmRemoval()) return;
-    const DockAppState& state = m_inputs.state;
-    if (DockProfileManager* manager = DockProfileManager::shared())
-        manager->togglePin(state.key, state.name, state.bundleIdentifier, state.runningApp, m_inputs.profileId);
-    dismiss();
+    const std::optional<DockItem> pinned = pinnedApp();
+    if (pinned && !confirmRemoval(pinned->id())) return;
+    if (DockProfileManager* manager = DockProfileManager::shared()) {
+        // Toggling an app that another answer already took out would pin it again.
+        const DockProfile* profile = manager->profile(profileId);
+        const bool gone = pinned && !(profile && DockConfiguration::topLevelAppKeys(profile->configuration.pinnedItems)
+                                                     .contains(pinned->appKey().value_or(QString())));
+        if (!gone) manager->togglePin(state.key, state.name, state.bundleIdentifier, state.runningApp, profileId);
+    }
+    if (alive) dismiss();
 }
 
 void AppPinActionsSection::removePinnedItem() {
-    if (!m_inputs.state.pinnedItem || !confirmRemoval()) return;
-    if (DockProfileManager* manager = DockProfileManager::shared())
-        manager->removeFromDock(m_inputs.state.pinnedItem->id(), m_inputs.profileId);
-    dismiss();
+    if (!m_inputs.state.pinnedItem) return;
+    // The confirmation's loop may close this panel: what the answer needs is copied first.
+    const QPointer<AppPinActionsSection> alive(this);
+    const QString itemId = m_inputs.state.pinnedItem->id();
+    const QString profileId = m_inputs.profileId;
+    if (!confirmRemoval(itemId)) return;
+    // The removal names the item by its id and does nothing once it is gone.
+    if (DockProfileManager* manager = DockProfileManager::shared()) manager->removeFromDock(itemId, profileId);
+    if (alive) dismiss();
 }
 
 void AppPinActionsSection::hideFromDock() {

@@ -60,8 +60,11 @@ public:
     void toggleWindowGrouping(bool wasUngrouped);
 
 private:
+    // The top-level app item of the dock's configuration that this app is.
+    std::optional<DockItem> pinnedApp() const;
     void rebuild();
-    bool confirmRemoval();
+    // One confirmation per item at a time: false while another for `itemId` is open.
+    bool confirmRemoval(const QString& itemId) const;
     void dismiss() const;
 
     platform::Platform& m_platform;

@@ -6,9 +6,12 @@
 #include "kit/PanelAlert.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
+#include "panels/action/RemovalConfirmation.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
+
+#include <algorithm>
 
 namespace quayline {
 
@@ -80,29 +83,47 @@ void FileTrayActionsPanel::dismiss() const {
     if (m_inputs.onDismiss) m_inputs.onDismiss();
 }
 
-void FileTrayActionsPanel::removeFromTray() const {
-    FileTrayState* tray = m_inputs.fileTrayState;
+namespace {
+
+// Deletes the tray's own copy, then takes the item out of the tray; an item the tray no longer holds is left alone.
+void takeOutOfTray(platform::Platform& platform, const FileItem& file, FileTrayState* tray) {
     if (!tray) {
-        removeTrayOwnedFile(m_platform.fileLocations(), m_inputs.file.originalURL);
+        removeTrayOwnedFile(platform.fileLocations(), file.originalURL);
         return;
     }
-    tray->storage().remove(m_inputs.file);
+    FileTrayStorage& storage = tray->storage();
+    const QList<FileItem>& stored = storage.storedFiles();
+    if (std::none_of(stored.begin(), stored.end(), [&](const FileItem& held) { return held.id == file.id; })) return;
+    storage.remove(file);
+}
+
+} // namespace
+
+void FileTrayActionsPanel::removeFromTray() const {
+    takeOutOfTray(m_platform, m_inputs.file, m_inputs.fileTrayState);
 }
 
 void FileTrayActionsPanel::removeWithConfirmation() const {
-    if (SettingsStore::read(SettingsKeys::fileTrayConfirmTrash()) &&
-        !PanelAlert::confirm(
-            //: Confirm removal dialog title
-            tr("Remove from Tray"),
-            //: Confirm removal dialog message
-            tr("Are you sure you want to remove this file from the tray?"),
-            //: Confirm removal button
-            tr("Remove"),
-            //: Default cancel alert button
-            tr("Cancel")))
-        return;
-    removeFromTray();
-    dismiss();
+    // The confirmation's loop may close this panel: what the answer needs is copied first.
+    const QPointer<const FileTrayActionsPanel> alive(this);
+    platform::Platform& platform = m_platform;
+    const FileItem file = m_inputs.file;
+    const QPointer<FileTrayState> tray = m_inputs.fileTrayState;
+    if (SettingsStore::read(SettingsKeys::fileTrayConfirmTrash())) {
+        //: Confirm removal dialog title
+        const QString title = tr("Remove from Tray");
+        //: Confirm removal dialog message
+        const QString message = tr("Are you sure you want to remove this file from the tray?");
+        //: Confirm removal button
+        const QString remove = tr("Remove");
+        //: Default cancel alert button
+        const QString cancel = tr("Cancel");
+        if (!RemovalConfirmation::askOnce(QStringLiteral("tray:") + file.id.toString(QUuid::WithoutBraces),
+                                          [&] { return PanelAlert::confirm(title, message, remove, cancel); }))
+            return;
+    }
+    takeOutOfTray(platform, file, tray);
+    if (alive) dismiss();
 }
 
 } // namespace quayline

@@ -3,6 +3,7 @@
 
 #include "panels/action/AppPinActionsSection.h"
 
+#include "kit/DrawerActionRow.h"
 #include "model/DockProfileManager.h"
 #include "panels/action/PanelFileManager.h"
 #include "platform/sim/SimDesktop.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,64 @@ TEST_F(AppPinActionsTest, a_pinned_item_goes_at_once_without_the_confirmation) {
     EXPECT_FALSE(pinnedHasMail());
     EXPECT_EQ(dismissals, 1);
 }
+
+struct RemovalPathCase {
+    const char* name;
+    bool pinnedItem; // the panel of the pinned item, else of a running app that is pinned
+};
+
+class AppPinRemovalConfirmation : public AppPinActionsTest, public ::testing::WithParamInterface<RemovalPathCase> {
+protected:
+    std::unique_ptr<AppPinActionsSection> section(const DockAppState& app, const PanelAlert::Runner& run) {
+        AppPinActionsSection::Inputs made = inputs(app, pinnedItems());
+        made.runAlert = run;
+        return std::make_unique<AppPinActionsSection>(desktop.platform(), std::move(made));
+    }
+    static void clickRemove(const AppPinActionsSection& shown) {
+        auto* row = qobject_cast<DrawerActionRow*>(shown.row(QStringLiteral("Remove from Dock")));
+        ASSERT_NE(row, nullptr);
+        row->trigger();
+    }
+};
+
+// The confirmation runs a modal loop: a second click on the row can come in it, in this panel or in a new one for
+// the same app, and the dock can close the panel meanwhile.
+TEST_P(AppPinRemovalConfirmation, one_per_item_and_an_answer_after_the_panel_closed_touches_nothing_of_it) {
+    pin(DockItem::app(mail, QStringLiteral("Mail")));
+    const DockAppState app = state(!GetParam().pinnedItem, GetParam().pinnedItem);
+    int asked = 0;
+    std::unique_ptr<AppPinActionsSection> first;
+    std::unique_ptr<AppPinActionsSection> second;
+    const PanelAlert::Runner answerYes = [&](QMessageBox& alert) {
+        ++asked;
+        alert.buttons().first()->click();
+        return 0;
+    };
+    first = section(app, [&](QMessageBox& alert) {
+        if (++asked == 1) {
+            clickRemove(*first);
+            clickRemove(*second);
+            first.reset();
+        }
+        alert.buttons().first()->click();
+        return 0;
+    });
+    second = section(app, answerYes);
+    clickRemove(*first);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(pinnedHasMail());
+    EXPECT_EQ(dismissals, 0) << "the closed panel is not dismissed";
+
+    // Once answered, the app may be asked about again; taking out what is already out leaves it out.
+    clickRemove(*second);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(pinnedHasMail());
+    EXPECT_EQ(dismissals, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AppPinRemovalConfirmation,
+                         ::testing::Values(RemovalPathCase{"PinnedItem", true}, RemovalPathCase{"RunningApp", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppPinActionsTest, hiding_and_grouping_write_their_sets) {
     AppPinActionsSection section(desktop.platform(), inputs(state(true, false)));

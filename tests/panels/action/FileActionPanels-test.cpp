@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace quayline {
 namespace {
@@ -243,6 +244,41 @@ TEST_F(FileActionPanelTest, remove_from_tray_asks_while_the_setting_is_on_and_de
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(tray.storage().storedFiles().isEmpty());
     EXPECT_TRUE(QFile::exists(outside)) << "a file from elsewhere stays where it is";
+}
+
+// As for dock items: a second click in the confirmation's loop asks nothing, the panel may close meanwhile, and a late
+// answer leaves alone an item the tray no longer holds, even a new one for the same file.
+TEST_F(FileActionPanelTest,
+       remove_from_tray_asks_once_per_item_and_an_answer_after_the_panel_closed_touches_nothing_of_it) {
+    SettingsStore::write(SettingsKeys::fileTrayConfirmTrash(), true);
+    const QString copy = trayCopy("copy.txt");
+    const FileItem owned = pinItem(item(QUrl::fromLocalFile(copy)));
+    auto panel = std::make_unique<FileTrayActionsPanel>(
+        desktop.platform(), FileTrayActionsPanel::Inputs{{}, owned, &tray, [this] { ++dismissed; }});
+    FileTrayActionsPanel other(desktop.platform(), {{}, owned, &tray, [this] { ++dismissed; }});
+    int asked = 0;
+    PanelAlert::setRunner([&](QMessageBox& alert) {
+        if (++asked == 1) {
+            rowTitled(panel->rows(), "Remove from Tray")->trigger();
+            rowTitled(other.rows(), "Remove from Tray")->trigger();
+            panel.reset();
+        }
+        alert.buttons().first()->click();
+        return 0;
+    });
+    rowTitled(panel->rows(), "Remove from Tray")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(tray.storage().storedFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(dismissed, 0) << "the closed panel is not dismissed";
+
+    // The same file dropped in again is a new item: the other panel's answer is about the old one.
+    const FileItem again = pinItem(item(QUrl::fromLocalFile(trayCopy("copy.txt"))));
+    rowTitled(other.rows(), "Remove from Tray")->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(tray.storage().storedFiles(), QList<FileItem>{again});
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(dismissed, 1);
 }
 
 // ---- the bulk panel ----
