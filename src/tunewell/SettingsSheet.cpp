@@ -3,13 +3,18 @@
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsKit.h"
+
+#include "platform/FrontProcess.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -127,9 +132,50 @@ void placeOverParentWindow(QDialog& dialog) {
     dialog.move(placed.topLeft());
 }
 
+namespace {
+
+// Gives the focus back to a shown modal dialog whenever its parent's window takes it: a window manager may focus
+// the window it maps first, or honour an activation of that window asked for after the dialog mapped, and the
+// blocked window then holds the keys the user types.
+class KeepsFocusOverParentWindow : public QObject {
+public:
+    KeepsFocusOverParentWindow(QDialog& dialog, QWidget& window)
+        : QObject(&dialog)
+        , m_dialog(dialog) {
+        setObjectName(QStringLiteral("KeepsFocusOverParentWindow"));
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && m_dialog.isVisible() && m_dialog.isModal()) activate(m_dialog);
+        return false;
+    }
+
+    // A window manager may refuse an application's own activation request that it thinks steals the focus; the
+    // front-process service asks as a pager does, which it obeys.
+    static void activate(QDialog& dialog) {
+        dialog.activateWindow();
+        if (platform::FrontProcess* front = SettingsKit::services().frontProcess; front && dialog.windowHandle())
+            front->activateWindow(uint32_t(dialog.windowHandle()->winId()));
+    }
+
+private:
+    QDialog& m_dialog;
+};
+
+} // namespace
+
 void SettingsSheet::setVisible(bool visible) {
     if (visible) placeOverParentWindow(*this);
     QDialog::setVisible(visible);
+    if (!visible || !parentWidget()) return;
+    if (!findChild<QObject*>(QStringLiteral("KeepsFocusOverParentWindow"), Qt::FindDirectChildrenOnly))
+        new KeepsFocusOverParentWindow(*this, *parentWidget()->window());
+    // A window manager that focuses a dialog only when its window is already active would leave the focus where
+    // it was: the sheet asks for it a turn later, once Qt has mapped it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) KeepsFocusOverParentWindow::activate(*this);
+    });
 }
 
 void SettingsSheet::done(int result) {

@@ -678,6 +678,43 @@ TEST_F(ProgramUnderIcewm, a_maximized_window_keeps_its_state_and_gets_its_frame_
     aMaximizedWindowKeepsItsState();
 }
 
+// A new user's first launch, again and again: icewm leaves a dialog unfocused when it maps before its window is
+// active. The permissions sheet must be the active window once it shows, and keys typed then reach it (Escape
+// closes it, which finishes onboarding).
+class FirstLaunchUnderIcewm : public ProgramUnderIcewm, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstLaunchUnderIcewm, the_permissions_sheet_takes_the_focus_when_it_maps) {
+    const QString configHome = m_folder.fileLocations().roots().configHome;
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->start(quaylineExecutable, {});
+    ASSERT_TRUE(m_process->waitForStarted(int(helperStartTimeout.count())));
+    std::optional<quint32> sheet;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const quint32 shown : windowsOfQuayline(session(), true))
+                if (windowNameOf(session(), shown) == QLatin1String("Permissions")) sheet = shown;
+            return sheet.has_value();
+        },
+        helperStartTimeout))
+        << "no permissions sheet";
+    const auto activeWindow = [&]() -> quint32 {
+        const auto out = session().run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+        return out ? out->trimmed().toUInt() : 0;
+    };
+    quint32 active = 0;
+    EXPECT_TRUE(waitUntil([&] { return (active = activeWindow()) == *sheet; }, helperStartTimeout))
+        << "the active window is 0x" << std::hex << active << ", the sheet 0x" << *sheet << " ("
+        << windowNameOf(session(), active).toStdString() << " is active)";
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedPreference(configHome, QStringLiteral("hasCompletedOnboarding")) == QLatin1String("True");
+    })) << "Escape did not reach the sheet";
+}
+
+INSTANTIATE_TEST_SUITE_P(FourRuns, FirstLaunchUnderIcewm, ::testing::Range(1, 5));
+
 class ProgramUnderKwin : public ProgramUnderAManager {
 public:
     static void SetUpTestSuite() { startUnder(Manager::kwin); }

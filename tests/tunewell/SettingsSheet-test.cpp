@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,28 @@ TEST(SettingsSheetTest, the_close_button_dismisses_and_tells_the_owner_at_once) 
     QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(presented);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// A window manager may focus the window it mapped first, or honour an activation of that window asked for after
+// the sheet mapped: the sheet takes the focus back each time, until it closes.
+TEST(SettingsSheetTest, takes_the_focus_when_it_opens_and_back_whenever_its_window_is_activated_under_it) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 900, 640);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    SettingsSheet sheet(QStringLiteral("Permissions"), new Sized({300, 200}), &owner);
+    sheet.open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &sheet; }));
+    for (int again = 0; again < 2; ++again) {
+        owner.windowHandle()->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &sheet; }))
+            << "activation " << again << " left the focus on the window under the sheet";
+    }
+    sheet.reject();
+    owner.windowHandle()->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }))
+        << "a closed sheet still takes the focus";
 }
 
 TEST(SettingsSheetButtonTest, opens_a_sheet_titled_by_its_sheet_title_else_its_title_and_without_either_no_header) {
