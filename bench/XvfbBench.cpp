@@ -34,7 +34,10 @@ bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &m_window) m_painted = true;
         return false;
     }
-    if ((type != QEvent::Expose && type != QEvent::UpdateRequest) || watched != m_window.windowHandle()) return false;
+    // A repaint's request goes to the window's widget, an expose's to its native window.
+    if ((type != QEvent::Expose && type != QEvent::UpdateRequest) ||
+        (watched != m_window.windowHandle() && watched != &m_window))
+        return false;
     // Delivered here so that the clock stops after the frame, not before it.
     watched->event(event);
     if (m_painted && m_window.windowHandle()->isExposed()) m_end = m_clock.nsecsElapsed();

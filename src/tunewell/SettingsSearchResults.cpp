@@ -11,7 +11,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QChildEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -24,6 +26,22 @@ namespace tunewell {
 
 namespace {
 constexpr double presenceResponse = 0.18;
+constexpr int panelRadius = 12;
+
+// A part of the panel's plate that Qt may take as opaque.
+class Backing : public QWidget {
+public:
+    explicit Backing(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), palette().color(QPalette::Window));
+    }
+};
 } // namespace
 
 namespace {
@@ -331,9 +349,14 @@ SettingsSearchDropdown::SettingsSearchDropdown(SettingsSearchEngine* engine, std
     m_results = new SettingsSearchResults(engine, std::move(pages), std::move(onSelect), this);
     m_results->setFixedWidth(panelWidth);
     m_results->installEventFilter(this);
-    m_fade = new QGraphicsOpacityEffect(this);
-    m_fade->setEnabled(false);
-    setGraphicsEffect(m_fade);
+    // Opaque under the panel but for its rounded corners, while it rests: what lies under them is not drawn again
+    // when the hits change. Qt leaves out what an opaque sibling covers, not what a child does, so they are the
+    // covered view's children, right under this one. The two overlap in the middle and leave the corners out.
+    if (over)
+        for (QPointer<QWidget>& backing : m_backings) {
+            backing = new Backing(over);
+            backing->hide();
+        }
     m_presence = new SettingsMotion(engine->hasQuery() ? 1 : 0, this);
     m_presence->setObjectName(QStringLiteral("dropdownPresence"));
     connect(m_presence, &SettingsMotion::valueChanged, this, &SettingsSearchDropdown::present);
@@ -348,25 +371,23 @@ QRect SettingsSearchDropdown::panelGeometry() const {
 
 bool SettingsSearchDropdown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent()) {
-        if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        if (event->type() == QEvent::Resize) place();
         // Stays on top of views the covered one adds later.
-        if (event->type() == QEvent::ChildAdded && isVisible()) raise();
+        if (event->type() == QEvent::ChildAdded && isVisible() && !m_raising) {
+            auto* added = static_cast<QChildEvent*>(event)->child();
+            if (added != m_backings[0] && added != m_backings[1]) raiseOver();
+        }
     } else if (watched == m_results && event->type() == QEvent::Resize) {
         place();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void SettingsSearchDropdown::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    place();
-}
-
 void SettingsSearchDropdown::follow() {
     const bool active = m_engine->hasQuery();
     // A drop-down on its way out takes no clicks.
     setAttribute(Qt::WA_TransparentForMouseEvents, !active);
-    if (active) raise();
+    if (active) raiseOver();
     m_presence->animateTo(active ? 1 : 0, SettingsTiming::spring(presenceResponse));
     present();
 }
@@ -375,25 +396,72 @@ void SettingsSearchDropdown::follow() {
 void SettingsSearchDropdown::present() {
     const double presence = std::clamp(m_presence->value(), 0.0, 1.0);
     const bool shown = m_engine->hasQuery() || presence > 0;
-    m_fade->setEnabled(shown && presence < 1);
-    m_fade->setOpacity(presence);
+    // The effect exists only while the fade moves: a widget with one never hides what lies under it, so the page
+    // would be drawn again under every change of the hits.
+    if (shown && presence < 1) {
+        if (!m_fade) {
+            m_fade = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(m_fade);
+        }
+        m_fade->setOpacity(presence);
+    } else if (m_fade) {
+        setGraphicsEffect(nullptr); // deletes it
+        m_fade = nullptr;
+    }
     if (!shown) {
         hide();
+        showBackings();
         return;
     }
-    if (!isHidden()) return;
-    if (parentWidget()) setGeometry(parentWidget()->rect());
+    if (!isHidden()) {
+        showBackings();
+        return;
+    }
     place();
     show();
-    raise();
+    raiseOver();
+    showBackings();
 }
 
+SettingsSearchDropdown::~SettingsSearchDropdown() {
+    for (const QPointer<QWidget>& backing : m_backings)
+        delete backing.data();
+}
+
+// Raising draws again what the raised widget covers: only when something else lies above.
+void SettingsSearchDropdown::raiseOver() {
+    if (!parentWidget()) return;
+    const QObjectList& siblings = parentWidget()->children();
+    const qsizetype count = siblings.size();
+    const bool backed = m_backings[0] && m_backings[1];
+    if (siblings.last() == this &&
+        (!backed || (count >= 3 && siblings.at(count - 2) == m_backings[1] && siblings.at(count - 3) == m_backings[0])))
+        return;
+    m_raising = true;
+    for (const QPointer<QWidget>& backing : m_backings)
+        if (backing) backing->raise();
+    raise();
+    m_raising = false;
+}
+
+void SettingsSearchDropdown::showBackings() {
+    const bool resting = isVisible() && !m_fade;
+    for (const QPointer<QWidget>& backing : m_backings)
+        if (backing) backing->setVisible(resting);
+}
+
+// Only as large as the panel and its shadow, so that a change draws again no more of the view under it than that.
 void SettingsSearchDropdown::place() {
-    m_results->move(leadingInset, m_topInset);
+    m_results->move(shadowReach, shadowReach);
     const QRect panel = m_results->geometry();
-    // Draws and takes the pointer only in the panel and its shadow.
-    setMask(QRegion(panel.adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach)));
-    update();
+    const QRect bounds(leadingInset - shadowReach, m_topInset - shadowReach, panel.width() + 2 * shadowReach,
+                       panel.height() + 2 * shadowReach);
+    const QRect onView = panel.translated(bounds.topLeft());
+    if (m_backings[0]) m_backings[0]->setGeometry(onView.adjusted(0, panelRadius, 0, -panelRadius));
+    if (m_backings[1]) m_backings[1]->setGeometry(onView.adjusted(panelRadius, 0, -panelRadius, 0));
+    if (geometry() == bounds) return;
+    setGeometry(bounds);
+    update(); // the shadow and the plate follow the panel's height
 }
 
 void SettingsSearchDropdown::paintEvent(QPaintEvent*) {
@@ -410,7 +478,7 @@ void SettingsSearchDropdown::paintEvent(QPaintEvent*) {
         painter.fillPath(shade, QColor(0, 0, 0, int(255 * 0.28 / layers)));
     }
     QPainterPath plate;
-    plate.addRoundedRect(panel, 12, 12);
+    plate.addRoundedRect(panel, panelRadius, panelRadius);
     painter.fillPath(plate, palette().color(QPalette::Window));
     QPainterPath border;
     border.addRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);

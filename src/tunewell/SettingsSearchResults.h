@@ -2,6 +2,7 @@
 
 #include "tunewell/SettingsSearch.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -73,9 +74,9 @@ private:
 };
 
 // The floating panel of search hits under the search field: a raised child of the view it is laid over (not a
-// popup, which would take the keyboard from the field). It covers that view but draws, and takes the pointer, only
-// in its panel (400 points wide, `topInset` points from the view's top and 12 from its leading edge, with its own
-// border and shadow), so clicks elsewhere reach the views under it. It shows while the engine's query is not
+// popup, which would take the keyboard from the field). It covers, draws and takes the pointer only in its panel
+// (400 points wide, `topInset` points from the view's top and 12 from its leading edge, with its own border) and
+// the shadow around it, so clicks elsewhere reach the views under it. It shows while the engine's query is not
 // empty.
 class SettingsSearchDropdown : public QWidget {
     Q_OBJECT
@@ -86,6 +87,7 @@ public:
 
     SettingsSearchDropdown(SettingsSearchEngine* engine, std::vector<SettingsSearchPage> pages, int topInset,
                            SettingsSearchResults::OnSelect onSelect, QWidget* over);
+    ~SettingsSearchDropdown() override;
 
     SettingsSearchResults* results() const { return m_results; }
     // The panel in the coordinates of the view it lies over.
@@ -94,17 +96,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void follow();
     void present();
     void place();
+    void raiseOver();
+    void showBackings();
 
     SettingsSearchEngine* m_engine;
     SettingsSearchResults* m_results;
     int m_topInset;
-    QGraphicsOpacityEffect* m_fade;
+    QGraphicsOpacityEffect* m_fade = nullptr; // only while fading
+    QPointer<QWidget> m_backings[2];
+    bool m_raising = false;
     SettingsMotion* m_presence; // 0 gone, 1 shown
 };
 

@@ -207,8 +207,7 @@ void SettingsView::setSearch(QWidget* field, QWidget* dropdown, std::function<vo
         m_sidebarColumn->insertWidget(0, padded);
     }
     if (dropdown) {
-        dropdown->setParent(this);
-        dropdown->setGeometry(rect());
+        dropdown->setParent(this); // it takes its own place over the view
         dropdown->raise();
     }
 }

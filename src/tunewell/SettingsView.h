@@ -60,9 +60,9 @@ public:
     // The title shown over the page; empty when no tab has the current page's id.
     QString pageTitle() const;
 
-    // Puts a search on this view: its field goes above the sidebar; its drop-down is kept over the whole view,
-    // raised, at the view's size (it draws its own panel from searchDropdownTopInset and lets clicks elsewhere
-    // through); `clearQuery` empties the query when a hit is chosen. The view owns both widgets.
+    // Puts a search on this view: its field goes above the sidebar; its drop-down is kept over the view, raised
+    // (it places its own panel from searchDropdownTopInset and lets clicks elsewhere through); `clearQuery` empties
+    // the query when a hit is chosen. The view owns both widgets.
     void setSearch(QWidget* field, QWidget* dropdown, std::function<void()> clearQuery);
     QWidget* searchField() const { return m_searchField; }
     QWidget* searchDropdown() const { return m_searchDropdown; }

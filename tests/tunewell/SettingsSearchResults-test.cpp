@@ -145,6 +145,51 @@ TEST_F(SettingsSearchResultsTest, the_dropdown_is_a_raised_overlay_that_leaves_t
     EXPECT_FALSE(dropdown.isVisible());
 }
 
+// A page under the drop-down that counts its paints.
+class CountingPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(SettingsSearchResultsTest, new_hits_draw_again_only_the_panel_and_not_the_page_under_it) {
+    std::vector<SettingsSearchItem> items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back(entry(QStringLiteral("d.%1").arg(i), QStringLiteral("Setting %1 size").arg(i), 1));
+    SettingsSearchEngine shared(std::move(items));
+    QWidget root;
+    root.resize(800, 700);
+    auto* underPanel = new CountingPage(&root);
+    underPanel->setGeometry(40, 120, 300, 200);
+    auto* beside = new CountingPage(&root);
+    beside->setGeometry(500, 0, 300, 700);
+    SettingsSearchDropdown dropdown(&shared, pages, 78, {}, &root);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    shared.setQuery(QStringLiteral("s"));
+    clock.advance(std::chrono::seconds(1)); // the search, then the whole fade in
+    QApplication::processEvents();
+    const QRect panel = dropdown.panelGeometry();
+    ASSERT_TRUE(panel.contains(underPanel->geometry())) << "the fixture's page lies under the panel";
+    EXPECT_LE(dropdown.geometry().right(), panel.right() + SettingsSearchDropdown::shadowReach)
+        << "no larger than the panel and its shadow";
+    EXPECT_EQ(dropdown.graphicsEffect(), nullptr) << "no fade once shown";
+
+    for (const char* query : {"se", "set", "setting 1"}) {
+        underPanel->paints = beside->paints = 0;
+        const QStringList before = dropdown.results()->shownIds();
+        shared.setQuery(QString::fromLatin1(query));
+        clock.advance(SettingsSearchEngine::debounce);
+        QApplication::processEvents();
+        ASSERT_FALSE(dropdown.results()->shownIds().isEmpty());
+        EXPECT_EQ(underPanel->paints, 0) << query;
+        EXPECT_EQ(beside->paints, 0) << query;
+    }
+}
+
 TEST_F(SettingsSearchResultsTest, a_hit_row_lights_under_the_pointer_on_a_spring) {
     search({entry("d.size", "Dock Size", 1)}, "size");
     QWidget* row = results->rowOf(QStringLiteral("d.size"));
