@@ -147,7 +147,7 @@ double threadCpuMilliseconds() {
 // the pass, the memo lookups, the memo stores and the publishing of the results.
 void BM_MainThreadShare(benchmark::State& state) {
     platform::sim::SimDesktop desktop;
-    AppSearchService service(desktop.platform(), fixture().entries);
+    AppSearchService service(desktop.platform(), DockAppSearchIcons::shared(), fixture().entries);
     const auto text = queryText(state);
     const bool memoWarm = state.range(1) == 1;
     double mainMilliseconds = 0;
