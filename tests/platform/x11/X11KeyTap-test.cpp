@@ -170,6 +170,8 @@ TEST_F(X11KeyTapTest, plain_typing_into_another_window_asks_the_server_nothing) 
     m_seen.clear();
     press({"alt+a"});
     EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().contains(keyA); }));
+    // The question goes out once Alt's handlers have run, which a loaded machine may leave until after the chord.
+    EXPECT_TRUE(waitUntil([&] { return m_keyTap.keyboardProbes() > 0; }));
     EXPECT_EQ(m_keyTap.keyboardProbes(), 1) << "asked once, at Alt's press";
     m_connection->dispatchPendingEvents();
     EXPECT_FALSE(m_keyTap.refusedKeys().contains(altA)) << "openbox keeps Alt+Tab, Alt+A is ours";
