@@ -66,9 +66,10 @@ TEST_F(GeoClueLocationTest, a_start_refused_for_want_of_an_agent_is_denied_acces
     geoClue.startAnswer = test::FakeGeoClue::StartAnswer::noAgent;
     publish();
     const auto refused = resolveCurrent();
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().localizedDescription(), "Location access denied");
     EXPECT_EQ(location->authorizationStatus(), platform::Location::Authorization::denied);
+    // The weather then follows the time zone's city.
+    ASSERT_TRUE(refused) << refused.error().localizedDescription().toStdString();
+    EXPECT_EQ(refused.value().name, QStringLiteral("Berlin, Berlin, Germany"));
 }
 
 TEST_F(GeoClueLocationTest, silence_ends_in_location_unavailable_after_twenty_seconds) {
@@ -80,15 +81,17 @@ TEST_F(GeoClueLocationTest, silence_ends_in_location_unavailable_after_twenty_se
     EXPECT_FALSE(result);
     desktop.advance(1s);
     ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 30s));
-    ASSERT_FALSE(*result);
-    EXPECT_EQ(result->error().errorCase(), WeatherError::Case::locationUnavailable);
+    // Unavailable: the weather follows the time zone's city.
+    ASSERT_TRUE(*result) << result->error().localizedDescription().toStdString();
+    EXPECT_EQ(result->value().name, QStringLiteral("Berlin, Berlin, Germany"));
 }
 
 TEST_F(GeoClueLocationTest, without_geoclue_location_services_are_off) {
     const auto refused = resolveCurrent();
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().errorCase(), WeatherError::Case::locationDenied);
     EXPECT_FALSE(location->servicesEnabled());
+    // The weather then follows the time zone's city.
+    ASSERT_TRUE(refused) << refused.error().localizedDescription().toStdString();
+    EXPECT_EQ(refused.value().name, QStringLiteral("Berlin, Berlin, Germany"));
 }
 
 } // namespace
