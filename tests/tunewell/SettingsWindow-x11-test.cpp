@@ -148,7 +148,9 @@ TEST_F(SettingsWindowX11Test, maps_centred_on_the_monitor_under_the_pointer_clos
     ASSERT_NE(window, 0u) << "the kit window became _NET_ACTIVE_WINDOW over the focused xterm";
     EXPECT_TRUE(waitUntil([&] { return centredIn(window, QRectF(800, 40, 800, 960)); }))
         << "frame " << outerFrame(window).value_or(QRect()).x() << "," << outerFrame(window).value_or(QRect()).y();
-    EXPECT_EQ(clientArea(window).size(), QSize(800, 600));
+    // Sized so that the manager's frame too fits the monitor's visible frame.
+    EXPECT_TRUE(QRect(800, 40, 800, 960).contains(outerFrame(window).value_or(QRect())));
+    EXPECT_EQ(clientArea(window).height(), 600);
 
     // Motif hints: flags, functions, decorations. Close and move, no minimize or maximize, not "all but".
     const auto hints = QRegularExpression(QStringLiteral("= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)"))
