@@ -220,7 +220,11 @@ TEST_F(SettingsWindowX11Test, a_reopen_after_a_resize_restores_the_size_recentre
     const quint32 reopened = shownWindow();
     ASSERT_NE(reopened, 0u) << "active again";
     EXPECT_EQ(m_manager->window(), kitWindow);
-    EXPECT_TRUE(waitUntil([&] { return clientArea(reopened).size() == QSize(800, 600); }));
+    // The first size again, narrowed only as far as the manager's frame needs to fit the 800-pixel monitor.
+    EXPECT_TRUE(waitUntil([&] {
+        const QSize size = clientArea(reopened).size();
+        return size.height() == 600 && size.width() <= 800 && size.width() >= 780;
+    }));
     EXPECT_TRUE(waitUntil([&] { return centredIn(reopened, QRectF(0, 0, 800, 1000)); }));
     ASSERT_TRUE(m_field);
     EXPECT_TRUE(m_field->text().isEmpty()) << "fresh content";
