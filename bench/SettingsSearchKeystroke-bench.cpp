@@ -4,6 +4,7 @@
 // process's CPU time from the key press to that frame (counter "cpu_ms"), and the widgets painted meanwhile
 // (counter "painted_widgets"; "painted_page_widgets" counts those outside the search's drop-down).
 
+#include "NoAppActions.h"
 #include "XvfbBench.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
@@ -38,16 +39,6 @@ using quayline::bench::percentile;
 using quayline::test::waitUntil;
 
 quayline::test::XvfbSession* xvfb = nullptr;
-
-class NoActions : public quayline::AppActionsProtocol {
-public:
-    void initializeApp() override {}
-    void installStatusItem() override {}
-    void removeStatusItem() override {}
-    void setWindowPreviewsEnabled(bool) override {}
-    void relaunchApplication() override {}
-    void quitApplication() override {}
-};
 
 double cpuMs() {
     timespec now{};
@@ -101,7 +92,7 @@ void settingsSearchKeystroke(benchmark::State& state) {
     tunewell::SettingsKit::install({.scheduler = &desktop->scheduler(),
                                     .displays = &desktop->displays(),
                                     .frontProcess = &desktop->frontProcess()});
-    NoActions actions;
+    NoAppActions actions;
     quayline::setAppActions(&actions);
     quayline::setSettingsWindowServices({.platform = desktop.get()});
     quayline::SettingsStore::write(quayline::SettingsKeys::hasCompletedOnboarding(), true);

@@ -7,6 +7,7 @@
 // "heap_growth_kib" is the allocator's share of the first figure. Run one page per process
 // (--benchmark_filter=/2/ or /9/): the catalog and the fonts are loaded once per run.
 
+#include "NoAppActions.h"
 #include "XvfbBench.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
@@ -40,16 +41,6 @@ using quayline::bench::percentile;
 using quayline::test::waitUntil;
 
 quayline::test::XvfbSession* xvfb = nullptr;
-
-class NoActions : public quayline::AppActionsProtocol {
-public:
-    void initializeApp() override {}
-    void installStatusItem() override {}
-    void removeStatusItem() override {}
-    void setWindowPreviewsEnabled(bool) override {}
-    void relaunchApplication() override {}
-    void quitApplication() override {}
-};
 
 double residentKiB() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -86,7 +77,7 @@ void settingsToFirstPaint(benchmark::State& state) {
     tunewell::SettingsKit::install({.scheduler = &desktop->scheduler(),
                                     .displays = &desktop->displays(),
                                     .frontProcess = &desktop->frontProcess()});
-    NoActions actions;
+    NoAppActions actions;
     quayline::setAppActions(&actions);
     quayline::setSettingsWindowServices({.platform = desktop.get()});
     quayline::SettingsStore::write(quayline::SettingsKeys::hasCompletedOnboarding(), true);
