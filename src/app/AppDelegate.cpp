@@ -240,7 +240,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         QApplication::setWindowIcon(*icon);
 
     logStep("Launch", 4, "single instance");
-    terminateOtherInstances(m_platform);
+    if (terminateOtherInstances(m_platform) == platform::InstanceNameStatus::handedOver) {
+        // Another copy of this program shows its settings window instead; this one has nothing of its own to end.
+        m_didTerminate = true;
+        QCoreApplication::exit(0);
+        return;
+    }
 
     // The window server's "SetsCursorInBackground" has no counterpart on X11: any client may set the
     // pointer shape over its own windows whether or not it is active.

@@ -23,15 +23,18 @@ QString normalizedBundleIdentifier(const QString& bundleIdentifier) {
 // The session bus does the single-instance rule: the name moves to the newest copy, the copy that loses
 // it quits politely, and one that has not ended after the hand-over time is forced. Without a bus there
 // is no check, which is logged once.
-void terminateOtherInstances(platform::Platform& platform) {
+platform::InstanceNameStatus terminateOtherInstances(platform::Platform& platform) {
     const QString own = normalizedBundleIdentifier(QString::fromLatin1(BuildInfo::bundleIdentifier));
-    if (own.isEmpty()) return;
     platform::AppLifecycle& lifecycle = platform.appLifecycle();
+    if (own.isEmpty()) return lifecycle.instanceNameStatus();
     const platform::InstanceNameStatus status = lifecycle.claimSingleInstanceName();
     if (status == platform::InstanceNameStatus::busUnavailable)
         DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote());
+    if (status == platform::InstanceNameStatus::handedOver)
+        DebugLogger::log(QStringLiteral("[Instance] handed over to the running copy of %1").arg(own));
     if (const int count = lifecycle.replacedInstanceCount(); count > 0)
         DebugLogger::log(QStringLiteral("[Instance] terminating %1 other instance(s) of %2").arg(count).arg(own));
+    return status;
 }
 
 // Qt's text widgets bring Cut, Copy, Paste and Select All with their standard shortcuts, and an

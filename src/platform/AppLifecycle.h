@@ -28,6 +28,7 @@ enum class InstanceNameStatus {
     lost,           // a newer copy took the name; quitRequested followed
     busUnavailable, // no session bus: no single-instance check; see busUnavailableNote()
     refused,        // the bus refused the name (an owner that allows no replacement); runs without it
+    handedOver,     // a copy of this very program took the name first and was asked to reopen: this copy ends
 };
 
 // Who asked for a reopen. Both parts are empty when the sender cannot be found.
@@ -61,7 +62,10 @@ public:
     // a debug build and the normal build replace each other) and offers Activate() and Quit() on it
     // (launch step 4). Older copies that hold the name are asked to quit and given
     // instanceHandOverTimeout to let go of it, so that none is killed while it saves; one that does not
-    // is killed. Blocks the calling thread meanwhile. Later calls return the first outcome.
+    // is killed. After reopenRunningCopy found no copy to ask, a copy of this very program that has taken the name
+    // since (both launched at once, or the other still starting) is asked to reopen instead, waiting at most
+    // instanceHandOverTimeout for its answer, and the claim gives handedOver once it answered. Blocks the calling
+    // thread meanwhile. Later calls return the first outcome.
     virtual InstanceNameStatus claimSingleInstanceName() = 0;
     // A launch of the program that is already running: asks the copy holding the single-instance name to reopen
     // (Activate() over the bus), waiting at most `timeout` for its answer, and true once it answered, so that this

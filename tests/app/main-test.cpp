@@ -132,6 +132,18 @@ protected:
                   QStringLiteral("com.vovudidazov.quayline.Application.") + method})
             .has_value();
     }
+    // The call as launchers and scripts make it, not waiting for an answer; the program is stopped meanwhile, so
+    // that it reads the call only once the caller has left the bus.
+    bool dbusSendWithoutWaiting(QProcess& quayline, const QString& program, const QString& method) const {
+        if (!signalProcess(quayline, SIGSTOP)) return false;
+        const bool sent = session()
+                              .run(program, {QStringLiteral("--session"), QStringLiteral("--type=method_call"),
+                                             QStringLiteral("--dest=com.vovudidazov.quayline"),
+                                             QStringLiteral("/com/vovudidazov/quayline"),
+                                             QStringLiteral("com.vovudidazov.quayline.Application.") + method})
+                              .has_value();
+        return signalProcess(quayline, SIGCONT) && sent;
+    }
 
     quayline::test::PrivatePreferencesFolder m_folder;
     quayline::test::PrivateSessionBus m_bus;
@@ -194,7 +206,7 @@ TEST_F(QuaylineProgram, logs_the_session_header_then_the_launch_and_initializati
     EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
 }
 
-enum class QuitRequest { sigterm, sigint, busQuit };
+enum class QuitRequest { sigterm, sigint, busQuit, busQuitWithoutWaiting };
 
 struct QuitCase {
     const char* name;
@@ -223,6 +235,9 @@ TEST_P(QuitRequests, run_the_shutdown_sequence_in_order_and_exit_0) {
     case QuitRequest::busQuit:
         ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Quit")));
         break;
+    case QuitRequest::busQuitWithoutWaiting:
+        ASSERT_TRUE(dbusSendWithoutWaiting(quayline, QStringLiteral("dbus-send"), QStringLiteral("Quit")));
+        break;
     }
     EXPECT_EQ(exitCodeWithin(quayline, 10s), 0) << "after " << clock.elapsed() << " ms; stderr:\n"
                                                 << quayline.readAllStandardError().toStdString();
@@ -234,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, QuitRequests,
                          ::testing::Values(QuitCase{"Sigterm", QuitRequest::sigterm, "x11"},
                                            QuitCase{"Sigint", QuitRequest::sigint, "x11"},
                                            QuitCase{"BusQuit", QuitRequest::busQuit, "x11"},
+                                           QuitCase{"BusQuitWithoutWaiting", QuitRequest::busQuitWithoutWaiting, "x11"},
                                            QuitCase{"SimulatedDesktopSigterm", QuitRequest::sigterm, "sim"},
                                            QuitCase{"SimulatedDesktopSigint", QuitRequest::sigint, "sim"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -335,6 +351,7 @@ TEST_F(QuaylineProgram, without_a_session_bus_it_runs_says_once_that_dbus_is_off
 struct ReopenCase {
     const char* name;
     const char* callerName; // dbus-send copied under this name
+    bool waitsForReply;     // a caller that does not wait has left before it is asked about: it cannot be told apart
     bool ignored;
 };
 
@@ -352,7 +369,11 @@ TEST_P(ReopenOverTheBus, opens_the_settings_window_unless_the_caller_is_the_syst
     ASSERT_TRUE(waitUntil([&] {
         return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
     }));
-    ASSERT_TRUE(dbusSend(caller, QStringLiteral("Activate")));
+    if (GetParam().waitsForReply) {
+        ASSERT_TRUE(dbusSend(caller, QStringLiteral("Activate")));
+    } else {
+        ASSERT_TRUE(dbusSendWithoutWaiting(quayline, caller, QStringLiteral("Activate")));
+    }
 
     const QString ignoredLine = QStringLiteral("[Reopen] Ignoring reopen event from system context daemon");
     if (GetParam().ignored) {
@@ -369,8 +390,9 @@ TEST_P(ReopenOverTheBus, opens_the_settings_window_unless_the_caller_is_the_syst
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, ReopenOverTheBus,
-                         ::testing::Values(ReopenCase{"ContextDaemon", "intelligencecontextd", true},
-                                           ReopenCase{"AnyOtherProgram", "dbus-send", false}),
+                         ::testing::Values(ReopenCase{"ContextDaemon", "intelligencecontextd", true, true},
+                                           ReopenCase{"AnyOtherProgram", "dbus-send", true, false},
+                                           ReopenCase{"AnyOtherProgramWithoutWaiting", "dbus-send", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class QuaylineProgramWithTray : public QuaylineProgram {

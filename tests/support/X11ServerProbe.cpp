@@ -89,6 +89,31 @@ bool X11ServerProbe::isOverrideRedirect(quint32 window) const {
     return attributes && attributes->override_redirect;
 }
 
+bool X11ServerProbe::isKeyGrabbed(quint32 keysym, quint16 modifiers) const {
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto mapping = reply(xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr));
+    if (!mapping || mapping->keysyms_per_keycode == 0) return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int length = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
+    for (int i = 0; i < length; ++i) {
+        if (keysyms[i] != keysym) continue;
+        const auto keycode = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+        const xcb_void_cookie_t grab =
+            xcb_grab_key_checked(m_connection, 0, m_root, modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (xcb_generic_error_t* error = xcb_request_check(m_connection, grab)) {
+            const bool held = error->error_code == XCB_ACCESS;
+            std::free(error);
+            return held;
+        }
+        xcb_ungrab_key(m_connection, keycode, m_root, modifiers);
+        xcb_flush(m_connection);
+        return false;
+    }
+    return false;
+}
+
 std::optional<QRect> X11ServerProbe::rootGeometry(quint32 window) const {
     const auto geometry = reply(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
     if (!geometry) return std::nullopt;

@@ -43,6 +43,9 @@ public:
     bool isViewable(quint32 window) const;
     // Whether the window manager leaves it alone (override-redirect).
     bool isOverrideRedirect(quint32 window) const;
+    // Whether another client has grabbed the key of this keysym with exactly these core modifiers on the root (our
+    // own grab of it is refused then); a grab of ours that succeeds is let go at once.
+    bool isKeyGrabbed(quint32 keysym, quint16 modifiers) const;
     // Its frame on the root window, in device pixels; nothing for an unknown window.
     std::optional<QRect> rootGeometry(quint32 window) const;
     // The screen as it shows now, read in one request (quicker than a screenshot tool, for frames of an

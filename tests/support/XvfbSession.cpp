@@ -2,11 +2,14 @@
 
 #include "support/EndProcess.h"
 #include "support/ReportPipe.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 #include "support/X11ServerProbe.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
@@ -28,9 +31,11 @@ XvfbSession::XvfbSession(Options options)
         m_windowManagerHome = std::make_unique<QTemporaryDir>();
         const X11ServerProbe probe(m_display);
         const auto composites = [&] { return probe.hasSelectionOwner("_NET_WM_CM_S0"); };
+        std::optional<ScopedEnvironmentVariable> settingsHome;
         const bool started = [&] {
             switch (options.manager) {
             case Manager::fluxbox:
+                if (!writeFluxboxHome(options.managerAltTab)) return false;
                 return startHelperAndWait(QStringLiteral("fluxbox"), {}, QStringLiteral("fluxbox to finish starting"),
                                           workAreaSet, m_windowManagerHome->path());
             case Manager::icewm:
@@ -47,8 +52,16 @@ XvfbSession::XvfbSession(Options options)
                     m_windowManagerHome->path());
             case Manager::xfwm4:
                 // Without its settings service xfwm4 does not start; the tests' own buses come later and go first.
+                // Without its Alt+Tab its settings live in the manager's own home, where its shortcuts are written
+                // first.
+                if (!options.managerAltTab) {
+                    settingsHome.emplace("XDG_CONFIG_HOME",
+                                         QFile::encodeName(m_windowManagerHome->filePath(QStringLiteral(".config"))));
+                    if (!writeXfwm4ShortcutsWithoutAltTab()) return false;
+                }
                 m_windowManagerBus = std::make_unique<PrivateSessionBus>(
                     QStringList{QStringLiteral("/usr/share/dbus-1/services/org.xfce.Xfconf.service")});
+                settingsHome.reset();
                 if (!m_windowManagerBus->isRunning()) {
                     m_error = m_windowManagerBus->errorMessage();
                     return false;
@@ -64,6 +77,17 @@ XvfbSession::XvfbSession(Options options)
             return false;
         }();
         if (!started) return;
+    } else if (options.windowManager && !options.managerAltTab && options.windowManagerConfigFile.isEmpty()) {
+        m_windowManagerHome = std::make_unique<QTemporaryDir>();
+        const QString config = openboxConfigWithoutAltTab(m_windowManagerHome->path());
+        if (config.isEmpty()) {
+            m_error = QStringLiteral("openbox's configuration without Alt+Tab could not be written");
+            return;
+        }
+        if (!startHelperAndWait(QStringLiteral("openbox"),
+                                {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config},
+                                QStringLiteral("openbox to finish starting"), workAreaSet))
+            return;
     } else if (options.windowManager &&
                !startHelperAndWait(QStringLiteral("openbox"),
                                    options.windowManagerConfigFile.isEmpty()
@@ -274,6 +298,57 @@ std::optional<quint32> XvfbSession::visibleWindowOf(qint64 pid) const {
     const quint32 window = out->split('\n').value(0).trimmed().toUInt(&ok);
     if (!ok) return std::nullopt;
     return window;
+}
+
+// fluxbox copies its default files into a home that lacks them and keeps those that are there. Its style's wallpaper
+// does not load under Xvfb, and the message saying so is a window of its own that comes and goes with the timing: the
+// overlay keeps the style from setting any.
+bool XvfbSession::writeFluxboxHome(bool managerAltTab) {
+    const QString folder = m_windowManagerHome->filePath(QStringLiteral(".fluxbox"));
+    QFile overlay(folder + QStringLiteral("/overlay"));
+    if (!QDir().mkpath(folder) || !overlay.open(QIODevice::WriteOnly) || overlay.write("background: none\n") < 0) {
+        m_error = QStringLiteral("fluxbox's overlay could not be written");
+        return false;
+    }
+    if (managerAltTab) return true;
+    QFile original(QStringLiteral("/etc/X11/fluxbox/keys"));
+    QFile written(folder + QStringLiteral("/keys"));
+    if (!original.open(QIODevice::ReadOnly) || !written.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("fluxbox's keys without Alt+Tab could not be written");
+        return false;
+    }
+    const QRegularExpression altTab(QStringLiteral("^Mod1 (Shift )?Tab "));
+    for (const QByteArray& line : original.readAll().split('\n'))
+        if (!altTab.match(QString::fromUtf8(line)).hasMatch()) written.write(line + '\n');
+    return true;
+}
+
+// xfwm4's own shortcuts (the "custom" set, which overrides the defaults) as its defaults are, without the two cycling
+// bindings, in the settings folder that XDG_CONFIG_HOME names.
+bool XvfbSession::writeXfwm4ShortcutsWithoutAltTab() {
+    const QString channel = QStringLiteral("xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml");
+    QFile original(QStringLiteral("/etc/xdg/") + channel);
+    const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + channel;
+    QFile written(path);
+    if (!original.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(path).path()) ||
+        !written.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("xfwm4's shortcuts without Alt+Tab could not be written");
+        return false;
+    }
+    QString text = QString::fromUtf8(original.readAll());
+    const QString defaults = QStringLiteral("<property name=\"default\" type=\"empty\">");
+    const qsizetype xfwm4 = text.indexOf(QStringLiteral("<property name=\"xfwm4\" type=\"empty\">"));
+    const qsizetype at = xfwm4 < 0 ? -1 : text.indexOf(defaults, xfwm4);
+    if (at < 0) {
+        m_error = QStringLiteral("xfwm4's default shortcuts were not found");
+        return false;
+    }
+    text.replace(at, defaults.size(),
+                 QStringLiteral("<property name=\"custom\" type=\"empty\">"
+                                "<property name=\"override\" type=\"bool\" value=\"true\"/>"));
+    text.remove(QRegularExpression(QStringLiteral("<property [^>]*value=\"cycle_(reverse_)?windows_key\"/>")));
+    written.write(text.toUtf8());
+    return true;
 }
 
 QString openboxConfigWithoutAltTab(const QString& folder) {

@@ -35,6 +35,9 @@ public:
         // themselves, and the session is ready once they own the compositing selection.
         enum class Manager { openbox, fluxbox, icewm, kwin, mutter, xfwm4 };
         Manager manager = Manager::openbox;
+        // false: openbox, fluxbox and xfwm4 start without their own Alt+Tab and Alt+Shift+Tab bindings, so that the
+        // dock's switcher can take those chords (openbox with its own configuration, unless one is given above).
+        bool managerAltTab = true;
         bool compositor = false; // xcompmgr
         bool picom = false;      // with `compositor`: picom (its glx backend, no configuration) in place of xcompmgr
         bool tray = false;       // trayer, a panel along the top edge (it reserves a strut)
@@ -86,6 +89,8 @@ public:
 private:
     bool startXvfb(const Options& options);
     bool splitIntoMonitors(const QList<QRect>& monitors);
+    bool writeFluxboxHome(bool managerAltTab);
+    bool writeXfwm4ShortcutsWithoutAltTab();
     QProcess* startHelper(const QString& program, const QStringList& arguments, const QString& home = {});
     bool startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
                             const std::function<bool()>& ready, const QString& home = {});

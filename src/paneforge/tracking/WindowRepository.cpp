@@ -214,7 +214,14 @@ std::optional<CapturedWindow> WindowRepository::touchWindow(std::int32_t pid, st
     if (entry == m_entries.end()) return std::nullopt;
     for (CapturedWindow& window : entry->second) {
         if (window.id != id) continue;
-        window.lastInteractionTime = now();
+        // Windows found in the same millisecond share their time, and a tie keeps the gathering order: the window
+        // touched comes after every other one, so that it is the most recent.
+        QDateTime latest;
+        for (const auto& [otherPid, set] : m_entries)
+            for (const CapturedWindow& other : set)
+                if (other.id != id && isLater(other.lastInteractionTime, latest)) latest = other.lastInteractionTime;
+        const QDateTime current = now();
+        window.lastInteractionTime = latest.isValid() && !isLater(current, latest) ? latest.addMSecs(1) : current;
         return window;
     }
     return std::nullopt;

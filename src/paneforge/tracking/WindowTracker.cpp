@@ -7,6 +7,7 @@
 #include "paneforge/RunningApplicationResolver.h"
 #include "paneforge/WindowEnumerator.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
 
 #include <QMetaObject>
 
@@ -124,7 +125,14 @@ void WindowTracker::start() {
     watchNotificationCenter();
     installWakeObserver();
     schedulePreviewPurge();
-    performFullScan();
+    // Every window found now gets the time it was found: the window in front is the one last used, or the
+    // switcher's first press would take the user back to it.
+    performFullScan([this, alive = m_alive] {
+        m_axQueue.async([this, alive] {
+            if (!*alive || !isTracking()) return;
+            if (const auto front = m_platform.workspace().frontmostApplication()) touchFocusedWindow(*front);
+        });
+    });
 }
 
 void WindowTracker::stop() {

@@ -3,10 +3,12 @@
 #include "platform/TerminationSignals.h"
 #include "platform/x11/X11DisplayLoss.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,7 +27,8 @@
 
 namespace platform::x11 {
 
-// The object behind /com/vovudidazov/quayline. Only callers of our own user are obeyed.
+// The object behind /com/vovudidazov/quayline. Each call is answered once its caller is known (see
+// X11AppLifecycle::admitCall); nothing here waits for the bus.
 class ApplicationBusObject : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.vovudidazov.quayline.Application")
@@ -34,19 +37,13 @@ public:
         : m_lifecycle(lifecycle) {}
 
 public Q_SLOTS:
-    void Activate() {
-        if (callerIsOwnUser()) m_lifecycle.onActivateCalled(message().service());
-    }
-    void Quit() {
-        if (callerIsOwnUser()) m_lifecycle.onQuitCalled();
-    }
+    void Activate() { admit(X11AppLifecycle::BusRequest::activate); }
+    void Quit() { admit(X11AppLifecycle::BusRequest::quit); }
 
 private:
-    bool callerIsOwnUser() {
-        const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
-        if (uid.isValid() && uid.value() == getuid()) return true;
-        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only the user's own processes may do this"));
-        return false;
+    void admit(X11AppLifecycle::BusRequest request) {
+        setDelayedReply(true);
+        m_lifecycle.admitCall(message(), request);
     }
 
     X11AppLifecycle& m_lifecycle;
@@ -159,6 +156,10 @@ InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
         return m_status;
     }
     QDBusConnectionInterface* bus = m_bus.interface();
+    // A session bus run by our own user lets in no one else (its default policy, and its socket sits in the user's
+    // own runtime folder): a caller it can no longer name was one of ours.
+    const QDBusReply<uint> busUid = bus->serviceUid(QStringLiteral("org.freedesktop.DBus"));
+    m_busAdmitsOnlyOwnUser = busUid.isValid() && busUid.value() == getuid();
     // Who holds the name now, asked before it moves to us.
     const QString olderCopy = bus->serviceOwner(m_busName).value();
     const QDBusReply<uint> olderPid = bus->servicePid(m_busName);
@@ -169,6 +170,22 @@ InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
     m_bus.registerObject(QString::fromLatin1(objectPath), m_busObject.get(), QDBusConnection::ExportAllSlots);
     m_bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameLost"), this, SLOT(onNameLost(QString)));
+    // A launch that would have handed over to a running copy of this program, had there been one, still does when
+    // one has taken the name since it looked: the name is taken only when free, so two copies started together
+    // settle on one instead of each replacing the other.
+    if (m_handsOverToRunningCopy) {
+        const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> free = bus->registerService(
+            m_busName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::AllowReplacement);
+        if (free.isValid() && free.value() == QDBusConnectionInterface::ServiceRegistered) {
+            m_status = InstanceNameStatus::owned;
+            return m_status;
+        }
+        if (askRunningCopyToReopen(instanceHandOverTimeout)) {
+            m_bus.unregisterObject(QString::fromLatin1(objectPath));
+            m_status = InstanceNameStatus::handedOver;
+            return m_status;
+        }
+    }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_bus.interface()->registerService(
         m_busName, QDBusConnectionInterface::ReplaceExistingService, QDBusConnectionInterface::AllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
@@ -197,6 +214,11 @@ InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
 
 bool X11AppLifecycle::reopenRunningCopy(std::chrono::milliseconds timeout) {
     if (m_status != InstanceNameStatus::notClaimed || !m_bus.isConnected() || !m_bus.interface()) return false;
+    m_handsOverToRunningCopy = true;
+    return askRunningCopyToReopen(timeout);
+}
+
+bool X11AppLifecycle::askRunningCopyToReopen(std::chrono::milliseconds timeout) {
     QDBusConnectionInterface* bus = m_bus.interface();
     const QDBusReply<QString> owner = bus->serviceOwner(m_busName);
     if (!owner.isValid() || owner.value().isEmpty() || owner.value() == m_bus.baseService()) return false;
@@ -243,20 +265,65 @@ void X11AppLifecycle::setDisplayLossHandler(std::function<void()> saveState) {
     m_displayLoss->setHandler(std::move(saveState));
 }
 
-void X11AppLifecycle::onActivateCalled(const QString& caller) {
-    ReopenRequest request;
-    const QDBusReply<uint> pid = m_bus.interface()->servicePid(caller);
-    if (pid.isValid() && pid.value() > 0) {
-        request.senderPid = pid_t(pid.value());
-        request.senderExecutable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid.value()));
-    }
-    // After the reply has gone out: the handler may open windows or spin event loops.
-    QMetaObject::invokeMethod(
-        this, [this, request] { Q_EMIT reopenRequested(request); }, Qt::QueuedConnection);
+bool X11AppLifecycle::obeys(const CallerCredentials& caller, bool busAdmitsOnlyOwnUser) {
+    if (caller.uid) return *caller.uid == getuid();
+    return caller.senderGone && busAdmitsOnlyOwnUser;
 }
 
-void X11AppLifecycle::onQuitCalled() {
-    QMetaObject::invokeMethod(this, &X11AppLifecycle::quitRequested, Qt::QueuedConnection);
+X11AppLifecycle::CallerCredentials X11AppLifecycle::credentialsFrom(const QDBusMessage& reply) {
+    CallerCredentials caller;
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        caller.senderGone = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+        return caller;
+    }
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return caller;
+    const QVariantMap credentials = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+    const auto number = [&](const char* key) -> std::optional<uint> {
+        const QVariant value = credentials.value(QLatin1String(key));
+        if (value.metaType() != QMetaType::fromType<uint>()) return std::nullopt;
+        return value.toUInt();
+    };
+    caller.uid = number("UnixUserID");
+    caller.pid = number("ProcessID");
+    return caller;
+}
+
+void X11AppLifecycle::admitCall(const QDBusMessage& call, BusRequest request) {
+    // A caller that floods us with calls is not asked about without bound.
+    if (m_pendingCallerChecks >= maxPendingCallerChecks) {
+        if (call.isReplyRequired())
+            m_bus.send(call.createErrorReply(QDBusError::LimitsExceeded, QStringLiteral("Too many calls at once")));
+        return;
+    }
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionCredentials"));
+    ask << call.service();
+    ++m_pendingCallerChecks;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask, int(callerCheckTimeout.count())), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, call, request](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        --m_pendingCallerChecks;
+        const CallerCredentials caller = credentialsFrom(done->reply());
+        if (!obeys(caller, m_busAdmitsOnlyOwnUser)) {
+            if (call.isReplyRequired())
+                m_bus.send(call.createErrorReply(QDBusError::AccessDenied,
+                                                 QStringLiteral("Only the user's own processes may do this")));
+            return;
+        }
+        // Read while the caller still waits: once answered it may be gone.
+        ReopenRequest reopen;
+        if (request == BusRequest::activate && caller.pid && *caller.pid > 0) {
+            reopen.senderPid = pid_t(*caller.pid);
+            reopen.senderExecutable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(*caller.pid));
+        }
+        // The reply goes out before the handlers run: they may open windows or spin event loops.
+        if (call.isReplyRequired()) m_bus.send(call.createReply());
+        if (request == BusRequest::quit)
+            Q_EMIT quitRequested();
+        else
+            Q_EMIT reopenRequested(reopen);
+    });
 }
 
 } // namespace platform::x11

@@ -3,10 +3,12 @@
 #include "platform/AppLifecycle.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class TerminationSignals;
@@ -46,8 +48,27 @@ private Q_SLOTS:
 
 private:
     friend class ApplicationBusObject;
-    void onActivateCalled(const QString& caller);
-    void onQuitCalled();
+    enum class BusRequest { activate, quit };
+    // What the bus said of a call's sender when asked after the call arrived.
+    struct CallerCredentials {
+        std::optional<uint> uid; // none: the bus did not say
+        std::optional<uint> pid;
+        bool senderGone = false; // the bus no longer knows the sender: it left once it had sent the call
+    };
+    // A caller of our own user is obeyed, and so is one that left before the bus was asked about it (a call sent
+    // without waiting for its reply) when the bus lets in only our own user; another user's caller, or one the bus
+    // gave no answer about, is not.
+    static bool obeys(const CallerCredentials& caller, bool busAdmitsOnlyOwnUser);
+    // The sender's credentials from the bus's answer to GetConnectionCredentials.
+    static CallerCredentials credentialsFrom(const QDBusMessage& reply);
+    static constexpr int maxPendingCallerChecks = 32;
+    static constexpr std::chrono::milliseconds callerCheckTimeout{5000};
+    // Asks the bus who sent `call` without waiting for the answer, then obeys it (and answers a caller that waits)
+    // or refuses it.
+    void admitCall(const QDBusMessage& call, BusRequest request);
+    // Asks the copy that holds the name to reopen when it is of our own user and runs this very executable file;
+    // true once it answered within `timeout`.
+    bool askRunningCopyToReopen(std::chrono::milliseconds timeout);
     // True once the bus has no connection of that unique name; false after `timeout`.
     bool waitUntilConnectionCloses(const QString& uniqueName, std::chrono::milliseconds timeout);
 
@@ -57,6 +78,9 @@ private:
     InstanceNameStatus m_status = InstanceNameStatus::notClaimed;
     int m_replacedInstanceCount = 0;
     QString m_busUnavailableNote;
+    bool m_busAdmitsOnlyOwnUser = false;
+    bool m_handsOverToRunningCopy = false; // reopenRunningCopy was asked: a launch, not a restart
+    int m_pendingCallerChecks = 0;
     std::unique_ptr<ApplicationBusObject> m_busObject;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
     std::unique_ptr<X11DisplayLoss> m_displayLoss;

@@ -89,6 +89,24 @@ TEST_F(WindowTrackerTest, start_scans_every_regular_app_once_and_publishes_its_w
     EXPECT_EQ(log.count("Stopping window tracking"), 1);
 }
 
+// The windows found at start carry the time they were found, all of them the same here: the front application's
+// focused window is the most recent one, the one a switcher's first press goes back from.
+TEST_F(WindowTrackerTest, after_the_start_scan_the_front_apps_focused_window_is_the_most_recent) {
+    const auto notes = addWindow(100, "Shopping list");
+    const auto mail = addWindow(200, "Inbox", {700, 60, 500, 500});
+    for (const pid_t front : {100, 200}) {
+        SCOPED_TRACE(front);
+        ASSERT_TRUE(desktop.workspace().setFrontmost(front));
+        tracker = std::make_unique<WindowTracker>(desktop.platform());
+        ASSERT_NO_FATAL_FAILURE(startAndSettle());
+        const QList<CapturedWindow> all = tracker->repository().allWindows();
+        ASSERT_EQ(all.size(), 2);
+        EXPECT_EQ(all[0].id, front == 100 ? notes : mail);
+        tracker->stop();
+        desktop.settle();
+    }
+}
+
 TEST_F(WindowTrackerTest, window_changes_reach_subscribers_as_the_right_events) {
     const auto id = addWindow(100, "Shopping list");
     startAndSettle();

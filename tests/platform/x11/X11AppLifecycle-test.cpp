@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <csignal>
@@ -65,6 +66,27 @@ TEST_F(X11AppLifecycleOnBus, activate_over_the_bus_asks_for_a_reopen_naming_the_
     EXPECT_EQ(request.senderPid, getpid());
     EXPECT_EQ(request.senderExecutable, QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
     EXPECT_EQ(quit.count(), 0);
+}
+
+// dbus-send sends the call without waiting and has left the bus before this process reads it (the event loop does
+// not turn meanwhile): such a caller of the user's own session bus is obeyed.
+TEST_F(X11AppLifecycleOnBus, calls_from_a_caller_that_left_without_waiting_for_the_reply_are_obeyed) {
+    auto copy = makeCopy();
+    ASSERT_EQ(copy->claimSingleInstanceName(), InstanceNameStatus::owned);
+    QSignalSpy reopen(copy.get(), &X11AppLifecycle::reopenRequested);
+    QSignalSpy quit(copy.get(), &X11AppLifecycle::quitRequested);
+    for (const char* method : {"Activate", "Quit"}) {
+        QProcess sender;
+        sender.start(QStringLiteral("dbus-send"),
+                     {QStringLiteral("--session"), QStringLiteral("--type=method_call"),
+                      QStringLiteral("--dest=") + busName, QString::fromLatin1(X11AppLifecycle::objectPath),
+                      QString::fromLatin1(X11AppLifecycle::interfaceName) + u'.' + QLatin1String(method)});
+        ASSERT_TRUE(sender.waitForFinished(5000));
+        ASSERT_EQ(sender.exitCode(), 0);
+    }
+    ASSERT_TRUE(quit.wait(5000));
+    ASSERT_EQ(reopen.count(), 1);
+    EXPECT_EQ(reopen.at(0).at(0).value<ReopenRequest>(), ReopenRequest{}) << "a caller that has left names no one";
 }
 
 TEST_F(X11AppLifecycleOnBus, a_newer_copy_takes_the_name_and_the_older_one_is_asked_to_quit) {

@@ -1,0 +1,112 @@
+// A second launch of the built `quayline` program hands over to the copy that runs: the running copy brings its
+// settings window forward and the second one ends, however often it is done, and also when both are launched at once
+// so that neither finds the other running when it looks.
+
+#include "SettingsWindowRun.h"
+
+namespace quayline::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SecondLaunch : public SettingsWindowRun {
+protected:
+    void TearDown() override {
+        for (const std::unique_ptr<QProcess>& copy : m_copies)
+            if (copy->state() != QProcess::NotRunning) {
+                copy->kill();
+                copy->waitForFinished(5000);
+            }
+        SettingsWindowRun::TearDown();
+    }
+
+    std::unique_ptr<QProcess> startCopy() const {
+        auto copy = std::make_unique<QProcess>();
+        copy->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        copy->setStandardOutputFile(QProcess::nullDevice());
+        copy->start(quaylineExecutable, {});
+        return copy;
+    }
+    static bool endedWithZero(QProcess& copy, std::chrono::milliseconds within) {
+        return waitUntil([&] { return copy.state() == QProcess::NotRunning; }, within) &&
+               copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+    }
+    // The one settings window, once it is the active window.
+    std::optional<quint32> activeSettingsWindow() const {
+        std::optional<quint32> found;
+        waitUntil(
+            [&] {
+                const QList<WindowGeometry> shown = settingsWindows();
+                found.reset();
+                if (shown.size() == 1 && activeWindow() == shown.front().window) found = shown.front().window;
+                return found.has_value();
+            },
+            helperStartTimeout);
+        return found;
+    }
+
+    std::vector<std::unique_ptr<QProcess>> m_copies;
+};
+
+// Every other time the window was closed before, and the other times a terminal was put in front of it.
+TEST_F(SecondLaunch, fifty_second_launches_each_bring_the_settings_window_forward) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    XvfbSession::StartedClient terminal = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("80x24+0+40")});
+    ASSERT_NE(terminal.window, 0u) << session().errorMessage().toStdString();
+    const auto endTerminal = qScopeGuard([&] {
+        terminal.process->kill();
+        terminal.process->waitForFinished(5000);
+    });
+
+    int forward = 0;
+    for (int launchNumber = 1; launchNumber <= 50; ++launchNumber) {
+        SCOPED_TRACE(launchNumber);
+        if (launchNumber % 2 == 0) {
+            // openbox closes the active window on Alt+F4, as the user's close.
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+            ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); })) << "the window stayed";
+        }
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }));
+
+        const std::unique_ptr<QProcess> second = startCopy();
+        ASSERT_TRUE(endedWithZero(*second, helperStartTimeout)) << "the second launch stayed or failed";
+        ASSERT_EQ(m_quayline.state(), QProcess::Running) << "the running copy was replaced";
+        if (!activeSettingsWindow()) break;
+        ++forward;
+    }
+    EXPECT_EQ(forward, 50) << "launches that brought the window forward";
+}
+
+// Both copies look for a running one before either has taken the single-instance name: they settle on one copy,
+// which shows its settings window, and the other ends.
+TEST_F(SecondLaunch, two_launches_at_once_leave_one_copy_that_shows_its_settings_window) {
+    ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
+    for (int pair = 1; pair <= 10; ++pair) {
+        SCOPED_TRACE(pair);
+        m_copies.clear();
+        m_copies.push_back(startCopy());
+        m_copies.push_back(startCopy());
+        QProcess* ended = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const std::unique_ptr<QProcess>& copy : m_copies)
+                    if (copy->state() == QProcess::NotRunning) ended = copy.get();
+                return ended != nullptr;
+            },
+            helperStartTimeout))
+            << "both copies still run";
+        EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(ended->exitCode(), 0);
+        QProcess& running = *(m_copies.front().get() == ended ? m_copies.back() : m_copies.front());
+        EXPECT_TRUE(activeSettingsWindow().has_value()) << "no settings window came forward";
+        EXPECT_EQ(running.state(), QProcess::Running) << "neither copy runs";
+        running.terminate();
+        EXPECT_TRUE(endedWithZero(running, 10s));
+        ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }));
+    }
+}
+
+} // namespace
+} // namespace quayline::test
