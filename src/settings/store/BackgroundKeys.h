@@ -28,6 +28,6 @@ QUAYLINE_SETTINGS_KEY(bool, panelGlassRefraction, false)
 QUAYLINE_SETTINGS_KEY(bool, widgetGlassRefraction, false)
 QUAYLINE_SETTINGS_KEY(AppColorSchemeOverride, appColorScheme, AppColorSchemeOverride::system)
 QUAYLINE_SETTINGS_KEY(PanelColorSchemeOverride, panelColorScheme, PanelColorSchemeOverride::auto_)
-QUAYLINE_SETTINGS_KEY(double, panelTextScale, 1)
+QUAYLINE_SETTINGS_RANGED_KEY(double, panelTextScale, 1, 0.85, 1.5)
 
 } // namespace quayline::SettingsKeys

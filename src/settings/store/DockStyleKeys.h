@@ -29,7 +29,7 @@ QUAYLINE_SETTINGS_RANGED_KEY(double, dockPinOffset, 100, 0, 16384)
 QUAYLINE_SETTINGS_RANGED_KEY(DisplayDockPinOffsets, displayDockPinOffsetMapping, {}, 0, 16384)
 QUAYLINE_SETTINGS_RANGED_KEY(double, iconInsetPadding, 4, -4, 20)
 // Keyed by the custom icon file's path; only scales other than 1 have an entry.
-QUAYLINE_SETTINGS_KEY(CustomIconScales, customIconScales, {})
+QUAYLINE_SETTINGS_RANGED_KEY(CustomIconScales, customIconScales, {}, 0.5, 1.5)
 QUAYLINE_SETTINGS_RANGED_KEY(double, iconSpacing, 4, 0, 12)
 QUAYLINE_SETTINGS_RANGED_KEY(double, iconRowOuterPadding, 0, 0, 48)
 QUAYLINE_SETTINGS_RANGED_KEY(double, widgetGap, 4, 0, 16)

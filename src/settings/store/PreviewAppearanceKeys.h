@@ -25,7 +25,7 @@ inline PreviewActionOrder defaultPreviewActionOrder() {
 }
 
 // In points; with dynamic image sizing, the largest card width.
-QUAYLINE_SETTINGS_KEY(double, previewCardWidth, 300.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, previewCardWidth, 300.0, 100, 500)
 QUAYLINE_SETTINGS_KEY(double, previewSelectionOpacity, 0.4)
 QUAYLINE_SETTINGS_KEY(bool, previewShowPanelBackground, true)
 QUAYLINE_SETTINGS_KEY(int, previewMaxGridRows, 3)
@@ -44,13 +44,13 @@ QUAYLINE_SETTINGS_KEY(bool, previewMonochromeButtons, false)
 QUAYLINE_SETTINGS_KEY(bool, windowSwitcherPreviewMonochromeButtons, false)
 QUAYLINE_SETTINGS_KEY(bool, previewButtonPillStyle, true)
 QUAYLINE_SETTINGS_KEY(bool, windowSwitcherPreviewButtonPillStyle, true)
-QUAYLINE_SETTINGS_KEY(double, previewButtonSize, 18.0)
-QUAYLINE_SETTINGS_KEY(double, windowSwitcherPreviewButtonSize, 18.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, previewButtonSize, 18.0, 12, 32)
+QUAYLINE_SETTINGS_RANGED_KEY(double, windowSwitcherPreviewButtonSize, 18.0, 12, 32)
 QUAYLINE_SETTINGS_KEY(bool, previewShowAppName, true)
 QUAYLINE_SETTINGS_KEY(bool, previewShowProcessStats, true)
 QUAYLINE_SETTINGS_KEY(bool, windowSwitcherShowAppHeader, true)
-// 0: automatic.
-QUAYLINE_SETTINGS_KEY(double, windowSwitcherAppIconSize, 0.0)
+// 0: automatic; the slider offers 16 to 64.
+QUAYLINE_SETTINGS_RANGED_KEY(double, windowSwitcherAppIconSize, 0.0, 0, 64)
 QUAYLINE_SETTINGS_KEY(bool, previewShowTitle, true)
 QUAYLINE_SETTINGS_KEY(bool, windowSwitcherPreviewShowTitle, true)
 QUAYLINE_SETTINGS_KEY(bool, previewTitlePillStyle, true)
@@ -76,9 +76,9 @@ QUAYLINE_SETTINGS_KEY(PreviewCompactTitleFormat, windowSwitcherPreviewCompactTit
                       PreviewCompactTitleFormat::appNameAndTitle)
 QUAYLINE_SETTINGS_KEY(PreviewCompactItemSize, previewCompactItemSize, PreviewCompactItemSize::medium)
 QUAYLINE_SETTINGS_KEY(PreviewCompactItemSize, windowSwitcherPreviewCompactItemSize, PreviewCompactItemSize::medium)
-// 0: follows the compact item size.
-QUAYLINE_SETTINGS_KEY(double, previewCompactIconSize, 0.0)
-QUAYLINE_SETTINGS_KEY(double, windowSwitcherPreviewCompactIconSize, 0.0)
+// 0: follows the compact item size; the slider offers 16 to 64.
+QUAYLINE_SETTINGS_RANGED_KEY(double, previewCompactIconSize, 0.0, 0, 64)
+QUAYLINE_SETTINGS_RANGED_KEY(double, windowSwitcherPreviewCompactIconSize, 0.0, 0, 64)
 QUAYLINE_SETTINGS_KEY(PreviewCompactTextSize, previewCompactTitleTextSize, PreviewCompactTextSize::automatic)
 QUAYLINE_SETTINGS_KEY(PreviewCompactTextSize, windowSwitcherPreviewCompactTitleTextSize,
                       PreviewCompactTextSize::automatic)

@@ -30,8 +30,8 @@ QUAYLINE_SETTINGS_KEY(bool, reridePreviewCompactShowAppIcon, true)
 QUAYLINE_SETTINGS_KEY(PreviewCompactTitleFormat, reridePreviewCompactTitleFormat,
                       PreviewCompactTitleFormat::appNameAndTitle)
 QUAYLINE_SETTINGS_KEY(PreviewCompactItemSize, reridePreviewCompactItemSize, PreviewCompactItemSize::medium)
-// 0: follows the compact item size.
-QUAYLINE_SETTINGS_KEY(double, reridePreviewCompactIconSize, 0.0)
+// 0: follows the compact item size; the slider offers 16 to 64.
+QUAYLINE_SETTINGS_RANGED_KEY(double, reridePreviewCompactIconSize, 0.0, 0, 64)
 QUAYLINE_SETTINGS_KEY(PreviewCompactTextSize, reridePreviewCompactTitleTextSize, PreviewCompactTextSize::automatic)
 QUAYLINE_SETTINGS_KEY(bool, reridePreviewCompactHideControls, false)
 QUAYLINE_SETTINGS_KEY(bool, reridePreviewShowTitle, true)
@@ -43,11 +43,11 @@ QUAYLINE_SETTINGS_KEY(std::vector<PreviewAction>, reridePreviewEnabledActionOrde
                       {PreviewAction::quit, PreviewAction::close, PreviewAction::minimize, PreviewAction::fullscreen})
 QUAYLINE_SETTINGS_KEY(bool, reridePreviewMonochromeButtons, false)
 QUAYLINE_SETTINGS_KEY(bool, reridePreviewButtonPillStyle, true)
-QUAYLINE_SETTINGS_KEY(double, reridePreviewButtonSize, 18.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, reridePreviewButtonSize, 18.0, 12, 32)
 QUAYLINE_SETTINGS_KEY(PreviewElementPosition, reridePreviewButtonPosition, PreviewElementPosition::topLeading)
 QUAYLINE_SETTINGS_KEY(bool, reridePreviewEmbedControls, false)
 QUAYLINE_SETTINGS_KEY(bool, rerideShowAppHeader, true)
-// 0: the standard header icon size.
-QUAYLINE_SETTINGS_KEY(double, rerideAppIconSize, 0.0)
+// 0: the standard header icon size; the slider offers 16 to 64.
+QUAYLINE_SETTINGS_RANGED_KEY(double, rerideAppIconSize, 0.0, 0, 64)
 
 } // namespace quayline::SettingsKeys

@@ -38,7 +38,7 @@ QUAYLINE_SETTINGS_KEY(bool, dockPreviewHideOnIconClick, true)
 QUAYLINE_SETTINGS_KEY(double, windowPreviewCacheDuration, 30.0)
 QUAYLINE_SETTINGS_KEY(WindowCaptureQuality, windowImageCaptureQuality, WindowCaptureQuality::nominal)
 // Divisor of the captured thumbnail resolution.
-QUAYLINE_SETTINGS_KEY(double, windowPreviewImageScale, 1.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, windowPreviewImageScale, 1.0, 1, 4)
 QUAYLINE_SETTINGS_KEY(std::set<QString>, previewExcludedApps, {})
 QUAYLINE_SETTINGS_KEY(bool, windowSwitcherCurrentSpaceOnly, false)
 QUAYLINE_SETTINGS_KEY(bool, windowSwitcherCurrentMonitorOnly, false)

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -549,5 +551,71 @@ const std::vector<KeyDefault> previewAppearanceKeys{
 };
 INSTANTIATE_TEST_SUITE_P(PreviewAppearanceKeys, SettingsKeyDefaults, ::testing::ValuesIn(previewAppearanceKeys),
                          rowName);
+
+// A size stored from outside, as another program or a hand edit may write it: a NaN reads as the default, a number
+// beyond the range of the size's control as the nearest end of it, a size inside it as written.
+struct RangedKey {
+    const char* name;
+    const SettingsKey<double>* key;
+    double minimum;
+    double maximum;
+    friend void PrintTo(const RangedKey& row, std::ostream* out) { *out << row.name; }
+};
+
+class SettingsKeyRanges : public ::testing::TestWithParam<RangedKey> {
+protected:
+    test::TemporarySettingsStore m_store;
+};
+
+TEST_P(SettingsKeyRanges, a_stored_size_is_read_finite_and_inside_its_controls_range) {
+    const RangedKey& row = GetParam();
+    const auto readAfterStoring = [&](double stored) {
+        m_store.domain().setValue(QString::fromLatin1(row.name), PlistValue(stored));
+        return SettingsStore::read(*row.key);
+    };
+    EXPECT_EQ(readAfterStoring(std::numeric_limits<double>::quiet_NaN()), row.key->defaultValue());
+    EXPECT_EQ(readAfterStoring(1e308), row.maximum);
+    EXPECT_EQ(readAfterStoring(-1e308), row.minimum);
+    const double inside = (row.minimum + row.maximum) / 2;
+    EXPECT_EQ(readAfterStoring(inside), inside);
+    EXPECT_EQ(readAfterStoring(row.key->defaultValue()), row.key->defaultValue()) << "the default is in the range";
+}
+
+std::string rangedName(const ::testing::TestParamInfo<RangedKey>& info) {
+    return info.param.name;
+}
+
+const RangedKey rangedKeys[] = {
+    {"panelTextScale", &Keys::panelTextScale(), 0.85, 1.5},
+    {"previewCardWidth", &Keys::previewCardWidth(), 100, 500},
+    {"previewButtonSize", &Keys::previewButtonSize(), 12, 32},
+    {"windowSwitcherPreviewButtonSize", &Keys::windowSwitcherPreviewButtonSize(), 12, 32},
+    {"reridePreviewButtonSize", &Keys::reridePreviewButtonSize(), 12, 32},
+    // 0 is automatic; the sliders offer 16 to 64 once it is turned off.
+    {"windowSwitcherAppIconSize", &Keys::windowSwitcherAppIconSize(), 0, 64},
+    {"rerideAppIconSize", &Keys::rerideAppIconSize(), 0, 64},
+    {"previewCompactIconSize", &Keys::previewCompactIconSize(), 0, 64},
+    {"windowSwitcherPreviewCompactIconSize", &Keys::windowSwitcherPreviewCompactIconSize(), 0, 64},
+    {"reridePreviewCompactIconSize", &Keys::reridePreviewCompactIconSize(), 0, 64},
+    {"windowPreviewImageScale", &Keys::windowPreviewImageScale(), 1, 4},
+};
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsKeyRanges, ::testing::ValuesIn(rangedKeys), rangedName);
+
+TEST(CustomIconScalesRange, each_scale_is_read_inside_the_sliders_range_and_a_nan_reads_the_default) {
+    test::TemporarySettingsStore store;
+    store.domain().setValue(QStringLiteral("customIconScales"),
+                            PlistValue::Dictionary{{QStringLiteral("/big.png"), real(1e308)},
+                                                   {QStringLiteral("/small.png"), real(-1e308)},
+                                                   {QStringLiteral("/kept.png"), real(0.75)}});
+    EXPECT_EQ(SettingsStore::read(Keys::customIconScales()),
+              (std::map<QString, double>{{QStringLiteral("/big.png"), 1.5},
+                                         {QStringLiteral("/small.png"), 0.5},
+                                         {QStringLiteral("/kept.png"), 0.75}}));
+    store.domain().setValue(
+        QStringLiteral("customIconScales"),
+        PlistValue::Dictionary{{QStringLiteral("/nan.png"), real(std::numeric_limits<double>::quiet_NaN())},
+                               {QStringLiteral("/kept.png"), real(0.75)}});
+    EXPECT_TRUE(SettingsStore::read(Keys::customIconScales()).empty()) << "a dictionary of reals is all or nothing";
+}
 
 } // namespace
