@@ -242,8 +242,8 @@ TEST_F(DockProfileManagerTest, a_new_order_must_name_every_profile_once) {
     };
     const QStringList before{home, work, play};
     ASSERT_EQ(order(manager->profiles()), before);
-    for (const QStringList& refused : {QStringList{work, work, play}, QStringList{work, play},
-                                       QStringList{play, home, QStringLiteral("nobody")}}) {
+    for (const QStringList& refused :
+         {QStringList{work, work, play}, QStringList{work, play}, QStringList{play, home, QStringLiteral("nobody")}}) {
         manager->reorderProfiles(refused);
         EXPECT_EQ(order(manager->profiles()), before) << refused.join(u',').toStdString();
         EXPECT_EQ(order(storedProfiles()), before);
@@ -442,6 +442,28 @@ TEST_F(DockProfileManagerTest, removing_a_group_deletes_its_icon_files_unless_so
     EXPECT_TRUE(QFileInfo::exists(drawerIcon));
     EXPECT_TRUE(manager->isCustomIconInUse(drawerIcon));
     EXPECT_FALSE(manager->isCustomIconInUse(memberIcon));
+}
+
+// A second confirmation of the same removal, or one for an item another program removed meanwhile.
+TEST_F(DockProfileManagerTest, removing_an_item_that_is_already_gone_changes_nothing) {
+    const QString ownIcon = importedIcon();
+    const QString otherIcon = importedIcon(Qt::blue);
+    const QString work = profileWith({app("a", ownIcon), app("b", otherIcon), app("c")});
+    manager->removeFromDock(QStringLiteral("app:a"), work);
+    ASSERT_EQ(idsOf(pinned(work)), (QStringList{"app:b", "app:c"}));
+    EXPECT_FALSE(QFileInfo::exists(ownIcon));
+    const std::vector<DockProfile> stored = storedProfiles();
+
+    int announcements = 0;
+    QObject::connect(manager.get(), &DockProfileManager::profilesChanged, [&] { ++announcements; });
+    manager->removeFromDock(QStringLiteral("app:a"), work);
+    manager->removeFromDock(QStringLiteral("app:gone"), work);
+    manager->removeFromDock(QStringLiteral("app:b"), QStringLiteral("no such profile"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(idsOf(pinned(work)), (QStringList{"app:b", "app:c"}));
+    EXPECT_TRUE(QFileInfo::exists(otherIcon)) << "the icon of an item that stays";
+    EXPECT_EQ(storedProfiles(), stored);
+    EXPECT_EQ(announcements, 0);
 }
 
 TEST_F(DockProfileManagerTest, toggling_the_pin_of_an_app_only_inside_a_group_adds_a_top_level_item) {
