@@ -1,17 +1,12 @@
 #include "platform/Calendars.h"
 
-#include <QThreadPool>
+#include "platform/BlockingCallPool.h"
 
 namespace platform {
 
 QThreadPool& Calendars::fetchPool() {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool; // never destroyed: a fetch may still run at exit
-        made->setMaxThreadCount(2);
-        made->setExpiryTimeout(30000);
-        return made;
-    }();
-    return *pool;
+    static QThreadPool& pool = BlockingCallPool::create(2);
+    return pool;
 }
 
 } // namespace platform

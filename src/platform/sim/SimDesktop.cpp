@@ -1,6 +1,6 @@
 #include "platform/sim/SimDesktop.h"
 
-#include "platform/Calendars.h"
+#include "platform/BlockingCallPool.h"
 
 #include "platform/SerialQueue.h"
 #include "platform/sim/SimAccessibility.h"
@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
@@ -228,12 +229,16 @@ bool SimDesktop::settle() {
         }
         // A pool task's result comes back through the event loop, where it may start the next one, and a task may
         // wait for the main thread: the pool is waited for a slice at a time, the event loop drained between.
-        QThreadPool& shared = *QThreadPool::globalInstance();
-        QThreadPool& fetches = Calendars::fetchPool();
-        if (m_settlesThreadPool && (shared.activeThreadCount() > 0 || fetches.activeThreadCount() > 0)) {
+        QList<QThreadPool*> pools = BlockingCallPool::all();
+        pools.prepend(QThreadPool::globalInstance());
+        const bool poolsBusy =
+            std::any_of(pools.begin(), pools.end(), [](QThreadPool* pool) { return pool->activeThreadCount() > 0; });
+        if (m_settlesThreadPool && poolsBusy) {
             const auto now = std::chrono::steady_clock::now();
-            const bool sharedDone = shared.waitForDone(int(poolSlice.count()));
-            if (fetches.waitForDone(int(poolSlice.count())) && sharedDone)
+            bool allDone = true;
+            for (QThreadPool* pool : pools)
+                allDone = pool->waitForDone(int(poolSlice.count())) && allDone;
+            if (allDone)
                 poolBusySince.reset();
             else if (!poolBusySince)
                 poolBusySince = now;

@@ -100,8 +100,9 @@ public:
     // Adds a space to a display (see SimSpaces); the display's first space is its current one.
     SimDesktop& addSpace(const QString& displayIdentifier, SpaceInfo space);
 
-    // Drains every SerialQueue, the shared thread pool (QThreadPool::globalInstance), the calendars' fetch pool and
-    // the event loop and runs work that is due, until nothing is left. False (with a warning) when something never went quiet.
+    // Drains every SerialQueue, the shared thread pool (QThreadPool::globalInstance), the pools of blocking calls
+    // (BlockingCallPool) and the event loop and runs work that is due, until nothing is left. False (with a warning)
+    // when something never went quiet.
     bool settle();
     // Moves virtual time forward, settling at each instant where work falls due, then settles.
     bool advance(std::chrono::nanoseconds duration);

@@ -1,9 +1,9 @@
 // The loaders over the desktop's calendar server, on a bus of the test's own that starts the server's
 // registry and calendar factory in a temporary home.
 
+#include "platform/Calendars.h"
 #include "platform/x11/EdsCalendars.h"
 #include "platform/x11/calendar/EdsCalendarStore.h"
-#include "platform/Calendars.h"
 #include "widgets/calendar/CalendarFamilyEventLoader.h"
 #include "widgets/calendar/CalendarFamilyReminderLoader.h"
 
@@ -14,12 +14,16 @@
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -79,8 +83,9 @@ public:
     // Saves one occurrence of a recurring event on its own (the component has a RECURRENCE-ID).
     bool modifyOccurrence(const QString& ical) {
         ICalComponent* component = i_cal_component_new_from_string(ical.toUtf8().constData());
-        const bool modified = component && e_cal_client_modify_object_sync(m_events, component, E_CAL_OBJ_MOD_THIS,
-                                                                           E_CAL_OPERATION_FLAG_NONE, nullptr, &m_error);
+        const bool modified =
+            component && e_cal_client_modify_object_sync(m_events, component, E_CAL_OBJ_MOD_THIS,
+                                                         E_CAL_OPERATION_FLAG_NONE, nullptr, &m_error);
         if (component) g_object_unref(component);
         return modified;
     }
@@ -243,8 +248,9 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
     EXPECT_TRUE(other.taskStatus(added.id.section(u'/', 1))) << "the server has it";
 }
 
-// Events that repeat every second: each is expanded only over the days shown and only so far, so that the fetch
-// ends promptly, with every other event still in it; a saved instance stands in for the occurrence it replaces.
+// Events that repeat every second, by their frequency or by a daily rule's time lists: each is expanded only over the
+// days shown and only so far, so that the fetch ends promptly, with every other event still in it; a saved instance
+// stands in for the occurrence it replaces.
 TEST_F(EdsCalendarsTest, secondly_recurrences_are_bounded_and_leave_room_for_the_other_events) {
     OtherClient other;
     ASSERT_TRUE(other.isOpen()) << other.error().toStdString();
@@ -257,6 +263,18 @@ TEST_F(EdsCalendarsTest, secondly_recurrences_are_bounded_and_leave_room_for_the
                                             .arg(utc(midnight.addDays(-30)), utc(midnight.addDays(-30).addSecs(1))))
                          .isEmpty())
             << other.error().toStdString();
+    // A daily rule whose time lists make it repeat every second too.
+    QStringList everyMinute;
+    for (int i = 0; i < 60; ++i)
+        everyMinute << QString::number(i);
+    ASSERT_FALSE(other
+                     .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:daily-seconds\r\nDTSTART:%1\r\nDTEND:%2\r\n"
+                                                   "RRULE:FREQ=DAILY;BYHOUR=%3;BYMINUTE=%4;BYSECOND=%4\r\n"
+                                                   "SUMMARY:Second\r\nEND:VEVENT\r\n")
+                                        .arg(utc(midnight.addDays(-30)), utc(midnight.addDays(-30).addSecs(1)),
+                                             everyMinute.mid(0, 24).join(u','), everyMinute.join(u',')))
+                     .isEmpty())
+        << other.error().toStdString();
     const QDateTime lunch = midnight.addDays(1).addSecs(12 * 3600);
     ASSERT_FALSE(other
                      .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:lunch\r\nDTSTART:%1\r\nDTEND:%2\r\n"
@@ -264,10 +282,10 @@ TEST_F(EdsCalendarsTest, secondly_recurrences_are_bounded_and_leave_room_for_the
                                         .arg(utc(lunch), utc(lunch.addSecs(3600))))
                      .isEmpty())
         << other.error().toStdString();
-    ASSERT_TRUE(other.modifyOccurrence(QStringLiteral("BEGIN:VEVENT\r\nUID:lunch\r\nRECURRENCE-ID:%1\r\n"
-                                                      "DTSTART:%2\r\nDTEND:%3\r\nSUMMARY:Late lunch\r\nEND:VEVENT\r\n")
-                                           .arg(utc(lunch.addDays(1)), utc(lunch.addDays(1).addSecs(3600)),
-                                                utc(lunch.addDays(1).addSecs(7200)))))
+    ASSERT_TRUE(other.modifyOccurrence(
+        QStringLiteral("BEGIN:VEVENT\r\nUID:lunch\r\nRECURRENCE-ID:%1\r\n"
+                       "DTSTART:%2\r\nDTEND:%3\r\nSUMMARY:Late lunch\r\nEND:VEVENT\r\n")
+            .arg(utc(lunch.addDays(1)), utc(lunch.addDays(1).addSecs(3600)), utc(lunch.addDays(1).addSecs(7200)))))
         << other.error().toStdString();
 
     auto calendars = std::make_shared<platform::x11::EdsCalendars>();
@@ -287,8 +305,50 @@ TEST_F(EdsCalendarsTest, secondly_recurrences_are_bounded_and_leave_room_for_the
     const auto ticks = titled(QStringLiteral("Tick"));
     EXPECT_GT(ticks, 0);
     EXPECT_LE(ticks, 7 * qsizetype(platform::x11::EdsCalendarStore::occurrencesPerEvent));
+    EXPECT_EQ(titled(QStringLiteral("Second")), platform::x11::EdsCalendarStore::occurrencesPerEvent);
     for (const CalendarFamilyEvent& event : events.events())
         EXPECT_GE(event.end, midnight) << "only the days shown";
+}
+
+// The server stops answering while a fetch waits for it: the fetch ends at its deadline, kept by a thread of its
+// own, while the main thread itself waits for the fetch (as it waited in Qt's painting for a pooled thread).
+TEST_F(EdsCalendarsTest, a_fetch_from_a_server_that_stops_answering_ends_at_its_deadline_while_the_main_thread_waits) {
+    OtherClient other;
+    ASSERT_TRUE(other.isOpen()) << other.error().toStdString();
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_FALSE(other
+                     .create(false, QStringLiteral("BEGIN:VEVENT\r\nUID:review\r\nDTSTART:%1\r\nDTEND:%2\r\n"
+                                                   "SUMMARY:Review\r\nEND:VEVENT\r\n")
+                                        .arg(utc(now.addSecs(3600)), utc(now.addSecs(7200))))
+                     .isEmpty())
+        << other.error().toStdString();
+    auto calendars = std::make_shared<platform::x11::EdsCalendars>();
+    CalendarFamilyStore store(calendars);
+    CalendarFamilyEventLoader events(
+        store, [] { return QDateTime::currentDateTime(); }, Qt::blue);
+    events.load(3, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return events.events().size() == 1; }, 30s)) << "the calendar is connected";
+
+    const QList<qint64> server = bus->activatedProcesses();
+    ASSERT_FALSE(server.isEmpty());
+    for (qint64 pid : server)
+        ::kill(pid_t(pid), SIGSTOP);
+    const auto resume = qScopeGuard([&] {
+        for (qint64 pid : server)
+            ::kill(pid_t(pid), SIGCONT);
+    });
+    std::atomic<bool> fetched = false;
+    QElapsedTimer timer;
+    timer.start();
+    platform::Calendars::fetchPool().start([&] {
+        calendars->events(now, now.addDays(1));
+        fetched = true;
+    });
+    constexpr int deadline = platform::x11::EdsCalendarStore::fetchTimeoutMs;
+    EXPECT_TRUE(platform::Calendars::fetchPool().waitForDone(deadline + 10000));
+    EXPECT_TRUE(fetched);
+    EXPECT_GE(timer.elapsed(), deadline - 100) << "the server answered after all";
+    EXPECT_LT(timer.elapsed(), deadline + 5000);
 }
 
 TEST(EdsCalendarsWithoutServer, access_is_denied_without_a_session_bus) {

@@ -1,5 +1,8 @@
 #include "platform/x11/calendar/EdsCalendarStore.h"
 
+#include "platform/Deadline.h"
+#include "platform/x11/calendar/EventRecurrence.h"
+
 #include <libecal/libecal.h>
 #include <libedataserver/libedataserver.h>
 
@@ -8,9 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace platform::x11 {
@@ -38,42 +40,6 @@ const char* extensionOf(Calendars::Entity entity) {
 
 ECalClientSourceType sourceTypeOf(Calendars::Entity entity) {
     return entity == Calendars::Entity::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
-}
-
-// A time as the component wrote it: a DATE is the local start of its day, a floating time local, others exact.
-QDateTime dateTimeOf(ICalTime* time, bool* isDate = nullptr) {
-    if (isDate) *isDate = false;
-    if (!time || i_cal_time_is_null_time(time) || !i_cal_time_is_valid_time(time)) return {};
-    const QDate date(i_cal_time_get_year(time), i_cal_time_get_month(time), i_cal_time_get_day(time));
-    if (i_cal_time_is_date(time)) {
-        if (isDate) *isDate = true;
-        return date.startOfDay();
-    }
-    ICalTimezone* zone = i_cal_time_get_timezone(time);
-    if (!i_cal_time_is_utc(time) && !zone)
-        return QDateTime(date,
-                         QTime(i_cal_time_get_hour(time), i_cal_time_get_minute(time), i_cal_time_get_second(time)));
-    ICalTime* utc = i_cal_time_clone(time);
-    i_cal_time_convert_to_zone_inplace(utc, i_cal_timezone_get_utc_timezone());
-    const QDateTime result(QDate(i_cal_time_get_year(utc), i_cal_time_get_month(utc), i_cal_time_get_day(utc)),
-                           QTime(i_cal_time_get_hour(utc), i_cal_time_get_minute(utc), i_cal_time_get_second(utc)),
-                           QTimeZone::utc());
-    g_object_unref(utc);
-    return result;
-}
-
-std::optional<QString> textOf(const char* text) {
-    if (!text) return std::nullopt;
-    return QString::fromUtf8(text);
-}
-
-std::optional<QUrl> urlOf(ICalComponent* component) {
-    ICalProperty* property = i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY);
-    if (!property) return std::nullopt;
-    std::optional<QUrl> url;
-    if (const char* text = i_cal_property_get_url(property); text && *text) url = QUrl(QString::fromUtf8(text));
-    g_object_unref(property);
-    return url;
 }
 
 Calendars::Calendar calendarOf(ESource* source, Calendars::Entity entity) {
@@ -107,156 +73,18 @@ Calendars::Task taskOf(ICalComponent* component, const Calendars::Calendar& list
     return task;
 }
 
-// The occurrences of one fetch: at most mostItems in all and occurrencesPerEvent of any one event, so that a
-// rule that repeats every second neither takes the whole list nor keeps the expansion going.
-struct EventsCollection {
-    Calendars::Calendar calendar;
-    QList<Calendars::Event>* events;
-    // Occurrences that an instance saved on its own (a RECURRENCE-ID) replaces: the uid and the start it replaces.
-    const QSet<std::pair<QString, qint64>>* replaced = nullptr;
-    int ofThisEvent = 0;
-};
-
-bool isSavedInstance(ICalComponent* component) {
-    ICalProperty* property = i_cal_component_get_first_property(component, I_CAL_RECURRENCEID_PROPERTY);
-    if (!property) return false;
-    g_object_unref(property);
-    return true;
-}
-
-std::optional<std::pair<QString, qint64>> replacedOccurrence(ICalComponent* component) {
-    if (!isSavedInstance(component)) return std::nullopt;
-    ICalTime* time = i_cal_component_get_recurrenceid(component);
-    const QDateTime when = dateTimeOf(time);
-    if (time) g_object_unref(time);
-    if (!when.isValid()) return std::nullopt;
-    return std::pair{QString::fromUtf8(i_cal_component_get_uid(component)), when.toSecsSinceEpoch()};
-}
-
-// Adds an occurrence whose times are set, with the component's details.
-void appendOccurrence(ICalComponent* component, Calendars::Event event, EventsCollection& collection) {
-    event.id = joinedId(collection.calendar.id, i_cal_component_get_uid(component));
-    event.calendar = collection.calendar;
-    event.title = QString::fromUtf8(i_cal_component_get_summary(component));
-    event.location = textOf(i_cal_component_get_location(component));
-    event.url = urlOf(component);
-    event.notes = textOf(i_cal_component_get_description(component));
-    event.attendeeCount = i_cal_component_count_properties(component, I_CAL_ATTENDEE_PROPERTY);
-    collection.events->append(std::move(event));
-    ++collection.ofThisEvent;
-}
-
-gboolean collectOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
-                           GError**) {
-    auto* collection = static_cast<EventsCollection*>(data);
-    if (collection->events->size() >= EdsCalendarStore::mostItems ||
-        collection->ofThisEvent >= EdsCalendarStore::occurrencesPerEvent)
-        return FALSE;
-    Calendars::Event event;
-    event.start = dateTimeOf(start, &event.isAllDay);
-    event.end = dateTimeOf(end);
-    if (!event.start.isValid()) return TRUE;
-    // A master's occurrence that a saved instance replaces: the instance stands for it.
-    if (collection->replaced && !collection->replaced->isEmpty() &&
-        !isSavedInstance(component) &&
-        collection->replaced->contains({QString::fromUtf8(i_cal_component_get_uid(component)),
-                                        event.start.toSecsSinceEpoch()}))
-        return TRUE;
-    if (!event.end.isValid()) event.end = event.isAllDay ? event.start.addDays(1) : event.start;
-    appendOccurrence(component, std::move(event), *collection);
-    return TRUE;
-}
-
-// Rules that repeat within the hour make hundreds of thousands of occurrences in a week, and libecal's expansion
-// makes every one of the range before it hands over the first: these are stepped through here, from the range's
-// start, up to the bound. Where the rule has a COUNT (the iterator cannot then start late) the steps before the
-// range are bounded too. False for another kind of rule, which libecal expands.
-bool expandFrequentRule(ICalComponent* component, const QDateTime& rangeStart, const QDateTime& rangeEnd,
-                        EventsCollection& collection) {
-    ICalProperty* property = i_cal_component_get_first_property(component, I_CAL_RRULE_PROPERTY);
-    if (!property) return false;
-    ICalRecurrence* rule = i_cal_property_get_rrule(property);
-    g_object_unref(property);
-    const ICalRecurrenceFrequency frequency = i_cal_recurrence_get_freq(rule);
-    if (frequency != I_CAL_SECONDLY_RECURRENCE && frequency != I_CAL_MINUTELY_RECURRENCE &&
-        frequency != I_CAL_HOURLY_RECURRENCE) {
-        g_object_unref(rule);
-        return false;
-    }
-    ICalTime* dtstart = i_cal_component_get_dtstart(component);
-    ICalTime* dtend = i_cal_component_get_dtend(component);
-    const QDateTime first = dateTimeOf(dtstart);
-    const QDateTime firstEnd = dateTimeOf(dtend);
-    const qint64 length = first.isValid() && firstEnd.isValid() ? std::max<qint64>(0, first.secsTo(firstEnd)) : 0;
-    ICalRecurIterator* iterator = first.isValid() ? i_cal_recur_iterator_new(rule, dtstart) : nullptr;
-    if (iterator && i_cal_recurrence_get_count(rule) == 0 && rangeStart.addSecs(-length) > first) {
-        // The start as the rule's own times are written: in UTC, or as local wall time.
-        const QDateTime from = rangeStart.addSecs(-length);
-        const QDateTime written = i_cal_time_is_utc(dtstart) ? from.toUTC() : from.toLocalTime();
-        ICalTime* start = i_cal_time_clone(dtstart);
-        i_cal_time_set_date(start, written.date().year(), written.date().month(), written.date().day());
-        i_cal_time_set_time(start, written.time().hour(), written.time().minute(), written.time().second());
-        i_cal_recur_iterator_set_start(iterator, start);
-        g_object_unref(start);
-    }
-    constexpr int mostStepsBeforeRange = 100000;
-    int skipped = 0;
-    while (iterator && collection.events->size() < EdsCalendarStore::mostItems &&
-           collection.ofThisEvent < EdsCalendarStore::occurrencesPerEvent && skipped < mostStepsBeforeRange) {
-        ICalTime* next = i_cal_recur_iterator_next(iterator);
-        const bool done = !next || i_cal_time_is_null_time(next);
-        const QDateTime start = done ? QDateTime() : dateTimeOf(next);
-        if (next) g_object_unref(next);
-        if (!start.isValid() || start >= rangeEnd) break;
-        const QDateTime end = start.addSecs(length);
-        if (end <= rangeStart && start < rangeStart) {
-            ++skipped;
-            continue;
-        }
-        Calendars::Event event;
-        event.start = start;
-        event.end = end;
-        appendOccurrence(component, std::move(event), collection);
-    }
-    if (iterator) g_object_unref(iterator);
-    if (dtend) g_object_unref(dtend);
-    if (dtstart) g_object_unref(dtstart);
-    g_object_unref(rule);
-    return true;
-}
-
-// Cancels a fetch's calls after the time-out, from a thread of its own: the main thread, whose loop a timer would
+// A fetch's calls, cancelled at the time-out from a thread of its own: the main thread, whose loop a timer would
 // need, may itself be waiting for the thread that fetches.
-class Deadline {
+class FetchDeadline {
 public:
-    Deadline()
-        : m_timer([this] {
-            std::unique_lock lock(m_mutex);
-            if (!m_finished.wait_for(lock, std::chrono::milliseconds(EdsCalendarStore::fetchTimeoutMs),
-                                     [this] { return m_done; }))
-                g_cancellable_cancel(cancellable);
-        }) {}
-    ~Deadline() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_finished.notify_all();
-        m_timer.join();
-        g_object_unref(cancellable);
-    }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-
-    bool expired() const { return g_cancellable_is_cancelled(cancellable); }
-
-    GCancellable* const cancellable = g_cancellable_new();
+    GCancellable* cancellable() const { return m_cancellable.get(); }
+    bool expired() const { return g_cancellable_is_cancelled(m_cancellable.get()); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_finished;
-    bool m_done = false;
-    std::thread m_timer; // last: it starts once the rest is made
+    const std::unique_ptr<GCancellable, decltype(&g_object_unref)> m_cancellable{g_cancellable_new(), g_object_unref};
+    // After the cancellable, so that it goes first.
+    const Deadline m_timer{std::chrono::milliseconds(EdsCalendarStore::fetchTimeoutMs),
+                           [cancellable = m_cancellable.get()] { g_cancellable_cancel(cancellable); }};
 };
 
 // The server's query for what may occur in [start, end): the events that do, and every recurring one. The server
@@ -491,7 +319,7 @@ ECalClient* EdsCalendarStore::clientOf(const QString& sourceId) const {
 // hands over the first: each event is expanded here instead, over the range asked for, stopping at the bounds.
 QList<Calendars::Event> EdsCalendarStore::events(const QDateTime& start, const QDateTime& end) const {
     QList<Event> events;
-    const Deadline deadline;
+    const FetchDeadline deadline;
     const time_t from = time_t(start.toSecsSinceEpoch());
     const time_t to = time_t(end.toSecsSinceEpoch());
     const QByteArray query = occurrenceQuery(from, to);
@@ -499,19 +327,28 @@ QList<Calendars::Event> EdsCalendarStore::events(const QDateTime& start, const Q
     ICalTime* rangeStart = i_cal_time_new_from_timet_with_zone(from, FALSE, utc);
     ICalTime* rangeEnd = i_cal_time_new_from_timet_with_zone(to, FALSE, utc);
     for (auto& [calendar, client] : referencedClients(Entity::events)) {
+        // The calendar's own zone of that TZID (the server keeps its VTIMEZONEs apart from the events), else a
+        // built-in one.
+        const ZoneLookup zones = [client = client, &deadline](const char* tzid) -> ICalTimezone* {
+            if (ICalTimezone* zone = e_cal_client_tzlookup_cb(tzid, client, deadline.cancellable(), nullptr))
+                return zone;
+            return builtInZone(tzid);
+        };
         GSList* components = nullptr;
         if (events.size() < mostItems && !deadline.expired() &&
-            e_cal_client_get_object_list_sync(client, query.constData(), &components, deadline.cancellable, nullptr)) {
+            e_cal_client_get_object_list_sync(client, query.constData(), &components, deadline.cancellable(),
+                                              nullptr)) {
             QSet<std::pair<QString, qint64>> replaced;
             for (GSList* item = components; item; item = item->next)
-                if (auto occurrence = replacedOccurrence(I_CAL_COMPONENT(item->data))) replaced.insert(*occurrence);
+                if (auto occurrence = replacedOccurrence(I_CAL_COMPONENT(item->data), zones))
+                    replaced.insert(*occurrence);
             for (GSList* item = components; item && events.size() < mostItems && !deadline.expired();
                  item = item->next) {
                 EventsCollection collection{calendar, &events, &replaced};
-                if (expandFrequentRule(I_CAL_COMPONENT(item->data), start, end, collection)) continue;
+                if (expandCostlyRecurrence(I_CAL_COMPONENT(item->data), start, end, zones, collection)) continue;
                 e_cal_recur_generate_instances_sync(I_CAL_COMPONENT(item->data), rangeStart, rangeEnd,
                                                     collectOccurrence, &collection, e_cal_client_tzlookup_cb, client,
-                                                    e_cal_client_get_default_timezone(client), deadline.cancellable,
+                                                    e_cal_client_get_default_timezone(client), deadline.cancellable(),
                                                     nullptr);
             }
             g_slist_free_full(components, g_object_unref);
@@ -528,12 +365,12 @@ QList<Calendars::Event> EdsCalendarStore::events(const QDateTime& start, const Q
 
 QList<Calendars::Task> EdsCalendarStore::incompleteTasks(const std::optional<QStringList>& listIds) const {
     QList<Task> tasks;
-    const Deadline deadline;
+    const FetchDeadline deadline;
     for (auto& [list, client] : referencedClients(Entity::tasks)) {
         GSList* components = nullptr;
         if ((!listIds || listIds->contains(list.id)) && tasks.size() < mostItems &&
             e_cal_client_get_object_list_as_comps_sync(client, "(not (is-completed?))", &components,
-                                                       deadline.cancellable, nullptr)) {
+                                                       deadline.cancellable(), nullptr)) {
             for (GSList* item = components; item && tasks.size() < mostItems; item = item->next) {
                 ICalComponent* component = e_cal_component_get_icalcomponent(E_CAL_COMPONENT(item->data));
                 Task task = taskOf(component, list);

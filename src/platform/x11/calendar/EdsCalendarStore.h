@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/calendar/CalendarModuleInterface.h"
+#include "platform/x11/calendar/EventRecurrence.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,8 +18,9 @@ typedef struct _GCancellable GCancellable;
 namespace platform::x11 {
 
 // The desktop's calendar server: its source registry lists the calendars and task lists, a client per source
-// fetches (blocking `_sync` calls, on workers only, recurrences expanded here over the range asked for) and saves (asynchronously, completing on the GLib loop that
-// Qt's main loop runs), and a live view per client reports every change, here or in another program.
+// fetches (blocking `_sync` calls, on workers only, costly recurrences expanded here over the range asked for) and
+// saves (asynchronously, completing on the GLib loop that Qt's main loop runs), and a live view per client reports
+// every change, here or in another program.
 class EdsCalendarStore : public ModuleCalendarStore {
 public:
     using Entity = Calendars::Entity;
@@ -40,8 +42,8 @@ public:
 
     // Most occurrences or tasks one fetch hands over, most occurrences of one event, and how long a fetch may take
     // (counted on a thread of its own).
-    static constexpr int mostItems = 5000;
-    static constexpr int occurrencesPerEvent = 500;
+    static constexpr int mostItems = EventsCollection::mostItems;
+    static constexpr int occurrencesPerEvent = EventsCollection::occurrencesPerEvent;
     static constexpr int fetchTimeoutMs = 10000;
 
 private:
