@@ -55,10 +55,12 @@ struct AppMenuEntry {
 };
 
 // The menu bars that applications export for a global menu. Queries block their thread while the application
-// answers, at most `callTimeout` per call, and may run on any thread.
+// answers, at most `callTimeout` per call and `readingTimeout` in all (counted off the main thread), and may run on
+// any thread.
 class AppMenus {
 public:
     static constexpr std::chrono::milliseconds callTimeout{2000};
+    static constexpr std::chrono::milliseconds readingTimeout{4000};
 
     virtual ~AppMenus() = default;
 

@@ -11,13 +11,13 @@ Menus: File > Save (Ctrl+S), a separator, Export > PDF, Print (disabled), a sepa
 disabled item. In gtk mode the window itself also runs Save on Ctrl+S and PDF on Ctrl+P. Every activation appends the command's title to RECORD_FILE. READY_FILE gets the window id once
 the menus are exported. SIGUSR1 (dbusmenu) rebuilds the menus giving Save's id to Close.
 
-  MenuExporterApp.py gtk-loop|gtk-wide|gtk-sections|gtk-rewrite|dbusmenu-flood RECORD_FILE READY_FILE
+  MenuExporterApp.py gtk-loop|gtk-wide|gtk-sections|gtk-rewrite|gtk-slow|dbusmenu-flood RECORD_FILE READY_FILE
 
 Hostile exporters answering by hand: gtk-loop, one menu of four items whose every submenu is that same menu;
 gtk-wide, 110 submenus of 110 items each; gtk-sections, a File of six levels of eight sections that each link
 the next level; dbusmenu-flood, File with an item of File's own id holding one more
 item, then 12,000 items; gtk-rewrite, a File whose submenu is in group 1, whose reply names File's own menu
-again with other items.
+again with other items; gtk-slow, six groups each a submenu of the one before, each answered after 1.5 s.
 """
 
 import os
@@ -263,6 +263,13 @@ def gtk_rewrite_menus(groups):
     return [(0, 0, [item("File", (0, 1))]), (0, 1, [item("Open", (1, 0)), item("After")])]
 
 
+def gtk_slow_menus():
+    # A chain of six groups, each a submenu of the one before: a reading asks for each in turn.
+    menus = [(group, 0, [{"label": GLib.Variant("s", "Level %d" % group),
+                          ":submenu": GLib.Variant("(uu)", (group + 1, 0))}]) for group in range(5)]
+    return menus + [(5, 0, [{"label": GLib.Variant("s", "Leaf")}])]
+
+
 def dbusmenu_flood_layout():
     def node(item_id, label, children=()):
         properties = {"label": GLib.Variant("s", label)}
@@ -279,6 +286,9 @@ def run_hostile(kind):
     if kind == "dbusmenu-flood":
         xml, reply = DBUSMENU_XML, dbusmenu_flood_layout()
         names = ("_KDE_NET_WM_APPMENU_SERVICE_NAME", "_KDE_NET_WM_APPMENU_OBJECT_PATH")
+    elif kind == "gtk-slow":
+        xml, reply = GTK_MENUS_XML, None
+        names = ("_GTK_UNIQUE_BUS_NAME", "_GTK_MENUBAR_OBJECT_PATH")
     else:
         menus = gtk_section_chain_menus() if kind == "gtk-sections" else gtk_graph_menus(kind == "gtk-wide")
         xml, reply = GTK_MENUS_XML, GLib.Variant("(a(uuaa{sv}))", (menus,))
@@ -287,6 +297,10 @@ def run_hostile(kind):
     def call(_connection, _sender, _path, _interface, method, parameters, invocation):
         if method == "End":
             invocation.return_value(None)
+        elif kind == "gtk-slow":
+            menus = [menu for menu in gtk_slow_menus() if menu[0] in parameters.unpack()[0]]
+            answer = GLib.Variant("(a(uuaa{sv}))", (menus,))
+            GLib.timeout_add(1500, lambda: invocation.return_value(answer) or GLib.SOURCE_REMOVE)
         elif kind == "gtk-rewrite":
             invocation.return_value(GLib.Variant("(a(uuaa{sv}))", (gtk_rewrite_menus(parameters.unpack()[0]),)))
         else:
@@ -305,7 +319,7 @@ def run_hostile(kind):
     Gtk.main()
 
 
-if mode in ("gtk-loop", "gtk-wide", "gtk-sections", "gtk-rewrite", "dbusmenu-flood"):
+if mode in ("gtk-loop", "gtk-wide", "gtk-sections", "gtk-rewrite", "gtk-slow", "dbusmenu-flood"):
     run_hostile(mode)
 elif mode in ("dbusmenu", "registrar"):
     run_dbusmenu(mode == "registrar")

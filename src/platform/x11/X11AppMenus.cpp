@@ -12,8 +12,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace platform::x11 {
@@ -34,6 +36,26 @@ const QString layoutNodeSignature = QStringLiteral("(ia{sv}av)");
 const QString groupPropertiesSignature = QStringLiteral("a(ia{sv})");
 const QString menusSignature = QStringLiteral("a(uuaa{sv})");
 const QString actionsSignature = QStringLiteral("a{s(bgav)}");
+
+// The end of the reading under way on this thread: its calls share what is left of `readingTimeout`. The bus's own
+// thread keeps each call's time-out, so it ends on time whatever the main thread is doing.
+thread_local std::optional<std::chrono::steady_clock::time_point> readingEnds;
+
+class ReadingDeadline {
+public:
+    ReadingDeadline()
+        : m_outermost(!readingEnds) {
+        if (m_outermost) readingEnds = std::chrono::steady_clock::now() + AppMenus::readingTimeout;
+    }
+    ~ReadingDeadline() {
+        if (m_outermost) readingEnds.reset();
+    }
+    ReadingDeadline(const ReadingDeadline&) = delete;
+    ReadingDeadline& operator=(const ReadingDeadline&) = delete;
+
+private:
+    const bool m_outermost;
+};
 
 bool hasSignature(const QDBusMessage& reply, const QString& signature) {
     return reply.signature() == signature;
@@ -208,7 +230,16 @@ QString X11AppMenus::withoutMnemonic(const QString& label) {
 }
 
 std::optional<QDBusMessage> X11AppMenus::call(const QDBusMessage& message, bool* noAnswer) const {
-    const QDBusMessage reply = m_bus.call(message, QDBus::Block, int(callTimeout.count()));
+    std::chrono::milliseconds timeout = callTimeout;
+    if (readingEnds) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*readingEnds - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds::zero()) {
+            if (noAnswer) *noAnswer = true;
+            return std::nullopt;
+        }
+        timeout = std::min(timeout, left);
+    }
+    const QDBusMessage reply = m_bus.call(message, QDBus::Block, int(timeout.count()));
     if (reply.type() == QDBusMessage::ReplyMessage) return reply;
     const QDBusError::ErrorType error = QDBusError(reply).type();
     if (noAnswer && (error == QDBusError::NoReply || error == QDBusError::Timeout || error == QDBusError::TimedOut))
@@ -237,6 +268,7 @@ std::vector<xcb_window_t> X11AppMenus::windowsOf(pid_t pid) const {
 
 std::optional<std::vector<AppMenuEntry>> X11AppMenus::menuBar(pid_t pid) const {
     if (!m_bus.isConnected() || pid <= 0) return std::nullopt;
+    const ReadingDeadline deadline;
     for (const xcb_window_t window : windowsOf(pid)) {
         Reading reading = readWindow(window);
         if (reading.outcome == Outcome::menus) return std::move(reading.menus);
@@ -528,6 +560,7 @@ std::vector<AppMenuEntry> X11AppMenus::gtkMenus(const StartCall& start, const st
 
 bool X11AppMenus::isCurrent(const AppMenuCommand& command) const {
     if (!m_bus.isConnected() || command.busName.isEmpty()) return false;
+    const ReadingDeadline deadline;
     if (ownerPid(command.busName) != command.ownerPid) return false;
     if (command.protocol == AppMenuCommand::Protocol::dbusmenu) {
         QDBusMessage message =

@@ -18,7 +18,8 @@ class X11Connection;
 // com.canonical.dbusmenu at the window's _KDE_NET_WM_APPMENU_SERVICE_NAME/_OBJECT_PATH, else the one an
 // AppMenu registrar names for the window (only asked when a registrar runs; we never own its name), else
 // GTK's org.gtk.Menus at _GTK_UNIQUE_BUS_NAME/_GTK_MENUBAR_OBJECT_PATH with the "app." and "win." actions of
-// org.gtk.Actions. Every call is given `callTimeout`; one that times out ends the reading.
+// org.gtk.Actions. Every call is given `callTimeout` and a reading `readingTimeout` in all; a call that times out
+// ends the reading.
 class X11AppMenus : public AppMenus {
 public:
     X11AppMenus(std::shared_ptr<X11Connection> x, QDBusConnection bus);

@@ -2,6 +2,7 @@
 
 #include "model/MenuCommandUsage.h"
 #include "platform/AppMenus.h"
+#include "platform/BlockingCallPool.h"
 #include "platform/Platform.h"
 #include "platform/SerialQueue.h"
 #include "services/menus/MenuShortcut.h"
@@ -65,6 +66,11 @@ MenuBarService::~MenuBarService() {
     if (sharedInstance == this) sharedInstance = nullptr;
 }
 
+QThreadPool& MenuBarService::readingPool() {
+    static QThreadPool& pool = platform::BlockingCallPool::create(2);
+    return pool;
+}
+
 MenuBarService* MenuBarService::shared() {
     return sharedInstance;
 }
@@ -96,7 +102,7 @@ void MenuBarService::snapshot(pid_t pid, SnapshotHandler done) {
         onMainThread(alive, [done = std::move(done), fresh = std::move(*fresh)] { done(fresh); });
         return;
     }
-    QThreadPool::globalInstance()->start([this, alive, menus = m_menus, pid, done = std::move(done)]() mutable {
+    readingPool().start([this, alive, menus = m_menus, pid, done = std::move(done)]() mutable {
         std::optional<MenuBarSnapshot> reading = readMenuBar(*menus, pid);
         onMainThread(alive, [this, pid, reading = std::move(reading), done = std::move(done)]() mutable {
             if (reading) {
@@ -210,7 +216,7 @@ bool MenuBarService::claimRead(pid_t pid) {
 
 void MenuBarService::readAndStore(pid_t pid) {
     std::weak_ptr<void> alive = m_state;
-    QThreadPool::globalInstance()->start([this, alive, menus = m_menus, pid] {
+    readingPool().start([this, alive, menus = m_menus, pid] {
         std::optional<MenuBarSnapshot> reading = readMenuBar(*menus, pid);
         onMainThread(alive, [this, pid, reading = std::move(reading)]() mutable {
             if (reading) {

@@ -15,6 +15,7 @@
 #include <mutex>
 
 class QKeyEvent;
+class QThreadPool;
 
 namespace platform {
 class AppMenus;
@@ -26,8 +27,8 @@ namespace quayline {
 
 // The menu bars of running apps, read from the menus they export (AppMenus), pruned, and kept a short while
 // so that an app's actions panel opens with them; also the pins and use counts of their commands. One
-// shared instance, owned by the service container. Readings block a pool thread; the cache and the set of
-// readings under way are guarded by one lock, never held across a reading. Everything else on the main
+// shared instance, owned by the service container. Readings block a thread of `readingPool`; the cache and the
+// set of readings under way are guarded by one lock, never held across a reading. Everything else on the main
 // thread.
 class MenuBarService {
 public:
@@ -48,6 +49,9 @@ public:
     MenuBarService(const MenuBarService&) = delete;
     MenuBarService& operator=(const MenuBarService&) = delete;
 
+    // The threads readings wait on (AppMenus ends each within its time-out), never Qt's global pool.
+    static QThreadPool& readingPool();
+
     static MenuBarService* shared();
     static void setShared(MenuBarService* instance);
 
@@ -55,7 +59,7 @@ public:
     bool isExcluded(pid_t pid) const;
 
     using SnapshotHandler = std::function<void(std::optional<MenuBarSnapshot>)>;
-    // The app's menu bar: the fresh cache entry, else a reading on a pool thread that is stored when it gives
+    // The app's menu bar: the fresh cache entry, else a reading on a reading thread that is stored when it gives
     // one. `done` is called on the main thread, never before this returns; not at all once the service is gone.
     void snapshot(pid_t pid, SnapshotHandler done);
 
@@ -73,7 +77,7 @@ public:
     // Drops the entries that are no longer fresh, then stores this one.
     void storeSnapshot(const MenuBarSnapshot& snapshot, pid_t pid);
 
-    // Reads the app's menu bar ahead on a pool thread, unless it has no pid, is excluded, has a fresh entry or
+    // Reads the app's menu bar ahead on a reading thread, unless it has no pid, is excluded, has a fresh entry or
     // is being read. Returns at once.
     void prefetch(const DockAppState& app);
     // Marks the process as read unless it has a fresh entry or is being read already.
@@ -117,7 +121,7 @@ private:
 
     double now() const;
     bool isFresh(const MenuBarSnapshot& snapshot, double at) const;
-    // The pool half of a warm-up: the reading, then its result stored and the claim let go on the main thread.
+    // The reading half of a warm-up: the reading, then its result stored and the claim let go on the main thread.
     void readAndStore(pid_t pid);
 
     platform::Platform& m_platform;

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -58,6 +59,7 @@ protected:
             test::signalProcess(*m_app, SIGCONT);
             test::endProcess(*m_app);
         }
+        MenuBarService::readingPool().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         m_service.reset();
         SettingsStore::install(nullptr);
@@ -213,6 +215,35 @@ TEST_F(MenuCommandsDbusmenuX11Test, an_app_that_stops_answering_gives_no_snapsho
     // One call waits out its limit, and the reading ends there.
     EXPECT_LT(timer.elapsed(), 2 * platform::AppMenus::callTimeout.count() + 1000);
     EXPECT_GE(timer.elapsed(), platform::AppMenus::callTimeout.count() - 100);
+}
+
+// More readings of an app that stopped answering than Qt's pool has threads (the program caps it): the pool stays
+// free for Qt's own painting, and the readings end at their time-outs while the main thread waits.
+TEST_F(MenuCommandsDbusmenuX11Test,
+       readings_of_an_app_that_stops_answering_leave_qts_pool_free_while_the_main_thread_waits) {
+    startExporter("dbusmenu");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(::kill(m_pid, SIGSTOP), 0);
+    QThreadPool& shared = *QThreadPool::globalInstance();
+    const int sharedThreads = shared.maxThreadCount();
+    shared.setMaxThreadCount(2);
+    int answered = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 4; ++i)
+        m_service->snapshot(m_pid, [&](std::optional<MenuBarSnapshot> snapshot) {
+            EXPECT_FALSE(snapshot);
+            ++answered;
+        });
+
+    QSemaphore painted;
+    shared.start([&painted] { painted.release(); });
+    EXPECT_TRUE(painted.tryAcquire(1, 1000)) << "a task of Qt's pool waited for the readings";
+    // Two rounds of readings on their own threads, each ended by its call's time-out.
+    EXPECT_TRUE(MenuBarService::readingPool().waitForDone(int(4 * platform::AppMenus::readingTimeout.count())));
+    EXPECT_LT(timer.elapsed(), 2 * platform::AppMenus::readingTimeout.count() + 1000);
+    shared.setMaxThreadCount(sharedThreads);
+    EXPECT_TRUE(waitUntil([&] { return answered == 4; }));
 }
 
 TEST_F(MenuCommandsDbusmenuX11Test, an_xterm_exports_no_menus) {

@@ -8,6 +8,7 @@
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -47,20 +48,27 @@ protected:
         X11PlatformTest::TearDown();
     }
 
-    // The menus of the exporter in `mode`, once it has exported them.
-    std::vector<AppMenuEntry> menusOf(const char* mode) {
+    // The process of the exporter in `mode` once it has exported its menus, or 0.
+    pid_t startExporter(const char* mode) {
         const QString ready = m_files.filePath(QStringLiteral("ready"));
         const auto started = session().startClientWindow(QStringLiteral("/usr/bin/python3"),
                                                          {QStringLiteral(MENU_EXPORTER_APP), QString::fromLatin1(mode),
                                                           m_files.filePath(QStringLiteral("record")), ready});
         EXPECT_TRUE(started.process) << session().errorMessage().toStdString();
-        if (!started.process) return {};
+        if (!started.process) return 0;
         m_app = started.process;
         EXPECT_TRUE(waitUntil([&] { return QFile::exists(ready); }, 20s)) << "the exporter did not get ready";
+        return started.pid;
+    }
+
+    // The menus of the exporter in `mode`, once it has exported them.
+    std::vector<AppMenuEntry> menusOf(const char* mode) {
+        const pid_t pid = startExporter(mode);
+        if (!pid) return {};
         std::optional<std::vector<AppMenuEntry>> menus;
         EXPECT_TRUE(waitUntil(
             [&] {
-                menus = m_platform->appMenus().menuBar(started.pid);
+                menus = m_platform->appMenus().menuBar(pid);
                 return menus.has_value();
             },
             20s));
@@ -118,6 +126,26 @@ TEST_F(X11AppMenusX11Test, a_dbusmenu_layout_is_bounded_and_an_item_of_its_own_i
     const AppMenuEntry& again = menus.front().children.front();
     EXPECT_EQ(again.title, QStringLiteral("File again"));
     EXPECT_TRUE(again.children.empty());
+}
+
+// Each call answered late, but within its own time-out: the reading as a whole ends at its deadline, so that a
+// slow application holds a reading thread no longer than that.
+TEST_F(X11AppMenusX11Test, a_reading_whose_calls_each_answer_late_ends_at_its_deadline) {
+    const pid_t pid = startExporter("gtk-slow");
+    ASSERT_NE(pid, 0);
+    // Until the window manager lists the exporter's window a reading finds no window and ends at once.
+    qint64 took = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_FALSE(m_platform->appMenus().menuBar(pid)) << "read in " << timer.elapsed() << " ms";
+            took = timer.elapsed();
+            return took >= 1000;
+        },
+        30s));
+    EXPECT_GE(took, platform::AppMenus::readingTimeout.count() - 100);
+    EXPECT_LT(took, platform::AppMenus::readingTimeout.count() + 1500);
 }
 
 } // namespace
