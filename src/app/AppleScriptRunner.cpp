@@ -1,5 +1,7 @@
 #include "app/AppleScriptRunner.h"
 
+#include "platform/BlockingCallPool.h"
+#include "platform/Deadline.h"
 #include "platform/Platform.h"
 
 #include <QThreadPool>
@@ -27,21 +29,22 @@ AppleScriptResult runAppleScript(platform::Platform& platform, const QString& so
     const std::shared_ptr<platform::ScriptProcess> process = platform.scriptRunner().start(source, &startError);
     if (!process) return AppleScriptResult::failed(startError);
 
-    platform::Scheduler& scheduler = platform.scheduler();
-    std::optional<platform::Scheduler::Token> timeoutCheck;
+    // Kept on threads of their own, so that a script is ended on time while the main thread waits for it. Each
+    // holds the process weakly and does nothing once the run has ended.
+    std::optional<platform::Deadline> endRequest;
+    std::optional<platform::Deadline> killing;
     if (timeout) {
-        // Holds the process weakly: a check that fires after the run has ended does nothing.
-        timeoutCheck = scheduler.scheduleAfter(*timeout, [weak = std::weak_ptr(process), &scheduler] {
-            const auto running = weak.lock();
-            if (!running || !running->isRunning()) return;
-            running->terminate();
-            scheduler.scheduleAfter(terminationGracePeriod, [weak] {
-                if (const auto stubborn = weak.lock()) stubborn->kill();
-            });
+        const std::weak_ptr<platform::ScriptProcess> weak = process;
+        endRequest.emplace(*timeout, [weak] {
+            if (const auto running = weak.lock(); running && running->isRunning()) running->terminate();
+        });
+        killing.emplace(*timeout + terminationGracePeriod, [weak] {
+            if (const auto stubborn = weak.lock(); stubborn && stubborn->isRunning()) stubborn->kill();
         });
     }
     const platform::ScriptExit exit = process->waitForExit();
-    if (timeoutCheck) scheduler.cancel(*timeoutCheck);
+    killing.reset();
+    endRequest.reset();
 
     QString standardOutput = QString::fromUtf8(exit.standardOutput);
     const QString standardError = QString::fromUtf8(exit.standardError);
@@ -53,13 +56,18 @@ AppleScriptResult runAppleScript(platform::Platform& platform, const QString& so
     return AppleScriptResult::failed(standardError.trimmed());
 }
 
+QThreadPool& appleScriptPool() {
+    static QThreadPool& pool = platform::BlockingCallPool::create(4);
+    return pool;
+}
+
 void runAppleScriptDetached(platform::Platform& platform, const QString& source) {
-    QThreadPool::globalInstance()->start([&platform, source] { runAppleScript(platform, source, std::nullopt); });
+    appleScriptPool().start([&platform, source] { runAppleScript(platform, source, std::nullopt); });
 }
 
 QFuture<AppleScriptResult> runAppleScriptAsync(platform::Platform& platform, const QString& source,
                                                std::chrono::milliseconds timeout) {
-    return QtConcurrent::run(QThreadPool::globalInstance(),
+    return QtConcurrent::run(&appleScriptPool(),
                              [&platform, source, timeout] { return runAppleScript(platform, source, timeout); });
 }
 

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <optional>
 
+class QThreadPool;
+
 namespace platform {
 class Platform;
 }
@@ -31,13 +33,15 @@ struct AppleScriptResult {
 
 // Runs the script and blocks the calling thread until it ends; never on the main thread. With a
 // time-out, a script still running then is asked to end, and killed when it has not ended after a
-// short grace period.
+// short grace period, both counted on threads of their own.
 AppleScriptResult runAppleScript(platform::Platform& platform, const QString& source,
                                  std::optional<std::chrono::milliseconds> timeout);
-// Runs the script on the shared background pool without a time-out and drops the result.
+// The threads scripts run on, never Qt's global pool: a script that does not end holds none of painting's.
+QThreadPool& appleScriptPool();
+// Runs the script on `appleScriptPool` without a time-out and drops the result.
 void runAppleScriptDetached(platform::Platform& platform, const QString& source);
-// Runs the script on the shared background pool; the future finishes exactly once with the result.
-// The time-out runs on the main loop: never block the main thread waiting for this future.
+// Runs the script on `appleScriptPool`; the future finishes exactly once with the result, at the latest at the
+// time-out and its grace period, whatever the main thread is doing.
 QFuture<AppleScriptResult> runAppleScriptAsync(platform::Platform& platform, const QString& source,
                                                std::chrono::milliseconds timeout);
 

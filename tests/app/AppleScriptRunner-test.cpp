@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThreadPool>
 
 namespace {
@@ -40,16 +42,19 @@ Answer unstartable(const QString& reason) {
 
 class AppleScriptRunnerTest : public ::testing::Test {
 protected:
-    // A run waits on the shared pool for its script, which may end only at a time-out that virtual time brings:
-    // moving time on must not wait for the pool.
+    // A run waits for its script, which may end only at its time-out: settling must not wait for the runs.
     AppleScriptRunnerTest() { m_desktop.setSettlesThreadPool(false); }
+    ~AppleScriptRunnerTest() override {
+        scripts().finishRunningScripts();
+        appleScriptPool().waitForDone();
+    }
 
     platform::sim::SimScriptRunner& scripts() {
         return static_cast<platform::sim::SimScriptRunner&>(m_desktop.platform().scriptRunner());
     }
     platform::Platform& platform() { return m_desktop.platform(); }
 
-    // Starts the run and waits until it blocks on the script, its time-out scheduled.
+    // Starts the run and waits until it blocks on the script, its time-out set.
     QFuture<AppleScriptResult> startWaitingRun(const QString& source, std::chrono::milliseconds timeout) {
         const int waiting = scripts().waitingRuns();
         QFuture<AppleScriptResult> run = runAppleScriptAsync(platform(), source, timeout);
@@ -90,45 +95,41 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"CannotStart", unstartable("no such program"), AppleScriptResult::failed("no such program")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The time-outs are real time, kept off the main thread: the test's main thread waits for each result meanwhile.
 TEST_F(AppleScriptRunnerTest, a_script_that_never_ends_is_ended_at_its_time_out_and_fails) {
     scripts().setAnswer("loop", endless("interrupted\n"));
-    QFuture<AppleScriptResult> run = startWaitingRun("loop", 20s);
-
-    m_desktop.advance(19900ms);
-    EXPECT_FALSE(run.isFinished());
-    EXPECT_EQ(scripts().terminationRequests(), 0);
-
-    m_desktop.advance(100ms);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QFuture<AppleScriptResult> run = startWaitingRun("loop", 300ms);
     EXPECT_EQ(run.result(), AppleScriptResult::failed("interrupted"));
+    EXPECT_GE(elapsed.elapsed(), 300);
     EXPECT_EQ(scripts().terminationRequests(), 1);
     EXPECT_EQ(scripts().kills(), 0);
 }
 
 TEST_F(AppleScriptRunnerTest, a_script_refused_at_its_time_out_is_not_authorized) {
     scripts().setAnswer("wait", endless("Not authorized to send Apple events (-1743)"));
-    QFuture<AppleScriptResult> run = startWaitingRun("wait", 30s);
-    m_desktop.advance(30s);
+    QFuture<AppleScriptResult> run = startWaitingRun("wait", 100ms);
     EXPECT_EQ(run.result(), AppleScriptResult::notAuthorized());
 }
 
 TEST_F(AppleScriptRunnerTest, a_script_that_ignores_the_request_to_end_is_killed_after_a_grace_period) {
     scripts().setAnswer("stubborn", endless({}, true));
-    QFuture<AppleScriptResult> run = startWaitingRun("stubborn", 20s);
-
-    m_desktop.advance(20s);
-    EXPECT_EQ(scripts().terminationRequests(), 1);
-    EXPECT_FALSE(run.isFinished());
-
-    m_desktop.advance(2s);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QFuture<AppleScriptResult> run = startWaitingRun("stubborn", 100ms);
     EXPECT_EQ(run.result().kind, AppleScriptResult::Kind::failed);
+    EXPECT_GE(elapsed.elapsed(), 100 + 2000) << "the grace period";
+    EXPECT_EQ(scripts().terminationRequests(), 1);
     EXPECT_EQ(scripts().kills(), 1);
 }
 
 TEST_F(AppleScriptRunnerTest, a_time_out_after_the_run_ended_does_nothing) {
     scripts().setAnswer("quick", exited(0, "done\n"));
-    EXPECT_EQ(runAppleScriptAsync(platform(), "quick", 20s).result(), AppleScriptResult::output("done"));
-    m_desktop.advance(25s);
+    EXPECT_EQ(runAppleScriptAsync(platform(), "quick", 50ms).result(), AppleScriptResult::output("done"));
+    // The run let go of its time-out as it ended: none can come later.
     EXPECT_EQ(scripts().terminationRequests(), 0);
+    EXPECT_EQ(scripts().kills(), 0);
 }
 
 TEST_F(AppleScriptRunnerTest, a_detached_run_has_no_time_out) {
@@ -142,7 +143,30 @@ TEST_F(AppleScriptRunnerTest, a_detached_run_has_no_time_out) {
 
     scripts().finishRunningScripts();
     EXPECT_TRUE(test::waitUntil([&] { return scripts().waitingRuns() == 0; }));
-    QThreadPool::globalInstance()->waitForDone();
+}
+
+// Scripts that never end, more of them than Qt's pool has threads (the program caps it): the pool stays free for
+// Qt's own painting, and each run ends at its time-out while the main thread waits for it.
+TEST_F(AppleScriptRunnerTest,
+       runs_that_never_end_leave_qts_pool_free_and_end_at_their_time_out_while_the_main_thread_waits) {
+    QThreadPool& shared = *QThreadPool::globalInstance();
+    const int sharedThreads = shared.maxThreadCount();
+    shared.setMaxThreadCount(2);
+    scripts().setAnswer("loop", endless("interrupted\n"));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QList<QFuture<AppleScriptResult>> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.append(startWaitingRun("loop", 1500ms));
+
+    QSemaphore painted;
+    shared.start([&painted] { painted.release(); });
+    EXPECT_TRUE(painted.tryAcquire(1, 1000)) << "a task of Qt's pool waited for the scripts";
+    for (QFuture<AppleScriptResult>& run : runs)
+        EXPECT_EQ(run.result(), AppleScriptResult::failed("interrupted"));
+    EXPECT_GE(elapsed.elapsed(), 1500);
+    EXPECT_EQ(scripts().terminationRequests(), 3);
+    shared.setMaxThreadCount(sharedThreads);
 }
 
 TEST_F(AppleScriptRunnerTest, without_a_script_host_every_run_fails_with_the_reason) {
