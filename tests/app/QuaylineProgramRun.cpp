@@ -1,13 +1,12 @@
 #include "QuaylineProgramRun.h"
 
+#include "support/ProgramDock.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 namespace quayline::test {
@@ -30,21 +29,8 @@ bool writePreferences(const QString& configHome, const QString& pythonDictionary
 }
 
 bool writeDefaultProfile(const QString& configHome, const QJsonArray& pinnedItems, const QString& more) {
-    const QJsonObject profile{{"id", "default"},
-                              {"name", "Default"},
-                              {"configuration", QJsonObject{{"pinnedItems", pinnedItems}}},
-                              {"icon", "house"},
-                              {"linkedAppBundleIds", QJsonArray()},
-                              {"isEnabled", true},
-                              {"backgroundImageOpacity", 1.0},
-                              {"backgroundImageScale", 1.0},
-                              {"highlightedAppGradients", QJsonObject()},
-                              {"appCardTints", QJsonObject()}};
-    const QString json = QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact));
-    // Python reads the JSON text as a raw string literal; the profile holds no quote of that kind.
-    return writePreferences(
-        configHome,
-        QStringLiteral("{'hasCompletedOnboarding': True, 'dockProfiles': [r'''%1'''], %2}").arg(json, more));
+    return writePreferences(configHome, QStringLiteral("{'hasCompletedOnboarding': True, %1, %2}")
+                                            .arg(defaultProfileEntry(pinnedItems), more));
 }
 
 bool writeFinishedOnboardingUnlessWritten(const QString& configHome) {

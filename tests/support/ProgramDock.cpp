@@ -6,6 +6,8 @@
 #include "support/XvfbSession.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -23,6 +25,22 @@ bool writeProgramPreferences(const PrivatePreferencesFolder& folder, const QStri
                       .arg(entries),
                   directory + QStringLiteral("/com.vovudidazov.quayline.plist")});
     return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+QString defaultProfileEntry(const QJsonArray& pinnedItems) {
+    const QJsonObject profile{{"id", "default"},
+                              {"name", "Default"},
+                              {"configuration", QJsonObject{{"pinnedItems", pinnedItems}}},
+                              {"icon", "house"},
+                              {"linkedAppBundleIds", QJsonArray()},
+                              {"isEnabled", true},
+                              {"backgroundImageOpacity", 1.0},
+                              {"backgroundImageScale", 1.0},
+                              {"highlightedAppGradients", QJsonObject()},
+                              {"appCardTints", QJsonObject()}};
+    // Python reads the JSON text as a raw string literal; the profile holds no quote of that kind.
+    return QStringLiteral("'dockProfiles': [r'''%1''']")
+        .arg(QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact)));
 }
 
 QString waitForDockWindow(const XvfbSession& session, qint64 processId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QJsonArray>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -16,6 +17,10 @@ class XvfbSession;
 // Writes the program's preferences into the folder as another program would (plistlib, binary): the finished
 // onboarding and the entries of `entries`, a Python dictionary's items; false when that failed.
 bool writeProgramPreferences(const PrivatePreferencesFolder& folder, const QString& entries = {});
+
+// The entry of `entries` (see writeProgramPreferences) that holds the one default profile, pinning these items
+// (DockItem JSON objects).
+QString defaultProfileEntry(const QJsonArray& pinnedItems);
 
 // The id of the process's visible window of the dock type, once it shows; empty when none came in time.
 QString waitForDockWindow(const XvfbSession& session, qint64 processId);

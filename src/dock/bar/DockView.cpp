@@ -1313,6 +1313,7 @@ void DockView::paintBar(QPainter& painter) const {
 }
 
 void DockView::repaintBar(const QRect& area) {
+    ++m_paintGeneration;
     if (!m_magnification) return repaintBarNow(area.isNull() ? QRegion() : QRegion(area));
     // What moves on the bar's frame clock reaches the window after the frame in one repaint, whatever moved in it;
     // a change between frames waits for the next one. The repaint covers the places of what changed, not the
@@ -1343,7 +1344,9 @@ void DockView::repaintBarDamage() {
     QRegion damage;
     for (QRect& box : m_barDamage)
         damage += std::exchange(box, QRect());
-    if (all || !damage.isEmpty()) repaintBarNow(all ? QRegion() : damage);
+    if (!all && damage.isEmpty()) return;
+    repaintBarNow(all ? QRegion() : damage);
+    if (m_callbacks.onFrameRepainted) m_callbacks.onFrameRepainted();
 }
 
 void DockView::repaintBarNow(const QRegion& area) {
@@ -1550,6 +1553,7 @@ void DockView::showEvent(QShowEvent* event) {
 
 void DockView::moveEvent(QMoveEvent* event) {
     // The layer paints the bar at its place.
+    ++m_paintGeneration;
     if (m_barLayer) m_barLayer->update();
     QWidget::moveEvent(event);
 }

@@ -89,6 +89,8 @@ public:
         std::function<bool()> isDockHovered;
         std::function<void(bool)> setDockDropActive; // a drop is in progress on the bar
         std::function<void()> onProfileChanged;      // another profile shows on this display
+        // What a frame changed on the bar has been handed to its window: a window cut to what is drawn follows.
+        std::function<void()> onFrameRepainted;
     };
     // The per-display and shared services the bar reads. Without a platform the bar resolves nothing and shows
     // only its controls; a missing profile manager or window package falls back to the shared one.
@@ -265,6 +267,8 @@ public:
     // Lays the tree out again and paints it into any device (a benchmark paints into an image).
     void layOutBar();
     void paintBar(QPainter& painter) const;
+    // Grows with every change to what the bar draws: unchanged, a picture of the bar taken before still holds.
+    quint64 paintGeneration() const { return m_paintGeneration; }
 
 Q_SIGNALS:
     void barSizeChanged();
@@ -414,6 +418,7 @@ private:
     // magnified icons stand taller than the far ends of the row, which follow them by a little).
     std::array<QRect, 3> m_barDamage;
     bool m_barDamageAll = false;
+    quint64 m_paintGeneration = 0;
     DockAfterFrame m_barRepaint{[this] { repaintBarDamage(); }};
     QList<QMetaObject::Connection> m_connections;
 };

@@ -82,6 +82,43 @@ bool effectsPlaying(const DockNode& root, double now) {
     return false;
 }
 
+// The points of an area `size` points large, drawn into `image` at `ratio` pixels per point, whose middle pixel is
+// at least half opaque. A run of them along a row is one rectangle, and rows that repeat the one above make one
+// band with it, so that a shape stays a few rectangles.
+QRegion opaquePoints(const QImage& image, const QSize& size, double ratio) {
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> band, runs;
+    int bandTop = 0;
+    const auto close = [&](int bottom) {
+        for (const auto& [left, right] : band)
+            rects.emplace_back(QPoint(left, bandTop), QPoint(right, bottom));
+    };
+    const auto pixel = [ratio](int point, int limit) { return std::min(int((point + 0.5) * ratio), limit - 1); };
+    for (int y = 0; y < size.height(); ++y) {
+        runs.clear();
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(pixel(y, image.height())));
+        const auto opaque = [&](int x) { return qAlpha(line[pixel(x, image.width())]) >= 128; };
+        for (int x = 0; x < size.width();) {
+            if (!opaque(x)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < size.width() && opaque(x))
+                ++x;
+            runs.emplace_back(start, x - 1);
+        }
+        if (runs == band) continue;
+        close(y - 1);
+        band.swap(runs);
+        bandTop = y;
+    }
+    close(size.height() - 1);
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
 } // namespace
 
 // Layout.
@@ -243,6 +280,10 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     callbacks.isDockHovered = [this] { return m_frameReporter->isPointerInDockRegion(); };
     callbacks.setDockDropActive = [this](bool active) { m_controller->setDockViewDropActive(active); };
     callbacks.onProfileChanged = [this] { profileChanged(); };
+    // Without a compositing manager the window is cut to what the bar draws, on the frame it draws it.
+    callbacks.onFrameRepainted = [this] {
+        if (m_background && drawsOpaque()) updateContentShape();
+    };
     m_dockView = new DockView(
         dockSettings(), screenId,
         availableRowLength(dockSettings(), screenId, isHorizontal(position) ? area.width() : area.height()),
@@ -645,6 +686,7 @@ void DockContainerView::translucencyChanged() {
     if (sender() != window()) return;
     updateCrestBackground();
     updateElasticBackground();
+    m_drawn = {}; // translucent, the window is drawn whole; opaque, it is drawn anew
     updateContentShape();
     update();
 }
@@ -670,12 +712,14 @@ void DockContainerView::updateContentShape() {
     // Between its rounded ends the bar's shape is whole across it: what lies there adds nothing to the shape.
     const int ends = int(std::ceil(std::max(0.0, radius)));
     const QRect whole = bar.width() >= bar.height() ? bar.adjusted(ends, 0, -ends, 0) : bar.adjusted(0, ends, 0, -ends);
-    const auto add = [&shape, &whole](const QRect& rect) {
-        if (!whole.contains(rect)) shape |= rect;
+    QRect beyond;
+    const auto add = [&beyond, &whole](const QRect& rect) {
+        if (!whole.contains(rect)) beyond |= rect;
     };
     // The name pill stands beside the bar: it must not be cut off.
+    const QPoint barAt = m_dockView->pos() + origin;
     if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
-        add(pill.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect());
+        add(pill.translated(QPointF(barAt)).toAlignedRect());
     // Nor the icons magnified or bounced past it, nor those that still spring back.
     if (const MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
         for (const QRectF& icon : magnification->pointerInput().displayedIconRects())
@@ -683,12 +727,49 @@ void DockContainerView::updateContentShape() {
     m_displacedLayers.clear();
     MagnificationLayerHostView::collectDisplaced(m_dockView->contentNode(), m_displacedLayers);
     for (const QRectF& layer : m_displacedLayers)
-        add(layer.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect());
+        add(layer.translated(QPointF(barAt)).toAlignedRect());
+    // There the shape takes in only the pixels drawn: their rectangles would show the window's colour about them.
+    // The area reaches a little past the rectangles, for a badge on a grown icon.
+    if (!beyond.isEmpty()) {
+        const int margin = int(std::ceil(std::max(0.0, dockSettings().iconSize) / 4));
+        const QRect area = beyond.adjusted(-margin, -margin, margin, margin) & floating->rect();
+        shape |= drawnPixels(QRegion(area) - shape, barAt);
+    }
     shape &= floating->rect();
     // What the shape takes in anew shows whatever the window last held there: it is painted with the shape.
     if (const QRegion grown = shape - m_contentShape; !grown.isEmpty()) update(grown.translated(-origin));
     m_contentShape = shape;
     floating->setContentShape(shape);
+}
+
+QRegion DockContainerView::drawnPixels(const QRegion& area, const QPoint& barAt) {
+    if (area.isEmpty() || !m_dockView->isVisible()) return {};
+    // At the window's own pixel ratio: the bar's layers keep their rasters at the density they are painted at.
+    const double ratio = window()->devicePixelRatioF();
+    DrawnPixels& drawn = m_drawn;
+    if (area == drawn.area && barAt == drawn.barAt && ratio == drawn.image.devicePixelRatio() &&
+        m_dockView->paintGeneration() == drawn.generation)
+        return drawn.pixels;
+    const QRect bounds = area.boundingRect();
+    const QSize pixels(int(std::ceil(bounds.width() * ratio)), int(std::ceil(bounds.height() * ratio)));
+    if (drawn.image.width() < pixels.width() || drawn.image.height() < pixels.height())
+        drawn.image = QImage(pixels.expandedTo(drawn.image.size()), QImage::Format_ARGB32_Premultiplied);
+    drawn.image.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&drawn.image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(QPoint(), bounds.size()), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // As the bar's layer paints it; what lies outside the area is passed by.
+        painter.setClipRegion(area.translated(-bounds.topLeft()));
+        painter.translate(barAt - bounds.topLeft());
+        m_dockView->paintBar(painter);
+    }
+    drawn.area = area;
+    drawn.barAt = barAt;
+    drawn.generation = m_dockView->paintGeneration();
+    drawn.pixels = opaquePoints(drawn.image, bounds.size(), ratio).translated(bounds.topLeft()) & area;
+    return drawn.pixels;
 }
 
 void DockContainerView::applyOverlays() {
@@ -770,15 +851,10 @@ void DockContainerView::paintEvent(QPaintEvent*) {
         for (DockEdgeStrip* strip : hitStrips())
             painter.fillRect(QRect(strip->mapTo(this, QPoint(0, 0)), strip->size()), base);
         // So does all the shape shows: where the bar does not cover it (a rounded end stretched to a fraction of a
-        // pixel, a pill that moved since the cut) the window colour stands, not what the window held before.
+        // pixel) the window colour stands, not what the window held before. Past the bar the shape holds only the
+        // pixels drawn there, which cover it but for their antialiased edges.
         for (const QRect& rect : m_contentShape.translated(-mapTo(window(), QPoint(0, 0))))
             painter.fillRect(rect, base);
-        // So do the name pill and the icons magnified past the bar, where the shape lets them show.
-        if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
-            painter.fillRect(pill.translated(m_dockView->pos()).toAlignedRect(), base);
-        if (const MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
-            for (const QRectF& icon : magnification->pointerInput().displayedIconRects())
-                painter.fillRect(icon.toAlignedRect(), base);
     }
     const QRectF bar = paintedBarRect(t);
     if (bar.isEmpty()) return;

@@ -7,6 +7,7 @@
 #include "dock/windows/DockAppearTransitionModifier.h"
 #include "platform/Displays.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -166,6 +167,9 @@ private:
     QRectF appearingBarRect(double now) const;
     QRectF wholePixels(const QRectF& bar) const;
     void updateContentShape();
+    // The pixels the bar draws (at least half opaque) within `area`, in window coordinates; the bar stands at
+    // `barAt` in the window. Drawn again only when the bar, its place or the area changed.
+    QRegion drawnPixels(const QRegion& area, const QPoint& barAt);
     void translucencyChanged();
     // The same once after the bar's frame, with everything the frame moved: at most one shape per frame.
     void scheduleContentShape();
@@ -225,6 +229,14 @@ private:
     double m_shapeRadius = -1;
     QRegion m_shapeAtOrigin;
     QRegion m_contentShape; // as last given to the window
+    // The last picture of what the bar draws past its background, kept for the next frame.
+    struct DrawnPixels {
+        QImage image; // at least as large as the area, reused
+        QRegion area;
+        QPoint barAt;
+        quint64 generation = 0;
+        QRegion pixels;
+    } m_drawn;
     std::unique_ptr<platform::GlobalDragMonitor> m_dragMonitor; // while the controller needs it
     QPointer<QWidget> m_hostWindow;
     double m_effectiveIconSize = 0;

@@ -643,7 +643,8 @@ protected:
         DockContainerOpaqueTest::TearDown();
         DockProfileManager::setShared(nullptr);
     }
-    // What shows of the bar and its icons: the topmost row the container paints, in the window.
+    // What shows of the bar and its icons: the topmost row the container paints at least half opaque (what a window
+    // without compositing can show of a pixel drawn over nothing), in the window.
     int paintedTop() const {
         QImage image(m_container->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -651,7 +652,7 @@ protected:
         const int originY = m_container->mapTo(m_window.get(), QPoint(0, 0)).y();
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 32) return y + originY; // past the antialiased fringe
+                if (qAlpha(image.pixel(x, y)) >= 128) return y + originY;
         return originY + image.height();
     }
     std::unique_ptr<DockProfileManager> m_profiles;
