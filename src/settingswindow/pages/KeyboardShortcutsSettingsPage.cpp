@@ -28,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +57,23 @@ QWidget* column(QVBoxLayout*& rows) {
     rows->setSpacing(8);
     return view;
 }
+
+// A labelled tool button that opens its menu at once. Qt draws the menu's arrow inside such a button, over the
+// label's end, and leaves room for the arrow only on a split button: the arrow's width is added here, and the
+// label is always counted, with or without an icon.
+class MenuToolButton : public QToolButton {
+public:
+    MenuToolButton() { setToolButtonStyle(Qt::ToolButtonTextOnly); }
+    QSize sizeHint() const override {
+        QSize size = QToolButton::sizeHint();
+        if (popupMode() != QToolButton::InstantPopup || !menu()) return size;
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        size.rwidth() += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this);
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 SettingsNote* note(const QString& text, const QString& symbol) {
     return new SettingsNote(text, symbol, SettingsNote::NoteStyle::info);
@@ -226,7 +245,7 @@ KeyboardShortcutsSettingsPage::KeyboardShortcutsSettingsPage(platform::KeyTap* k
         SettingsStore::write(SettingsKeys::directProfileShortcutTarget(), DirectProfileShortcutTarget(tag.toInt()));
     });
     headerLine->addWidget(m_target);
-    m_addProfile = new QToolButton;
+    m_addProfile = new MenuToolButton;
     m_addProfile->setText(tr("Add", "Settings control title"));
     m_addProfile->setPopupMode(QToolButton::InstantPopup);
     m_addProfile->setMenu(new QMenu(m_addProfile));

@@ -12,7 +12,9 @@
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsRow.h"
 
+#include <QFont>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 #include <QCoreApplication>
@@ -179,6 +181,27 @@ TEST_F(ShortcutsPageTest, changing_the_initializer_key_moves_untouched_shortcuts
     settle();
     EXPECT_EQ(KeyboardShortcutRegistry::modifierSide(), ModifierKeySide::leftOnly);
 }
+
+// The label's size follows the user's font; the button must follow it, with the menu's arrow drawn inside it.
+class AddButtonFonts : public ShortcutsPageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AddButtonFonts, the_add_button_has_room_for_its_label_beside_its_menu_arrow) {
+    shown();
+    if (GetParam() > 0) {
+        QFont font = page->font();
+        font.setPointSize(GetParam());
+        page->setFont(font);
+    }
+    settle();
+    QToolButton& add = page->addProfileMenu();
+    ASSERT_EQ(add.text(), QStringLiteral("Add"));
+    const int label = add.fontMetrics().horizontalAdvance(add.text());
+    const int arrow = add.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &add);
+    EXPECT_GE(add.width(), label + arrow) << "the arrow is drawn inside the button, at its right edge";
+}
+
+// The default font, and the larger ones users choose.
+INSTANTIATE_TEST_SUITE_P(Sizes, AddButtonFonts, ::testing::Values(0, 14, 20));
 
 TEST_F(ShortcutsPageTest, direct_profile_rows_are_added_once_hidden_with_their_profile_and_removed_with_their_entry) {
     shown();

@@ -4,14 +4,16 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
+class QThread;
 
 namespace platform::x11 {
 
-// Playback through Qt Multimedia's player, a new one for each file.
+// Playback through Qt Multimedia's player, a new one for each file. Every Qt Multimedia object lives on a thread
+// of the player's own: Qt's sound-server client waits there, not on the main thread, when it connects again to
+// a server that went away. Called on the main thread; `finished` comes there too.
 class MultimediaAudioPlayer : public QObject, public ModuleAudioPlayer {
 public:
     explicit MultimediaAudioPlayer(std::function<void()> finished);
@@ -19,14 +21,20 @@ public:
 
     bool play(const QString& path) override;
     void stop() override;
-    bool isPlaying() const override { return m_player != nullptr; }
+    bool isPlaying() const override { return m_isPlaying; }
 
 private:
-    void end(QMediaPlayer* player);
+    class Playback;
+    struct Owner;
+
+    void ended(std::uint64_t generation);
 
     std::function<void()> m_finished;
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::shared_ptr<Owner> m_owner;
+    std::unique_ptr<QThread> m_thread;
+    Playback* m_playback = nullptr; // lives and dies on m_thread
+    std::uint64_t m_generation = 0;
+    bool m_isPlaying = false;
 };
 
 } // namespace platform::x11
