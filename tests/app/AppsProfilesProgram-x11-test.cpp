@@ -50,12 +50,8 @@ protected:
     // "Add Apps..." at the trailing end of an app list's row opens the picker titled `title`.
     void openAddApps(const QRect& inside, const QRect& row, const QString& title, quint32& sheet) {
         std::optional<quint32> found;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())) &&
-                       waitUntil([&] { return (found = windowTitled(title)).has_value(); }, 5s);
-            },
-            helperStartTimeout))
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())));
+        ASSERT_TRUE(waitUntil([&] { return (found = windowTitled(title)).has_value(); }, helperStartTimeout))
             << "no picker titled " << title.toStdString();
         sheet = *found;
     }
@@ -241,18 +237,17 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row));
     ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
     // "Add to Group…" (dimmed until a group is chosen), "New App Group…", "Add Applications…", right-aligned under
-    // the row; found afresh for each click, as the editor may still be opening and the page moving under it.
-    QRect newGroup;
+    // the row; clicked once they hold their place, as the editor may still be opening and the page moving under it.
+    const QList<QRect> buttons = settledLook([&] {
+        const QList<QRect> found = buttonsUnder(inside, row);
+        return found.size() >= 2 ? found : QList<QRect>();
+    });
+    ASSERT_GE(buttons.size(), 2) << "no buttons under the pinned items";
+    const QRect newGroup = buttons[1];
     std::optional<quint32> sheet;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QList<QRect> buttons = buttonsUnder(inside, row);
-            if (buttons.size() < 2) return false;
-            newGroup = buttons[1];
-            return clickAt(session(), newGroup.center()) &&
-                   waitUntil([&] { return (sheet = windowTitled(QStringLiteral("New App Group"))).has_value(); }, 5s);
-        },
-        helperStartTimeout))
+    ASSERT_TRUE(clickAt(session(), newGroup.center()));
+    ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("New App Group"))).has_value(); },
+                          helperStartTimeout))
         << "no New App Group picker";
     ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(*sheet, QStringLiteral("Bravo"), bravo));
     static const QRegularExpression group(QStringLiteral(R"re("appGroup".*org\.example\.Bravo)re"));
@@ -273,13 +268,9 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
         chosen = waitUntil([&] { return labelLeftOf(newGroup, screenRow).second > dimmed + 20; }, 1s);
     }
     ASSERT_TRUE(chosen) << "no row of the list chooses the group";
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return clickAt(session(), addToGroup.center()) &&
-                   waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Apps to Group"))).has_value(); },
-                             5s);
-        },
-        helperStartTimeout))
+    ASSERT_TRUE(clickAt(session(), addToGroup.center()));
+    ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Apps to Group"))).has_value(); },
+                          helperStartTimeout))
         << "no picker for the group";
 
     // The pinned app's row offers "Move here" at its trailing end, where other rows have their tick.
@@ -290,14 +281,15 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
         const QString profiles = storedPreference(configHome(), QStringLiteral("dockProfiles"));
         return profiles.contains(moved) && profiles.count(QStringLiteral("org.example.Alpha")) == 1;
     };
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QRect sheetArea = clientAreaOf(session(), *sheet).value_or(QRect());
-            const QRect icon = colourBounds(grabFramebuffer(session()), sheetArea, alpha, 30);
-            return icon.width() >= 10 && clickAt(session(), QPoint(sheetArea.right() - 45, icon.center().y())) &&
-                   waitUntil(movedIn, 3s);
-        },
-        helperStartTimeout))
+    // Clicked once the search's list holds still.
+    const QRect sheetArea = clientAreaOf(session(), *sheet).value_or(QRect());
+    const QRect icon = settledLook([&] {
+        const QRect found = colourBounds(grabFramebuffer(session()), sheetArea, alpha, 30);
+        return found.width() >= 10 ? found : QRect();
+    });
+    ASSERT_FALSE(icon.isEmpty()) << "the pinned app is not listed";
+    ASSERT_TRUE(clickAt(session(), QPoint(sheetArea.right() - 45, icon.center().y())));
+    ASSERT_TRUE(waitUntil(movedIn, helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
 
     // The sheet closed, the app's own tile is gone: it shows only small, inside the group's icon.

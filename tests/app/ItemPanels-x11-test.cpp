@@ -11,6 +11,7 @@
 #include "support/PrivateSessionBus.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
+#include "support/X11ServerProbe.h"
 #include "support/X11Test.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,19 @@ const QColor terminalIconColour(255, 0, 0);
 const QColor terminalPaper(255, 0, 255);
 const QColor otherPaper(0, 160, 255);
 
+constexpr quint32 tabKeysym = 0xff09;
+constexpr quint32 cKeysym = 0x63;
+constexpr quint16 controlModifier = 0x4;
+constexpr quint16 altModifier = 0x8; // Mod1
+// The drawer's "Open Settings" button, the first of its quick actions at its foot, from its bottom left corner.
+const QPoint openSettingsInDrawer(62, -34);
+
 // A row that draws nothing shows at most a pill this wide where the pointer is.
 constexpr int pillWidth = 16;
 // Past a panel's rounded corners, short of its rows' symbols.
 constexpr int cornerInset = 14;
+// Inside a panel card's top and bottom edges, short of its first and last rows.
+constexpr int edgeInset = 4;
 
 int luma(QRgb pixel) {
     return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
@@ -211,15 +221,8 @@ protected:
         if (::testing::Test::HasFatalFailure()) return std::nullopt;
         const std::optional<QPoint> at = iconOnDock(folderIconColour);
         if (!at) return std::nullopt;
-        std::optional<WindowGeometry> panel;
-        waitUntil(
-            [&] {
-                if (!clickAt(*at, 3)) return false;
-                panel = panelAbove(*at);
-                return panel.has_value();
-            },
-            helperStartTimeout);
-        return panel;
+        if (!clickAt(*at, 3)) return std::nullopt;
+        return panelAbove(*at);
     }
     // A terminal of a class of its own pinned through its desktop entry, running with its window in
     // `terminalPaper`, and a second terminal beside it.
@@ -294,17 +297,13 @@ protected:
                     return panel;
             return std::nullopt;
         };
-        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")}));
         const auto release = qScopeGuard([&] { xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}); });
-        // The chord is grabbed once the modifier is down: press Tab until the switcher shows.
+        // The chord is grabbed once the modifier is down: Tab is pressed once the grab is there.
         std::optional<WindowGeometry> panel;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) &&
-                       waitUntil([&] { return (panel = switcher()).has_value(); }, 3s);
-            },
-            helperStartTimeout))
-            << "the switcher did not open";
+        ASSERT_TRUE(holdModifierUntilGrabbed(session(), QStringLiteral("ctrl"), tabKeysym, controlModifier))
+            << "the dock did not grab Ctrl+Tab";
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        ASSERT_TRUE(waitUntil([&] { return (panel = switcher()).has_value(); })) << "the switcher did not open";
         // Read again on each look: the switcher may grow or move as its captures arrive.
         std::optional<std::string> fault;
         EXPECT_TRUE(waitUntil(
@@ -412,19 +411,13 @@ TEST_P(RightClickOnATile, opens_its_panel_whose_every_row_shows_its_label_and_sy
         break;
     }
     ASSERT_TRUE(at) << "the tile is not on the dock";
-    std::optional<WindowGeometry> panel;
-    // A click before the dock takes clicks is lost: click again until the panel is there.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (!clickAt(*at, 3)) return false;
-            panel = panelAbove(*at);
-            return panel.has_value();
-        },
-        helperStartTimeout))
-        << "no panel above the dock";
+    ASSERT_TRUE(clickAt(*at, 3));
+    const std::optional<WindowGeometry> panel = panelAbove(*at);
+    ASSERT_TRUE(panel) << "no panel above the dock";
     // The panel's window is square, its card rounded: without a compositor the corners show what the server
-    // leaves there, so the rows are read between the corners.
-    const QRect rows = panel->frame.adjusted(cornerInset, 0, -cornerInset, 0);
+    // leaves there, so the rows are read between the corners, and inside the card's edges, whose lines would pass
+    // for rows of a panel that draws none.
+    const QRect rows = panel->frame.adjusted(cornerInset, edgeInset, -cornerInset, -edgeInset);
     QList<InkBand> bands;
     // The window maps before its first paint, and a row's symbol may come a moment after its label: wait until
     // every row leads with its symbol, then check the look that stays.
@@ -443,8 +436,8 @@ TEST_P(RightClickOnATile, opens_its_panel_whose_every_row_shows_its_label_and_sy
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, RightClickOnATile,
-                         ::testing::Values(TileCase{"Trash", Tile::trash, 1}, TileCase{"Folder", Tile::folder, 3},
-                                           TileCase{"File", Tile::file, 5}, TileCase{"Link", Tile::link, 2}),
+                         ::testing::Values(TileCase{"Trash", Tile::trash, 1}, TileCase{"Folder", Tile::folder, 5},
+                                           TileCase{"File", Tile::file, 6}, TileCase{"Link", Tile::link, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The name pill is drawn by the dock above its icon: a pointer that jumps onto an icon (a warp, no motion in between)
@@ -550,7 +543,8 @@ struct CoverCase {
     QColor colour;
 };
 
-class ControlCenterOverAWindow : public ItemPanels, public ::testing::WithParamInterface<CoverCase> {
+// The Control Center drawer, opened with the Alt+C this user recorded (X11 gives the drawer no key of its own).
+class ControlCenterRun : public ItemPanels {
 protected:
     // The biggest of the program's windows besides the dock: the drawer or its backdrop, which share a frame.
     std::optional<WindowGeometry> drawer() const {
@@ -561,27 +555,29 @@ protected:
                 biggest = panel;
         return biggest;
     }
+    // Starts the dock and opens the drawer: `shown` is its frame.
+    void startAndOpenTheDrawer(std::optional<WindowGeometry>& shown) {
+        ASSERT_TRUE(writePreferences(configHome(),
+                                     QStringLiteral("{'hasCompletedOnboarding': True, 'shortcut.openControlPanelDrawer': "
+                                                    "'{\"keyCode\": 8, \"modifiers\": 524288}'}")));
+        ASSERT_NO_FATAL_FAILURE(startDock());
+        // The shortcut's chords are taken once Alt is held: C is pressed once the grab is there.
+        const bool grabbed = holdModifierUntilGrabbed(session(), QStringLiteral("alt"), cKeysym, altModifier);
+        const bool opened = grabbed && xdotool({QStringLiteral("key"), QStringLiteral("c")}) &&
+                            waitUntil([&] { return (shown = drawer()).has_value(); });
+        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
+        ASSERT_TRUE(grabbed) << "the dock did not grab Alt+C";
+        ASSERT_TRUE(opened) << "the shortcut did not open the drawer";
+    }
 };
+
+class ControlCenterOverAWindow : public ControlCenterRun, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_reads) {
     const QColor colour = GetParam().colour;
     ASSERT_NO_FATAL_FAILURE(cover(colour));
-    // X11 gives the drawer no key of its own: this user recorded Alt+C.
-    ASSERT_TRUE(writePreferences(configHome(),
-                                 QStringLiteral("{'hasCompletedOnboarding': True, 'shortcut.openControlPanelDrawer': "
-                                                "'{\"keyCode\": 8, \"modifiers\": 524288}'}")));
-    ASSERT_NO_FATAL_FAILURE(startDock());
-    // The shortcut's chords are taken once Alt is held: press C until the drawer is there.
-    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
     std::optional<WindowGeometry> shown;
-    const bool opened = waitUntil(
-        [&] {
-            if (!xdotool({QStringLiteral("key"), QStringLiteral("c")})) return false;
-            return waitUntil([&] { return (shown = drawer()).has_value(); }, 3s);
-        },
-        helperStartTimeout);
-    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
-    ASSERT_TRUE(opened) << "the shortcut did not open the drawer";
+    ASSERT_NO_FATAL_FAILURE(startAndOpenTheDrawer(shown));
     const std::optional<WindowGeometry> beneath = geometryOf(session(), m_clients.last().window);
     ASSERT_TRUE(beneath);
     // The drawer's inside, past its rounded corners, where it lies over the window.
@@ -593,7 +589,7 @@ TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_
     // The window maps before its first paint.
     EXPECT_TRUE(waitUntil([&] {
         screen = grabFramebuffer(session());
-        own = colourCount(screen, inside, colour, 0);
+        own = colourCount(screen, inside, colour, 1);
         const QRgb material = commonest(screen, inside);
         ink = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -608,6 +604,55 @@ TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_
 INSTANTIATE_TEST_SUITE_P(Windows, ControlCenterOverAWindow,
                          ::testing::Values(CoverCase{"White", Qt::white}, CoverCase{"Black", Qt::black}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The drawer's "Open Settings" button, rested on, shows its tooltip over the drawer, and the tooltip stays over it
+// when another window is raised and the program raises its panels again.
+TEST_F(ControlCenterRun, the_open_settings_tooltip_stands_over_the_drawer_also_after_its_panels_are_raised_again) {
+    ASSERT_NO_FATAL_FAILURE(cover(Qt::white));
+    std::optional<WindowGeometry> shown;
+    ASSERT_NO_FATAL_FAILURE(startAndOpenTheDrawer(shown));
+    // Rested on once the drawer is drawn and holds still, as a user's pointer comes to it.
+    QImage last;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = grabFramebuffer(session()).copy(shown->frame);
+        const bool steady = now == last && commonest(now, now.rect()) != qRgb(255, 255, 255);
+        last = now;
+        return steady;
+    })) << "the drawer does not come to rest";
+    const QPoint button = shown->frame.bottomLeft() + openSettingsInDrawer;
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y())}));
+    const auto isToolTip = [&](quint32 window) {
+        const auto type = session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                                  QStringLiteral("_NET_WM_WINDOW_TYPE")});
+        return type && type->contains("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    };
+    std::optional<quint32> tip;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (isToolTip(window)) tip = window;
+            return tip.has_value();
+        },
+        helperStartTimeout))
+        << "no tooltip over the button";
+    // Where each stands among the root's children, bottom to top (-1: not there).
+    const X11ServerProbe probe(session().display());
+    const auto place = [&](quint32 window) { return probe.stackingOrder().indexOf(probe.topLevelOf(window)); };
+    // Over the drawer and its backdrop, which are panels of ours.
+    const auto tipOverDrawer = [&] {
+        qsizetype highest = -1;
+        for (const WindowGeometry& panel : panels())
+            if (panel.window != *tip) highest = std::max(highest, place(panel.window));
+        return highest >= 0 && place(*tip) > highest;
+    };
+    EXPECT_TRUE(waitUntil(tipOverDrawer)) << "the tooltip lies under the drawer";
+    // Another window raised: the program raises its panels over it again, and the tooltip stays over them.
+    const quint32 other = m_clients.last().window;
+    ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), QString::number(other)}));
+    EXPECT_TRUE(waitUntil([&] { return place(shown->window) > place(other) && tipOverDrawer(); }))
+        << "the drawer at " << place(shown->window) << ", the raised window at " << place(other)
+        << ", the tooltip at " << place(*tip);
+}
 
 } // namespace
 } // namespace quayline::test

@@ -447,21 +447,15 @@ TEST_F(NewUser, a_click_on_a_pinned_folder_opens_its_panel) {
 TEST_F(NewUser, the_status_items_menu_quits_the_program) {
     ASSERT_TRUE(writeFinishedOnboardingUnlessWritten(configHome()));
     QProcess& quayline = start();
-    std::optional<TrayIcon> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, helperStartTimeout))
-        << "no status item in trayer's panel";
+    const std::optional<TrayIcon> icon = settledTrayIcon(session());
+    ASSERT_TRUE(icon) << "no status item in trayer's panel";
     std::optional<quint32> menu;
+    ASSERT_TRUE(clickAt(icon->centre));
     ASSERT_TRUE(waitUntil(
         [&] {
-            // A click before the item takes clicks is lost: click again until the menu is there.
-            if (!clickAt(icon->centre)) return false;
-            return waitUntil(
-                [&] {
-                    for (const quint32 window : windowsOfQuayline(session(), true))
-                        if (window != icon->window && isPopupMenu(session(), window)) menu = window;
-                    return menu.has_value();
-                },
-                2s);
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (window != icon->window && isPopupMenu(session(), window)) menu = window;
+            return menu.has_value();
         },
         helperStartTimeout))
         << "the status menu did not open";

@@ -3,6 +3,7 @@
 #include "support/ProgramDock.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
+#include "support/X11ServerProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,12 @@ bool clickAt(const XvfbSession& session, QPoint point, int button) {
            session.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}).has_value();
 }
 
+bool holdModifierUntilGrabbed(const XvfbSession& session, const QString& modifier, quint32 keysym, quint16 mask) {
+    const X11ServerProbe probe(session.display());
+    return session.run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), modifier}).has_value() &&
+           waitUntil([&] { return probe.isKeyGrabbed(keysym, mask); });
+}
+
 std::optional<TrayIcon> trayIcon(const XvfbSession& session) {
     for (const quint32 window : windowsOfQuayline(session, true)) {
         const std::optional<WindowGeometry> geometry = geometryOf(session, window);
@@ -159,6 +166,20 @@ std::optional<TrayIcon> trayIcon(const XvfbSession& session) {
             return TrayIcon{window, frame.center()};
     }
     return std::nullopt;
+}
+
+std::optional<TrayIcon> settledTrayIcon(const XvfbSession& session) {
+    std::optional<TrayIcon> last;
+    std::optional<TrayIcon> settled;
+    waitUntil(
+        [&] {
+            const std::optional<TrayIcon> now = trayIcon(session);
+            if (now && last && now->window == last->window && now->centre == last->centre) settled = now;
+            last = now;
+            return settled.has_value();
+        },
+        helperStartTimeout);
+    return settled;
 }
 
 } // namespace quayline::test

@@ -57,6 +57,10 @@ std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colou
                                  QImage (*grab)(const XvfbSession&) = grabRootWindow);
 // Moves the pointer there and clicks `button` with xdotool.
 bool clickAt(const XvfbSession& session, QPoint point, int button = 1);
+// Holds the modifier key `modifier` (xdotool's name) down and waits until the program has grabbed `keysym` with the
+// modifier state `mask`, which it does once it sees the modifier go down; false when it did not in time. The key
+// is then sent once and reaches the program.
+bool holdModifierUntilGrabbed(const XvfbSession& session, const QString& modifier, quint32 keysym, quint16 mask);
 
 struct TrayIcon {
     quint32 window;
@@ -64,5 +68,8 @@ struct TrayIcon {
 };
 // The status item's window inside trayer's panel: a small visible window of ours along the top edge.
 std::optional<TrayIcon> trayIcon(const XvfbSession& session);
+// The status item once it has stayed in place for two looks in a row (trayer places its icons after they map); empty
+// when none settled in time.
+std::optional<TrayIcon> settledTrayIcon(const XvfbSession& session);
 
 } // namespace quayline::test

@@ -536,8 +536,8 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
                 return true;
         return false;
     };
-    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), picker) && waitUntil(popupOpen, 5s); }, helperStartTimeout))
-        << "the edges did not pop up";
+    ASSERT_TRUE(clickAt(session(), picker));
+    ASSERT_TRUE(waitUntil(popupOpen, helperStartTimeout)) << "the edges did not pop up";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
 
     std::optional<WindowGeometry> dock;
@@ -682,14 +682,10 @@ TEST_F(AddApplicationsRun, an_app_ticked_and_added_with_the_keyboard_alone_shows
     std::optional<quint32> sheet;
     ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
     ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
-    // The one row is the current one as the focus comes into the list. Space toggles: it is pressed again only once
-    // the last press has had ample time to show.
-    bool ticked = false;
-    for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("space")}));
-        ticked = waitUntil([&] { return pickerTickShows(*sheet, zebraIcon); }, 10s);
-    }
-    ASSERT_TRUE(ticked) << "Space did not tick the row";
+    // The one row is the current one as the focus comes into the list.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("space")}));
+    ASSERT_TRUE(waitUntil([&] { return pickerTickShows(*sheet, zebraIcon); }, helperStartTimeout))
+        << "Space did not tick the row";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
     ASSERT_NO_FATAL_FAILURE(expectZebraOnTheDock(*sheet));
 }
@@ -910,12 +906,8 @@ TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_st
     // "Add Apps..." stands at the row's trailing end ("Clear All" shows only once the list holds an app).
     const QString title = QStringLiteral("Exclude Apps From Overlap Avoidance");
     std::optional<quint32> picker;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())) &&
-                   waitUntil([&] { return (picker = windowTitled(title)).has_value(); }, 5s);
-        },
-        helperStartTimeout))
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())));
+    ASSERT_TRUE(waitUntil([&] { return (picker = windowTitled(title)).has_value(); }, helperStartTimeout))
         << "no picker opened";
     const QRect opened = pickerArea(*picker);
     ASSERT_GE(opened.width(), 460);
@@ -952,9 +944,8 @@ TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_st
                 if (qBlue(shot.pixel(x, y)) - qRed(shot.pixel(x, y)) >= 60) ++accent;
         return accent >= 40;
     };
-    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), firstRow().center()) && waitUntil(ticked, 3s); },
-                          helperStartTimeout))
-        << "the row did not tick";
+    ASSERT_TRUE(clickAt(session(), firstRow().center()));
+    ASSERT_TRUE(waitUntil(ticked, helperStartTimeout)) << "the row did not tick";
     // "Add App" at the footer's trailing end.
     ASSERT_NO_FATAL_FAILURE(addInPicker(*picker));
     EXPECT_FALSE(windowTitled(title).has_value()) << "the picker stayed";
@@ -1159,6 +1150,40 @@ QRect firstTextBand(const QImage& shot, int from, int left, int right) {
     return band;
 }
 
+// The dock's stack holding one weather widget, whose options the Stacks page builds and the search offers.
+const QString weatherStack = QStringLiteral(
+    "{'hasCompletedOnboarding': True, 'showProfileButton': False, "
+    "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+    "\"widgetInstances\": [{\"id\": \"w1\", \"typeId\": \"weather\", \"contentScale\": 1.0}]}']}");
+
+// Ctrl+F wherever the focus is (the window opens with it in the sidebar, whose type-ahead takes letters): the letters
+// typed after it go to the search field, whose hits show, and the sidebar stays on its page.
+TEST_F(SettingsWindowRun, ctrl_f_puts_the_typed_letters_in_the_search_field_and_the_sidebar_stays_on_its_page) {
+    ASSERT_TRUE(writePreferences(configHome(), weatherStack));
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
+    std::function<bool()> switched;
+    ASSERT_NO_FATAL_FAILURE(switched = anotherPageShows(inside));
+    const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
+    const QImage before = grabFramebuffer(session()).copy(hits);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("temperature")}));
+    EXPECT_TRUE(waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, helperStartTimeout))
+        << "no hits under the search field";
+    EXPECT_FALSE(switched()) << "the letters moved the sidebar to another page";
+}
+
+// The widgets' own options are search rows where their controls are built: "temperature" offers the weather
+// widget's unit, and its hit opens the Stacks page with that control's row lit.
+TEST_F(SettingsWindowRun, temperature_offers_the_weather_widgets_unit_whose_hit_lights_its_row_on_the_stacks_page) {
+    ASSERT_TRUE(writePreferences(configHome(), weatherStack));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("temperature"), inside, row));
+    EXPECT_GE(row.top(), 40);
+    EXPECT_LE(row.height(), 120) << "more than one row lit";
+}
+
 // The Stacks page, found by search, with a weather widget set to a chosen place: a city typed into its pane's
 // search field shows the places found under it, and the one clicked is stored in the widget's stack and named in
 // the Location row, with the clear button at the field's end.
@@ -1198,16 +1223,17 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
                 accent += qBlue(frame.pixel(x, y)) > qRed(frame.pixel(x, y)) + 40;
         return accent >= 50;
     };
-    ASSERT_TRUE(waitUntil(
-        [&] { return clickAt(session(), inside.topLeft() + field.center()) && waitUntil(fieldHasFocus, 5s); },
-        helperStartTimeout))
-        << "the search field takes no focus";
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + field.center()));
+    ASSERT_TRUE(waitUntil(fieldHasFocus, helperStartTimeout)) << "the search field takes no focus";
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Zurich")}));
-    QRect firstPlace;
+    // Clicked once the list holds still: places come in as the letters do.
+    QRect firstPlace, last;
     ASSERT_TRUE(waitUntil(
         [&] {
             firstPlace = firstTextBelow();
-            return !firstPlace.isEmpty() && firstPlace.top() < nextTitle.top() - 4;
+            const bool steady = !firstPlace.isEmpty() && firstPlace.top() < nextTitle.top() - 4 && firstPlace == last;
+            last = firstPlace;
+            return steady;
         },
         helperStartTimeout))
         << "no places listed under the field";
@@ -1215,14 +1241,8 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
     static const QRegularExpression chosen(QStringLiteral(
         R"re("locationLat"\s*:\s*47\.3\d*\s*,\s*"locationLon"\s*:\s*8\.5\d*\s*,\s*"locationName"\s*:\s*"Zürich[^"]*")re"));
     const auto stored = [&] { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")); };
-    // A click that comes with the pointer's arrival may be taken for its hover alone: clicked again until stored.
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return clickAt(session(), inside.topLeft() + QPoint(row.left() + 40, firstPlace.center().y())) &&
-                   waitUntil([&] { return stored().contains(chosen); }, 5s);
-        },
-        2 * helperStartTimeout))
-        << stored().toStdString();
+    EXPECT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.left() + 40, firstPlace.center().y())));
+    EXPECT_TRUE(waitUntil([&] { return stored().contains(chosen); }, helperStartTimeout)) << stored().toStdString();
     EXPECT_TRUE(stored().contains(QStringLiteral("\"useCurrentLocation\":false"))) << stored().toStdString();
 
     // The clear button's dark circle takes the field's old trailing end, the row names the place, the list goes

@@ -78,6 +78,26 @@ protected:
         return storedPreference(configHome(), QLatin1String(key)) == QLatin1String(value);
     }
 
+    // What `look` finds (a value that is empty while nothing shows) once two looks in a row agree: a page may still
+    // scroll or lay itself out under the pointer. Empty when it did not settle in time.
+    template <typename Look>
+    static auto settledLook(Look look) -> decltype(look()) {
+        decltype(look()) now{}, last{};
+        const bool settled = waitUntil(
+            [&] {
+                now = look();
+                const bool steady = !isEmptyLook(now) && now == last;
+                last = now;
+                return steady;
+            },
+            helperStartTimeout);
+        return settled ? now : decltype(look()){};
+    }
+    template <typename T>
+    static bool isEmptyLook(const std::optional<T>& value) { return !value; }
+    template <typename T>
+    static bool isEmptyLook(const T& value) { return value.isEmpty(); }
+
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
@@ -161,9 +181,8 @@ protected:
     }
     // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
     void chooseFromTheTray(int position) {
-        std::optional<TrayIcon> icon;
-        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, helperStartTimeout))
-            << "no status item";
+        const std::optional<TrayIcon> icon = settledTrayIcon(session());
+        ASSERT_TRUE(icon) << "no status item";
         // The menu of four entries; the icon's tooltip, which shows once the pointer rests on it, is one line high.
         const auto menuOpen = [&] {
             for (const quint32 window : windowsOfQuayline(session(), true))
@@ -173,17 +192,9 @@ protected:
                     return true;
             return false;
         };
-        // A click that comes before the icon takes clicks is lost: click again until the menu is there (a loaded
-        // machine may take seconds to open it), the icon found afresh each time, as the tray may still place it.
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const std::optional<TrayIcon> now = trayIcon(session());
-                if (!now) return false;
-                icon = now;
-                return clickAt(session(), icon->centre) && waitUntil(menuOpen, 10s);
-            },
-            helperStartTimeout))
-            << "the status menu did not open";
+        // One click, once the tray has placed the icon; a loaded machine may take seconds to open the menu.
+        ASSERT_TRUE(clickAt(session(), icon->centre));
+        ASSERT_TRUE(waitUntil(menuOpen, helperStartTimeout)) << "the status menu did not open";
         QStringList keys{QStringLiteral("key")};
         for (int step = 0; step < position; ++step)
             keys << QStringLiteral("Down");
@@ -223,21 +234,16 @@ protected:
     }
 
     // Types `query` into the search field, which heads the sidebar once the catalog is in, and clicks its one hit
-    // until `chosen` holds:
+    // once, then waits for `chosen`:
     // the hits float 40 points below the window's top and 12 from its left, the row under its page's title.
     void chooseTheOnlyHit(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
         const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
         const QImage before = grabFramebuffer(session()).copy(hits);
         const QPoint field = inside.topLeft() + QPoint(100, 22);
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                if (!clickAt(session(), field) ||
-                    !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}) ||
-                    !xdotool({QStringLiteral("type"), query}))
-                    return false;
-                return waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, 2s);
-            },
-            helperStartTimeout))
+        ASSERT_TRUE(clickAt(session(), field));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), query}));
+        ASSERT_TRUE(waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, helperStartTimeout))
             << "no hits under the search field";
         QImage listed;
         ASSERT_TRUE(waitUntil([&] {
@@ -246,11 +252,8 @@ protected:
             listed = now;
             return steady;
         }, helperStartTimeout));
-        // A click that comes with the pointer's arrival over the row may be taken for its hover alone: it is clicked
-        // again until `chosen` shows.
         const bool choseIt =
-            waitUntil([&] { return clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, 5s); },
-                      2 * helperStartTimeout);
+            clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, helperStartTimeout);
         if (!choseIt) {
             const QString kept = QDir::temp().filePath(QStringLiteral("quayline-hit-not-chosen-%1.png")
                                                            .arg(QCoreApplication::applicationPid()));
@@ -439,10 +442,9 @@ protected:
         const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
         const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
         const QImage closed = shot().copy(under);
-        ASSERT_TRUE(waitUntil([&] {
-            return clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())) &&
-                   waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, 3s);
-        }, helperStartTimeout)) << "the pinned items did not open";
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())));
+        ASSERT_TRUE(waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, helperStartTimeout))
+            << "the pinned items did not open";
     }
     // The window of ours with this title, once mapped.
     std::optional<quint32> windowTitled(const QString& title) const {
@@ -496,33 +498,25 @@ protected:
             << "the app is not listed";
         ASSERT_FALSE(pickerTickShows(sheet, iconColour)) << "the row was ticked before it was chosen";
     }
-    // The app's row clicked until it shows its tick (a click that comes with the pointer's arrival may be taken for
-    // the hover alone, and one on a row the list has just moved hits nothing), the pointer first resting on the row.
-    // Each click toggles: the next one only once the last has had ample time to show.
+    // The app's row clicked once, the pointer first resting on the row (searchInPicker saw the list hold still), until
+    // it shows its tick.
     void tickInPicker(quint32 sheet, const QColor& iconColour) const {
-        bool ticked = false;
-        QRect icon;
-        for (int attempt = 0; attempt < 4 && !ticked; ++attempt) {
-            ASSERT_TRUE(waitUntil(
-                [&] { return listedInPicker(icon = pickerRowOf(sheet, iconColour, grabFramebuffer(session()))); },
-                helperStartTimeout))
-                << "the app is no longer listed";
-            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
-                                 QString::number(icon.center().y())}));
-            QImage resting;
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    const QImage now = grabFramebuffer(session()).copy(pickerTickOf(sheet, icon));
-                    const bool steady = now == resting;
-                    resting = now;
-                    return steady;
-                },
-                helperStartTimeout));
-            if ((ticked = pickerTickShows(sheet, iconColour))) break;
-            ASSERT_TRUE(clickAt(session(), icon.center()));
-            ticked = waitUntil([&] { return pickerTickShows(sheet, iconColour); }, 10s);
-        }
-        ASSERT_TRUE(ticked) << "the row did not tick";
+        const QRect icon = pickerRowOf(sheet, iconColour, grabFramebuffer(session()));
+        ASSERT_TRUE(listedInPicker(icon)) << "the app is no longer listed";
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                             QString::number(icon.center().y())}));
+        QImage resting;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = grabFramebuffer(session()).copy(pickerTickOf(sheet, icon));
+                const bool steady = now == resting;
+                resting = now;
+                return steady;
+            },
+            helperStartTimeout));
+        ASSERT_TRUE(clickAt(session(), icon.center()));
+        ASSERT_TRUE(waitUntil([&] { return pickerTickShows(sheet, iconColour); }, helperStartTimeout))
+            << "the row did not tick";
     }
     // The add button: the accent's fill at the footer's trailing end, in `screen`; empty while it does not show.
     QRect pickerAddButton(quint32 sheet, const QImage& screen) const {
@@ -535,24 +529,16 @@ protected:
                 if (isAccent(screen.pixel(x, y))) add |= QRect(x, y, 1, 1);
         return add;
     }
-    // The add button clicked until the sheet closes. It is found afresh for each click, and clicked only once two
-    // looks agree on it: a sheet still moving into place, or a footer not yet drawn, would have every click miss.
+    // The add button clicked once two looks agree on it (a sheet still moving into place, or a footer not yet drawn,
+    // would have the click miss), and the sheet closes.
     void addInPicker(quint32 sheet) const {
-        QRect add, last;
-        bool seen = false;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                add = pickerAddButton(sheet, grabFramebuffer(session()));
-                const bool steady = !add.isEmpty() && add == last;
-                last = add;
-                seen = seen || !add.isEmpty();
-                return steady && clickAt(session(), add.center()) &&
-                       waitUntil([&] { return !windowsOfQuayline(session(), true).contains(sheet); }, 3s);
-            },
-            helperStartTimeout))
-            << (seen ? "the sheet stayed" : "no add button");
+        const QRect add = settledLook([&] { return pickerAddButton(sheet, grabFramebuffer(session())); });
+        ASSERT_FALSE(add.isEmpty()) << "no add button";
+        ASSERT_TRUE(clickAt(session(), add.center()));
+        EXPECT_TRUE(waitUntil([&] { return !windowsOfQuayline(session(), true).contains(sheet); }, helperStartTimeout))
+            << "the sheet stayed";
     }
-    // In the picker: `query` searched, the app's row ticked, and the add button clicked until the sheet closes.
+    // In the picker: `query` searched, the app's row ticked, and the add button clicked, which closes the sheet.
     void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
         ASSERT_NO_FATAL_FAILURE(searchInPicker(sheet, query, iconColour));
         ASSERT_NO_FATAL_FAILURE(tickInPicker(sheet, iconColour));

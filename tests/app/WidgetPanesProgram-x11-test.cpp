@@ -71,11 +71,14 @@ TEST_F(WidgetPanesRun, hide_dock_while_showing_desktop_slides_the_dock_away_when
     quint32 settingsWindow = 0;
     ASSERT_NO_FATAL_FAILURE(lightTheStack(inside, row, settingsWindow));
     // The pane's one switch, under its Desktop Icon row.
-    QList<QPoint> switches;
+    // Clicked once it holds its place: the page may still scroll the pane into view.
+    QList<QPoint> switches, last;
     ASSERT_TRUE(waitUntil(
         [&] {
             switches = switchesBelow(grabFramebuffer(session()).copy(inside), row);
-            return !switches.isEmpty();
+            const bool steady = !switches.isEmpty() && switches == last;
+            last = switches;
+            return steady;
         },
         helperStartTimeout))
         << "the pane's switch does not show";
@@ -83,27 +86,34 @@ TEST_F(WidgetPanesRun, hide_dock_while_showing_desktop_slides_the_dock_away_when
     const auto stored = [&] {
         return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(hides);
     };
-    // A click that comes with the pointer's arrival may be taken for its hover alone: clicked again, the switch
-    // found afresh, until the pane stores it (each click toggles, so the next only once the last had ample time).
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            switches = switchesBelow(grabFramebuffer(session()).copy(inside), row);
-            return !switches.isEmpty() && clickAt(session(), inside.topLeft() + switches.front()) &&
-                   waitUntil(stored, 5s);
-        },
-        helperStartTimeout))
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + switches.front()));
+    ASSERT_TRUE(waitUntil(stored, helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
     ASSERT_NO_FATAL_FAILURE(closeTheWindow(settingsWindow));
     ASSERT_TRUE(waitUntil([&] { return dockShows(); }, helperStartTimeout));
 
-    // A click that comes with the pointer's arrival may be taken for its hover alone: clicked until the desktop
-    // shows.
-    ASSERT_TRUE(waitUntil([&] { return clickAt(session(), *tile) && waitUntil([&] { return showingDesktop(); }, 5s); },
-                          helperStartTimeout))
-        << "the tile did not show the desktop";
+    ASSERT_TRUE(clickAt(session(), *tile));
+    ASSERT_TRUE(waitUntil([&] { return showingDesktop(); }, helperStartTimeout)) << "the tile did not show the desktop";
     EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout))
         << "the dock stayed while the desktop showed";
     // openbox's own key brings the windows back, and the dock with them.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("super+d")}));
+    ASSERT_TRUE(waitUntil([&] { return !showingDesktop(); }, helperStartTimeout));
+    EXPECT_TRUE(waitUntil([&] { return dockShows(); }, helperStartTimeout))
+        << "the dock did not come back with the windows";
+}
+
+// Left off (the stack's widget stores no settings), the switch changes nothing on X11: the window manager announces the shown desktop, and the dock steps
+// aside for it all the same.
+TEST_F(WidgetPanesRun, with_hide_dock_while_showing_desktop_off_the_dock_still_goes_when_the_tile_shows_the_desktop) {
+    ASSERT_TRUE(writePreferences(configHome(), oneWidgetStack("showDesktop")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::optional<QPoint> tile = firstTile();
+    ASSERT_TRUE(tile.has_value()) << "the dock did not come to rest";
+    ASSERT_TRUE(clickAt(session(), *tile));
+    ASSERT_TRUE(waitUntil([&] { return showingDesktop(); }, helperStartTimeout)) << "the tile did not show the desktop";
+    EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout))
+        << "the dock stayed while the desktop showed";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("super+d")}));
     ASSERT_TRUE(waitUntil([&] { return !showingDesktop(); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return dockShows(); }, helperStartTimeout))
@@ -152,24 +162,17 @@ protected:
     // has stayed the same for two looks, and the panel closed again by a second right click.
     int openedPanelHeight(QPoint tile) {
         std::optional<int> height, last;
-        const bool opened = waitUntil(
-            [&] {
-                if (!panelHeight() &&
-                    !(clickAt(session(), tile, 3) && waitUntil([&] { return panelHeight().has_value(); }, 5s)))
-                    return false;
-                height = panelHeight();
-                const bool steady = height && height == last;
-                last = height;
-                return steady;
-            },
-            helperStartTimeout);
+        const auto steadyHeight = [&] {
+            height = panelHeight();
+            const bool steady = height && height == last;
+            last = height;
+            return steady;
+        };
+        const bool opened = clickAt(session(), tile, 3) && waitUntil(steadyHeight, helperStartTimeout);
         EXPECT_TRUE(opened) << "the tile opened no panel";
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                return !panelHeight() || (clickAt(session(), tile, 3) && waitUntil([&] { return !panelHeight(); }, 5s));
-            },
-            helperStartTimeout))
-            << "the panel stayed";
+        if (opened)
+            EXPECT_TRUE(clickAt(session(), tile, 3) && waitUntil([&] { return !panelHeight(); }, helperStartTimeout))
+                << "the panel stayed";
         return height.value_or(0);
     }
 
@@ -220,7 +223,16 @@ TEST_F(NowPlayingPaneRun, panel_mode_full_gives_the_tiles_panel_its_full_layout)
         if (popUps.isEmpty()) return std::nullopt;
         return inside.topLeft() + popUps.back();
     };
-    ASSERT_TRUE(waitUntil([&] { return panelMode().has_value(); }, helperStartTimeout))
+    // Clicked once it holds its place: the page may still scroll the pane into view.
+    std::optional<QPoint> picker, last;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picker = panelMode();
+            const bool steady = picker && picker == last;
+            last = picker;
+            return steady;
+        },
+        helperStartTimeout))
         << "the pane's Panel Mode does not show";
     const auto popupOpen = [&] {
         for (const quint32 shown : windowsOfQuayline(session(), true))
@@ -229,13 +241,8 @@ TEST_F(NowPlayingPaneRun, panel_mode_full_gives_the_tiles_panel_its_full_layout)
                 return true;
         return false;
     };
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::optional<QPoint> picker = panelMode();
-            return picker && clickAt(session(), *picker) && waitUntil(popupOpen, 5s);
-        },
-        helperStartTimeout))
-        << "the modes did not pop up";
+    ASSERT_TRUE(clickAt(session(), *picker));
+    ASSERT_TRUE(waitUntil(popupOpen, helperStartTimeout)) << "the modes did not pop up";
     // It opens on Compact; Full is next.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
     static const QRegularExpression full(QStringLiteral(R"re("panelMode"\s*:\s*"full")re"));

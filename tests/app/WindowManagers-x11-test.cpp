@@ -736,15 +736,17 @@ TEST_F(ProgramUnderFluxbox, a_magnifying_sweep_leaves_no_black_on_the_bar) {
     aMagnifyingSweepLeavesNoBlackOnTheBar();
 }
 
-// mutter takes Alt+Tab with XInput2 grabs, which stand beside the dock's: whichever grab the server picks gets the
-// key. Either the dock's switcher opens, or the dock logs once that the chord went to another client; either way no
-// grab is left behind.
+// mutter takes Alt+Tab with XInput2 grabs, which stand beside the dock's: whichever grab came last gets the key. Here
+// mutter switches applications with Super+Tab alone, so Alt+Tab is the dock's: its switcher opens, nothing is logged
+// as held by another client, and no grab is left behind.
 class ProgramUnderMutter : public ProgramUnderAManager {
 public:
-    static void SetUpTestSuite() { startUnder(Manager::mutter); }
+    static void SetUpTestSuite() {
+        startSession({.width = 1600, .height = 900, .manager = Manager::mutter, .managerAltTab = false});
+    }
 };
 
-TEST_F(ProgramUnderMutter, alt_tab_opens_the_docks_switcher_or_is_logged_once_as_held_and_leaves_no_grab) {
+TEST_F(ProgramUnderMutter, without_its_alt_tab_alt_tab_opens_the_docks_switcher_and_leaves_no_grab) {
     ASSERT_TRUE(writePreferences(m_folder.fileLocations().roots().configHome,
                                  QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True, "
                                                 "'enableAltTabWindowSwitcher': True}")));
@@ -767,21 +769,17 @@ TEST_F(ProgramUnderMutter, alt_tab_opens_the_docks_switcher_or_is_logged_once_as
     const auto xdotool = [&](const QStringList& arguments) {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     };
-    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
-    bool shown = false;
-    // The chord is grabbed once Alt is down: Tab again until one of the two shows.
-    const bool answered = waitUntil(
-        [&] {
-            return xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) &&
-                   waitUntil([&] { return (shown = switcher()) || refusals() > 0; }, std::chrono::seconds(3));
-        },
-        helperStartTimeout);
+    constexpr quint32 tabKeysym = 0xff09;
+    constexpr quint16 altModifier = 0x8; // Mod1
+    const bool grabbed = holdModifierUntilGrabbed(session(), QStringLiteral("alt"), tabKeysym, altModifier);
+    const bool sent = grabbed && xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    const bool shown = sent && waitUntil(switcher);
     xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_TRUE(answered) << "neither the dock's switcher nor a refusal in the log";
+    EXPECT_TRUE(grabbed) << "the dock did not grab Alt+Tab once Alt was down";
+    EXPECT_TRUE(shown) << "no switcher after one Alt+Tab";
     EXPECT_TRUE(waitUntil(keyboardIsFree)) << "a keyboard grab stays";
-    EXPECT_LE(refusals(), 1) << debugLog().toStdString();
-    RecordProperty("outcome", shown ? "the dock's switcher" : "held by the manager, logged");
+    EXPECT_EQ(refusals(), 0) << debugLog().toStdString();
 }
 
 // A compositing manager: the dock's window is translucent and unshaped, so the pointer leaving the bar stays in it

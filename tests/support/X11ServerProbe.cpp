@@ -100,16 +100,15 @@ bool X11ServerProbe::isKeyGrabbed(quint32 keysym, quint16 modifiers) const {
     for (int i = 0; i < length; ++i) {
         if (keysyms[i] != keysym) continue;
         const auto keycode = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+        // Let go in the same batch, before the answer is read: a grab of ours held over a round trip could refuse
+        // the program's own grab that comes meanwhile. An ungrab leaves another client's grab alone.
         const xcb_void_cookie_t grab =
             xcb_grab_key_checked(m_connection, 0, m_root, modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        if (xcb_generic_error_t* error = xcb_request_check(m_connection, grab)) {
-            const bool held = error->error_code == XCB_ACCESS;
-            std::free(error);
-            return held;
-        }
         xcb_ungrab_key(m_connection, keycode, m_root, modifiers);
-        xcb_flush(m_connection);
-        return false;
+        xcb_generic_error_t* error = xcb_request_check(m_connection, grab);
+        const bool held = error && error->error_code == XCB_ACCESS;
+        std::free(error);
+        return held;
     }
     return false;
 }

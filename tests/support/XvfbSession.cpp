@@ -45,11 +45,21 @@ XvfbSession::XvfbSession(Options options)
                 return startHelperAndWait(QStringLiteral("kwin_x11"), {QStringLiteral("--replace")},
                                           QStringLiteral("kwin_x11 to own _NET_WM_CM_S0"), composites,
                                           m_windowManagerHome->path());
-            case Manager::mutter:
+            case Manager::mutter: {
+                // Its key bindings come from GSettings: without its Alt+Tab, a settings file of its own home says so.
+                std::optional<ScopedEnvironmentVariable> config;
+                std::optional<ScopedEnvironmentVariable> backend;
+                if (!options.managerAltTab) {
+                    const QString folder = m_windowManagerHome->filePath(QStringLiteral(".config"));
+                    if (!writeMutterKeyBindingsWithoutAltTab(folder)) return false;
+                    config.emplace("XDG_CONFIG_HOME", QFile::encodeName(folder));
+                    backend.emplace("GSETTINGS_BACKEND", QByteArray("keyfile"));
+                }
                 return startHelperAndWait(
                     QStringLiteral("mutter"), {QStringLiteral("--x11"), QStringLiteral("--replace")},
                     QStringLiteral("mutter to own _NET_WM_CM_S0"), [&] { return composites() && workAreaSet(); },
                     m_windowManagerHome->path());
+            }
             case Manager::xfwm4:
                 // Without its settings service xfwm4 does not start; the tests' own buses come later and go first.
                 // Without its Alt+Tab its settings live in the manager's own home, where its shortcuts are written
@@ -348,6 +358,22 @@ bool XvfbSession::writeXfwm4ShortcutsWithoutAltTab() {
                                 "<property name=\"override\" type=\"bool\" value=\"true\"/>"));
     text.remove(QRegularExpression(QStringLiteral("<property [^>]*value=\"cycle_(reverse_)?windows_key\"/>")));
     written.write(text.toUtf8());
+    return true;
+}
+
+// mutter's application switching moved to Super+Tab alone, in GSettings' key file under `config`, which the
+// keyfile backend reads.
+bool XvfbSession::writeMutterKeyBindingsWithoutAltTab(const QString& config) {
+    QFile keyfile(config + QStringLiteral("/glib-2.0/settings/keyfile"));
+    if (!QDir().mkpath(QFileInfo(keyfile).path()) || !keyfile.open(QIODevice::WriteOnly) ||
+        keyfile.write("[org/gnome/desktop/wm/keybindings]\n"
+                      "switch-applications=['<Super>Tab']\n"
+                      "switch-applications-backward=['<Shift><Super>Tab']\n"
+                      "switch-windows=@as []\n"
+                      "switch-windows-backward=@as []\n") < 0) {
+        m_error = QStringLiteral("mutter's key bindings without Alt+Tab could not be written");
+        return false;
+    }
     return true;
 }
 

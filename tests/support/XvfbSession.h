@@ -35,7 +35,7 @@ public:
         // themselves, and the session is ready once they own the compositing selection.
         enum class Manager { openbox, fluxbox, icewm, kwin, mutter, xfwm4 };
         Manager manager = Manager::openbox;
-        // false: openbox, fluxbox and xfwm4 start without their own Alt+Tab and Alt+Shift+Tab bindings, so that the
+        // false: openbox, fluxbox, mutter and xfwm4 start without their own Alt+Tab and Alt+Shift+Tab bindings, so that the
         // dock's switcher can take those chords (openbox with its own configuration, unless one is given above).
         bool managerAltTab = true;
         bool compositor = false; // xcompmgr
@@ -91,6 +91,7 @@ private:
     bool splitIntoMonitors(const QList<QRect>& monitors);
     bool writeFluxboxHome(bool managerAltTab);
     bool writeXfwm4ShortcutsWithoutAltTab();
+    bool writeMutterKeyBindingsWithoutAltTab(const QString& config);
     QProcess* startHelper(const QString& program, const QStringList& arguments, const QString& home = {});
     bool startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
                             const std::function<bool()>& ready, const QString& home = {});
