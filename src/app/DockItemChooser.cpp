@@ -18,12 +18,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace quayline {
@@ -106,21 +109,39 @@ ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntrie
 void ApplicationChooserDialog::readPictureFiles(QList<std::pair<int, QString>> files) {
     m_picturesReading = true;
     QThreadPool::globalInstance()->start([dialog = QPointer<ApplicationChooserDialog>(this), files = std::move(files)] {
-        QList<std::pair<int, QImage>> pictures;
+        // The pictures come in as each is decoded (a large one waits for its turn without holding this thread);
+        // the last one in hands them all to the main thread, to the dialog if it is still there.
+        struct Gathered {
+            QMutex mutex;
+            QList<std::pair<int, QImage>> pictures;
+            qsizetype left = 0;
+        };
+        const auto gathered = std::make_shared<Gathered>();
+        gathered->left = files.size() + 1;
+        const auto arrived = [dialog, gathered](std::optional<std::pair<int, QImage>> picture) {
+            QList<std::pair<int, QImage>> pictures;
+            {
+                const QMutexLocker lock(&gathered->mutex);
+                if (picture && !picture->second.isNull()) gathered->pictures.append(std::move(*picture));
+                if (--gathered->left > 0) return;
+                pictures = std::move(gathered->pictures);
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [dialog, pictures = std::move(pictures)] {
+                    if (!dialog) return;
+                    for (const auto& [row, picture] : pictures)
+                        if (QListWidgetItem* item = dialog->m_list->item(row))
+                            item->setIcon(QIcon(QPixmap::fromImage(picture)));
+                    dialog->m_picturesReading = false;
+                },
+                Qt::QueuedConnection);
+        };
         for (const auto& [row, path] : files)
-            if (QImage picture = platform::readPictureFile(path, ThemeIcon::side); !picture.isNull())
-                pictures.append({row, std::move(picture)});
-        // Applied on the main thread, to the dialog if it is still there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [dialog, pictures = std::move(pictures)] {
-                if (!dialog) return;
-                for (const auto& [row, picture] : pictures)
-                    if (QListWidgetItem* item = dialog->m_list->item(row))
-                        item->setIcon(QIcon(QPixmap::fromImage(picture)));
-                dialog->m_picturesReading = false;
-            },
-            Qt::QueuedConnection);
+            platform::readPictureFile(path, ThemeIcon::side, [arrived, row](QImage picture) {
+                arrived(std::pair{row, std::move(picture)});
+            });
+        arrived(std::nullopt);
     });
 }
 

@@ -212,15 +212,24 @@ void startRead(Entries entries, const QString& path) {
             read.node = Node{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
         else
             read.anchor = DirectoryMonitor::nearestReadableAncestor(path);
+        const auto deliver = [entries, path, generation](Read read) {
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    application, [entries, path, generation, read] { apply(entries, path, generation, read); },
+                    Qt::QueuedConnection);
+        };
         if (const auto entry = read.node ? entries->read(path) : std::nullopt) {
             read.named = Named{entry->id, entry->icon, {}};
-            if (!entry->icon.isEmpty() && QFileInfo(entry->icon).isAbsolute())
-                read.named->picture = platform::readPictureFile(entry->icon, side);
+            if (!entry->icon.isEmpty() && QFileInfo(entry->icon).isAbsolute()) {
+                // A large picture waits for its decoding turn without holding this thread.
+                platform::readPictureFile(entry->icon, side, [deliver, read](QImage picture) mutable {
+                    read.named->picture = std::move(picture);
+                    deliver(std::move(read));
+                });
+                return;
+            }
         }
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                application, [entries, path, generation, read] { apply(entries, path, generation, read); },
-                Qt::QueuedConnection);
+        deliver(std::move(read));
     });
 }
 

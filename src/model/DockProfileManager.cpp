@@ -18,6 +18,7 @@
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RunningAppKeys.h"
+#include "settings/store/SettingsEntryObservation.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -142,7 +143,7 @@ void DockProfileManager::followStoredRecords() {
     // Another process, an import or a script may rewrite these keys. The copies held here follow each
     // change at once, so that the next edit starts from what is stored and never writes an older copy back.
     auto follow = [this](const auto& key) {
-        m_observations.push_back(SettingsStore::observe(key, {}, [this](const auto&) {
+        m_observations.push_back(observeSettingsEntry(key, [this] {
             if (QThread::currentThread() != thread())
                 QMetaObject::invokeMethod(this, &DockProfileManager::adoptStoredRecords, Qt::QueuedConnection);
             else if (!m_storing)

@@ -4,9 +4,12 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <deque>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,17 +50,84 @@ namespace {
 // Pictures whose decoding holds more than this whole are decoded at most two at a time, so that several large
 // icons read at a start do not all sit in memory at once.
 constexpr qint64 largeDecodeBytes = 16LL * 1024 * 1024;
+constexpr int largeDecodeTurns = 2;
 
-QSemaphore& largeDecodes() {
-    static QSemaphore slots(2);
-    return slots;
+// The turns: a decode that finds both taken waits in line as work to start, not as a thread that waits.
+class LargeDecodes {
+public:
+    // `start` runs at once when a turn is free, else when one frees; whoever runs it calls finish().
+    void take(std::function<void()> start) {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_running >= largeDecodeTurns) {
+                m_waiting.push_back(std::move(start));
+                return;
+            }
+            ++m_running;
+        }
+        start();
+    }
+    void finish() {
+        std::function<void()> next;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_waiting.empty()) {
+                --m_running;
+                return;
+            }
+            // The turn passes straight to the next in line.
+            next = std::move(m_waiting.front());
+            m_waiting.pop_front();
+        }
+        next();
+    }
+    int running() {
+        QMutexLocker lock(&m_mutex);
+        return m_running;
+    }
+    int waiting() {
+        QMutexLocker lock(&m_mutex);
+        return int(m_waiting.size());
+    }
+
+private:
+    QMutex m_mutex;
+    int m_running = 0;
+    std::deque<std::function<void()>> m_waiting;
+};
+
+LargeDecodes& largeDecodes() {
+    static LargeDecodes turns;
+    return turns;
 }
 
-} // namespace
+// The threads a turn decodes on, one for each turn: never the shared pool, whose threads may all be waiting for
+// a turn themselves. Never destroyed, so no thread is joined at exit.
+QThreadPool& decodeThreads() {
+    static QThreadPool* const threads = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(largeDecodeTurns);
+        return pool;
+    }();
+    return *threads;
+}
 
-QImage readPictureFile(const QString& path, int longestSide) {
-    const std::unique_ptr<QFile> file = openRegularFile(path);
-    if (!file) return {};
+// A picture looked at and ready to decode, or already read (small pictures, scaled PNGs, failures).
+struct PreparedPicture {
+    std::optional<QImage> read;
+    std::shared_ptr<QFile> file;
+    QByteArray suffix;
+    QSize scaled;
+    bool shrinks = false;
+    bool large = false;
+    int longestSide = 0;
+};
+
+PreparedPicture prepare(const QString& path, int longestSide) {
+    PreparedPicture prepared;
+    prepared.read = QImage();
+    std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file) return prepared;
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     QSize natural;
     qint64 bytes = 0;
@@ -78,20 +148,75 @@ QImage readPictureFile(const QString& path, int longestSide) {
         shrinks ? natural.scaled(longestSide, longestSide, Qt::KeepAspectRatio).expandedTo({1, 1}) : natural;
     // A PNG to be drawn smaller is gathered row by row at its drawn size, whatever its own size.
     if (shrinks && file->seek(0))
-        if (std::optional<QImage> png = readScaledPng(*file, scaled)) return *png;
+        if (std::optional<QImage> png = readScaledPng(*file, scaled)) {
+            prepared.read = std::move(*png);
+            return prepared;
+        }
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && bytes > limit) return {};
-    if (!file->seek(0)) return {};
-    QImageReader reader(file.get(), suffix);
-    if (shrinks) reader.setScaledSize(scaled);
-    const bool large = bytes > largeDecodeBytes;
-    if (large) largeDecodes().acquire();
+    if (limit > 0 && bytes > limit) return prepared;
+    if (!file->seek(0)) return prepared;
+    prepared.read.reset();
+    prepared.file = std::move(file);
+    prepared.suffix = suffix;
+    prepared.scaled = scaled;
+    prepared.shrinks = shrinks;
+    prepared.large = bytes > largeDecodeBytes;
+    prepared.longestSide = longestSide;
+    return prepared;
+}
+
+QImage decode(const PreparedPicture& prepared) {
+    QImageReader reader(prepared.file.get(), prepared.suffix);
+    if (prepared.shrinks) reader.setScaledSize(prepared.scaled);
     QImage picture = reader.read();
-    if (large) largeDecodes().release();
+    const int longestSide = prepared.longestSide;
     // A reader that cannot scale (or gave no size up front) hands the picture at its own size.
     if (!picture.isNull() && longestSide > 0 && std::max(picture.width(), picture.height()) > longestSide)
         picture = picture.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return picture;
+}
+
+} // namespace
+
+QImage readPictureFile(const QString& path, int longestSide) {
+    PreparedPicture prepared = prepare(path, longestSide);
+    if (prepared.read) return *prepared.read;
+    if (!prepared.large) return decode(prepared);
+    // A caller that wants the picture now waits for its turn on its own thread.
+    QSemaphore granted;
+    largeDecodes().take([&granted] { granted.release(); });
+    granted.acquire();
+    QImage picture = decode(prepared);
+    largeDecodes().finish();
+    return picture;
+}
+
+void readPictureFile(const QString& path, int longestSide, std::function<void(QImage)> done) {
+    PreparedPicture prepared = prepare(path, longestSide);
+    if (prepared.read) {
+        done(std::move(*prepared.read));
+        return;
+    }
+    if (!prepared.large) {
+        done(decode(prepared));
+        return;
+    }
+    largeDecodes().take([prepared = std::move(prepared), done = std::move(done)]() mutable {
+        decodeThreads().start([prepared = std::move(prepared), done = std::move(done)] {
+            QImage picture = decode(prepared);
+            // The turn goes before the picture is handed on, so the next decode is not held up by what `done` does.
+            largeDecodes().finish();
+            done(std::move(picture));
+        });
+    });
+}
+
+int largePictureDecodesRunning() {
+    return largeDecodes().running();
+}
+
+int largePictureDecodesWaiting() {
+    return largeDecodes().waiting();
 }
 
 } // namespace platform

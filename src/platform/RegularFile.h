@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,5 +26,14 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit);
 // drawn at) and never enlarged; null when the file is none, holds no picture, or would take more memory to decode
 // than the image reader's allocation limit allows. `longestSide` <= 0 keeps the picture's own size.
 QImage readPictureFile(const QString& path, int longestSide);
+
+// The same picture handed to `done`, for work on the shared thread pool: a picture whose decoding is large
+// waits in line for one of the two decoding turns without holding the calling thread. `done` runs once, on the
+// calling thread when the picture is small or unreadable, else on a pool thread when its turn has decoded it.
+void readPictureFile(const QString& path, int longestSide, std::function<void(QImage)> done);
+
+// Large decodes under way and waiting for a turn, for tests.
+int largePictureDecodesRunning();
+int largePictureDecodesWaiting();
 
 } // namespace platform

@@ -1,7 +1,8 @@
 // The built program started on a preferences file that another program wrote: numbers no control offers (not a
 // number, near the limit of a double), a position as the bare word, and a file rewritten in place while the program
-// reads it.
+// reads it, and a profile of 10,000 pinned items.
 
+#include "model/ProfileKeys.h"
 #include "platform/PropertyListCoding.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -139,6 +141,72 @@ TEST_F(RewrittenInPlace, a_file_half_written_at_start_is_read_whole_and_nothing_
     const auto stored = platform::PropertyListCoding::decode(file.readAll());
     ASSERT_TRUE(stored && stored->dictionary());
     EXPECT_EQ(stored->dictionary()->at(QStringLiteral("hasCompletedOnboarding")), platform::PlistValue(true));
+}
+
+using ManyPinnedItems = test::ProgramDockTest;
+
+// Another program pins 10,000 items (apps, files, folders and links) to the active profile: the program shows its
+// bar with the first screenful and goes on answering.
+TEST_F(ManyPinnedItems, a_profile_of_ten_thousand_items_shows_its_bar_and_the_program_answers) {
+    DockProfile profile = DockProfile::builtInDefault();
+    std::vector<DockItem>& pinned = profile.configuration.pinnedItems;
+    pinned.clear();
+    for (int i = 0; i < 10000; ++i) {
+        const QString n = QString::number(i);
+        switch (i % 4) {
+        case 0:
+            pinned.push_back(DockItem::app(QStringLiteral("org.example.app") + n, QStringLiteral("App ") + n));
+            break;
+        case 1:
+            pinned.push_back(
+                DockItem::file(QStringLiteral("/home/someone/file%1.txt").arg(n), QStringLiteral("File ") + n));
+            break;
+        case 2:
+            pinned.push_back(
+                DockItem::folder(QStringLiteral("/home/someone/folder") + n, QStringLiteral("Folder ") + n));
+            break;
+        default:
+            pinned.push_back(DockItem::url(QStringLiteral("https://example.com/") + n, QStringLiteral("Link ") + n));
+            break;
+        }
+    }
+    const std::optional<platform::PlistValue> profiles =
+        StoredForm<std::vector<DockProfile>>::toStored(std::vector<DockProfile>{profile});
+    ASSERT_TRUE(profiles);
+    const QString folder = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const platform::PlistValue::Dictionary values{{QStringLiteral("hasCompletedOnboarding"), true},
+                                                  {QStringLiteral("dockProfiles"), *profiles},
+                                                  {QStringLiteral("activeProfileId"), profile.id}};
+    QFile file(folder + QStringLiteral("/com.vovudidazov.quayline.plist"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*platform::PropertyListCoding::encodeBinary(platform::PlistValue(values)));
+    file.close();
+
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = test::waitForDockWindow(session(), m_program.processId());
+    ASSERT_FALSE(window.isEmpty());
+    const std::optional<QRect> bar = test::settledBar(session(), window);
+    ASSERT_TRUE(bar) << "the bar never settled";
+    EXPECT_LE(bar->width(), 1600) << "the bar stays on its screen";
+
+    // A call the main thread answers.
+    QElapsedTimer answered;
+    answered.start();
+    EXPECT_TRUE(session().run(
+        QStringLiteral("dbus-send"),
+        {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--reply-timeout=5000"),
+         QStringLiteral("--dest=com.vovudidazov.quayline"), QStringLiteral("/com/vovudidazov/quayline"),
+         QStringLiteral("com.vovudidazov.quayline.Application.Activate")}))
+        << "no answer in " << answered.elapsed() << " ms";
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+
+    // Ending lets go of all the cells at once.
+    m_program.terminate();
+    EXPECT_TRUE(m_program.waitForFinished(15000)) << "still running 15 s after it was asked to end";
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
 #include "platform/ScaledPngReader.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 
 #include <fcntl.h>
@@ -191,6 +195,41 @@ TEST_F(RegularFileTest, a_small_png_declaring_too_many_pixels_gives_no_picture) 
     ASSERT_TRUE(read.has_value()) << "a PNG this reader takes, not one for another reader";
     EXPECT_TRUE(read->isNull());
     EXPECT_TRUE(readPictureFile(path("vast.png"), 64).isNull());
+}
+
+// Past the two decoding turns, large pictures wait in line as work, not as parked threads: the callers go on at
+// once, no thread of the shared pool is taken, no more than two decode at a time, and every picture arrives whole.
+TEST_F(RegularFileTest, large_decodes_past_the_two_turns_wait_without_holding_a_thread) {
+    QImage source(2100, 2100, QImage::Format_ARGB32); // over 16 MiB decoded
+    source.fill(Qt::red);
+    ASSERT_TRUE(source.save(path("large.png"), "PNG"));
+    constexpr int count = 6;
+    QMutex mutex;
+    QList<QSize> sizes;
+    std::atomic<int> mostAtOnce = 0;
+    for (int i = 0; i < count; ++i)
+        readPictureFile(path("large.png"), 0, [&](QImage picture) {
+            const int running = largePictureDecodesRunning();
+            int seen = mostAtOnce.load();
+            while (running > seen && !mostAtOnce.compare_exchange_weak(seen, running)) {
+            }
+            const QMutexLocker lock(&mutex);
+            sizes << picture.size();
+        });
+    EXPECT_LE(largePictureDecodesRunning(), 2);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    ASSERT_TRUE(quayline::test::waitUntil([&] {
+        const QMutexLocker lock(&mutex);
+        return sizes.size() == count;
+    }));
+    EXPECT_EQ(sizes, QList<QSize>(count, QSize(2100, 2100)));
+    EXPECT_LE(mostAtOnce.load(), 2);
+    EXPECT_TRUE(quayline::test::waitUntil([] { return largePictureDecodesRunning() == 0; }));
+    EXPECT_EQ(largePictureDecodesWaiting(), 0);
+
+    // The reader that answers at once takes a turn too, and hands the same picture.
+    EXPECT_EQ(readPictureFile(path("large.png"), 0).size(), QSize(2100, 2100));
+    EXPECT_EQ(largePictureDecodesRunning(), 0);
 }
 
 } // namespace

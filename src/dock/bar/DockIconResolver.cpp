@@ -78,8 +78,11 @@ std::vector<WidgetStackConfig::SlotSize> pinnedStackSlotSizes(const DockResolved
 void DockIconResolution::applyToMagnification(MagnificationCoordinator& coordinator) const {
     if (commit == Commit::skipped) return;
     if (beginsStructuralSlide) coordinator.beginStructuralSlide(DockIconResolver::structuralSlideDuration);
-    for (const QString& slot : retiredSlots)
-        coordinator.retireSlot(slot);
+    {
+        const MagnificationCoordinator::RemovalBatch batch(&coordinator);
+        for (const QString& slot : retiredSlots)
+            coordinator.retireSlot(slot);
+    }
     coordinator.keepSlots(keptSlots);
 }
 

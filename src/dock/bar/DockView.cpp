@@ -223,8 +223,11 @@ DockView::~DockView() {
     // The cells go before the router and the services they point at.
     m_dropReceiver.reset();
     m_dragToAppReceiver.reset();
-    m_content->clearChildren();
-    m_builder.reset();
+    {
+        const MagnificationCoordinator::RemovalBatch batch(m_magnification.get());
+        m_content->clearChildren();
+        m_builder.reset();
+    }
     m_profileEdits.reset();
     m_router.reset();
 }
@@ -246,8 +249,11 @@ void DockView::setServices(const Services& services) {
     m_services = services;
     if (m_updateOverlay) m_updateOverlay->setPlatform(m_services.platform);
     m_profileObserver.reset();
-    m_content->clearChildren();
-    m_builder.reset();
+    {
+        const MagnificationCoordinator::RemovalBatch batch(m_magnification.get());
+        m_content->clearChildren();
+        m_builder.reset();
+    }
     m_leading = m_middle = m_trailing = nullptr;
     m_row = nullptr;
     m_controlsPill = nullptr;
@@ -956,7 +962,10 @@ void DockView::buildCells() {
     // The icon row stays, with its scroll position: only its cells are built again.
     std::unique_ptr<DockNode> keptRow;
     if (m_row && m_middle) keptRow = m_middle->takeChild(m_row);
-    m_content->clearChildren();
+    {
+        const MagnificationCoordinator::RemovalBatch batch(m_magnification.get());
+        m_content->clearChildren();
+    }
     m_leading = m_middle = m_trailing = nullptr;
     m_row = nullptr;
     m_controlsPill = nullptr;
@@ -1039,7 +1048,10 @@ void DockView::buildCells() {
         m_builder->setContext(std::move(context));
     // The profile button keeps its hover, pager and drawer flag across builds: it is given new inputs instead.
     std::unique_ptr<DockProfileButton> keptProfileButton = takeProfileButton(previous);
-    m_builder->recycle(std::move(previous));
+    {
+        const MagnificationCoordinator::RemovalBatch batch(m_magnification.get());
+        m_builder->recycle(std::move(previous));
+    }
     DockItemCellBuilder& cells = *m_builder;
     const DockItemCellBuilder::Zones zones = cells.pinnedIconZones();
 

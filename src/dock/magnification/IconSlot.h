@@ -59,6 +59,8 @@ struct IconSlot {
     std::shared_ptr<const SlotCallbacks> callbacks;
     MagnificationSpring spring;
     bool hasSpring = false;
+    // Withdrawn inside a batch of removals; gone from the registry when the batch ends.
+    bool withdrawn = false;
 
     // Back to rest as a fresh registration is.
     void resetMotion() {

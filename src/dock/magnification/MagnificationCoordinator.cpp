@@ -87,6 +87,7 @@ quint64 MagnificationCoordinator::registerSlot(const QString& id, const QUuid& o
                                                double halfWidth, SlotRegion region, bool magnifies,
                                                bool anchorTracksTransform, UpdateCallback onUpdate,
                                                BounceCallback onBounceUpdate, EaseToRestCallback onEaseToRest) {
+    settleRemovals();
     const quint64 generation = ++m_nextGeneration;
     m_retiredSlotTombstones.remove(id);
     IconSlot slot;
@@ -109,7 +110,7 @@ quint64 MagnificationCoordinator::registerSlot(const QString& id, const QUuid& o
         const bool inOrder = m_slots.empty() || m_slots.back().centerAxis <= centerAxis;
         m_slots.push_back(std::move(slot));
         const int last = int(m_slots.size()) - 1;
-        m_slotIndex.insert(id, last);
+        indexSlot(id, last);
         m_lastSlotChurnTime = now();
         if (inOrder) {
             // A row registers front to back: one more slot at the end needs no re-sort.
@@ -249,6 +250,7 @@ const IconSlot* MagnificationCoordinator::newestRegistration(const QString& id) 
 }
 
 void MagnificationCoordinator::retireSlot(const QString& id) {
+    settleRemovals();
     m_retiredSlotTombstones.insert(id);
     const auto index = indexOfSlot(id);
     if (!index) return;
@@ -259,13 +261,14 @@ void MagnificationCoordinator::retireSlot(const QString& id) {
 }
 
 void MagnificationCoordinator::reviveSlots(const QStringList& ids) {
+    settleRemovals();
     bool revived = false;
     for (const QString& id : ids) {
         if (!m_retiredSlotTombstones.remove(id) || m_slotIndex.contains(id)) continue;
         const IconSlot* newest = newestRegistration(id);
         if (!newest) continue;
         m_slots.push_back(*newest);
-        m_slotIndex.insert(id, int(m_slots.size()) - 1);
+        indexSlot(id, int(m_slots.size()) - 1);
         m_lastSlotChurnTime = now();
         revived = true;
     }
@@ -290,6 +293,7 @@ void MagnificationCoordinator::keepSlots(const QSet<QString>& ids) {
 }
 
 void MagnificationCoordinator::resortSlots() {
+    settleRemovals();
     m_deferredPositionRecompute = false;
     m_pendingPositionNeedsSort = false;
     ++m_slotsVersion;
@@ -303,10 +307,10 @@ void MagnificationCoordinator::resortSlots() {
         std::stable_sort(m_slots.begin(), m_slots.end(), byCentre);
         m_slotIndex.clear();
     }
-    if (m_slotIndex.size() != qsizetype(m_slots.size()) || m_slotIndex.isEmpty()) {
+    if (m_slotIndex.size() != qsizetype(m_slots.size()) || m_slotIndex.isEmpty() || m_hasWithdrawnSlots) {
         m_slotIndex.clear();
         for (int i = 0; i < int(m_slots.size()); ++i)
-            m_slotIndex.insert(m_slots[size_t(i)].id, i);
+            if (!m_slots[size_t(i)].withdrawn) indexSlot(m_slots[size_t(i)].id, i);
     }
     rebuildActiveSprings();
     if (m_nearestSlotIndex >= 0) m_nearestSlotIndex = nearestId.isNull() ? -1 : m_slotIndex.value(nearestId, -1);
@@ -322,11 +326,24 @@ void MagnificationCoordinator::rebuildActiveSprings() {
 
 void MagnificationCoordinator::removeSlot(int index) {
     ++m_slotsVersion;
+    if (m_removalBatchDepth > 0) {
+        // Stays in place, so every other index holds, until the batch ends.
+        IconSlot& slot = m_slots[size_t(index)];
+        m_slotIndex.remove(slot.id);
+        slot.withdrawn = true;
+        slot.hasSpring = false;
+        // Its owner may be going away: nothing is delivered to it any more.
+        slot.callbacks.reset();
+        std::erase(m_activeSpringIndices, index);
+        if (m_nearestSlotIndex == index) m_nearestSlotIndex = -1;
+        m_hasWithdrawnSlots = true;
+        return;
+    }
     const QString id = m_slots[size_t(index)].id;
     m_slots.erase(m_slots.begin() + index);
     m_slotIndex.remove(id);
     for (int i = index; i < int(m_slots.size()); ++i)
-        m_slotIndex.insert(m_slots[size_t(i)].id, i);
+        indexSlot(m_slots[size_t(i)].id, i);
     std::erase(m_activeSpringIndices, index);
     for (int& spring : m_activeSpringIndices)
         if (spring > index) --spring;
@@ -337,11 +354,46 @@ void MagnificationCoordinator::removeSlot(int index) {
     if (isIdle()) stopDisplayLink();
 }
 
+void MagnificationCoordinator::indexSlot(const QString& id, int index) {
+    m_slotIndex.insert(id, index);
+    ++m_slotIndexWrites;
+}
+
+void MagnificationCoordinator::settleRemovals() {
+    if (!m_hasWithdrawnSlots || m_removalBatchDepth > 0) return;
+    m_hasWithdrawnSlots = false;
+    ++m_slotsVersion;
+    const QString nearestId = m_nearestSlotIndex >= 0 && m_nearestSlotIndex < int(m_slots.size())
+                                  ? m_slots[size_t(m_nearestSlotIndex)].id
+                                  : QString();
+    std::erase_if(m_slots, [](const IconSlot& slot) { return slot.withdrawn; });
+    m_slotIndex.clear();
+    for (int i = 0; i < int(m_slots.size()); ++i)
+        indexSlot(m_slots[size_t(i)].id, i);
+    rebuildActiveSprings();
+    m_nearestSlotIndex = nearestId.isNull() ? -1 : m_slotIndex.value(nearestId, -1);
+    rebuildWideSlotIndices();
+    recomputeSlotSpans();
+    m_lastSlotChurnTime = now();
+    if (isIdle()) stopDisplayLink();
+}
+
+MagnificationCoordinator::RemovalBatch::RemovalBatch(MagnificationCoordinator* coordinator)
+    : m_coordinator(coordinator) {
+    if (m_coordinator) ++m_coordinator->m_removalBatchDepth;
+}
+
+MagnificationCoordinator::RemovalBatch::~RemovalBatch() {
+    if (!m_coordinator) return;
+    --m_coordinator->m_removalBatchDepth;
+    m_coordinator->settleRemovals();
+}
+
 void MagnificationCoordinator::rebuildWideSlotIndices() {
     m_hoverSpans.invalidate();
     m_wideSlotIndices.clear();
     for (int i = 0; i < int(m_slots.size()); ++i)
-        if (m_slots[size_t(i)].halfWidth > 0) m_wideSlotIndices.push_back(i);
+        if (m_slots[size_t(i)].halfWidth > 0 && !m_slots[size_t(i)].withdrawn) m_wideSlotIndices.push_back(i);
 }
 
 void MagnificationCoordinator::widenCachedSpans(const IconSlot& slot) {
@@ -374,6 +426,7 @@ void MagnificationCoordinator::recomputeSlotSpans() {
         span.max = std::max(span.max, high);
     };
     for (const IconSlot& slot : m_slots) {
+        if (slot.withdrawn) continue;
         const double half = m_iconSize / 2 + slot.halfWidth;
         const double low = slot.centerAxis - half;
         const double high = slot.centerAxis + half;
@@ -525,6 +578,7 @@ bool MagnificationCoordinator::isIdle() const {
 }
 
 void MagnificationCoordinator::stepFrame() {
+    settleRemovals();
     if (m_positionsDirty) {
         m_positionsDirty = false;
         refreshAfterSlotChange();
@@ -747,6 +801,7 @@ void MagnificationCoordinator::advanceElasticMetrics(bool publish, double dt) {
 }
 
 void MagnificationCoordinator::easeToRest() {
+    settleRemovals();
     if (m_isAdvancingSprings) {
         m_pendingEaseToRest = true;
         return;

@@ -174,9 +174,28 @@ public:
     void keepSlots(const QSet<QString>& ids);
     const QSet<QString>& retiredSlotTombstones() const { return m_retiredSlotTombstones; }
 
+    // Withdrawals while a batch is held are applied in one pass when the last batch ends: a bar that lets go of
+    // thousands of cells at once pays one pass over the slots, not one per cell. Nothing is lost when the
+    // coordinator goes first.
+    class RemovalBatch {
+    public:
+        explicit RemovalBatch(MagnificationCoordinator* coordinator);
+        ~RemovalBatch();
+        RemovalBatch(const RemovalBatch&) = delete;
+        RemovalBatch& operator=(const RemovalBatch&) = delete;
+
+    private:
+        QPointer<MagnificationCoordinator> m_coordinator;
+    };
+    // Entries written into the id-to-index table, counted so that a burst of changes shows its cost.
+    quint64 slotIndexWrites() const { return m_slotIndexWrites; }
+
     void resortSlots();
     // Active slots by centre, ascending.
-    const std::vector<IconSlot>& slots() const { return m_slots; }
+    const std::vector<IconSlot>& slots() const {
+        const_cast<MagnificationCoordinator*>(this)->settleRemovals();
+        return m_slots;
+    }
     std::optional<int> indexOfSlot(const QString& id) const;
     int nearestSlotIndex() const { return m_nearestSlotIndex; }
     const std::vector<int>& wideSlotIndices() const { return m_wideSlotIndices; }
@@ -345,6 +364,9 @@ private:
     };
 
     void removeSlot(int index);
+    // Takes the slots withdrawn inside a batch out of the registry.
+    void settleRemovals();
+    void indexSlot(const QString& id, int index);
     void rebuildWideSlotIndices();
     void recomputeSlotSpans();
     void widenCachedSpans(const IconSlot& slot);
@@ -395,6 +417,9 @@ private:
     QString m_configuredScreen;
     std::vector<IconSlot> m_slots;
     QHash<QString, int> m_slotIndex;
+    quint64 m_slotIndexWrites = 0;
+    int m_removalBatchDepth = 0;
+    bool m_hasWithdrawnSlots = false;
     std::vector<int> m_wideSlotIndices;
     // Usually one owner per id: a map, as a hash's first storage alone holds 48 slots.
     QHash<QString, std::map<QUuid, IconSlot>> m_slotOwners;

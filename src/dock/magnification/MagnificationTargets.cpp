@@ -51,6 +51,7 @@ void MagnificationCoordinator::updatePointerPosition(double x) {
 }
 
 void MagnificationCoordinator::recalculateTargets() {
+    settleRemovals();
     if (!m_enabled || !m_state.contentPosition() || m_state.isPaused()) {
         easeToRest();
         return;

@@ -1,6 +1,7 @@
 #include "settings/store/SettingsStore.h"
 
 #include "platform/PreferencesDomain.h"
+#include "settings/store/SettingsEntryObservation.h"
 
 #include <QMetaObject>
 
@@ -63,6 +64,22 @@ void dispatch(const QString& key, const std::optional<platform::PlistValue>& new
         std::lock_guard lock(entry->mutex);
         if (entry->active) entry->callback(newValue, oldValue, isPrior);
     }
+}
+
+std::unique_ptr<SettingsObservation> observeEntry(const AnySettingsKey& key, bool prior,
+                                                  SettingsObservation::Entry::Callback callback,
+                                                  const std::function<void()>& starting) {
+    if (platform::PreferencesDomain* domain = SettingsStore::domain()) key.registerIn(*domain);
+    auto entry = std::make_shared<SettingsObservation::Entry>(key.name(), prior, std::move(callback));
+    // Changes made meanwhile on other threads wait until `starting` has run.
+    std::lock_guard lock(entry->mutex);
+    {
+        auto& r = registry();
+        std::lock_guard registryLock(r.mutex);
+        r.entries.emplace(key.name(), entry);
+    }
+    if (starting) starting();
+    return std::make_unique<SettingsObservation>(entry);
 }
 
 } // namespace
@@ -143,17 +160,15 @@ void SettingsStore::storeValue(const AnySettingsKey& key, const std::optional<pl
 std::unique_ptr<SettingsObservation> SettingsStore::observeStored(const AnySettingsKey& key, bool prior,
                                                                   StoredCallback callback,
                                                                   const std::function<void()>& starting) {
-    if (platform::PreferencesDomain* domain = SettingsStore::domain()) key.registerIn(*domain);
-    auto entry = std::make_shared<SettingsObservation::Entry>(key.name(), prior, std::move(callback));
-    // Changes made meanwhile on other threads wait until `starting` has run.
-    std::lock_guard lock(entry->mutex);
-    {
-        auto& r = registry();
-        std::lock_guard registryLock(r.mutex);
-        r.entries.emplace(key.name(), entry);
-    }
-    if (starting) starting();
-    return std::make_unique<SettingsObservation>(entry);
+    return observeEntry(key, prior, std::move(callback), starting);
+}
+
+std::unique_ptr<SettingsObservation> observeSettingsEntry(const AnySettingsKey& key, std::function<void()> callback) {
+    return observeEntry(key, false,
+                        [callback = std::move(callback)](const std::optional<platform::PlistValue>&,
+                                                         const std::optional<platform::PlistValue>&,
+                                                         bool) { callback(); },
+                        {});
 }
 
 SettingsUpdateSequence::~SettingsUpdateSequence() {

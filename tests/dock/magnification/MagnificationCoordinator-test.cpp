@@ -89,6 +89,35 @@ TEST_F(MagnificationCoordinatorTest, withdrawing_the_last_owner_removes_the_slot
     EXPECT_FALSE(m_coordinator.hasSlotOwners(QStringLiteral("a")));
 }
 
+// A bar letting go of thousands of cells at once (a profile of many items replaced, the bar closing) withdraws them
+// in one batch: one pass over the slots, not one a cell.
+TEST_F(MagnificationCoordinatorTest, withdrawals_in_a_batch_cost_one_pass_and_keep_the_others_in_place) {
+    constexpr int count = 4000;
+    std::vector<quint64> generations;
+    for (int i = 0; i < count; ++i)
+        generations.push_back(add(QString::number(i), m_ownerA, i * 60.0, {}, i % 3 == 0 ? 10 : 0));
+    m_coordinator.deliverSlotUpdate(QStringLiteral("3999"), 1.5, 0, 0, true);
+    const quint64 writesBefore = m_coordinator.slotIndexWrites();
+    {
+        const MagnificationCoordinator::RemovalBatch batch(&m_coordinator);
+        for (int i = 0; i < count; i += 2)
+            m_coordinator.unregisterSlot(QString::number(i), m_ownerA, generations[size_t(i)]);
+        EXPECT_FALSE(m_coordinator.indexOfSlot(QStringLiteral("0")));
+        EXPECT_EQ(m_coordinator.indexOfSlot(QStringLiteral("1")), 1) << "the others keep their places until the end";
+    }
+    EXPECT_LE(m_coordinator.slotIndexWrites() - writesBefore, quint64(count));
+    ASSERT_EQ(m_coordinator.slots().size(), size_t(count / 2));
+    EXPECT_EQ(m_coordinator.slots().front().id, u"1");
+    EXPECT_EQ(m_coordinator.indexOfSlot(QStringLiteral("1")), 0);
+    EXPECT_EQ(m_coordinator.indexOfSlot(QStringLiteral("3999")), count / 2 - 1);
+    EXPECT_EQ(m_coordinator.nearestSlotIndex(), count / 2 - 1);
+    size_t wide = 0;
+    for (int i = 1; i < count; i += 2)
+        wide += i % 3 == 0 ? 1 : 0;
+    EXPECT_EQ(m_coordinator.wideSlotIndices().size(), wide);
+    EXPECT_EQ(m_coordinator.contentSlotSpan(), (AxisSpan{60 - 24, (count - 1) * 60.0 + 24 + 10}));
+}
+
 TEST_F(MagnificationCoordinatorTest, small_moves_stay_with_the_owner_and_a_move_past_a_neighbour_resorts) {
     add(QStringLiteral("a"), m_ownerA, 0);
     add(QStringLiteral("b"), m_ownerA, 60);

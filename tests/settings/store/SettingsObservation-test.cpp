@@ -1,4 +1,5 @@
 #include "settings/store/SettingValue.h"
+#include "settings/store/SettingsEntryObservation.h"
 #include "settings/store/SettingsStore.h"
 
 #include "support/TemporarySettingsStore.h"
@@ -14,7 +15,29 @@
 #include <thread>
 #include <vector>
 
+namespace quayline {
+// A record that counts its decodings, as a large list's decoding is what an observer costs.
+struct CountedRecord {
+    std::int64_t value = 0;
+    bool operator==(const CountedRecord&) const = default;
+    static inline int decodings = 0;
+};
+template <> struct StoredForm<CountedRecord> {
+    static constexpr bool isNative = false;
+    static std::optional<platform::PlistValue> toStored(const CountedRecord& record) {
+        return platform::PlistValue(record.value);
+    }
+    static std::optional<CountedRecord> fromStored(const platform::PlistValue& stored) {
+        ++CountedRecord::decodings;
+        const auto value = stored.toInt();
+        if (!value) return std::nullopt;
+        return CountedRecord{*value};
+    }
+};
+} // namespace quayline
+
 namespace quayline::SettingsKeys {
+QUAYLINE_SETTINGS_KEY(CountedRecord, observedRecord, CountedRecord{})
 QUAYLINE_SETTINGS_KEY(int, observedCount, 0)
 QUAYLINE_SETTINGS_KEY(bool, observedFlag, false)
 QUAYLINE_SETTINGS_KEY(QString, observedTitle, QStringLiteral("untitled"))
@@ -165,6 +188,21 @@ TEST_F(SettingsObservationTest, setting_value_reads_writes_and_signals_changes_f
     onWorkerThread([] { SettingsStore::write(Keys::observedTitle(), QStringLiteral("Elsewhere")); });
     ASSERT_TRUE(processEventsUntil([&] { return notices == 2; }));
     EXPECT_EQ(title.value(), QStringLiteral("Elsewhere"));
+}
+
+// An observer that reads the value itself is told of each change without the entry being decoded for it: the one
+// decoding is the reader's own.
+TEST_F(SettingsObservationTest, an_entry_observer_is_told_of_each_change_without_a_decoding) {
+    int heard = 0;
+    const auto observation = observeSettingsEntry(Keys::observedRecord(), [&] { ++heard; });
+    CountedRecord::decodings = 0;
+    SettingsStore::write(Keys::observedRecord(), CountedRecord{7});
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(CountedRecord::decodings, 0);
+    EXPECT_EQ(SettingsStore::read(Keys::observedRecord()).value, 7);
+    SettingsStore::remove(Keys::observedRecord());
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(CountedRecord::decodings, 1);
 }
 
 } // namespace
