@@ -50,6 +50,7 @@
 #include "widgets/calendar/RemindersWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
 #include "widgets/clocks/CountdownTimerWidget.h"
+#include "widgets/clocks/PomodoroWidget.h"
 #include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
@@ -179,6 +180,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(dayProgressWidget);
     static const CountdownTimerWidget countdownTimerWidget;
     BuiltInWidgetRegistry::registerSharedModule(countdownTimerWidget);
+    static const PomodoroWidget pomodoroWidget;
+    BuiltInWidgetRegistry::registerSharedModule(pomodoroWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

@@ -13,6 +13,7 @@
 #include "platform/Batteries.h"
 #include "platform/Calendars.h"
 #include "platform/Clock.h"
+#include "platform/DayChange.h"
 #include "platform/ConnectionNotifier.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Displays.h"
@@ -115,6 +116,8 @@ public:
         std::unique_ptr<Location> location;
         std::unique_ptr<Notifications> notifications;
         std::unique_ptr<SystemSounds> systemSounds;
+        // After the clock, the scheduler and the session monitor it follows.
+        std::unique_ptr<DayChange> dayChange;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -179,6 +182,7 @@ public:
     Location& location() const { return *m_facilities.location; }
     Notifications& notifications() const { return *m_facilities.notifications; }
     SystemSounds& systemSounds() const { return *m_facilities.systemSounds; }
+    DayChange& dayChange() const { return *m_facilities.dayChange; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

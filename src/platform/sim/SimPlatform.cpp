@@ -11,6 +11,7 @@
 #include "platform/sim/SimAudioRecorder.h"
 #include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimCalendars.h"
+#include "platform/sim/SimDayChange.h"
 #include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimLocation.h"
 #include "platform/sim/SimNotifications.h"
@@ -110,6 +111,11 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.systemSounds = std::make_unique<SimSystemSounds>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
+    auto dayChange =
+        std::make_unique<SimDayChange>(time, static_cast<VirtualScheduler&>(*facilities.scheduler));
+    QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, dayChange.get(),
+                     &SimDayChange::recheck);
+    facilities.dayChange = std::move(dayChange);
     return facilities;
 }
 

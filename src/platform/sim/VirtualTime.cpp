@@ -57,10 +57,21 @@ QDateTime VirtualTime::wallNow() const {
 }
 
 void VirtualTime::setWallNow(const QDateTime& wallTime) {
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        m_wallAnchor = wallTime;
+        m_wallAnchorTime = nowLocked();
+        m_wallAnchorSlept = m_slept;
+        handler = m_wallSetHandler;
+    }
+    // Outside the lock: the handler reads the clock.
+    if (handler) handler();
+}
+
+void VirtualTime::setWallSetHandler(std::function<void()> handler) {
     std::lock_guard lock(m_mutex);
-    m_wallAnchor = wallTime;
-    m_wallAnchorTime = nowLocked();
-    m_wallAnchorSlept = m_slept;
+    m_wallSetHandler = std::move(handler);
 }
 
 void VirtualTime::sleep(std::chrono::nanoseconds duration) {

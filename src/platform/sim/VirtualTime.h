@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -26,8 +27,11 @@ public:
     // now() plus every sleep so far.
     std::chrono::nanoseconds continuousNow() const;
     QDateTime wallNow() const;
-    // The wall time that corresponds to now; it then moves with virtual time.
+    // The wall time that corresponds to now; it then moves with virtual time. A clock set of the simulated machine:
+    // the handler, if any, runs afterwards on the calling thread.
     void setWallNow(const QDateTime& wallTime);
+    // One handler for clock sets (the day change re-arms on it); an empty one removes it.
+    void setWallSetHandler(std::function<void()> handler);
 
     bool followsRealTime() const;
     // Freezes time where it is; from then on only advanceTo() moves it.
@@ -52,6 +56,7 @@ private:
     std::chrono::nanoseconds m_wallAnchorTime;
     std::chrono::nanoseconds m_slept{0};
     std::chrono::nanoseconds m_wallAnchorSlept{0};
+    std::function<void()> m_wallSetHandler;
     const std::uint64_t m_serial; // tells this timeline's thread leads from those of an earlier one
     const std::thread::id m_owner;
 };

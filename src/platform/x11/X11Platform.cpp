@@ -33,6 +33,7 @@
 #include "platform/x11/X11LoginItems.h"
 #include "platform/x11/X11MediaPlayers.h"
 #include "platform/x11/X11Notifications.h"
+#include "platform/x11/X11DayChange.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Permissions.h"
@@ -158,6 +159,11 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.systemSounds = std::make_unique<CanberraSystemSounds>(*facilities.scheduler);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());
+    auto dayChange = std::make_unique<X11DayChange>(X11DayChange::Options{});
+    // The timer waits on the wall clock, which may have passed midnight while the machine slept.
+    QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, dayChange.get(),
+                     &X11DayChange::recheck);
+    facilities.dayChange = std::move(dayChange);
     return facilities;
 }
 

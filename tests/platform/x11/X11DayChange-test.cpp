@@ -1,0 +1,88 @@
+#include "platform/x11/X11DayChange.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <ctime>
+
+using platform::x11::X11DayChange;
+
+namespace {
+
+// A fixed-offset zone (POSIX TZ, seconds east of UTC) in which the local time of day is now `secondsOfDay`.
+QByteArray zoneWhereItIsNow(int secondsOfDay) {
+    const qint64 utcSeconds = QDateTime::currentSecsSinceEpoch() % 86400;
+    int east = int((secondsOfDay - utcSeconds) % 86400);
+    if (east > 43200) east -= 86400;
+    if (east < -43200) east += 86400;
+    // POSIX offsets count west of UTC.
+    const int west = -east;
+    const int magnitude = std::abs(west);
+    return QStringLiteral("QLT%1%2:%3:%4")
+        .arg(west < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
+        .arg(magnitude / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(magnitude % 60, 2, 10, QLatin1Char('0'))
+        .toLatin1();
+}
+
+class X11DayChangeTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_oldZone = qgetenv("TZ"); }
+    void TearDown() override {
+        if (m_oldZone.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", m_oldZone);
+        tzset();
+    }
+    static void useZone(const QByteArray& zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    X11DayChange::Options zoneIn(const QTemporaryDir& folder) const { return {folder.path(), "localtime"}; }
+
+    QByteArray m_oldZone;
+};
+
+TEST_F(X11DayChangeTest, the_real_time_timer_reports_local_midnight_and_waits_for_the_next) {
+    QTemporaryDir folder;
+    useZone(zoneWhereItIsNow(86400 - 3));
+    const QDate before = QDate::currentDate();
+    X11DayChange dayChange(zoneIn(folder));
+    ASSERT_EQ(dayChange.armedFor(), before.addDays(1).startOfDay());
+    QSignalSpy changes(&dayChange, &X11DayChange::dayChanged);
+    ASSERT_TRUE(changes.wait(8000));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(dayChange.today(), before.addDays(1));
+    EXPECT_EQ(dayChange.armedFor(), before.addDays(2).startOfDay());
+}
+
+TEST_F(X11DayChangeTest, a_replaced_zone_file_re_arms_for_the_new_zone_and_reports_its_date) {
+    QTemporaryDir folder;
+    useZone(zoneWhereItIsNow(23 * 3600));
+    X11DayChange dayChange(zoneIn(folder));
+    const QDate before = dayChange.today();
+    QSignalSpy changes(&dayChange, &X11DayChange::dayChanged);
+    QSignalSpy zones(&dayChange, &X11DayChange::zoneChanged);
+
+    // Two hours further east it is already tomorrow. The zone file is replaced by a rename, as tools do.
+    useZone(zoneWhereItIsNow(3600));
+    QFile file(folder.filePath("localtime.new"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("zone");
+    file.close();
+    ASSERT_TRUE(QDir(folder.path()).rename("localtime.new", "localtime"));
+
+    ASSERT_TRUE(zones.wait(5000));
+    // The temporary file's own events are not the zone's.
+    EXPECT_EQ(zones.count(), 1);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(dayChange.today(), before.addDays(1));
+    EXPECT_EQ(dayChange.armedFor(), before.addDays(2).startOfDay());
+}
+
+} // namespace
