@@ -1,6 +1,6 @@
 // The built program started on a preferences file that another program wrote: numbers no control offers (not a
 // number, near the limit of a double), a position as the bare word, and a file rewritten in place while the program
-// reads it, and a profile of 10,000 pinned items.
+// reads it, and a profile of thousands of pinned items.
 
 #include "model/ProfileKeys.h"
 #include "platform/PropertyListCoding.h"
@@ -145,13 +145,14 @@ TEST_F(RewrittenInPlace, a_file_half_written_at_start_is_read_whole_and_nothing_
 
 using ManyPinnedItems = test::ProgramDockTest;
 
-// Another program pins 10,000 items (apps, files, folders and links) to the active profile: the program shows its
-// bar with the first screenful and goes on answering.
-TEST_F(ManyPinnedItems, a_profile_of_ten_thousand_items_shows_its_bar_and_the_program_answers) {
+// Another program pins thousands of items (apps, files, folders and links) to the active profile: the program shows
+// its bar with the first screenful, goes on answering, and ends promptly. (The sanitizer build takes over 30 s to lay
+// out 10,000; the benchmark pinned-items-from-outside follows that count.)
+TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_program_answers) {
     DockProfile profile = DockProfile::builtInDefault();
     std::vector<DockItem>& pinned = profile.configuration.pinnedItems;
     pinned.clear();
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         const QString n = QString::number(i);
         switch (i % 4) {
         case 0:
