@@ -7,8 +7,9 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
 
   map         the dock window: viewable, of the dock type, sticky, above, off the taskbar, no frame, inside the work
               area along the bottom, its icons on the screen
-  beside      an xterm under the dock's window, its shell keeping the terminal's mouse reports: clicks beside the
-              bar (left and right at the icons' row) and above it (where magnified icons show) reach the xterm
+  beside      (first, a start of its own without overlap avoidance, which would move the xterm away) an xterm under
+              the dock's window, its shell keeping the terminal's mouse reports: clicks beside the bar (left and right
+              at the icons' row) and above it (where magnified icons show) reach the xterm
   panels      the preview panel (resting on the running terminal) shows its capture in the window's own colour; a
               right click on the link opens its panel; neither takes the focus, and the keyboard stays free
   clicks      a click on the terminal's icon brings it forward over another window, a click restores it minimized,
@@ -616,6 +617,11 @@ def check_beside(s, dock):
         faults = []
         s.move(800, 100)
         for x, y in ((left - 60, row), (right + 60, row), (centre(icon)[0], above), (left - 60, above)):
+            frame = wait_for(lambda: (lambda f: f if f and f[0] <= x < f[0] + f[2] and f[1] <= y < f[1] + f[3]
+                                      else None)(s.geometry(window)), 10)
+            if not frame:
+                faults.append(f"the xterm is not at ({x},{y})")
+                continue
             before = count()
             s.click(x, y)
             if not wait_for(lambda: count() > before, 10):
@@ -1083,10 +1089,14 @@ def run_manager(manager, quayline):
         s.move(800, 300)
         time.sleep(1)
         plain = s.screen()
+        # Overlap avoidance would move the xterm under the bar out of its way: the clicks beside it have a start of
+        # their own without it.
+        dock = s.start_dock({})
+        record("beside", lambda: check_beside(s, dock))
+        s.stop_dock()
         dock = s.start_dock({"avoidDockOverlap": True, "enableWindowPreviews": True, "hoverToActivate": True,
                              "enableAltTabWindowSwitcher": True})
         record("map", lambda: check_map(s, dock))
-        record("beside", lambda: check_beside(s, dock))
         record("panels", lambda: check_panels(s, dock))
         record("clicks", lambda: check_clicks(s, other, terminal))
         record("restore", lambda: check_restore(s))

@@ -731,7 +731,8 @@ void DockContainerView::updateContentShape() {
     // There the shape takes in only the pixels drawn: their rectangles would show the window's colour about them.
     // The area reaches a little past the rectangles, for a badge on a grown icon.
     if (!beyond.isEmpty()) {
-        const int margin = int(std::ceil(std::max(0.0, dockSettings().iconSize) / 4));
+        const double quarter = dockSettings().iconSize / 4;
+        const int margin = quarter > 0 ? int(std::ceil(std::min(quarter, 64.0))) : 0;
         const QRect area = beyond.adjusted(-margin, -margin, margin, margin) & floating->rect();
         shape |= drawnPixels(QRegion(area) - shape, barAt);
     }
