@@ -254,6 +254,31 @@ INSTANTIATE_TEST_SUITE_P(Requests, QuitRequests,
                                            QuitCase{"SimulatedDesktopSigint", QuitRequest::sigint, "sim"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class QuickQuits : public QuaylineProgram, public ::testing::WithParamInterface<QuitCase> {};
+
+// Opening the settings window writes a setting that is saved with the next burst; the quit comes before that burst.
+TEST_P(QuickQuits, keep_a_setting_written_just_before_in_the_preferences_file) {
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
+    }));
+    // The window opens after the call's reply: the reply to a second call, handled after it, says it has.
+    ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Activate")));
+    ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Activate")));
+    if (GetParam().request == QuitRequest::busQuit)
+        ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Quit")));
+    else
+        ASSERT_TRUE(signalProcess(quayline, SIGTERM));
+    EXPECT_EQ(exitCodeWithin(quayline, 10s), 0) << quayline.readAllStandardError().toStdString();
+    EXPECT_EQ(storedPreference(configHome(), QStringLiteral("settingsWindowVisible")), QLatin1String("True"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, QuickQuits,
+                         ::testing::Values(QuitCase{"BusQuit", QuitRequest::busQuit, "x11"},
+                                           QuitCase{"Sigterm", QuitRequest::sigterm, "x11"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // openbox keeps Alt+Tab for itself: the switcher's grab of it is refused, and the log says so once.
 TEST_F(QuaylineProgram, a_switcher_chord_the_window_manager_holds_is_logged_once) {
     ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
