@@ -1162,15 +1162,18 @@ TEST_F(SettingsWindowRun, ctrl_f_puts_the_typed_letters_in_the_search_field_and_
     ASSERT_TRUE(writePreferences(configHome(), weatherStack));
     QRect inside;
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
-    std::function<bool()> switched;
-    ASSERT_NO_FATAL_FAILURE(switched = anotherPageShows(inside));
+    ASSERT_NO_FATAL_FAILURE(anotherPageShows(inside));
+    // The page well below the hits and their shadow, which float over its top.
+    const QRect page = QRect(220, 220, inside.width() - 220, inside.height() - 220).translated(inside.topLeft());
+    const QImage pageBefore = grabFramebuffer(session()).copy(page);
     const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
     const QImage before = grabFramebuffer(session()).copy(hits);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("temperature")}));
     EXPECT_TRUE(waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, helperStartTimeout))
         << "no hits under the search field";
-    EXPECT_FALSE(switched()) << "the letters moved the sidebar to another page";
+    EXPECT_LE(differingPixels(grabFramebuffer(session()).copy(page), pageBefore), 3000)
+        << "the letters moved the sidebar to another page";
 }
 
 // The widgets' own options are search rows where their controls are built: "temperature" offers the weather

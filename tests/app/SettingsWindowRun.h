@@ -252,8 +252,20 @@ protected:
             listed = now;
             return steady;
         }, helperStartTimeout));
-        const bool choseIt =
-            clickAt(session(), hits.topLeft() + QPoint(200, 48)) && waitUntil(chosen, helperStartTimeout);
+        // The pointer comes to the row first and the row lights under it, as under a user's hand; then one click.
+        const QPoint row = hits.topLeft() + QPoint(200, 48);
+        const QImage unlit = listed;
+        QImage last;
+        const bool lit =
+            xdotool({QStringLiteral("mousemove"), QString::number(row.x()), QString::number(row.y())}) &&
+            waitUntil([&] {
+                const QImage now = grabFramebuffer(session()).copy(hits);
+                const bool steady = now != unlit && now == last;
+                last = now;
+                return steady;
+            });
+        const bool choseIt = lit && xdotool({QStringLiteral("click"), QStringLiteral("1")}) &&
+                             waitUntil(chosen, helperStartTimeout);
         if (!choseIt) {
             const QString kept = QDir::temp().filePath(QStringLiteral("quayline-hit-not-chosen-%1.png")
                                                            .arg(QCoreApplication::applicationPid()));
