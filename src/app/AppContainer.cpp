@@ -50,6 +50,7 @@
 #include "widgets/calendar/RemindersWidget.h"
 #include "widgets/calendar/WeekCalendarWidget.h"
 #include "widgets/clocks/CountdownTimerWidget.h"
+#include "widgets/clocks/PomodoroWidget.h"
 #include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
@@ -187,6 +188,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(stopwatchWidget);
     static const CountdownTimerWidget countdownTimerWidget;
     BuiltInWidgetRegistry::registerSharedModule(countdownTimerWidget);
+    static const PomodoroWidget pomodoroWidget;
+    BuiltInWidgetRegistry::registerSharedModule(pomodoroWidget);
     static const DrinkWaterWidget drinkWaterWidget;
     BuiltInWidgetRegistry::registerSharedModule(drinkWaterWidget);
     static const PostureWidget postureWidget;

@@ -161,6 +161,13 @@ constexpr const char* figureFlexibility =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M8 .7a1.8 1.8 0 1 1 0 3.6A1.8 1.8 0 0 1 8 .7zM1.5 4.2l1-1.1L6.3 5.5h3.4l3.8-2.4 1 1.1-4 3v2.6L12 15h-1.8L8 11.2 5.8 15H4l1.5-5.2V7.2z"/></svg>)svg";
 constexpr const char* checklistChecked =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 3.2l1-1 1.2 1.2L5.6 1l1 1-3.4 3.4zM1 8.2l1-1 1.2 1.2L5.6 6l1 1-3.4 3.4zM1 13.2l1-1 1.2 1.2L5.6 11l1 1-3.4 3.4zM8 2.5h7V4H8zM8 7.5h7V9H8zM8 12.5h7V14H8z"/></svg>)svg";
+// The Pomodoro's phases: a head in profile with a fold of the brain in it, a cup on its saucer, a leaf on its stem.
+constexpr const char* brainHeadProfile =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M7 1C3.9 1 1.5 3.3 1.5 6.3c0 1.6.7 3 1.8 4V15h6.2v-2h2a1 1 0 0 0 1-1v-2h1.6l-1.4-2.8V6.3C12.7 3.3 10.2 1 7 1zM5.2 4.2h3.6a1.6 1.6 0 0 1 0 3.2H7.9v1.5H6.3V7.4H5.2a1.6 1.6 0 0 1 0-3.2z"/></svg>)svg";
+constexpr const char* cupAndSaucerFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M2 3.5h9.5V7a4 4 0 0 1-4 4h-1.5a4 4 0 0 1-4-4z"/><path fill-rule="evenodd" d="M11.5 4.5h1.3a2.2 2.2 0 0 1 0 4.4h-1.6l.4-1.4h1.2a.8.8 0 0 0 0-1.6h-1.3z"/><path d="M1 12.2h13.5v1a1.3 1.3 0 0 1-1.3 1.3H2.3A1.3 1.3 0 0 1 1 13.2z"/></svg>)svg";
+constexpr const char* leafFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M14.5 1.5C7.5 1.5 2.8 4.6 2.8 9.8c0 1.2.3 2.2.8 3.1L1.3 15.2l.9.9 2.3-2.3c.9.5 1.9.8 3.1.8 5.2 0 6.9-5.8 6.9-13.1z"/></svg>)svg";
 
 struct Entry {
     const char* name;
@@ -299,6 +306,10 @@ constexpr Entry entries[] = {
     {"stop.circle.fill", nullptr, stopCircleFill},
     {"pause.fill", "actions/media-playback-pause", nullptr},
     {"timer", nullptr, stopwatch},
+    // The Pomodoro's phases.
+    {"brain.head.profile", nullptr, brainHeadProfile},
+    {"cup.and.saucer.fill", nullptr, cupAndSaucerFill},
+    {"leaf.fill", nullptr, leafFill},
     {"nosign", nullptr, nosign},
     {"basketball", nullptr, basketball},
     {"bell.fill", nullptr, bellFill},

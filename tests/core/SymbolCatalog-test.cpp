@@ -108,6 +108,9 @@ constexpr const char* namesInUse[] = {
     "video.slash", "water.waves", "waveform", "waveform.low", "waveform.mid", "waveform.path", "wind.snow",
     "window.awning", "xmark", "xmark.app", "xmark.circle.fill", "xmark.rectangle",
 };
+// The Pomodoro's faces.
+constexpr const char* pomodoroNamesInUse[] = {"brain.head.profile", "cup.and.saucer.fill", "leaf.fill", "play.fill",
+                                              "pause.fill"};
 // clang-format on
 
 // The wellness and productivity widgets' faces and panels.
@@ -128,6 +131,8 @@ TEST(SymbolCatalogTest, every_symbol_of_the_wellness_widgets_can_be_drawn) {
 TEST(SymbolCatalogTest, every_symbol_the_program_uses_can_be_drawn) {
     QStringList missing;
     for (const char* name : namesInUse)
+        if (!SymbolCatalog::has(QLatin1String(name))) missing << QLatin1String(name);
+    for (const char* name : pomodoroNamesInUse)
         if (!SymbolCatalog::has(QLatin1String(name))) missing << QLatin1String(name);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }

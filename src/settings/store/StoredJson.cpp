@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
 #include <cstdio>
 
 namespace quayline::StoredJson {
@@ -34,9 +35,17 @@ QJsonValue fromDate(const QDateTime& date) {
     return platform::PlistDate::fromDateTime(date).secondsSinceReferenceDate;
 }
 
+// Seconds since 2001-01-01 00:00:00 UTC; none for anything else, a value that is not finite or one whose
+// milliseconds do not fit in 64 bits.
 std::optional<QDateTime> toDate(const QJsonValue& value) {
     if (!value.isDouble()) return std::nullopt;
-    return platform::PlistDate{value.toDouble()}.toDateTime();
+    // Milliseconds past the 64-bit range (less the reference date's own offset) have no date: rounding them is
+    // undefined, and the record they belong to is damaged.
+    const double seconds = value.toDouble();
+    if (!std::isfinite(seconds) || std::abs(seconds) >= 9.2e15) return std::nullopt;
+    QDateTime date = platform::PlistDate{seconds}.toDateTime();
+    if (!date.isValid()) return std::nullopt;
+    return date;
 }
 
 QJsonValue fromData(const QByteArray& data) {

@@ -21,6 +21,7 @@ struct StopwatchState {
     static constexpr std::size_t lapLimit = 100;
 
     bool isRunning() const { return startedAt.has_value(); }
+    // Nothing counted: stopped, at zero, without laps.
     bool isReset() const { return !startedAt && accumulated == 0 && laps.empty(); }
     // The seconds counted at `now`; a `now` before the start adds nothing.
     double elapsed(const QDateTime& now) const;

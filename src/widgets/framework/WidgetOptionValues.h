@@ -21,6 +21,14 @@ struct WidgetOptionValues {
     // A number rounded to the nearest integer, halves away from zero; anything else gives 0. Numbers past
     // the integer range give its nearest end.
     int intValue(const QString& key) const;
+    // A whole number held to [lowerBound, upperBound]: a number rounded half away from zero; absent, not a number,
+    // not finite or of another case gives lowerBound.
+    qint64 boundedInteger(const QString& key, qint64 lowerBound, qint64 upperBound) const;
+    // A length option in whole minutes, as seconds: boundedInteger(key, lowerBoundMinutes, longestMinutes) × 60,
+    // computed in 64 bits, so a large stored value never wraps.
+    double minutesAsSeconds(const QString& key, qint64 lowerBoundMinutes) const;
+    // About 1,900 years: a length that still gives a date.
+    static constexpr qint64 longestMinutes = 1'000'000'000;
 };
 
 } // namespace quayline

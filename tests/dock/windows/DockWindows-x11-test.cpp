@@ -478,12 +478,12 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DockIdleX11Test,
 // dock none of them is seen, on a shown one only the fronts are, and either way nothing meters, reloads or ticks.
 class PlacedWidgetsIdleX11Test : public test::X11Test, public testing::WithParamInterface<bool> {
 protected:
-    // The two stacks the default bar holds, with three of these widgets each.
-    static QString storedPreferences() {
+    using Placed = std::vector<std::pair<const char*, std::vector<const char*>>>;
+    // The two stacks the default bar holds, with three of these widgets each; `extra` is added to the preferences.
+    static QString storedPreferences(const Placed& placed = {{"default-now-playing", {"micMute", "voiceMemo", "nextMeeting"}},
+                                                             {"default-weather", {"reminders", "calendar", "dailyAgenda"}}},
+                                     const QString& extra = {}) {
         QStringList stacks;
-        const std::pair<const char*, std::vector<const char*>> placed[] = {
-            {"default-now-playing", {"micMute", "voiceMemo", "nextMeeting"}},
-            {"default-weather", {"reminders", "calendar", "dailyAgenda"}}};
         for (const auto& [id, typeIds] : placed) {
             WidgetStackConfig stack;
             stack.id = QString::fromLatin1(id);
@@ -491,12 +491,15 @@ protected:
                 WidgetInstance widget = WidgetInstance::make(QString::fromLatin1(typeId));
                 if (widget.typeId == QLatin1String("calendar"))
                     widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString("weekCalendar");
+                // Fixed ids, so that `extra` can store their state.
+                if (widget.typeId == QLatin1String("timer") || widget.typeId == QLatin1String("pomodoro"))
+                    widget.id = QStringLiteral("idle-") + widget.typeId;
                 stack.widgetInstances.push_back(widget);
             }
             stacks << u'\'' + QString::fromUtf8(QJsonDocument(stack.toJson()).toJson(QJsonDocument::Compact)) + u'\'';
         }
-        return QStringLiteral("'enableAutoHide': %1, 'widgetStackLibrary': [%2]")
-            .arg(GetParam() ? "True" : "False", stacks.join(u','));
+        return QStringLiteral("'enableAutoHide': %1, 'widgetStackLibrary': [%2]%3")
+            .arg(GetParam() ? "True" : "False", stacks.join(u','), extra.isEmpty() ? QString() : ", " + extra);
     }
     test::PrivateSoundServer m_server;
 };
@@ -520,6 +523,34 @@ TEST_P(PlacedWidgetsIdleX11Test, the_audio_and_calendar_tiles_wake_up_for_nothin
     EXPECT_EQ(program.maps("libpulse"), !GetParam());
     EXPECT_EQ(program.maps("libecal"), !GetParam());
     EXPECT_FALSE(program.maps("libQt6Multimedia"));
+    EXPECT_EQ(program.process.state(), QProcess::Running);
+    EXPECT_TRUE(program.stop());
+}
+
+// A paused timer and a ready Pomodoro, each the front of a stack: drawn once, they tick for nothing.
+TEST_P(PlacedWidgetsIdleX11Test, the_paused_and_ready_focus_tiles_wake_up_for_nothing) {
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
+    QuaylineRun program;
+    ASSERT_FALSE(program
+                     .start(session(),
+                            storedPreferences({{"default-now-playing", {"timer"}}, {"default-weather", {"pomodoro"}}},
+                                              "'builtInWidget.idle-timer.timer': b'{\"duration\": 300, "
+                                              "\"pausedRemaining\": 120}'"))
+                     .isEmpty());
+    program.waitUntilSettled(std::chrono::steady_clock::now());
+    const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
+    const long long before = program.wakeUps();
+    const auto start = std::chrono::steady_clock::now();
+    waitUntil([&] { return std::chrono::steady_clock::now() - start >= 10s; }, 11s);
+    EXPECT_LT(program.wakeUps() - before, 30) << "by thread:" << program.wokenSince(threadsBefore);
+    // A ticking face alone would wake the main thread once a second.
+    const auto mainThread = [&](const QMap<QString, long long>& threads) {
+        for (auto it = threads.cbegin(); it != threads.cend(); ++it)
+            if (it.key().endsWith(u' ' + QString::number(program.process.processId()))) return it.value();
+        return 0LL;
+    };
+    EXPECT_LT(mainThread(program.wakeUpsByThread()) - mainThread(threadsBefore), 10)
+        << "by thread:" << program.wokenSince(threadsBefore);
     EXPECT_EQ(program.process.state(), QProcess::Running);
     EXPECT_TRUE(program.stop());
 }

@@ -109,7 +109,22 @@ TEST(StoredJson, parses_any_top_level_value_and_nothing_else) {
     EXPECT_EQ(StoredJson::parse("1,2"), std::nullopt);
     EXPECT_EQ(StoredJson::parse(R"("a"],["b")"), std::nullopt);
     EXPECT_EQ(StoredJson::toDate(QJsonValue(86401.5)), dayAfterReference);
+    EXPECT_EQ(StoredJson::toDate(QJsonValue(QStringLiteral("86401.5"))), std::nullopt);
     EXPECT_EQ(StoredJson::toData(QJsonValue(QStringLiteral("not base64!"))), std::nullopt);
+}
+
+// A damaged entry's date fails its record's decode instead of rounding past the 64-bit range.
+TEST(StoredJson, dates_beyond_the_millisecond_range_or_not_finite_are_refused) {
+    for (const double seconds : {1e300, -1e300, 9.3e15, -9.3e15, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(StoredJson::toDate(QJsonValue(seconds)), std::nullopt) << seconds;
+    const auto parsed = StoredJson::parse("1e300");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(StoredJson::toDate(*parsed), std::nullopt);
+    // A far date that does fit still decodes.
+    const std::optional<QDateTime> far = StoredJson::toDate(QJsonValue(3e11));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(StoredJson::fromDate(*far).toDouble(), 3e11);
 }
 
 } // namespace

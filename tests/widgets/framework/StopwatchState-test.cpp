@@ -35,6 +35,7 @@ TEST_F(StopwatchStateTest, start_pause_and_lap_count_only_the_running_time) {
     StopwatchState::startOrPause(*watch, at(10));
     EXPECT_EQ(watch->value().accumulated, 10);
     EXPECT_FALSE(watch->value().isRunning());
+    EXPECT_FALSE(watch->value().isReset()) << "paused with time counted";
 
     StopwatchState::startOrPause(*watch, at(100));
     StopwatchState::lap(*watch, at(103));
@@ -64,6 +65,7 @@ TEST_F(StopwatchStateTest, the_hundredth_lap_leaves_the_newest_99_and_both_steps
 TEST_F(StopwatchStateTest, reset_writes_only_when_something_changes_and_the_state_reads_back) {
     const auto watch = store();
     StopwatchState::reset(*watch);
+    EXPECT_TRUE(watch->value().isReset());
     EXPECT_FALSE(settings.domain().persistentValue(watch->fullKey())) << "a state at its default writes nothing";
 
     StopwatchState::startOrPause(*watch, at(0));
@@ -75,8 +77,10 @@ TEST_F(StopwatchStateTest, reset_writes_only_when_something_changes_and_the_stat
     EXPECT_EQ(json.value("accumulated").toDouble(), 0);
     EXPECT_EQ(StopwatchState::fromJson(json), watch->value()) << "what was written reads back";
 
+    EXPECT_FALSE(watch->value().isReset());
     StopwatchState::reset(*watch);
     EXPECT_EQ(watch->value(), StopwatchState());
+    EXPECT_TRUE(watch->value().isReset());
     EXPECT_FALSE(QJsonDocument::fromJson(*settings.domain().persistentValue(watch->fullKey())->toData())
                      .object()
                      .contains("startedAt"))

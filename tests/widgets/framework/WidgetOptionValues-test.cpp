@@ -70,5 +70,47 @@ INSTANTIATE_TEST_SUITE_P(
                               std::numeric_limits<int>::min()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct MinutesCase {
+    const char* name;
+    std::optional<WidgetOptionValue> stored;
+    double expectedSeconds; // with a lower bound of 1 minute
+};
+
+class WidgetOptionMinutes : public ::testing::TestWithParam<MinutesCase> {};
+
+// Sixty times a saturated int would wrap; the length is held in 64 bits and a value without a number takes the
+// lower bound.
+TEST_P(WidgetOptionMinutes, lengths_in_minutes_never_wrap_and_bad_values_take_the_lower_bound) {
+    WidgetOptionValues values;
+    values.descriptors = {number("m", 25)};
+    if (GetParam().stored) values.stored[QStringLiteral("m")] = *GetParam().stored;
+    EXPECT_EQ(values.minutesAsSeconds("m", 1), GetParam().expectedSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WidgetOptionMinutes,
+    ::testing::Values(
+        MinutesCase{"declared_default", std::nullopt, 25 * 60},
+        MinutesCase{"two_and_a_half", WidgetOptionValue::fromNumber(2.5), 180},
+        MinutesCase{"zero", WidgetOptionValue::fromNumber(0), 60},
+        MinutesCase{"negative", WidgetOptionValue::fromNumber(-40), 60},
+        MinutesCase{"past_the_int_range", WidgetOptionValue::fromNumber(3e9),
+                    double(WidgetOptionValues::longestMinutes) * 60},
+        MinutesCase{"just_past_int_max_over_sixty", WidgetOptionValue::fromNumber(35791395), 35791395.0 * 60},
+        MinutesCase{"infinite", WidgetOptionValue::fromNumber(qInf()), 60},
+        MinutesCase{"minus_infinite", WidgetOptionValue::fromNumber(-qInf()), 60},
+        MinutesCase{"not_a_number", WidgetOptionValue::fromNumber(qQNaN()), 60},
+        MinutesCase{"text", WidgetOptionValue::fromString("25"), 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WidgetOptionValues, bounded_integers_hold_their_range) {
+    WidgetOptionValues values;
+    values.stored[QStringLiteral("sessions")] = WidgetOptionValue::fromNumber(1e300);
+    EXPECT_EQ(values.boundedInteger("sessions", 1, 1000), 1000);
+    values.stored[QStringLiteral("sessions")] = WidgetOptionValue::fromNumber(-qInf());
+    EXPECT_EQ(values.boundedInteger("sessions", 1, 1000), 1);
+    EXPECT_EQ(values.minutesAsSeconds("unknown", 0), 0);
+}
+
 } // namespace
 } // namespace quayline

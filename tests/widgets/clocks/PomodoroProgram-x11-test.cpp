@@ -1,0 +1,109 @@
+// The quayline program with a Pomodoro tile on its bar, under Xvfb: a click starts and pauses the focus session (its
+// ring turns red, then faint); a session stored running ends while the program runs with one silent "Focus Session
+// Complete" on the desktop's notification server (dunst, on the private bus, watched with dbus-monitor) and the tile
+// moves to the break.
+
+#include "support/DunstServer.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QImage>
+#include <QProcess>
+
+#include <optional>
+
+namespace quayline {
+namespace {
+
+const QString instanceId = "7A3E1C2B-4D5F-4E6A-8B9C-0D1E2F3A4B5C";
+// Seconds from the Unix epoch to the preferences' reference date (2001-01-01).
+constexpr double referenceDateOffset = 978307200;
+const QColor red(255, 59, 48);
+const QColor teal(48, 176, 199);
+
+class PomodoroProgramX11Test : public test::ProgramDockTest {
+protected:
+    // The program with one Pomodoro tile first on its bar (no profile button before it) and `state` stored for it,
+    // the pointer resting on the tile once the bar has settled; the tile's square, or an empty one.
+    QRect startWithPomodoro(const QString& state = {}) {
+        QString entries = QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                         "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": "
+                                         "[{\"id\": \"%1\", \"typeId\": \"pomodoro\", \"contentScale\": 1}]}']")
+                              .arg(instanceId);
+        if (!state.isEmpty()) entries += QStringLiteral(", 'builtInWidget.%1.pomodoro': b'%2'").arg(instanceId, state);
+        m_window = launch(entries);
+        if (m_window.isEmpty()) return {};
+        std::optional<QRect> bar;
+        QImage screen;
+        if (!test::waitForSettledBarAndScreen(session(), m_window, bar, screen) || !bar) return {};
+        const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+        session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+        return tile;
+    }
+    int tilePixels(const QRect& tile, const QColor& colour) const {
+        return test::colourCount(test::grabFramebuffer(session()), tile, colour, 30);
+    }
+    static QString runningFocusEndingIn(double seconds) {
+        const double endsAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000 - referenceDateOffset + seconds;
+        return QStringLiteral("{\"phase\": \"focus\", \"completedInCycle\": 0, \"countDay\": \"\", "
+                              "\"completedToday\": 0, \"endsAt\": %1}")
+            .arg(endsAt, 0, 'f', 3);
+    }
+
+    QString m_window;
+};
+
+TEST_F(PomodoroProgramX11Test, a_click_starts_the_focus_session_and_another_pauses_it) {
+    const QRect tile = startWithPomodoro();
+    ASSERT_FALSE(tile.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return tilePixels(tile, red) > 0; })) << "the ready tile's play symbol";
+    const int ready = tilePixels(tile, red);
+    session().run("xdotool", {"click", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return tilePixels(tile, red) > ready + 60; })) << "the running ring is red";
+    session().run("xdotool", {"click", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return tilePixels(tile, red) < 10; })) << "paused: a faint ring, a grey symbol";
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(PomodoroProgramX11Test, a_stored_session_ends_with_one_silent_notification_and_the_tile_shows_the_break) {
+    test::DunstServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
+    QProcess monitor;
+    monitor.start("dbus-monitor", {"--address", m_bus.address(),
+                                   "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"});
+    ASSERT_TRUE(monitor.waitForStarted());
+    const QDateTime start = QDateTime::currentDateTime();
+    const QRect tile = startWithPomodoro(runningFocusEndingIn(3));
+    ASSERT_FALSE(tile.isEmpty());
+
+    QByteArray calls;
+    const auto notifies = [&] {
+        calls += monitor.readAllStandardOutput();
+        return calls.count("member=Notify");
+    };
+    // Within 5 s of its end.
+    const auto untilFiveSecondsAfterTheEnd =
+        std::chrono::milliseconds(std::max<qint64>(0, 8000 - start.msecsTo(QDateTime::currentDateTime())));
+    ASSERT_TRUE(test::waitUntil([&] { return notifies() >= 1; }, untilFiveSecondsAfterTheEnd))
+        << "no Notify within 5 s of the end";
+    EXPECT_TRUE(calls.contains("\"Focus Session Complete\"")) << calls.toStdString();
+    EXPECT_TRUE(calls.contains("\"Time for a short break.\""));
+    EXPECT_TRUE(calls.contains("\"suppress-sound\"")) << "the program plays its own sound";
+    ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 1; }));
+    // The ready short break: its play symbol in teal.
+    EXPECT_TRUE(test::waitUntil([&] { return tilePixels(tile, teal) > 10; }));
+    EXPECT_EQ(tilePixels(tile, red), 0);
+
+    EXPECT_EQ(notifies(), 1) << "one Notify for one end";
+    monitor.terminate();
+    monitor.waitForFinished();
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace quayline
