@@ -180,7 +180,8 @@ TEST_F(DrinkWaterTest, options_are_read_safely_and_dates_beyond_range_fail_the_r
     EXPECT_EQ(DrinkWaterSettings::of(context(std::nullopt, 3e9)).reminderMinutes, 1'000'000)
         << "60 × minutes would overflow an int";
     EXPECT_EQ(DrinkWaterWidget::reminderTimes({}, 1'000'000).size(), 1u);
-    for (const char* json : {R"({"days": {"2026-01-01": "x"}})", R"({"lastDrinkAt": 1})"})
+    for (const char* json : {R"({"days": {}, "lastDrinkAt": 1e300})", R"({"days": {}, "lastDrinkAt": -1e300})",
+                             R"({"days": {"2026-01-01": "x"}})", R"({"lastDrinkAt": 1})"})
         EXPECT_FALSE(DrinkWaterState::fromJson(QJsonDocument::fromJson(json).object())) << json;
 }
 

@@ -128,10 +128,9 @@ TEST_F(PostureTest, options_out_of_range_are_held_to_a_minute_and_the_right_kind
     EXPECT_EQ(minutes(WidgetOptionValue::fromNumber(NAN)), 1);
     EXPECT_EQ(minutes(WidgetOptionValue::fromNumber(1e300)), 7 * 24 * 60) << "its seconds stay a usable date step";
     EXPECT_EQ(PostureSettings::of(context(WidgetOptionValue::fromString("Eyes"))).kind, PostureReminderKind::posture);
-    for (const char* json : {
-             R"({"scheduledMinutes": 30})",
-             R"({"scheduledKind": "posture"})",
-         })
+    for (const char* json : {R"({"scheduledMinutes": 30})", R"({"scheduledKind": "posture"})",
+                             R"({"scheduledMinutes": 30, "scheduledKind": "posture", "anchor": 1e300})",
+                             R"({"scheduledMinutes": 30, "scheduledKind": "posture", "pausedUntil": -1e300})"})
         EXPECT_FALSE(PostureState::fromJson(QJsonDocument::fromJson(json).object())) << json;
 }
 

@@ -132,7 +132,9 @@ TEST_F(StopwatchTest, a_stored_start_in_the_future_or_a_damaged_entry_never_coun
     EXPECT_EQ(ahead.elapsed(now()), 12);
     EXPECT_EQ(StopwatchWidget::tooltipText(ahead, now()), QStringLiteral("Stopwatch 0:12, running"));
     // Dates beyond what a date holds are no date: the record's default.
-    for (const char* json : {R"({"laps": []})", R"({"accumulated": 1, "laps": ["x"]})"})
+    for (const char* json : {R"({"accumulated": 1, "laps": [], "startedAt": 1e300})",
+                             R"({"accumulated": 1, "laps": [], "startedAt": -1e300})", R"({"laps": []})",
+                             R"({"accumulated": 1, "laps": ["x"]})"})
         EXPECT_FALSE(StopwatchState::fromJson(QJsonDocument::fromJson(json).object())) << json;
     const auto paused = StopwatchState::fromJson(QJsonDocument::fromJson(R"({"laps": [], "accumulated": 3})").object());
     ASSERT_TRUE(paused);

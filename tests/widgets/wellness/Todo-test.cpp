@@ -103,7 +103,7 @@ TEST_F(TodoTest, an_item_round_trips_and_a_damaged_one_is_refused) {
         without.remove(QLatin1String(key));
         EXPECT_FALSE(QuickTodoItem::fromJson(without)) << key;
     }
-    for (const QJsonValue bad : {QJsonValue("x")}) {
+    for (const QJsonValue bad : {QJsonValue(1e300), QJsonValue(-1e300), QJsonValue("x")}) {
         QJsonObject damaged = item;
         damaged.insert("createdAt", bad);
         EXPECT_FALSE(QuickTodoItem::fromJson(damaged));
