@@ -54,6 +54,12 @@
 #include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "widgets/wellness/DrinkWaterWidget.h"
+#include "widgets/wellness/HabitTrackerWidget.h"
+#include "widgets/wellness/PostureWidget.h"
+#include "widgets/wellness/QuickNoteWidget.h"
+#include "widgets/wellness/StopwatchWidget.h"
+#include "widgets/wellness/TodoWidget.h"
 #include "widgets/clocks/OverlapClockWidget.h"
 #include "widgets/clocks/PixelClockWidget.h"
 #include "widgets/clocks/RingClockWidget.h"
@@ -178,10 +184,22 @@ AppContainer::AppContainer(platform::Platform& platform)
     FocusNotifications::install(&platform);
     static const DayProgressWidget dayProgressWidget;
     BuiltInWidgetRegistry::registerSharedModule(dayProgressWidget);
+    static const StopwatchWidget stopwatchWidget;
+    BuiltInWidgetRegistry::registerSharedModule(stopwatchWidget);
     static const CountdownTimerWidget countdownTimerWidget;
     BuiltInWidgetRegistry::registerSharedModule(countdownTimerWidget);
     static const PomodoroWidget pomodoroWidget;
     BuiltInWidgetRegistry::registerSharedModule(pomodoroWidget);
+    static const DrinkWaterWidget drinkWaterWidget;
+    BuiltInWidgetRegistry::registerSharedModule(drinkWaterWidget);
+    static const PostureWidget postureWidget;
+    BuiltInWidgetRegistry::registerSharedModule(postureWidget);
+    static const HabitTrackerWidget habitTrackerWidget;
+    BuiltInWidgetRegistry::registerSharedModule(habitTrackerWidget);
+    static const TodoWidget todoWidget;
+    BuiltInWidgetRegistry::registerSharedModule(todoWidget);
+    static const QuickNoteWidget quickNoteWidget;
+    BuiltInWidgetRegistry::registerSharedModule(quickNoteWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

@@ -147,6 +147,20 @@ constexpr const char* videoCircleFill =
 constexpr const char* circleCircle =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM8 4.5a3.5 3.5 0 1 1 0 7 3.5 3.5 0 0 1 0-7zm0 1.5a2 2 0 1 0 0 4 2 2 0 0 0 0-4z"/></svg>)svg";
 
+// The wellness and productivity widgets: a note page, a drop of water, a flame, a person standing and one
+// stretching, a checklist with every box ticked.
+constexpr const char* noteText =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M3 1h10a1 1 0 0 1 1 1v12a1 1 0 0 1-1 1H3a1 1 0 0 1-1-1V2a1 1 0 0 1 1-1zm.5 1.5v11h9v-11z"/><path d="M5 4.5h6V6H5zM5 7.5h6V9H5zM5 10.5h4V12H5z"/></svg>)svg";
+constexpr const char* dropFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M8 1s-5 5.8-5 9a5 5 0 0 0 10 0c0-3.2-5-9-5-9z"/></svg>)svg";
+constexpr const char* flameFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M8 1c.5 3 4.5 4.5 4.5 8.5a4.5 4.5 0 0 1-9 0c0-2 1-3.3 2.2-4.3 0 1.5.6 2.5 1.6 2.8C6.8 6 7 3.5 8 1z"/></svg>)svg";
+constexpr const char* figureStand =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M8 .7a1.8 1.8 0 1 1 0 3.6A1.8 1.8 0 0 1 8 .7zM5.2 5h5.6l.7 5.2H10L9.4 15H6.6L6 10.2H4.5z"/></svg>)svg";
+constexpr const char* figureFlexibility =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M8 .7a1.8 1.8 0 1 1 0 3.6A1.8 1.8 0 0 1 8 .7zM1.5 4.2l1-1.1L6.3 5.5h3.4l3.8-2.4 1 1.1-4 3v2.6L12 15h-1.8L8 11.2 5.8 15H4l1.5-5.2V7.2z"/></svg>)svg";
+constexpr const char* checklistChecked =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 3.2l1-1 1.2 1.2L5.6 1l1 1-3.4 3.4zM1 8.2l1-1 1.2 1.2L5.6 6l1 1-3.4 3.4zM1 13.2l1-1 1.2 1.2L5.6 11l1 1-3.4 3.4zM8 2.5h7V4H8zM8 7.5h7V9H8zM8 12.5h7V14H8z"/></svg>)svg";
 // The Pomodoro's phases: a head in profile with a fold of the brain in it, a cup on its saucer, a leaf on its stem.
 constexpr const char* brainHeadProfile =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M7 1C3.9 1 1.5 3.3 1.5 6.3c0 1.6.7 3 1.8 4V15h6.2v-2h2a1 1 0 0 0 1-1v-2h1.6l-1.4-2.8V6.3C12.7 3.3 10.2 1 7 1zM5.2 4.2h3.6a1.6 1.6 0 0 1 0 3.2H7.9v1.5H6.3V7.4H5.2a1.6 1.6 0 0 1 0-3.2z"/></svg>)svg";
@@ -503,6 +517,17 @@ constexpr Entry entries[] = {
     {"text.bubble.fill", "actions/media-view-subtitles", nullptr},
     {"speaker.slash", "status/audio-volume-muted", nullptr},
     {"speaker.wave.2", "status/audio-volume-medium", nullptr},
+    // The stopwatch, the quick note, the to-do list, drink water, the habit tracker and the break reminder.
+    {"stopwatch", nullptr, stopwatch},
+    {"note.text", nullptr, noteText},
+    {"square.and.pencil", "actions/document-edit", nullptr},
+    {"drop.fill", nullptr, dropFill},
+    {"flame.fill", nullptr, flameFill},
+    {"checklist.checked", nullptr, checklistChecked},
+    {"figure.stand", nullptr, figureStand},
+    {"figure.flexibility", nullptr, figureFlexibility},
+    {"bell", "legacy/preferences-system-notifications", nullptr},
+    {"bell.slash", "status/notifications-disabled", nullptr},
 };
 
 // The theme's symbolic pictures are a few KiB each (the largest about 45): anything far bigger is no symbol.

@@ -113,6 +113,21 @@ constexpr const char* pomodoroNamesInUse[] = {"brain.head.profile", "cup.and.sau
                                               "pause.fill"};
 // clang-format on
 
+// The wellness and productivity widgets' faces and panels.
+constexpr const char* wellnessNamesInUse[] = {
+    "stopwatch", "note.text", "square.and.pencil", "doc.on.doc", "trash", "checkmark", "pause.fill", "play.fill",
+    "plus.circle", "plus.circle.fill", "circle", "checkmark.circle", "checkmark.circle.fill", "xmark.circle.fill",
+    "drop.fill", "drop", "plus", "minus", "bell", "bell.slash", "checklist", "checklist.checked", "flame.fill",
+    "figure.stand", "figure.flexibility", "eye",
+};
+
+TEST(SymbolCatalogTest, every_symbol_of_the_wellness_widgets_can_be_drawn) {
+    for (const char* name : wellnessNamesInUse) {
+        const QImage image = SymbolCatalog::render(QLatin1String(name), QSize(24, 24), Qt::black);
+        EXPECT_GT(opaquePixels(image, image.rect()), 10) << name;
+    }
+}
+
 TEST(SymbolCatalogTest, every_symbol_the_program_uses_can_be_drawn) {
     QStringList missing;
     for (const char* name : namesInUse)

@@ -35,9 +35,9 @@ void StopwatchState::lap(WidgetStateStore<StopwatchState>& store, const QDateTim
     if (!store.value().isRunning()) return;
     StopwatchState state = store.value();
     state.laps.push_back(state.elapsed(now));
-    store.setValue(state);
-    if (state.laps.size() < lapLimit) return;
-    state.laps.erase(state.laps.begin(), state.laps.end() - std::ptrdiff_t(lapLimit - 1));
+    // One write: the hundredth lap drops the oldest in the same change.
+    if (state.laps.size() >= lapLimit)
+        state.laps.erase(state.laps.begin(), state.laps.end() - std::ptrdiff_t(lapLimit - 1));
     store.setValue(std::move(state));
 }
 

@@ -1,0 +1,294 @@
+// The wellness widgets' tiles drawn offscreen in a square, a wide and a tall slot, checked on their colours, and
+// their panels driven through their controls.
+
+#include "widgets/wellness/DrinkWaterViews.h"
+#include "widgets/wellness/HabitTrackerViews.h"
+#include "widgets/wellness/PostureViews.h"
+#include "widgets/wellness/QuickNoteViews.h"
+#include "widgets/wellness/StopwatchViews.h"
+#include "widgets/wellness/TodoViews.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimNotifications.h"
+#include "platform/sim/SimPasteboard.h"
+#include "platform/sim/VirtualScheduler.h"
+#include "support/TemporarySettingsStore.h"
+#include "widgets/clocks/FocusButtons.h"
+#include "widgets/clocks/FocusNotifications.h"
+#include "widgets/clocks/FocusRing.h"
+#include "widgets/framework/WidgetSwitchView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUuid>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How many pixels of the image are near `colour` (each channel within `tolerance`).
+int colourCount(const QImage& image, const QColor& colour, int tolerance = 40) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.alpha() > 200 && std::abs(c.red() - colour.red()) <= tolerance &&
+                     std::abs(c.green() - colour.green()) <= tolerance &&
+                     std::abs(c.blue() - colour.blue()) <= tolerance;
+        }
+    return count;
+}
+
+int drawnCount(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) != QColor(Qt::white);
+    return count;
+}
+
+class WellnessFacesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        desktop.scheduler().takeControl();
+        FocusNotifications::install(&desktop.platform());
+    }
+    void TearDown() override {
+        FocusNotifications::install(nullptr);
+        QLocale::setDefault(m_locale);
+    }
+    QDateTime now() const { return desktop.platform().clock().wallNow(); }
+    BuiltInWidgetContext context(const BuiltInWidgetModule& module, QSizeF size, bool vertical) const {
+        BuiltInWidgetContext made;
+        made.size = size;
+        made.isVertical = vertical;
+        made.instanceId = instanceId;
+        made.options.descriptors = module.optionDescriptors();
+        made.services.clock = &desktop.platform().clock();
+        made.services.scheduler = &desktop.platform().scheduler();
+        return made;
+    }
+    // The module's face for this instance, drawn on white at twice the points; also saved to look at.
+    QImage face(const BuiltInWidgetModule& module, QSizeF size, bool vertical, const QString& name) const {
+        const std::unique_ptr<BuiltInWidgetFace> shown = module.dockView(context(module, size, vertical));
+        QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        shown->paint(painter, size);
+        painter.end();
+        image.save(QStringLiteral("wellness-%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        return image;
+    }
+    static std::vector<std::pair<QSizeF, bool>> slots() {
+        return {{{44, 44}, false}, {{120, 44}, false}, {{44, 120}, true}};
+    }
+
+    test::TemporarySettingsStore settings;
+    platform::sim::SimDesktop desktop;
+    const QString instanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+private:
+    QLocale m_locale;
+};
+
+TEST_F(WellnessFacesTest, a_running_stopwatch_is_orange_in_every_slot_and_a_ready_one_is_not) {
+    const StopwatchWidget module;
+    for (const auto& [size, vertical] : slots())
+        EXPECT_EQ(colourCount(face(module, size, vertical, "stopwatch-ready"), focusOrange()), 0);
+    StopwatchState::startOrPause(*StopwatchWidget::store(instanceId), now());
+    desktop.scheduler().advance(20s);
+    for (const auto& [size, vertical] : slots()) {
+        const QImage image = face(module, size, vertical, "stopwatch-running");
+        EXPECT_GT(colourCount(image, focusOrange()), 20) << size.width() << "×" << size.height();
+    }
+}
+
+TEST_F(WellnessFacesTest, the_water_glass_fills_with_the_count_and_turns_green_at_the_goal) {
+    const DrinkWaterWidget module;
+    DrinkWaterStore& store = *DrinkWaterWidget::store(instanceId);
+    for (const auto& [size, vertical] : slots()) {
+        store.setValue({});
+        const int empty = colourCount(face(module, size, vertical, "water-0"), waterBlue(), 60);
+        DrinkWaterState half;
+        half.days[wellnessDayKey(now().toLocalTime().date())] = 4;
+        store.setValue(half);
+        const QImage halfImage = face(module, size, vertical, "water-half");
+        const int halfBlue = colourCount(halfImage, waterBlue(), 60);
+        DrinkWaterState full;
+        full.days[wellnessDayKey(now().toLocalTime().date())] = 8;
+        store.setValue(full);
+        const QImage fullImage = face(module, size, vertical, "water-goal");
+        const int fullBlue = colourCount(fullImage, waterBlue(), 60);
+        EXPECT_LT(empty, halfBlue) << size.width() << "×" << size.height();
+        EXPECT_LT(halfBlue, fullBlue) << size.width() << "×" << size.height();
+        EXPECT_EQ(colourCount(halfImage, focusGreen(), 30), 0);
+        EXPECT_GT(colourCount(fullImage, focusGreen(), 30), 5) << "the count turns green at the goal";
+    }
+}
+
+TEST_F(WellnessFacesTest, the_note_tile_is_yellow_only_with_a_note_and_the_list_tile_shows_its_ring) {
+    const QuickNoteWidget note;
+    for (const auto& [size, vertical] : slots())
+        EXPECT_EQ(colourCount(face(note, size, vertical, "note-blank"), noteYellow()), 0);
+    QuickNoteWidget::store(instanceId)->setValue(QStringLiteral("Buy milk\nCall Bob"));
+    for (const auto& [size, vertical] : slots())
+        EXPECT_GT(colourCount(face(note, size, vertical, "note-written"), noteYellow()), 10);
+
+    const TodoWidget todo;
+    for (const auto& [size, vertical] : slots())
+        EXPECT_GT(drawnCount(face(todo, size, vertical, "todo-empty")), 50);
+    TodoWidget::add(*TodoWidget::store(instanceId), QStringLiteral("Milk"), now());
+    for (const auto& [size, vertical] : slots())
+        EXPECT_EQ(colourCount(face(todo, size, vertical, "todo-open"), focusGreen(), 30), 0);
+    TodoWidget::toggle(*TodoWidget::store(instanceId), TodoList(TodoWidget::store(instanceId)->value())[0].id);
+    for (const auto& [size, vertical] : slots())
+        EXPECT_GT(colourCount(face(todo, size, vertical, "todo-done"), focusGreen(), 30), 20) << "the full green ring";
+}
+
+TEST_F(WellnessFacesTest, habits_ticked_today_show_green_and_the_break_reminder_its_kind_colour) {
+    const HabitTrackerWidget habits;
+    for (const auto& [size, vertical] : slots())
+        EXPECT_EQ(colourCount(face(habits, size, vertical, "habits-none"), focusGreen(), 30), 0);
+    HabitTrackerWidget::toggle(QStringLiteral("Read"), now().toLocalTime().date(),
+                               *HabitTrackerWidget::store(instanceId));
+    for (const auto& [size, vertical] : slots())
+        EXPECT_GT(colourCount(face(habits, size, vertical, "habits-one"), focusGreen(), 30), 10);
+
+    const PostureWidget posture;
+    PostureWidget::restart(*PostureWidget::store(instanceId), PostureSettings::of(context(posture, {44, 44}, false)),
+                           now());
+    for (const auto& [size, vertical] : slots())
+        EXPECT_GT(
+            colourCount(face(posture, size, vertical, "posture"), postureKindColour(PostureReminderKind::posture)), 20);
+}
+
+TEST_F(WellnessFacesTest, the_note_panel_saves_each_keystroke_copies_the_exact_text_and_deletes) {
+    QuickNoteStore& store = *QuickNoteWidget::store(instanceId);
+    QuickNotePanel panel(QuickNoteWidget::store(instanceId), context(QuickNoteWidget(), {44, 44}, false).services);
+    EXPECT_FALSE(panel.copyButton()->isEnabled());
+    EXPECT_EQ(panel.countText(), QStringLiteral("0 characters"));
+    int changes = 0;
+    QObject::connect(&store, &WidgetStateStoreBase::valueChanged, [&] { ++changes; });
+    QTest::keyClicks(panel.editor(), QStringLiteral("Hi  "));
+    QTest::keyClick(panel.editor(), Qt::Key_Return);
+    EXPECT_EQ(changes, 5) << "one assignment per keystroke";
+    EXPECT_EQ(store.value(), QStringLiteral("Hi  \n"));
+    EXPECT_EQ(panel.countText(), QStringLiteral("5 characters"));
+    panel.copy();
+    EXPECT_EQ(desktop.pasteboard().text(), QStringLiteral("Hi  \n")) << "the whole note, untrimmed";
+    EXPECT_EQ(panel.copyButton()->text(), QStringLiteral("Copied"));
+    desktop.scheduler().advance(1s);
+    panel.copy();
+    desktop.scheduler().advance(600ms);
+    EXPECT_EQ(panel.copyButton()->text(), QStringLiteral("Copy")) << "1.5 s after the first click";
+    panel.deleteButton()->click();
+    EXPECT_TRUE(store.value().isEmpty());
+    EXPECT_TRUE(panel.editor()->toPlainText().isEmpty());
+    EXPECT_FALSE(panel.deleteButton()->isEnabled());
+}
+
+TEST_F(WellnessFacesTest, the_todo_panel_adds_trimmed_titles_and_refuses_blank_ones) {
+    TodoPanel panel(TodoWidget::store(instanceId));
+    QLineEdit* field = panel.content()->field();
+    field->setText(QStringLiteral("   "));
+    panel.content()->submit();
+    EXPECT_TRUE(TodoWidget::store(instanceId)->value().empty());
+    EXPECT_EQ(field->text(), QStringLiteral("   ")) << "the field keeps what was typed";
+    field->setText(QStringLiteral("  Milk  "));
+    panel.content()->submit();
+    ASSERT_EQ(TodoWidget::store(instanceId)->value().size(), 1u);
+    EXPECT_EQ(TodoWidget::store(instanceId)->value()[0].title, QStringLiteral("Milk"));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(panel.content()->rows().size(), 1);
+    EXPECT_FALSE(panel.content()->clearButton()->isVisibleTo(&panel));
+    TodoWidget::toggle(*TodoWidget::store(instanceId), TodoList(TodoWidget::store(instanceId)->value())[0].id);
+    EXPECT_TRUE(panel.content()->clearButton()->isVisibleTo(&panel));
+    panel.content()->clearButton()->click();
+    EXPECT_TRUE(TodoWidget::store(instanceId)->value().empty());
+}
+
+TEST_F(WellnessFacesTest, the_stopwatch_and_water_panels_enable_their_buttons_by_the_state) {
+    StopwatchPanel stopwatch(StopwatchWidget::store(instanceId), context(StopwatchWidget(), {44, 44}, false).services);
+    EXPECT_FALSE(stopwatch.content()->resetButton()->isEnabled());
+    EXPECT_FALSE(stopwatch.content()->lapButton()->isEnabled());
+    EXPECT_EQ(stopwatch.content()->largeTimeText(), QStringLiteral("0:00.00"));
+    EXPECT_FALSE(stopwatch.content()->showsLaps());
+    stopwatch.content()->toggleButton()->click();
+    EXPECT_EQ(stopwatch.content()->toggleButton()->text(), QStringLiteral("Pause"));
+    EXPECT_TRUE(stopwatch.content()->lapButton()->isEnabled());
+    ASSERT_EQ(stopwatch.content()->lapRows().size(), 1u) << "the lap in progress alone";
+    EXPECT_EQ(stopwatch.content()->lapRows()[0].number, QStringLiteral("Lap 1"));
+
+    const DrinkWaterWidget water;
+    DrinkWaterPanel panel(DrinkWaterWidget::store(instanceId), DrinkWaterSettings::of(context(water, {44, 44}, false)));
+    EXPECT_FALSE(panel.content()->removeButton()->isEnabled());
+    EXPECT_FALSE(panel.content()->resetButton()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.content()->countText(), QStringLiteral("0 of 8"));
+    panel.content()->addButton()->click();
+    EXPECT_EQ(panel.content()->countText(), QStringLiteral("1 of 8"));
+    EXPECT_TRUE(panel.content()->removeButton()->isEnabled());
+    EXPECT_TRUE(panel.content()->resetButton()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.content()->reminderText(), QStringLiteral("Reminders every 60 min, 9 AM to 9 PM"));
+}
+
+TEST_F(WellnessFacesTest, the_break_reminder_switch_pauses_for_an_hour_and_turning_it_off_restarts) {
+    const PostureWidget module;
+    const PostureSettings settings = PostureSettings::of(context(module, {44, 44}, false));
+    PosturePanel panel(PostureWidget::store(instanceId), settings, context(module, {44, 44}, false).services);
+    PostureWidget::restart(*PostureWidget::store(instanceId), settings, now());
+    EXPECT_FALSE(panel.content()->pauseSwitch()->isOn());
+    panel.content()->pauseSwitch()->click();
+    const PostureState paused = PostureWidget::store(instanceId)->value();
+    ASSERT_TRUE(paused.pausedUntil);
+    EXPECT_EQ(now().secsTo(*paused.pausedUntil), 3600);
+    EXPECT_TRUE(panel.content()->pauseSwitch()->isOn());
+    EXPECT_TRUE(panel.content()->statusText().startsWith(QStringLiteral("Paused until ")));
+    panel.content()->pauseSwitch()->click();
+    EXPECT_FALSE(PostureWidget::store(instanceId)->value().pausedUntil);
+    EXPECT_EQ(panel.content()->statusText().section(u',', 1).trimmed(), QStringLiteral("in 30m"));
+}
+
+TEST_F(WellnessFacesTest, the_water_and_habit_tiles_move_to_the_new_day_at_midnight_and_after_a_sleep_across_it) {
+    const QDate first(2026, 3, 7);
+    desktop.scheduler().time().setWallNow(QDateTime(first, QTime(23, 59)));
+    DrinkWaterState water;
+    water.days[wellnessDayKey(first)] = 3;
+    DrinkWaterWidget::store(instanceId)->setValue(water);
+    HabitTrackerWidget::toggle(QStringLiteral("Read"), first, *HabitTrackerWidget::store(instanceId));
+    const DrinkWaterWidget waterModule;
+    const HabitTrackerWidget habitModule;
+    auto waterFace = waterModule.dockView(context(waterModule, {44, 44}, false));
+    auto habitFace = habitModule.dockView(context(habitModule, {44, 44}, false));
+    auto& waterView = dynamic_cast<DrinkWaterLiveView&>(*waterFace);
+    auto& habitView = dynamic_cast<HabitTrackerLiveView&>(*habitFace);
+    EXPECT_EQ(waterView.view().count, 3);
+    EXPECT_EQ(HabitTrackerWidget::doneCount(habitView.view().habits, habitView.day(), habitView.view().state), 1);
+    int repaints = 0;
+    QObject::connect(waterFace.get(), &BuiltInWidgetFace::repaintRequested, [&] { ++repaints; });
+    desktop.scheduler().advance(60s);
+    EXPECT_EQ(waterView.day(), first.addDays(1));
+    EXPECT_EQ(waterView.view().count, 0) << "yesterday's glasses stay behind";
+    EXPECT_EQ(habitView.day(), first.addDays(1));
+    EXPECT_EQ(HabitTrackerWidget::doneCount(habitView.view().habits, habitView.day(), habitView.view().state), 0);
+    EXPECT_EQ(repaints, 1);
+    // The next night the machine sleeps from 23:00 to 01:00.
+    desktop.scheduler().advance(23h);
+    desktop.scheduler().sleep(2h);
+    EXPECT_EQ(waterView.day(), first.addDays(2));
+    EXPECT_EQ(habitView.day(), first.addDays(2));
+}
+
+} // namespace
+} // namespace quayline
