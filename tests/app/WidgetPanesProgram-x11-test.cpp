@@ -59,53 +59,9 @@ protected:
     }
 };
 
-// "Hide Dock While Showing Desktop" switched on in the show-desktop pane: the tile then shows the desktop and the
-// dock slides away with the windows, and comes back when they return.
-TEST_F(WidgetPanesRun, hide_dock_while_showing_desktop_slides_the_dock_away_when_the_tile_shows_the_desktop) {
-    ASSERT_TRUE(writePreferences(configHome(), oneWidgetStack("showDesktop")));
-    ASSERT_NO_FATAL_FAILURE(launch());
-    const std::optional<QPoint> tile = firstTile();
-    ASSERT_TRUE(tile.has_value()) << "the dock did not come to rest";
-
-    QRect inside, row;
-    quint32 settingsWindow = 0;
-    ASSERT_NO_FATAL_FAILURE(lightTheStack(inside, row, settingsWindow));
-    // The pane's one switch, under its Desktop Icon row.
-    // Clicked once it holds its place: the page may still scroll the pane into view.
-    QList<QPoint> switches, last;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            switches = switchesBelow(grabFramebuffer(session()).copy(inside), row);
-            const bool steady = !switches.isEmpty() && switches == last;
-            last = switches;
-            return steady;
-        },
-        helperStartTimeout))
-        << "the pane's switch does not show";
-    static const QRegularExpression hides(QStringLiteral(R"re("hidesDock"\s*:\s*true)re"));
-    const auto stored = [&] {
-        return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(hides);
-    };
-    ASSERT_TRUE(clickAt(session(), inside.topLeft() + switches.front()));
-    ASSERT_TRUE(waitUntil(stored, helperStartTimeout))
-        << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeTheWindow(settingsWindow));
-    ASSERT_TRUE(waitUntil([&] { return dockShows(); }, helperStartTimeout));
-
-    ASSERT_TRUE(clickAt(session(), *tile));
-    ASSERT_TRUE(waitUntil([&] { return showingDesktop(); }, helperStartTimeout)) << "the tile did not show the desktop";
-    EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout))
-        << "the dock stayed while the desktop showed";
-    // openbox's own key brings the windows back, and the dock with them.
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("super+d")}));
-    ASSERT_TRUE(waitUntil([&] { return !showingDesktop(); }, helperStartTimeout));
-    EXPECT_TRUE(waitUntil([&] { return dockShows(); }, helperStartTimeout))
-        << "the dock did not come back with the windows";
-}
-
-// Left off (the stack's widget stores no settings), the switch changes nothing on X11: the window manager announces the shown desktop, and the dock steps
-// aside for it all the same.
-TEST_F(WidgetPanesRun, with_hide_dock_while_showing_desktop_off_the_dock_still_goes_when_the_tile_shows_the_desktop) {
+// The show-desktop pane offers no switch to hide the dock: the window manager announces the shown desktop, and the
+// dock steps aside for it all the same when the tile shows the desktop.
+TEST_F(WidgetPanesRun, the_dock_goes_when_the_tile_shows_the_desktop) {
     ASSERT_TRUE(writePreferences(configHome(), oneWidgetStack("showDesktop")));
     ASSERT_NO_FATAL_FAILURE(launch());
     const std::optional<QPoint> tile = firstTile();

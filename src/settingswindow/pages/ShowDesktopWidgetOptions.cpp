@@ -3,7 +3,6 @@
 #include "kit/SymbolPickerButton.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsRow.h"
-#include "tunewell/SettingsToggle.h"
 
 #include <QCoreApplication>
 #include <QSignalBlocker>
@@ -31,12 +30,8 @@ ShowDesktopWidgetOptions::ShowDesktopWidgetOptions(WidgetBinding<WidgetInstance>
         text("Desktop Icon", "Settings control title"),
         text("SF symbol for the Show Desktop widget", "Settings control description"), m_desktopIcon);
     column->addWidget(m_desktopIconRow);
-
-    m_hidesDock = builtInSettingsToggle(
-        this, m_settings, "Hide Dock While Showing Desktop",
-        "Slide the dock away with the windows when this widget shows the desktop, and bring it back when they return.",
-        &ShowDesktopSettings::hidesDock);
-    column->addWidget(m_hidesDock);
+    // No switch for hiding the dock: the dock steps aside whenever the window manager shows the desktop, so it
+    // could change nothing. A stored choice is kept as it is.
     refresh();
 }
 
@@ -46,7 +41,6 @@ void ShowDesktopWidgetOptions::refresh() {
         const QSignalBlocker quiet(m_desktopIcon);
         m_desktopIcon->setSymbol(shown.symbol);
     }
-    m_hidesDock->setChecked(shown.hidesDock);
 }
 
 } // namespace quayline

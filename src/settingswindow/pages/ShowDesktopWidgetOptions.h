@@ -7,14 +7,13 @@
 
 namespace tunewell {
 class SettingsRow;
-class SettingsToggle;
 } // namespace tunewell
 
 namespace quayline {
 
 class SymbolPickerButton;
 
-// The options of a show-desktop widget in a stack: its symbol, and whether the dock slides away with the windows.
+// The options of a show-desktop widget in a stack: its symbol.
 class ShowDesktopWidgetOptions : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +24,11 @@ public:
 
     tunewell::SettingsRow& desktopIconRow() const { return *m_desktopIconRow; }
     SymbolPickerButton& desktopIcon() const { return *m_desktopIcon; }
-    tunewell::SettingsToggle& hidesDock() const { return *m_hidesDock; }
 
 private:
     BuiltInSettingsBinding<ShowDesktopSettings> m_settings;
     tunewell::SettingsRow* m_desktopIconRow;
     SymbolPickerButton* m_desktopIcon;
-    tunewell::SettingsToggle* m_hidesDock;
 };
 
 } // namespace quayline

@@ -23,23 +23,24 @@ protected:
     WidgetInstance instance{.id = QStringLiteral("w1"), .typeId = QStringLiteral("showDesktop")};
 };
 
-TEST_F(ShowDesktopWidgetOptionsTest, without_a_case_the_toggle_stores_the_default_symbol_with_hides_dock) {
-    instance.builtInSettings = BuiltInWidgetSettings(TrashSettings{});
-    ShowDesktopWidgetOptions pane(binding());
-    EXPECT_EQ(pane.desktopIcon().symbol(), QStringLiteral("window.awning"));
-    EXPECT_FALSE(pane.hidesDock().isChecked());
-    pane.hidesDock().click();
-    EXPECT_EQ(stored(), (ShowDesktopSettings{.symbol = QStringLiteral("window.awning"), .hidesDock = true}));
-}
-
-TEST_F(ShowDesktopWidgetOptionsTest, a_new_symbol_keeps_hides_dock) {
+// The pane offers the symbol alone: hiding the dock would change nothing, as the dock steps aside whenever the
+// desktop shows.
+TEST_F(ShowDesktopWidgetOptionsTest, offers_no_switch_and_a_new_symbol_keeps_a_stored_hides_dock) {
     instance.builtInSettings =
         BuiltInWidgetSettings(ShowDesktopSettings{.symbol = "desktopcomputer", .hidesDock = true});
     ShowDesktopWidgetOptions pane(binding());
-    EXPECT_TRUE(pane.hidesDock().isChecked());
+    EXPECT_TRUE(pane.findChildren<tunewell::SettingsToggle*>().isEmpty());
     EXPECT_EQ(pane.desktopIcon().symbol(), QStringLiteral("desktopcomputer"));
     pane.desktopIcon().setSymbol(QStringLiteral("rectangle.on.rectangle"));
     EXPECT_EQ(stored(), (ShowDesktopSettings{.symbol = QStringLiteral("rectangle.on.rectangle"), .hidesDock = true}));
+}
+
+TEST_F(ShowDesktopWidgetOptionsTest, a_symbol_over_another_widgets_settings_stores_show_desktop_settings) {
+    instance.builtInSettings = BuiltInWidgetSettings(TrashSettings{});
+    ShowDesktopWidgetOptions pane(binding());
+    EXPECT_EQ(pane.desktopIcon().symbol(), QStringLiteral("window.awning"));
+    pane.desktopIcon().setSymbol(QStringLiteral("rectangle.on.rectangle"));
+    EXPECT_EQ(stored(), (ShowDesktopSettings{.symbol = QStringLiteral("rectangle.on.rectangle"), .hidesDock = false}));
 }
 
 } // namespace
