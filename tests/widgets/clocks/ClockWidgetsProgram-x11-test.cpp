@@ -42,25 +42,19 @@ protected:
             return bar && bar->width() > bar->height();
         }));
         if (!bar) return {};
-        // The pointer rests on the first tile's centre once the bar has stopped moving under it (a bar still growing
-        // or magnifying would leave the pointer beside the tile).
-        QRect tile;
-        QPoint pointer;
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            std::optional<QRect> last;
-            int steady = 0;
-            EXPECT_TRUE(test::waitUntil([&] {
-                const std::optional<QRect> now = test::drawnPart(session(), m_window);
-                steady = now && now == last ? steady + 1 : 0;
-                last = now;
-                return steady >= 5;
-            }));
-            if (!last) return {};
-            tile = QRect(last->left(), last->top(), last->height(), last->height());
-            if (tile.center() == pointer) break;
-            pointer = tile.center();
-            session().run("xdotool", {"mousemove", QString::number(pointer.x()), QString::number(pointer.y())});
-        }
+        // The tile is read from the bar at rest, before the pointer comes: once the pointer rests on it, the window's
+        // shape also holds what the hover draws above the bar (the name, a grown tile).
+        std::optional<QRect> last;
+        int steady = 0;
+        EXPECT_TRUE(test::waitUntil([&] {
+            const std::optional<QRect> now = test::drawnPart(session(), m_window);
+            steady = now && now == last ? steady + 1 : 0;
+            last = now;
+            return steady >= 5;
+        }));
+        if (!last) return {};
+        const QRect tile(last->left(), last->top(), last->height(), last->height());
+        session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
         return tile;
     }
     int tilePixels(const QRect& tile, const QColor& colour) const {

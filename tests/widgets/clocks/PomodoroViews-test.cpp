@@ -39,7 +39,7 @@ PomodoroConfig withSessions(int sessions, double focusMinutes = 25) {
     return config;
 }
 
-class EnglishLocale : public ::testing::Test {
+class PomodoroEnglishLocale : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void TearDown() override { QLocale::setDefault(m_previous); }
@@ -63,7 +63,7 @@ struct FaceCase {
     double dotSizeOverM;
 };
 
-class PomodoroFace : public EnglishLocale, public ::testing::WithParamInterface<FaceCase> {};
+class PomodoroFace : public PomodoroEnglishLocale, public ::testing::WithParamInterface<FaceCase> {};
 
 TEST_P(PomodoroFace, arranges_the_ring_the_time_and_the_cycle_by_the_slot) {
     const FaceCase& c = GetParam();
@@ -143,7 +143,7 @@ const QColor teal = pomodoroPhaseTint(PomodoroPhase::shortBreak);
 const QColor blue = pomodoroPhaseTint(PomodoroPhase::longBreak);
 
 // The three faces at the sizes of a dock slot, in pixels at scale 2, saved beside the test for a look.
-TEST_F(EnglishLocale, the_painted_faces_carry_the_phase_colour_where_each_arrangement_puts_it) {
+TEST_F(PomodoroEnglishLocale, the_painted_faces_carry_the_phase_colour_where_each_arrangement_puts_it) {
     const QImage compact = render({running(PomodoroPhase::focus, 750), withSessions(4), now, {{44, 44}, false}},
                                   "pomodoro-44x44.png");
     EXPECT_GT(countNear(compact, red, QRect(44, 0, 44, 88)), 200) << "half left: the right half of the ring";
@@ -167,7 +167,7 @@ TEST_F(EnglishLocale, the_painted_faces_carry_the_phase_colour_where_each_arrang
     EXPECT_EQ(countNear(tall, red, QRect(0, 0, 88, 150)), 0);
 }
 
-class PomodoroPanelTest : public EnglishLocale {
+class PomodoroPanelTest : public PomodoroEnglishLocale {
 protected:
     PomodoroPanelContent& panel(PomodoroState state, PomodoroConfig config = withSessions(4)) {
         m_panel = std::make_unique<PomodoroPanelContent>(std::move(state), config, now, actions,

@@ -46,7 +46,7 @@ TEST_F(StopwatchStateTest, start_pause_and_lap_count_only_the_running_time) {
     EXPECT_EQ(watch->value().accumulated, 10);
 }
 
-TEST_F(StopwatchStateTest, the_hundredth_lap_leaves_the_newest_99_and_both_steps_are_written) {
+TEST_F(StopwatchStateTest, the_hundredth_lap_leaves_the_newest_99_in_one_write) {
     const auto watch = store();
     StopwatchState state;
     state.startedAt = at(0);
@@ -56,7 +56,7 @@ TEST_F(StopwatchStateTest, the_hundredth_lap_leaves_the_newest_99_and_both_steps
     QSignalSpy changes(watch.get(), &WidgetStateStoreBase::valueChanged);
 
     StopwatchState::lap(*watch, at(500));
-    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.count(), 1);
     ASSERT_EQ(watch->value().laps.size(), 99u);
     EXPECT_EQ(watch->value().laps.front(), 1);
     EXPECT_EQ(watch->value().laps.back(), 500);
