@@ -33,6 +33,16 @@ namespace quayline {
 
 namespace {
 
+// Whether every stack of the stored library reads (or there is none stored): a stack that doesn't is left out of the
+// read, and leaving it out is no reason to drop its instances' state.
+bool storedLibraryReadsWhole() {
+    const std::optional<platform::PlistValue> stored = SettingsStore::readStored(SettingsKeys::widgetStackLibrary());
+    if (!stored) return true;
+    const auto* array = stored->array();
+    const auto read = StoredForm<std::vector<WidgetStackConfig>>::fromStored(*stored);
+    return array && read && read->size() == array->size();
+}
+
 DockProfileManager* sharedInstance = nullptr;
 
 const QString defaultProfileId = QStringLiteral("default");
@@ -167,7 +177,13 @@ void DockProfileManager::adoptStoredRecords() {
     const bool profilesChanged = profiles != m_profiles;
     setProfiles(profiles);
     setActiveProfileId(activeProfileId);
-    setWidgetStackLibrary(SettingsStore::read(SettingsKeys::widgetStackLibrary()));
+    const std::vector<WidgetStackConfig> library = SettingsStore::read(SettingsKeys::widgetStackLibrary());
+    const bool libraryChanged = library != m_widgetStackLibrary;
+    setWidgetStackLibrary(library);
+    // An instance taken out by another process, a script or an import leaves its state and notifications behind
+    // unless pruned here, as the edits made in this process are.
+    if (libraryChanged && m_services.pruneOrphanedWidgetState && storedLibraryReadsWhole())
+        m_services.pruneOrphanedWidgetState(m_widgetStackLibrary);
     if (!profilesChanged) return;
     syncCustomIcons();
     if (!tintsTaken || m_tintStoreQueued) return;

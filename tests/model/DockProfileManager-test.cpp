@@ -515,6 +515,30 @@ TEST_F(DockProfileManagerTest, new_and_saved_stacks_get_unique_names) {
     EXPECT_EQ(prunedLibraries.back(), manager->widgetStackLibrary());
 }
 
+// Another process, a script or an import rewrites the library: an instance it took out is pruned as one removed
+// here is; a library with a stack that does not read prunes nothing, since that stack's instances are not gone.
+TEST_F(DockProfileManagerTest, a_library_rewritten_outside_prunes_unless_a_stack_does_not_read) {
+    WidgetStackConfig stack;
+    stack.id = QStringLiteral("focus");
+    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("pomodoro")),
+                             WidgetInstance::make(QStringLiteral("drinkWater"))};
+    manager->saveWidgetStack(stack);
+    const std::size_t before = prunedLibraries.size();
+
+    stack.widgetInstances.pop_back();
+    const std::vector<WidgetStackConfig> outside{stack};
+    SettingsStore::write(SettingsKeys::widgetStackLibrary(), outside);
+    EXPECT_EQ(manager->widgetStackLibrary(), outside);
+    ASSERT_EQ(prunedLibraries.size(), before + 1);
+    EXPECT_EQ(prunedLibraries.back(), outside);
+
+    SettingsStore::domain()->setValue(SettingsKeys::widgetStackLibrary().name(),
+                                      platform::PlistValue(platform::PlistValue::Array{
+                                          platform::PlistValue(QStringLiteral("{not a stack"))}));
+    EXPECT_TRUE(manager->widgetStackLibrary().empty());
+    EXPECT_EQ(prunedLibraries.size(), before + 1) << "the unread stack's instances keep their state";
+}
+
 struct ReorderCase {
     const char* name;
     QStringList ids;

@@ -22,7 +22,11 @@ QString focusCountdownText(double seconds) {
 }
 
 QString dayKeyString(const QDateTime& date, const QCalendar& calendar) {
-    const QCalendar::YearMonthDay parts = calendar.partsFromDate(date.toLocalTime().date());
+    return dayKeyString(date.toLocalTime().date(), calendar);
+}
+
+QString dayKeyString(const QDate& day, const QCalendar& calendar) {
+    const QCalendar::YearMonthDay parts = calendar.partsFromDate(day);
     const auto part = [](int value) { return value == QCalendar::Unspecified ? 0 : value; };
     if (!parts.isValid()) return QString::asprintf("%04d-%02d-%02d", 0, 0, 0);
     return QString::asprintf("%04d-%02d-%02d", part(parts.year), part(parts.month), part(parts.day));

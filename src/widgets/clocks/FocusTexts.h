@@ -18,6 +18,7 @@ qint64 wholeSecondsUp(double seconds);
 // The day key of a date's local day in `calendar`: "%04d-%02d-%02d" of its own year, month and day (a part the
 // calendar does not give is 0). Gregorian keys sort as text in date order.
 QString dayKeyString(const QDateTime& date, const QCalendar& calendar = QCalendar());
+QString dayKeyString(const QDate& day, const QCalendar& calendar = QCalendar());
 // The keys of the `count` days ending with the local day of `endingAt`, oldest first; empty for 0 or fewer.
 QStringList recentDayKeys(int count, const QDateTime& endingAt, const QCalendar& calendar = QCalendar());
 // The same days as local dates, each at the time of day of `endingAt`: days are stepped in the calendar, so a

@@ -9,6 +9,7 @@
 #include "widgets/clocks/FocusButtons.h"
 #include "widgets/clocks/FocusNotifications.h"
 #include "widgets/clocks/FocusRing.h"
+#include "widgets/clocks/FocusTexts.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
@@ -343,18 +344,18 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const std::vector<QDate> days = wellnessRecentDays(7, m_owner.m_date);
+        const QList<QDateTime> days = recentDays(7, m_owner.m_date.startOfDay());
         const qint64 goal = std::max<qint64>(m_owner.m_goal, 1);
         qint64 scale = goal;
-        for (const QDate& day : days)
-            scale = std::max(scale, m_owner.m_state.count(day));
+        for (const QDateTime& day : days)
+            scale = std::max(scale, m_owner.m_state.count(day.date()));
         const QFont labelFont = widgetFont(WidgetTextStyle::caption2);
         const double labels = lineHeight(labelFont);
         const double plot = height() - labels - 4;
         const double spacing = 8;
         const double barWidth = (width() - spacing * 6) / 7;
         for (std::size_t i = 0; i < days.size(); ++i) {
-            const qint64 count = m_owner.m_state.count(days[i]);
+            const qint64 count = m_owner.m_state.count(days[i].date());
             const double h = std::max(double(count) / double(scale) * plot, 3.0);
             const double left = double(i) * (barWidth + spacing);
             const bool last = i + 1 == days.size();
@@ -368,7 +369,7 @@ protected:
             QFont font = labelFont;
             font.setBold(last);
             paintFittedLine(painter, QRectF(left, plot + 4, barWidth, labels),
-                            QLocale().dayName(days[i].dayOfWeek(), QLocale::NarrowFormat), font,
+                            QLocale().dayName(days[i].date().dayOfWeek(), QLocale::NarrowFormat), font,
                             widgetForeground(palette(), last ? WidgetForeground::primary : WidgetForeground::secondary),
                             Qt::AlignCenter, 1);
         }

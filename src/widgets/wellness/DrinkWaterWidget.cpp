@@ -3,6 +3,7 @@
 #include "core/SafeLocalizedFormat.h"
 #include "settings/store/StoredJson.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "widgets/clocks/FocusTexts.h"
 #include "widgets/wellness/DrinkWaterViews.h"
 #include "widgets/wellness/WellnessFace.h"
 
@@ -27,7 +28,7 @@ constexpr qint64 intervalLimit = 1'000'000;
 } // namespace
 
 qint64 DrinkWaterState::count(const QDate& day) const {
-    const auto found = days.find(wellnessDayKey(day));
+    const auto found = days.find(dayKeyString(day));
     return found == days.end() ? 0 : found->second;
 }
 
@@ -112,13 +113,12 @@ void DrinkWaterWidget::addGlass(DrinkWaterStore& store, const QString& instanceI
                                 const QDateTime& now) {
     DrinkWaterState state = store.value();
     const QDate today = now.toLocalTime().date();
-    qint64& count = state.days[wellnessDayKey(today)];
+    qint64& count = state.days[dayKeyString(today)];
     count = std::min(dayLimit, std::max<qint64>(count, 0) + 1);
     state.lastDrinkAt = now;
     if (state.days.size() > historyLimit) {
-        QSet<QString> kept;
-        for (const QDate& day : wellnessRecentDays(keptDays, today))
-            kept.insert(wellnessDayKey(day));
+        const QStringList keys = recentDayKeys(keptDays, today.startOfDay());
+        const QSet<QString> kept(keys.begin(), keys.end());
         std::erase_if(state.days, [&](const auto& entry) { return !kept.contains(entry.first); });
     }
     store.setValue(std::move(state));
@@ -127,7 +127,7 @@ void DrinkWaterWidget::addGlass(DrinkWaterStore& store, const QString& instanceI
 
 void DrinkWaterWidget::removeGlass(DrinkWaterStore& store, const QDateTime& now) {
     DrinkWaterState state = store.value();
-    const auto found = state.days.find(wellnessDayKey(now.toLocalTime().date()));
+    const auto found = state.days.find(dayKeyString(now.toLocalTime().date()));
     if (found == state.days.end() || found->second <= 0) return;
     --found->second;
     store.setValue(std::move(state));
@@ -135,7 +135,7 @@ void DrinkWaterWidget::removeGlass(DrinkWaterStore& store, const QDateTime& now)
 
 void DrinkWaterWidget::resetDay(DrinkWaterStore& store, const QDateTime& now) {
     DrinkWaterState state = store.value();
-    state.days.erase(wellnessDayKey(now.toLocalTime().date()));
+    state.days.erase(dayKeyString(now.toLocalTime().date()));
     store.setValue(std::move(state));
 }
 

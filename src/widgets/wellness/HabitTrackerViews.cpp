@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "widgets/clocks/FocusNotifications.h"
 #include "widgets/clocks/FocusRing.h"
+#include "widgets/clocks/FocusTexts.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
@@ -362,7 +363,8 @@ protected:
         painter.setOpacity(1);
         const double cell = HabitTrackerPanelContent::cell;
         double left = historyLeft();
-        for (const QDate& day : wellnessRecentDays(7, m_date)) {
+        for (const QDateTime& at : recentDays(7, m_date.startOfDay())) {
+            const QDate day = at.date();
             QPainterPath square;
             square.addRoundedRect(QRectF(left, middle - cell / 2, cell, cell), 3.5, 3.5);
             painter.fillPath(square, HabitTrackerWidget::isDone(m_habit, day, m_state) ? focusGreen()
@@ -452,13 +454,13 @@ private:
             QPainter painter(this);
             const double cell = HabitTrackerPanelContent::cell;
             double left = width() - 36 - 8 - (7 * cell + 6 * 4);
-            const std::vector<QDate> days = wellnessRecentDays(7, m_owner.m_date);
+            const QList<QDateTime> days = recentDays(7, m_owner.m_date.startOfDay());
             for (std::size_t i = 0; i < days.size(); ++i) {
                 const bool last = i + 1 == days.size();
                 QFont font = widgetFont(WidgetTextStyle::caption2, last ? QFont::Bold : QFont::Normal);
                 paintFittedLine(
                     painter, QRectF(left, 0, cell, height() - 2),
-                    QLocale().dayName(days[i].dayOfWeek(), QLocale::NarrowFormat), font,
+                    QLocale().dayName(days[i].date().dayOfWeek(), QLocale::NarrowFormat), font,
                     widgetForeground(palette(), last ? WidgetForeground::primary : WidgetForeground::secondary),
                     Qt::AlignCenter, 1);
                 left += cell + 4;

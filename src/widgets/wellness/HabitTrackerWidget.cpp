@@ -1,6 +1,7 @@
 #include "widgets/wellness/HabitTrackerWidget.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "widgets/clocks/FocusTexts.h"
 #include "widgets/wellness/HabitTrackerViews.h"
 #include "widgets/wellness/WellnessFace.h"
 
@@ -81,12 +82,12 @@ QStringList HabitTrackerWidget::habits(const WidgetOptionValues& options) {
 }
 
 bool HabitTrackerWidget::isDone(const QString& habit, const QDate& day, const HabitTrackerState& state) {
-    const auto found = state.done.find(wellnessDayKey(day));
+    const auto found = state.done.find(dayKeyString(day));
     return found != state.done.end() && found->second.contains(habit);
 }
 
 qsizetype HabitTrackerWidget::doneCount(const QStringList& habits, const QDate& day, const HabitTrackerState& state) {
-    const auto found = state.done.find(wellnessDayKey(day));
+    const auto found = state.done.find(dayKeyString(day));
     if (found == state.done.end()) return 0;
     const QSet<QString> names(found->second.begin(), found->second.end());
     return std::count_if(habits.begin(), habits.end(), [&](const QString& habit) { return names.contains(habit); });
@@ -114,7 +115,7 @@ int HabitTrackerWidget::bestStreak(const QStringList& habits, const QDate& day, 
 
 void HabitTrackerWidget::toggle(const QString& habit, const QDate& day, HabitTrackerStore& store) {
     HabitTrackerState state = store.value();
-    const QString key = wellnessDayKey(day);
+    const QString key = dayKeyString(day);
     QStringList names = state.done.count(key) ? state.done[key] : QStringList();
     if (names.contains(habit)) {
         names.removeOne(habit);
@@ -127,9 +128,8 @@ void HabitTrackerWidget::toggle(const QString& habit, const QDate& day, HabitTra
         state.done[key] = names;
     }
     if (state.done.size() > historyLimit) {
-        QSet<QString> kept;
-        for (const QDate& recent : wellnessRecentDays(keptDays, day))
-            kept.insert(wellnessDayKey(recent));
+        const QStringList keys = recentDayKeys(keptDays, day.startOfDay());
+        const QSet<QString> kept(keys.begin(), keys.end());
         std::erase_if(state.done, [&](const auto& entry) { return !kept.contains(entry.first); });
     }
     store.setValue(std::move(state));

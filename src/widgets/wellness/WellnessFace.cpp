@@ -35,20 +35,6 @@ qint64 boundedOption(const WidgetOptionValues& options, const QString& key, qint
     return qint64(std::clamp(rounded, double(lowest), double(highest)));
 }
 
-QString wellnessDayKey(const QDate& day) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(day.year(), 4, 10, QLatin1Char('0'))
-        .arg(day.month(), 2, 10, QLatin1Char('0'))
-        .arg(day.day(), 2, 10, QLatin1Char('0'));
-}
-
-std::vector<QDate> wellnessRecentDays(int count, const QDate& last) {
-    std::vector<QDate> days;
-    for (int back = count - 1; back >= 0; --back)
-        days.push_back(last.addDays(-back));
-    return days;
-}
-
 QColor withOpacity(QColor colour, double opacity) {
     colour.setAlphaF(float(colour.alphaF() * opacity));
     return colour;

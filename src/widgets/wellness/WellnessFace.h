@@ -38,11 +38,6 @@ QDateTime wellnessNow();
 // finite gives `lowest`. Computed in double, so no option value overflows what is made of it.
 qint64 boundedOption(const WidgetOptionValues& options, const QString& key, qint64 lowest, qint64 highest);
 
-// "%04d-%02d-%02d" of the date's year, month and day in the local calendar.
-QString wellnessDayKey(const QDate& day);
-// The `count` days ending on `last`, oldest first, stepped as calendar days.
-std::vector<QDate> wellnessRecentDays(int count, const QDate& last);
-
 // A colour at an opacity.
 QColor withOpacity(QColor colour, double opacity);
 

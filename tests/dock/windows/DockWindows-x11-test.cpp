@@ -32,6 +32,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -484,6 +485,7 @@ protected:
                                                              {"default-weather", {"reminders", "calendar", "dailyAgenda"}}},
                                      const QString& extra = {}) {
         QStringList stacks;
+        QSet<QString> used;
         for (const auto& [id, typeIds] : placed) {
             WidgetStackConfig stack;
             stack.id = QString::fromLatin1(id);
@@ -491,15 +493,36 @@ protected:
                 WidgetInstance widget = WidgetInstance::make(QString::fromLatin1(typeId));
                 if (widget.typeId == QLatin1String("calendar"))
                     widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString("weekCalendar");
-                // Fixed ids, so that `extra` can store their state.
-                if (widget.typeId == QLatin1String("timer") || widget.typeId == QLatin1String("pomodoro"))
-                    widget.id = QStringLiteral("idle-") + widget.typeId;
+                if (widget.typeId == QLatin1String("habitTracker"))
+                    widget.options[QStringLiteral("habits")] = WidgetOptionValue::fromStrings({QStringLiteral("Read"), QStringLiteral("Walk")});
+                // Fixed ids, so that `extra` can store their state: "idle-<type>", then "idle-<type>-2".
+                widget.id = QStringLiteral("idle-") + widget.typeId;
+                if (used.contains(widget.id)) widget.id += QStringLiteral("-2");
+                used.insert(widget.id);
                 stack.widgetInstances.push_back(widget);
             }
             stacks << u'\'' + QString::fromUtf8(QJsonDocument(stack.toJson()).toJson(QJsonDocument::Compact)) + u'\'';
         }
         return QStringLiteral("'enableAutoHide': %1, 'widgetStackLibrary': [%2]%3")
             .arg(GetParam() ? "True" : "False", stacks.join(u','), extra.isEmpty() ? QString() : ", " + extra);
+    }
+    // Waits 10 s from a settled start: the program as a whole wakes fewer than 30 times, its main thread fewer than
+    // 10 (a ticking face alone would wake it once a second).
+    static void expectQuietForTenSeconds(QuaylineRun& program) {
+        program.waitUntilSettled(std::chrono::steady_clock::now());
+        const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
+        const long long before = program.wakeUps();
+        const auto start = std::chrono::steady_clock::now();
+        waitUntil([&] { return std::chrono::steady_clock::now() - start >= 10s; }, 11s);
+        EXPECT_LT(program.wakeUps() - before, 30) << "by thread:" << program.wokenSince(threadsBefore);
+        const auto mainThread = [&](const QMap<QString, long long>& threads) {
+            for (auto it = threads.cbegin(); it != threads.cend(); ++it)
+                if (it.key().endsWith(u' ' + QString::number(program.process.processId()))) return it.value();
+            return 0LL;
+        };
+        EXPECT_LT(mainThread(program.wakeUpsByThread()) - mainThread(threadsBefore), 10)
+            << "by thread:" << program.wokenSince(threadsBefore);
+        EXPECT_EQ(program.process.state(), QProcess::Running);
     }
     test::PrivateSoundServer m_server;
 };
@@ -537,21 +560,32 @@ TEST_P(PlacedWidgetsIdleX11Test, the_paused_and_ready_focus_tiles_wake_up_for_no
                                               "'builtInWidget.idle-timer.timer': b'{\"duration\": 300, "
                                               "\"pausedRemaining\": 120}'"))
                      .isEmpty());
-    program.waitUntilSettled(std::chrono::steady_clock::now());
-    const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
-    const long long before = program.wakeUps();
-    const auto start = std::chrono::steady_clock::now();
-    waitUntil([&] { return std::chrono::steady_clock::now() - start >= 10s; }, 11s);
-    EXPECT_LT(program.wakeUps() - before, 30) << "by thread:" << program.wokenSince(threadsBefore);
-    // A ticking face alone would wake the main thread once a second.
-    const auto mainThread = [&](const QMap<QString, long long>& threads) {
-        for (auto it = threads.cbegin(); it != threads.cend(); ++it)
-            if (it.key().endsWith(u' ' + QString::number(program.process.processId()))) return it.value();
-        return 0LL;
-    };
-    EXPECT_LT(mainThread(program.wakeUpsByThread()) - mainThread(threadsBefore), 10)
-        << "by thread:" << program.wokenSince(threadsBefore);
-    EXPECT_EQ(program.process.state(), QProcess::Running);
+    expectQuietForTenSeconds(program);
+    EXPECT_TRUE(program.stop());
+}
+
+// Water, habits, a paused stopwatch, a note and a to-do at the fronts and behind them, and a running stopwatch
+// behind the habits' front card: drawn once, nothing of them ticks, and the hidden stopwatch does not redraw.
+TEST_P(PlacedWidgetsIdleX11Test, the_wellness_tiles_and_a_hidden_running_stopwatch_wake_up_for_nothing) {
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
+    // Started a minute ago, in seconds from the preferences' reference date (2001-01-01).
+    const double startedAt = double(QDateTime::currentSecsSinceEpoch() - 978307200 - 60);
+    QuaylineRun program;
+    ASSERT_FALSE(program
+                     .start(session(),
+                            storedPreferences({{"default-now-playing", {"stopwatch", "drinkWater", "quickNote"}},
+                                               {"default-weather", {"habitTracker", "todo", "stopwatch"}}},
+                                              QStringLiteral("'builtInWidget.idle-stopwatch.stopwatch': b'{\"accumulated\": "
+                                                             "75.5, \"laps\": []}', "
+                                                             "'builtInWidget.idle-stopwatch-2.stopwatch': b'{\"accumulated\": "
+                                                             "0, \"laps\": [], \"startedAt\": %1}', "
+                                                             "'builtInWidget.idle-quickNote.text': b'\"Call Bob\"', "
+                                                             "'builtInWidget.idle-todo.items': b'[{\"id\": "
+                                                             "\"6B1E1C2B-4D5F-4E6A-8B9C-0D1E2F3A4B5C\", \"title\": \"Milk\", \"done\": false, "
+                                                             "\"createdAt\": %1}]'")
+                                                  .arg(startedAt, 0, 'f', 0)))
+                     .isEmpty());
+    expectQuietForTenSeconds(program);
     EXPECT_TRUE(program.stop());
 }
 

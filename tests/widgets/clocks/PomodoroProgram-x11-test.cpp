@@ -1,9 +1,10 @@
 // The quayline program with a Pomodoro tile on its bar, under Xvfb: a click starts and pauses the focus session (its
 // ring turns red, then faint); a session stored running ends while the program runs with one silent "Focus Session
 // Complete" on the desktop's notification server (dunst, on the private bus, watched with dbus-monitor) and the tile
-// moves to the break.
+// moves to the break; another program taking the instance out of the stored stacks withdraws it from the server.
 
 #include "support/DunstServer.h"
+#include "support/OutsidePreferencesEdit.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
@@ -36,6 +37,8 @@ protected:
                                          "[{\"id\": \"%1\", \"typeId\": \"pomodoro\", \"contentScale\": 1}]}']")
                               .arg(instanceId);
         if (!state.isEmpty()) entries += QStringLiteral(", 'builtInWidget.%1.pomodoro': b'%2'").arg(instanceId, state);
+        // Away from the bar, where the last test left it: on a tile, its hover text would be measured with the bar.
+        session().run("xdotool", {"mousemove", "10", "10"});
         m_window = launch(entries);
         if (m_window.isEmpty()) return {};
         std::optional<QRect> bar;
@@ -100,6 +103,34 @@ TEST_F(PomodoroProgramX11Test, a_stored_session_ends_with_one_silent_notificatio
     EXPECT_EQ(tilePixels(tile, red), 0);
 
     EXPECT_EQ(notifies(), 1) << "one Notify for one end";
+    monitor.terminate();
+    monitor.waitForFinished();
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(PomodoroProgramX11Test, an_instance_removed_by_another_program_withdraws_its_notification) {
+    test::DunstServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
+    QProcess monitor;
+    monitor.start("dbus-monitor", {"--address", m_bus.address(),
+                                   "type='method_call',interface='org.freedesktop.Notifications'"});
+    ASSERT_TRUE(monitor.waitForStarted());
+    ASSERT_FALSE(startWithPomodoro(runningFocusEndingIn(5)).isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 1; })) << "the end is shown";
+
+    QString error;
+    ASSERT_TRUE(test::editPreferencesOutside(
+        m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline")),
+        "stacks = records('widgetStackLibrary')\nfor s in stacks: s['widgetInstances'] = []\n"
+        "store('widgetStackLibrary', stacks)",
+        {}, &error))
+        << error.toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return server.displayedCount() == 0; })) << "withdrawn from the server";
+    QByteArray calls;
+    EXPECT_TRUE(test::waitUntil([&] {
+        calls += monitor.readAllStandardOutput();
+        return calls.contains("member=CloseNotification");
+    }));
     monitor.terminate();
     monitor.waitForFinished();
     EXPECT_EQ(m_program.state(), QProcess::Running);

@@ -5,6 +5,7 @@
 #include "platform/sim/VirtualScheduler.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "widgets/clocks/FocusTexts.h"
 #include "widgets/wellness/WellnessFace.h"
 
 #include <gtest/gtest.h>
@@ -129,28 +130,28 @@ TEST_F(DrinkWaterTest, an_interval_of_zero_withdraws_every_reminder) {
 TEST_F(DrinkWaterTest, counts_stop_at_99_removing_keeps_a_zero_and_reset_forgets_only_today) {
     DrinkWaterState state;
     const QDate today = now().toLocalTime().date();
-    state.days[wellnessDayKey(today)] = 99;
-    state.days[wellnessDayKey(today.addDays(-1))] = 3;
+    state.days[dayKeyString(today)] = 99;
+    state.days[dayKeyString(today.addDays(-1))] = 3;
     store().setValue(state);
     desktop.scheduler().advance(1s);
     DrinkWaterWidget::addGlass(store(), instanceId, 60, now());
     EXPECT_EQ(store().value().count(today), 99);
     EXPECT_EQ(store().value().lastDrinkAt, now()) << "the glass at 99 still moves the last glass";
     DrinkWaterWidget::resetDay(store(), now());
-    EXPECT_EQ(store().value().days.count(wellnessDayKey(today)), 0u);
+    EXPECT_EQ(store().value().days.count(dayKeyString(today)), 0u);
     EXPECT_EQ(store().value().count(today.addDays(-1)), 3);
     DrinkWaterWidget::removeGlass(store(), now());
-    EXPECT_EQ(store().value().days.count(wellnessDayKey(today)), 0u) << "nothing to take off";
+    EXPECT_EQ(store().value().days.count(dayKeyString(today)), 0u) << "nothing to take off";
     DrinkWaterWidget::addGlass(store(), instanceId, 60, now());
     DrinkWaterWidget::removeGlass(store(), now());
-    EXPECT_EQ(store().value().days.at(wellnessDayKey(today)), 0);
+    EXPECT_EQ(store().value().days.at(dayKeyString(today)), 0);
 }
 
 TEST_F(DrinkWaterTest, the_forty_first_day_cuts_the_history_to_the_last_31) {
     const QDate today = now().toLocalTime().date();
     DrinkWaterState state;
     for (int back = 1; back <= 40; ++back)
-        state.days[wellnessDayKey(today.addDays(-back * 2))] = 1;
+        state.days[dayKeyString(today.addDays(-back * 2))] = 1;
     store().setValue(state);
     DrinkWaterState forty = state;
     forty.days.erase(forty.days.begin());

@@ -2,6 +2,7 @@
 #include "widgets/wellness/HabitTrackerWidget.h"
 
 #include "support/TemporarySettingsStore.h"
+#include "widgets/clocks/FocusTexts.h"
 #include "widgets/wellness/WellnessFace.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST_F(HabitTrackerTest, four_hundred_days_stay_and_the_four_hundred_and_first_c
     HabitTrackerState state;
     const QDate first = today.addDays(-399);
     for (int i = 0; i < 400; ++i)
-        state.done[wellnessDayKey(first.addDays(i))] = {QStringLiteral("Read")};
+        state.done[dayKeyString(first.addDays(i))] = {QStringLiteral("Read")};
     store().setValue(state);
     EXPECT_EQ(HabitTrackerWidget::streak(QStringLiteral("Read"), today, store().value()), 400);
     HabitTrackerWidget::toggle(QStringLiteral("Other"), today, store());

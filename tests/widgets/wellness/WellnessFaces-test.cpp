@@ -16,6 +16,7 @@
 #include "widgets/clocks/FocusButtons.h"
 #include "widgets/clocks/FocusNotifications.h"
 #include "widgets/clocks/FocusRing.h"
+#include "widgets/clocks/FocusTexts.h"
 #include "widgets/framework/WidgetSwitchView.h"
 
 #include <gtest/gtest.h>
@@ -122,12 +123,12 @@ TEST_F(WellnessFacesTest, the_water_glass_fills_with_the_count_and_turns_green_a
         store.setValue({});
         const int empty = colourCount(face(module, size, vertical, "water-0"), waterBlue(), 60);
         DrinkWaterState half;
-        half.days[wellnessDayKey(now().toLocalTime().date())] = 4;
+        half.days[dayKeyString(now().toLocalTime().date())] = 4;
         store.setValue(half);
         const QImage halfImage = face(module, size, vertical, "water-half");
         const int halfBlue = colourCount(halfImage, waterBlue(), 60);
         DrinkWaterState full;
-        full.days[wellnessDayKey(now().toLocalTime().date())] = 8;
+        full.days[dayKeyString(now().toLocalTime().date())] = 8;
         store.setValue(full);
         const QImage fullImage = face(module, size, vertical, "water-goal");
         const int fullBlue = colourCount(fullImage, waterBlue(), 60);
@@ -264,7 +265,7 @@ TEST_F(WellnessFacesTest, the_water_and_habit_tiles_move_to_the_new_day_at_midni
     const QDate first(2026, 3, 7);
     desktop.scheduler().time().setWallNow(QDateTime(first, QTime(23, 59)));
     DrinkWaterState water;
-    water.days[wellnessDayKey(first)] = 3;
+    water.days[dayKeyString(first)] = 3;
     DrinkWaterWidget::store(instanceId)->setValue(water);
     HabitTrackerWidget::toggle(QStringLiteral("Read"), first, *HabitTrackerWidget::store(instanceId));
     const DrinkWaterWidget waterModule;

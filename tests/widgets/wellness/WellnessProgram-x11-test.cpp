@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,25 +27,19 @@ const QString instanceId = QStringLiteral("w1");
 class WellnessProgramX11Test : public test::ProgramDockTest {
 protected:
     // Starts the program with one single-slot stack of the widget first on its bar and rests the pointer on the
-    // tile once the bar has stopped moving; the tile's square on the screen.
+    // tile once the bar and the screen have settled; the tile's square on the screen. The bar is measured before
+    // the pointer comes near it: with the pointer on a tile its hover text is drawn above the bar, wider than it.
     QRect startWithTile(const QString& typeId, const QString& extra = {}) {
+        session().run("xdotool", {"mousemove", "10", "10"});
         m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
                                          "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": "
                                          "[{\"id\": \"%1\", \"typeId\": \"%2\"}]}']%3")
                               .arg(instanceId, typeId, extra));
-        EXPECT_FALSE(m_window.isEmpty());
-        // The tile is read from the bar at rest, before the pointer comes: once the pointer rests on it, the window's
-        // shape also holds what the hover draws above the bar (the name, a grown tile).
-        std::optional<QRect> last;
-        int steady = 0;
-        EXPECT_TRUE(test::waitUntil([&] {
-            const std::optional<QRect> now = test::drawnPart(session(), m_window);
-            steady = now && now == last && now->width() > now->height() ? steady + 1 : 0;
-            last = now;
-            return steady >= 5;
-        }));
-        if (!last) return {};
-        const QRect tile(last->left(), last->top(), last->height(), last->height());
+        if (m_window.isEmpty()) return {};
+        std::optional<QRect> bar;
+        QImage screen;
+        if (!test::waitForSettledBarAndScreen(session(), m_window, bar, screen) || !bar) return {};
+        const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
         session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
         return tile;
     }
@@ -72,9 +67,19 @@ protected:
     void key(const QString& name) { session().run("xdotool", {"key", name}); }
     // Opens the panel with a click and waits for it.
     QString clickForPanel() {
-        const QSet<QString> before = visibleWindows();
+        m_beforePanel = visibleWindows();
         click();
-        return waitForNewWindow(before);
+        return waitForNewWindow(m_beforePanel);
+    }
+    // Waits until the X keyboard focus is on one of the windows the panel brought (its own window, not the
+    // backing behind it: both are new, in no fixed order), which is when typing reaches its field.
+    bool waitForPanelKeyboard() {
+        return test::waitUntil([&] {
+            const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
+            if (!focus) return false;
+            const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
+            return !m_beforePanel.contains(holder) && visibleWindows().contains(holder);
+        });
     }
     void quit() {
         m_program.terminate();
@@ -82,6 +87,7 @@ protected:
     }
 
     QString m_window;
+    QSet<QString> m_beforePanel;
 };
 
 TEST_F(WellnessProgramX11Test, a_click_starts_the_stopwatch_and_a_second_pauses_it) {
@@ -98,9 +104,7 @@ TEST_F(WellnessProgramX11Test, a_click_starts_the_stopwatch_and_a_second_pauses_
     }));
 }
 
-// Open: a click on this tile right after launch does not always reach the module's action (seen on the water and
-// the break tiles); the action itself is covered by the module's own tests.
-TEST_F(WellnessProgramX11Test, DISABLED_a_click_logs_a_glass_of_water) {
+TEST_F(WellnessProgramX11Test, a_click_logs_a_glass_of_water) {
     const QRect tile = startWithTile("drinkWater");
     ASSERT_FALSE(tile.isEmpty());
     click();
@@ -111,8 +115,7 @@ TEST_F(WellnessProgramX11Test, DISABLED_a_click_logs_a_glass_of_water) {
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
-// Open, as the water tile above.
-TEST_F(WellnessProgramX11Test, DISABLED_a_click_restarts_the_break_countdown) {
+TEST_F(WellnessProgramX11Test, a_click_restarts_the_break_countdown) {
     // A schedule made an hour ago, as the last run left it.
     const QString stale = QStringLiteral(", 'builtInWidget.w1.posture': b'{\"anchor\": %1, \"scheduledMinutes\": 30, "
                                          "\"scheduledKind\": \"posture\"}'")
@@ -127,11 +130,11 @@ TEST_F(WellnessProgramX11Test, DISABLED_a_click_restarts_the_break_countdown) {
     })) << "the countdown starts again at the click";
 }
 
-// Open: as the note's, the to-do panel's field does not always get the X input focus before the typing comes.
-TEST_F(WellnessProgramX11Test, DISABLED_a_typed_todo_is_listed_and_ticked) {
+TEST_F(WellnessProgramX11Test, a_typed_todo_is_listed_and_ticked) {
     const QRect tile = startWithTile("todo");
     ASSERT_FALSE(tile.isEmpty());
     ASSERT_FALSE(clickForPanel().isEmpty());
+    ASSERT_TRUE(waitForPanelKeyboard()) << "the field takes the keyboard";
     type("Milk");
     key("Return");
     EXPECT_TRUE(test::waitUntil([&] {
@@ -145,17 +148,12 @@ TEST_F(WellnessProgramX11Test, DISABLED_a_typed_todo_is_listed_and_ticked) {
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
-// Open: about one run in two the note's panel does not get the X input focus in time under load (the to-do's does).
-TEST_F(WellnessProgramX11Test, DISABLED_a_typed_note_is_kept_through_a_quit_right_after_the_last_keystroke) {
+TEST_F(WellnessProgramX11Test, a_typed_note_is_kept_through_a_quit_right_after_the_last_keystroke) {
     const QRect tile = startWithTile("quickNote");
     ASSERT_FALSE(tile.isEmpty());
-    const QString panel = clickForPanel();
-    ASSERT_FALSE(panel.isEmpty()) << "a click opens the note";
+    ASSERT_FALSE(clickForPanel().isEmpty()) << "a click opens the note";
     // The editor takes the keyboard as soon as the panel can have it.
-    EXPECT_TRUE(test::waitUntil([&] {
-        const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
-        return focus && QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0) == panel.toULongLong(nullptr, 0);
-    }));
+    ASSERT_TRUE(waitForPanelKeyboard());
     const QString note = QStringLiteral("Buy milk and call Bob");
     type(note);
     EXPECT_TRUE(test::waitUntil([&] { return storedState("text").toString() == note; }));
