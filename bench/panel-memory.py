@@ -22,9 +22,9 @@ import tempfile
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-_spec = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
-startup = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(startup)
+_found = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
+startup = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(startup)
 
 # The previews as bench/startup-memory.py's hover cycles open them; X11 gives the Control Center no key of its own:
 # Alt+C, as a user records it.

@@ -26,9 +26,9 @@ import time
 from datetime import datetime
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-_spec = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
-startup = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(startup)
+_found = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
+startup = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(startup)
 
 BUS_CONFIGURATION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -142,9 +142,9 @@ def shutdown_lines(log, requested_at):
 
 def use_panels(dock, env, home):
     """Opens and closes the window previews, the Control Center and the shelf, as bench/panel-memory.py does."""
-    spec = importlib.util.spec_from_file_location("panel_memory", os.path.join(TOP, "bench", "panel-memory.py"))
-    panels = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(panels)
+    found = importlib.util.spec_from_file_location("panel_memory", os.path.join(TOP, "bench", "panel-memory.py"))
+    panels = importlib.util.module_from_spec(found)
+    found.loader.exec_module(panels)
     dock_windows = startup.visible_windows(dock.pid, env)
     log = os.path.join(home, "run", "VovudidaZov-Debug.log")
     if not panels.open_previews(dock, env, log, dock_windows):
