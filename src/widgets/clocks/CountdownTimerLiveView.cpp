@@ -17,12 +17,7 @@ CountdownTimerLiveView::CountdownTimerLiveView(const BuiltInWidgetContext& conte
     , m_context(context)
     , m_store(std::move(store))
     , m_defaultDuration(CountdownTimerWidget::defaultDuration(context.options)) {
-    const platform::Clock* clock = context.services.clock;
-    platform::Scheduler* scheduler = context.services.scheduler;
-    if ((!clock || !scheduler) && FocusNotifications::platform()) {
-        clock = &FocusNotifications::platform()->clock();
-        scheduler = &FocusNotifications::platform()->scheduler();
-    }
+    const auto [clock, scheduler] = focusTimers(context.services.clock, context.services.scheduler);
     if (clock && scheduler) {
         m_ticking = new StopwatchTicking(1, visibility(), *clock, *scheduler, this);
         connect(m_ticking, &StopwatchTicking::dateChanged, this, &BuiltInWidgetFace::repaintRequested);

@@ -14,9 +14,7 @@ CountdownTimerPanel::CountdownTimerPanel(std::shared_ptr<CountdownTimerStore> st
     : QWidget(parent)
     , m_store(std::move(store))
     , m_instanceId(std::move(instanceId)) {
-    CountdownTimerPanelContent::Timers timers{services.clock, services.scheduler};
-    if ((!timers.clock || !timers.scheduler) && FocusNotifications::platform())
-        timers = {&FocusNotifications::platform()->clock(), &FocusNotifications::platform()->scheduler()};
+    const FocusTimers timers = focusTimers(services.clock, services.scheduler);
     // The actions look the store up by instance, as the face and the click do.
     const QString id = m_instanceId;
     CountdownTimerPanelActions actions;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/clocks/FocusNotifications.h"
+
 #include "widgets/clocks/CountdownTimerState.h"
 
 #include <QDateTime>
@@ -39,10 +41,7 @@ class CountdownTimerPanelContent : public QWidget {
 public:
     static constexpr int presetMinutes[] = {1, 3, 5, 10, 15, 25, 30, 60};
 
-    struct Timers {
-        const platform::Clock* clock = nullptr;
-        platform::Scheduler* scheduler = nullptr;
-    };
+    using Timers = FocusTimers;
 
     CountdownTimerPanelContent(CountdownTimerState state, double defaultDuration, std::optional<QDateTime> date,
                                std::optional<CountdownTimerPanelActions> actions, Timers timers,

@@ -55,6 +55,12 @@ void FocusNotifications::install(platform::Platform* platform) {
     installedPlatform = platform;
 }
 
+FocusTimers focusTimers(const platform::Clock* clock, platform::Scheduler* scheduler) {
+    if ((!clock || !scheduler) && FocusNotifications::platform())
+        return {&FocusNotifications::platform()->clock(), &FocusNotifications::platform()->scheduler()};
+    return {clock, scheduler};
+}
+
 platform::Platform* FocusNotifications::platform() {
     return installedPlatform;
 }

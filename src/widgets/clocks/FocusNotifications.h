@@ -10,7 +10,9 @@
 #include <vector>
 
 namespace platform {
+class Clock;
 class Platform;
+class Scheduler;
 }
 
 namespace quayline {
@@ -24,6 +26,14 @@ public:
     static void install(platform::Platform* platform);
     static platform::Platform* platform();
 };
+
+// The clock and scheduler a focus view runs on: the ones it was handed, else the installed platform's when either is
+// missing (both null without one).
+struct FocusTimers {
+    const platform::Clock* clock = nullptr;
+    platform::Scheduler* scheduler = nullptr;
+};
+FocusTimers focusTimers(const platform::Clock* clock, platform::Scheduler* scheduler);
 
 // Whether notifications reach a service at all; the in-process actions work either way.
 bool focusNotificationsAvailable();

@@ -16,12 +16,7 @@ PomodoroLiveView::PomodoroLiveView(const BuiltInWidgetContext& context, std::sha
     , m_context(context)
     , m_store(std::move(store))
     , m_config(context.options) {
-    const platform::Clock* clock = context.services.clock;
-    platform::Scheduler* scheduler = context.services.scheduler;
-    if ((!clock || !scheduler) && FocusNotifications::platform()) {
-        clock = &FocusNotifications::platform()->clock();
-        scheduler = &FocusNotifications::platform()->scheduler();
-    }
+    const auto [clock, scheduler] = focusTimers(context.services.clock, context.services.scheduler);
     if (clock && scheduler) {
         m_ticking = new StopwatchTicking(1, visibility(), *clock, *scheduler, this);
         connect(m_ticking, &StopwatchTicking::dateChanged, this, &BuiltInWidgetFace::repaintRequested);

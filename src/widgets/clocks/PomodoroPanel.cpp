@@ -15,9 +15,7 @@ PomodoroPanel::PomodoroPanel(std::shared_ptr<PomodoroStore> store, PomodoroConfi
     , m_store(std::move(store))
     , m_config(config)
     , m_instanceId(std::move(instanceId)) {
-    PomodoroPanelContent::Timers timers{services.clock, services.scheduler};
-    if ((!timers.clock || !timers.scheduler) && FocusNotifications::platform())
-        timers = {&FocusNotifications::platform()->clock(), &FocusNotifications::platform()->scheduler()};
+    const FocusTimers timers = focusTimers(services.clock, services.scheduler);
     // The actions look the store up by instance, as the face and the click do.
     const QString id = m_instanceId;
     PomodoroPanelActions actions;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/clocks/FocusNotifications.h"
+
 #include "widgets/clocks/PomodoroState.h"
 
 #include <QDateTime>
@@ -33,10 +35,7 @@ struct PomodoroPanelActions {
 class PomodoroPanelContent : public QWidget {
     Q_OBJECT
 public:
-    struct Timers {
-        const platform::Clock* clock = nullptr;
-        platform::Scheduler* scheduler = nullptr;
-    };
+    using Timers = FocusTimers;
 
     PomodoroPanelContent(PomodoroState state, PomodoroConfig config, std::optional<QDateTime> date,
                          std::optional<PomodoroPanelActions> actions, Timers timers, QWidget* parent = nullptr);
