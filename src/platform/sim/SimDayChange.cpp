@@ -32,18 +32,25 @@ bool SimDayChange::isListenedTo() const {
     return isSignalConnected(QMetaMethod::fromSignal(&DayChange::dayChanged));
 }
 
+// Both notifications can come with Qt's connection lock held, where asking isSignalConnected deadlocks: a new
+// listener arms at once, a departed one is looked at once the event loop runs again.
 void SimDayChange::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&DayChange::dayChanged) && !m_token) arm();
+    if (signal == QMetaMethod::fromSignal(&DayChange::dayChanged) && !m_token) armFor(true);
 }
 
 void SimDayChange::disconnectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&DayChange::dayChanged) && !isListenedTo()) arm();
+    if (signal.isValid() && signal != QMetaMethod::fromSignal(&DayChange::dayChanged)) return;
+    QMetaObject::invokeMethod(this, [this] { arm(); }, Qt::QueuedConnection);
 }
 
 void SimDayChange::arm() {
+    armFor(isListenedTo());
+}
+
+void SimDayChange::armFor(bool listened) {
     if (m_token) m_scheduler.cancel(m_token);
     m_token = 0;
-    if (!isListenedTo()) {
+    if (!listened) {
         m_armedFor = {};
         return;
     }

@@ -34,6 +34,7 @@ protected:
 private:
     bool isListenedTo() const;
     void arm();
+    void armFor(bool listened);
 
     std::shared_ptr<VirtualTime> m_time;
     VirtualScheduler& m_scheduler;

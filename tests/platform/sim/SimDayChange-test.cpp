@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <ctime>
@@ -89,6 +90,21 @@ TEST_F(SimDayChangeTest, a_clock_set_reports_a_new_date_either_way_and_re_arms) 
     m_scheduler.advance(1s);
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(m_dayChange->today(), QDate(2026, 3, 7));
+}
+
+// Qt may tell of a connection made or dropped with its connection lock held: the day change must not ask about its
+// listeners there (a deadlock whenever sender and receiver share a lock), and still stop waiting once none is left.
+TEST_F(SimDayChangeTest, listeners_coming_and_going_arm_and_release_the_wait) {
+    setWall(QDate(2026, 3, 7), QTime(10, 0));
+    ASSERT_FALSE(m_dayChange->armedFor().isValid());
+    for (int round = 0; round < 200; ++round) {
+        auto listener = std::make_unique<QObject>();
+        QObject::connect(m_dayChange.get(), &SimDayChange::dayChanged, listener.get(), [] {});
+        ASSERT_EQ(m_dayChange->armedFor(), QDateTime(QDate(2026, 3, 8), QTime(0, 0)));
+        listener.reset();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(m_dayChange->armedFor().isValid()) << "round " << round;
+    }
 }
 
 } // namespace
