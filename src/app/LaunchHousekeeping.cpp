@@ -1,5 +1,6 @@
 #include "app/LaunchHousekeeping.h"
 
+#include "core/DebugLogSession.h"
 #include "core/DebugLogger.h"
 #include "model/ControlPanelSectionKeys.h"
 #include "model/ShelfKeys.h"
@@ -26,8 +27,13 @@ QString normalizedBundleIdentifier(const QString& bundleIdentifier) {
 platform::InstanceNameStatus terminateOtherInstances(platform::Platform& platform) {
     const QString own = normalizedBundleIdentifier(QString::fromLatin1(BuildInfo::bundleIdentifier));
     platform::AppLifecycle& lifecycle = platform.appLifecycle();
-    if (own.isEmpty()) return lifecycle.instanceNameStatus();
+    if (own.isEmpty()) {
+        DebugLogSession::start();
+        return lifecycle.instanceNameStatus();
+    }
     const platform::InstanceNameStatus status = lifecycle.claimSingleInstanceName();
+    // A copy that hands over leaves the log file to the one it hands over to.
+    if (status != platform::InstanceNameStatus::handedOver) DebugLogSession::start();
     if (status == platform::InstanceNameStatus::busUnavailable)
         DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote());
     if (status == platform::InstanceNameStatus::handedOver)
