@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 namespace quayline {
 
 QString normalizedBundleIdentifier(const QString& bundleIdentifier) {
@@ -36,8 +38,9 @@ platform::InstanceNameStatus terminateOtherInstances(platform::Platform& platfor
     if (status != platform::InstanceNameStatus::handedOver) DebugLogSession::start();
     if (status == platform::InstanceNameStatus::busUnavailable)
         DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote());
+    // Its log file is the running copy's: the hand-over is told on the terminal alone.
     if (status == platform::InstanceNameStatus::handedOver)
-        DebugLogger::log(QStringLiteral("[Instance] handed over to the running copy of %1").arg(own));
+        std::fprintf(stderr, "quayline: handed over to the running copy of %s\n", qPrintable(own));
     if (const int count = lifecycle.replacedInstanceCount(); count > 0)
         DebugLogger::log(QStringLiteral("[Instance] terminating %1 other instance(s) of %2").arg(count).arg(own));
     return status;

@@ -5,7 +5,6 @@
 #include "SettingsWindowRun.h"
 
 #include <QScopeGuard>
-#include <QThread>
 
 namespace quayline::test {
 namespace {
@@ -103,7 +102,8 @@ TEST_F(SecondLaunch, a_copy_that_answers_late_is_handed_over_to_and_keeps_its_de
     QProcess monitor;
     monitor.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     monitor.start(QStringLiteral("dbus-monitor"),
-                  {QStringLiteral("--session"), QStringLiteral("type='method_call',member='Activate'")});
+                  {QStringLiteral("--session"), QStringLiteral("type='method_call',member='Activate'"),
+                   QStringLiteral("type='method_call',member='RequestName'")});
     ASSERT_TRUE(monitor.waitForStarted(5000));
     const auto endMonitor = qScopeGuard([&] {
         monitor.kill();
@@ -123,8 +123,13 @@ TEST_F(SecondLaunch, a_copy_that_answers_late_is_handed_over_to_and_keeps_its_de
         monitored += monitor.readAllStandardOutput();
         return monitored.contains("member=Activate");
     }, helperStartTimeout)) << "the second launch did not ask the running copy";
-    // The stop is the fault shown: longer than the 2 s the launch waits for an answer.
-    QThread::msleep(3500);
+    // The stop is the fault shown: it lasts past the 2 s the launch waits for an answer, until the launch tries to
+    // take the name itself, and the copy answers while the launch waits at that claim.
+    const qsizetype asked = monitored.indexOf("member=Activate");
+    ASSERT_TRUE(waitUntil([&] {
+        monitored += monitor.readAllStandardOutput();
+        return monitored.indexOf("member=RequestName", asked) >= 0;
+    }, 2 * helperStartTimeout)) << "the second launch did not try to take the name";
     resume.dismiss();
     ASSERT_TRUE(running.signal(SIGCONT));
 
@@ -134,6 +139,8 @@ TEST_F(SecondLaunch, a_copy_that_answers_late_is_handed_over_to_and_keeps_its_de
     const QByteArray after = log();
     EXPECT_TRUE(after.startsWith(earlier)) << "the running copy's log lost its earlier lines";
     EXPECT_EQ(after.count("Session Start"), 1) << "another session header in the running copy's log";
+    monitored += monitor.readAllStandardOutput();
+    EXPECT_EQ(monitored.count("member=Activate"), 1) << "the running copy was asked twice";
 }
 
 // Both copies look for a running one before either has taken the single-instance name: they settle on one copy,

@@ -133,8 +133,6 @@ void KeyboardInputRouter::installMonitors() {
     }
     m_gatingModifierHeld = (m_platform.keyTap().currentModifierFlags() & gatingModifierMask) != 0;
     refreshKeyDownTap();
-    // A tap starts on, and the refresh logs only a change.
-    if (!keyMonitorWasStarted && m_keyMonitor.isEnabled()) m_keyMonitor.setEnabled(true, keyDownTapLog(true));
 }
 
 void KeyboardInputRouter::refreshKeyDownTap() {
