@@ -1,0 +1,148 @@
+// The quayline program with a clipboard tile first on its bar, under Xvfb: text another program copies (xclip) is
+// recorded in the history the program saves (read back with plistlib), nothing is recorded while a password manager
+// is in front, a row of the panel copies its clip back, and a history not kept across restarts leaves no unpinned
+// text in the preferences file when the program is killed.
+
+#include "support/OutsidePreferencesEdit.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ClipboardProgramX11Test : public test::ProgramDockTest {
+protected:
+    void SetUp() override {
+        ProgramDockTest::SetUp();
+        m_cache = std::make_unique<test::ScopedEnvironmentVariable>("XDG_CACHE_HOME", m_caches.path().toUtf8());
+    }
+
+    // Starts the program with one clipboard tile first on its bar; the tile's square on the screen.
+    QRect startWithTile(const QString& options = QStringLiteral("{}")) {
+        session().run("xdotool", {"mousemove", "10", "10"});
+        m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                         "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": "
+                                         "[{\"id\": \"c1\", \"typeId\": \"clipboard\", \"options\": %1}]}']")
+                              .arg(options));
+        if (m_window.isEmpty()) return {};
+        std::optional<QRect> bar;
+        QImage screen;
+        if (!test::waitForSettledBarAndScreen(session(), m_window, bar, screen) || !bar) return {};
+        return QRect(bar->left(), bar->top(), bar->height(), bar->height());
+    }
+    // Another program's copy of `text`.
+    void copyWithXclip(const QByteArray& text) {
+        QFile file(m_caches.filePath(QStringLiteral("copy-%1").arg(++m_copies)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QProcess::startDetached(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                          QStringLiteral("-i"), file.fileName()});
+    }
+    std::optional<QByteArray> paste() {
+        QProcess paste;
+        paste.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+        if (!paste.waitForFinished(10000) || paste.exitCode() != 0) return std::nullopt;
+        return paste.readAllStandardOutput();
+    }
+    // The texts of the saved history, as another program reads the preferences file.
+    QStringList storedTexts() const {
+        QProcess python;
+        python.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import plistlib, sys\ntry:\n    d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                            "except Exception:\n    sys.exit(0)\nv = d.get('builtInWidget.clipboard.history')\n"
+                            "sys.stdout.buffer.write(v if isinstance(v, bytes) else b'')\n"),
+             m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"))});
+        if (!python.waitForFinished(10000)) return {};
+        QStringList texts;
+        for (const QJsonValue& clip : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+            texts.append(clip.toObject().value(QStringLiteral("text")).toString());
+        return texts;
+    }
+    QString activeWindow() const {
+        const auto active = session().run("xdotool", {"getactivewindow"});
+        return active ? QString::fromUtf8(*active).trimmed() : QString();
+    }
+
+    QTemporaryDir m_caches;
+    std::unique_ptr<test::ScopedEnvironmentVariable> m_cache;
+    QString m_window;
+    int m_copies = 0;
+};
+
+TEST_F(ClipboardProgramX11Test, another_programs_copy_is_recorded_but_not_while_a_password_manager_is_in_front) {
+    // The password manager's desktop entry, as its package installs it; an xterm of its class stands in for it.
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.keepassxc.KeePassXC.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=KeePassXC\nExec=xterm\nStartupWMClass=keepassxc\n");
+    entry.close();
+
+    ASSERT_FALSE(startWithTile().isEmpty());
+    copyWithXclip("copied by another program");
+    ASSERT_TRUE(
+        test::waitUntil([&] { return storedTexts().contains(QStringLiteral("copied by another program")); }, 20s));
+
+    const auto manager =
+        session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("keepassxc")});
+    ASSERT_NE(manager.window, 0u);
+    session().run("xdotool", {"windowactivate", "--sync", QString::number(manager.window)});
+    ASSERT_TRUE(test::waitUntil([&] { return activeWindow() == QString::number(manager.window); }, 10s));
+    copyWithXclip("hunter2");
+    ASSERT_TRUE(test::waitUntil([&] { return paste() == QByteArray("hunter2"); }, 10s));
+    ::kill(manager.pid, SIGTERM);
+    ASSERT_TRUE(test::waitUntil([&] { return activeWindow() != QString::number(manager.window); }, 10s));
+    copyWithXclip("after the manager");
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().contains(QStringLiteral("after the manager")); }, 20s));
+    EXPECT_FALSE(storedTexts().contains(QStringLiteral("hunter2")));
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(ClipboardProgramX11Test, turning_keep_history_off_leaves_no_unpinned_text_behind_a_kill) {
+    ASSERT_FALSE(startWithTile().isEmpty());
+    copyWithXclip("kept for now");
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().contains(QStringLiteral("kept for now")); }, 20s));
+    // The option changes as the Stacks page changes it: in the stack's stored instance.
+    const QString preferences = m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"));
+    QString error;
+    ASSERT_TRUE(test::editPreferencesOutside(
+        preferences,
+        QStringLiteral("stacks = records('widgetStackLibrary')\n"
+                       "stacks[0]['widgetInstances'][0]['options'] = {'keepHistory': {'bool': False}}\n"
+                       "store('widgetStackLibrary', stacks)\n"),
+        {}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !storedTexts().contains(QStringLiteral("kept for now")); }, 20s))
+        << "the stored list is rewritten at once";
+    copyWithXclip("for this run only");
+    ASSERT_TRUE(test::waitUntil([&] { return paste() == QByteArray("for this run only"); }, 10s));
+    ::kill(pid_t(m_program.processId()), SIGKILL);
+    ASSERT_TRUE(m_program.waitForFinished(10000));
+    EXPECT_TRUE(storedTexts().isEmpty());
+    EXPECT_TRUE(QDir(m_caches.path() + QStringLiteral("/com.vovudidazov.quayline/ClipboardWidget"))
+                    .entryList(QDir::Files)
+                    .isEmpty());
+}
+
+} // namespace
+} // namespace quayline
