@@ -3,10 +3,10 @@
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <future>
 #include <thread>
 
@@ -79,13 +79,11 @@ private:
                     if (targets) {
                         QList<xcb_atom_t> offered{m_targets, m_utf8};
                         if (m_extra) offered.append(m_extra);
-                        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor,
-                                            request->property, XCB_ATOM_ATOM, 32, uint32_t(offered.size()),
-                                            offered.constData());
+                        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                                            XCB_ATOM_ATOM, 32, uint32_t(offered.size()), offered.constData());
                     } else {
-                        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor,
-                                            request->property, m_utf8, 8, uint32_t(m_text->size()),
-                                            m_text->constData());
+                        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                                            m_utf8, 8, uint32_t(m_text->size()), m_text->constData());
                     }
                     xcb_selection_notify_event_t notify{};
                     notify.response_type = XCB_SELECTION_NOTIFY;
@@ -117,8 +115,7 @@ private:
 };
 
 // How long the longest of `calls` took.
-template <typename Call>
-qint64 longestMs(int calls, Call call) {
+template <typename Call> qint64 longestMs(int calls, Call call) {
     qint64 longest = 0;
     for (int i = 0; i < calls; ++i) {
         QElapsedTimer clock;
@@ -134,8 +131,8 @@ TEST_F(X11PasteboardTest, another_programs_copy_is_read_off_the_main_thread_and_
     {
         const OtherOwner owner(QByteArray("größer % \"quoted\""));
         ASSERT_TRUE(quayline::test::waitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 5s));
-        EXPECT_TRUE(quayline::test::waitUntil(
-            [&] { return pasteboard.text() == QStringLiteral("größer % \"quoted\""); }, 20s));
+        EXPECT_TRUE(
+            quayline::test::waitUntil([&] { return pasteboard.text() == QStringLiteral("größer % \"quoted\""); }, 20s));
         // Read once, kept while the clipboard stays.
         const int requests = owner.requests();
         for (int i = 0; i < 5; ++i)
@@ -170,17 +167,15 @@ TEST_F(X11PasteboardTest, an_owner_that_never_answers_costs_the_main_thread_noth
 
 // Another program's copy with xclip, served from its own process until the clipboard changes hands.
 void xclipCopy(const QString& type, const QString& file) {
-    QProcess::startDetached(QStringLiteral("xclip"),
-                            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type,
-                             QStringLiteral("-i"), file});
+    QProcess::startDetached(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                      QStringLiteral("-t"), type, QStringLiteral("-i"), file});
 }
 
 // What `xclip -o` reads of the clipboard as `type`, the event loop running meanwhile (we may be the owner).
 std::optional<QByteArray> xclipPaste(const QString& type) {
     QProcess paste;
-    paste.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type,
-                 QStringLiteral("-o")});
+    paste.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), type, QStringLiteral("-o")});
     if (!quayline::test::waitUntil([&] { return paste.state() == QProcess::NotRunning; }, 20s)) {
         paste.kill();
         paste.waitForFinished();
@@ -274,8 +269,8 @@ TEST_F(X11PasteboardTest, a_silent_owner_holds_up_neither_the_main_thread_nor_th
     }
     const QTemporaryDir folder;
     xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "text", "next"));
-    ASSERT_TRUE(quayline::test::waitUntil(
-        [&] { return !seen.isEmpty() && seen.last().text == QStringLiteral("next"); }, 20s));
+    ASSERT_TRUE(
+        quayline::test::waitUntil([&] { return !seen.isEmpty() && seen.last().text == QStringLiteral("next"); }, 20s));
 }
 
 } // namespace

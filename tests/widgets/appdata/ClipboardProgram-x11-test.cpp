@@ -7,6 +7,7 @@
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -31,6 +34,21 @@ protected:
     void SetUp() override {
         ProgramDockTest::SetUp();
         m_cache = std::make_unique<test::ScopedEnvironmentVariable>("XDG_CACHE_HOME", m_caches.path().toUtf8());
+    }
+    // The copies and windows of this test go with it: the display is shared with the next test.
+    void TearDown() override {
+        QList<QProcess*> all = m_clients;
+        for (const auto& copier : m_copiers)
+            all << copier.get();
+        for (QProcess* client : all) {
+            if (client->state() != QProcess::NotRunning) {
+                client->terminate();
+                if (!client->waitForFinished(5000)) client->kill();
+            }
+        }
+        m_clients.clear();
+        m_copiers.clear();
+        ProgramDockTest::TearDown();
     }
 
     // Starts the program with one clipboard tile first on its bar; the tile's square on the screen.
@@ -87,6 +105,8 @@ protected:
     std::unique_ptr<test::ScopedEnvironmentVariable> m_cache;
     QString m_window;
     int m_copies = 0;
+    QList<QProcess*> m_clients; // the session's, ended here
+    std::vector<std::unique_ptr<QProcess>> m_copiers;
 };
 
 TEST_F(ClipboardProgramX11Test, another_programs_copy_is_recorded_but_not_while_a_password_manager_is_in_front) {
@@ -106,16 +126,53 @@ TEST_F(ClipboardProgramX11Test, another_programs_copy_is_recorded_but_not_while_
     const auto manager =
         session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("keepassxc")});
     ASSERT_NE(manager.window, 0u);
+    m_clients << manager.process;
     session().run("xdotool", {"windowactivate", "--sync", QString::number(manager.window)});
     ASSERT_TRUE(test::waitUntil([&] { return activeWindow() == QString::number(manager.window); }, 10s));
     copyWithXclip("hunter2");
     ASSERT_TRUE(test::waitUntil([&] { return paste() == QByteArray("hunter2"); }, 10s));
-    ::kill(manager.pid, SIGTERM);
-    ASSERT_TRUE(test::waitUntil([&] { return activeWindow() != QString::number(manager.window); }, 10s));
+    // Another program comes to the front.
+    const auto editor = session().startClientWindow(QStringLiteral("xterm"), {});
+    ASSERT_NE(editor.window, 0u);
+    m_clients << editor.process;
+    session().run("xdotool", {"windowactivate", "--sync", QString::number(editor.window)});
+    ASSERT_TRUE(test::waitUntil([&] { return activeWindow() == QString::number(editor.window); }, 10s));
     copyWithXclip("after the manager");
     ASSERT_TRUE(test::waitUntil([&] { return storedTexts().contains(QStringLiteral("after the manager")); }, 20s));
     EXPECT_FALSE(storedTexts().contains(QStringLiteral("hunter2")));
     EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(ClipboardProgramX11Test, a_row_of_the_panel_copies_its_clip_back_without_a_new_clip) {
+    const QRect tile = startWithTile();
+    ASSERT_FALSE(tile.isEmpty());
+    copyWithXclip("the older copy");
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().contains(QStringLiteral("the older copy")); }, 20s));
+    copyWithXclip("the newer copy");
+    // Whatever was on the clipboard as the tile first showed may be recorded too, after these two.
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().value(0) == QStringLiteral("the newer copy"); }, 20s));
+    const QStringList before = storedTexts();
+    session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+    const QSet<QString> windows = visibleWindows();
+    session().run("xdotool", {"click", "1"});
+    const QString panel = waitForNewWindow(windows);
+    ASSERT_FALSE(panel.isEmpty());
+    const QRect frame = test::windowFrame(session(), panel);
+    // Drawn: no longer the black of the bare screen.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const int black = test::colourCount(test::grabFramebuffer(session()), frame, QColor(0, 0, 0), 10);
+            return black < frame.width() * frame.height() / 2;
+        },
+        10s));
+    // The second row, under the search field and the first row: the older copy.
+    session().run("xdotool", {"mousemove", QString::number(frame.left() + 100), QString::number(frame.top() + 105)});
+    session().run("xdotool", {"click", "1"});
+    ASSERT_TRUE(test::waitUntil([&] { return paste() == QByteArray("the older copy"); }, 10s));
+    EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); }, 10s)) << "the panel closes";
+    QStringList moved = before;
+    moved.move(1, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return storedTexts() == moved; }, 10s)) << "moved to the front, no clip added";
 }
 
 TEST_F(ClipboardProgramX11Test, turning_keep_history_off_leaves_no_unpinned_text_behind_a_kill) {
