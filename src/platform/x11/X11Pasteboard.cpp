@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMimeData>
 #include <QThreadPool>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -162,6 +163,17 @@ QList<QUrl> localFiles(const QByteArray& uriList) {
         if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty()) files.append(url);
     }
     return files;
+}
+
+// Whether the window is one of Qt's: every window a client makes carries its connection's resource id base. Read
+// from the window in the change itself, since Qt hears that it lost the clipboard on its own connection, maybe later.
+bool isQtsWindow(xcb_window_t window) {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 QThreadPool& watchPool() {
@@ -367,7 +379,7 @@ void X11Pasteboard::startWatching(const QSet<QString>& concealingTypes) {
     m_watchToken = x.subscribe(uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY), [this, selection](const auto& event) {
         const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
         if (notify.selection != selection || notify.owner == XCB_WINDOW_NONE) return;
-        ownerChanged();
+        ownerChanged(notify.owner);
     });
     xcb_xfixes_select_selection_input(x.connection(), x.rootWindow(), selection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
@@ -385,9 +397,9 @@ void X11Pasteboard::stopWatching() {
     ++m_state->ownerChange; // a read under way announces nothing
 }
 
-void X11Pasteboard::ownerChanged() {
+void X11Pasteboard::ownerChanged(unsigned owner) {
     // Our own copy is seen already: Qt's clipboard holds it.
-    if (const QClipboard* board = clipboard(); board && board->ownsClipboard()) {
+    if (isQtsWindow(owner)) {
         std::lock_guard lock(m_state->mutex);
         ++m_state->ownerChange;
         return;

@@ -55,7 +55,7 @@ public:
 
 private:
     void clipboardChanged();
-    void ownerChanged();
+    void ownerChanged(unsigned owner);
     static void startRead(const std::shared_ptr<State>& state);
     static void startWatchRead(const std::shared_ptr<State>& state);
     PasteboardContents ownContents() const;

@@ -212,6 +212,12 @@ TEST_F(X11PasteboardTest, a_watcher_reads_each_copy_of_another_program_once_and_
     ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() == 2; }, 20s));
     EXPECT_EQ(seen.last().fileURLs, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt"))});
 
+    xclipCopy(QStringLiteral("image/png"), written(folder, "small", QByteArray("\x89PNG small")));
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() == 3; }, 20s));
+    EXPECT_EQ(seen.last().types, QStringList({QStringLiteral("TARGETS"), QStringLiteral("image/png")}));
+    EXPECT_EQ(seen.last().imageData, QByteArray("\x89PNG small"));
+    EXPECT_EQ(seen.last().text, std::nullopt);
+    seen.removeLast();
     // A picture too large for one property comes in pieces (INCR).
     QImage noise(700, 700, QImage::Format_RGB32);
     for (int y = 0; y < noise.height(); ++y)

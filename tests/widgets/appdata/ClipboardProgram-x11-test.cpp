@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,13 +67,17 @@ protected:
         return QRect(bar->left(), bar->top(), bar->height(), bar->height());
     }
     // Another program's copy of `text`.
-    void copyWithXclip(const QByteArray& text) {
+    void copyWithXclip(const QByteArray& text, const QString& type = QStringLiteral("UTF8_STRING")) {
         QFile file(m_caches.filePath(QStringLiteral("copy-%1").arg(++m_copies)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        QProcess::startDetached(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                          QStringLiteral("-i"), file.fileName()});
+        // In the foreground (-quiet), so the test ends it; it serves the copy until another program takes over.
+        QProcess* copier = m_copiers.emplace_back(std::make_unique<QProcess>()).get();
+        copier->start(QStringLiteral("xclip"),
+                      {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                       QStringLiteral("-t"), type, QStringLiteral("-i"), file.fileName()});
+        ASSERT_TRUE(copier->waitForStarted());
     }
     std::optional<QByteArray> paste() {
         QProcess paste;
@@ -81,7 +87,9 @@ protected:
         return paste.readAllStandardOutput();
     }
     // The texts of the saved history, as another program reads the preferences file.
-    QStringList storedTexts() const {
+    QStringList storedTexts() const { return stored(QStringLiteral("text")); }
+    QStringList storedKinds() const { return stored(QStringLiteral("kind")); }
+    QStringList stored(const QString& field) const {
         QProcess python;
         python.start(
             QStringLiteral("python3"),
@@ -93,7 +101,7 @@ protected:
         if (!python.waitForFinished(10000)) return {};
         QStringList texts;
         for (const QJsonValue& clip : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
-            texts.append(clip.toObject().value(QStringLiteral("text")).toString());
+            texts.append(clip.toObject().value(field).toString());
         return texts;
     }
     QString activeWindow() const {
@@ -141,6 +149,32 @@ TEST_F(ClipboardProgramX11Test, another_programs_copy_is_recorded_but_not_while_
     ASSERT_TRUE(test::waitUntil([&] { return storedTexts().contains(QStringLiteral("after the manager")); }, 20s));
     EXPECT_FALSE(storedTexts().contains(QStringLiteral("hunter2")));
     EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(ClipboardProgramX11Test, a_picture_a_file_list_and_a_link_each_give_one_clip_of_their_kind) {
+    ASSERT_FALSE(startWithTile().isEmpty());
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    copyWithXclip(png, QStringLiteral("image/png"));
+    ASSERT_TRUE(test::waitUntil([&] { return storedKinds().value(0) == QStringLiteral("image"); }, 20s))
+        << storedKinds().join(u',').toStdString() << " " << storedTexts().join(u',').toStdString();
+    const QDir images(m_caches.path() + QStringLiteral("/com.vovudidazov.quayline/ClipboardWidget"));
+    ASSERT_EQ(images.entryList(QDir::Files).size(), 1);
+    QFile kept(images.filePath(images.entryList(QDir::Files).first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), png) << "the bytes as copied";
+    EXPECT_EQ(kept.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+
+    copyWithXclip(QByteArray("file://") + QFile::encodeName(kept.fileName()) + "\r\n", QStringLiteral("text/uri-list"));
+    ASSERT_TRUE(test::waitUntil([&] { return storedKinds().value(0) == QStringLiteral("file"); }, 20s));
+    EXPECT_EQ(storedTexts().value(0), kept.fileName());
+    copyWithXclip("  https://example.org/page  ");
+    ASSERT_TRUE(test::waitUntil([&] { return storedKinds().value(0) == QStringLiteral("url"); }, 20s));
+    EXPECT_EQ(storedTexts().value(0), QStringLiteral("https://example.org/page"));
 }
 
 TEST_F(ClipboardProgramX11Test, a_row_of_the_panel_copies_its_clip_back_without_a_new_clip) {
