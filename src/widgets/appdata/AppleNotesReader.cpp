@@ -1,5 +1,7 @@
 #include "widgets/appdata/AppleNotesReader.h"
 
+#include "widgets/appdata/AppDataText.h"
+
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -11,41 +13,6 @@
 namespace quayline {
 
 namespace {
-
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString trimmedBlanksAndTabs(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && (text[first] == u' ' || text[first] == u'\t'))
-        ++first;
-    while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t'))
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString trimmedWhiteSpace(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && (text[first].isSpace() || isLineBreak(text[first])))
-        ++first;
-    while (last > first && (text[last - 1].isSpace() || isLineBreak(text[last - 1])))
-        --last;
-    return text.mid(first, last - first);
-}
 
 // A number as the script writes it: a decimal comma allowed, an exponent too; the whole text or nothing.
 std::optional<double> age(QString text) {
@@ -131,7 +98,7 @@ AppleNotesReader::parse(UtilityAppReadStatus status, const QList<QStringList>& r
         if (fields.size() < 4) continue;
         AppleNote note;
         note.id = fields[0];
-        note.title = trimmedWhiteSpace(fields[1]);
+        note.title = trimmedWhiteSpaceAndBreaks(fields[1]);
         note.snippet = cleanNoteSnippet(fields[3], note.title);
         note.date = now.addMSecs(-qint64(std::llround(age(fields[2]).value_or(0) * 1000)));
         notes.append(note);
@@ -140,15 +107,7 @@ AppleNotesReader::parse(UtilityAppReadStatus status, const QList<QStringList>& r
 }
 
 QString AppleNotesReader::cleanNoteSnippet(const QString& body, const QString& title) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at <= body.size(); ++at) {
-        if (at < body.size() && !isLineBreak(body[at])) continue;
-        // CR LF is one break.
-        const QString line = trimmedBlanksAndTabs(body.mid(start, at - start));
-        if (!line.isEmpty()) lines.append(line);
-        start = at + 1;
-    }
+    QStringList lines = trimmedNonEmptyLines(body);
     if (!lines.isEmpty() && lines.first() == title) lines.removeFirst();
     const QString joined = lines.join(u' ');
     if (!joined.contains(u'<') || !joined.contains(u'>')) return joined;

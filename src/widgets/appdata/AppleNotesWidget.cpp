@@ -7,6 +7,7 @@
 #include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "widgets/appdata/AppDataText.h"
 #include "widgets/appdata/UtilityViews.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetAppIcon.h"
@@ -39,20 +40,6 @@ const QString notesId = QLatin1String(AppleNotesReader::notesBundleIdentifier);
 
 QFont scaled(WidgetTextStyle style, double dimension, QFont::Weight weight = QFont::Normal) {
     return widgetFont(scaledWidgetTextStyle(style, dimension), weight);
-}
-
-double drawFitted(QPainter& painter, const QString& text, const QFont& font, const QRectF& rect, int maxLines,
-                  WidgetForeground level, Qt::Alignment alignment, const QPalette& palette) {
-    WidgetGlyphTile::Text fitted = WidgetGlyphTile::fit(text, font, std::max(1.0, rect.width()), maxLines);
-    const QFontMetricsF metrics(fitted.font);
-    const double height =
-        fitted.lines.isEmpty() ? 0 : metrics.height() + (fitted.lines.size() - 1) * metrics.lineSpacing();
-    const double top = (alignment & Qt::AlignVCenter) ? rect.center().y() - height / 2 : rect.top();
-    fitted.rect = QRectF(rect.left(), top, rect.width(), height);
-    fitted.alignment = alignment & Qt::AlignHorizontal_Mask;
-    fitted.level = level;
-    WidgetGlyphTile::paintText(painter, fitted, palette);
-    return height;
 }
 
 void paintNotesIcon(QPainter& painter, const QRectF& rect, double opacity) {
@@ -151,15 +138,15 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
         const double icon = 0.42 * s;
         paintNotesIcon(painter, QRectF((w - icon) / 2, top, icon, icon), 1);
         top += icon + 0.05 * s;
-        top +=
-            drawFitted(painter, AppleNotesReader::displayTitle(note),
-                       scaled(WidgetTextStyle::caption2, 0.7 * s, QFont::DemiBold), QRectF(left, top, width, h - top),
-                       s < 60 ? 2 : 3, WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
+        top += drawFittedText(painter, AppleNotesReader::displayTitle(note),
+                              scaled(WidgetTextStyle::caption2, 0.7 * s, QFont::DemiBold),
+                              QRectF(left, top, width, h - top), s < 60 ? 2 : 3, WidgetForeground::primary,
+                              Qt::AlignLeft | Qt::AlignTop, palette);
         if (!note.snippet.isEmpty() && s >= 60) {
             const int lines = extent > 2.5 * s ? 8 : s >= 100 ? 4 : 3;
-            drawFitted(painter, note.snippet, scaled(WidgetTextStyle::caption2, 0.595 * s),
-                       QRectF(left, top + 0.05 * s, width, h - top - 0.17 * s), lines, WidgetForeground::secondary,
-                       Qt::AlignLeft | Qt::AlignTop, palette);
+            drawFittedText(painter, note.snippet, scaled(WidgetTextStyle::caption2, 0.595 * s),
+                           QRectF(left, top + 0.05 * s, width, h - top - 0.17 * s), lines, WidgetForeground::secondary,
+                           Qt::AlignLeft | Qt::AlignTop, palette);
         }
         break;
     }
@@ -181,15 +168,16 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
         if (!note.snippet.isEmpty()) block += 0.02 * s + QFontMetricsF(snippetFont).lineSpacing() * snippetLines;
         if (showsDate) block += 0.02 * s + QFontMetricsF(dateFont).height();
         double top = std::max(0.0, (h - block) / 2);
-        top += drawFitted(painter, AppleNotesReader::displayTitle(note), titleFont, QRectF(left, top, width, h), 1,
-                          WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
+        top += drawFittedText(painter, AppleNotesReader::displayTitle(note), titleFont, QRectF(left, top, width, h), 1,
+                              WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
         if (!note.snippet.isEmpty())
-            top +=
-                0.02 * s + drawFitted(painter, note.snippet, snippetFont, QRectF(left, top + 0.02 * s, width, h),
-                                      snippetLines, WidgetForeground::secondary, Qt::AlignLeft | Qt::AlignTop, palette);
+            top += 0.02 * s + drawFittedText(painter, note.snippet, snippetFont, QRectF(left, top + 0.02 * s, width, h),
+                                             snippetLines, WidgetForeground::secondary, Qt::AlignLeft | Qt::AlignTop,
+                                             palette);
         if (showsDate)
-            drawFitted(painter, utilityRelativeDate(note.date, now()), dateFont, QRectF(left, top + 0.02 * s, width, h),
-                       1, WidgetForeground::tertiary, Qt::AlignLeft | Qt::AlignTop, palette);
+            drawFittedText(painter, utilityRelativeDate(note.date, now()), dateFont,
+                           QRectF(left, top + 0.02 * s, width, h), 1, WidgetForeground::tertiary,
+                           Qt::AlignLeft | Qt::AlignTop, palette);
         break;
     }
     case Face::statusColumn: {
@@ -199,8 +187,8 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
         double top = std::max(0.0, (h - icon - 0.1 * s - textHeight) / 2);
         paintNotesIcon(painter, QRectF((w - icon) / 2, top, icon, icon), 0.6);
         top += icon + 0.1 * s;
-        drawFitted(painter, statusText(), font, QRectF(0.06 * s, top, w - 0.12 * s, textHeight), 4,
-                   WidgetForeground::secondary, Qt::AlignHCenter | Qt::AlignTop, palette);
+        drawFittedText(painter, statusText(), font, QRectF(0.06 * s, top, w - 0.12 * s, textHeight), 4,
+                       WidgetForeground::secondary, Qt::AlignHCenter | Qt::AlignTop, palette);
         break;
     }
     case Face::statusRow: {
@@ -208,9 +196,9 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
         const double pad = 0.1 * s;
         paintNotesIcon(painter, QRectF(pad, (h - icon) / 2, icon, icon), 0.6);
         const double left = pad + icon + 0.12 * s;
-        drawFitted(painter, statusText(), scaled(WidgetTextStyle::caption2, s, QFont::Medium),
-                   QRectF(left, 0, std::max(1.0, w - left - pad), h), 3, WidgetForeground::secondary,
-                   Qt::AlignLeft | Qt::AlignVCenter, palette);
+        drawFittedText(painter, statusText(), scaled(WidgetTextStyle::caption2, s, QFont::Medium),
+                       QRectF(left, 0, std::max(1.0, w - left - pad), h), 3, WidgetForeground::secondary,
+                       Qt::AlignLeft | Qt::AlignVCenter, palette);
         break;
     }
     }
@@ -246,17 +234,6 @@ void AppleNotesLiveView::paint(QPainter& painter, const QSizeF& size) {
 }
 
 namespace {
-
-QLabel* plainLabel(const QString& text, const QFont& font, WidgetForeground level, const QPalette& palette) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette own = label->palette();
-    own.setColor(QPalette::WindowText, widgetForeground(palette, level));
-    label->setPalette(own);
-    return label;
-}
 
 QWidget* noticeFor(const AppleNotesSnapshot& snapshot) {
     WidgetPanelNotice::Content content;
@@ -361,17 +338,18 @@ void AppleNotesPanel::rebuild() {
             labelLayout->setContentsMargins(4, 4, 4, 4);
             labelLayout->setSpacing(1);
             auto* line = new QHBoxLayout;
-            line->addWidget(plainLabel(AppleNotesReader::displayTitle(note),
-                                       widgetFont(WidgetTextStyle::callout, QFont::DemiBold), WidgetForeground::primary,
-                                       palette()),
+            line->addWidget(plainTextLabel(AppleNotesReader::displayTitle(note),
+                                           widgetFont(WidgetTextStyle::callout, QFont::DemiBold),
+                                           WidgetForeground::primary, palette()),
                             1);
             line->addSpacing(4);
-            line->addWidget(plainLabel(utilityRelativeDate(note.date, reading), widgetFont(WidgetTextStyle::caption2),
-                                       WidgetForeground::secondary, palette()));
+            line->addWidget(plainTextLabel(utilityRelativeDate(note.date, reading),
+                                           widgetFont(WidgetTextStyle::caption2), WidgetForeground::secondary,
+                                           palette()));
             labelLayout->addLayout(line);
             if (!note.snippet.isEmpty()) {
-                QLabel* snippet = plainLabel(note.snippet, widgetFont(WidgetTextStyle::caption),
-                                             WidgetForeground::secondary, palette());
+                QLabel* snippet = plainTextLabel(note.snippet, widgetFont(WidgetTextStyle::caption),
+                                                 WidgetForeground::secondary, palette());
                 snippet->setWordWrap(true);
                 snippet->setMaximumHeight(int(QFontMetricsF(snippet->font()).lineSpacing() * 2 + 1));
                 labelLayout->addWidget(snippet);

@@ -1,5 +1,7 @@
 #include "widgets/appdata/ClipboardClip.h"
 
+#include "widgets/appdata/AppDataText.h"
+
 #include "core/SafeLocalizedFormat.h"
 #include "settings/store/StoredJson.h"
 
@@ -14,31 +16,6 @@
 namespace quayline {
 
 namespace {
-
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString trimmedSpacesAndTabs(const QString& line) {
-    qsizetype first = 0;
-    qsizetype last = line.size();
-    while (first < last && (line[first] == u' ' || line[first] == u'\t'))
-        ++first;
-    while (last > first && (line[last - 1] == u' ' || line[last - 1] == u'\t'))
-        --last;
-    return line.mid(first, last - first);
-}
 
 QString clipText(const char* text) {
     return QCoreApplication::translate("ClipboardWidget", text);
@@ -169,14 +146,7 @@ QString ClipboardClip::displayTitle() const {
     case Kind::url:
         break;
     }
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at <= text.size(); ++at) {
-        if (at < text.size() && !isLineBreak(text[at])) continue;
-        const QString line = trimmedSpacesAndTabs(text.mid(start, at - start));
-        if (!line.isEmpty()) lines.append(line);
-        start = at + 1;
-    }
+    const QStringList lines = trimmedNonEmptyLines(text);
     QString joined = lines.join(u' ');
     if (joined.size() > 300) {
         qsizetype cut = 300;

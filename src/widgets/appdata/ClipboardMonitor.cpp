@@ -4,6 +4,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "widgets/appdata/AppDataText.h"
 #include "widgets/appdata/ClipboardHistory.h"
 
 #include <QPointer>
@@ -31,16 +32,6 @@ Presence& presence() {
 
 bool isWhiteOrBreak(QChar c) {
     return c.isSpace() || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029);
-}
-
-QString trimmed(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isWhiteOrBreak(text[first]))
-        ++first;
-    while (last > first && isWhiteOrBreak(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
 }
 
 // More than `bound` user-perceived characters; counted no further than needed.
@@ -218,7 +209,7 @@ void ClipboardMonitor::capture(const platform::PasteboardContents& contents) {
         }
     }
     if (!contents.text) return;
-    const QString trimmedText = trimmed(*contents.text);
+    const QString trimmedText = trimmedWhiteSpaceAndBreaks(*contents.text);
     if (trimmedText.isEmpty() || longerThan(*contents.text, 100'000)) return;
     if (isLink(trimmedText)) {
         clip.kind = ClipboardClip::Kind::url;

@@ -10,6 +10,7 @@
 #include "kit/WidgetTextStyle.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "widgets/appdata/AppDataText.h"
 #include "widgets/appdata/ClipboardHistory.h"
 #include "widgets/appdata/UtilityViews.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
@@ -39,23 +40,7 @@ QString clipText(const char* text) {
     return QCoreApplication::translate("ClipboardWidget", text);
 }
 
-// Lays `text` out in `rect` on at most `maxLines` lines (shrinking first) and draws it; the height it took.
-double drawFitted(QPainter& painter, const QString& text, const QFont& font, const QRectF& rect, int maxLines,
-                  WidgetForeground level, Qt::Alignment alignment, const QPalette& palette) {
-    WidgetGlyphTile::Text fitted = WidgetGlyphTile::fit(text, font, std::max(1.0, rect.width()), maxLines);
-    const QFontMetricsF metrics(fitted.font);
-    const double height =
-        fitted.lines.isEmpty() ? 0 : metrics.height() + (fitted.lines.size() - 1) * metrics.lineSpacing();
-    double top = rect.top();
-    if (alignment & Qt::AlignVCenter) top = rect.center().y() - height / 2;
-    fitted.rect = QRectF(rect.left(), top, rect.width(), height);
-    fitted.alignment = alignment & Qt::AlignHorizontal_Mask;
-    fitted.level = level;
-    WidgetGlyphTile::paintText(painter, fitted, palette);
-    return height;
-}
-
-QFont scaled(WidgetTextStyle style, double dimension, QFont::Weight weight = QFont::Normal, bool digits = false) {
+QFont scaled(WidgetTextStyle style, double dimension, QFont::Weight weight = QFont::Normal) {
     QFont font = widgetFont(scaledWidgetTextStyle(style, dimension), weight);
     return font;
 }
@@ -148,8 +133,8 @@ void ClipboardCompactClip::paint(QPainter& painter, const QPalette& palette) con
         const QRectF area = slot.adjusted(pad, pad, -pad, -pad - (count > 1 ? 0.2 * m : 0));
         const QFont font = scaled(WidgetTextStyle::caption2, 0.8 * m, QFont::Medium);
         const int lines = std::max(1, int(area.height() / QFontMetricsF(font).lineSpacing()));
-        drawFitted(painter, clip.displayTitle(), font, area, lines, WidgetForeground::primary,
-                   Qt::AlignLeft | Qt::AlignTop, palette);
+        drawFittedText(painter, clip.displayTitle(), font, area, lines, WidgetForeground::primary,
+                       Qt::AlignLeft | Qt::AlignTop, palette);
         break;
     }
     case Look::glyph: {
@@ -225,7 +210,7 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont countFont = scaled(WidgetTextStyle::caption2, 0.75 * m, QFont::Normal, true);
+    const QFont countFont = scaled(WidgetTextStyle::caption2, 0.75 * m);
     const QString countLabel = clipboardCountText(count);
     const double countHeight = QFontMetricsF(countFont).height();
     const bool media = clip.kind == ClipboardClip::Kind::image || clip.kind == ClipboardClip::Kind::file;
@@ -241,16 +226,16 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
         ClipboardClipTile{clip, side}.paint(painter, QPointF((w - side) / 2, top), palette);
         top += side + spacing;
         const double inset = 0.06 * m;
-        top += drawFitted(painter, clip.displayTitle(), titleFont, QRectF(inset, top, w - 2 * inset, titleHeight),
-                          lines, WidgetForeground::primary, Qt::AlignHCenter | Qt::AlignTop, palette);
+        top += drawFittedText(painter, clip.displayTitle(), titleFont, QRectF(inset, top, w - 2 * inset, titleHeight),
+                              lines, WidgetForeground::primary, Qt::AlignHCenter | Qt::AlignTop, palette);
         if (tallShowsCount())
-            drawFitted(painter, countLabel, countFont, QRectF(0, top + spacing, w, countHeight), 1,
-                       WidgetForeground::secondary, Qt::AlignHCenter | Qt::AlignTop, palette);
+            drawFittedText(painter, countLabel, countFont, QRectF(0, top + spacing, w, countHeight), 1,
+                           WidgetForeground::secondary, Qt::AlignHCenter | Qt::AlignTop, palette);
         break;
     }
     case Face::narrowTall: {
         const double side = 0.62 * m;
-        const QFont numberFont = scaled(WidgetTextStyle::callout, m, QFont::DemiBold, true);
+        const QFont numberFont = scaled(WidgetTextStyle::callout, m, QFont::DemiBold);
         const QFont unitFont = scaled(WidgetTextStyle::caption2, m);
         const double numberHeight = QFontMetricsF(numberFont).height();
         const double unitHeight = QFontMetricsF(unitFont).height();
@@ -258,11 +243,11 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
         double top = std::max(0.0, (h - side - spacing - numberHeight - unitHeight) / 2);
         ClipboardClipTile{clip, side}.paint(painter, QPointF((w - side) / 2, top), palette);
         top += side + spacing;
-        drawFitted(painter, narrowCountText(), numberFont, QRectF(0, top, w, numberHeight), 1,
-                   WidgetForeground::primary, Qt::AlignHCenter | Qt::AlignTop, palette);
-        drawFitted(painter, count == 1 ? clipText("clip") : clipText("clips"), unitFont,
-                   QRectF(0, top + numberHeight, w, unitHeight), 1, WidgetForeground::secondary,
-                   Qt::AlignHCenter | Qt::AlignTop, palette);
+        drawFittedText(painter, narrowCountText(), numberFont, QRectF(0, top, w, numberHeight), 1,
+                       WidgetForeground::primary, Qt::AlignHCenter | Qt::AlignTop, palette);
+        drawFittedText(painter, count == 1 ? clipText("clip") : clipText("clips"), unitFont,
+                       QRectF(0, top + numberHeight, w, unitHeight), 1, WidgetForeground::secondary,
+                       Qt::AlignHCenter | Qt::AlignTop, palette);
         break;
     }
     case Face::wideMedia: {
@@ -274,12 +259,12 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
         const double titleHeight = QFontMetricsF(titleFont).lineSpacing() * 2;
         const double block = titleHeight + 2 + countHeight;
         const QRectF area(left, std::max(0.0, (h - block) / 2), std::max(1.0, w - left - pad), block);
-        const double used = drawFitted(painter, clip.displayTitle(), titleFont,
-                                       QRectF(area.left(), area.top(), area.width(), titleHeight), 2,
-                                       WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
-        drawFitted(painter, countLabel, countFont,
-                   QRectF(area.left(), area.top() + used + 2, area.width(), countHeight), 1,
-                   WidgetForeground::secondary, Qt::AlignLeft | Qt::AlignTop, palette);
+        const double used = drawFittedText(painter, clip.displayTitle(), titleFont,
+                                           QRectF(area.left(), area.top(), area.width(), titleHeight), 2,
+                                           WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
+        drawFittedText(painter, countLabel, countFont,
+                       QRectF(area.left(), area.top() + used + 2, area.width(), countHeight), 1,
+                       WidgetForeground::secondary, Qt::AlignLeft | Qt::AlignTop, palette);
         break;
     }
     case Face::wideText: {
@@ -287,16 +272,16 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
         const double symbolSide = 0.16 * m;
         const double rowHeight = std::max(symbolSide, countHeight);
         const QFont titleFont = scaled(WidgetTextStyle::caption2, 0.85 * m, QFont::Medium);
-        drawFitted(painter, clip.displayTitle(), titleFont,
-                   QRectF(area.left(), area.top(), area.width(), area.height() - rowHeight - 0.03 * m), 2,
-                   WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
+        drawFittedText(painter, clip.displayTitle(), titleFont,
+                       QRectF(area.left(), area.top(), area.width(), area.height() - rowHeight - 0.03 * m), 2,
+                       WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
         const double rowTop = area.bottom() - rowHeight;
         const WidgetRestingGlyph glyph{ClipboardClip::symbol(clip.kind), symbolSide, std::nullopt,
                                        kindTint(clip.kind, palette)};
         glyph.paint(painter, QRectF(area.left(), rowTop, symbolSide, rowHeight), palette);
         const double textLeft = area.left() + symbolSide + 0.06 * m;
-        drawFitted(painter, countLabel, countFont, QRectF(textLeft, rowTop, area.right() - textLeft, rowHeight), 1,
-                   WidgetForeground::secondary, Qt::AlignLeft | Qt::AlignVCenter, palette);
+        drawFittedText(painter, countLabel, countFont, QRectF(textLeft, rowTop, area.right() - textLeft, rowHeight), 1,
+                       WidgetForeground::secondary, Qt::AlignLeft | Qt::AlignVCenter, palette);
         break;
     }
     case Face::narrowWide: {
@@ -310,9 +295,9 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
             right -= badgeSize.width() + 0.12 * m;
         }
         const QFont titleFont = scaled(WidgetTextStyle::caption2, m, QFont::Medium);
-        drawFitted(painter, clip.displayTitle(), titleFont,
-                   QRectF(area.left(), area.top(), std::max(1.0, right - area.left()), area.height()), 2,
-                   WidgetForeground::primary, Qt::AlignLeft | Qt::AlignVCenter, palette);
+        drawFittedText(painter, clip.displayTitle(), titleFont,
+                       QRectF(area.left(), area.top(), std::max(1.0, right - area.left()), area.height()), 2,
+                       WidgetForeground::primary, Qt::AlignLeft | Qt::AlignVCenter, palette);
         break;
     }
     case Face::empty:
@@ -370,17 +355,6 @@ protected:
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
 };
 
-QLabel* plainLabel(const QString& text, const QFont& font, WidgetForeground level, const QPalette& palette) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette own = label->palette();
-    own.setColor(QPalette::WindowText, widgetForeground(palette, level));
-    label->setPalette(own);
-    return label;
-}
-
 constexpr double rowTitleWidth = 196;
 
 } // namespace
@@ -430,13 +404,14 @@ ClipboardPanelRow::ClipboardPanelRow(const ClipboardClip& clip, const QDateTime&
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     const QFont titleFont = widgetFont(WidgetTextStyle::callout);
-    m_title = plainLabel(titleLines(clip, titleFont, rowTitleWidth).join(u'\n'), titleFont, WidgetForeground::primary,
-                         palette());
+    m_title = plainTextLabel(titleLines(clip, titleFont, rowTitleWidth).join(u'\n'), titleFont,
+                             WidgetForeground::primary, palette());
     m_title->setFixedWidth(int(rowTitleWidth));
     texts->addWidget(m_title);
     QString subtitle = utilityRelativeDate(clip.date, now);
     if (clip.sourceApp && !clip.sourceApp->isEmpty()) subtitle = *clip.sourceApp + QStringLiteral(" · ") + subtitle;
-    m_subtitle = plainLabel(subtitle, widgetFont(WidgetTextStyle::caption2), WidgetForeground::secondary, palette());
+    m_subtitle =
+        plainTextLabel(subtitle, widgetFont(WidgetTextStyle::caption2), WidgetForeground::secondary, palette());
     texts->addWidget(m_subtitle);
     label->addLayout(texts, 1);
     connect(copy, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] {
@@ -531,7 +506,7 @@ ClipboardPanel::ClipboardPanel(ClipboardHistory* history, std::function<void()> 
     auto* footer = new QHBoxLayout(m_footer);
     footer->setContentsMargins(4, 0, 4, 0);
     QFont countFont = widgetFont(WidgetTextStyle::caption);
-    m_footerCount = plainLabel(QString(), countFont, WidgetForeground::secondary, palette());
+    m_footerCount = plainTextLabel(QString(), countFont, WidgetForeground::secondary, palette());
     footer->addWidget(m_footerCount);
     footer->addStretch(1);
     m_clear = new QPushButton(clipText("Clear History"));
