@@ -293,7 +293,12 @@ AppleNotesPanel::AppleNotesPanel(std::function<void()> dismiss, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new WidgetPanel(296, 356, std::nullopt, std::nullopt, {holder, footer}));
     rebuild();
-    // Read once per opening.
+}
+
+void AppleNotesPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Read once per opening, and only once shown: a panel built just to ask whether there is one reads nothing.
+    if (std::exchange(m_readStarted, true)) return;
     const QPointer<AppleNotesPanel> self(this);
     AppleNotesReader::readRecentNotes([self](UtilityAppReadStatus status, const QList<AppleNote>& notes) {
         if (self) self->setSnapshot({status, notes});

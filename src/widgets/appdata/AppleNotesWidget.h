@@ -70,9 +70,13 @@ public:
     QList<QAbstractButton*> noteRows() const { return m_rows; }
     QAbstractButton* openNotesButton() const { return m_openNotes; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
 
+    bool m_readStarted = false;
     std::function<void()> m_dismiss;
     std::optional<AppleNotesSnapshot> m_snapshot;
     QVBoxLayout* m_contentLayout = nullptr;

@@ -113,6 +113,9 @@ TEST_F(AppleNotesPanelTest, with_notes_closed_it_says_so_and_open_notes_launches
         {QStringLiteral("com.apple.Notes"), QStringLiteral("/apps/com.apple.Notes.desktop"), QStringLiteral("Notes")});
     int dismissed = 0;
     AppleNotesPanel panel([&] { ++dismissed; });
+    desktop.settle();
+    EXPECT_FALSE(panel.snapshot()) << "nothing is read before the panel shows";
+    panel.show();
     EXPECT_FALSE(panel.snapshot()) << "a progress indicator until the reading";
     desktop.settle();
     ASSERT_TRUE(panel.snapshot());
@@ -128,6 +131,7 @@ TEST_F(AppleNotesPanelTest, a_refused_reading_offers_the_settings_and_stays_open
     answer = {UtilityScriptResult::Kind::notAuthorized, {}};
     int dismissed = 0;
     AppleNotesPanel panel([&] { ++dismissed; });
+    panel.show();
     desktop.settle();
     const auto* notice = qobject_cast<const WidgetPanelNotice*>(panel.content());
     ASSERT_TRUE(notice && notice->actionButton());
@@ -146,6 +150,7 @@ TEST_F(AppleNotesPanelTest, a_note_row_shows_the_note_in_notes_and_closes) {
               "OK" + RS + "n1" + FS + "" + FS + "60" + FS + "body" + RS + "n2" + FS + "Second" + FS + "90" + FS + ""};
     int dismissed = 0;
     AppleNotesPanel panel([&] { ++dismissed; });
+    panel.show();
     desktop.settle();
     ASSERT_EQ(panel.noteRows().size(), 2);
     EXPECT_EQ(panel.noteRows()[0]->accessibleName(), QStringLiteral("New Note"));
