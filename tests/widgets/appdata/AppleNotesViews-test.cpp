@@ -2,6 +2,8 @@
 // desktop.
 
 #include "widgets/appdata/AppleNotesWidget.h"
+#include "widgets/appdata/ClipboardWidget.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include "kit/WidgetPanelNotice.h"
 #include "platform/sim/SimDesktop.h"
@@ -184,6 +186,23 @@ TEST_F(AppleNotesPanelTest, the_tile_opens_notes_and_reads_again_only_on_a_chang
     desktop.advance(std::chrono::seconds(301));
     EXPECT_EQ(live->snapshot()->status, Status::ok);
     EXPECT_EQ(repaints, 2);
+}
+
+TEST(AppDataRegistryTest, both_widgets_register_and_their_names_and_options_are_searchable) {
+    BuiltInWidgetRegistry::clearShared();
+    static const AppleNotesWidget notes;
+    static const ClipboardWidget clipboard;
+    ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(clipboard));
+    ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(notes));
+    const QStringList terms = BuiltInWidgetRegistry::shared().searchTerms();
+    EXPECT_TRUE(terms.contains(QStringLiteral("clipboard")));
+    EXPECT_TRUE(terms.contains(QStringLiteral("latest note")));
+    EXPECT_TRUE(terms.contains(QStringLiteral("pasteboard")));
+    int clipboardRows = 0;
+    for (const auto& row : BuiltInWidgetRegistry::shared().optionSearchRows())
+        clipboardRows += row.id.contains(QStringLiteral("clipboard"));
+    EXPECT_EQ(clipboardRows, 2);
+    BuiltInWidgetRegistry::clearShared();
 }
 
 } // namespace
