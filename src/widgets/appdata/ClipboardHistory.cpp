@@ -89,6 +89,8 @@ ClipboardHistory::ClipboardHistory(platform::Platform& platform, QObject* parent
         m_kept->named = namedImages(m_clips);
     }
     connect(m_store.get(), &WidgetStateStoreBase::valueChanged, this, &ClipboardHistory::storeChanged);
+    // Pictures a run that was killed left behind, of clips it never saved.
+    sweepOrphans();
 }
 
 ClipboardHistory::~ClipboardHistory() {

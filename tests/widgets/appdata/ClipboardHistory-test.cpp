@@ -292,6 +292,19 @@ TEST_F(ClipboardHistoryTest, images_are_kept_in_private_files_and_removed_with_t
     EXPECT_TRUE(files(history().imagesDirectory()).isEmpty());
 }
 
+TEST_F(ClipboardHistoryTest, pictures_a_killed_run_left_behind_go_at_the_next_start) {
+    present();
+    copy(imageCopy(pngOf(10, 10)));
+    const QString kept = history().clips()[0].idString();
+    QFile stray(*history().imagesDirectory() + QStringLiteral("/") +
+                QUuid::createUuid().toString(QUuid::WithoutBraces));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    ClipboardHistory::install(&desktop.platform());
+    settle();
+    EXPECT_EQ(files(history().imagesDirectory()), QStringList{kept});
+}
+
 TEST_F(ClipboardHistoryTest, an_image_over_25_mib_keeps_its_thumbnail_alone) {
     present();
     // A PNG whose bytes pass the bound: a small picture followed by padding a decoder ignores.
