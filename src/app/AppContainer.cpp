@@ -54,6 +54,10 @@
 #include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "widgets/appdata/AppleNotesWidget.h"
+#include "widgets/appdata/ClipboardHistory.h"
+#include "widgets/appdata/ClipboardWidget.h"
+#include "widgets/appdata/UtilityAppReading.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -200,6 +204,25 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(todoWidget);
     static const QuickNoteWidget quickNoteWidget;
     BuiltInWidgetRegistry::registerSharedModule(quickNoteWidget);
+    // One clipboard history for every clipboard widget, over this platform's clipboard.
+    ClipboardHistory::install(&platform);
+    static const ClipboardWidget clipboardWidget;
+    BuiltInWidgetRegistry::registerSharedModule(clipboardWidget);
+    // The Notes widget reads another application by script, on the application's script runner.
+    UtilityAppReading::install(
+        &platform,
+        [&platform](const QString& source, std::chrono::milliseconds timeout,
+                    std::function<void(UtilityScriptResult)> done) {
+            runAppleScriptAsync(platform, source, timeout).then([done = std::move(done)](const AppleScriptResult& r) {
+                const auto kind = r.kind == AppleScriptResult::Kind::output   ? UtilityScriptResult::Kind::output
+                                  : r.kind == AppleScriptResult::Kind::failed ? UtilityScriptResult::Kind::failed
+                                                                              : UtilityScriptResult::Kind::notAuthorized;
+                done({kind, r.text});
+            });
+        },
+        [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
+    static const AppleNotesWidget appleNotesWidget;
+    BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -271,6 +294,8 @@ AppContainer::~AppContainer() {
 
     VoiceMemoModel::install(nullptr);
     FocusNotifications::install(nullptr);
+    ClipboardHistory::install(nullptr);
+    UtilityAppReading::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
