@@ -54,6 +54,10 @@
 #include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "platform/SystemMonitorsFactory.h"
+#include "widgets/system/CPUWidget.h"
+#include "widgets/system/MemoryWidget.h"
+#include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -200,6 +204,12 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(todoWidget);
     static const QuickNoteWidget quickNoteWidget;
     BuiltInWidgetRegistry::registerSharedModule(quickNoteWidget);
+    // The system monitors: nothing is read until one is shown.
+    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend()));
+    static const CPUWidget cpuWidget;
+    BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
+    static const MemoryWidget memoryWidget;
+    BuiltInWidgetRegistry::registerSharedModule(memoryWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -271,6 +281,7 @@ AppContainer::~AppContainer() {
 
     VoiceMemoModel::install(nullptr);
     FocusNotifications::install(nullptr);
+    SystemSamplerRegistry::install(nullptr, nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

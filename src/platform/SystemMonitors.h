@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The cumulative ticks of one logical processor since start-up, wrapped to 32 bits: `system` holds the
+// kernel's interrupt and stolen time too, `idle` the time waiting for input and output.
+struct SystemCPUTicks {
+    std::uint32_t user = 0;
+    std::uint32_t system = 0;
+    std::uint32_t idle = 0;
+    std::uint32_t nice = 0;
+    bool operator==(const SystemCPUTicks&) const = default;
+};
+
+enum class SystemMemoryPressure { normal = 0, warning = 1, critical = 2 };
+
+// Physical memory in bytes. "Used" is app + wired + compressed, capped at total, worked out by each reader.
+struct SystemMemoryUsage {
+    double total = 0;
+    double app = 0;        // anonymous and shared memory
+    double wired = 0;      // what the kernel keeps for itself and cannot give back
+    double compressed = 0; // the compressed swap cache
+    double cached = 0;     // file pages and reclaimable kernel caches
+    double swapUsed = 0;
+    SystemMemoryPressure pressure = SystemMemoryPressure::normal;
+    bool operator==(const SystemMemoryUsage&) const = default;
+};
+
+// The machine's own counters, for the system monitor widgets. Every read blocks: callers read from one worker
+// thread at a time (the backends keep their files open between reads), never from the main thread.
+class SystemMonitors {
+public:
+    virtual ~SystemMonitors() = default;
+
+    // One record per online processor, in the kernel's order, into `ticks` (whose capacity is kept); empty on
+    // failure.
+    virtual void readCPUTicks(std::vector<SystemCPUTicks>& ticks) = 0;
+    // The load averages over 1, 5 and 15 minutes; none when the system gives fewer than three.
+    virtual std::optional<std::array<double, 3>> readLoadAverages() = 0;
+    // None when the memory statistics cannot be read.
+    virtual std::optional<SystemMemoryUsage> readMemoryUsage() = 0;
+
+protected:
+    SystemMonitors() = default;
+};
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/sim/SimSystemMonitors.h"
+
+#include <QMutexLocker>
+
+namespace platform::sim {
+
+void SimSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
+    const QMutexLocker lock(&m_mutex);
+    ++m_cpuReads;
+    ticks = m_ticks;
+}
+
+std::optional<std::array<double, 3>> SimSystemMonitors::readLoadAverages() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_loadReads;
+    return m_loads;
+}
+
+std::optional<SystemMemoryUsage> SimSystemMonitors::readMemoryUsage() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_memoryReads;
+    return m_memory;
+}
+
+void SimSystemMonitors::setCPUTicks(std::vector<SystemCPUTicks> ticks) {
+    const QMutexLocker lock(&m_mutex);
+    m_ticks = std::move(ticks);
+}
+
+void SimSystemMonitors::setLoadAverages(std::optional<std::array<double, 3>> loads) {
+    const QMutexLocker lock(&m_mutex);
+    m_loads = loads;
+}
+
+void SimSystemMonitors::setMemoryUsage(std::optional<SystemMemoryUsage> usage) {
+    const QMutexLocker lock(&m_mutex);
+    m_memory = usage;
+}
+
+int SimSystemMonitors::readCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_cpuReads + m_loadReads + m_memoryReads;
+}
+
+int SimSystemMonitors::cpuReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_cpuReads;
+}
+
+int SimSystemMonitors::memoryReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_memoryReads;
+}
+
+} // namespace platform::sim

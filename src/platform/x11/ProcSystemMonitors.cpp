@@ -1,0 +1,209 @@
+#include "platform/x11/ProcSystemMonitors.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::x11 {
+
+namespace {
+
+std::string filePath(const QString& root, const char* name) {
+    return QFile::encodeName(root).toStdString() + '/' + name;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Splits off the next line (without its newline); false at the end of the text.
+bool nextLine(std::string_view& text, std::string_view& line) {
+    if (text.empty()) return false;
+    const std::size_t end = text.find('\n');
+    line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    return true;
+}
+
+void skipBlanks(std::string_view& text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+}
+
+template <class T> std::optional<T> nextNumber(std::string_view& text) {
+    skipBlanks(text);
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    text.remove_prefix(std::size_t(end - text.data()));
+    return value;
+}
+
+// A "cpuN" line of /proc/stat: user nice system idle iowait irq softirq steal (later fields, guest time, are
+// already inside user and nice).
+std::optional<SystemCPUTicks> processorTicks(std::string_view line) {
+    line.remove_prefix(3);
+    if (!nextNumber<unsigned>(line)) return std::nullopt;
+    std::uint64_t fields[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const std::optional<std::uint64_t> value = nextNumber<std::uint64_t>(line);
+        // Older kernels stop after iowait, irq or softirq.
+        if (!value) {
+            if (i < 4) return std::nullopt;
+            break;
+        }
+        fields[i] = *value;
+    }
+    // 32-bit counters, as the usage computation's wrapping subtraction expects.
+    SystemCPUTicks ticks;
+    ticks.user = std::uint32_t(fields[0]);
+    ticks.nice = std::uint32_t(fields[1]);
+    ticks.system = std::uint32_t(fields[2] + fields[5] + fields[6] + fields[7]);
+    ticks.idle = std::uint32_t(fields[3] + fields[4]);
+    return ticks;
+}
+
+// The "avg10=" figure of a pressure line.
+std::optional<double> averageOverTenSeconds(std::string_view line) {
+    const std::size_t at = line.find("avg10=");
+    if (at == std::string_view::npos) return std::nullopt;
+    line.remove_prefix(at + 6);
+    return nextNumber<double>(line);
+}
+
+} // namespace
+
+ProcSystemMonitors::KeptFile::~KeptFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::optional<std::string_view> ProcSystemMonitors::KeptFile::read(char* buffer, std::size_t capacity) {
+    if (m_fd < 0) m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0) return std::nullopt;
+    std::size_t filled = 0;
+    while (filled < capacity) {
+        const ssize_t got = ::pread(m_fd, buffer + filled, capacity - filled, off_t(filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            // A file that went away (or never was one) is opened afresh next time.
+            ::close(m_fd);
+            m_fd = -1;
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        filled += std::size_t(got);
+    }
+    return std::string_view(buffer, filled);
+}
+
+ProcSystemMonitors::ProcSystemMonitors(const QString& procRoot)
+    : m_stat(filePath(procRoot, "stat"))
+    , m_meminfo(filePath(procRoot, "meminfo"))
+    , m_pressure(filePath(procRoot, "pressure/memory"))
+    , m_loadavg(filePath(procRoot, "loadavg")) {}
+
+char* ProcSystemMonitors::buffer() {
+    // Made on the first read: a program whose monitors are never shown keeps none.
+    if (!m_buffer) m_buffer.reset(new char[bufferSize]);
+    return m_buffer.get();
+}
+
+ProcSystemMonitors::~ProcSystemMonitors() = default;
+
+void ProcSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
+    ticks.clear();
+    const std::optional<std::string_view> file = m_stat.read(buffer(), bufferSize);
+    if (!file) return;
+    std::string_view text = *file;
+    std::string_view line;
+    bool ended = false;
+    while (nextLine(text, line)) {
+        if (!startsWith(line, "cpu")) {
+            ended = true;
+            break;
+        }
+        // The first line sums every processor; only "cpuN" lines are one each.
+        if (line.size() < 4 || line[3] < '0' || line[3] > '9') continue;
+        const std::optional<SystemCPUTicks> processor = processorTicks(line);
+        if (!processor) {
+            ticks.clear();
+            return;
+        }
+        ticks.push_back(*processor);
+    }
+    // A buffer filled before the processor lines ended holds a cut list.
+    if (!ended && file->size() == bufferSize) ticks.clear();
+}
+
+std::optional<std::array<double, 3>> ProcSystemMonitors::readLoadAverages() {
+    const std::optional<std::string_view> file = m_loadavg.read(buffer(), 256);
+    if (!file) return std::nullopt;
+    std::string_view text = *file;
+    std::array<double, 3> loads{};
+    for (double& load : loads) {
+        const std::optional<double> value = nextNumber<double>(text);
+        if (!value) return std::nullopt;
+        load = *value;
+    }
+    return loads;
+}
+
+std::optional<SystemMemoryUsage> ProcSystemMonitors::readMemoryUsage() {
+    const std::optional<std::string_view> file = m_meminfo.read(buffer(), bufferSize);
+    if (!file) return std::nullopt;
+    struct Field {
+        std::string_view name;
+        double kibibytes = 0;
+        bool seen = false;
+    };
+    enum { memTotal, anonPages, shmem, sUnreclaim, kernelStack, pageTables, zswap, buffers, cachedPages, sReclaimable,
+           swapTotal, swapFree, fieldCount };
+    Field fields[fieldCount] = {{"MemTotal"},   {"AnonPages"},  {"Shmem"},  {"SUnreclaim"},
+                                {"KernelStack"}, {"PageTables"}, {"Zswap"},  {"Buffers"},
+                                {"Cached"},      {"SReclaimable"}, {"SwapTotal"}, {"SwapFree"}};
+    std::string_view text = *file;
+    std::string_view line;
+    while (nextLine(text, line)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, colon);
+        for (Field& field : fields)
+            if (field.name == name) {
+                std::string_view rest = line.substr(colon + 1);
+                if (const std::optional<std::uint64_t> value = nextNumber<std::uint64_t>(rest)) {
+                    field.kibibytes = double(*value);
+                    field.seen = true;
+                }
+                break;
+            }
+    }
+    if (!fields[memTotal].seen) return std::nullopt;
+    const auto bytes = [&](int field) { return fields[field].kibibytes * 1024; };
+    SystemMemoryUsage usage;
+    usage.total = bytes(memTotal);
+    usage.app = bytes(anonPages) + bytes(shmem);
+    usage.wired = bytes(sUnreclaim) + bytes(kernelStack) + bytes(pageTables);
+    usage.compressed = bytes(zswap);
+    // Shared memory sits in Cached too, and is counted as app memory.
+    usage.cached = std::max(bytes(buffers) + bytes(cachedPages) - bytes(shmem) + bytes(sReclaimable), 0.0);
+    usage.swapUsed = std::max(bytes(swapTotal) - bytes(swapFree), 0.0);
+
+    if (const std::optional<std::string_view> pressure = m_pressure.read(buffer(), 1024)) {
+        std::string_view lines = *pressure;
+        std::optional<double> some;
+        std::optional<double> full;
+        while (nextLine(lines, line)) {
+            if (startsWith(line, "some ")) some = averageOverTenSeconds(line);
+            else if (startsWith(line, "full ")) full = averageOverTenSeconds(line);
+        }
+        if (full && *full >= 10) usage.pressure = SystemMemoryPressure::critical;
+        else if (some && *some >= 10) usage.pressure = SystemMemoryPressure::warning;
+    }
+    return usage;
+}
+
+} // namespace platform::x11

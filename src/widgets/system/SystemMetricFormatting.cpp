@@ -1,0 +1,180 @@
+#include "widgets/system/SystemMetricFormatting.h"
+
+#include "core/SafeLocalizedFormat.h"
+#include "kit/DockAccentColor.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
+#include "widgets/system/SystemSamplerRegistry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+QString localeNumber(double value, int maximumFractionDigits) {
+    QLocale locale;
+    // At most that many fraction digits, without trailing zeros.
+    QString text = locale.toString(value, 'f', maximumFractionDigits);
+    if (maximumFractionDigits > 0) {
+        const QString point = locale.decimalPoint();
+        if (text.contains(point)) {
+            while (text.endsWith(locale.zeroDigit())) text.chop(1);
+            if (text.endsWith(point)) text.chop(point.size());
+        }
+    }
+    return text;
+}
+
+// Where an application entry is filed in the menus, from its main group: Categories and Terminal.
+struct MenuFiling {
+    QStringList categories;
+    bool terminal = false;
+};
+
+MenuFiling menuFiling(const QString& path) {
+    MenuFiling filing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return filing;
+    // Entries are small; a longer file is read only this far.
+    const QByteArray text = file.read(64 * 1024);
+    bool inMainGroup = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inMainGroup) continue;
+        const int equals = line.indexOf('=');
+        if (equals < 0) continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if (key == "Categories") filing.categories = QString::fromUtf8(value).split(u';', Qt::SkipEmptyParts);
+        else if (key == "Terminal") filing.terminal = value == "true";
+    }
+    return filing;
+}
+
+QHash<QString, QString>& tooltips() {
+    static QHash<QString, QString> table;
+    return table;
+}
+
+} // namespace
+
+std::pair<QString, QString> byteCountParts(double bytes, ByteCountStyle style) {
+    const double base = style == ByteCountStyle::memory || style == ByteCountStyle::binary ? 1024 : 1000;
+    double v = bytes > 0 && std::isfinite(bytes) ? bytes : 0;
+    int unit = 0;
+    while (unit < 4 && v >= 0.9995 * base) {
+        v /= base;
+        ++unit;
+    }
+    const int digits = unit > 0 && v < 99.95 ? 1 : 0;
+    static const char* const units[] = {QT_TRANSLATE_NOOP("ByteCount", "bytes"), QT_TRANSLATE_NOOP("ByteCount", "KB"),
+                                        QT_TRANSLATE_NOOP("ByteCount", "MB"), QT_TRANSLATE_NOOP("ByteCount", "GB"),
+                                        QT_TRANSLATE_NOOP("ByteCount", "TB")};
+    return {localeNumber(v, digits), QCoreApplication::translate("ByteCount", units[unit])};
+}
+
+QString byteRateText(double bytesPerSecond) {
+    const auto [number, unit] = byteCountParts(bytesPerSecond, ByteCountStyle::file);
+    return SafeLocalizedFormat::format("%@ %@", number, SafeLocalizedFormat::format("%@/s", unit));
+}
+
+QString byteCountText(qint64 bytes) {
+    const auto [number, unit] = byteCountParts(double(bytes), ByteCountStyle::file);
+    return SafeLocalizedFormat::format("%@ %@", number, unit);
+}
+
+QString memoryAmountText(double bytes) {
+    const auto [number, unit] = byteCountParts(bytes, ByteCountStyle::memory);
+    return SafeLocalizedFormat::format("%@ %@", number, unit);
+}
+
+QString compactByteRateText(double bytesPerSecond) {
+    double v = bytesPerSecond > 0 && std::isfinite(bytesPerSecond) ? bytesPerSecond : 0;
+    int step = 0;
+    while (step < 4 && v >= 999.5) {
+        v /= 1000;
+        ++step;
+    }
+    const QString number = localeNumber(v, step > 0 && v < 9.95 ? 1 : 0);
+    if (step == 0) return SafeLocalizedFormat::format("%@ B/s", number);
+    static const char* const letters[] = {"", "K", "M", "G", "T"};
+    return SafeLocalizedFormat::format("%@%@/s", number, QString::fromLatin1(letters[step]));
+}
+
+namespace SystemTints {
+QColor blue() { return QColor(0, 122, 255); }
+QColor orange() { return QColor(255, 149, 0); }
+QColor purple() { return QColor(175, 82, 222); }
+QColor red() { return QColor(255, 59, 48); }
+QColor green() { return QColor(52, 199, 89); }
+QColor yellow() { return QColor(255, 204, 0); }
+QColor pink() { return QColor(255, 45, 85); }
+} // namespace SystemTints
+
+QColor systemWidgetAccentColor() {
+    static const QColor accent = dockAccentColor(QApplication::palette());
+    return accent;
+}
+
+void setSystemWidgetTooltip(const QString& instanceId, const QString& text) {
+    tooltips().insert(instanceId, text);
+}
+
+std::optional<QString> systemWidgetTooltip(const BuiltInWidgetContext& context) {
+    const auto found = tooltips().constFind(context.instanceId);
+    if (found == tooltips().constEnd()) return std::nullopt;
+    return *found;
+}
+
+WidgetOptionDescriptor systemStyleOption() {
+    WidgetOptionDescriptor::Choice choice;
+    choice.choices = {{QStringLiteral("gauge"), QCoreApplication::translate("SystemWidgetStyle", "Gauge")},
+                      {QStringLiteral("chart"), QCoreApplication::translate("SystemWidgetStyle", "Chart")}};
+    choice.default_ = QStringLiteral("gauge");
+    return {QStringLiteral("style"), QCoreApplication::translate("SystemWidgetOption", "Style"), choice, std::nullopt,
+            {}};
+}
+
+std::vector<WidgetOptionDescriptor> systemStyleOptions() {
+    return {systemStyleOption()};
+}
+
+SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options) {
+    const std::optional<WidgetOptionValue> value = options.value(QStringLiteral("style"));
+    const std::optional<QString> text = value ? value->stringValue() : std::nullopt;
+    return text ? systemMetricStyle(*text).value_or(SystemMetricStyle::gauge) : SystemMetricStyle::gauge;
+}
+
+std::optional<QString> activityMonitorApplicationId() {
+    const platform::Platform* platform = SystemSamplerRegistry::platform();
+    if (!platform) return std::nullopt;
+    std::optional<QString> first;
+    for (const platform::DesktopEntry& entry : platform->desktopEntries().entries()) {
+        if (entry.noDisplay || (first && entry.id >= *first)) continue;
+        const MenuFiling filing = menuFiling(entry.path);
+        if (filing.terminal || !filing.categories.contains(QLatin1String("System")) ||
+            !filing.categories.contains(QLatin1String("Monitor")))
+            continue;
+        first = entry.id;
+    }
+    return first;
+}
+
+BuiltInWidgetTap activityMonitorTap() {
+    const std::optional<QString> id = activityMonitorApplicationId();
+    return id ? BuiltInWidgetTap::openApp(*id) : BuiltInWidgetTap::none();
+}
+
+} // namespace quayline

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "widgets/framework/BuiltInWidgetContext.h"
+#include "widgets/framework/BuiltInWidgetTap.h"
+#include "widgets/framework/WidgetOptionDescriptor.h"
+#include "widgets/system/SystemMetricRecords.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quayline {
+
+// The count styles of byte figures: file and decimal count in steps of 1000, memory and binary in 1024.
+enum class ByteCountStyle { file = 0, memory = 1, decimal = 2, binary = 3 };
+
+// A byte count's number (in the current locale, one fraction digit below 99.95 of a unit above bytes) and its
+// unit ("bytes", "KB", "MB", "GB", "TB"); negative counts read as 0.
+std::pair<QString, QString> byteCountParts(double bytes, ByteCountStyle style);
+// "1.2 MB/s"
+QString byteRateText(double bytesPerSecond);
+// "512 GB"
+QString byteCountText(qint64 bytes);
+// "%@ %@" of the parts in the memory style: "16 GB".
+QString memoryAmountText(double bytes);
+// "1.2K/s", "512 B/s"
+QString compactByteRateText(double bytesPerSecond);
+
+// The colours the system widgets name.
+namespace SystemTints {
+QColor blue();
+QColor orange();
+QColor purple();
+QColor red();
+QColor green();
+QColor yellow();
+QColor pink();
+} // namespace SystemTints
+
+// The user's customAccentColor, else the desktop's accent; fixed on first use for the life of the process.
+QColor systemWidgetAccentColor();
+
+// The hover texts of the system widgets' instances, by instance id; entries are replaced, never removed. Main
+// thread.
+void setSystemWidgetTooltip(const QString& instanceId, const QString& text);
+std::optional<QString> systemWidgetTooltip(const BuiltInWidgetContext& context);
+
+// The "style" option of the processor, memory and temperature widgets: gauge (the default) or chart.
+WidgetOptionDescriptor systemStyleOption();
+std::vector<WidgetOptionDescriptor> systemStyleOptions();
+// The instance's style: its "style" text when that is exactly a style's raw value, else gauge.
+SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options);
+
+// Opens the desktop's system monitor: the first application (by id) filed under both System and Monitor that is
+// no terminal program; nothing (`none`) where the desktop has none.
+BuiltInWidgetTap activityMonitorTap();
+std::optional<QString> activityMonitorApplicationId();
+
+} // namespace quayline
