@@ -58,6 +58,7 @@
 #include "widgets/system/CPUWidget.h"
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/TemperatureWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -210,6 +211,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
     BuiltInWidgetRegistry::registerSharedModule(memoryWidget);
+    static const TemperatureWidget temperatureWidget;
+    BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

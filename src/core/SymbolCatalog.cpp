@@ -32,6 +32,11 @@ constexpr const char* cpu =
 // A memory module: the board with three chips, and its contacts below.
 constexpr const char* memorychip =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3.5h14v8H1zM3 5.5v4h2.5v-4zM6.75 5.5v4h2.5v-4zM10.5 5.5v4H13v-4zM2.5 12.5H4V14H2.5zM5.5 12.5H7V14H5.5zM9 12.5h1.5V14H9zM12 12.5h1.5V14H12z"/></svg>)svg";
+// A thermometer half full: the tube with its scale, the bulb below; and the same struck through.
+constexpr const char* thermometerMedium =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 .5a2.5 2.5 0 0 1 2.5 2.5v6.3a4 4 0 1 1-5 0V3A2.5 2.5 0 0 1 8 .5zM8 2a1 1 0 0 0-1 1v7.1l-.4.3a2.5 2.5 0 1 0 2.8 0L9 10.1V3a1 1 0 0 0-1-1zM7.4 6h1.2v5.3a1.5 1.5 0 1 1-1.2 0z"/></svg>)svg";
+constexpr const char* thermometerMediumSlash =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 .5a2.5 2.5 0 0 1 2.5 2.5v6.3a4 4 0 1 1-5 0V3A2.5 2.5 0 0 1 8 .5zM8 2a1 1 0 0 0-1 1v7.1l-.4.3a2.5 2.5 0 1 0 2.8 0L9 10.1V3a1 1 0 0 0-1-1zM1.3 2.4l1.1-1.1 12.3 12.3-1.1 1.1z"/></svg>)svg";
 constexpr const char* pinFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)svg";
 constexpr const char* pinSlashFill =
@@ -527,6 +532,8 @@ constexpr Entry entries[] = {
     {"stopwatch", nullptr, stopwatch},
     {"cpu", nullptr, cpu},
     {"memorychip", nullptr, memorychip},
+    {"thermometer.medium", nullptr, thermometerMedium},
+    {"thermometer.medium.slash", nullptr, thermometerMediumSlash},
     {"note.text", nullptr, noteText},
     {"square.and.pencil", "actions/document-edit", nullptr},
     {"drop.fill", nullptr, dropFill},

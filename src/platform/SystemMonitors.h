@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -31,6 +33,26 @@ struct SystemMemoryUsage {
     bool operator==(const SystemMemoryUsage&) const = default;
 };
 
+// One temperature sensor, in degrees Celsius (always between 1 and 130, both excluded). Its name is the chip's and
+// the sensor's label ("coretemp Core 0"), or the chip's and the input's ("nvme temp1").
+struct SystemTemperatureSensor {
+    QString name;
+    double celsius = 0;
+    bool operator==(const SystemTemperatureSensor&) const = default;
+};
+
+// The processor's temperature: the mean and the highest of its sensors, every sensor read (sorted by name, numbers
+// by value), and the thermal state of its sensors against their limits: 0 nominal, 2 serious (a sensor at its
+// high mark), 3 critical (at its critical mark). A reading from the fallback thermal zone has that one sensor.
+struct SystemTemperatureReading {
+    double cpu = 0;
+    double peak = 0;
+    std::vector<SystemTemperatureSensor> sensors;
+    int thermalState = 0;
+    bool isFallback = false;
+    bool operator==(const SystemTemperatureReading&) const = default;
+};
+
 // The machine's own counters, for the system monitor widgets. Every read blocks: callers read from one worker
 // thread at a time (the backends keep their files open between reads), never from the main thread.
 class SystemMonitors {
@@ -44,6 +66,8 @@ public:
     virtual std::optional<std::array<double, 3>> readLoadAverages() = 0;
     // None when the memory statistics cannot be read.
     virtual std::optional<SystemMemoryUsage> readMemoryUsage() = 0;
+    // None when no processor sensor can be read.
+    virtual std::optional<SystemTemperatureReading> readTemperature() = 0;
 
 protected:
     SystemMonitors() = default;

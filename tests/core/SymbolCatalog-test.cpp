@@ -122,7 +122,8 @@ constexpr const char* wellnessNamesInUse[] = {
 };
 
 // The system monitor widgets' faces.
-constexpr const char* systemMonitorNamesInUse[] = {"cpu", "memorychip"};
+constexpr const char* systemMonitorNamesInUse[] = {"cpu", "memorychip", "thermometer.medium",
+                                                   "thermometer.medium.slash"};
 
 TEST(SymbolCatalogTest, every_symbol_of_the_system_monitors_can_be_drawn) {
     for (const char* name : systemMonitorNamesInUse) {

@@ -22,6 +22,22 @@ std::optional<SystemMemoryUsage> SimSystemMonitors::readMemoryUsage() {
     return m_memory;
 }
 
+std::optional<SystemTemperatureReading> SimSystemMonitors::readTemperature() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_temperatureReads;
+    return m_temperature;
+}
+
+void SimSystemMonitors::setTemperature(std::optional<SystemTemperatureReading> reading) {
+    const QMutexLocker lock(&m_mutex);
+    m_temperature = std::move(reading);
+}
+
+int SimSystemMonitors::temperatureReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_temperatureReads;
+}
+
 void SimSystemMonitors::setCPUTicks(std::vector<SystemCPUTicks> ticks) {
     const QMutexLocker lock(&m_mutex);
     m_ticks = std::move(ticks);
@@ -39,7 +55,7 @@ void SimSystemMonitors::setMemoryUsage(std::optional<SystemMemoryUsage> usage) {
 
 int SimSystemMonitors::readCount() const {
     const QMutexLocker lock(&m_mutex);
-    return m_cpuReads + m_loadReads + m_memoryReads;
+    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads;
 }
 
 int SimSystemMonitors::cpuReadCount() const {

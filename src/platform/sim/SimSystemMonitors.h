@@ -12,25 +12,30 @@ public:
     void readCPUTicks(std::vector<SystemCPUTicks>& ticks) override;
     std::optional<std::array<double, 3>> readLoadAverages() override;
     std::optional<SystemMemoryUsage> readMemoryUsage() override;
+    std::optional<SystemTemperatureReading> readTemperature() override;
 
     // Empty: the reading fails.
     void setCPUTicks(std::vector<SystemCPUTicks> ticks);
     void setLoadAverages(std::optional<std::array<double, 3>> loads);
     void setMemoryUsage(std::optional<SystemMemoryUsage> usage);
+    void setTemperature(std::optional<SystemTemperatureReading> reading);
 
     // Every read of any kind so far.
     int readCount() const;
     int cpuReadCount() const;
     int memoryReadCount() const;
+    int temperatureReadCount() const;
 
 private:
     mutable QMutex m_mutex;
     std::vector<SystemCPUTicks> m_ticks;
     std::optional<std::array<double, 3>> m_loads;
     std::optional<SystemMemoryUsage> m_memory;
+    std::optional<SystemTemperatureReading> m_temperature;
     int m_cpuReads = 0;
     int m_loadReads = 0;
     int m_memoryReads = 0;
+    int m_temperatureReads = 0;
 };
 
 } // namespace platform::sim

@@ -9,10 +9,12 @@
 namespace quayline {
 
 SystemMetricFace::SystemMetricFace(BuiltInWidgetContext context, std::vector<SystemSamplerKey> keys,
-                                   DisplayBuilder display, Refresh refresh, Watch watch, QObject* parent)
+                                   DisplayBuilder display, Refresh refresh, Watch watch, EmptyState emptyState,
+                                   QObject* parent)
     : BuiltInWidgetFace(parent)
     , m_context(std::move(context))
-    , m_display(std::move(display)) {
+    , m_display(std::move(display))
+    , m_emptyState(std::move(emptyState)) {
     QPointer<SystemMetricFace> self(this);
     m_sampling = new SystemSamplingModifier(*this, std::move(keys), interval,
                                             [self, refresh = std::move(refresh)](std::function<void()> done) {
@@ -29,6 +31,11 @@ SystemMetricView SystemMetricFace::view() const {
 }
 
 void SystemMetricFace::paint(QPainter& painter, const QSizeF& size) {
+    if (m_emptyState)
+        if (const std::optional<WidgetEmptyState> empty = m_emptyState(WidgetLayout{size, m_context.isVertical})) {
+            empty->paint(painter, QPointF(0, 0), QApplication::palette());
+            return;
+        }
     SystemMetricView shown = view();
     shown.layout.size = size;
     shown.paint(painter, QApplication::palette());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/WidgetEmptyState.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
 #include "widgets/system/SystemMetricViews.h"
@@ -20,9 +21,11 @@ public:
     // Runs one pass and calls `done` after it; connects the face to the samplers' changes with `watch`.
     using Refresh = std::function<void(SystemMetricFace& face, std::function<void()> done)>;
     using Watch = std::function<void(SystemMetricFace& face)>;
+    // What the face shows instead of its metric when it has none to show; none: the metric.
+    using EmptyState = std::function<std::optional<WidgetEmptyState>(const WidgetLayout& layout)>;
 
     SystemMetricFace(BuiltInWidgetContext context, std::vector<SystemSamplerKey> keys, DisplayBuilder display,
-                     Refresh refresh, Watch watch, QObject* parent = nullptr);
+                     Refresh refresh, Watch watch, EmptyState emptyState = {}, QObject* parent = nullptr);
     ~SystemMetricFace() override;
 
     void paint(QPainter& painter, const QSizeF& size) override;
@@ -36,6 +39,7 @@ public:
 private:
     BuiltInWidgetContext m_context;
     DisplayBuilder m_display;
+    EmptyState m_emptyState;
     SystemSamplingModifier* m_sampling = nullptr;
 };
 

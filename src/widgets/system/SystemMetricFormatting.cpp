@@ -113,6 +113,25 @@ QString compactByteRateText(double bytesPerSecond) {
     return SafeLocalizedFormat::format("%@%@/s", number, QString::fromLatin1(letters[step]));
 }
 
+QString temperatureText(double celsius, WidgetTemperatureUnit unit) {
+    const bool fahrenheit = unit == WidgetTemperatureUnit::fahrenheit ||
+                            (unit == WidgetTemperatureUnit::system &&
+                             QLocale().measurementSystem() == QLocale::ImperialUSSystem);
+    const double value = fahrenheit ? celsius * 9 / 5 + 32 : celsius;
+    const double rounded = std::isfinite(value) ? std::round(value) : 0;
+    return SafeLocalizedFormat::format(fahrenheit ? "%@°F" : "%@°C", QLocale().toString(rounded == 0 ? 0.0 : rounded, 'f', 0));
+}
+
+QString thermalStateTitle(int state) {
+    switch (state) {
+    case 0: return QCoreApplication::translate("ThermalState", "Nominal");
+    case 1: return QCoreApplication::translate("ThermalState", "Fair");
+    case 2: return QCoreApplication::translate("ThermalState", "Serious");
+    case 3: return QCoreApplication::translate("ThermalState", "Critical");
+    default: return QCoreApplication::translate("ThermalState", "Unknown");
+    }
+}
+
 namespace SystemTints {
 QColor blue() { return QColor(0, 122, 255); }
 QColor orange() { return QColor(255, 149, 0); }

@@ -2,6 +2,7 @@
 
 #include "widgets/framework/BuiltInWidgetContext.h"
 #include "widgets/framework/BuiltInWidgetTap.h"
+#include "settings/store/WidgetTemperatureUnit.h"
 #include "widgets/framework/WidgetOptionDescriptor.h"
 #include "widgets/system/SystemMetricRecords.h"
 
@@ -28,6 +29,11 @@ QString byteCountText(qint64 bytes);
 QString memoryAmountText(double bytes);
 // "1.2K/s", "512 B/s"
 QString compactByteRateText(double bytesPerSecond);
+
+// "45°C": whole degrees in the unit, `system` giving Fahrenheit under a locale of the US measurement system.
+QString temperatureText(double celsius, WidgetTemperatureUnit unit);
+// 0 "Nominal", 1 "Fair", 2 "Serious", 3 "Critical", else "Unknown".
+QString thermalStateTitle(int state);
 
 // The colours the system widgets name.
 namespace SystemTints {

@@ -5,6 +5,7 @@
 #include "platform/SystemMonitors.h"
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/MemorySampler.h"
+#include "widgets/system/TemperatureSampler.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,7 @@ std::shared_ptr<SystemSampler> makeSampler(SystemSamplerKey key) {
     switch (key) {
     case SystemSamplerKey::cpu: return std::make_shared<CPUSampler>(services);
     case SystemSamplerKey::memory: return std::make_shared<MemorySampler>(services);
+    case SystemSamplerKey::temperature: return std::make_shared<TemperatureSampler>(services);
     default: return nullptr;
     }
 }
@@ -132,6 +134,10 @@ std::shared_ptr<CPUSampler> SystemSamplerRegistry::cpuSampler() {
 
 std::shared_ptr<MemorySampler> SystemSamplerRegistry::memorySampler() {
     return typedSampler<MemorySampler>(SystemSamplerKey::memory);
+}
+
+std::shared_ptr<TemperatureSampler> SystemSamplerRegistry::temperatureSampler() {
+    return typedSampler<TemperatureSampler>(SystemSamplerKey::temperature);
 }
 
 bool SystemSamplerRegistry::hasEntry(SystemSamplerKey key) {

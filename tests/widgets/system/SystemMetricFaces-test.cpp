@@ -8,6 +8,7 @@
 #include "widgets/system/SystemMetricViews.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/SystemSamplingModifier.h"
+#include "widgets/system/TemperatureWidget.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSystemMonitors.h"
@@ -218,6 +219,76 @@ TEST_F(EnglishLocale, the_memory_display_caps_used_memory_at_the_total) {
     EXPECT_EQ(systemMemoryPressure(2), SystemMemoryPressure::critical);
     EXPECT_FALSE(systemMemoryPressure(3));
     EXPECT_FALSE(systemMemoryPressure(-1));
+}
+
+TEST_F(EnglishLocale, the_temperature_display_is_tinted_by_its_heat) {
+    EXPECT_EQ(TemperatureWidget::temperatureTint(59.9), SystemTints::green());
+    EXPECT_EQ(TemperatureWidget::temperatureTint(60), SystemTints::yellow());
+    EXPECT_EQ(TemperatureWidget::temperatureTint(75), SystemTints::orange());
+    EXPECT_EQ(TemperatureWidget::temperatureTint(90), SystemTints::red());
+    EXPECT_EQ(TemperatureWidget::normalizedHistory({10, 20, 60, 100, 120}), (std::vector<double>{0, 0, 0.5, 1, 1}));
+
+    const SystemTemperatureReading reading{45.4, 50, {}, 0, false};
+    const SystemMetricDisplay celsius = TemperatureWidget::display(reading, {}, 0, WidgetTemperatureUnit::celsius);
+    EXPECT_EQ(celsius.value, QStringLiteral("45°C"));
+    EXPECT_DOUBLE_EQ(celsius.fraction, 0.454);
+    EXPECT_EQ(celsius.caption, QStringLiteral("Nominal"));
+    EXPECT_EQ(TemperatureWidget::display(reading, {}, 7, WidgetTemperatureUnit::fahrenheit).value,
+              QStringLiteral("114°F"));
+    // The United States' measurement system reads in Fahrenheit.
+    EXPECT_EQ(TemperatureWidget::display(reading, {}, 0, WidgetTemperatureUnit::system).value, QStringLiteral("114°F"));
+    EXPECT_EQ(TemperatureWidget::display(reading, {}, 7, WidgetTemperatureUnit::celsius).caption,
+              QStringLiteral("Unknown"));
+    EXPECT_EQ(TemperatureWidget::display(SystemTemperatureReading{120, 120, {}, 3, false}, {}, 3,
+                                         WidgetTemperatureUnit::celsius)
+                  .fraction,
+              1);
+    const SystemMetricDisplay none = TemperatureWidget::display(std::nullopt, {}, 0, WidgetTemperatureUnit::celsius);
+    EXPECT_EQ(none.value, QStringLiteral("\u2013"));
+    EXPECT_EQ(none.tint, SystemTints::green());
+    EXPECT_EQ(TemperatureWidget::tooltipText(reading, 2, WidgetTemperatureUnit::celsius),
+              QStringLiteral("CPU 45°C, thermal state Serious"));
+
+    WidgetOptionValues options;
+    options.descriptors = TemperatureWidget().optionDescriptors();
+    EXPECT_EQ(TemperatureWidget::unitOption(options), WidgetTemperatureUnit::system);
+    options.stored.insert({QStringLiteral("unit"), WidgetOptionValue::fromString(QStringLiteral("kelvin"))});
+    EXPECT_EQ(TemperatureWidget::unitOption(options), WidgetTemperatureUnit::system);
+    options.stored[QStringLiteral("unit")] = WidgetOptionValue::fromString(QStringLiteral("fahrenheit"));
+    EXPECT_EQ(TemperatureWidget::unitOption(options), WidgetTemperatureUnit::fahrenheit);
+}
+
+// Without a readable sensor the face says so; with one it shows the gauge.
+TEST(SystemMetricFaceTest, the_temperature_face_says_when_there_is_no_sensor) {
+    platform::sim::SimDesktop desktop;
+    auto monitors = std::make_shared<platform::sim::SimSystemMonitors>();
+    SystemSamplerRegistry::install(&desktop.platform(), monitors);
+    BuiltInWidgetContext context;
+    context.size = {120, 44};
+    context.instanceId = QStringLiteral("temperature-face");
+    context.options.descriptors = TemperatureWidget().optionDescriptors();
+    auto face = TemperatureWidget().dockView(context);
+    QWindow window;
+    window.resize(120, 44);
+    window.show();
+    face->visibility().attach(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face->visibility().isVisible(); }));
+    desktop.settle();
+    const auto paint = [&] {
+        QImage image(120, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        face->paint(painter, {120, 44});
+        return image;
+    };
+    const QImage empty = paint();
+    EXPECT_EQ(colourCount(empty, empty.rect(), SystemTints::green()), 0);
+    monitors->setTemperature(SystemTemperatureReading{50, 50, {{QStringLiteral("coretemp Core 0"), 50}}, 0, false});
+    desktop.advance(2s);
+    const QImage gauge = paint();
+    EXPECT_GT(colourCount(gauge, gauge.rect(), SystemTints::green()), 30);
+    face.reset();
+    SystemSamplerRegistry::install(nullptr, nullptr);
 }
 
 // A face in a shown window: leased from its first report, sampled every 2 s while seen, idle while hidden, and

@@ -4,6 +4,7 @@
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/MemorySampler.h"
 #include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/TemperatureSampler.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSystemMonitors.h"
@@ -261,6 +262,32 @@ TEST_F(SystemSamplerTest, memory_history_is_the_used_fraction_and_a_failed_readi
     m_desktop.advance(2s);
     ASSERT_TRUE(pass(*sampler));
     EXPECT_EQ(sampler->history(), (std::vector<double>{1.0, 0.0}));
+}
+
+TEST_F(SystemSamplerTest, the_temperature_sampler_keeps_its_last_reading_while_the_sensors_are_unavailable) {
+    const std::shared_ptr<TemperatureSampler> sampler = SystemSamplerRegistry::temperatureSampler();
+    EXPECT_FALSE(sampler->isUnavailable());
+    ASSERT_TRUE(pass(*sampler));
+    EXPECT_TRUE(sampler->isUnavailable());
+    EXPECT_FALSE(sampler->reading());
+    EXPECT_TRUE(sampler->history().empty());
+
+    const SystemTemperatureReading hot{91, 95, {{QStringLiteral("coretemp Core 0"), 91}}, 2, false};
+    m_monitors->setTemperature(hot);
+    m_desktop.advance(2s);
+    ASSERT_TRUE(pass(*sampler));
+    EXPECT_FALSE(sampler->isUnavailable());
+    EXPECT_EQ(sampler->reading(), hot);
+    EXPECT_EQ(sampler->thermalState(), 2);
+    EXPECT_EQ(sampler->history(), std::vector<double>{91});
+
+    m_monitors->setTemperature(std::nullopt);
+    m_desktop.advance(2s);
+    ASSERT_TRUE(pass(*sampler));
+    EXPECT_TRUE(sampler->isUnavailable());
+    EXPECT_EQ(sampler->reading(), hot);
+    EXPECT_EQ(sampler->thermalState(), 0);
+    EXPECT_EQ(sampler->history().size(), 1u);
 }
 
 TEST_F(SystemSamplerTest, a_pass_in_flight_keeps_its_evicted_sampler_until_it_ends) {

@@ -1,12 +1,15 @@
 // The processor, load and memory counters read from fixture trees standing in for /proc, and from the real one.
 
-#include "platform/x11/ProcSystemMonitors.h"
+#include "platform/x11/KernelSystemMonitors.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 #include <unistd.h>
 
@@ -15,7 +18,9 @@ namespace {
 using platform::SystemCPUTicks;
 using platform::SystemMemoryPressure;
 using platform::SystemMemoryUsage;
-using platform::x11::ProcSystemMonitors;
+using platform::SystemTemperatureReading;
+using platform::SystemTemperatureSensor;
+using platform::x11::KernelSystemMonitors;
 
 // A folder standing in for /proc; files are rewritten in place, as the kernel's are.
 class ProcTree {
@@ -23,6 +28,7 @@ public:
     ProcTree() { QDir(m_dir.path()).mkpath(QStringLiteral("pressure")); }
     QString path() const { return m_dir.path(); }
     void write(const QString& name, const QByteArray& text) const {
+        QDir(m_dir.path()).mkpath(QFileInfo(m_dir.filePath(name)).path());
         QFile file(m_dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
@@ -45,7 +51,7 @@ class ProcStatTest : public testing::TestWithParam<StatCase> {};
 TEST_P(ProcStatTest, reads_one_record_per_processor_line) {
     const ProcTree tree;
     tree.write(QStringLiteral("stat"), GetParam().stat);
-    ProcSystemMonitors monitors(tree.path());
+    KernelSystemMonitors monitors(tree.path(), tree.path());
     std::vector<SystemCPUTicks> ticks{{9, 9, 9, 9}};
     monitors.readCPUTicks(ticks);
     EXPECT_EQ(ticks, GetParam().ticks);
@@ -74,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"EmptyFile", "", {}}),
     [](const testing::TestParamInfo<StatCase>& info) { return info.param.name; });
 
-TEST(ProcSystemMonitors, gives_nothing_without_the_files_and_reads_them_once_they_appear) {
+TEST(KernelSystemMonitors, gives_nothing_without_the_files_and_reads_them_once_they_appear) {
     const ProcTree tree;
-    ProcSystemMonitors monitors(tree.path());
+    KernelSystemMonitors monitors(tree.path(), tree.path());
     std::vector<SystemCPUTicks> ticks;
     monitors.readCPUTicks(ticks);
     EXPECT_TRUE(ticks.empty());
@@ -90,10 +96,10 @@ TEST(ProcSystemMonitors, gives_nothing_without_the_files_and_reads_them_once_the
     EXPECT_EQ(monitors.readLoadAverages(), (std::array<double, 3>{0.52, 1.25, 2.0}));
 }
 
-TEST(ProcSystemMonitors, reads_a_kept_file_again_from_its_start) {
+TEST(KernelSystemMonitors, reads_a_kept_file_again_from_its_start) {
     const ProcTree tree;
     tree.write(QStringLiteral("stat"), "cpu0 1 2 3 4 0 0 0 0\ncpu1 1 2 3 4 0 0 0 0\n" + statTail);
-    ProcSystemMonitors monitors(tree.path());
+    KernelSystemMonitors monitors(tree.path(), tree.path());
     std::vector<SystemCPUTicks> ticks;
     monitors.readCPUTicks(ticks);
     ASSERT_EQ(ticks.size(), 2u);
@@ -102,10 +108,10 @@ TEST(ProcSystemMonitors, reads_a_kept_file_again_from_its_start) {
     EXPECT_EQ(ticks, (std::vector<SystemCPUTicks>{{7, 0, 0, 0}}));
 }
 
-TEST(ProcSystemMonitors, a_short_load_line_gives_no_averages) {
+TEST(KernelSystemMonitors, a_short_load_line_gives_no_averages) {
     const ProcTree tree;
     tree.write(QStringLiteral("loadavg"), "0.52 1.25\n");
-    ProcSystemMonitors monitors(tree.path());
+    KernelSystemMonitors monitors(tree.path(), tree.path());
     EXPECT_FALSE(monitors.readLoadAverages());
 }
 
@@ -131,7 +137,7 @@ TEST_P(ProcMemoryTest, reads_the_breakdown_and_the_pressure) {
     const ProcTree tree;
     tree.write(QStringLiteral("meminfo"), GetParam().meminfo);
     if (GetParam().pressure) tree.write(QStringLiteral("pressure/memory"), *GetParam().pressure);
-    ProcSystemMonitors monitors(tree.path());
+    KernelSystemMonitors monitors(tree.path(), tree.path());
     EXPECT_EQ(monitors.readMemoryUsage(), GetParam().usage);
 }
 
@@ -171,8 +177,93 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"NoTotal", "MemFree: 1000 kB\n", std::nullopt, std::nullopt}),
     [](const testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
 
-TEST(ProcSystemMonitors, reads_this_machine) {
-    ProcSystemMonitors monitors(QStringLiteral("/proc"));
+
+// One hardware monitor chip's files: name, and per input its millidegrees, label and limits.
+struct Chip {
+    QString folder;
+    QByteArray name;
+    std::vector<std::tuple<int, QByteArray, QByteArray, QByteArray, QByteArray>> inputs; // n, input, label, max, crit
+};
+
+struct TemperatureCase {
+    const char* name;
+    std::vector<Chip> chips;
+    std::vector<std::pair<QByteArray, QByteArray>> zones; // type, millidegrees
+    std::optional<SystemTemperatureReading> reading;
+};
+
+class KernelTemperatureTest : public testing::TestWithParam<TemperatureCase> {};
+
+TEST_P(KernelTemperatureTest, reads_the_processor_sensors_and_names_every_sensor) {
+    const ProcTree tree;
+    for (const Chip& chip : GetParam().chips) {
+        const QString folder = QStringLiteral("class/hwmon/") + chip.folder + u'/';
+        tree.write(folder + QStringLiteral("name"), chip.name + "\n");
+        for (const auto& [n, input, label, max, crit] : chip.inputs) {
+            const QString stem = folder + QStringLiteral("temp%1_").arg(n);
+            tree.write(stem + QStringLiteral("input"), input + "\n");
+            if (!label.isEmpty()) tree.write(stem + QStringLiteral("label"), label + "\n");
+            if (!max.isEmpty()) tree.write(stem + QStringLiteral("max"), max + "\n");
+            if (!crit.isEmpty()) tree.write(stem + QStringLiteral("crit"), crit + "\n");
+        }
+    }
+    int zone = 0;
+    for (const auto& [type, temp] : GetParam().zones) {
+        const QString folder = QStringLiteral("class/thermal/thermal_zone%1/").arg(zone++);
+        tree.write(folder + QStringLiteral("type"), type + "\n");
+        tree.write(folder + QStringLiteral("temp"), temp + "\n");
+    }
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    EXPECT_EQ(monitors.readTemperature(), GetParam().reading);
+}
+
+SystemTemperatureReading temperatures(double cpu, double peak, std::vector<SystemTemperatureSensor> sensors,
+                                      int thermalState = 0, bool isFallback = false) {
+    return {cpu, peak, std::move(sensors), thermalState, isFallback};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, KernelTemperatureTest,
+    testing::Values(
+        TemperatureCase{"Coretemp",
+                        {{"hwmon1", "coretemp",
+                          {{1, "58000", "Package id 0", "80000", "100000"},
+                           {2, "50000", "Core 0", "80000", "100000"},
+                           {3, "54000", "Core 1", "80000", "100000"},
+                           {11, "52000", "Core 10", "80000", "100000"}}},
+                         {"hwmon0", "nvme", {{1, "38850", "Composite", "", ""}}}},
+                        {{"acpitz", "27800"}},
+                        temperatures(52, 54,
+                                     {{"coretemp Core 0", 50}, {"coretemp Core 1", 54}, {"coretemp Core 10", 52},
+                                      {"coretemp Package id 0", 58}, {"nvme Composite", 38.85}})},
+        TemperatureCase{"K10tempAtItsHighMark",
+                        {{"hwmon2", "k10temp",
+                          {{1, "81000", "Tctl", "80000", ""}, {3, "70000", "Tccd1", "", ""}}}},
+                        {},
+                        temperatures(75.5, 81, {{"k10temp Tccd1", 70}, {"k10temp Tctl", 81}}, 2)},
+        TemperatureCase{"AtTheCriticalMark",
+                        {{"hwmon0", "coretemp", {{2, "100000", "Core 0", "80000", "100000"}}}},
+                        {},
+                        temperatures(100, 100, {{"coretemp Core 0", 100}}, 3)},
+        // Out of range, damaged or unreadable inputs are passed over; an unlabelled input is named by its file.
+        TemperatureCase{"BadValues",
+                        {{"hwmon0", "coretemp",
+                          {{2, "-5000", "Core 0", "", ""}, {3, "150000", "Core 1", "", ""},
+                           {4, "warm", "Core 2", "", ""}, {5, "61000", "Core 3", "", ""}}},
+                         {"hwmon1", "acpi_fan", {{1, "1000", "", "", ""}}},
+                         {"hwmon3", "iwlwifi_1", {{1, "45000", "", "", ""}}}},
+                        {},
+                        temperatures(61, 61, {{"coretemp Core 3", 61}, {"iwlwifi_1 temp1", 45}})},
+        // Without a processor sensor, the package's thermal zone stands in.
+        TemperatureCase{"ThermalZoneFallback",
+                        {{"hwmon0", "nvme", {{1, "38850", "Composite", "", ""}}}},
+                        {{"acpitz", "27800"}, {"x86_pkg_temp", "49000"}},
+                        temperatures(49, 49, {{"x86_pkg_temp", 49}}, 0, true)},
+        TemperatureCase{"NoHardwareMonitors", {}, {}, std::nullopt}),
+    [](const testing::TestParamInfo<TemperatureCase>& info) { return info.param.name; });
+
+TEST(KernelSystemMonitors, reads_this_machine) {
+    KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
     std::vector<SystemCPUTicks> ticks;
     monitors.readCPUTicks(ticks);
     EXPECT_EQ(long(ticks.size()), sysconf(_SC_NPROCESSORS_ONLN));

@@ -1,9 +1,12 @@
-#include "platform/x11/ProcSystemMonitors.h"
+#include "platform/x11/KernelSystemMonitors.h"
 
+#include <QCollator>
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 
 #include <fcntl.h>
@@ -77,11 +80,11 @@ std::optional<double> averageOverTenSeconds(std::string_view line) {
 
 } // namespace
 
-ProcSystemMonitors::KeptFile::~KeptFile() {
+KernelSystemMonitors::KeptFile::~KeptFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-std::optional<std::string_view> ProcSystemMonitors::KeptFile::read(char* buffer, std::size_t capacity) {
+std::optional<std::string_view> KernelSystemMonitors::KeptFile::read(char* buffer, std::size_t capacity) {
     if (m_fd < 0) m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0) return std::nullopt;
     std::size_t filled = 0;
@@ -100,21 +103,22 @@ std::optional<std::string_view> ProcSystemMonitors::KeptFile::read(char* buffer,
     return std::string_view(buffer, filled);
 }
 
-ProcSystemMonitors::ProcSystemMonitors(const QString& procRoot)
+KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QString& sysRoot)
     : m_stat(filePath(procRoot, "stat"))
     , m_meminfo(filePath(procRoot, "meminfo"))
     , m_pressure(filePath(procRoot, "pressure/memory"))
-    , m_loadavg(filePath(procRoot, "loadavg")) {}
+    , m_loadavg(filePath(procRoot, "loadavg"))
+    , m_sysRoot(sysRoot) {}
 
-char* ProcSystemMonitors::buffer() {
+char* KernelSystemMonitors::buffer() {
     // Made on the first read: a program whose monitors are never shown keeps none.
     if (!m_buffer) m_buffer.reset(new char[bufferSize]);
     return m_buffer.get();
 }
 
-ProcSystemMonitors::~ProcSystemMonitors() = default;
+KernelSystemMonitors::~KernelSystemMonitors() = default;
 
-void ProcSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
+void KernelSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
     ticks.clear();
     const std::optional<std::string_view> file = m_stat.read(buffer(), bufferSize);
     if (!file) return;
@@ -139,7 +143,7 @@ void ProcSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
     if (!ended && file->size() == bufferSize) ticks.clear();
 }
 
-std::optional<std::array<double, 3>> ProcSystemMonitors::readLoadAverages() {
+std::optional<std::array<double, 3>> KernelSystemMonitors::readLoadAverages() {
     const std::optional<std::string_view> file = m_loadavg.read(buffer(), 256);
     if (!file) return std::nullopt;
     std::string_view text = *file;
@@ -152,7 +156,7 @@ std::optional<std::array<double, 3>> ProcSystemMonitors::readLoadAverages() {
     return loads;
 }
 
-std::optional<SystemMemoryUsage> ProcSystemMonitors::readMemoryUsage() {
+std::optional<SystemMemoryUsage> KernelSystemMonitors::readMemoryUsage() {
     const std::optional<std::string_view> file = m_meminfo.read(buffer(), bufferSize);
     if (!file) return std::nullopt;
     struct Field {
@@ -204,6 +208,132 @@ std::optional<SystemMemoryUsage> ProcSystemMonitors::readMemoryUsage() {
         else if (some && *some >= 10) usage.pressure = SystemMemoryPressure::warning;
     }
     return usage;
+}
+
+namespace {
+
+QString firstLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.read(256)).section(u'\n', 0, 0).trimmed();
+}
+
+std::optional<double> millidegreesIn(const QString& path) {
+    bool ok = false;
+    const double value = firstLine(path).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value / 1000) : std::nullopt;
+}
+
+// The processor's own sensors: Intel's cores, AMD's dies and control temperature, the ARM boards' processor zone.
+bool isProcessorSensor(const QString& chip, const QString& label) {
+    if (chip == QLatin1String("coretemp")) return label.startsWith(QLatin1String("Core "));
+    if (chip == QLatin1String("k10temp") || chip == QLatin1String("zenpower"))
+        return label.startsWith(QLatin1String("Tccd")) || label == QLatin1String("Tctl");
+    return chip == QLatin1String("cpu_thermal");
+}
+
+bool inRange(double celsius) {
+    return std::isfinite(celsius) && celsius > 1 && celsius < 130;
+}
+
+} // namespace
+
+std::optional<double> KernelSystemMonitors::readMillidegrees(KeptFile& file) {
+    const std::optional<std::string_view> text = file.read(buffer(), 64);
+    if (!text) return std::nullopt;
+    std::string_view rest = *text;
+    const std::optional<long long> value = nextNumber<long long>(rest);
+    if (!value) return std::nullopt;
+    return double(*value) / 1000;
+}
+
+void KernelSystemMonitors::listSensors() {
+    m_sensorsListed = true;
+    m_sensors.clear();
+    m_zone.reset();
+    const QDir monitors(m_sysRoot + QStringLiteral("/class/hwmon"));
+    for (const QString& monitor : monitors.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString folder = monitors.filePath(monitor);
+        const QString chip = firstLine(folder + QStringLiteral("/name"));
+        if (chip.isEmpty()) continue;
+        const QStringList inputs = QDir(folder).entryList({QStringLiteral("temp*_input")}, QDir::Files | QDir::System);
+        for (const QString& input : inputs) {
+            const QString stem = folder + u'/' + input.chopped(6); // "tempN"
+            const QString label = firstLine(stem + QStringLiteral("_label"));
+            Sensor sensor;
+            sensor.name = chip + u' ' + (label.isEmpty() ? input.chopped(6) : label);
+            sensor.input = std::make_unique<KeptFile>(QFile::encodeName(folder + u'/' + input).toStdString());
+            sensor.processor = isProcessorSensor(chip, label);
+            sensor.high = millidegreesIn(stem + QStringLiteral("_max"));
+            sensor.critical = millidegreesIn(stem + QStringLiteral("_crit"));
+            m_sensors.push_back(std::move(sensor));
+        }
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::stable_sort(m_sensors.begin(), m_sensors.end(),
+                     [&](const Sensor& a, const Sensor& b) { return collator.compare(a.name, b.name) < 0; });
+
+    // Without a processor sensor, the processor's thermal zone stands in: the package, else the ARM processor's,
+    // else the firmware's.
+    const QDir zones(m_sysRoot + QStringLiteral("/class/thermal"));
+    const QStringList zoneFolders = zones.entryList({QStringLiteral("thermal_zone*")}, QDir::Dirs, QDir::Name);
+    for (const char* wanted : {"x86_pkg_temp", "cpu-thermal", "acpitz"}) {
+        for (const QString& zone : zoneFolders)
+            if (firstLine(zones.filePath(zone) + QStringLiteral("/type")) == QLatin1String(wanted)) {
+                Sensor sensor;
+                sensor.name = QString::fromLatin1(wanted);
+                sensor.input =
+                    std::make_unique<KeptFile>(QFile::encodeName(zones.filePath(zone) + QStringLiteral("/temp")).toStdString());
+                sensor.processor = true;
+                m_zone = std::move(sensor);
+                break;
+            }
+        if (m_zone) break;
+    }
+}
+
+std::optional<SystemTemperatureReading> KernelSystemMonitors::readTemperature() {
+    if (!m_sensorsListed) listSensors();
+    SystemTemperatureReading reading;
+    reading.sensors.reserve(m_sensors.size());
+    double sum = 0;
+    int count = 0;
+    bool failed = false;
+    const auto judge = [&reading](const Sensor& sensor, double celsius) {
+        if (sensor.critical && celsius >= *sensor.critical) reading.thermalState = 3;
+        else if (sensor.high && celsius >= *sensor.high) reading.thermalState = std::max(reading.thermalState, 2);
+    };
+    for (auto it = m_sensors.begin(); it != m_sensors.end();) {
+        const std::optional<double> celsius = readMillidegrees(*it->input);
+        // An input that cannot be read (a channel with nothing attached, a device gone) is dropped from the list.
+        if (!celsius) {
+            it = m_sensors.erase(it);
+            failed = true;
+            continue;
+        }
+        const Sensor& sensor = *it++;
+        if (!inRange(*celsius)) continue;
+        reading.sensors.push_back({sensor.name, *celsius});
+        if (!sensor.processor) continue;
+        sum += *celsius;
+        reading.peak = count == 0 ? *celsius : std::max(reading.peak, *celsius);
+        ++count;
+        judge(sensor, *celsius);
+    }
+    if (count > 0) {
+        reading.cpu = sum / count;
+        return reading;
+    }
+    // No processor sensor could be read, and one went away: the next read lists them afresh, in case they came back.
+    const std::optional<double> celsius = m_zone ? readMillidegrees(*m_zone->input) : std::nullopt;
+    if (failed || (m_zone && !celsius)) m_sensorsListed = false;
+    if (!celsius || !inRange(*celsius)) return std::nullopt;
+    SystemTemperatureReading fallback;
+    fallback.cpu = fallback.peak = *celsius;
+    fallback.sensors = {{m_zone->name, *celsius}};
+    fallback.isFallback = true;
+    return fallback;
 }
 
 } // namespace platform::x11
