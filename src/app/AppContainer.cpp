@@ -57,6 +57,7 @@
 #include "platform/SystemMonitorsFactory.h"
 #include "widgets/system/CPUWidget.h"
 #include "widgets/system/MemoryWidget.h"
+#include "widgets/system/NetworkWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
@@ -211,6 +212,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
     BuiltInWidgetRegistry::registerSharedModule(memoryWidget);
+    static const NetworkWidget networkWidget;
+    BuiltInWidgetRegistry::registerSharedModule(networkWidget);
     static const TemperatureWidget temperatureWidget;
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
     LiquidGlass::install(&platform.glassVariants());

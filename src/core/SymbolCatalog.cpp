@@ -37,6 +37,9 @@ constexpr const char* thermometerMedium =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 .5a2.5 2.5 0 0 1 2.5 2.5v6.3a4 4 0 1 1-5 0V3A2.5 2.5 0 0 1 8 .5zM8 2a1 1 0 0 0-1 1v7.1l-.4.3a2.5 2.5 0 1 0 2.8 0L9 10.1V3a1 1 0 0 0-1-1zM7.4 6h1.2v5.3a1.5 1.5 0 1 1-1.2 0z"/></svg>)svg";
 constexpr const char* thermometerMediumSlash =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 .5a2.5 2.5 0 0 1 2.5 2.5v6.3a4 4 0 1 1-5 0V3A2.5 2.5 0 0 1 8 .5zM8 2a1 1 0 0 0-1 1v7.1l-.4.3a2.5 2.5 0 1 0 2.8 0L9 10.1V3a1 1 0 0 0-1-1zM1.3 2.4l1.1-1.1 12.3 12.3-1.1 1.1z"/></svg>)svg";
+// A filled disc with an arrow cut out of it, pointing up.
+constexpr const char* arrowUpCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM8 3.6 4.3 7.3l1.1 1.1 1.8-1.8V12h1.6V6.6l1.8 1.8 1.1-1.1z"/></svg>)svg";
 constexpr const char* pinFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)svg";
 constexpr const char* pinSlashFill =
@@ -533,6 +536,7 @@ constexpr Entry entries[] = {
     {"cpu", nullptr, cpu},
     {"memorychip", nullptr, memorychip},
     {"thermometer.medium", nullptr, thermometerMedium},
+    {"arrow.up.circle.fill", nullptr, arrowUpCircleFill},
     {"thermometer.medium.slash", nullptr, thermometerMediumSlash},
     {"note.text", nullptr, noteText},
     {"square.and.pencil", "actions/document-edit", nullptr},

@@ -33,6 +33,15 @@ struct SystemMemoryUsage {
     bool operator==(const SystemMemoryUsage&) const = default;
 };
 
+// The byte counters of one hardware network interface (a loopback, bridge, tunnel or other virtual one is never
+// listed).
+struct SystemInterfaceCounters {
+    QString name;
+    std::uint64_t received = 0;
+    std::uint64_t sent = 0;
+    bool operator==(const SystemInterfaceCounters&) const = default;
+};
+
 // One temperature sensor, in degrees Celsius (always between 1 and 130, both excluded). Its name is the chip's and
 // the sensor's label ("coretemp Core 0"), or the chip's and the input's ("nvme temp1").
 struct SystemTemperatureSensor {
@@ -66,6 +75,9 @@ public:
     virtual std::optional<std::array<double, 3>> readLoadAverages() = 0;
     // None when the memory statistics cannot be read.
     virtual std::optional<SystemMemoryUsage> readMemoryUsage() = 0;
+    // The hardware interfaces' counters, in the kernel's order, into `counters` (whose capacity is kept); false when
+    // they cannot be read.
+    virtual bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) = 0;
     // None when no processor sensor can be read.
     virtual std::optional<SystemTemperatureReading> readTemperature() = 0;
 

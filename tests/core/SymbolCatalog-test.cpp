@@ -123,7 +123,9 @@ constexpr const char* wellnessNamesInUse[] = {
 
 // The system monitor widgets' faces.
 constexpr const char* systemMonitorNamesInUse[] = {"cpu", "memorychip", "thermometer.medium",
-                                                   "thermometer.medium.slash"};
+                                                   "thermometer.medium.slash", "arrow.up", "arrow.down",
+                                                   "arrow.up.arrow.down", "arrow.up.circle.fill",
+                                                   "arrow.down.circle.fill"};
 
 TEST(SymbolCatalogTest, every_symbol_of_the_system_monitors_can_be_drawn) {
     for (const char* name : systemMonitorNamesInUse) {

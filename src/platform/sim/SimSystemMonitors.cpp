@@ -38,6 +38,23 @@ int SimSystemMonitors::temperatureReadCount() const {
     return m_temperatureReads;
 }
 
+bool SimSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) {
+    const QMutexLocker lock(&m_mutex);
+    ++m_networkReads;
+    counters = m_interfaces.value_or(std::vector<SystemInterfaceCounters>());
+    return m_interfaces.has_value();
+}
+
+void SimSystemMonitors::setInterfaceCounters(std::optional<std::vector<SystemInterfaceCounters>> counters) {
+    const QMutexLocker lock(&m_mutex);
+    m_interfaces = std::move(counters);
+}
+
+int SimSystemMonitors::networkReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_networkReads;
+}
+
 void SimSystemMonitors::setCPUTicks(std::vector<SystemCPUTicks> ticks) {
     const QMutexLocker lock(&m_mutex);
     m_ticks = std::move(ticks);
@@ -55,7 +72,7 @@ void SimSystemMonitors::setMemoryUsage(std::optional<SystemMemoryUsage> usage) {
 
 int SimSystemMonitors::readCount() const {
     const QMutexLocker lock(&m_mutex);
-    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads;
+    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads + m_networkReads;
 }
 
 int SimSystemMonitors::cpuReadCount() const {

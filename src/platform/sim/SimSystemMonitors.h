@@ -13,18 +13,22 @@ public:
     std::optional<std::array<double, 3>> readLoadAverages() override;
     std::optional<SystemMemoryUsage> readMemoryUsage() override;
     std::optional<SystemTemperatureReading> readTemperature() override;
+    bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) override;
 
     // Empty: the reading fails.
     void setCPUTicks(std::vector<SystemCPUTicks> ticks);
     void setLoadAverages(std::optional<std::array<double, 3>> loads);
     void setMemoryUsage(std::optional<SystemMemoryUsage> usage);
     void setTemperature(std::optional<SystemTemperatureReading> reading);
+    // None: the reading fails.
+    void setInterfaceCounters(std::optional<std::vector<SystemInterfaceCounters>> counters);
 
     // Every read of any kind so far.
     int readCount() const;
     int cpuReadCount() const;
     int memoryReadCount() const;
     int temperatureReadCount() const;
+    int networkReadCount() const;
 
 private:
     mutable QMutex m_mutex;
@@ -32,10 +36,12 @@ private:
     std::optional<std::array<double, 3>> m_loads;
     std::optional<SystemMemoryUsage> m_memory;
     std::optional<SystemTemperatureReading> m_temperature;
+    std::optional<std::vector<SystemInterfaceCounters>> m_interfaces = std::vector<SystemInterfaceCounters>();
     int m_cpuReads = 0;
     int m_loadReads = 0;
     int m_memoryReads = 0;
     int m_temperatureReads = 0;
+    int m_networkReads = 0;
 };
 
 } // namespace platform::sim

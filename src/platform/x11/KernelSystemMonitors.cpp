@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <charconv>
 
 #include <fcntl.h>
@@ -108,6 +109,8 @@ KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QStrin
     , m_meminfo(filePath(procRoot, "meminfo"))
     , m_pressure(filePath(procRoot, "pressure/memory"))
     , m_loadavg(filePath(procRoot, "loadavg"))
+    , m_netdev(filePath(procRoot, "net/dev"))
+    , m_netFolder(filePath(sysRoot, "class/net/"))
     , m_sysRoot(sysRoot) {}
 
 char* KernelSystemMonitors::buffer() {
@@ -237,6 +240,50 @@ bool inRange(double celsius) {
 }
 
 } // namespace
+
+bool KernelSystemMonitors::isHardwareInterface(std::string_view name) const {
+    // The path is built on the stack: a pass allocates nothing.
+    char path[512];
+    const std::size_t folder = m_netFolder.size();
+    if (name.empty() || name.find('/') != std::string_view::npos || folder + name.size() + 8 > sizeof path)
+        return false;
+    std::memcpy(path, m_netFolder.data(), folder);
+    std::memcpy(path + folder, name.data(), name.size());
+    std::memcpy(path + folder + name.size(), "/device", 8);
+    return ::access(path, F_OK) == 0;
+}
+
+bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) {
+    counters.clear();
+    const std::optional<std::string_view> file = m_netdev.read(buffer(), bufferSize);
+    if (!file) return false;
+    std::string_view text = *file;
+    std::string_view line;
+    // Two header lines, then "  name: rx_bytes rx_packets … (8 fields) tx_bytes …".
+    for (int header = 0; header < 2; ++header)
+        if (!nextLine(text, line)) return false;
+    while (nextLine(text, line)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view name = line.substr(0, colon);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        if (!isHardwareInterface(name)) continue;
+        std::string_view fields = line.substr(colon + 1);
+        std::uint64_t values[9] = {};
+        bool complete = true;
+        for (std::uint64_t& value : values) {
+            const std::optional<std::uint64_t> read = nextNumber<std::uint64_t>(fields);
+            if (!read) {
+                complete = false;
+                break;
+            }
+            value = *read;
+        }
+        if (!complete) continue;
+        counters.push_back({QString::fromLatin1(name.data(), qsizetype(name.size())), values[0], values[8]});
+    }
+    return true;
+}
 
 std::optional<double> KernelSystemMonitors::readMillidegrees(KeptFile& file) {
     const std::optional<std::string_view> text = file.read(buffer(), 64);

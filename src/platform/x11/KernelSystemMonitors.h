@@ -23,6 +23,7 @@ public:
     std::optional<std::array<double, 3>> readLoadAverages() override;
     std::optional<SystemMemoryUsage> readMemoryUsage() override;
     std::optional<SystemTemperatureReading> readTemperature() override;
+    bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) override;
 
     // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
     // is read only this far.
@@ -42,6 +43,8 @@ private:
     };
 
     char* buffer();
+    // A network interface with a device behind it: hardware, not a loopback, bridge, tunnel or the like.
+    bool isHardwareInterface(std::string_view name) const;
     void listSensors();
     // Degrees Celsius of a file of millidegrees; none when it cannot be read or is out of range.
     std::optional<double> readMillidegrees(KeptFile& file);
@@ -58,6 +61,8 @@ private:
     KeptFile m_meminfo;
     KeptFile m_pressure;
     KeptFile m_loadavg;
+    KeptFile m_netdev;
+    std::string m_netFolder; // <sys>/class/net/
     QString m_sysRoot;
     bool m_sensorsListed = false;
     std::vector<Sensor> m_sensors; // by name

@@ -1,11 +1,9 @@
 #include "widgets/system/SystemMetricViews.h"
 
-#include "kit/FittedFont.h"
-#include "kit/PanelSymbol.h"
 #include "kit/WidgetTextStyle.h"
-#include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetGaugeRing.h"
 #include "widgets/framework/WidgetSparkline.h"
+#include "widgets/system/SystemFacePainting.h"
 #include "widgets/system/SystemMetricFormatting.h"
 
 #include <QCoreApplication>
@@ -22,18 +20,13 @@ namespace {
 
 enum class Piece { value, title, caption };
 
-struct Text {
-    QString text;
-    QFont font;
-    QColor color;
-    double height() const { return QFontMetricsF(font).height(); }
-};
+using Text = SystemFaceText;
 
 QFont pieceFont(Piece piece, WidgetTextStyle base, double reference) {
     switch (piece) {
-    case Piece::value: return widgetFont(scaledWidgetTextStyle(base, reference), QFont::Bold);
-    case Piece::title: return widgetFont(scaledWidgetTextStyle(base, reference), QFont::Medium);
-    case Piece::caption: return widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, reference));
+    case Piece::value: return systemFaceFont(base, reference, QFont::Bold);
+    case Piece::title: return systemFaceFont(base, reference, QFont::Medium);
+    case Piece::caption: return systemFaceFont(WidgetTextStyle::caption2, reference);
     }
     return {};
 }
@@ -43,14 +36,8 @@ Text piece(Piece kind, const QString& text, WidgetTextStyle base, double referen
     return {text, pieceFont(kind, base, reference), widgetForeground(palette, level)};
 }
 
-// One line in `rect`, shrunk to fit down to `minimumScale` and elided beyond.
 void drawText(QPainter& painter, const QRectF& rect, const Text& text, Qt::Alignment alignment, double minimumScale) {
-    if (text.text.isEmpty() || rect.width() <= 0) return;
-    const QFont font = fittedFont(text.font, text.text, rect.width(), minimumScale);
-    painter.setFont(font);
-    painter.setPen(text.color);
-    const QString shown = QFontMetricsF(font).elidedText(text.text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, int(alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    text.paint(painter, rect, alignment, minimumScale);
 }
 
 double minimumScale(Piece kind) {
@@ -58,8 +45,7 @@ double minimumScale(Piece kind) {
 }
 
 void drawSymbol(QPainter& painter, const QString& name, const QPointF& centre, double size, const QColor& colour) {
-    if (size <= 0) return;
-    PanelSymbol::paint(painter, name, QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), colour);
+    paintSystemFaceSymbol(painter, name, centre, size, colour);
 }
 
 void drawRing(QPainter& painter, const SystemMetricDisplay& display, const QRectF& square, const QPalette& palette) {
@@ -99,9 +85,8 @@ void SystemChart::paint(QPainter& painter, const QRectF& rect, const QPalette& p
             WidgetSparkline{doubled(*secondary), maxValue, secondaryTint, 1.5, false}.paint(painter, lineRect);
     } else if (showsPlaceholder(rect.size())) {
         const WidgetTextStyle style = rect.height() >= 40 ? WidgetTextStyle::caption : WidgetTextStyle::caption2;
-        const Text placeholder{
-            QCoreApplication::translate("SystemChart", "Collecting\u2026"), widgetFont(style),
-            widgetForeground(palette, WidgetForeground::tertiary)};
+        const Text placeholder{QCoreApplication::translate("SystemChart", "Collecting\u2026"), widgetFont(style),
+                               widgetForeground(palette, WidgetForeground::tertiary)};
         drawText(painter, rect.adjusted(3, 0, -3, 0), placeholder, Qt::AlignHCenter, 0.5);
     }
     painter.restore();
@@ -311,13 +296,13 @@ void SystemMetricView::paint(QPainter& painter, const QPalette& palette) const {
         const double left = padding;
         const double right = w - padding;
         drawSymbol(painter, display.symbol, QPointF(left + symbolSize / 2, row / 2), symbolSize, display.tint);
-        const double valueWidth = std::min(QFontMetricsF(value.font).horizontalAdvance(value.text), (right - left) / 2);
+        const double valueWidth = std::min(value.width(), (right - left) / 2);
         drawText(painter, QRectF(right - valueWidth, 0, valueWidth, row), value, Qt::AlignRight,
                  minimumScale(Piece::value));
         double captionLeft = right - valueWidth;
         if (caption) {
             const double captionWidth =
-                std::min(QFontMetricsF(captionText.font).horizontalAdvance(captionText.text), (right - left) / 3);
+                std::min(captionText.width(), (right - left) / 3);
             captionLeft -= 0.08 * m + captionWidth;
             drawText(painter, QRectF(captionLeft, 0, captionWidth, row), captionText, Qt::AlignRight,
                      minimumScale(Piece::caption));

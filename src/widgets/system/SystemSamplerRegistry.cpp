@@ -5,6 +5,7 @@
 #include "platform/SystemMonitors.h"
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/MemorySampler.h"
+#include "widgets/system/NetworkSampler.h"
 #include "widgets/system/TemperatureSampler.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,7 @@ std::shared_ptr<SystemSampler> makeSampler(SystemSamplerKey key) {
     switch (key) {
     case SystemSamplerKey::cpu: return std::make_shared<CPUSampler>(services);
     case SystemSamplerKey::memory: return std::make_shared<MemorySampler>(services);
+    case SystemSamplerKey::network: return std::make_shared<NetworkSampler>(services);
     case SystemSamplerKey::temperature: return std::make_shared<TemperatureSampler>(services);
     default: return nullptr;
     }
@@ -134,6 +136,10 @@ std::shared_ptr<CPUSampler> SystemSamplerRegistry::cpuSampler() {
 
 std::shared_ptr<MemorySampler> SystemSamplerRegistry::memorySampler() {
     return typedSampler<MemorySampler>(SystemSamplerKey::memory);
+}
+
+std::shared_ptr<NetworkSampler> SystemSamplerRegistry::networkSampler() {
+    return typedSampler<NetworkSampler>(SystemSamplerKey::network);
 }
 
 std::shared_ptr<TemperatureSampler> SystemSamplerRegistry::temperatureSampler() {

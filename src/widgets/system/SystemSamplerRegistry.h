@@ -20,6 +20,7 @@ namespace quayline {
 
 class CPUSampler;
 class MemorySampler;
+class NetworkSampler;
 class TemperatureSampler;
 
 // What a sampler reads with: the clocks of its gate and history, and the counters.
@@ -56,6 +57,7 @@ public:
     // The key's sampler, made (with its eviction pending) when the table has none; null before install.
     static std::shared_ptr<CPUSampler> cpuSampler();
     static std::shared_ptr<MemorySampler> memorySampler();
+    static std::shared_ptr<NetworkSampler> networkSampler();
     static std::shared_ptr<TemperatureSampler> temperatureSampler();
 
     static constexpr std::chrono::seconds evictionDelay{30};

@@ -17,6 +17,7 @@ namespace {
 
 using platform::SystemCPUTicks;
 using platform::SystemMemoryPressure;
+using platform::SystemInterfaceCounters;
 using platform::SystemMemoryUsage;
 using platform::SystemTemperatureReading;
 using platform::SystemTemperatureSensor;
@@ -261,6 +262,32 @@ INSTANTIATE_TEST_SUITE_P(
                         temperatures(49, 49, {{"x86_pkg_temp", 49}}, 0, true)},
         TemperatureCase{"NoHardwareMonitors", {}, {}, std::nullopt}),
     [](const testing::TestParamInfo<TemperatureCase>& info) { return info.param.name; });
+
+TEST(KernelSystemMonitors, counts_the_hardware_interfaces_only) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("net/dev"),
+               "Inter-|   Receive                                                |  Transmit\n"
+               " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls "
+               "carrier compressed\n"
+               "    lo: 822430439   76113    0    0    0     0          0         0 822430439   76113    0    0    0     0"
+               "       0          0\n"
+               "  ifb0:       0       0    0    0    0     0          0         0        0       0    0    0    0     0  "
+               "     0          0\n"
+               "  eth0: 5000000000 4000 0 0 0 0 0 0 7000 70 0 0 0 0 0 0\n"
+               " wlan0: 18446744073709551615 1 0 0 0 0 0 0 12 1 0 0 0 0 0 0\n"
+               "br-lan: 100 1 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n"
+               "  eth1: 12 1 0\n");
+    // Hardware has a device behind it; the loopback, the queue and the bridge do not.
+    for (const char* name : {"eth0", "wlan0", "eth1"}) tree.write(QStringLiteral("class/net/%1/device/vendor").arg(name), "0x1af4\n");
+    for (const char* name : {"lo", "ifb0", "br-lan"}) tree.write(QStringLiteral("class/net/%1/type").arg(name), "1\n");
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemInterfaceCounters> counters;
+    ASSERT_TRUE(monitors.readInterfaceCounters(counters));
+    EXPECT_EQ(counters, (std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 5000000000, 7000},
+                                                               {QStringLiteral("wlan0"), 18446744073709551615u, 12}}));
+    tree.write(QStringLiteral("net/dev"), "");
+    EXPECT_FALSE(monitors.readInterfaceCounters(counters));
+}
 
 TEST(KernelSystemMonitors, reads_this_machine) {
     KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));

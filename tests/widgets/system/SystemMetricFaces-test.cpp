@@ -3,6 +3,7 @@
 
 #include "widgets/system/CPUWidget.h"
 #include "widgets/system/MemoryWidget.h"
+#include "widgets/system/NetworkWidget.h"
 #include "widgets/system/SystemMetricFace.h"
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemMetricViews.h"
@@ -135,6 +136,30 @@ TEST_P(SystemMetricSlotTest, the_memory_gauge_shows_its_pressure_colour) {
     // The bar's App part stays green.
     EXPECT_LT(colourCount(memory(SystemMemoryPressure::critical), all(), SystemTints::green(), 20),
               colourCount(memory(SystemMemoryPressure::normal), all(), SystemTints::green(), 20) / 2);
+}
+
+TEST_P(SystemMetricSlotTest, the_network_styles_draw_their_directions) {
+    const NetworkSnapshot snapshot{1.5e6, 2e4, {1e5, 1.5e6, 9e5}, {2e4, 1e4, 2e4}, 1.5e6};
+    const auto network = [&](NetworkWidgetStyle style) {
+        QImage image(GetParam().size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        NetworkWidgetView{snapshot, style, layout()}.paint(painter, QApplication::palette());
+        return image;
+    };
+    const QImage both = network(NetworkWidgetStyle::both);
+    // The plain arrows are thin: their strokes blend with the card.
+    EXPECT_GT(colourCount(both, all(), SystemTints::blue(), 100), 3) << "the download arrow";
+    EXPECT_GT(colourCount(both, all(), SystemTints::orange(), 100), 3) << "the upload arrow";
+    const QImage download = network(NetworkWidgetStyle::download);
+    EXPECT_GT(colourCount(download, all(), SystemTints::blue()), 20);
+    EXPECT_EQ(colourCount(download, all(), SystemTints::orange()), 0);
+    const QImage upload = network(NetworkWidgetStyle::upload);
+    EXPECT_GT(colourCount(upload, all(), SystemTints::orange()), 20);
+    EXPECT_EQ(colourCount(upload, all(), SystemTints::blue()), 0);
+    // The chart's download line adds to its arrow.
+    EXPECT_GT(colourCount(network(NetworkWidgetStyle::chart), all(), SystemTints::blue()),
+              colourCount(both, all(), SystemTints::blue()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, SystemMetricSlotTest,
@@ -289,6 +314,25 @@ TEST(SystemMetricFaceTest, the_temperature_face_says_when_there_is_no_sensor) {
     EXPECT_GT(colourCount(gauge, gauge.rect(), SystemTints::green()), 30);
     face.reset();
     SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+TEST_F(EnglishLocale, the_network_texts_and_style) {
+    EXPECT_EQ(NetworkWidget::numberText(std::nullopt), QStringLiteral("\u2013"));
+    EXPECT_EQ(NetworkWidget::unitText(std::nullopt), QStringLiteral("bytes/s"));
+    EXPECT_EQ(NetworkWidget::numberText(1234567), QStringLiteral("1.2"));
+    EXPECT_EQ(NetworkWidget::unitText(1234567), QStringLiteral("MB/s"));
+    EXPECT_EQ(NetworkWidget::tooltipText(1234567, 80000), QStringLiteral("Download 1.2 MB/s, Upload 80 KB/s"));
+    WidgetOptionValues options;
+    options.descriptors = NetworkWidget().optionDescriptors();
+    EXPECT_EQ(NetworkWidget::style(options), NetworkWidgetStyle::both);
+    options.stored.insert({QStringLiteral("style"), WidgetOptionValue::fromString(QStringLiteral("Chart"))});
+    EXPECT_EQ(NetworkWidget::style(options), NetworkWidgetStyle::both);
+    options.stored[QStringLiteral("style")] = WidgetOptionValue::fromString(QStringLiteral("upload"));
+    EXPECT_EQ(NetworkWidget::style(options), NetworkWidgetStyle::upload);
+    // Room for a chart from 2.5 short sides along the dock.
+    EXPECT_FALSE((NetworkWidgetView{{}, NetworkWidgetStyle::both, WidgetLayout{{120, 50}, false}}.hasRoomForChart()));
+    EXPECT_TRUE((NetworkWidgetView{{}, NetworkWidgetStyle::both, WidgetLayout{{130, 50}, false}}.hasRoomForChart()));
+    EXPECT_TRUE((NetworkWidgetView{{}, NetworkWidgetStyle::both, WidgetLayout{{50, 130}, true}}.hasRoomForChart()));
 }
 
 // A face in a shown window: leased from its first report, sampled every 2 s while seen, idle while hidden, and

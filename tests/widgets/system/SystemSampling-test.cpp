@@ -3,6 +3,7 @@
 
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/MemorySampler.h"
+#include "widgets/system/NetworkSampler.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureSampler.h"
 
@@ -289,6 +290,79 @@ TEST_F(SystemSamplerTest, the_temperature_sampler_keeps_its_last_reading_while_t
     EXPECT_EQ(sampler->thermalState(), 0);
     EXPECT_EQ(sampler->history().size(), 1u);
 }
+
+using platform::SystemInterfaceCounters;
+
+TEST_F(SystemSamplerTest, the_network_sampler_primes_then_measures_bytes_per_second) {
+    const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();
+    m_monitors->setInterfaceCounters(std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 1000, 500}});
+    bool done = false;
+    sampler->refresh(2, [&done] { done = true; });
+    m_desktop.settle();
+    m_monitors->setInterfaceCounters(std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 1001000, 500},
+                                                                          {QStringLiteral("wlan0"), 0, 0}});
+    m_desktop.advance(500ms);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(sampler->download(), 2000000);
+    EXPECT_EQ(sampler->upload(), 0);
+    EXPECT_EQ(sampler->downloadHistory().size(), 1u);
+    EXPECT_EQ(sampler->peak(), 2000000);
+
+    // A total that fell (a counter reset) reads as no traffic, and the next pass measures from it.
+    m_monitors->setInterfaceCounters(std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 4000, 2500}});
+    m_desktop.advance(2s);
+    ASSERT_TRUE(pass(*sampler));
+    EXPECT_EQ(sampler->download(), 0);
+    EXPECT_EQ(sampler->upload(), 1000);
+    m_monitors->setInterfaceCounters(std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 8000, 2500}});
+    m_desktop.advance(2s);
+    ASSERT_TRUE(pass(*sampler));
+    // 2.6 s between the readings: the last pass's own 0.6 s and the 2 s after it.
+    EXPECT_DOUBLE_EQ(*sampler->download(), 4000 / 2.6);
+}
+
+TEST_F(SystemSamplerTest, a_failed_counter_reading_clears_the_baseline_instead_of_becoming_it) {
+    const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();
+    m_monitors->setInterfaceCounters(std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 9000000000, 0}});
+    ASSERT_TRUE(pass(*sampler));
+    m_monitors->setInterfaceCounters(std::nullopt);
+    m_desktop.advance(2s);
+    ASSERT_TRUE(pass(*sampler));
+    EXPECT_EQ(sampler->download(), 0);
+    EXPECT_FALSE(sampler->baseline());
+    // The counters are back: the next pass primes again instead of showing every byte since start-up.
+    m_monitors->setInterfaceCounters(std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 9000001000, 0}});
+    m_desktop.advance(2s);
+    ASSERT_TRUE(pass(*sampler));
+    EXPECT_EQ(sampler->download(), 0);
+    EXPECT_LT(sampler->peak(), 100000);
+}
+
+struct StaleCase {
+    const char* name;
+    double interval;
+    std::chrono::seconds age;
+    bool primes;
+};
+
+class NetworkBaselineTest : public SystemSamplerTest, public testing::WithParamInterface<StaleCase> {};
+
+TEST_P(NetworkBaselineTest, a_baseline_older_than_three_intervals_and_ten_seconds_is_read_again) {
+    const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();
+    m_monitors->setInterfaceCounters(std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 0, 0}});
+    ASSERT_TRUE(pass(*sampler, GetParam().interval));
+    const int reads = m_monitors->networkReadCount();
+    m_desktop.advance(GetParam().age);
+    ASSERT_TRUE(pass(*sampler, GetParam().interval));
+    EXPECT_EQ(m_monitors->networkReadCount() - reads, GetParam().primes ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, NetworkBaselineTest,
+                         testing::Values(StaleCase{"SixSecondsAtTwo", 2, 6s, false},
+                                         StaleCase{"ElevenSecondsAtTwo", 2, 11s, true},
+                                         StaleCase{"FourteenSecondsAtFive", 5, 14s, false},
+                                         StaleCase{"SixteenSecondsAtFive", 5, 16s, true}),
+                         [](const testing::TestParamInfo<StaleCase>& info) { return info.param.name; });
 
 TEST_F(SystemSamplerTest, a_pass_in_flight_keeps_its_evicted_sampler_until_it_ends) {
     std::weak_ptr<CPUSampler> weak = SystemSamplerRegistry::cpuSampler();
