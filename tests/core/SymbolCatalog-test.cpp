@@ -125,7 +125,8 @@ constexpr const char* wellnessNamesInUse[] = {
 constexpr const char* systemMonitorNamesInUse[] = {"cpu", "memorychip", "thermometer.medium",
                                                    "thermometer.medium.slash", "arrow.up", "arrow.down",
                                                    "arrow.up.arrow.down", "arrow.up.circle.fill",
-                                                   "arrow.down.circle.fill"};
+                                                   "arrow.down.circle.fill", "gauge.with.dots.needle.33percent",
+                                                   "chevron.right"};
 
 TEST(SymbolCatalogTest, every_symbol_of_the_system_monitors_can_be_drawn) {
     for (const char* name : systemMonitorNamesInUse) {

@@ -5,6 +5,7 @@
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/SystemMetricFace.h"
 #include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemPanels.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,10 @@ std::unique_ptr<BuiltInWidgetFace> CPUWidget::dockView(const BuiltInWidgetContex
 
 BuiltInWidgetTap CPUWidget::tap(const BuiltInWidgetContext&) const {
     return activityMonitorTap();
+}
+
+QWidget* CPUWidget::panelView(const BuiltInWidgetContext&, std::function<void()>) const {
+    return makeCPUPanel();
 }
 
 std::optional<QString> CPUWidget::tooltip(const BuiltInWidgetContext& context) const {

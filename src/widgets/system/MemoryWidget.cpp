@@ -5,6 +5,7 @@
 #include "widgets/system/MemorySampler.h"
 #include "widgets/system/SystemMetricFace.h"
 #include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemPanels.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,10 @@ std::unique_ptr<BuiltInWidgetFace> MemoryWidget::dockView(const BuiltInWidgetCon
 
 BuiltInWidgetTap MemoryWidget::tap(const BuiltInWidgetContext&) const {
     return activityMonitorTap();
+}
+
+QWidget* MemoryWidget::panelView(const BuiltInWidgetContext&, std::function<void()>) const {
+    return makeMemoryPanel();
 }
 
 std::optional<QString> MemoryWidget::tooltip(const BuiltInWidgetContext& context) const {

@@ -17,6 +17,7 @@ public:
     std::vector<WidgetOptionDescriptor> optionDescriptors() const override;
     std::unique_ptr<BuiltInWidgetFace> dockView(const BuiltInWidgetContext& context) const override;
     BuiltInWidgetTap tap(const BuiltInWidgetContext& context) const override;
+    QWidget* panelView(const BuiltInWidgetContext& context, std::function<void()> dismiss) const override;
     std::optional<QString> tooltip(const BuiltInWidgetContext& context) const override;
 
     // Green, yellow, red.

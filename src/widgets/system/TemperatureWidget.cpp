@@ -3,6 +3,7 @@
 #include "core/SafeLocalizedFormat.h"
 #include "widgets/system/SystemMetricFace.h"
 #include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemPanels.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,10 @@ std::unique_ptr<BuiltInWidgetFace> TemperatureWidget::dockView(const BuiltInWidg
             return WidgetEmptyState{QStringLiteral("thermometer.medium.slash"),
                                     QCoreApplication::translate("TemperatureWidget", "No temperature sensor"), layout};
         });
+}
+
+QWidget* TemperatureWidget::panelView(const BuiltInWidgetContext& context, std::function<void()>) const {
+    return makeTemperaturePanel(unitOption(context.options));
 }
 
 std::optional<QString> TemperatureWidget::tooltip(const BuiltInWidgetContext& context) const {
