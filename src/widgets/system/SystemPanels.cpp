@@ -230,6 +230,9 @@ TemperaturePanel::TemperaturePanel(WidgetTemperatureUnit unit, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows sit on the section's card.
+    scroll->viewport()->setAutoFillBackground(false);
+    m_sensorRows->setAutoFillBackground(false);
     m_sensors = new SystemTitledSection(scroll);
     holdInLayout(this, new WidgetPanel(280, 360, std::nullopt, std::nullopt,
                                        {new WidgetPanelSection(std::nullopt, false, m_headline),

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <thread>
@@ -83,6 +84,19 @@ TEST_F(SystemMonitorsProgramX11Test, the_processor_chart_draws_its_history) {
     // Before the first usage the chart says it is collecting, in grey; then the accent line runs across it.
     EXPECT_TRUE(test::waitUntil([&] { return saturatedPixels(tile) > 20; })) << "the usage line";
     EXPECT_TRUE(openProcFiles().contains(QStringLiteral("/proc/stat")));
+}
+
+// An idle test machine moves too few bytes for the rate line to leave the chart's floor: the arrows are drawn and
+// the interfaces' counters are read.
+TEST_F(SystemMonitorsProgramX11Test, the_network_tile_reads_the_interface_counters) {
+    const QRect tile = startWithTile(QStringLiteral("network"));
+    ASSERT_FALSE(tile.isEmpty());
+    EXPECT_GT(test::colourCount(test::grabFramebuffer(session()), tile, QColor(0, 122, 255), 100), 3)
+        << "the download arrow";
+    // /proc/net is a link to the reading thread's own folder.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return openProcFiles().filter(QRegularExpression(QStringLiteral("^/proc/\\d+/net/dev$"))).size() == 1;
+    })) << openProcFiles().join(u' ').toStdString();
 }
 
 TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_system_monitor) {
