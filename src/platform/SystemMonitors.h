@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -42,6 +43,19 @@ struct SystemInterfaceCounters {
     bool operator==(const SystemInterfaceCounters&) const = default;
 };
 
+// A hardware network interface with an address: its kind, its numeric addresses (IPv6 without link-local ones and
+// without scope) in the system's order, and its counters (0 when it has none).
+struct SystemNetworkInterface {
+    enum class Kind { other, ethernet, wifi };
+    QString name;
+    Kind kind = Kind::other;
+    QStringList ipv4;
+    QStringList ipv6;
+    std::uint64_t received = 0;
+    std::uint64_t sent = 0;
+    bool operator==(const SystemNetworkInterface&) const = default;
+};
+
 // One temperature sensor, in degrees Celsius (always between 1 and 130, both excluded). Its name is the chip's and
 // the sensor's label ("coretemp Core 0"), or the chip's and the input's ("nvme temp1").
 struct SystemTemperatureSensor {
@@ -78,6 +92,8 @@ public:
     // The hardware interfaces' counters, in the kernel's order, into `counters` (whose capacity is kept); false when
     // they cannot be read.
     virtual bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) = 0;
+    // The hardware interfaces that have an address, sorted by name (numbers by value); empty when none or on failure.
+    virtual std::vector<SystemNetworkInterface> readNetworkInterfaces() = 0;
     // None when no processor sensor can be read.
     virtual std::optional<SystemTemperatureReading> readTemperature() = 0;
 

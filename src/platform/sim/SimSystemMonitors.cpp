@@ -55,6 +55,17 @@ int SimSystemMonitors::networkReadCount() const {
     return m_networkReads;
 }
 
+std::vector<SystemNetworkInterface> SimSystemMonitors::readNetworkInterfaces() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_networkReads;
+    return m_networkInterfaces;
+}
+
+void SimSystemMonitors::setNetworkInterfaces(std::vector<SystemNetworkInterface> interfaces) {
+    const QMutexLocker lock(&m_mutex);
+    m_networkInterfaces = std::move(interfaces);
+}
+
 void SimSystemMonitors::setCPUTicks(std::vector<SystemCPUTicks> ticks) {
     const QMutexLocker lock(&m_mutex);
     m_ticks = std::move(ticks);

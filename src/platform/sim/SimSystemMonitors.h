@@ -14,6 +14,7 @@ public:
     std::optional<SystemMemoryUsage> readMemoryUsage() override;
     std::optional<SystemTemperatureReading> readTemperature() override;
     bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) override;
+    std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
 
     // Empty: the reading fails.
     void setCPUTicks(std::vector<SystemCPUTicks> ticks);
@@ -22,6 +23,7 @@ public:
     void setTemperature(std::optional<SystemTemperatureReading> reading);
     // None: the reading fails.
     void setInterfaceCounters(std::optional<std::vector<SystemInterfaceCounters>> counters);
+    void setNetworkInterfaces(std::vector<SystemNetworkInterface> interfaces);
 
     // Every read of any kind so far.
     int readCount() const;
@@ -42,6 +44,7 @@ private:
     int m_memoryReads = 0;
     int m_temperatureReads = 0;
     int m_networkReads = 0;
+    std::vector<SystemNetworkInterface> m_networkInterfaces;
 };
 
 } // namespace platform::sim

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,9 @@
 #include <charconv>
 
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace platform::x11 {
@@ -283,6 +287,58 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
         counters.push_back({QString::fromLatin1(name.data(), qsizetype(name.size())), values[0], values[8]});
     }
     return true;
+}
+
+std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces() {
+    std::vector<SystemNetworkInterface> interfaces;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return interfaces;
+    const auto entryOf = [&interfaces](const QString& name) -> SystemNetworkInterface& {
+        for (SystemNetworkInterface& interface : interfaces)
+            if (interface.name == name) return interface;
+        interfaces.push_back({name, SystemNetworkInterface::Kind::other, {}, {}, 0, 0});
+        return interfaces.back();
+    };
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_name || !entry->ifa_addr || !isHardwareInterface(entry->ifa_name)) continue;
+        const int family = entry->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
+        // A Linux socket address carries no length of its own: the family's gives it.
+        const socklen_t length = family == AF_INET ? socklen_t(sizeof(sockaddr_in)) : socklen_t(sizeof(sockaddr_in6));
+        char host[NI_MAXHOST] = {};
+        if (::getnameinfo(entry->ifa_addr, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) continue;
+        QString address = QString::fromUtf8(host);
+        const QString name = QString::fromUtf8(entry->ifa_name);
+        if (family == AF_INET) {
+            entryOf(name).ipv4 << address;
+        } else if (!address.startsWith(QLatin1String("fe80"), Qt::CaseInsensitive)) {
+            entryOf(name).ipv6 << address.section(u'%', 0, 0);
+        }
+    }
+    ::freeifaddrs(list);
+
+    std::vector<SystemInterfaceCounters> counters;
+    readInterfaceCounters(counters);
+    const QString net = QString::fromStdString(m_netFolder);
+    for (SystemNetworkInterface& interface : interfaces) {
+        for (const SystemInterfaceCounters& counter : counters)
+            if (counter.name == interface.name) {
+                interface.received = counter.received;
+                interface.sent = counter.sent;
+                break;
+            }
+        const QString folder = net + interface.name;
+        if (QFileInfo::exists(folder + QStringLiteral("/wireless")) || QFileInfo::exists(folder + QStringLiteral("/phy80211")))
+            interface.kind = SystemNetworkInterface::Kind::wifi;
+        else if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1"))
+            interface.kind = SystemNetworkInterface::Kind::ethernet;
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::stable_sort(interfaces.begin(), interfaces.end(), [&](const SystemNetworkInterface& a, const SystemNetworkInterface& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return interfaces;
 }
 
 std::optional<double> KernelSystemMonitors::readMillidegrees(KeptFile& file) {

@@ -24,6 +24,7 @@ public:
     std::optional<SystemMemoryUsage> readMemoryUsage() override;
     std::optional<SystemTemperatureReading> readTemperature() override;
     bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) override;
+    std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
 
     // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
     // is read only this far.

@@ -6,6 +6,7 @@
 #include "widgets/system/SystemFacePainting.h"
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemMetricViews.h"
+#include "widgets/system/SystemPanels.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/SystemSamplingModifier.h"
 
@@ -394,9 +395,8 @@ std::unique_ptr<BuiltInWidgetFace> NetworkWidget::dockView(const BuiltInWidgetCo
     return std::make_unique<NetworkWidgetLiveView>(context);
 }
 
-// The panel is not built yet: a click does nothing rather than open an empty one.
-BuiltInWidgetTap NetworkWidget::tap(const BuiltInWidgetContext&) const {
-    return BuiltInWidgetTap::none();
+QWidget* NetworkWidget::panelView(const BuiltInWidgetContext&, std::function<void()>) const {
+    return makeNetworkPanel();
 }
 
 std::optional<QString> NetworkWidget::tooltip(const BuiltInWidgetContext& context) const {

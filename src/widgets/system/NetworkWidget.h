@@ -49,7 +49,7 @@ public:
     QStringList keywords() const override;
     std::vector<WidgetOptionDescriptor> optionDescriptors() const override;
     std::unique_ptr<BuiltInWidgetFace> dockView(const BuiltInWidgetContext& context) const override;
-    BuiltInWidgetTap tap(const BuiltInWidgetContext& context) const override;
+    QWidget* panelView(const BuiltInWidgetContext& context, std::function<void()> dismiss) const override;
     std::optional<QString> tooltip(const BuiltInWidgetContext& context) const override;
 
     // Its exact raw value, else both.

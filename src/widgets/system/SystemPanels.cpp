@@ -3,17 +3,22 @@
 #include "core/PermissionNames.h"
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
+#include "core/SymbolCatalog.h"
 #include "kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/system/CPUWidget.h"
 #include "widgets/system/MemoryWidget.h"
+#include "widgets/system/NetworkSampler.h"
+#include "widgets/system/NetworkWidget.h"
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemPanelViews.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
 
 #include <QCollator>
+#include <QPixmap>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace quayline {
 
@@ -314,6 +320,104 @@ QStringList TemperaturePanel::sensorLabels() const {
     return labels;
 }
 
+NetworkPanel::NetworkPanel(QWidget* parent)
+    : QWidget(parent) {
+    const auto rateRow = [](const QString& arrow, const QColor& tint, QLabel*& value) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(6);
+        auto* symbol = new QLabel;
+        symbol->setPixmap(QPixmap::fromImage(SymbolCatalog::render(arrow, QSize(20, 20), tint, row->devicePixelRatioF())));
+        value = new QLabel;
+        value->setTextFormat(Qt::PlainText);
+        value->setFont(widgetFont(WidgetTextStyle::title3, QFont::Bold));
+        layout->addWidget(symbol);
+        layout->addWidget(value, 1);
+        return row;
+    };
+    auto* rates = new QWidget;
+    auto* ratesRow = new QHBoxLayout(rates);
+    ratesRow->setContentsMargins(0, 0, 0, 0);
+    ratesRow->setSpacing(12);
+    ratesRow->addWidget(rateRow(QStringLiteral("arrow.down.circle.fill"), SystemTints::blue(), m_download), 1);
+    ratesRow->addWidget(rateRow(QStringLiteral("arrow.up.circle.fill"), SystemTints::orange(), m_upload), 1);
+    m_chart = new SystemChartView;
+    m_chart->setFixedHeight(56);
+    QWidget* traffic = column({rates, m_chart}, 6);
+    traffic->layout()->setContentsMargins(4, 0, 4, 0);
+    auto* notConnected = new QLabel(text("NetworkPanel", "Not connected"));
+    notConnected->setAlignment(Qt::AlignHCenter);
+    notConnected->setFont(widgetFont(WidgetTextStyle::callout));
+    m_notConnected = new WidgetPanelSection(std::nullopt, false, notConnected);
+    m_interfaceColumn = column({}, 0);
+    holdInLayout(this, new WidgetPanel(290, 360, std::nullopt, std::nullopt,
+                                       {new WidgetPanelSection(std::nullopt, false, traffic), m_notConnected,
+                                        m_interfaceColumn}));
+    show(std::nullopt, std::nullopt, {}, {}, NetworkSampler::minimumPeak);
+    setInterfaces({});
+}
+
+void NetworkPanel::show(const std::optional<double>& download, const std::optional<double>& upload,
+                        const std::vector<double>& downloadHistory, const std::vector<double>& uploadHistory,
+                        double peak) {
+    m_download->setText(NetworkWidget::rateText(download));
+    m_upload->setText(NetworkWidget::rateText(upload));
+    m_chart->setChart({downloadHistory, SystemTints::blue(), peak, uploadHistory, SystemTints::orange()});
+}
+
+QString NetworkPanel::interfaceHeader(const platform::SystemNetworkInterface& interface) {
+    QString kind = interface.name;
+    if (interface.kind == platform::SystemNetworkInterface::Kind::wifi) kind = text("NetworkPanel", "Wi-Fi");
+    else if (interface.kind == platform::SystemNetworkInterface::Kind::ethernet) kind = text("NetworkPanel", "Ethernet");
+    return SafeLocalizedFormat::format("%@ (%@)", kind, interface.name);
+}
+
+void NetworkPanel::setInterfaces(const std::vector<platform::SystemNetworkInterface>& interfaces) {
+    if (m_listed && interfaces == m_interfaces) return;
+    m_listed = true;
+    m_interfaces = interfaces;
+    m_notConnected->setVisible(interfaces.empty());
+    auto* layout = static_cast<QVBoxLayout*>(m_interfaceColumn->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->setSpacing(interfaces.empty() ? 0 : 8);
+    // A total past the signed range is shown as its largest value.
+    const auto amount = [](std::uint64_t bytes) {
+        return byteCountText(qint64(std::min<std::uint64_t>(bytes, std::uint64_t(std::numeric_limits<qint64>::max()))));
+    };
+    for (const platform::SystemNetworkInterface& interface : interfaces) {
+        QList<QWidget*> rows;
+        const auto add = [&rows](const QString& title, const QString& value) {
+            auto* row = new SystemPanelRow(title, std::nullopt);
+            row->setValue(value);
+            rows << row;
+        };
+        for (const QString& address : interface.ipv4) add(text("NetworkPanel", "IPv4"), address);
+        for (const QString& address : interface.ipv6.mid(0, 2)) add(text("NetworkPanel", "IPv6"), address);
+        add(text("NetworkPanel", "Received"), amount(interface.received));
+        add(text("NetworkPanel", "Sent"), amount(interface.sent));
+        layout->addWidget(new WidgetPanelSection(interfaceHeader(interface), false, column(rows, 4)));
+    }
+}
+
+QString NetworkPanel::downloadText() const {
+    return m_download->text();
+}
+
+bool NetworkPanel::showsNotConnected() const {
+    return !m_notConnected->isHidden();
+}
+
+QStringList NetworkPanel::interfaceTexts() const {
+    QStringList texts;
+    for (const platform::SystemNetworkInterface& interface : m_interfaces) texts << interfaceHeader(interface);
+    for (SystemPanelRow* row : m_interfaceColumn->findChildren<SystemPanelRow*>()) texts << row->value();
+    return texts;
+}
+
 namespace {
 
 // Feeds a panel from its sampler while the lease holds.
@@ -357,6 +461,45 @@ QWidget* makeMemoryPanel() {
         new MemoryPanel, SystemSamplerKey::memory, 2, &SystemSamplerRegistry::memorySampler,
         [](MemoryPanel& panel, const MemorySampler& s) { panel.show(s.usage(), s.history()); },
         {&MemorySampler::usageChanged, &MemorySampler::historyChanged});
+}
+
+QWidget* makeNetworkPanel() {
+    auto* panel = new NetworkPanel;
+    QPointer<NetworkPanel> guarded(panel);
+    auto* lease = new SystemPanelLease(*panel, {SystemSamplerKey::network}, 1, [guarded](std::function<void()> done) {
+        const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();
+        const platform::Platform* platform = SystemSamplerRegistry::platform();
+        if (!sampler || !platform) return done();
+        sampler->refresh(1, [guarded, done = std::move(done)]() mutable {
+            auto read = std::make_shared<std::vector<platform::SystemNetworkInterface>>();
+            SystemSamplerRegistry::read(
+                [monitors = SystemSamplerRegistry::monitors(), read, guarded, done = std::move(done)]() mutable {
+                    *read = monitors->readNetworkInterfaces();
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [read, guarded, done = std::move(done)] {
+                            if (guarded) guarded->setInterfaces(*read);
+                            done();
+                        },
+                        Qt::QueuedConnection);
+                });
+        });
+    });
+    auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
+    QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, followed] {
+        for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
+        followed->clear();
+        const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();
+        if (!sampler) return;
+        const auto show = [panel, weak = std::weak_ptr<NetworkSampler>(sampler)] {
+            if (const std::shared_ptr<NetworkSampler> s = weak.lock())
+                panel->show(s->download(), s->upload(), s->downloadHistory(), s->uploadHistory(), s->peak());
+        };
+        show();
+        for (auto signal : {&NetworkSampler::downloadChanged, &NetworkSampler::uploadChanged, &NetworkSampler::historyChanged})
+            followed->push_back(QObject::connect(sampler.get(), signal, panel, show));
+    });
+    return panel;
 }
 
 QWidget* makeTemperaturePanel(WidgetTemperatureUnit unit) {

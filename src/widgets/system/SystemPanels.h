@@ -105,9 +105,40 @@ private:
     std::vector<std::pair<QString, SystemPanelRow*>> m_sensorList;
 };
 
+// The network panel: both rates over the traffic chart, then a section per connected interface with its addresses
+// and byte totals, or "Not connected".
+class NetworkPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit NetworkPanel(QWidget* parent = nullptr);
+    void show(const std::optional<double>& download, const std::optional<double>& upload,
+              const std::vector<double>& downloadHistory, const std::vector<double>& uploadHistory, double peak);
+    // Rebuilds the interface sections only when the list changed.
+    void setInterfaces(const std::vector<platform::SystemNetworkInterface>& interfaces);
+
+    QString downloadText() const;
+    bool showsNotConnected() const;
+    // The interface sections' headers, then their rows' values in order.
+    QStringList interfaceTexts() const;
+
+    // "Wi-Fi (wlan0)"
+    static QString interfaceHeader(const platform::SystemNetworkInterface& interface);
+
+private:
+    QLabel* m_download = nullptr;
+    QLabel* m_upload = nullptr;
+    SystemChartView* m_chart = nullptr;
+    QWidget* m_notConnected = nullptr;
+    QWidget* m_interfaceColumn = nullptr;
+    std::vector<platform::SystemNetworkInterface> m_interfaces;
+    bool m_listed = false;
+};
+
 // The live panels: the panel above, fed by its sampler once shown.
 QWidget* makeCPUPanel();
 QWidget* makeMemoryPanel();
 QWidget* makeTemperaturePanel(WidgetTemperatureUnit unit);
+// Also reads the interfaces after each refresh, once a second while shown.
+QWidget* makeNetworkPanel();
 
 } // namespace quayline

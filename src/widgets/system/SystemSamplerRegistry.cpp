@@ -110,6 +110,10 @@ const platform::Platform* SystemSamplerRegistry::platform() {
     return registry().platform;
 }
 
+std::shared_ptr<platform::SystemMonitors> SystemSamplerRegistry::monitors() {
+    return registry().monitors;
+}
+
 void SystemSamplerRegistry::acquire(const std::vector<SystemSamplerKey>& keys) {
     for (SystemSamplerKey key : keys) {
         const std::shared_ptr<Entry> found = entry(key);

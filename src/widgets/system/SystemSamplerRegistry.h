@@ -50,6 +50,8 @@ public:
     // Null drops every sampler (a pass still running finishes, and then its sampler goes too).
     static void install(const platform::Platform* platform, std::shared_ptr<platform::SystemMonitors> monitors);
     static const platform::Platform* platform();
+    // The counters being read; null before install.
+    static std::shared_ptr<platform::SystemMonitors> monitors();
 
     static void acquire(const std::vector<SystemSamplerKey>& keys);
     static void release(const std::vector<SystemSamplerKey>& keys);

@@ -299,6 +299,16 @@ TEST(KernelSystemMonitors, reads_this_machine) {
     EXPECT_GT(memory->total, memory->app);
     EXPECT_GT(memory->app, 0);
     EXPECT_TRUE(monitors.readLoadAverages());
+    // Only hardware with an address is listed, never the loopback.
+    for (const platform::SystemNetworkInterface& interface : monitors.readNetworkInterfaces()) {
+        EXPECT_NE(interface.name, QStringLiteral("lo"));
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/sys/class/net/%1/device").arg(interface.name)));
+        EXPECT_FALSE(interface.ipv4.isEmpty() && interface.ipv6.isEmpty());
+        for (const QString& address : interface.ipv6) {
+            EXPECT_FALSE(address.startsWith(QLatin1String("fe80")));
+            EXPECT_FALSE(address.contains(u'%'));
+        }
+    }
 }
 
 } // namespace

@@ -88,6 +88,23 @@ TEST_F(SystemPanelsTest, the_temperature_panel_lists_its_sensors_or_says_why_not
     EXPECT_EQ(TemperaturePanel::sensorLabel(QStringLiteral("  k10temp Tctl ")), QStringLiteral("K10temp Tctl"));
 }
 
+TEST_F(SystemPanelsTest, the_network_panel_lists_its_interfaces_once_read) {
+    using Interface = platform::SystemNetworkInterface;
+    NetworkPanel panel;
+    EXPECT_EQ(panel.downloadText(), QStringLiteral("\u2013"));
+    EXPECT_TRUE(panel.showsNotConnected());
+    panel.setInterfaces({{QStringLiteral("wlan0"), Interface::Kind::wifi, {QStringLiteral("192.168.1.5")},
+                          {QStringLiteral("2001:db8::1"), QStringLiteral("2001:db8::2"), QStringLiteral("2001:db8::3")},
+                          18446744073709551615u, 1234567},
+                         {QStringLiteral("eth0"), Interface::Kind::ethernet, {}, {QStringLiteral("2001:db8::9")}, 0, 0}});
+    EXPECT_FALSE(panel.showsNotConnected());
+    EXPECT_EQ(panel.interfaceTexts(),
+              (QStringList{"Wi-Fi (wlan0)", "Ethernet (eth0)", "192.168.1.5", "2001:db8::1", "2001:db8::2",
+                           "9,223,372 TB", "1.2 MB", "2001:db8::9", "0 bytes", "0 bytes"}));
+    panel.show(1234567, 0, {1}, {1}, 65536);
+    EXPECT_EQ(panel.downloadText(), QStringLiteral("1.2 MB/s"));
+}
+
 TEST_F(SystemPanelsTest, a_panel_leases_its_sampler_from_show_to_hide_and_not_while_only_built) {
     std::unique_ptr<QWidget> panel(CPUWidget().panelView({}, [] {}));
     ASSERT_TRUE(panel);
