@@ -19,20 +19,6 @@ namespace quayline {
 
 namespace {
 
-QString localeNumber(double value, int maximumFractionDigits) {
-    QLocale locale;
-    // At most that many fraction digits, without trailing zeros.
-    QString text = locale.toString(value, 'f', maximumFractionDigits);
-    if (maximumFractionDigits > 0) {
-        const QString point = locale.decimalPoint();
-        if (text.contains(point)) {
-            while (text.endsWith(locale.zeroDigit())) text.chop(1);
-            if (text.endsWith(point)) text.chop(point.size());
-        }
-    }
-    return text;
-}
-
 // Where an application entry is filed in the menus, from its main group: Categories and Terminal.
 struct MenuFiling {
     QStringList categories;
@@ -70,29 +56,13 @@ QHash<QString, QString>& tooltips() {
 
 } // namespace
 
-std::pair<QString, QString> byteCountParts(double bytes, ByteCountStyle style) {
-    const double base = style == ByteCountStyle::memory || style == ByteCountStyle::binary ? 1024 : 1000;
-    double v = bytes > 0 && std::isfinite(bytes) ? bytes : 0;
-    int unit = 0;
-    while (unit < 4 && v >= 0.9995 * base) {
-        v /= base;
-        ++unit;
-    }
-    const int digits = unit > 0 && v < 99.95 ? 1 : 0;
-    static const char* const units[] = {QT_TRANSLATE_NOOP("ByteCount", "bytes"), QT_TRANSLATE_NOOP("ByteCount", "KB"),
-                                        QT_TRANSLATE_NOOP("ByteCount", "MB"), QT_TRANSLATE_NOOP("ByteCount", "GB"),
-                                        QT_TRANSLATE_NOOP("ByteCount", "TB")};
-    return {localeNumber(v, digits), QCoreApplication::translate("ByteCount", units[unit])};
-}
-
 QString byteRateText(double bytesPerSecond) {
     const auto [number, unit] = byteCountParts(bytesPerSecond, ByteCountStyle::file);
     return SafeLocalizedFormat::format("%@ %@", number, SafeLocalizedFormat::format("%@/s", unit));
 }
 
 QString byteCountText(qint64 bytes) {
-    const auto [number, unit] = byteCountParts(double(bytes), ByteCountStyle::file);
-    return SafeLocalizedFormat::format("%@ %@", number, unit);
+    return fileSizeText(bytes);
 }
 
 QString memoryAmountText(double bytes) {
@@ -107,7 +77,7 @@ QString compactByteRateText(double bytesPerSecond) {
         v /= 1000;
         ++step;
     }
-    const QString number = localeNumber(v, step > 0 && v < 9.95 ? 1 : 0);
+    const QString number = byteCountNumberText(v, step > 0 && v < 9.95 ? 1 : 0);
     if (step == 0) return SafeLocalizedFormat::format("%@ B/s", number);
     static const char* const letters[] = {"", "K", "M", "G", "T"};
     return SafeLocalizedFormat::format("%@%@/s", number, QString::fromLatin1(letters[step]));

@@ -4,6 +4,7 @@
 #include "widgets/framework/BuiltInWidgetTap.h"
 #include "settings/store/WidgetTemperatureUnit.h"
 #include "widgets/framework/WidgetOptionDescriptor.h"
+#include "widgets/framework/marketplace/FileSizeText.h"
 #include "widgets/system/SystemMetricRecords.h"
 
 #include <QColor>
@@ -15,15 +16,9 @@
 
 namespace quayline {
 
-// The count styles of byte figures: file and decimal count in steps of 1000, memory and binary in 1024.
-enum class ByteCountStyle { file = 0, memory = 1, decimal = 2, binary = 3 };
-
-// A byte count's number (in the current locale, one fraction digit below 99.95 of a unit above bytes) and its
-// unit ("bytes", "KB", "MB", "GB", "TB"); negative counts read as 0.
-std::pair<QString, QString> byteCountParts(double bytes, ByteCountStyle style);
 // "1.2 MB/s"
 QString byteRateText(double bytesPerSecond);
-// "512 GB"
+// "512 GB": the file style, as fileSizeText.
 QString byteCountText(qint64 bytes);
 // "%@ %@" of the parts in the memory style: "16 GB".
 QString memoryAmountText(double bytes);
