@@ -58,6 +58,7 @@
 #include "widgets/system/CPUWidget.h"
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/NetworkWidget.h"
+#include "widgets/system/StorageWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
@@ -207,13 +208,15 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const QuickNoteWidget quickNoteWidget;
     BuiltInWidgetRegistry::registerSharedModule(quickNoteWidget);
     // The system monitors: nothing is read until one is shown.
-    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend()));
+    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations()));
     static const CPUWidget cpuWidget;
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
     BuiltInWidgetRegistry::registerSharedModule(memoryWidget);
     static const NetworkWidget networkWidget;
     BuiltInWidgetRegistry::registerSharedModule(networkWidget);
+    static const StorageWidget storageWidget;
+    BuiltInWidgetRegistry::registerSharedModule(storageWidget);
     static const TemperatureWidget temperatureWidget;
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
     LiquidGlass::install(&platform.glassVariants());

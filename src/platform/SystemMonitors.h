@@ -56,6 +56,16 @@ struct SystemNetworkInterface {
     bool operator==(const SystemNetworkInterface&) const = default;
 };
 
+// A mounted volume: its mount point (the id), its name (the file system's label, else the mount point's last part),
+// its capacity in bytes (always above 0) and the bytes free to the user.
+struct SystemVolume {
+    QString id;
+    QString name;
+    qint64 total = 0;
+    qint64 available = 0;
+    bool operator==(const SystemVolume&) const = default;
+};
+
 // One temperature sensor, in degrees Celsius (always between 1 and 130, both excluded). Its name is the chip's and
 // the sensor's label ("coretemp Core 0"), or the chip's and the input's ("nvme temp1").
 struct SystemTemperatureSensor {
@@ -94,6 +104,11 @@ public:
     virtual bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) = 0;
     // The hardware interfaces that have an address, sorted by name (numbers by value); empty when none or on failure.
     virtual std::vector<SystemNetworkInterface> readNetworkInterfaces() = 0;
+    // The volume mounted at `path`; none when it cannot be read or holds nothing.
+    virtual std::optional<SystemVolume> readVolume(const QString& path) = 0;
+    // "/" and the block devices the desktop shows (under /media, /run/media, /mnt or home), each mount point once:
+    // "/" first, then by name (numbers by value).
+    virtual std::vector<SystemVolume> readMountedVolumes() = 0;
     // None when no processor sensor can be read.
     virtual std::optional<SystemTemperatureReading> readTemperature() = 0;
 

@@ -5,9 +5,10 @@
 
 namespace platform {
 
-std::shared_ptr<SystemMonitors> createSystemMonitors(Backend backend) {
+std::shared_ptr<SystemMonitors> createSystemMonitors(Backend backend, const FileLocations& locations) {
     if (backend == Backend::sim) return std::make_shared<sim::SimSystemMonitors>();
-    return std::make_shared<x11::KernelSystemMonitors>(QStringLiteral("/proc"), QStringLiteral("/sys"));
+    return std::make_shared<x11::KernelSystemMonitors>(QStringLiteral("/proc"), QStringLiteral("/sys"),
+                                                       locations.mountTableFile(), locations.homeDirectory());
 }
 
 } // namespace platform

@@ -66,6 +66,30 @@ void SimSystemMonitors::setNetworkInterfaces(std::vector<SystemNetworkInterface>
     m_networkInterfaces = std::move(interfaces);
 }
 
+std::optional<SystemVolume> SimSystemMonitors::readVolume(const QString& path) {
+    const QMutexLocker lock(&m_mutex);
+    ++m_volumeReads;
+    for (const SystemVolume& volume : m_volumes)
+        if (volume.id == path) return volume;
+    return std::nullopt;
+}
+
+std::vector<SystemVolume> SimSystemMonitors::readMountedVolumes() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_volumeReads;
+    return m_volumes;
+}
+
+void SimSystemMonitors::setVolumes(std::vector<SystemVolume> volumes) {
+    const QMutexLocker lock(&m_mutex);
+    m_volumes = std::move(volumes);
+}
+
+int SimSystemMonitors::volumeReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_volumeReads;
+}
+
 void SimSystemMonitors::setCPUTicks(std::vector<SystemCPUTicks> ticks) {
     const QMutexLocker lock(&m_mutex);
     m_ticks = std::move(ticks);
@@ -83,7 +107,7 @@ void SimSystemMonitors::setMemoryUsage(std::optional<SystemMemoryUsage> usage) {
 
 int SimSystemMonitors::readCount() const {
     const QMutexLocker lock(&m_mutex);
-    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads + m_networkReads;
+    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads + m_networkReads + m_volumeReads;
 }
 
 int SimSystemMonitors::cpuReadCount() const {

@@ -15,6 +15,8 @@ public:
     std::optional<SystemTemperatureReading> readTemperature() override;
     bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) override;
     std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
+    std::optional<SystemVolume> readVolume(const QString& path) override;
+    std::vector<SystemVolume> readMountedVolumes() override;
 
     // Empty: the reading fails.
     void setCPUTicks(std::vector<SystemCPUTicks> ticks);
@@ -24,6 +26,9 @@ public:
     // None: the reading fails.
     void setInterfaceCounters(std::optional<std::vector<SystemInterfaceCounters>> counters);
     void setNetworkInterfaces(std::vector<SystemNetworkInterface> interfaces);
+    // The mounted volumes, "/" among them when there is a startup volume.
+    void setVolumes(std::vector<SystemVolume> volumes);
+    int volumeReadCount() const;
 
     // Every read of any kind so far.
     int readCount() const;
@@ -45,6 +50,8 @@ private:
     int m_temperatureReads = 0;
     int m_networkReads = 0;
     std::vector<SystemNetworkInterface> m_networkInterfaces;
+    std::vector<SystemVolume> m_volumes;
+    int m_volumeReads = 0;
 };
 
 } // namespace platform::sim

@@ -1,8 +1,10 @@
 #include "platform/x11/KernelSystemMonitors.h"
 
-#include <QCollator>
+#include "platform/MountTable.h"
+
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -15,11 +17,14 @@
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform::x11 {
 
 namespace {
+
+bool naturalLess(const QString& a, const QString& b);
 
 std::string filePath(const QString& root, const char* name) {
     return QFile::encodeName(root).toStdString() + '/' + name;
@@ -108,14 +113,18 @@ std::optional<std::string_view> KernelSystemMonitors::KeptFile::read(char* buffe
     return std::string_view(buffer, filled);
 }
 
-KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QString& sysRoot)
+KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QString& sysRoot, QString mountTable,
+                                           QString home, QString labelFolder)
     : m_stat(filePath(procRoot, "stat"))
     , m_meminfo(filePath(procRoot, "meminfo"))
     , m_pressure(filePath(procRoot, "pressure/memory"))
     , m_loadavg(filePath(procRoot, "loadavg"))
     , m_netdev(filePath(procRoot, "net/dev"))
     , m_netFolder(filePath(sysRoot, "class/net/"))
-    , m_sysRoot(sysRoot) {}
+    , m_sysRoot(sysRoot)
+    , m_mountTable(mountTable.isEmpty() ? procRoot + QStringLiteral("/self/mountinfo") : std::move(mountTable))
+    , m_home(QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home))
+    , m_labelFolder(labelFolder.isEmpty() ? QStringLiteral("/dev/disk/by-label") : std::move(labelFolder)) {}
 
 char* KernelSystemMonitors::buffer() {
     // Made on the first read: a program whose monitors are never shown keeps none.
@@ -333,12 +342,121 @@ std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces(
         else if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1"))
             interface.kind = SystemNetworkInterface::Kind::ethernet;
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::stable_sort(interfaces.begin(), interfaces.end(), [&](const SystemNetworkInterface& a, const SystemNetworkInterface& b) {
-        return collator.compare(a.name, b.name) < 0;
+    std::stable_sort(interfaces.begin(), interfaces.end(), [](const SystemNetworkInterface& a, const SystemNetworkInterface& b) {
+        return naturalLess(a.name, b.name);
     });
     return interfaces;
+}
+
+namespace {
+
+// Names in the order people read them: numbers inside by value ("en2" before "en10"), letters without regard to
+// case, then in the locale's order. The collator's numeric mode is not there in every locale (not in "C").
+bool naturalLess(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit()) ++endA;
+            while (endB < b.size() && b[endB].isDigit()) ++endB;
+            QStringView numberA = QStringView(a).mid(i, endA - i);
+            QStringView numberB = QStringView(b).mid(j, endB - j);
+            while (numberA.size() > 1 && numberA.front() == u'0') numberA = numberA.mid(1);
+            while (numberB.size() > 1 && numberB.front() == u'0') numberB = numberB.mid(1);
+            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+            if (const int order = numberA.compare(numberB); order != 0) return order < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded();
+        const QChar y = b[j].toCaseFolded();
+        if (x != y) return QString::localeAwareCompare(QString(x), QString(y)) < 0;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+    return a < b;
+}
+
+// udev writes a label's unsafe bytes (blanks, slashes…) as \xNN.
+QString unescapedLabel(const QString& name) {
+    QByteArray bytes = QFile::encodeName(name);
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x') {
+            bool ok = false;
+            const int code = bytes.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(bytes[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+QHash<QString, QString> KernelSystemMonitors::labels() const {
+    QHash<QString, QString> byDevice;
+    const QDir folder(m_labelFolder);
+    for (const QFileInfo& link : folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        // The device the link names, also when it is not there to be resolved.
+        const QString device = link.canonicalFilePath().isEmpty() ? link.symLinkTarget() : link.canonicalFilePath();
+        if (!device.isEmpty() && !byDevice.contains(device)) byDevice.insert(device, unescapedLabel(link.fileName()));
+    }
+    return byDevice;
+}
+
+std::optional<SystemVolume> KernelSystemMonitors::volumeAt(const QString& mountPoint, const QString& source,
+                                                           const QHash<QString, QString>& labels) const {
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(mountPoint).constData(), &info) != 0) return std::nullopt;
+    const qint64 total = qint64(info.f_blocks) * qint64(info.f_frsize);
+    if (total <= 0) return std::nullopt;
+    SystemVolume volume;
+    volume.id = mountPoint;
+    volume.total = total;
+    volume.available = std::max<qint64>(qint64(info.f_bavail) * qint64(info.f_frsize), 0);
+    const QString device = source.isEmpty() ? QString() : QFileInfo(source).canonicalFilePath();
+    const QString label = labels.value(device.isEmpty() ? source : device);
+    volume.name = !label.isEmpty() ? label : mountPoint == QLatin1String("/") ? mountPoint : QFileInfo(mountPoint).fileName();
+    return volume;
+}
+
+std::optional<SystemVolume> KernelSystemMonitors::readVolume(const QString& path) {
+    QString source;
+    for (const MountEntry& entry : readMountTable(m_mountTable))
+        if (entry.mountPoint == path) source = entry.source; // the last mount over a path is the one seen
+    return volumeAt(path, source, labels());
+}
+
+std::vector<SystemVolume> KernelSystemMonitors::readMountedVolumes() {
+    std::vector<SystemVolume> volumes;
+    const QHash<QString, QString> byDevice = labels();
+    QSet<QString> seen;
+    for (const MountEntry& entry : readMountTable(m_mountTable)) {
+        const bool root = entry.mountPoint == QLatin1String("/");
+        if (seen.contains(entry.mountPoint)) continue;
+        if (!root && (!entry.source.startsWith(QLatin1String("/dev/")) ||
+                      !localFileSystemTypes().contains(entry.type) || !isShownMount(entry.mountPoint, m_home)))
+            continue;
+        seen.insert(entry.mountPoint);
+        if (std::optional<SystemVolume> volume = volumeAt(entry.mountPoint, entry.source, byDevice))
+            volumes.push_back(std::move(*volume));
+    }
+    std::stable_sort(volumes.begin(), volumes.end(), [](const SystemVolume& a, const SystemVolume& b) {
+        const bool aRoot = a.id == QLatin1String("/");
+        const bool bRoot = b.id == QLatin1String("/");
+        if (aRoot != bRoot) return aRoot;
+        return naturalLess(a.name, b.name);
+    });
+    return volumes;
 }
 
 std::optional<double> KernelSystemMonitors::readMillidegrees(KeptFile& file) {
@@ -372,10 +490,8 @@ void KernelSystemMonitors::listSensors() {
             m_sensors.push_back(std::move(sensor));
         }
     }
-    QCollator collator;
-    collator.setNumericMode(true);
     std::stable_sort(m_sensors.begin(), m_sensors.end(),
-                     [&](const Sensor& a, const Sensor& b) { return collator.compare(a.name, b.name) < 0; });
+                     [](const Sensor& a, const Sensor& b) { return naturalLess(a.name, b.name); });
 
     // Without a processor sensor, the processor's thermal zone stands in: the package, else the ARM processor's,
     // else the firmware's.

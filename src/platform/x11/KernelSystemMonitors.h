@@ -2,6 +2,7 @@
 
 #include "platform/SystemMonitors.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -16,7 +17,9 @@ namespace platform::x11 {
 // again after one of them could not be read.
 class KernelSystemMonitors final : public SystemMonitors {
 public:
-    KernelSystemMonitors(const QString& procRoot, const QString& sysRoot);
+    // `labelFolder` is /dev/disk/by-label, `mountTable` FileLocations::mountTableFile.
+    KernelSystemMonitors(const QString& procRoot, const QString& sysRoot, QString mountTable = {}, QString home = {},
+                         QString labelFolder = {});
     ~KernelSystemMonitors() override;
 
     void readCPUTicks(std::vector<SystemCPUTicks>& ticks) override;
@@ -25,6 +28,8 @@ public:
     std::optional<SystemTemperatureReading> readTemperature() override;
     bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) override;
     std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
+    std::optional<SystemVolume> readVolume(const QString& path) override;
+    std::vector<SystemVolume> readMountedVolumes() override;
 
     // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
     // is read only this far.
@@ -44,6 +49,11 @@ private:
     };
 
     char* buffer();
+    // The volume of one mount: its label (by its device) or the mount point's last part.
+    std::optional<SystemVolume> volumeAt(const QString& mountPoint, const QString& source,
+                                         const QHash<QString, QString>& labels) const;
+    // Device path → label, from the by-label folder's links.
+    QHash<QString, QString> labels() const;
     // A network interface with a device behind it: hardware, not a loopback, bridge, tunnel or the like.
     bool isHardwareInterface(std::string_view name) const;
     void listSensors();
@@ -65,6 +75,9 @@ private:
     KeptFile m_netdev;
     std::string m_netFolder; // <sys>/class/net/
     QString m_sysRoot;
+    QString m_mountTable;
+    QString m_home;
+    QString m_labelFolder;
     bool m_sensorsListed = false;
     std::vector<Sensor> m_sensors; // by name
     std::optional<Sensor> m_zone;

@@ -102,6 +102,16 @@ QString thermalStateTitle(int state) {
     }
 }
 
+QColor volumeUsageTint(qint64 total, qint64 available) {
+    if (total <= 0) return SystemTints::purple();
+    const double used = double(std::max<qint64>(total - available, 0));
+    const double x = used / double(total);
+    if (x <= 0) return SystemTints::purple();
+    if (x > 1 || 1 - x < 0.05) return SystemTints::red();
+    if (1 - x < 0.1) return SystemTints::orange();
+    return SystemTints::purple();
+}
+
 namespace SystemTints {
 QColor blue() { return QColor(0, 122, 255); }
 QColor orange() { return QColor(255, 149, 0); }

@@ -30,6 +30,9 @@ QString temperatureText(double celsius, WidgetTemperatureUnit unit);
 // 0 "Nominal", 1 "Fair", 2 "Serious", 3 "Critical", else "Unknown".
 QString thermalStateTitle(int state);
 
+// A volume's colour: red with less than 5 % free, orange with less than 10 %, else purple (also without capacity).
+QColor volumeUsageTint(qint64 total, qint64 available);
+
 // The colours the system widgets name.
 namespace SystemTints {
 QColor blue();

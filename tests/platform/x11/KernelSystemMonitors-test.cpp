@@ -289,6 +289,41 @@ TEST(KernelSystemMonitors, counts_the_hardware_interfaces_only) {
     EXPECT_FALSE(monitors.readInterfaceCounters(counters));
 }
 
+TEST(KernelSystemMonitors, lists_the_startup_disk_and_the_shown_block_devices_once_each) {
+    const ProcTree tree;
+    const QString home = tree.path() + QStringLiteral("/home");
+    for (const char* folder : {"home/stick", "home/Backup 10", "home/Backup 2", "home/ram", "devices"})
+        QDir(tree.path()).mkpath(QString::fromLatin1(folder));
+    // The label with a blank, as udev escapes it, names the device the stick is mounted from.
+    QFile::link(QStringLiteral("/dev/sdb1"), tree.path() + QStringLiteral("/devices/My\\x20Stick"));
+    const QByteArray h = QFile::encodeName(home).replace(" ", "\\040");
+    tree.write(QStringLiteral("mountinfo"),
+               "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+               "30 22 0:5 / /proc rw - proc proc rw\n"
+               "40 22 8:17 / " + h + "/stick rw - vfat /dev/sdb1 rw\n"
+               "41 22 8:18 / " + h + "/Backup\\04010 rw - ext4 /dev/sdc1 rw\n"
+               "42 22 8:19 / " + h + "/Backup\\0402 rw - ext4 /dev/sdd1 rw\n"
+               "43 22 0:40 / " + h + "/ram rw - tmpfs tmpfs rw\n"
+               "44 22 8:17 / " + h + "/stick rw - vfat /dev/sdb1 rw\n"
+               "45 22 8:2 / /boot rw - ext4 /dev/sda2 rw\n");
+    KernelSystemMonitors monitors(tree.path(), tree.path(), tree.path() + QStringLiteral("/mountinfo"), home,
+                                  tree.path() + QStringLiteral("/devices"));
+    const std::vector<platform::SystemVolume> volumes = monitors.readMountedVolumes();
+    QStringList names;
+    for (const platform::SystemVolume& volume : volumes) {
+        names << volume.name;
+        EXPECT_GT(volume.total, 0);
+        EXPECT_GE(volume.available, 0);
+        EXPECT_LE(volume.available, volume.total);
+    }
+    EXPECT_EQ(names, (QStringList{"/", "Backup 2", "Backup 10", "My Stick"}));
+    EXPECT_EQ(volumes.back().id, home + QStringLiteral("/stick"));
+    const std::optional<platform::SystemVolume> startup = monitors.readVolume(QStringLiteral("/"));
+    ASSERT_TRUE(startup);
+    EXPECT_EQ(startup->id, QStringLiteral("/"));
+    EXPECT_FALSE(monitors.readVolume(tree.path() + QStringLiteral("/nowhere")));
+}
+
 TEST(KernelSystemMonitors, reads_this_machine) {
     KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
     std::vector<SystemCPUTicks> ticks;

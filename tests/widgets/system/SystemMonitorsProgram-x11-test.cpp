@@ -99,6 +99,18 @@ TEST_F(SystemMonitorsProgramX11Test, the_network_tile_reads_the_interface_counte
     })) << openProcFiles().join(u' ').toStdString();
 }
 
+TEST_F(SystemMonitorsProgramX11Test, the_storage_tile_draws_the_startup_disk) {
+    const QRect tile = startWithTile(QStringLiteral("storage"));
+    ASSERT_FALSE(tile.isEmpty());
+    // Purple, or orange or red on a nearly full disk.
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QImage screen = test::grabFramebuffer(session());
+        return test::colourCount(screen, tile, QColor(175, 82, 222), 40) + test::colourCount(screen, tile, QColor(255, 149, 0), 40) +
+                   test::colourCount(screen, tile, QColor(255, 59, 48), 40) >
+               30;
+    })) << "the startup disk's ring";
+}
+
 TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_system_monitor) {
     const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
     ASSERT_TRUE(QDir().mkpath(applications));
