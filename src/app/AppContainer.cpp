@@ -59,6 +59,7 @@
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/NetworkWidget.h"
 #include "widgets/system/StorageWidget.h"
+#include "widgets/system/SystemStatsWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
@@ -219,6 +220,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(storageWidget);
     static const TemperatureWidget temperatureWidget;
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
+    static const SystemStatsWidget systemStatsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(systemStatsWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

@@ -43,6 +43,9 @@ constexpr const char* arrowUpCircleFill =
 // A dial: the arc of a gauge, its dots and a needle a third of the way round.
 constexpr const char* gaugeWithDotsNeedle33percent =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM7.1 8.9 4.6 5.7l.8-.7 3.2 2.5a1 1 0 1 1-1.5 1.4zM3.6 9.2h1.3v1.2H3.6zM11.1 9.2h1.3v1.2h-1.3zM7.4 3.6h1.2v1.3H7.4zM10.2 4.9l.9.9-.9.9-.9-.9z"/></svg>)svg";
+// A page with three bars of different lengths across it.
+constexpr const char* chartBarDocHorizontal =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2 1h12v14H2zM3.5 2.5v11h9v-11zM5 4.5h6V6H5zM5 7.25h3.5v1.5H5zM5 10h5v1.5H5z"/></svg>)svg";
 constexpr const char* pinFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)svg";
 constexpr const char* pinSlashFill =
@@ -540,6 +543,7 @@ constexpr Entry entries[] = {
     {"memorychip", nullptr, memorychip},
     {"thermometer.medium", nullptr, thermometerMedium},
     {"arrow.up.circle.fill", nullptr, arrowUpCircleFill},
+    {"chart.bar.doc.horizontal", nullptr, chartBarDocHorizontal},
     {"gauge.with.dots.needle.33percent", nullptr, gaugeWithDotsNeedle33percent},
     {"thermometer.medium.slash", nullptr, thermometerMediumSlash},
     {"note.text", nullptr, noteText},

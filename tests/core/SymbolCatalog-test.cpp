@@ -126,7 +126,8 @@ constexpr const char* systemMonitorNamesInUse[] = {"cpu", "memorychip", "thermom
                                                    "thermometer.medium.slash", "arrow.up", "arrow.down",
                                                    "arrow.up.arrow.down", "arrow.up.circle.fill",
                                                    "arrow.down.circle.fill", "gauge.with.dots.needle.33percent",
-                                                   "chevron.right", "internaldrive", "externaldrive", "folder"};
+                                                   "chevron.right", "internaldrive", "externaldrive", "folder",
+                                                   "chart.bar.doc.horizontal"};
 
 TEST(SymbolCatalogTest, every_symbol_of_the_system_monitors_can_be_drawn) {
     for (const char* name : systemMonitorNamesInUse) {

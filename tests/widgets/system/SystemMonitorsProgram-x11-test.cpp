@@ -111,6 +111,13 @@ TEST_F(SystemMonitorsProgramX11Test, the_storage_tile_draws_the_startup_disk) {
     })) << "the startup disk's ring";
 }
 
+TEST_F(SystemMonitorsProgramX11Test, the_system_stats_tile_draws_the_memory_bar) {
+    const QRect tile = startWithTile(QStringLiteral("systemStats"));
+    ASSERT_FALSE(tile.isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 10; }))
+        << "the RAM row's bar";
+}
+
 TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_system_monitor) {
     const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
     ASSERT_TRUE(QDir().mkpath(applications));
