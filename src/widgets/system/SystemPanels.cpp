@@ -16,7 +16,6 @@
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
 
-#include <QCollator>
 #include <QPixmap>
 #include <QPointer>
 #include <QCoreApplication>
@@ -278,15 +277,11 @@ void TemperaturePanel::show(const std::optional<SystemTemperatureReading>& readi
     const bool listed = !isUnavailable && reading && !reading->sensors.empty();
     m_sensors->setVisible(listed);
     if (!listed) return;
-    // Rows in label order; made again only when the sensors changed.
+    // Rows in the reading's order (by name, numbers by value); made again only when the sensors changed.
     std::vector<std::pair<QString, double>> rows;
     for (const SystemTemperatureSensor& sensor : reading->sensors)
         rows.emplace_back(reading->isFallback ? text("TemperaturePanel", "CPU Proximity") : sensorLabel(sensor.name),
                           sensor.celsius);
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
     const bool same = rows.size() == m_sensorList.size() &&
                       std::equal(rows.begin(), rows.end(), m_sensorList.begin(),
                                  [](const auto& row, const auto& shown) { return row.first == shown.first; });

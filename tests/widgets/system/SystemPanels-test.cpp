@@ -69,8 +69,8 @@ TEST_F(SystemPanelsTest, the_memory_panel_breaks_the_reading_down) {
 TEST_F(SystemPanelsTest, the_temperature_panel_lists_its_sensors_or_says_why_not) {
     TemperaturePanel panel(WidgetTemperatureUnit::celsius);
     EXPECT_FALSE(panel.showsHottest());
-    const SystemTemperatureReading reading{50, 61, {{QStringLiteral("coretemp Core 10"), 61},
-                                                    {QStringLiteral("coretemp Core 2"), 40},
+    const SystemTemperatureReading reading{50, 61, {{QStringLiteral("coretemp Core 2"), 40},
+                                                    {QStringLiteral("coretemp Core 10"), 61},
                                                     {QStringLiteral("nvme Composite"), 35}},
                                            0, false};
     panel.show(reading, {50}, 0, false);
