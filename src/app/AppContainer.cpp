@@ -35,6 +35,7 @@
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
+#include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
@@ -58,6 +59,13 @@
 #include "widgets/appdata/ClipboardHistory.h"
 #include "widgets/appdata/ClipboardWidget.h"
 #include "widgets/appdata/UtilityAppReading.h"
+#include "widgets/system/CPUWidget.h"
+#include "widgets/system/MemoryWidget.h"
+#include "widgets/system/NetworkWidget.h"
+#include "widgets/system/StorageWidget.h"
+#include "widgets/system/SystemStatsWidget.h"
+#include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/TemperatureWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -223,6 +231,20 @@ AppContainer::AppContainer(platform::Platform& platform)
         [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
     static const AppleNotesWidget appleNotesWidget;
     BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
+    // The system monitors: nothing is read until one is shown.
+    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations()));
+    static const CPUWidget cpuWidget;
+    BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
+    static const MemoryWidget memoryWidget;
+    BuiltInWidgetRegistry::registerSharedModule(memoryWidget);
+    static const NetworkWidget networkWidget;
+    BuiltInWidgetRegistry::registerSharedModule(networkWidget);
+    static const StorageWidget storageWidget;
+    BuiltInWidgetRegistry::registerSharedModule(storageWidget);
+    static const TemperatureWidget temperatureWidget;
+    BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
+    static const SystemStatsWidget systemStatsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(systemStatsWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -296,6 +318,7 @@ AppContainer::~AppContainer() {
     FocusNotifications::install(nullptr);
     ClipboardHistory::install(nullptr);
     UtilityAppReading::install(nullptr);
+    SystemSamplerRegistry::install(nullptr, nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
