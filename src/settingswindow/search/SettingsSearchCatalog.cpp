@@ -65,7 +65,7 @@ SettingsSearchCatalog::Items& storedWidgetOptionRows() {
 // Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
 // control that gets built leaves these lists.
 constexpr qint64 pagesStillEmpty[] = {
-    Page::fileTray, Page::windowPreviews, Page::windowSwitcher, Page::sharedStyle,
+    Page::fileTray, Page::windowPreviews, Page::windowSwitcher,
 };
 
 const QSet<QString>& rowsStillMissing() {

@@ -6,6 +6,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppActionsProtocol.h"
 #include "settingswindow/ControlCenterSettingsPage.h"
+#include "settingswindow/PreviewsSettingsPage.h"
 #include "settingswindow/RerideSettingsPage.h"
 #include "settingswindow/pages/AboutSettingsPage.h"
 #include "settingswindow/pages/ActionButtonSettingsSection.h"
@@ -249,6 +250,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
              .locations = services.platform ? &services.platform->fileLocations() : nullptr}));
     case 16:
         return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
+    case PreviewsSettingsPage::sharedPageID:
+        return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::shared, services.platform);
     case RerideSettingsPage::pageID:
         if (services.quaylineService && offersPage(services.platform, page))
             return new RerideSettingsPage(*services.quaylineService, appActions);

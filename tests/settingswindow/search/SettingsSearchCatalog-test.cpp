@@ -703,7 +703,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     static const CountdownTimerWidget timer;
     BuiltInWidgetRegistry registry;
     registry.registerModule(timer);
-    for (const qint64 page : {Page::stacks, Page::trash})
+    for (const qint64 page : {Page::stacks, Page::trash, Page::sharedStyle})
         targets += searchTargetsOf(*std::unique_ptr<QWidget>(
             SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
     {
@@ -726,7 +726,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
             item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance ||
-            item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles)
+            item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles ||
+            item.tab == Page::sharedStyle)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
     // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
     // exactly those of its anchors that the catalog names.
@@ -780,6 +781,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const std::unique_ptr<QWidget> stacks(
         SettingsView::makePage(Page::stacks, nullptr, {.platform = &desktop.platform()}));
     const std::unique_ptr<QWidget> trash(SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> sharedStyle(
+        SettingsView::makePage(Page::sharedStyle, nullptr, {.platform = &desktop.platform()}));
     DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::appsAndProfiles, &dock},
@@ -791,7 +794,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
                                                  {Page::about, &about},
                                                  {Page::setup, &setup},
                                                  {Page::stacks, stacks.get()},
-                                                 {Page::trash, trash.get()}};
+                                                 {Page::trash, trash.get()},
+                                                 {Page::sharedStyle, sharedStyle.get()}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         // The window names its scroll target on the page's container, as here.

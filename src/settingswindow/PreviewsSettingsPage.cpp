@@ -1,0 +1,29 @@
+#include "settingswindow/PreviewsSettingsPage.h"
+
+#include "settingswindow/PreviewSharedAppearanceSettings.h"
+#include "settingswindow/pages/PreviewExcludedAppsSection.h"
+#include "tunewell/SettingsScrollablePage.h"
+
+#include <QVBoxLayout>
+
+namespace quayline {
+
+PreviewsSettingsPage::PreviewsSettingsPage(Pane pane, platform::Platform* platform, QWidget* parent)
+    : QWidget(parent)
+    , m_pane(pane)
+    , m_page(new tunewell::SettingsScrollablePage(10, 8)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+    switch (pane) {
+    case Pane::shared:
+        m_page->addRow(new PreviewSharedAppearanceSettings);
+        m_page->addRow(new PreviewExcludedAppsSection(platform));
+        break;
+    case Pane::dockPreviews:
+    case Pane::windowSwitcher:
+        break;
+    }
+}
+
+} // namespace quayline
