@@ -1,5 +1,7 @@
 #include "settingswindow/PreviewsSettingsPage.h"
 
+#include "settingswindow/DockPreviewSettings.h"
+#include "settingswindow/PreviewAppearanceSettings.h"
 #include "settingswindow/PreviewSharedAppearanceSettings.h"
 #include "settingswindow/pages/PreviewExcludedAppsSection.h"
 #include "tunewell/SettingsScrollablePage.h"
@@ -8,7 +10,8 @@
 
 namespace quayline {
 
-PreviewsSettingsPage::PreviewsSettingsPage(Pane pane, platform::Platform* platform, QWidget* parent)
+PreviewsSettingsPage::PreviewsSettingsPage(Pane pane, QuaylineService* quaylineService, platform::Platform* platform,
+                                           QWidget* parent)
     : QWidget(parent)
     , m_pane(pane)
     , m_page(new tunewell::SettingsScrollablePage(10, 8)) {
@@ -21,6 +24,14 @@ PreviewsSettingsPage::PreviewsSettingsPage(Pane pane, platform::Platform* platfo
         m_page->addRow(new PreviewExcludedAppsSection(platform));
         break;
     case Pane::dockPreviews:
+        if (!quaylineService) break;
+        m_page->addRow(new DockPreviewSettings([quaylineService] {
+            return new PreviewAppearanceSettings(*quaylineService, PreviewContext::dockPreview,
+                                                 PreviewAppearanceSettings::ContentMode::livePreview);
+        }));
+        m_page->addRow(new PreviewAppearanceSettings(*quaylineService, PreviewContext::dockPreview,
+                                                     PreviewAppearanceSettings::ContentMode::settings));
+        break;
     case Pane::windowSwitcher:
         break;
     }

@@ -12,6 +12,8 @@ class SettingsScrollablePage;
 
 namespace quayline {
 
+class QuaylineService;
+
 // The page of the "Preview Panels" group that arranges the preview sections of one pane; the sections change the
 // settings themselves.
 class PreviewsSettingsPage : public QWidget {
@@ -22,7 +24,9 @@ public:
     static constexpr int windowSwitcherPageID = 10;
     static constexpr int sharedPageID = 11;
 
-    PreviewsSettingsPage(Pane pane, platform::Platform* platform, QWidget* parent = nullptr);
+    // The dock-preview and switcher panes show the service's mock panels; without a service they stay empty.
+    PreviewsSettingsPage(Pane pane, QuaylineService* quaylineService, platform::Platform* platform,
+                         QWidget* parent = nullptr);
 
     Pane pane() const { return m_pane; }
     tunewell::SettingsScrollablePage& page() const { return *m_page; }

@@ -84,5 +84,80 @@ TEST_F(PreviewsPageRun, preview_width_slid_to_its_end_on_shared_style_widens_the
         << "the panel was " << before->width() << " wide and is " << after->width();
 }
 
+// The shelf's page of the running program: the dock's pill, as drawn, grows out of its seam while the shelf is open.
+class FileTrayPageRun : public SettingsWindowRun {
+protected:
+    int pillHeight() const { return pillOf(dockPixels()).height(); }
+    // One turn of the wheel over the dock's middle, its notches as close together as a hand makes them.
+    bool wheelOverTheDock(const char* button) {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        if (!dock) return false;
+        const QPoint centre = dock->frame.topLeft() + pillOf(dockPixels()).center();
+        return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}) &&
+               xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("4"),
+                        QStringLiteral("--delay"), QStringLiteral("20"), QString::fromLatin1(button)});
+    }
+};
+
+TEST_F(FileTrayPageRun, enable_shelf_switched_off_keeps_the_shelf_closed_under_the_wheel) {
+    // Without magnification only the shelf makes the pill under the pointer taller.
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'enableMagnification': False}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_FALSE(dockAtRest().isNull()) << "the dock did not come to rest";
+    const int closed = pillHeight();
+    QElapsedTimer opening;
+    opening.start();
+    ASSERT_TRUE(wheelOverTheDock("4"));
+    ASSERT_TRUE(waitUntil([&] { return pillHeight() >= closed + 48; }, helperStartTimeout))
+        << "the shelf did not open while it was on";
+    const qint64 tookToOpen = opening.elapsed();
+    // The open shelf, at rest; the name of the icon under the pointer may add a line above the icons meanwhile.
+    int opened = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const int now = pillHeight();
+            const bool steady = now == opened;
+            opened = now;
+            return steady;
+        },
+        helperStartTimeout));
+    const int halfway = closed + (opened - closed) / 2;
+    ASSERT_GE(halfway, closed + 40) << "the shelf opened only to " << opened;
+    // Back towards the screen edge closes it.
+    const std::optional<WindowGeometry> dock = dockWindow(session());
+    ASSERT_TRUE(dock);
+    const QRect open = pillOf(dockPixels()).translated(dock->frame.topLeft());
+    ASSERT_TRUE(xdotool(
+        {QStringLiteral("mousemove"), QString::number(open.center().x()), QString::number(open.bottom() - 10)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("4"),
+                         QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("5")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")}));
+    ASSERT_TRUE(waitUntil([&] { return pillHeight() <= closed + 4; }, helperStartTimeout));
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("enable shelf"), inside, row, &settingsWindow));
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 26, row.center().y())));
+    ASSERT_TRUE(waitUntil([&] { return stored("enableFileTray", "False"); }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("enableFileTray")).toStdString();
+    // The window goes, so that only the black root shows behind the dock's clear window again.
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    ASSERT_TRUE(waitUntil([&] { return pillHeight() <= closed + 4; }, helperStartTimeout));
+
+    // The same wheel now leaves the dock as it is, for several times as long as the shelf took to open before.
+    ASSERT_TRUE(wheelOverTheDock("4"));
+    QElapsedTimer watched;
+    watched.start();
+    int tallest = closed;
+    while (watched.elapsed() < std::max<qint64>(2000, 4 * tookToOpen)) {
+        tallest = std::max(tallest, pillHeight());
+        if (tallest >= halfway) break;
+    }
+    EXPECT_LT(tallest, halfway) << "the shelf opened: the dock grew from " << closed << " to " << tallest
+                                << " (open, it is " << opened << ")";
+}
+
 } // namespace
 } // namespace quayline::test

@@ -13,6 +13,7 @@
 #include "settingswindow/pages/AppearanceSettingsPage.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/DrawerAppsSettingsSection.h"
+#include "settingswindow/pages/FileTraySettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsPage.h"
 #include "settingswindow/pages/InteractionsSettingsPage.h"
 #include "settingswindow/pages/KeyboardShortcutsSettingsPage.h"
@@ -250,8 +251,19 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
              .locations = services.platform ? &services.platform->fileLocations() : nullptr}));
     case 16:
         return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
+    case FileTraySettingsPage::pageID:
+        return new FileTraySettingsPage({.platform = services.platform,
+                                         .chooseFolder = services.chooseFileTrayFolder,
+                                         .revealTitle = services.pageHooks.fileManagerRevealTitle,
+                                         .reveal = services.pageHooks.revealInFileManager});
+    case PreviewsSettingsPage::dockPreviewsPageID:
+        if (services.quaylineService)
+            return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::dockPreviews, services.quaylineService,
+                                            services.platform);
+        break;
     case PreviewsSettingsPage::sharedPageID:
-        return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::shared, services.platform);
+        return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::shared, services.quaylineService,
+                                        services.platform);
     case RerideSettingsPage::pageID:
         if (services.quaylineService && offersPage(services.platform, page))
             return new RerideSettingsPage(*services.quaylineService, appActions);

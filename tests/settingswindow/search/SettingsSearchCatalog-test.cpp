@@ -5,6 +5,7 @@
 #include "model/ControlPanelSectionKeys.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
+#include "model/ShelfKeys.h"
 #include "model/WidgetStackKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
@@ -20,6 +21,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/MagnificationKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RerideKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -33,6 +35,7 @@
 #include "settingswindow/pages/InteractionsSettingsPage.h"
 #include "settingswindow/pages/KeyboardShortcutsSettingsPage.h"
 #include "settingswindow/pages/SetupSettingsPage.h"
+#include "settingswindow/pages/ShelfPagesSettingsSection.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "settingswindow/search/SettingsSearchRow.h"
 #include "settingswindow/window/SettingsView.h"
@@ -52,6 +55,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -568,6 +573,10 @@ struct FeaturesOn {
         : profiles(desktop.platform()) {
         SettingsStore::write(Keys::enableReride(), true);
         SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
+        SettingsStore::write(Keys::enableWindowPreviews(), true);
+        SettingsStore::write(Keys::previewHoverAction(), PreviewHoverAction::previewFullSize);
+        SettingsStore::write(Keys::previewCompactThreshold(), 2);
+        SettingsStore::write(Keys::reridePreviewCompactThreshold(), 2);
         SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
         SettingsStore::write(Keys::hoverToActivate(), true);
         SettingsStore::write(Keys::enableIconGestures(), true);
@@ -706,6 +715,14 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     for (const qint64 page : {Page::stacks, Page::trash, Page::sharedStyle})
         targets += searchTargetsOf(*std::unique_ptr<QWidget>(
             SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
+    // The File Tray page with its Widgets page on and a pinned folder, whose zone size shows once it is selected.
+    ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
+    SettingsStore::write(Keys::fileTrayPinnedFolders(),
+                         std::vector<FileTrayPinnedFolder>{{.id = QStringLiteral("f"), .path = QDir::tempPath()}});
+    targets += searchTargetsOf(
+        *std::unique_ptr<QWidget>(SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()})));
+    targets += searchTargetsOf(*std::unique_ptr<QWidget>(SettingsView::makePage(
+        Page::windowPreviews, nullptr, {.platform = &desktop.platform(), .quaylineService = &service})));
     {
         WidgetsSettingsSection stacks({.registry = &registry});
         for (const WidgetStackConfig& stack : stacks.displayedStacks()) {
@@ -727,7 +744,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
             item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance ||
             item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles ||
-            item.tab == Page::sharedStyle)
+            item.tab == Page::sharedStyle || item.tab == Page::fileTray || item.tab == Page::windowPreviews)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
     // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
     // exactly those of its anchors that the catalog names.
@@ -783,6 +800,13 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const std::unique_ptr<QWidget> trash(SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
     const std::unique_ptr<QWidget> sharedStyle(
         SettingsView::makePage(Page::sharedStyle, nullptr, {.platform = &desktop.platform()}));
+    ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
+    SettingsStore::write(Keys::fileTrayPinnedFolders(),
+                         std::vector<FileTrayPinnedFolder>{{.id = QStringLiteral("f"), .path = QDir::tempPath()}});
+    const std::unique_ptr<QWidget> fileTray(
+        SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> windowPreviews(SettingsView::makePage(
+        Page::windowPreviews, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
     DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::appsAndProfiles, &dock},
@@ -795,7 +819,9 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
                                                  {Page::setup, &setup},
                                                  {Page::stacks, stacks.get()},
                                                  {Page::trash, trash.get()},
-                                                 {Page::sharedStyle, sharedStyle.get()}};
+                                                 {Page::sharedStyle, sharedStyle.get()},
+                                                 {Page::fileTray, fileTray.get()},
+                                                 {Page::windowPreviews, windowPreviews.get()}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         // The window names its scroll target on the page's container, as here.
