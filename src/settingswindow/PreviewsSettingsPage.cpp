@@ -1,8 +1,10 @@
 #include "settingswindow/PreviewsSettingsPage.h"
 
+#include "platform/Platform.h"
 #include "settingswindow/DockPreviewSettings.h"
 #include "settingswindow/PreviewAppearanceSettings.h"
 #include "settingswindow/PreviewSharedAppearanceSettings.h"
+#include "settingswindow/WindowSwitcherPreviewSettings.h"
 #include "settingswindow/pages/PreviewExcludedAppsSection.h"
 #include "tunewell/SettingsScrollablePage.h"
 
@@ -33,6 +35,15 @@ PreviewsSettingsPage::PreviewsSettingsPage(Pane pane, QuaylineService* quaylineS
                                                      PreviewAppearanceSettings::ContentMode::settings));
         break;
     case Pane::windowSwitcher:
+        if (!quaylineService) break;
+        m_page->addRow(new WindowSwitcherPreviewSettings(
+            [quaylineService] {
+                return new PreviewAppearanceSettings(*quaylineService, PreviewContext::altTabWindowSwitcher,
+                                                     PreviewAppearanceSettings::ContentMode::livePreview);
+            },
+            platform ? &platform->displays() : nullptr));
+        m_page->addRow(new PreviewAppearanceSettings(*quaylineService, PreviewContext::altTabWindowSwitcher,
+                                                     PreviewAppearanceSettings::ContentMode::settings));
         break;
     }
 }

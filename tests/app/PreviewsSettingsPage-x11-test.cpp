@@ -52,14 +52,37 @@ protected:
         if (!xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y())}))
             return std::nullopt;
         const std::optional<QRect> frame = settledLook([&] { return previewPanel(settingsWindow); });
+        if (frame) m_lastPanel = grabRootWindow(session()).copy(*frame);
         xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
         waitUntil([&] { return !previewPanel(settingsWindow); }, helperStartTimeout);
         return frame;
     }
 
+    // Dark pixels (the title's text) in the trailing third of the band above the card's thumbnail, the terminal's
+    // background; -1 when no thumbnail shows.
+    int titleInkOf(const QImage& panel) const {
+        int thumbnailTop = -1;
+        for (int y = 0; y < panel.height() && thumbnailTop < 0; ++y) {
+            int magenta = 0;
+            for (int x = 0; x < panel.width(); ++x)
+                if (colourDistance(panel.pixelColor(x, y), termBackground) <= 40) ++magenta;
+            if (magenta >= panel.width() / 3) thumbnailTop = y;
+        }
+        if (thumbnailTop < 0) return -1;
+        int ink = 0;
+        for (int y = std::max(0, thumbnailTop - 40); y < thumbnailTop - 2; ++y)
+            for (int x = panel.width() * 2 / 3; x < panel.width(); ++x)
+                if (qGray(panel.pixel(x, y)) < 110) ++ink;
+        return ink;
+    }
+    static int colourDistance(const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    }
+
     const QColor termIcon{255, 0, 0};
     const QColor termBackground{255, 0, 255};
     XvfbSession::StartedClient m_term;
+    QImage m_lastPanel;
 };
 
 TEST_F(PreviewsPageRun, preview_width_slid_to_its_end_on_shared_style_widens_the_real_preview_cards) {
@@ -82,6 +105,31 @@ TEST_F(PreviewsPageRun, preview_width_slid_to_its_end_on_shared_style_widens_the
     ASSERT_TRUE(after) << "no preview opened after the change";
     EXPECT_GE(after->width(), before->width() + 120)
         << "the panel was " << before->width() << " wide and is " << after->width();
+}
+
+TEST_F(PreviewsPageRun, show_title_off_on_window_previews_takes_the_title_off_the_real_cards_and_on_restores_it) {
+    ASSERT_NO_FATAL_FAILURE(startWithAPreviewedTerminal());
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show title"), inside, row, &settingsWindow));
+    ASSERT_TRUE(hoverPreviewFrame(settingsWindow)) << "no preview opened under the resting pointer";
+    const int titled = titleInkOf(m_lastPanel);
+    ASSERT_GE(titled, 20) << "no title on the card";
+
+    const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
+    ASSERT_TRUE(clickAt(session(), toggle));
+    ASSERT_TRUE(waitUntil([&] { return stored("previewShowTitle", "False"); }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("previewShowTitle")).toStdString();
+    ASSERT_TRUE(hoverPreviewFrame(settingsWindow)) << "no preview opened with the title off";
+    const int untitled = titleInkOf(m_lastPanel);
+    EXPECT_GE(untitled, 0);
+    EXPECT_LE(untitled, titled / 5) << "the title still shows: " << titled << " dark pixels with it, " << untitled
+                                    << " now";
+
+    ASSERT_TRUE(clickAt(session(), toggle));
+    ASSERT_TRUE(waitUntil([&] { return stored("previewShowTitle", "True"); }, helperStartTimeout));
+    ASSERT_TRUE(hoverPreviewFrame(settingsWindow)) << "no preview opened with the title on again";
+    EXPECT_GE(titleInkOf(m_lastPanel), titled / 2);
 }
 
 // The shelf's page of the running program: the dock's pill, as drawn, grows out of its seam while the shelf is open.

@@ -1,13 +1,17 @@
 #include "settingswindow/PreviewsSettingsPage.h"
 
+#include "core/ScreenIdentity.h"
 #include "kit/SettingsRelatedLink.h"
 #include "model/WindowAction.h"
 #include "paneforge/facade/Paneforge.h"
+#include "platform/Displays.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimPermissions.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/PreviewAppearanceKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RerideKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
@@ -19,6 +23,7 @@
 #include "settingswindow/PreviewCompactAppearanceSettings.h"
 #include "settingswindow/PreviewContextKey.h"
 #include "settingswindow/PreviewSharedAppearanceSettings.h"
+#include "settingswindow/WindowSwitcherPreviewSettings.h"
 #include "settingswindow/pages/PreviewExcludedAppsSection.h"
 #include "settingswindow/pages/SettingsAppListRows.h"
 #include "support/TemporarySettingsStore.h"
@@ -28,6 +33,7 @@
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
+#include <QComboBox>
 #include <QMenu>
 
 #include <QGraphicsOpacityEffect>
@@ -577,6 +583,181 @@ TEST_F(DockPreviewSettingsTest, the_window_previews_page_shows_the_dock_section_
     }
     EXPECT_EQ(page.findChild<PreviewSharedAppearanceSettings*>(), nullptr);
     EXPECT_EQ(page.findChild<PreviewExcludedAppsSection*>(), nullptr);
+}
+
+// ---- the window switcher section and page ----
+
+class SwitcherSettingsTest : public AppearanceSettingsTest {
+protected:
+    WindowSwitcherPreviewSettings& openSection() {
+        section = std::make_unique<WindowSwitcherPreviewSettings>([] { return new QLabel(QStringLiteral("inserted")); },
+                                                                  &desktop.platform().displays());
+        section->resize(700, 2000);
+        section->show();
+        section->windowsShown().setExpanded(true, false);
+        section->placementAndLayout().setExpanded(true, false);
+        desktop.settle();
+        return *section;
+    }
+    bool shows(const char* id) const { return section->showsRow(section->control(QLatin1String(id))); }
+    tunewell::SettingsToggle& toggle(const char* id) const {
+        return *qobject_cast<tunewell::SettingsToggle*>(section->control(QLatin1String(id)));
+    }
+    std::unique_ptr<WindowSwitcherPreviewSettings> section;
+};
+
+TEST_F(SwitcherSettingsTest, off_shows_the_switch_and_the_inserted_content_and_on_brings_the_rest) {
+    namespace K = SettingsKeys;
+    WindowSwitcherPreviewSettings& shown = openSection();
+    EXPECT_TRUE(shows("previews.altTabWindowSwitcher"));
+    EXPECT_TRUE(shown.showsRow(shown.insertedContent()));
+    for (const QWidget* hidden : std::initializer_list<const QWidget*>{
+             shown.control(QStringLiteral("previews.windowSwitcherTiming")), &shown.keyboardLink(),
+             &shown.windowsShown(), &shown.placementAndLayout()})
+        EXPECT_FALSE(shown.showsRow(hidden));
+    SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    desktop.settle();
+    EXPECT_TRUE(shows("previews.windowSwitcherTiming"));
+    EXPECT_TRUE(shown.showsRow(&shown.keyboardLink()));
+    EXPECT_TRUE(shown.showsRow(&shown.windowsShown()));
+    EXPECT_TRUE(shown.showsRow(&shown.placementAndLayout()));
+    EXPECT_EQ(shown.keyboardLink().title(),
+              QStringLiteral("Want Super-Tab instead of Alt-Tab? Customize the switcher keybind"));
+    SettingsStore::write(K::keyboardInitializerModifier(), KeyboardInitializerModifier::command);
+    desktop.settle();
+    EXPECT_EQ(shown.keyboardLink().title(), QStringLiteral("Using Super-Tab. Customize the switcher keybind"));
+}
+
+TEST_F(SwitcherSettingsTest, dependent_rows_follow_their_switches) {
+    namespace K = SettingsKeys;
+    SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    WindowSwitcherPreviewSettings& shown = openSection();
+    EXPECT_TRUE(shows("previews.windowSwitcherMinimizedHiddenLabels"));
+    toggle("previews.windowSwitcherHiddenWindows").click();
+    desktop.settle();
+    EXPECT_FALSE(shows("previews.windowSwitcherMinimizedHiddenLabels"));
+    EXPECT_FALSE(shows("previews.windowSwitcherSearchFuzziness"));
+    EXPECT_FALSE(shows("previews.windowSwitcherFocusSearchOnOpen"));
+    toggle("previews.windowSwitcherSearchEnabled").click();
+    desktop.settle();
+    EXPECT_TRUE(shows("previews.windowSwitcherSearchFuzziness"));
+    EXPECT_EQ(shown.fuzzinessValue().text(), QStringLiteral("3"));
+    shown.fuzzinessSlider().setValue(5);
+    EXPECT_EQ(SettingsStore::read(K::windowSwitcherSearchFuzziness()), 5);
+    // The app header's group goes as one.
+    toggle("previews.windowSwitcherShowAppHeader").click();
+    desktop.settle();
+    EXPECT_FALSE(shows("previews.windowSwitcherAppIconSize"));
+    EXPECT_FALSE(shows("previews.windowSwitcherShowLastFocused"));
+}
+
+TEST_F(SwitcherSettingsTest, automatic_icon_size_off_stores_34_and_on_stores_0) {
+    namespace K = SettingsKeys;
+    SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    WindowSwitcherPreviewSettings& shown = openSection();
+    tunewell::SettingsToggle& automatic = toggle("previews.windowSwitcherAppIconSize");
+    EXPECT_TRUE(automatic.isChecked());
+    EXPECT_FALSE(shown.showsRow(&shown.appIconSizeSlider()));
+    automatic.click();
+    desktop.settle();
+    EXPECT_DOUBLE_EQ(SettingsStore::read(K::windowSwitcherAppIconSize()), 34);
+    EXPECT_TRUE(shown.showsRow(&shown.appIconSizeSlider()));
+    EXPECT_DOUBLE_EQ(qobject_cast<tunewell::SettingsCGFloatSlider*>(&shown.appIconSizeSlider())->value(), 34);
+    automatic.click();
+    desktop.settle();
+    EXPECT_DOUBLE_EQ(SettingsStore::read(K::windowSwitcherAppIconSize()), 0);
+    EXPECT_FALSE(shown.showsRow(&shown.appIconSizeSlider()));
+}
+
+TEST_F(SwitcherSettingsTest, the_grid_row_is_named_after_the_direction_and_reads_automatic_at_zero) {
+    namespace K = SettingsKeys;
+    SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    WindowSwitcherPreviewSettings& shown = openSection();
+    EXPECT_EQ(shown.gridTracksRow().title(), QStringLiteral("Max Columns"));
+    EXPECT_EQ(shown.gridTracksRow().description(), QStringLiteral("8"));
+    SettingsStore::write(K::windowSwitcherScrollDirection(), PreviewPanelScrollDirection::horizontal);
+    shown.gridTracksSlider().setValue(0);
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(K::windowSwitcherMaxGridTracks()), 0);
+    EXPECT_EQ(shown.gridTracksRow().title(), QStringLiteral("Max Rows"));
+    EXPECT_EQ(shown.gridTracksRow().description(), QStringLiteral("Automatic"));
+}
+
+TEST_F(SwitcherSettingsTest, an_offset_row_shows_its_percentage_and_resets_to_zero) {
+    namespace K = SettingsKeys;
+    SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    WindowSwitcherPreviewSettings& shown = openSection();
+    EXPECT_EQ(shown.offsetValue(0).text(), QStringLiteral("0%"));
+    EXPECT_FALSE(shown.offsetReset(0).isEnabled());
+    shown.offsetSlider(0).setValue(30);
+    desktop.settle();
+    EXPECT_DOUBLE_EQ(SettingsStore::read(K::windowSwitcherHorizontalOffsetPercent()), 30);
+    EXPECT_EQ(shown.offsetValue(0).text(), QStringLiteral("30%"));
+    EXPECT_TRUE(shown.offsetReset(0).isEnabled());
+    shown.offsetReset(0).click();
+    desktop.settle();
+    EXPECT_DOUBLE_EQ(SettingsStore::read(K::windowSwitcherHorizontalOffsetPercent()), 0);
+    EXPECT_DOUBLE_EQ(SettingsStore::read(K::windowSwitcherVerticalOffsetPercent()), 0);
+    EXPECT_EQ(WindowSwitcherPreviewSettings::offsetText(25), QStringLiteral("25%"));
+    EXPECT_EQ(WindowSwitcherPreviewSettings::offsetText(-12.5), QStringLiteral("-13%"));
+}
+
+TEST_F(SwitcherSettingsTest, a_vanished_pinned_screen_leaves_no_choice_and_its_identifier_stored) {
+    namespace K = SettingsKeys;
+    desktop.addDisplay(
+        {.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}, .displayID = 2});
+    SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    WindowSwitcherPreviewSettings& shown = openSection();
+    EXPECT_FALSE(shown.showsRow(&shown.pinnedScreenRow()));
+    SettingsStore::write(K::windowSwitcherPlacementStrategy(), PreviewPanelPlacementStrategy::pinnedToScreen);
+    desktop.settle();
+    EXPECT_TRUE(shown.showsRow(&shown.pinnedScreenRow()));
+    ASSERT_EQ(shown.pinnedScreen().count(), 2);
+    EXPECT_EQ(shown.pinnedScreen().currentIndex(), -1) << "nothing is pinned yet";
+    EXPECT_TRUE(SettingsStore::read(K::windowSwitcherPinnedScreenIdentifier()).isEmpty()) << "showing stores nothing";
+    shown.pinnedScreen().setCurrentIndex(1);
+    Q_EMIT shown.pinnedScreen().activated(1);
+    const QString external = SettingsStore::read(K::windowSwitcherPinnedScreenIdentifier());
+    EXPECT_EQ(external, shown.pinnedScreen().itemData(1).toString());
+    desktop.displays().removeDisplay(QStringLiteral("External"));
+    desktop.settle();
+    EXPECT_EQ(shown.pinnedScreen().count(), 1);
+    EXPECT_EQ(shown.pinnedScreen().currentIndex(), -1);
+    EXPECT_EQ(SettingsStore::read(K::windowSwitcherPinnedScreenIdentifier()), external);
+}
+
+TEST_F(SwitcherSettingsTest, both_center_mouse_rows_edit_the_one_setting) {
+    namespace K = SettingsKeys;
+    SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    SettingsStore::write(K::enableWindowPreviews(), true);
+    openSection();
+    DockPreviewSettings dock([] { return new QWidget; });
+    toggle("previews.windowSwitcherCenterMouseInFocusedWindow").click();
+    desktop.settle();
+    EXPECT_TRUE(SettingsStore::read(K::centerMouseInFocusedWindow()));
+    EXPECT_TRUE(
+        qobject_cast<tunewell::SettingsToggle*>(dock.control(QStringLiteral("previews.centerMouseInFocusedWindow")))
+            ->isChecked());
+}
+
+TEST_F(SwitcherSettingsTest, the_window_switcher_page_shows_the_switcher_section_then_the_switcher_appearance) {
+    PreviewsSettingsPage page(PreviewsSettingsPage::Pane::windowSwitcher, &service, &desktop.platform());
+    page.resize(760, 900);
+    page.show();
+    desktop.settle();
+    auto* switcher = page.findChild<WindowSwitcherPreviewSettings*>();
+    ASSERT_NE(switcher, nullptr);
+    const QList<PreviewAppearanceSettings*> appearances = page.findChildren<PreviewAppearanceSettings*>();
+    ASSERT_EQ(appearances.size(), 2);
+    for (const PreviewAppearanceSettings* appearance : appearances) {
+        EXPECT_EQ(appearance->context(), PreviewContext::altTabWindowSwitcher);
+        EXPECT_EQ(appearance->mode(), switcher->isAncestorOf(appearance)
+                                          ? PreviewAppearanceSettings::ContentMode::livePreview
+                                          : PreviewAppearanceSettings::ContentMode::settings);
+    }
+    EXPECT_EQ(page.findChild<DockPreviewSettings*>(), nullptr);
+    EXPECT_EQ(page.findChild<PreviewSharedAppearanceSettings*>(), nullptr);
 }
 
 } // namespace

@@ -64,12 +64,7 @@ SettingsSearchCatalog::Items& storedWidgetOptionRows() {
     return rows;
 }
 
-// Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
-// control that gets built leaves these lists.
-constexpr qint64 pagesStillEmpty[] = {
-    Page::windowSwitcher,
-};
-
+// The rows whose controls are still to come. Each control that gets built leaves this list.
 const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
         // The Control Center's quick-action slot editor.
@@ -100,6 +95,8 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("shelfWidgets.shelfSymbol"),
         QStringLiteral("shelfWidgets.stacks"),
         QStringLiteral("fileTray.shareTarget"),
+        // The window switcher's pinned apps.
+        QStringLiteral("previews.windowSwitcherPinnedApps"),
     };
     // The window actions' rows of the preview action picker's popover.
     static const QSet<QString> withActions = [] {
@@ -583,8 +580,7 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::items() {
 }
 
 bool SettingsSearchCatalog::hasControl(const tunewell::SettingsSearchItem& item) {
-    if (rowsStillMissing().contains(item.id)) return false;
-    return std::find(std::begin(pagesStillEmpty), std::end(pagesStillEmpty), item.tab) == std::end(pagesStillEmpty);
+    return !rowsStillMissing().contains(item.id);
 }
 
 bool SettingsSearchCatalog::isAvailable(const tunewell::SettingsSearchItem& item) {

@@ -261,6 +261,11 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
             return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::dockPreviews, services.quaylineService,
                                             services.platform);
         break;
+    case PreviewsSettingsPage::windowSwitcherPageID:
+        if (services.quaylineService)
+            return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::windowSwitcher, services.quaylineService,
+                                            services.platform);
+        break;
     case PreviewsSettingsPage::sharedPageID:
         return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::shared, services.quaylineService,
                                         services.platform);

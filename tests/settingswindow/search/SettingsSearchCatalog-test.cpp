@@ -577,6 +577,7 @@ struct FeaturesOn {
         SettingsStore::write(Keys::previewHoverAction(), PreviewHoverAction::previewFullSize);
         SettingsStore::write(Keys::previewCompactThreshold(), 2);
         SettingsStore::write(Keys::reridePreviewCompactThreshold(), 2);
+        SettingsStore::write(Keys::windowSwitcherPreviewCompactThreshold(), 2);
         SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
         SettingsStore::write(Keys::hoverToActivate(), true);
         SettingsStore::write(Keys::enableIconGestures(), true);
@@ -721,8 +722,9 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
                          std::vector<FileTrayPinnedFolder>{{.id = QStringLiteral("f"), .path = QDir::tempPath()}});
     targets += searchTargetsOf(
         *std::unique_ptr<QWidget>(SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()})));
-    targets += searchTargetsOf(*std::unique_ptr<QWidget>(SettingsView::makePage(
-        Page::windowPreviews, nullptr, {.platform = &desktop.platform(), .quaylineService = &service})));
+    for (const qint64 page : {Page::windowPreviews, Page::windowSwitcher})
+        targets += searchTargetsOf(*std::unique_ptr<QWidget>(SettingsView::makePage(
+            page, nullptr, {.platform = &desktop.platform(), .quaylineService = &service})));
     {
         WidgetsSettingsSection stacks({.registry = &registry});
         for (const WidgetStackConfig& stack : stacks.displayedStacks()) {
@@ -744,7 +746,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
             item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance ||
             item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles ||
-            item.tab == Page::sharedStyle || item.tab == Page::fileTray || item.tab == Page::windowPreviews)
+            item.tab == Page::sharedStyle || item.tab == Page::fileTray || item.tab == Page::windowPreviews ||
+            item.tab == Page::windowSwitcher)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
     // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
     // exactly those of its anchors that the catalog names.
@@ -807,6 +810,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
         SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()}));
     const std::unique_ptr<QWidget> windowPreviews(SettingsView::makePage(
         Page::windowPreviews, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
+    const std::unique_ptr<QWidget> windowSwitcher(SettingsView::makePage(
+        Page::windowSwitcher, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
     DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::appsAndProfiles, &dock},
@@ -821,7 +826,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
                                                  {Page::trash, trash.get()},
                                                  {Page::sharedStyle, sharedStyle.get()},
                                                  {Page::fileTray, fileTray.get()},
-                                                 {Page::windowPreviews, windowPreviews.get()}};
+                                                 {Page::windowPreviews, windowPreviews.get()},
+                                                 {Page::windowSwitcher, windowSwitcher.get()}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         // The window names its scroll target on the page's container, as here.
