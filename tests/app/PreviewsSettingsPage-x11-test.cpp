@@ -3,6 +3,8 @@
 
 #include "SettingsWindowRun.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScopeGuard>
@@ -130,6 +132,53 @@ TEST_F(PreviewsPageRun, show_title_off_on_window_previews_takes_the_title_off_th
     ASSERT_TRUE(waitUntil([&] { return stored("previewShowTitle", "True"); }, helperStartTimeout));
     ASSERT_TRUE(hoverPreviewFrame(settingsWindow)) << "no preview opened with the title on again";
     EXPECT_GE(titleInkOf(m_lastPanel), titled / 2);
+}
+
+// "Exclude From Previews" on Shared Style, found by search: "Add Apps...", then the picker's "Use Finder...", whose
+// file panel opens in the user's applications folder, where the entry's name alone chooses it.
+TEST_F(SettingsWindowRun, an_entry_chosen_through_use_finder_joins_the_apps_kept_out_of_previews) {
+    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + QStringLiteral("/org.example.Zorblax.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Zorblax Viewer\nExec=true\n");
+    entry.close();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("exclude apps from previews"), inside, row));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+
+    // "Add Apps..." stands at the row's trailing end while the list is empty.
+    const QString title = QStringLiteral("Exclude Apps From Previews");
+    std::optional<quint32> picker;
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())));
+    ASSERT_TRUE(waitUntil([&] { return (picker = windowTitled(title)).has_value(); }, helperStartTimeout))
+        << "no picker opened";
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*picker)}));
+    // Once the list holds still, Tab goes from the search field to the rows and then to "Use Finder...".
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("zorblax")}));
+    QImage listed;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage now = grabFramebuffer(session()).copy(pickerArea(*picker));
+            const bool steady = !listed.isNull() && now == listed;
+            listed = now;
+            return steady;
+        },
+        helperStartTimeout));
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
+    std::optional<quint32> panel;
+    ASSERT_TRUE(waitUntil([&] { return (panel = windowTitled(QStringLiteral("Select Applications"))).has_value(); },
+                          helperStartTimeout))
+        << "no open panel";
+    EXPECT_FALSE(windowTitled(title).has_value()) << "the picker stayed under the panel";
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("org.example.Zorblax.desktop")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] { return stored("previewExcludedApps", "['org.example.Zorblax']"); }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("previewExcludedApps")).toStdString();
 }
 
 // The shelf's page of the running program: the dock's pill, as drawn, grows out of its seam while the shelf is open.
