@@ -181,6 +181,60 @@ TEST_F(SettingsWindowRun, an_entry_chosen_through_use_finder_joins_the_apps_kept
         << storedPreference(configHome(), QStringLiteral("previewExcludedApps")).toStdString();
 }
 
+// The Stacks page's list of the running program: a docked stack's row, its "Remove", and the alert's Cancel, then
+// its Delete; the stack then leaves the dock.
+TEST_F(SettingsWindowRun, a_docked_stack_deleted_on_stacks_leaves_the_dock_and_cancel_keeps_it) {
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'enableMagnification': False}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = pillOf(dockAtRest()).width();
+    ASSERT_GT(before, 0);
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    // The page's first row, "Show Widgets", lit; the list of stacks comes under it, a column too narrow to light.
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    const int ours = int(windowsOfQuayline(session(), true).size());
+    const auto menuOpen = [&] {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (isPopupMenu(session(), window)) return true;
+        return false;
+    };
+    // The list's first row, a stack of the dock's, under the section's title; its menu's one entry is "Remove".
+    const QPoint firstRow = inside.topLeft() + QPoint(row.left() + 90, row.bottom() + 72);
+    const auto askToRemove = [&] {
+        ASSERT_TRUE(
+            xdotool({QStringLiteral("mousemove"), QString::number(firstRow.x()), QString::number(firstRow.y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+        ASSERT_TRUE(waitUntil(menuOpen, helperStartTimeout)) << "no row menu";
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen() && int(windowsOfQuayline(session(), true).size()) > ours; },
+                              helperStartTimeout))
+            << "no alert";
+    };
+    ASSERT_NO_FATAL_FAILURE(askToRemove());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitUntil([&] { return int(windowsOfQuayline(session(), true).size()) == ours; }, helperStartTimeout));
+    EXPECT_FALSE(storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(u"default"))
+        << "Cancel stored a library";
+
+    ASSERT_NO_FATAL_FAILURE(askToRemove());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QString library = storedPreference(configHome(), QStringLiteral("widgetStackLibrary"));
+            return library.contains(u"default-weather") && !library.contains(u"default-now-playing");
+        },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    int now = before;
+    EXPECT_TRUE(waitUntil([&] { return (now = pillOf(dockAtRest()).width()) < before - 20; }, helperStartTimeout))
+        << "the dock stayed " << now << " wide, " << before << " before";
+}
+
 // The shelf's page of the running program: the dock's pill, as drawn, grows out of its seam while the shelf is open.
 class FileTrayPageRun : public SettingsWindowRun {
 protected:
