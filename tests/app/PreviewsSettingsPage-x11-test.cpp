@@ -195,10 +195,24 @@ TEST_F(SettingsWindowRun, a_docked_stack_deleted_on_stacks_leaves_the_dock_and_c
     ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
     ASSERT_TRUE(
         waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
-    const int ours = int(windowsOfQuayline(session(), true).size());
+    // The alert: a window of ours much smaller than the settings window and not a menu.
+    const auto alertShown = [&] {
+        for (const quint32 window : windowsOfQuayline(session(), true)) {
+            if (window == settingsWindow) continue;
+            const auto geometry = geometryOf(session(), window);
+            if (geometry && geometry->frame.width() >= 150 && geometry->frame.width() <= 600 &&
+                geometry->frame.height() >= 90 && geometry->frame.height() <= 400 &&
+                (!m_dock || window != m_dock->window))
+                return true;
+        }
+        return false;
+    };
+    // The row's menu; the status item's icon, of the same type, is far smaller.
     const auto menuOpen = [&] {
         for (const quint32 window : windowsOfQuayline(session(), true))
-            if (isPopupMenu(session(), window)) return true;
+            if (const auto geometry = geometryOf(session(), window);
+                isPopupMenu(session(), window) && geometry && geometry->frame.width() >= 60)
+                return true;
         return false;
     };
     // The list's first row, a stack of the dock's, under the section's title; its menu's one entry is "Remove".
@@ -209,13 +223,11 @@ TEST_F(SettingsWindowRun, a_docked_stack_deleted_on_stacks_leaves_the_dock_and_c
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
         ASSERT_TRUE(waitUntil(menuOpen, helperStartTimeout)) << "no row menu";
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
-        ASSERT_TRUE(waitUntil([&] { return !menuOpen() && int(windowsOfQuayline(session(), true).size()) > ours; },
-                              helperStartTimeout))
-            << "no alert";
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen() && alertShown(); }, helperStartTimeout)) << "no alert";
     };
     ASSERT_NO_FATAL_FAILURE(askToRemove());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    ASSERT_TRUE(waitUntil([&] { return int(windowsOfQuayline(session(), true).size()) == ours; }, helperStartTimeout));
+    ASSERT_TRUE(waitUntil([&] { return !alertShown(); }, helperStartTimeout));
     EXPECT_FALSE(storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).contains(u"default"))
         << "Cancel stored a library";
 
