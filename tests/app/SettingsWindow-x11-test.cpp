@@ -1044,9 +1044,10 @@ TEST_F(SettingsWindowRun, show_date_in_the_stack_editors_clock_pane_adds_the_dat
     QRect inside;
     QRect row;
     quint32 settingsWindow = 0;
+    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it.
     ASSERT_NO_FATAL_FAILURE(
-        openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row, &settingsWindow));
-    // Under the stack's row: the widget's row, its style, then the clock's switches: "24-Hour Format", "Show Date".
+        openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    // In the editor: the widget's row, its style, then the clock's switches: "24-Hour Format", "Show Date".
     QList<QPoint> switches;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -1203,20 +1204,22 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row));
+    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, 276 points in.
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    // Under the stack's row: the widget's row, its style, the unit, the location switch (off), then Location.
+    const int editorLeft = row.left() + 276;
+    // In the editor: the widget's row, its style, the unit, the location switch (off), then Location.
     QRect field;
     ASSERT_TRUE(
         waitUntil([&] { return !(field = searchFieldBelow(shot(), row.bottom() + 1)).isEmpty(); }, helperStartTimeout))
         << "the search field does not show";
     // The first text on the cards' side below the Location row: the next row's title, until places are listed.
     const int listTop = field.bottom() + 12;
-    const auto firstTextBelow = [&] { return firstTextBand(shot(), listTop, row.left() + 10, row.left() + 300); };
+    const auto firstTextBelow = [&] { return firstTextBand(shot(), listTop, editorLeft + 10, editorLeft + 300); };
     const QRect nextTitle = firstTextBelow();
     ASSERT_FALSE(nextTitle.isEmpty());
     // The Location row's description, left of the field.
-    const QRect description(row.left() + 10, field.top(), 290, field.height() + 6);
+    const QRect description(editorLeft + 10, field.top(), 290, field.height() + 6);
     const QImage autoDetected = shot().copy(description);
 
     // Typed only once the field has the focus (its frame in the accent), so that no letter goes elsewhere.
@@ -1246,7 +1249,7 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
     static const QRegularExpression chosen(QStringLiteral(
         R"re("locationLat"\s*:\s*47\.3\d*\s*,\s*"locationLon"\s*:\s*8\.5\d*\s*,\s*"locationName"\s*:\s*"Zürich[^"]*")re"));
     const auto stored = [&] { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")); };
-    EXPECT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.left() + 40, firstPlace.center().y())));
+    EXPECT_TRUE(clickAt(session(), inside.topLeft() + QPoint(editorLeft + 40, firstPlace.center().y())));
     EXPECT_TRUE(waitUntil([&] { return stored().contains(chosen); }, helperStartTimeout)) << stored().toStdString();
     EXPECT_TRUE(stored().contains(QStringLiteral("\"useCurrentLocation\":false"))) << stored().toStdString();
 
