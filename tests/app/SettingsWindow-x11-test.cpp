@@ -667,9 +667,7 @@ protected:
 
 // The search narrows the list to the app, whose icon shows in its row; its row clicked ticks it, and the add button
 // pins it.
-// Open: a click on the picker's app row is sometimes lost (the row shows no tick); disabled until that is found, not
-// clicked again to hide it.
-TEST_F(AddApplicationsRun, DISABLED_an_app_added_through_add_applications_shows_on_the_dock) {
+TEST_F(AddApplicationsRun, an_app_added_through_add_applications_shows_on_the_dock) {
     std::optional<quint32> sheet;
     ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
     ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
