@@ -1163,16 +1163,17 @@ TEST_F(SettingsWindowRun, ctrl_f_puts_the_typed_letters_in_the_search_field_and_
     QRect inside;
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     ASSERT_NO_FATAL_FAILURE(anotherPageShows(inside));
-    // The page well below the hits and their shadow, which float over its top.
-    const QRect page = QRect(220, 220, inside.width() - 220, inside.height() - 220).translated(inside.topLeft());
-    const QImage pageBefore = grabFramebuffer(session()).copy(page);
+    // The page's title, right of the hits: another page would show another title. The page under it is no
+    // reference: the view is made anew once the search catalogue is in, and its first frames lack the scroll bar.
+    const QRect title = QRect(220, 0, 300, 36).translated(inside.topLeft());
+    const QImage titleBefore = grabFramebuffer(session()).copy(title);
     const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
     const QImage before = grabFramebuffer(session()).copy(hits);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("temperature")}));
     EXPECT_TRUE(waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, helperStartTimeout))
         << "no hits under the search field";
-    EXPECT_LE(differingPixels(grabFramebuffer(session()).copy(page), pageBefore), 3000)
+    EXPECT_LE(differingPixels(grabFramebuffer(session()).copy(title), titleBefore), 40)
         << "the letters moved the sidebar to another page";
 }
 
