@@ -7,11 +7,11 @@
 
 #include "core/SymbolCatalog.h"
 
+#include <QChildEvent>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -326,15 +326,15 @@ void SettingsSearchResults::rebuild() {
             if (!first) m_lines->addSpacing(4);
             first = false;
             Row* row = nullptr;
-            const auto same = std::find_if(kept.begin(), kept.end(),
-                                           [&](const Row* old) { return old && old->item() == item; });
+            const auto same =
+                std::find_if(kept.begin(), kept.end(), [&](const Row* old) { return old && old->item() == item; });
             if (same != kept.end()) {
                 row = std::exchange(*same, nullptr);
             } else {
                 if (chevron.isNull())
-                    chevron = QPixmap::fromImage(quayline::SymbolCatalog::render(QStringLiteral("chevron.right"),
-                                                                                 QSize(9, 9), primaryColor(colours, 0.68),
-                                                                                 devicePixelRatioF()));
+                    chevron = QPixmap::fromImage(
+                        quayline::SymbolCatalog::render(QStringLiteral("chevron.right"), QSize(9, 9),
+                                                        primaryColor(colours, 0.68), devicePixelRatioF()));
                 row = new Row(
                     item,
                     [this, item] {
@@ -394,9 +394,9 @@ void SettingsSearchResults::showEmptyState() {
     m_emptyQuery =
         label(emptyText(m_engine->query()), settingsFont(font(), 13, QFont::Normal), primaryColor(colours, 0.76));
     column->addWidget(m_emptyQuery, 0, Qt::AlignHCenter);
-    column->addWidget(label(tr("Try a different search term"), settingsFont(font(), 11, QFont::Normal),
-                            primaryColor(colours, 0.62)),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        label(tr("Try a different search term"), settingsFont(font(), 11, QFont::Normal), primaryColor(colours, 0.62)),
+        0, Qt::AlignHCenter);
     column->addStretch(1);
     m_layout->addWidget(m_empty);
     setFixedHeight(emptyStateHeight);

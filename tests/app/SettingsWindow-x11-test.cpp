@@ -594,6 +594,8 @@ class AddApplicationsRun : public SettingsWindowRun {
 protected:
     static inline const QColor zebraIcon{0, 200, 0};
     static constexpr const char* zebraFile = "org.example.ZebraNotes.desktop";
+    // Listed first while the sheet shows every app, and left out by the search for Zebra.
+    static inline const QColor aardvarkIcon{200, 0, 200};
 
     void SetUp() override {
         SettingsWindowRun::SetUp();
@@ -605,6 +607,11 @@ protected:
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
         entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebra Notes\nExec=xterm\nIcon=%1\n")
                         .arg(solidIconFile(m_scratch.path(), QStringLiteral("zebra"), zebraIcon))
+                        .toUtf8());
+        QFile other(applications + QStringLiteral("/org.example.AardvarkDraw.desktop"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Aardvark Draw\nExec=xterm\nIcon=%1\n")
+                        .arg(solidIconFile(m_scratch.path(), QStringLiteral("aardvark"), aardvarkIcon))
                         .toUtf8());
     }
 
@@ -638,7 +645,7 @@ protected:
     }
 
     // "Zebra" typed into the sheet's search field until the app's row shows and holds still, unticked.
-    void searchZebra(quint32 sheet) const { searchInPicker(sheet, QStringLiteral("Zebra"), zebraIcon); }
+    void searchZebra(quint32 sheet) const { searchInPicker(sheet, QStringLiteral("Zebra"), zebraIcon, aardvarkIcon); }
     // The sheet has gone, the app is stored in the profile and its tile is on the dock, whose bar has grown once
     // the settings window is closed (the dock's window spans the screen's width).
     void expectZebraOnTheDock(quint32 sheet) {

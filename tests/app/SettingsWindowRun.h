@@ -511,20 +511,24 @@ protected:
         return accent > 80;
     }
     // `query` typed into the sheet's search field, which has the focus, until the app's row shows and holds still,
-    // unticked.
-    void searchInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
+    // unticked. The sheet opens on every app, and the search's list comes a moment after the last letter: where the
+    // query leaves out an app of the colour `leftOut`, the search has run once that app's row has gone.
+    void searchInPicker(quint32 sheet, const QString& query, const QColor& iconColour,
+                        const std::optional<QColor>& leftOut = std::nullopt) const {
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(sheet)}));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), query}));
         QRect icon, last;
         ASSERT_TRUE(waitUntil(
             [&] {
-                icon = pickerRowOf(sheet, iconColour, grabFramebuffer(session()));
-                const bool steady = listedInPicker(icon) && icon == last;
+                const QImage screen = grabFramebuffer(session());
+                icon = pickerRowOf(sheet, iconColour, screen);
+                const bool searched = !leftOut || !listedInPicker(pickerRowOf(sheet, *leftOut, screen));
+                const bool steady = listedInPicker(icon) && searched && icon == last;
                 last = icon;
                 return steady;
             },
             helperStartTimeout))
-            << "the app is not listed";
+            << "the app is not listed alone";
         ASSERT_FALSE(pickerTickShows(sheet, iconColour)) << "the row was ticked before it was chosen";
     }
     // The app's row clicked once, the pointer first resting on the row (searchInPicker saw the list hold still), until
