@@ -594,6 +594,8 @@ class AddApplicationsRun : public SettingsWindowRun {
 protected:
     static inline const QColor zebraIcon{0, 200, 0};
     static constexpr const char* zebraFile = "org.example.ZebraNotes.desktop";
+    // Listed first while the sheet shows every app, and left out by the search for Zebra.
+    static inline const QColor aardvarkIcon{200, 0, 200};
 
     void SetUp() override {
         SettingsWindowRun::SetUp();
@@ -605,6 +607,11 @@ protected:
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
         entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebra Notes\nExec=xterm\nIcon=%1\n")
                         .arg(solidIconFile(m_scratch.path(), QStringLiteral("zebra"), zebraIcon))
+                        .toUtf8());
+        QFile other(applications + QStringLiteral("/org.example.AardvarkDraw.desktop"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Aardvark Draw\nExec=xterm\nIcon=%1\n")
+                        .arg(solidIconFile(m_scratch.path(), QStringLiteral("aardvark"), aardvarkIcon))
                         .toUtf8());
     }
 
@@ -638,7 +645,7 @@ protected:
     }
 
     // "Zebra" typed into the sheet's search field until the app's row shows and holds still, unticked.
-    void searchZebra(quint32 sheet) const { searchInPicker(sheet, QStringLiteral("Zebra"), zebraIcon); }
+    void searchZebra(quint32 sheet) const { searchInPicker(sheet, QStringLiteral("Zebra"), zebraIcon, aardvarkIcon); }
     // The sheet has gone, the app is stored in the profile and its tile is on the dock, whose bar has grown once
     // the settings window is closed (the dock's window spans the screen's width).
     void expectZebraOnTheDock(quint32 sheet) {
@@ -667,9 +674,7 @@ protected:
 
 // The search narrows the list to the app, whose icon shows in its row; its row clicked ticks it, and the add button
 // pins it.
-// Open: a click on the picker's app row is sometimes lost (the row shows no tick); disabled until that is found, not
-// clicked again to hide it.
-TEST_F(AddApplicationsRun, DISABLED_an_app_added_through_add_applications_shows_on_the_dock) {
+TEST_F(AddApplicationsRun, an_app_added_through_add_applications_shows_on_the_dock) {
     std::optional<quint32> sheet;
     ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
     ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
@@ -1166,16 +1171,17 @@ TEST_F(SettingsWindowRun, ctrl_f_puts_the_typed_letters_in_the_search_field_and_
     QRect inside;
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     ASSERT_NO_FATAL_FAILURE(anotherPageShows(inside));
-    // The page well below the hits and their shadow, which float over its top.
-    const QRect page = QRect(220, 220, inside.width() - 220, inside.height() - 220).translated(inside.topLeft());
-    const QImage pageBefore = grabFramebuffer(session()).copy(page);
+    // The page's title, right of the hits: another page would show another title. The page under it is no
+    // reference: the view is made anew once the search catalogue is in, and its first frames lack the scroll bar.
+    const QRect title = QRect(220, 0, 300, 36).translated(inside.topLeft());
+    const QImage titleBefore = grabFramebuffer(session()).copy(title);
     const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
     const QImage before = grabFramebuffer(session()).copy(hits);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("temperature")}));
     EXPECT_TRUE(waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, helperStartTimeout))
         << "no hits under the search field";
-    EXPECT_LE(differingPixels(grabFramebuffer(session()).copy(page), pageBefore), 3000)
+    EXPECT_LE(differingPixels(grabFramebuffer(session()).copy(title), titleBefore), 40)
         << "the letters moved the sidebar to another page";
 }
 
