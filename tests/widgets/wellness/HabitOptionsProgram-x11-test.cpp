@@ -66,6 +66,14 @@ protected:
         }
         return found;
     }
+    // Whether the field at `field` wears the accent frame of the keyboard focus.
+    static bool hasFocusFrame(const QImage& shot, const QRect& row, const QPoint& field) {
+        int accent = 0;
+        for (int y = std::max(0, field.y() - 14); y <= std::min(shot.height() - 1, field.y() + 14); ++y)
+            for (int x = row.left(); x <= row.right() && x < shot.width(); ++x)
+                accent += isAccent(shot.pixel(x, y));
+        return accent >= 400;
+    }
     // The list's Add button below its last field: its dark label down the card's middle.
     static std::optional<QPoint> addButtonBelow(const QImage& shot, const QPoint& lastField) {
         for (int y = lastField.y() + 12; y < shot.height(); ++y)
@@ -99,10 +107,23 @@ TEST_F(HabitOptionsRun, a_habit_added_on_the_stacks_page_becomes_a_row_of_the_pa
     const std::optional<QPoint> add = addButtonBelow(shot(), fields.back());
     ASSERT_TRUE(add.has_value()) << "no Add button under the list";
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + *add));
-    QList<QPoint> grown;
-    ASSERT_TRUE(waitUntil([&] { return (grown = fieldsBelow(shot(), row)).size() == 4; }, helperStartTimeout))
+    // Clicked once the page holds still: the card grows under the pointer as the new field comes.
+    QList<QPoint> grown, before;
+    QImage last;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage now = shot();
+            grown = fieldsBelow(now, row);
+            const bool steady = atRest(now, last) && grown.size() == 4 && grown == before;
+            last = now;
+            before = grown;
+            return steady;
+        },
+        helperStartTimeout))
         << "Add gave no new field";
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + grown.back()));
+    ASSERT_TRUE(waitUntil([&] { return hasFocusFrame(shot(), row, grown.back()); }, helperStartTimeout))
+        << "the new field did not take the keyboard";
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Stretch")}));
     static const QRegularExpression added(QStringLiteral(R"re("Meditate"\s*,\s*"Stretch"\s*\])re"));
     ASSERT_TRUE(waitUntil([&] { return storedStacks().contains(added); }, helperStartTimeout))
