@@ -54,6 +54,9 @@
 #include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "widgets/files/FileSearchWidget.h"
+#include "widgets/files/FilesToolkit.h"
+#include "widgets/files/RecentFilesWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -200,6 +203,12 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(todoWidget);
     static const QuickNoteWidget quickNoteWidget;
     BuiltInWidgetRegistry::registerSharedModule(quickNoteWidget);
+    // The file widgets' models read this platform's files.
+    FilesPlatform::install(&platform);
+    static const RecentFilesWidget recentFilesWidget;
+    BuiltInWidgetRegistry::registerSharedModule(recentFilesWidget);
+    static const FileSearchWidget fileSearchWidget;
+    BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -271,6 +280,7 @@ AppContainer::~AppContainer() {
 
     VoiceMemoModel::install(nullptr);
     FocusNotifications::install(nullptr);
+    FilesPlatform::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

@@ -57,6 +57,9 @@ constexpr const char* stopCircleFill =
 // Vertical strokes of several heights around a middle line: a sound's waveform.
 constexpr const char* waveform =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 6.5h1.4v3H1zM3.9 4h1.4v8H3.9zM6.8 1.5h1.4v13H6.8zM9.7 4.5h1.4v7H9.7zM12.6 6h1.4v4h-1.4z"/></svg>)svg";
+// A clock's disc with its two hands left open.
+constexpr const char* clockCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 3.5v5.3h4.3V7.2H8.8V3.5z"/></svg>)svg";
 constexpr const char* circleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="7"/></svg>)svg";
 constexpr const char* circle =
@@ -473,6 +476,9 @@ constexpr Entry entries[] = {
     {"play.rectangle", "actions/media-playback-start", nullptr},
     // The clock's styles and the world clock's day and night.
     {"clock.badge", "legacy/preferences-system-time", nullptr},
+    // The file widgets' recent files.
+    {"clock", "legacy/preferences-system-time", nullptr},
+    {"clock.circle.fill", nullptr, clockCircleFill},
     {"textformat.123", "actions/format-text-plaintext", nullptr},
     {"circle.circle", nullptr, circleCircle},
     // The panels' rows and menus, the window actions and the settings pages.

@@ -1,0 +1,125 @@
+// The quayline program with a file widget first on its bar, under Xvfb. Files open with a desktop entry of the
+// test's own, the default application of text files, which writes down the path it was given.
+// - Recent files: the desktop's recently-used.xbel lists a file; a click on the tile opens the panel, a click on the
+//   file's row opens it and closes the panel.
+// - File search: typed into the panel, a piece of a name full of quotes finds the file in the (private) home folder,
+//   and Return opens it by its exact path.
+
+#include "RecentBookmarksFixture.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace quayline {
+namespace {
+
+class FilesProgramX11Test : public test::ProgramDockTest {
+protected:
+    bool writeFile(const QString& path, const QByteArray& contents) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+    }
+    QString marker() const { return m_folder.path() + QStringLiteral("/opened"); }
+    QString home() const { return m_folder.path() + QStringLiteral("/home"); }
+
+    // A text file under the private home, opened by a desktop entry that writes its argument to the marker.
+    QString placeFixture(const QString& name) {
+        const QString path = home() + QStringLiteral("/Documents/") + name;
+        if (!writeFile(path, "fixture\n")) return {};
+        const platform::FileLocations::Roots& roots = m_folder.fileLocations().roots();
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=text/plain;\n"
+                                 "Exec=/bin/sh -c 'printf %%s \"$1\" > \"$0\"' " +
+                                 QFile::encodeName(marker()) + " %f\n";
+        if (!writeFile(roots.dataHome + QStringLiteral("/applications/quayline-test-recorder.desktop"), entry))
+            return {};
+        if (!writeFile(roots.configHome + QStringLiteral("/mimeapps.list"),
+                       "[Default Applications]\ntext/plain=quayline-test-recorder.desktop\n"))
+            return {};
+        return path;
+    }
+    QString opened() const {
+        QFile file(marker());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // Starts the program with one single-slot stack of the widget first on its bar and opens its panel with a
+    // click; the panel's window, or empty.
+    QString openPanelOf(const QString& typeId) {
+        session().run("xdotool", {"mousemove", "10", "10"});
+        const QString window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                                     "\"default-now-playing\", \"slotSize\": \"single\", "
+                                                     "\"widgetInstances\": [{\"id\": \"f1\", \"typeId\": \"%1\"}]}']")
+                                          .arg(typeId));
+        if (window.isEmpty()) return {};
+        std::optional<QRect> bar;
+        QImage screen;
+        if (!test::waitForSettledBarAndScreen(session(), window, bar, screen) || !bar) return {};
+        const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+        session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+        m_beforePanel = visibleWindows();
+        session().run("xdotool", {"click", "1"});
+        return waitForNewWindow(m_beforePanel);
+    }
+    // The X keyboard focus is on one of the windows the panel brought, which is when typing reaches its field.
+    bool waitForPanelKeyboard() {
+        return test::waitUntil([&] {
+            const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
+            if (!focus) return false;
+            const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
+            return !m_beforePanel.contains(holder) && visibleWindows().contains(holder);
+        });
+    }
+
+    QSet<QString> m_beforePanel;
+};
+
+TEST_F(FilesProgramX11Test, a_click_on_a_recent_file_opens_it_and_closes_the_panel) {
+    const QString path = placeFixture(QStringLiteral("it's a \"report\".txt"));
+    ASSERT_FALSE(path.isEmpty());
+    test::RecentBookmarksFixture bookmarks;
+    bookmarks.addFile(path, QDateTime::currentDateTime().addSecs(-60));
+    ASSERT_TRUE(bookmarks.write(m_folder.fileLocations().recentlyUsedBookmarksFile()));
+    const QString panel = openPanelOf(QStringLiteral("recentFiles"));
+    ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
+    // The one row sits at the bottom of the panel's card, above the panel's padding. Until the list has been read
+    // the card holds a progress area of at least 80 points; the row is 38 points tall, so the panel shrinks.
+    QRect frame;
+    ASSERT_TRUE(test::waitUntil([&] {
+        frame = test::windowFrame(session(), panel);
+        return frame.height() > 60 && frame.height() < 120;
+    })) << frame.height();
+    const QPoint row(frame.left() + frame.width() / 3, frame.bottom() - 32);
+    session().run("xdotool", {"mousemove", QString::number(row.x()), QString::number(row.y())});
+    session().run("xdotool", {"click", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return opened() == path; })) << opened().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "the panel closes";
+}
+
+TEST_F(FilesProgramX11Test, a_typed_search_opens_the_found_file_by_its_exact_path) {
+    const test::ScopedEnvironmentVariable privateHome("HOME", QFile::encodeName(home()));
+    const QString path = placeFixture(QStringLiteral("-x 'q\"} DELETE {%.txt"));
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(writeFile(home() + QStringLiteral("/Documents/other notes.txt"), "other\n"));
+    const QString panel = openPanelOf(QStringLiteral("fileSearch"));
+    ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
+    ASSERT_TRUE(waitForPanelKeyboard()) << "the search field takes the keyboard";
+    session().run("xdotool", {"type", "--delay", "15", "q\"} DELETE"});
+    // Return opens the top result once the search has found it: until then it does nothing and is sent again.
+    EXPECT_TRUE(test::waitUntil([&] {
+        session().run("xdotool", {"key", "Return"});
+        return test::waitUntil([&] { return opened() == path; }, std::chrono::milliseconds(500));
+    })) << opened().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "the panel closes";
+}
+
+} // namespace
+} // namespace quayline
