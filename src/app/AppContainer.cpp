@@ -56,6 +56,7 @@
 #include "widgets/clocks/FocusNotifications.h"
 #include "widgets/files/FileSearchWidget.h"
 #include "widgets/files/FilesToolkit.h"
+#include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
@@ -209,6 +210,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(recentFilesWidget);
     static const FileSearchWidget fileSearchWidget;
     BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
+    static const PinnedWindowWidget pinnedWindowWidget;
+    BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

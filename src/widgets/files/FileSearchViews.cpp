@@ -28,13 +28,6 @@ QString searchText(const char* text) {
     return QCoreApplication::translate("FileSearch", text);
 }
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
-}
-
 } // namespace
 
 WidgetGlyphTile FileSearchDockView::tile() const {
@@ -129,7 +122,7 @@ void FileSearchPanel::refresh() {
     m_content = content;
     m_shown = content == Content::rows ? results : std::vector<FileSearchResult>{};
     QLayout* layout = m_body->layout();
-    clearLayout(layout);
+    removeLayoutItems(layout);
     m_scroll = nullptr;
     switch (content) {
     case Content::hint: {

@@ -4,6 +4,10 @@
 #include "core/SafeLocalizedFormat.h"
 #include "core/Thumbnails.h"
 #include "model/ThemeIcon.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "widgets/framework/WidgetWindowInfo.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
@@ -107,6 +111,24 @@ void loadFileThumbnail(const QUrl& fileUrl, double pointSize, double scale,
         });
 }
 
+IconImage windowAppIcon(const WidgetWindowInfo& window) {
+    std::optional<IconImage> icon;
+    if (platform::Platform* platform = FilesPlatform::installed()) {
+        QString name;
+        if (window.bundleIdentifier) {
+            if (const std::optional<platform::DesktopEntry> entry =
+                    platform->desktopEntries().entry(*window.bundleIdentifier))
+                name = entry->icon;
+        } else if (const std::optional<platform::RunningApp> app = platform->workspace().runningApplication(window.pid)) {
+            name = app->iconName;
+        }
+        if (!name.isEmpty()) icon = ThemeIcon::find({name});
+    }
+    IconImage made = icon.value_or(ThemeIcon::generic(GenericIcon::application));
+    made.size = QSizeF(ThemeIcon::side, ThemeIcon::side);
+    return made;
+}
+
 IconImage fileTypeIcon(const QString& path) {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     IconImage icon = ThemeIcon::find({type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic")})
@@ -125,6 +147,13 @@ QWidget* filesProgressArea(int minimumHeight) {
     auto* layout = new QVBoxLayout(holder);
     layout->addWidget(progress, 0, Qt::AlignCenter);
     return holder;
+}
+
+void removeLayoutItems(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
 }
 
 QScrollArea* filesRowList(QWidget* column, int rowCount, int rowHeight, int maxHeight) {

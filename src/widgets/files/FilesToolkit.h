@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
 class QScrollArea;
 class QWidget;
 
@@ -19,6 +20,8 @@ class Platform;
 }
 
 namespace quayline {
+
+struct WidgetWindowInfo;
 
 // The platform the file widgets' models read from, set by the service container; null before and after.
 struct FilesPlatform {
@@ -43,11 +46,17 @@ std::optional<QImage> decodeDownsampledImage(const QString& path, double maxPixe
 void loadFileThumbnail(const QUrl& fileUrl, double pointSize, double scale,
                        std::function<void(std::optional<QImage>)> done);
 
+// The icon of the window's application: by its bundle identifier when it has one, else of the running application
+// with its pid; the generic application icon when neither gives one. Main thread.
+IconImage windowAppIcon(const WidgetWindowInfo& window);
+
 // The desktop's icon for the file's type, by its name (never by reading it), at 128 points.
 IconImage fileTypeIcon(const QString& path);
 
 // The small progress indicator of a files panel that waits for its first results, centred in at least `minimumHeight`.
 QWidget* filesProgressArea(int minimumHeight);
+// Takes every item out of the layout, its widgets deleted on a later turn (one may be sending the click that led here).
+void removeLayoutItems(QLayout* layout);
 // A list of file rows without visible scroll bars: as tall as its `rowCount` rows of `rowHeight`, at most `maxHeight`.
 QScrollArea* filesRowList(QWidget* column, int rowCount, int rowHeight, int maxHeight);
 

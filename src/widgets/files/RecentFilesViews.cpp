@@ -282,10 +282,7 @@ void RecentFilesPanel::show(const std::vector<RecentFileItem>& items, RecentFile
     m_content = content;
     m_shown = items;
     QLayout* layout = m_body->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
+    removeLayoutItems(layout);
     m_scroll = nullptr;
     if (content == Content::loading) {
         layout->addWidget(filesProgressArea(80));

@@ -4,11 +4,14 @@
 //   file's row opens it and closes the panel.
 // - File search: typed into the panel, a piece of a name full of quotes finds the file in the (private) home folder,
 //   and Return opens it by its exact path.
+// - Pinned window: an xterm picked in the panel shows on the tile; when it ends and another with its title starts,
+//   the tile shows the new one and the stored reference holds its number.
 
 #include "RecentBookmarksFixture.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include <optional>
 
@@ -64,6 +70,7 @@ protected:
         QImage screen;
         if (!test::waitForSettledBarAndScreen(session(), window, bar, screen) || !bar) return {};
         const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+        m_tile = tile;
         session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
         m_beforePanel = visibleWindows();
         session().run("xdotool", {"click", "1"});
@@ -79,7 +86,35 @@ protected:
         });
     }
 
+    // The widget state entry as the program last saved it, read by another program (plistlib).
+    QJsonObject storedState(const QString& key) const {
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import plistlib, sys\ntry:\n    d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                                     "except Exception:\n    sys.exit(0)\nv = d.get(sys.argv[2])\n"
+                                     "sys.stdout.buffer.write(v if isinstance(v, bytes) else b'')\n"),
+                      m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline")),
+                      QStringLiteral("builtInWidget.f1.%1").arg(key)});
+        if (!python.waitForFinished(10000)) return {};
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    }
+    int tilePixels(const QColor& colour) const {
+        return test::colourCount(test::grabFramebuffer(session()), m_tile, colour, 30);
+    }
+    // The panel's frame once its list has been read: the progress area (at least 80 points) has given way to rows
+    // of 38 points.
+    QRect settledPanel(const QString& panel, int rows) {
+        QRect frame;
+        test::waitUntil([&] {
+            frame = test::windowFrame(session(), panel);
+            return frame.height() > 60 && frame.height() < 82 + rows * 38;
+        });
+        return frame;
+    }
+
     QSet<QString> m_beforePanel;
+    QRect m_tile;
 };
 
 TEST_F(FilesProgramX11Test, a_click_on_a_recent_file_opens_it_and_closes_the_panel) {
@@ -90,13 +125,9 @@ TEST_F(FilesProgramX11Test, a_click_on_a_recent_file_opens_it_and_closes_the_pan
     ASSERT_TRUE(bookmarks.write(m_folder.fileLocations().recentlyUsedBookmarksFile()));
     const QString panel = openPanelOf(QStringLiteral("recentFiles"));
     ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
-    // The one row sits at the bottom of the panel's card, above the panel's padding. Until the list has been read
-    // the card holds a progress area of at least 80 points; the row is 38 points tall, so the panel shrinks.
-    QRect frame;
-    ASSERT_TRUE(test::waitUntil([&] {
-        frame = test::windowFrame(session(), panel);
-        return frame.height() > 60 && frame.height() < 120;
-    })) << frame.height();
+    // The one row sits at the bottom of the panel's card, above the panel's padding.
+    const QRect frame = settledPanel(panel, 1);
+    ASSERT_LT(frame.height(), 120) << "the list was read";
     const QPoint row(frame.left() + frame.width() / 3, frame.bottom() - 32);
     session().run("xdotool", {"mousemove", QString::number(row.x()), QString::number(row.y())});
     session().run("xdotool", {"click", "1"});
@@ -119,6 +150,39 @@ TEST_F(FilesProgramX11Test, a_typed_search_opens_the_found_file_by_its_exact_pat
         return test::waitUntil([&] { return opened() == path; }, std::chrono::milliseconds(500));
     })) << opened().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "the panel closes";
+}
+
+TEST_F(FilesProgramX11Test, a_pinned_xterm_shows_on_the_tile_and_is_found_again_after_it_restarts) {
+    const QColor red(200, 30, 30);
+    const QStringList xterm{"-T", "pinme", "-bg", "#c81e1e", "-geometry", "40x10+40+40"};
+    const test::XvfbSession::StartedClient first = session().startClientWindow("xterm", xterm);
+    ASSERT_NE(first.window, 0u) << session().errorMessage().toStdString();
+    const QString panel = openPanelOf(QStringLiteral("pinnedWindow"));
+    ASSERT_FALSE(panel.isEmpty()) << "with nothing pinned a click opens the panel";
+    const QRect frame = settledPanel(panel, 1);
+    ASSERT_LT(frame.height(), 120) << "the list was read";
+    const QPoint row(frame.left() + frame.width() / 3, frame.bottom() - 32);
+    session().run("xdotool", {"mousemove", QString::number(row.x()), QString::number(row.y())});
+    session().run("xdotool", {"click", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "picking closes the panel";
+    session().run("xdotool", {"mousemove", "10", "10"});
+    EXPECT_TRUE(test::waitUntil([&] { return tilePixels(red) > m_tile.width() * m_tile.height() / 3; }))
+        << "the tile shows the xterm";
+    EXPECT_TRUE(test::waitUntil([&] { return storedState("pinnedWindow").value("windowID").toDouble() == first.window; }));
+    EXPECT_EQ(storedState("pinnedWindow").value("title").toString(), "pinme");
+
+    first.process->kill();
+    EXPECT_TRUE(test::waitUntil([&] { return tilePixels(red) == 0; })) << "a closed window leaves the tile";
+    // Another client takes the ended one's slot of the server's ids, so the new xterm gets a new number.
+    ASSERT_NE(session().startClientWindow("xterm", {"-T", "other", "-geometry", "20x5+300+40"}).window, 0u);
+    const test::XvfbSession::StartedClient second = session().startClientWindow("xterm", xterm);
+    ASSERT_NE(second.window, 0u);
+    ASSERT_NE(second.window, first.window);
+    EXPECT_TRUE(test::waitUntil([&] { return tilePixels(red) > m_tile.width() * m_tile.height() / 3; }))
+        << "the new xterm of that title shows";
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return storedState("pinnedWindow").value("windowID").toDouble() == second.window; }))
+        << "the reference takes its number";
 }
 
 } // namespace
