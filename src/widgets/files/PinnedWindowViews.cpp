@@ -273,11 +273,29 @@ PinnedWindowLiveDockView::PinnedWindowLiveDockView(const BuiltInWidgetContext& c
     , m_context(context)
     , m_store(pinnedWindowStore(context.instanceId)) {
     connect(&m_model, &PinnedWindowModel::changed, this, &BuiltInWidgetFace::repaintRequested);
-    connect(m_store.get(), &WidgetStateStoreBase::valueChanged, this, [this] { refresh({}); });
-    if (m_context.services.clock && m_context.services.scheduler)
-        m_tick = new WidgetTickModifier(
-            tickInterval, [this](std::function<void()> done) { refresh(std::move(done)); }, visibility(),
-            *m_context.services.clock, *m_context.services.scheduler, this);
+    connect(m_store.get(), &WidgetStateStoreBase::valueChanged, this, [this] {
+        refresh({});
+        updateTick();
+    });
+    // With nothing pinned there is nothing to follow: one look when the face shows, and no tick.
+    connect(&visibility(), &WidgetVisibilityView::visibilityChanged, this, [this](bool visible) {
+        if (visible && !m_tick) refresh({});
+    });
+    updateTick();
+}
+
+void PinnedWindowLiveDockView::updateTick() {
+    const bool wanted = m_store->value() && m_context.services.clock && m_context.services.scheduler;
+    if (wanted == bool(m_tick)) return;
+    if (!wanted) {
+        delete m_tick;
+        m_tick = nullptr;
+        return;
+    }
+    // Made while the face is seen, it refreshes at once.
+    m_tick = new WidgetTickModifier(
+        tickInterval, [this](std::function<void()> done) { refresh(std::move(done)); }, visibility(),
+        *m_context.services.clock, *m_context.services.scheduler, this);
 }
 
 void PinnedWindowLiveDockView::refresh(std::function<void()> done) {

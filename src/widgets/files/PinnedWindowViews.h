@@ -37,8 +37,8 @@ struct PinnedWindowDockView {
     void paint(QPainter& painter, const QPalette& palette) const;
 };
 
-// The live face: refreshed at once and then 5 s after each refresh while it can be seen, and on every change of the
-// instance's stored window.
+// The live face: while a window is pinned, refreshed at once and then 5 s after each refresh while it can be seen;
+// on every change of the instance's stored window; with nothing pinned, once as it comes into sight.
 class PinnedWindowLiveDockView : public BuiltInWidgetFace {
     Q_OBJECT
 public:
@@ -52,6 +52,7 @@ public:
 
 private:
     void refresh(std::function<void()> done);
+    void updateTick();
 
     BuiltInWidgetContext m_context;
     std::shared_ptr<PinnedWindowStore> m_store;

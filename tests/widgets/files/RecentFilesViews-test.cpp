@@ -66,9 +66,12 @@ TEST_P(RecentFilesFaceShapeTest, arranges_by_the_slot) {
     const RecentFilesDockView face{itemsOf(row.items), {row.size, row.vertical}, QDateTime::currentDateTime()};
     EXPECT_EQ(face.arrangement(), row.arrangement);
     EXPECT_NEAR(face.iconSide(), row.iconSide, 1e-9);
-    if (row.arrangement == Arrangement::strip) EXPECT_EQ(face.stripShowsNames(), row.names);
-    if (row.arrangement == Arrangement::stacked || row.arrangement == Arrangement::sideBySide)
+    if (row.arrangement == Arrangement::strip) {
+        EXPECT_EQ(face.stripShowsNames(), row.names);
+    }
+    if (row.arrangement == Arrangement::stacked || row.arrangement == Arrangement::sideBySide) {
         EXPECT_EQ(face.showsAge(), row.showsAge);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,9 +161,13 @@ TEST_F(RecentFilesViewsTest, every_drawn_symbol_resolves) {
 
 TEST_F(RecentFilesViewsTest, each_slot_draws_its_icons_and_the_badge_in_the_tint) {
     const QColor iconBlue(40, 40, 200);
-    for (const ShapeCase& row : {ShapeCase{"", {60, 60}, false, 3}, ShapeCase{"", {160, 60}, false, 3},
-                                 ShapeCase{"", {60, 160}, true, 2}, ShapeCase{"", {60, 100}, true, 1},
-                                 ShapeCase{"", {160, 60}, false, 1}}) {
+    struct Slot {
+        QSizeF size;
+        bool vertical;
+        int items;
+    };
+    for (const Slot& row : {Slot{{60, 60}, false, 3}, Slot{{160, 60}, false, 3}, Slot{{60, 160}, true, 2},
+                            Slot{{60, 100}, true, 1}, Slot{{160, 60}, false, 1}}) {
         const RecentFilesDockView face{itemsOf(row.items), {row.size, row.vertical}, QDateTime::currentDateTime()};
         const QImage image = painted(face);
         const int iconPixels = near(image, iconBlue);
