@@ -25,7 +25,8 @@ QString FileSearchWidget::name() const {
 
 QStringList FileSearchWidget::keywords() const {
     //: Widget search keyword
-    return {searchText("spotlight"), searchText("find"), searchText("finder")};
+    // This desktop's words for finding files.
+    return {searchText("search"), searchText("find"), searchText("locate")};
 }
 
 std::unique_ptr<BuiltInWidgetFace> FileSearchWidget::dockView(const BuiltInWidgetContext& context) const {

@@ -140,7 +140,7 @@ TEST(FileSearchWidgetModule, answers_as_the_file_search_widget) {
     EXPECT_EQ(widget.id(), "fileSearch");
     EXPECT_EQ(widget.name(), "File Search");
     EXPECT_EQ(widget.symbol(), "magnifyingglass");
-    EXPECT_EQ(widget.keywords(), (QStringList{"spotlight", "find", "finder"}));
+    EXPECT_EQ(widget.keywords(), (QStringList{"search", "find", "locate"}));
     EXPECT_EQ(widget.tap({}).kind, BuiltInWidgetTap::Kind::showPanel);
     EXPECT_FALSE(widget.tooltip({}).has_value());
     const WidgetGlyphTile tile = (FileSearchDockView{{{160, 60}, false}}).tile();
