@@ -66,6 +66,10 @@
 #include "widgets/system/SystemStatsWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
+#include "widgets/files/FileSearchWidget.h"
+#include "widgets/files/FilesToolkit.h"
+#include "widgets/files/PinnedWindowWidget.h"
+#include "widgets/files/RecentFilesWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -245,6 +249,14 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
     static const SystemStatsWidget systemStatsWidget;
     BuiltInWidgetRegistry::registerSharedModule(systemStatsWidget);
+    // The file widgets' models read this platform's files.
+    FilesPlatform::install(&platform);
+    static const RecentFilesWidget recentFilesWidget;
+    BuiltInWidgetRegistry::registerSharedModule(recentFilesWidget);
+    static const FileSearchWidget fileSearchWidget;
+    BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
+    static const PinnedWindowWidget pinnedWindowWidget;
+    BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -319,6 +331,7 @@ AppContainer::~AppContainer() {
     ClipboardHistory::install(nullptr);
     UtilityAppReading::install(nullptr);
     SystemSamplerRegistry::install(nullptr, nullptr);
+    FilesPlatform::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

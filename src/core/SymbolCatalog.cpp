@@ -77,6 +77,12 @@ constexpr const char* stopCircleFill =
 // Vertical strokes of several heights around a middle line: a sound's waveform.
 constexpr const char* waveform =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 6.5h1.4v3H1zM3.9 4h1.4v8H3.9zM6.8 1.5h1.4v13H6.8zM9.7 4.5h1.4v7H9.7zM12.6 6h1.4v4h-1.4z"/></svg>)svg";
+// A rounded rectangle's outline with a bar across it: minimized.
+constexpr const char* minusRectangle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M3 2.5h10A2.5 2.5 0 0 1 15.5 5v6a2.5 2.5 0 0 1-2.5 2.5H3A2.5 2.5 0 0 1 .5 11V5A2.5 2.5 0 0 1 3 2.5zm0 1.5a1 1 0 0 0-1 1v6a1 1 0 0 0 1 1h10a1 1 0 0 0 1-1V5a1 1 0 0 0-1-1zm1.5 3.2h7v1.6h-7z"/></svg>)svg";
+// A clock's disc with its two hands left open.
+constexpr const char* clockCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 3.5v5.3h4.3V7.2H8.8V3.5z"/></svg>)svg";
 constexpr const char* circleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="7"/></svg>)svg";
 constexpr const char* circle =
@@ -493,6 +499,13 @@ constexpr Entry entries[] = {
     {"play.rectangle", "actions/media-playback-start", nullptr},
     // The clock's styles and the world clock's day and night.
     {"clock.badge", "legacy/preferences-system-time", nullptr},
+    // The file widgets' recent files.
+    {"clock", "legacy/preferences-system-time", nullptr},
+    {"clock.circle.fill", nullptr, clockCircleFill},
+    // The pinned window widget.
+    {"pin.square", "actions/view-pin", nullptr},
+    {"pin.slash", nullptr, pinSlashFill},
+    {"minus.rectangle", nullptr, minusRectangle},
     {"textformat.123", "actions/format-text-plaintext", nullptr},
     {"circle.circle", nullptr, circleCircle},
     // The panels' rows and menus, the window actions and the settings pages.
