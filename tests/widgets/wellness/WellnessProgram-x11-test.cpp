@@ -166,10 +166,18 @@ TEST_F(WellnessProgramX11Test, a_typed_note_is_kept_through_a_quit_right_after_t
     ASSERT_FALSE(clickForPanel().isEmpty()) << "a click opens the note";
     // The editor takes the keyboard as soon as the panel can have it.
     ASSERT_TRUE(waitForPanelKeyboard());
-    const QString note = QStringLiteral("Buy milk and call Bob");
-    type(note);
-    EXPECT_TRUE(test::waitUntil([&] { return storedState("text").toString() == note; }));
+    const QString note = QStringLiteral("Buy milk");
+    type(note.chopped(1));
+    ASSERT_TRUE(test::waitUntil([&] { return storedState("text").toString() == note.chopped(1); }));
+    // The panel's footer, just above the bar: its character count moves with each keystroke the program takes,
+    // and the editor's blinking caret is not in it.
+    const QRect footer(0, tile.top() - 40, test::grabFramebuffer(session()).width(), 36);
+    const QImage before = test::grabFramebuffer(session()).copy(footer);
+    type(note.right(1));
+    // Then the save the keystroke starts is still to come when the quit follows.
+    ASSERT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(footer) != before; }));
     quit();
+    ASSERT_EQ(m_program.state(), QProcess::NotRunning);
     EXPECT_EQ(storedState("text").toString(), note) << "the last keystroke survives the quit";
 }
 
