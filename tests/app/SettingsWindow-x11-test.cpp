@@ -294,12 +294,21 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     ASSERT_TRUE(waitUntil(recorded, helperStartTimeout)) << storedPreference(configHome(), key).toStdString();
     EXPECT_TRUE(dockShows()) << "recording took the key from the dock's own use";
 
-    // Closed, the window gives the key back to the dock.
+    // Closed, the window gives the key back to the dock. The dock takes a chord's key once its modifiers are held,
+    // as a hand holds them before the letter; xdotool's chord presses all three at once.
     ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(window->window));
     ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+    const auto pressTheChord = [&] {
+        constexpr quint32 kKeysym = 0x6b;
+        constexpr quint16 controlAndAlt = 0x4 | 0x8; // Control, Mod1
+        const bool grabbed = holdModifierUntilGrabbed(session(), QStringLiteral("ctrl+alt"), kKeysym, controlAndAlt);
+        const bool pressed = grabbed && xdotool({QStringLiteral("key"), QStringLiteral("k")});
+        const bool released = xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
+        return grabbed && pressed && released;
+    };
+    ASSERT_TRUE(pressTheChord()) << "the dock did not take Ctrl+Alt+K back";
     EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout)) << "the dock stayed";
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+    ASSERT_TRUE(pressTheChord());
     EXPECT_TRUE(waitUntil(dockShows, helperStartTimeout)) << "the dock did not come back";
 }
 
