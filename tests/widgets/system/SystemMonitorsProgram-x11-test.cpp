@@ -14,8 +14,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <chrono>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <thread>
 #include <optional>
 
@@ -111,7 +115,15 @@ TEST_F(SystemMonitorsProgramX11Test, the_storage_tile_draws_the_startup_disk) {
     })) << "the startup disk's ring";
 }
 
+// The RAM bar is as long as the share of memory in use, which on an idle test machine is a pixel or two: the test
+// holds a tenth of the memory itself for as long as it looks.
 TEST_F(SystemMonitorsProgramX11Test, the_system_stats_tile_draws_the_memory_bar) {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const std::size_t held = std::size_t(pages > 0 ? pages : 0) * std::size_t(sysconf(_SC_PAGESIZE)) / 10;
+    void* memory = mmap(nullptr, held, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    std::memset(memory, 1, held);
+    const auto release = qScopeGuard([&] { munmap(memory, held); });
     const QRect tile = startWithTile(QStringLiteral("systemStats"));
     ASSERT_FALSE(tile.isEmpty());
     EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 10; }))
