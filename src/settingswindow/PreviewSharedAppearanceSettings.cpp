@@ -5,6 +5,7 @@
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/WindowSwitcherKeys.h"
 #include "settingswindow/pages/AppearanceBindings.h"
+#include "settingswindow/pages/GeneralSettingsRows.h"
 #include "tunewell/SettingsSection.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -16,15 +17,9 @@ namespace {
 
 namespace Keys = SettingsKeys;
 
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
-QString title(const char* english) {
-    return text(english, "Settings control title");
-}
-QString described(const char* english) {
-    return text(english, "Settings control description");
-}
+using generalSettingsRows::text;
+constexpr auto& title = generalSettingsRows::controlTitle;
+constexpr auto& described = generalSettingsRows::description;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "settings/store/WindowSwitcherKeys.h"
 #include "settingswindow/DockPreviewSettings.h"
 #include "settingswindow/pages/AppearanceBindings.h"
+#include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/PermissionGatedToggles.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsAppearance.h"
@@ -36,15 +37,9 @@ namespace {
 
 namespace Keys = SettingsKeys;
 
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
-QString title(const char* english) {
-    return text(english, "Settings control title");
-}
-QString described(const char* english) {
-    return text(english, "Settings control description");
-}
+using generalSettingsRows::text;
+constexpr auto& title = generalSettingsRows::controlTitle;
+constexpr auto& described = generalSettingsRows::description;
 
 paneforge::PermissionState permissionState() {
     if (const paneforge::SystemPermissions* shared = paneforge::SystemPermissions::shared())

@@ -5,6 +5,7 @@
 #include "settings/store/FileTrayKeys.h"
 #include "settingswindow/pages/AppearanceBindings.h"
 #include "settingswindow/pages/FileTrayShareTargetSettingsSection.h"
+#include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/ShelfPagesSettingsSection.h"
 #include "settingswindow/pages/ShelfWidgetsSettingsSection.h"
 #include "tunewell/SettingsNote.h"
@@ -23,15 +24,9 @@ namespace {
 
 namespace Keys = SettingsKeys;
 
-QString text(const char* english, const char* comment) {
-    return QCoreApplication::translate("Quayline", english, comment);
-}
-QString title(const char* english) {
-    return text(english, "Settings control title");
-}
-QString described(const char* english) {
-    return text(english, "Settings control description");
-}
+using generalSettingsRows::text;
+constexpr auto& title = generalSettingsRows::controlTitle;
+constexpr auto& described = generalSettingsRows::description;
 
 tunewell::SettingsNote* note(const QString& words, const char* symbol, const char* id) {
     auto* view = new tunewell::SettingsNote(words, QLatin1String(symbol), tunewell::SettingsNote::NoteStyle::info);
