@@ -70,6 +70,8 @@
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
+#include "widgets/tools/CalculatorWidget.h"
+#include "widgets/tools/ToolWidgetsPlatform.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -257,6 +259,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
     static const PinnedWindowWidget pinnedWindowWidget;
     BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
+    // The tool widgets copy to this platform's clipboard.
+    ToolWidgetsPlatform::install(&platform);
+    static const CalculatorWidget calculatorWidget;
+    BuiltInWidgetRegistry::registerSharedModule(calculatorWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

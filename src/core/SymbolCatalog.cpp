@@ -195,6 +195,19 @@ constexpr const char* cupAndSaucerFill =
 constexpr const char* leafFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M14.5 1.5C7.5 1.5 2.8 4.6 2.8 9.8c0 1.2.3 2.2.8 3.1L1.3 15.2l.9.9 2.3-2.3c.9.5 1.9.8 3.1.8 5.2 0 6.9-5.8 6.9-13.1z"/></svg>)svg";
 
+// The tool widgets: plus over minus split by a slash, two arrows passing each other, a ruler with its marks, a
+// scale's weight with its ring, and a dial whose needle stands two thirds of the way round.
+constexpr const char* plusSlashMinus =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M3.2 1h1.6v2.2H7v1.6H4.8V7H3.2V4.8H1V3.2h2.2zM12.3 1.6l1.1 1.1-9.7 9.7-1.1-1.1zM9 11.2h6v1.6H9z"/></svg>)svg";
+constexpr const char* arrowLeftArrowRight =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 4h10.1L8.8 1.7 9.9.6 14.1 4.8 9.9 9 8.8 7.9l2.3-2.3H1zM15 10.4H4.9l2.3-2.3-1.1-1.1-4.2 4.2 4.2 4.2 1.1-1.1-2.3-2.3H15z"/></svg>)svg";
+constexpr const char* ruler =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M.5 5h15v6H.5zM2 6.5v3h12v-3H13v1.5h-1V6.5h-1.25v2.25h-1V6.5H8.5v1.5h-1V6.5H6.25v2.25h-1V6.5H4v1.5H3V6.5z"/></svg>)svg";
+constexpr const char* scalemass =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a2.2 2.2 0 0 1 1.9 3.3H12.6L15 15H1L3.4 4.3h2.7A2.2 2.2 0 0 1 8 1zm0 1.4a.8.8 0 1 0 0 1.6.8.8 0 0 0 0-1.6zM4.6 5.8 2.8 13.5h10.4L11.4 5.8z"/></svg>)svg";
+constexpr const char* gaugeWithDotsNeedle67percent =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM8.9 8.9l2.5-3.2-.8-.7L7.4 7.5a1 1 0 1 0 1.5 1.4zM3.6 9.2h1.3v1.2H3.6zM11.1 9.2h1.3v1.2h-1.3zM7.4 3.6h1.2v1.3H7.4zM5.8 4.9l-.9.9.9.9.9-.9z"/></svg>)svg";
+
 struct Entry {
     const char* name;
     const char* themeIcon; // "<context>/<icon>" below the theme's scalable folder, without "-symbolic.svg"
@@ -568,6 +581,19 @@ constexpr Entry entries[] = {
     {"figure.flexibility", nullptr, figureFlexibility},
     {"bell", "legacy/preferences-system-notifications", nullptr},
     {"bell.slash", "status/notifications-disabled", nullptr},
+    // The tool widgets and the emoji sections.
+    {"plus.forwardslash.minus", nullptr, plusSlashMinus},
+    {"arrow.left.arrow.right", nullptr, arrowLeftArrowRight},
+    {"ruler", nullptr, ruler},
+    {"scalemass", nullptr, scalemass},
+    {"gauge.with.dots.needle.67percent", nullptr, gaugeWithDotsNeedle67percent},
+    {"eyedropper", "actions/color-select", nullptr},
+    {"heart", "emblems/emblem-favorite", nullptr},
+    {"leaf", "categories/emoji-nature", nullptr},
+    {"fork.knife", "categories/emoji-food", nullptr},
+    {"soccerball", "categories/emoji-activities", nullptr},
+    {"car", "categories/emoji-travel", nullptr},
+    {"lightbulb", "categories/emoji-objects", nullptr},
 };
 
 // The theme's symbolic pictures are a few KiB each (the largest about 45): anything far bigger is no symbol.

@@ -1,0 +1,370 @@
+// The tool widgets' tiles drawn offscreen in their slots and their panels driven through their controls and keys,
+// on a sim desktop's clipboard and a fresh preferences domain.
+
+#include "widgets/tools/CalculatorViews.h"
+#include "widgets/tools/CalculatorWidget.h"
+#include "widgets/tools/ConverterViews.h"
+#include "widgets/tools/ConverterWidget.h"
+#include "widgets/tools/ToolWidgetsPlatform.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimPasteboard.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "widgets/framework/WidgetStateStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QPainter>
+#include <QTest>
+#include <QUuid>
+
+namespace quayline {
+namespace {
+
+int colourCount(const QImage& image, const QColor& colour, int tolerance = 40) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.alpha() > 200 && std::abs(c.red() - colour.red()) <= tolerance &&
+                     std::abs(c.green() - colour.green()) <= tolerance &&
+                     std::abs(c.blue() - colour.blue()) <= tolerance;
+        }
+    return count;
+}
+
+class ToolWidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ToolWidgetsPlatform::install(&desktop.platform());
+    }
+    void TearDown() override {
+        ToolWidgetsPlatform::install(nullptr);
+        QLocale::setDefault(m_locale);
+    }
+    BuiltInWidgetContext context(const BuiltInWidgetModule& module, QSizeF size = {44, 44}, bool vertical = false,
+                                 const QString& id = {}) const {
+        BuiltInWidgetContext made;
+        made.size = size;
+        made.isVertical = vertical;
+        made.instanceId = id.isEmpty() ? instanceId : id;
+        made.options.descriptors = module.optionDescriptors();
+        return made;
+    }
+    QImage face(const BuiltInWidgetModule& module, QSizeF size, bool vertical, const QString& name) const {
+        const std::unique_ptr<BuiltInWidgetFace> shown = module.dockView(context(module, size, vertical));
+        QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        shown->paint(painter, size);
+        painter.end();
+        image.save(QStringLiteral("tools-%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        return image;
+    }
+    std::optional<QJsonValue> stored(const QString& id, const QString& key) const {
+        const auto value = SettingsStore::domain()->persistentValue(QStringLiteral("builtInWidget.") + id + u'.' + key);
+        if (!value || !value->toData()) return std::nullopt;
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + *value->toData() + "]");
+        return document.array().at(0);
+    }
+    QString clipboard() { return desktop.pasteboard().text().value_or(QString()); }
+
+    test::TemporarySettingsStore settings;
+    platform::sim::SimDesktop desktop;
+    const QString instanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+private:
+    QLocale m_locale;
+};
+
+using Key = CalculatorEngine::Key;
+using Kind = CalculatorEngine::Key::Kind;
+
+TEST_F(ToolWidgetsTest, the_sixth_calculation_pushes_the_oldest_out_of_panel_store_and_face) {
+    const CalculatorWidget module;
+    CalculatorPanel panel(CalculatorWidget::history(instanceId));
+    const auto face = module.dockView(context(module, {120, 44}));
+    int repaints = 0;
+    QObject::connect(face.get(), &BuiltInWidgetFace::repaintRequested, [&] { ++repaints; });
+    for (int i = 1; i <= 6; ++i) {
+        panel.press(Key::ofDigit(i));
+        panel.press(Key::ofOp(CalculatorEngine::Operator::add));
+        panel.press(Key::ofDigit(1));
+        panel.press(Key::of(Kind::equals));
+    }
+    EXPECT_EQ(repaints, 6) << "the face follows every result";
+    ASSERT_EQ(panel.historyRows().size(), 5);
+    const auto entries = CalculatorWidget::history(instanceId)->value();
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries.front().expression, QStringLiteral("6 + 1"));
+    EXPECT_EQ(entries.back().expression, QStringLiteral("2 + 1"));
+    const auto json = stored(instanceId, QStringLiteral("history"));
+    ASSERT_TRUE(json && json->isArray());
+    EXPECT_EQ(json->toArray().size(), 5);
+    EXPECT_EQ(json->toArray().at(0)[QStringLiteral("expression")].toString(), QStringLiteral("6 + 1"));
+    EXPECT_EQ(json->toArray().at(0)[QStringLiteral("result")].toDouble(), 7);
+    EXPECT_FALSE(QUuid::fromString(json->toArray().at(0)[QStringLiteral("id")].toString()).isNull());
+    EXPECT_EQ(module.tooltip(context(module)), QStringLiteral("6 + 1 = 7"));
+}
+
+TEST_F(ToolWidgetsTest, a_repeated_calculation_adds_an_entry_and_a_failed_one_adds_none) {
+    CalculatorPanel panel(CalculatorWidget::history(instanceId));
+    for (int i = 0; i < 2; ++i)
+        for (const Key& key : {Key::ofDigit(2), Key::ofOp(CalculatorEngine::Operator::multiply), Key::ofDigit(2),
+                               Key::of(Kind::equals)})
+            panel.press(key);
+    auto entries = CalculatorWidget::history(instanceId)->value();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].expression, entries[1].expression);
+    EXPECT_NE(entries[0].id, entries[1].id);
+    for (const Key& key : {Key::ofDigit(8), Key::ofOp(CalculatorEngine::Operator::divide), Key::ofDigit(0),
+                           Key::of(Kind::equals)})
+        panel.press(key);
+    EXPECT_EQ(panel.readoutText(), QStringLiteral("Error"));
+    EXPECT_EQ(CalculatorWidget::history(instanceId)->value().size(), 2u);
+    panel.copyButton()->click();
+    EXPECT_EQ(clipboard(), QStringLiteral("Error")) << "the copy button copies what the readout shows";
+    panel.historyRows().front()->click();
+    EXPECT_EQ(clipboard(), QStringLiteral("4")) << "a row copies its result alone";
+}
+
+TEST_F(ToolWidgetsTest, typed_keys_reach_the_engine_and_others_are_passed_on) {
+    QWidget window;
+    auto* panel = new CalculatorPanel(CalculatorWidget::history(instanceId), {}, &window);
+    window.show();
+    panel->setFocus();
+    QTest::keyClicks(panel, QStringLiteral("12+3"));
+    EXPECT_EQ(panel->pendingText(), QStringLiteral("12 +"));
+    EXPECT_EQ(panel->keyButton(Key::of(Kind::clear))->text(), QStringLiteral("C"));
+    QTest::keyClick(panel, Qt::Key_Return);
+    EXPECT_EQ(panel->readoutText(), QStringLiteral("15"));
+    EXPECT_EQ(panel->keyButton(Key::of(Kind::clear))->text(), QStringLiteral("AC"));
+    QTest::keyClicks(panel, QStringLiteral("7x2="));
+    EXPECT_EQ(panel->readoutText(), QStringLiteral("14"));
+    QTest::keyClick(panel, Qt::Key_Escape);
+    EXPECT_EQ(panel->readoutText(), QStringLiteral("0"));
+    EXPECT_EQ(CalculatorWidget::history(instanceId)->value().size(), 2u);
+
+    struct Case {
+        int key;
+        QString text;
+        std::optional<Key> expected;
+    };
+    for (const Case& c : std::vector<Case>{{Qt::Key_X, "X", Key::ofOp(CalculatorEngine::Operator::multiply)},
+                                           {Qt::Key_Asterisk, "*", Key::ofOp(CalculatorEngine::Operator::multiply)},
+                                           {Qt::Key_Comma, ",", Key::of(Kind::decimal)},
+                                           {Qt::Key_Backspace, "\b", Key::of(Kind::backspace)},
+                                           {Qt::Key_Equal, "=", Key::of(Kind::equals)},
+                                           {Qt::Key_Q, "q", std::nullopt},
+                                           {Qt::Key_S, "s", std::nullopt},
+                                           {0, QString(QChar(0x0663)), std::nullopt}}) // an Arabic-Indic three
+        EXPECT_EQ(CalculatorPanel::keyFor(c.key, c.text), c.expected) << c.text.toStdString();
+}
+
+TEST_F(ToolWidgetsTest, typing_shows_the_locales_separator_ungrouped_and_a_value_grouped) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CalculatorPanel panel(CalculatorWidget::history(instanceId));
+    for (const Key& key : {Key::ofDigit(1), Key::ofDigit(2), Key::ofDigit(3), Key::ofDigit(4), Key::of(Kind::decimal),
+                           Key::ofDigit(5)})
+        panel.press(key);
+    EXPECT_EQ(panel.readoutText(), QStringLiteral("1234,5"));
+    EXPECT_EQ(panel.keyButton(Key::of(Kind::decimal))->text(), QStringLiteral(","));
+    panel.press(Key::ofOp(CalculatorEngine::Operator::add));
+    EXPECT_EQ(panel.readoutText(), QStringLiteral("1.234,5"));
+}
+
+struct CalculatorFaceCase {
+    const char* name;
+    QSizeF size;
+    bool vertical;
+    bool withResult;
+    CalculatorDockView::Face face;
+    bool expression;
+};
+
+class CalculatorFaceTest : public ToolWidgetsTest, public ::testing::WithParamInterface<CalculatorFaceCase> {};
+
+TEST_P(CalculatorFaceTest, picks_its_face_by_the_slot) {
+    const CalculatorFaceCase& c = GetParam();
+    CalculatorDockView view;
+    if (c.withResult) view.latest = CalculatorHistoryEntry{QUuid::createUuid(), QStringLiteral("2 + 3"), 5};
+    view.layout = {c.size, c.vertical};
+    EXPECT_EQ(view.face(), c.face);
+    EXPECT_EQ(view.showsExpression(), c.expression);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, CalculatorFaceTest,
+    ::testing::Values(
+        CalculatorFaceCase{"SquareHorizontal", {44, 44}, false, false, CalculatorDockView::Face::compactBadge, false},
+        CalculatorFaceCase{"SquareVertical", {44, 44}, true, true, CalculatorDockView::Face::compactResult, false},
+        CalculatorFaceCase{"TwiceAsWide", {88, 44}, false, true, CalculatorDockView::Face::wide, false},
+        CalculatorFaceCase{"TwiceAsHighVertical", {44, 88}, true, true, CalculatorDockView::Face::tall, false},
+        CalculatorFaceCase{"LongTallShowsExpression", {44, 120}, true, true, CalculatorDockView::Face::tall, true},
+        CalculatorFaceCase{"LongTallWithoutResult", {44, 120}, true, false, CalculatorDockView::Face::tall, false},
+        CalculatorFaceCase{"WideOnVerticalDockIsCompact", {120, 44}, true, true,
+                           CalculatorDockView::Face::compactResult, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolWidgetsTest, an_empty_calculator_shows_the_orange_badge_and_a_wide_one_its_caption) {
+    const CalculatorWidget module;
+    EXPECT_GT(colourCount(face(module, {44, 44}, false, "calculator-empty"), calculatorOrange()), 300);
+    const QImage wide = face(module, {120, 44}, false, "calculator-empty-wide");
+    EXPECT_GT(colourCount(wide, calculatorOrange()), 200);
+    EXPECT_GT(colourCount(wide.copy(QRect(110, 0, 120, 88)), QColor(Qt::black), 160), 20) << "caption and 0";
+    EXPECT_EQ(module.tooltip(context(module)), QStringLiteral("Calculator"));
+    CalculatorDockView view{std::nullopt, {{120, 44}, false}};
+    EXPECT_EQ(view.caption(), QStringLiteral("Calculator"));
+    EXPECT_EQ(view.readout(), QStringLiteral("0"));
+}
+
+TEST_F(ToolWidgetsTest, two_calculators_keep_their_own_histories_and_a_removed_one_loses_its_history) {
+    const QString other = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    CalculatorPanel first(CalculatorWidget::history(instanceId));
+    for (const Key& key : {Key::ofDigit(1), Key::ofOp(CalculatorEngine::Operator::add), Key::ofDigit(1),
+                           Key::of(Kind::equals)})
+        first.press(key);
+    EXPECT_TRUE(CalculatorWidget::history(other)->value().empty());
+    WidgetStateStoreBase::removeOrphanedKeys({other, QStringLiteral("calculator")});
+    EXPECT_FALSE(stored(instanceId, QStringLiteral("history")).has_value());
+}
+
+ConverterPanel* shownConverter(QWidget& window, const QString& id, ConverterCategory category) {
+    auto* panel = new ConverterPanel(ConverterWidget::store(id), category, &window);
+    window.show();
+    return panel;
+}
+
+TEST_F(ToolWidgetsTest, a_new_converter_opens_on_its_default_and_stores_it) {
+    QWidget window;
+    ConverterPanel* panel = shownConverter(window, instanceId, ConverterCategory::length);
+    EXPECT_EQ(panel->field()->text(), QStringLiteral("1"));
+    EXPECT_EQ(panel->unitMenu(ConverterPanel::Side::from)->text(), QStringLiteral("mi"));
+    EXPECT_EQ(panel->unitMenu(ConverterPanel::Side::from)->toolTip(), QStringLiteral("miles"));
+    EXPECT_EQ(panel->resultLabel(), QStringLiteral("1.61"));
+    EXPECT_EQ(panel->hintText(), QStringLiteral("1 mi = 1.61 km"));
+    EXPECT_EQ(ConverterWidget::store(instanceId)->value(), ConverterConversion::defaultFor(ConverterCategory::length));
+    const auto json = stored(instanceId, QStringLiteral("last"));
+    ASSERT_TRUE(json && json->isObject());
+    EXPECT_EQ(json->toObject()[QStringLiteral("from")].toString(), QStringLiteral("mi"));
+}
+
+TEST_F(ToolWidgetsTest, typing_converts_at_once_and_unreadable_text_keeps_the_last_amount) {
+    const ConverterWidget module;
+    const auto face = module.dockView(context(module, {120, 44}));
+    int repaints = 0;
+    QObject::connect(face.get(), &BuiltInWidgetFace::repaintRequested, [&] { ++repaints; });
+    QWidget window;
+    ConverterPanel* panel = shownConverter(window, instanceId, ConverterCategory::length);
+    panel->field()->clear();
+    QTest::keyClicks(panel->field(), QStringLiteral("2.5"));
+    EXPECT_EQ(panel->resultLabel(), QStringLiteral("4.02"));
+    EXPECT_GE(repaints, 2) << "the face follows without closing the panel";
+    EXPECT_EQ(module.tooltip(context(module)), QStringLiteral("2.5 mi = 4.02 km"));
+    panel->field()->clear();
+    EXPECT_EQ(ConverterWidget::store(instanceId)->value()->value, 2.5);
+    EXPECT_EQ(panel->resultLabel(), QStringLiteral("4.02"));
+    QTest::keyClicks(panel->field(), QStringLiteral("x"));
+    EXPECT_EQ(ConverterWidget::store(instanceId)->value()->value, 2.5);
+}
+
+TEST_F(ToolWidgetsTest, swapping_carries_the_shown_result_over_as_the_amount) {
+    QWidget window;
+    ConverterPanel* panel = shownConverter(window, instanceId, ConverterCategory::length);
+    panel->swapButton()->click();
+    const ConverterConversion now = *ConverterWidget::store(instanceId)->value();
+    EXPECT_EQ(now.from, QStringLiteral("km"));
+    EXPECT_EQ(now.to, QStringLiteral("mi"));
+    EXPECT_EQ(panel->field()->text(), QStringLiteral("1.61"));
+    EXPECT_DOUBLE_EQ(now.value, 1.61) << "the amount read back from the text";
+    EXPECT_EQ(panel->resultLabel(), QStringLiteral("1"));
+}
+
+TEST_F(ToolWidgetsTest, a_chosen_unit_keeps_the_amount_and_temperature_shows_no_ratio) {
+    QWidget window;
+    ConverterPanel* data = shownConverter(window, instanceId, ConverterCategory::data);
+    QMenu* menu = data->unitMenu(ConverterPanel::Side::to)->menu();
+    QAction* gib = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->data().toString() == QLatin1String("GiB")) gib = action;
+    ASSERT_NE(gib, nullptr);
+    EXPECT_EQ(gib->text(), QStringLiteral("gibibytes (GiB)"));
+    gib->trigger();
+    EXPECT_EQ(data->resultLabel(), QStringLiteral("0.9313"));
+    EXPECT_TRUE(gib->isChecked());
+    EXPECT_EQ(data->field()->text(), QStringLiteral("1"));
+    QWidget other;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ConverterPanel* temperature = shownConverter(other, id, ConverterCategory::temperature);
+    EXPECT_EQ(temperature->hintText(), QString());
+    EXPECT_EQ(temperature->resultLabel(), QStringLiteral("22.22"));
+    EXPECT_EQ(ConverterWidget::store(instanceId)->value()->category, ConverterCategory::data)
+        << "two instances keep their own conversions";
+}
+
+TEST_F(ToolWidgetsTest, copy_puts_the_grouped_number_without_its_unit_on_the_clipboard) {
+    ConverterWidget::store(instanceId)->setValue(
+        ConverterConversion{ConverterCategory::length, 1234.56, QStringLiteral("m"), QStringLiteral("m")});
+    QWidget window;
+    ConverterPanel* panel = shownConverter(window, instanceId, ConverterCategory::length);
+    panel->resultButton()->click();
+    EXPECT_EQ(clipboard(), QStringLiteral("1,234.6"));
+}
+
+struct ConverterFaceCase {
+    const char* name;
+    QSizeF size;
+    bool vertical;
+    ConverterDockView::Layout layout;
+};
+
+class ConverterFaceTest : public ToolWidgetsTest, public ::testing::WithParamInterface<ConverterFaceCase> {};
+
+TEST_P(ConverterFaceTest, picks_its_layout_by_the_slot_and_draws_it) {
+    const ConverterFaceCase& c = GetParam();
+    const ConverterDockView view{ConverterConversion::defaultFor(ConverterCategory::length), {c.size, c.vertical}};
+    EXPECT_EQ(view.chosenLayout(), c.layout);
+    const ConverterWidget module;
+    const QImage drawn = face(module, c.size, c.vertical, QStringLiteral("converter-") + c.name);
+    EXPECT_GT(colourCount(drawn, QColor(Qt::black), 160), 10) << "the result is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, ConverterFaceTest,
+    ::testing::Values(ConverterFaceCase{"StripLong", {110, 40}, false, ConverterDockView::Layout::strip},
+                      ConverterFaceCase{"Strip", {100, 40}, false, ConverterDockView::Layout::strip},
+                      ConverterFaceCase{"WideCard", {170, 64}, false, ConverterDockView::Layout::wideCard},
+                      ConverterFaceCase{"TallVertical", {60, 130}, true, ConverterDockView::Layout::tall},
+                      ConverterFaceCase{"TallNarrow", {44, 100}, true, ConverterDockView::Layout::tall},
+                      ConverterFaceCase{"WideOnVerticalDock", {110, 40}, true, ConverterDockView::Layout::smallSquare},
+                      ConverterFaceCase{"SmallSquare", {48, 48}, false, ConverterDockView::Layout::smallSquare},
+                      ConverterFaceCase{"LargeSquare", {70, 70}, false, ConverterDockView::Layout::largeSquare}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolWidgetsTest, the_converter_follows_its_category_option_and_shows_a_dash_for_no_result) {
+    const ConverterWidget module;
+    BuiltInWidgetContext made = context(module);
+    EXPECT_EQ(module.tooltip(made), QStringLiteral("1 mi = 1.61 km"));
+    made.options.stored[QStringLiteral("category")] = WidgetOptionValue::fromString(QStringLiteral("time"));
+    EXPECT_EQ(ConverterWidget::categoryOf(made), ConverterCategory::time);
+    EXPECT_EQ(module.tooltip(made), QStringLiteral("90 min = 1.5 hr"));
+    made.options.stored[QStringLiteral("category")] = WidgetOptionValue::fromString(QStringLiteral("energy"));
+    EXPECT_EQ(ConverterWidget::categoryOf(made), ConverterCategory::length);
+    const ConverterConversion infinite{ConverterCategory::length, INFINITY, QStringLiteral("mi"), QStringLiteral("km")};
+    EXPECT_EQ((ConverterDockView{infinite, {{44, 44}, false}}.resultText()), QStringLiteral("–"));
+    EXPECT_EQ(ConverterWidget::tooltipText(infinite), QStringLiteral("– mi = – km"));
+}
+
+} // namespace
+} // namespace quayline
