@@ -71,6 +71,7 @@
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
 #include "widgets/tools/CalculatorWidget.h"
+#include "widgets/tools/ConverterWidget.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
@@ -261,6 +262,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
     // The tool widgets copy to this platform's clipboard.
     ToolWidgetsPlatform::install(&platform);
+    static const ConverterWidget converterWidget;
+    BuiltInWidgetRegistry::registerSharedModule(converterWidget);
     static const CalculatorWidget calculatorWidget;
     BuiltInWidgetRegistry::registerSharedModule(calculatorWidget);
     LiquidGlass::install(&platform.glassVariants());

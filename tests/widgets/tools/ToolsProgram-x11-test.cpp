@@ -1,0 +1,143 @@
+// The quayline program with one tool widget first on its bar, under Xvfb: a sum typed into the calculator's panel
+// is stored in the instance's history and its Copy Result hands it to another X client's clipboard; an amount
+// typed into the converter's panel is stored at once.
+
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <optional>
+
+namespace quayline {
+namespace {
+
+const QString instanceId = QStringLiteral("t1");
+
+class ToolsProgramX11Test : public test::ProgramDockTest {
+protected:
+    // Starts the program with the bar's one-slot stack (the default stack's id) holding the widget and rests the pointer on its tile;
+    // the tile's square on the screen.
+    QRect startWithTile(const QString& typeId) {
+        session().run("xdotool", {"mousemove", "10", "10"});
+        m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                         "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": "
+                                         "[{\"id\": \"%1\", \"typeId\": \"%2\"}]}']")
+                              .arg(instanceId, typeId));
+        if (m_window.isEmpty()) return {};
+        std::optional<QRect> bar;
+        QImage screen;
+        if (!test::waitForSettledBarAndScreen(session(), m_window, bar, screen) || !bar) return {};
+        const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+        session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+        return tile;
+    }
+    // The widget state entry as the program last saved it, read by another program (plistlib); null when absent.
+    QJsonValue storedState(const QString& key) const {
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import plistlib, sys\ntry:\n    d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                                     "except Exception:\n    sys.exit(0)\nv = d.get(sys.argv[2])\n"
+                                     "sys.stdout.buffer.write(v if isinstance(v, bytes) else b'')\n"),
+                      m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline")),
+                      QStringLiteral("builtInWidget.%1.%2").arg(instanceId, key)});
+        if (!python.waitForFinished(10000)) return {};
+        const QByteArray data = python.readAllStandardOutput();
+        if (data.isEmpty()) return {};
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + data + "]");
+        return document.array().isEmpty() ? QJsonValue() : document.array().at(0);
+    }
+    void type(const QString& text) { session().run("xdotool", {"type", "--delay", "30", text}); }
+    QString openPanel() {
+        m_beforePanel = visibleWindows();
+        session().run("xdotool", {"click", "1"});
+        return waitForNewWindow(m_beforePanel);
+    }
+    // The keyboard focus is on one of the windows the panel brought.
+    bool waitForPanelKeyboard() {
+        return test::waitUntil([&] {
+            const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
+            if (!focus) return false;
+            const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
+            return !m_beforePanel.contains(holder) && visibleWindows().contains(holder);
+        });
+    }
+    QString clipboardText() const {
+        const std::optional<QByteArray> out = session().run("xclip", {"-o", "-selection", "clipboard"});
+        return out ? QString::fromUtf8(*out) : QString();
+    }
+    // The centre of the first grey mark, from the top, in the left part of the panel's upper half: the readout's
+    // copy button (the pending line and the readout are at the right, the keypad below).
+    std::optional<QPoint> copyButton(const QRect& frame) const {
+        const QImage screen = test::grabFramebuffer(session());
+        // Clear of the panel's rounded edge, whose blend with the screen around is grey too.
+        const QRect area(frame.left() + 14, frame.top() + 14, frame.width() * 2 / 5, frame.height() / 2);
+        // The icon's grey strokes: darker than the panel and its sections, lighter than the black screen around.
+        const auto marked = [&](int x, int y) {
+            const int grey = qGray(screen.pixel(x, y));
+            return grey > 50 && grey < 160;
+        };
+        QRect found;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (!found.isNull() && y > found.top() + 24) break;
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (marked(x, y)) found |= QRect(x, y, 1, 1);
+        }
+        if (found.isNull()) return std::nullopt;
+        return found.center();
+    }
+
+    QString m_window;
+    QSet<QString> m_beforePanel;
+};
+
+TEST_F(ToolsProgramX11Test, a_typed_sum_is_stored_and_copy_result_hands_it_to_another_client) {
+    const QRect tile = startWithTile("calculator");
+    ASSERT_FALSE(tile.isEmpty());
+    const QString panel = openPanel();
+    ASSERT_FALSE(panel.isEmpty()) << "a click opens the calculator";
+    ASSERT_TRUE(waitForPanelKeyboard()) << "the keypad takes the keyboard without a click";
+    type(QStringLiteral("12+3="));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QJsonArray history = storedState(QStringLiteral("history")).toArray();
+        return history.size() == 1 && history.at(0)[QStringLiteral("result")].toDouble() == 15;
+    })) << "the calculation is in the instance's history";
+    EXPECT_EQ(storedState(QStringLiteral("history")).toArray().at(0)[QStringLiteral("expression")].toString(),
+              QStringLiteral("12 + 3"));
+    const QRect frame = test::windowFrame(session(), panel);
+    ASSERT_FALSE(frame.isEmpty());
+    std::optional<QPoint> copy;
+    ASSERT_TRUE(test::waitUntil([&] { return (copy = copyButton(test::windowFrame(session(), panel))).has_value(); }));
+    session().run("xdotool", {"mousemove", QString::number(copy->x()), QString::number(copy->y())});
+    session().run("xdotool", {"click", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == QStringLiteral("15"); })) << clipboardText().toStdString();
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(ToolsProgramX11Test, an_amount_typed_into_the_converter_is_stored_at_once) {
+    const QRect tile = startWithTile("converter");
+    ASSERT_FALSE(tile.isEmpty());
+    const QImage before = test::grabFramebuffer(session()).copy(tile);
+    ASSERT_FALSE(openPanel().isEmpty()) << "a click opens the converter";
+    ASSERT_TRUE(waitForPanelKeyboard()) << "the amount field takes the keyboard without a click";
+    ASSERT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("last")).isObject(); }))
+        << "opening stores the default conversion";
+    EXPECT_EQ(storedState(QStringLiteral("last"))[QStringLiteral("from")].toString(), QStringLiteral("mi"));
+    session().run("xdotool", {"key", "ctrl+a"});
+    type(QStringLiteral("2.5"));
+    EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("last"))[QStringLiteral("value")].toDouble() == 2.5; }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != before; }))
+        << "the tile follows the panel";
+}
+
+} // namespace
+} // namespace quayline
