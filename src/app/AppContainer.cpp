@@ -34,6 +34,7 @@
 #include "panels/shelf/PagedScrollPickerView.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
+#include "platform/DesktopSettingsFactory.h"
 #include "platform/Platform.h"
 #include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
@@ -72,6 +73,7 @@
 #include "widgets/files/RecentFilesWidget.h"
 #include "widgets/tools/CalculatorWidget.h"
 #include "widgets/tools/ConverterWidget.h"
+#include "widgets/tools/EmojiWidget.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
@@ -260,12 +262,14 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
     static const PinnedWindowWidget pinnedWindowWidget;
     BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
-    // The tool widgets copy to this platform's clipboard.
-    ToolWidgetsPlatform::install(&platform);
+    // The tool widgets copy to this platform's clipboard and read the emoji chooser's recents.
+    ToolWidgetsPlatform::install(&platform, platform::createDesktopSettings(platform.backend()));
     static const ConverterWidget converterWidget;
     BuiltInWidgetRegistry::registerSharedModule(converterWidget);
     static const CalculatorWidget calculatorWidget;
     BuiltInWidgetRegistry::registerSharedModule(calculatorWidget);
+    static const EmojiWidget emojiWidget;
+    BuiltInWidgetRegistry::registerSharedModule(emojiWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -341,6 +345,7 @@ AppContainer::~AppContainer() {
     UtilityAppReading::install(nullptr);
     SystemSamplerRegistry::install(nullptr, nullptr);
     FilesPlatform::install(nullptr);
+    ToolWidgetsPlatform::install(nullptr, nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

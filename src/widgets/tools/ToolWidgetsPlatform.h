@@ -2,17 +2,22 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace platform {
+class DesktopSettings;
 class Platform;
-}
+} // namespace platform
 
 namespace quayline {
 
-// The platform the tool widgets copy to (its pasteboard) and read the desktop's preferences from; installed once
-// at start-up, before any tool widget is drawn. None: copying does nothing.
+// What the tool widgets reach of the desktop: the platform's clipboard and the desktop's own settings (the emoji
+// chooser's recents); installed once at start-up, before any tool widget is drawn, and removed before the
+// platform goes. Without them copying does nothing and the desktop's recents are empty.
 struct ToolWidgetsPlatform {
-    static void install(platform::Platform* platform);
+    static void install(platform::Platform* platform, std::shared_ptr<platform::DesktopSettings> settings);
     static platform::Platform* platform();
+    static platform::DesktopSettings* desktopSettings();
     // Puts the text on the clipboard, replacing what was there; nothing without a platform.
     static void copyText(const QString& text);
 };

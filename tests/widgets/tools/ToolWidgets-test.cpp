@@ -4,11 +4,15 @@
 #include "widgets/tools/CalculatorViews.h"
 #include "widgets/tools/CalculatorWidget.h"
 #include "widgets/tools/ConverterViews.h"
+#include "widgets/tools/EmojiViews.h"
+#include "widgets/tools/EmojiWidget.h"
 #include "widgets/tools/ConverterWidget.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
 
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDesktopSettings.h"
 #include "platform/sim/SimPasteboard.h"
+#include "platform/sim/VirtualScheduler.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/WidgetStateStore.h"
@@ -46,10 +50,12 @@ class ToolWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ToolWidgetsPlatform::install(&desktop.platform());
+        ToolWidgetsPlatform::install(&desktop.platform(), desktopSettings);
     }
     void TearDown() override {
-        ToolWidgetsPlatform::install(nullptr);
+        // Each test starts from fresh stores.
+        WidgetStateStoreBase::removeOrphanedKeys({});
+        ToolWidgetsPlatform::install(nullptr, nullptr);
         QLocale::setDefault(m_locale);
     }
     BuiltInWidgetContext context(const BuiltInWidgetModule& module, QSizeF size = {44, 44}, bool vertical = false,
@@ -82,6 +88,8 @@ protected:
 
     test::TemporarySettingsStore settings;
     platform::sim::SimDesktop desktop;
+    std::shared_ptr<platform::sim::SimDesktopSettings> desktopSettings =
+        std::make_shared<platform::sim::SimDesktopSettings>();
     const QString instanceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
 private:
@@ -364,6 +372,122 @@ TEST_F(ToolWidgetsTest, the_converter_follows_its_category_option_and_shows_a_da
     const ConverterConversion infinite{ConverterCategory::length, INFINITY, QStringLiteral("mi"), QStringLiteral("km")};
     EXPECT_EQ((ConverterDockView{infinite, {{44, 44}, false}}.resultText()), QStringLiteral("–"));
     EXPECT_EQ(ConverterWidget::tooltipText(infinite), QStringLiteral("– mi = – km"));
+}
+
+QString emojiOf(char32_t codePoint) {
+    return QString::fromUcs4(&codePoint, 1);
+}
+
+struct EmojiFaceCase {
+    const char* name;
+    QSizeF size;
+    bool vertical;
+    int recents;
+    EmojiDockView::Face face;
+    int cells;
+    double cellSide;
+    int shown;
+};
+
+class EmojiFaceTest : public ToolWidgetsTest, public ::testing::WithParamInterface<EmojiFaceCase> {};
+
+TEST_P(EmojiFaceTest, lays_out_one_to_three_emoji_by_the_slot) {
+    const EmojiFaceCase& c = GetParam();
+    QStringList emoji;
+    for (int i = 0; i < c.recents; ++i)
+        emoji << emojiOf(0x1F600 + i);
+    const EmojiDockView view{emoji, {c.size, c.vertical}};
+    EXPECT_EQ(view.face(), c.face);
+    const auto cells = view.cells();
+    ASSERT_EQ(int(cells.size()), c.cells);
+    if (cells.empty()) return;
+    EXPECT_DOUBLE_EQ(cells.front().rect.width(), c.cellSide);
+    EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const auto& cell) { return !cell.emoji.isEmpty(); }),
+              c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, EmojiFaceTest,
+    ::testing::Values(EmojiFaceCase{"Square", {40, 40}, false, 3, EmojiDockView::Face::single, 1, 32, 1},
+                      EmojiFaceCase{"TwoSideBySide", {100, 40}, false, 3, EmojiDockView::Face::cells, 2, 40, 2},
+                      EmojiFaceCase{"Three", {120, 40}, false, 3, EmojiDockView::Face::cells, 3, 40, 3},
+                      EmojiFaceCase{"StackedWithOne", {40, 120}, true, 1, EmojiDockView::Face::cells, 3, 40, 1},
+                      EmojiFaceCase{"LongButVertical", {120, 40}, true, 3, EmojiDockView::Face::single, 1, 32, 1},
+                      EmojiFaceCase{"Empty", {40, 40}, false, 0, EmojiDockView::Face::glyphTile, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Pixels far from grey: the emoji font draws in colour.
+int colourfulPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.alpha() > 200 && std::max({c.red(), c.green(), c.blue()}) -
+                                                std::min({c.red(), c.green(), c.blue()}) > 80;
+        }
+    return count;
+}
+
+TEST_F(ToolWidgetsTest, the_emoji_face_draws_the_newest_pick_in_colour_and_follows_picks_at_once) {
+    const EmojiWidget module;
+    EmojiRecents::store()->setValue({});
+    EXPECT_EQ(colourfulPixels(face(module, {44, 44}, false, "emoji-empty")), 0) << "the glyph tile";
+    const auto shown = module.dockView(context(module));
+    int repaints = 0;
+    QObject::connect(shown.get(), &BuiltInWidgetFace::repaintRequested, [&] { ++repaints; });
+    EmojiRecents::record(emojiOf(0x1F600));
+    EXPECT_EQ(repaints, 1);
+    EXPECT_GT(colourfulPixels(face(module, {44, 44}, false, "emoji-grin")), 500) << "a yellow face";
+}
+
+TEST_F(ToolWidgetsTest, the_face_reads_the_desktop_recents_when_shown_and_every_300_seconds) {
+    desktop.scheduler().takeControl();
+    const EmojiWidget module;
+    EmojiRecents::store()->setValue({});
+    desktopSettings->installSchema(QStringLiteral("org.gtk.Settings.EmojiChooser"),
+                                   {{QStringLiteral("recent-emoji"), QVariantList{}}});
+    BuiltInWidgetContext made = context(module);
+    made.services.clock = &desktop.platform().clock();
+    made.services.scheduler = &desktop.platform().scheduler();
+    const auto shown = module.dockView(made);
+    auto* live = static_cast<EmojiLiveView*>(shown.get());
+    shown->visibility().setOnScreen(true);
+    Q_EMIT shown->visibility().visibilityChanged(true);
+    desktop.scheduler().advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(live->system().isEmpty());
+    const QVariant fire = QVariantList{QVariantList{QVariant(QVariantList{0x1F525}), QString(), QVariantList{}}, 0};
+    desktopSettings->setFromOutside(QStringLiteral("org.gtk.Settings.EmojiChooser"), QStringLiteral("recent-emoji"),
+                                    QVariantList{fire});
+    desktop.scheduler().advance(std::chrono::seconds(299));
+    EXPECT_TRUE(live->system().isEmpty()) << "not before its tick";
+    desktop.scheduler().advance(std::chrono::seconds(2));
+    EXPECT_EQ(live->system(), QStringList({emojiOf(0x1F525)}));
+    EXPECT_EQ(live->view().emoji, QStringList({emojiOf(0x1F525)}));
+}
+
+TEST_F(ToolWidgetsTest, the_panel_shows_16_recents_and_a_pick_copies_records_and_closes) {
+    QStringList recents;
+    for (int i = 0; i < 24; ++i)
+        recents << emojiOf(0x1F600 + i);
+    int dismissed = 0;
+    EmojiPanel panel(recents, [&] { ++dismissed; });
+    EXPECT_EQ(panel.recentButtons().size(), 16);
+    EXPECT_EQ(panel.sectionTitle(), QStringLiteral("Smileys"));
+    EXPECT_EQ(panel.sectionButtons().size(), 36);
+    panel.tabs().at(6)->click();
+    EXPECT_EQ(panel.sectionTitle(), QStringLiteral("Travel"));
+    EXPECT_EQ(panel.sectionButtons().size(), 20);
+    EmojiRecents::store()->setValue({emojiOf(0x1F525)});
+    panel.recentButtons().at(3)->click();
+    EXPECT_EQ(clipboard(), emojiOf(0x1F603));
+    EXPECT_EQ(EmojiRecents::store()->value(), QStringList({emojiOf(0x1F603), emojiOf(0x1F525)}));
+    EXPECT_EQ(dismissed, 1);
+    panel.characterViewerButton()->click();
+    EXPECT_EQ(dismissed, 2);
+    EXPECT_EQ(EmojiRecents::store()->value().size(), 2) << "the viewer changes no recents";
+    EmojiPanel reopened({}, [] {});
+    EXPECT_EQ(reopened.sectionTitle(), QStringLiteral("Smileys"));
+    EXPECT_TRUE(reopened.recentButtons().isEmpty()) << "no Recent section without recents";
 }
 
 } // namespace
