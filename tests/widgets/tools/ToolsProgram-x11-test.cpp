@@ -1,6 +1,6 @@
 // The quayline program with one tool widget first on its bar, under Xvfb: a sum typed into the calculator's panel
 // is stored in the instance's history and its Copy Result hands it to another X client's clipboard; an amount
-// typed into the converter's panel is stored at once.
+// typed into the converter's panel is stored at once; an emoji clicked in the emoji panel is copied and recorded.
 
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
@@ -49,7 +49,7 @@ protected:
                                      "except Exception:\n    sys.exit(0)\nv = d.get(sys.argv[2])\n"
                                      "sys.stdout.buffer.write(v if isinstance(v, bytes) else b'')\n"),
                       m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline")),
-                      QStringLiteral("builtInWidget.%1.%2").arg(instanceId, key)});
+                      QStringLiteral("builtInWidget.%1.%2").arg(m_instanceScope, key)});
         if (!python.waitForFinished(10000)) return {};
         const QByteArray data = python.readAllStandardOutput();
         if (data.isEmpty()) return {};
@@ -96,8 +96,22 @@ protected:
         return found.center();
     }
 
+    // The first yellow pixel from the top of the panel: the top of the first smiley of its grid (the section tabs
+    // above it are drawn in the accent colour).
+    std::optional<QPoint> firstSmiley(const QRect& frame) const {
+        const QImage screen = test::grabFramebuffer(session());
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 150 && c.blue() < 90) return QPoint(x, y);
+            }
+        return std::nullopt;
+    }
+
     QString m_window;
     QSet<QString> m_beforePanel;
+    // The scope of the state read back: the instance, or the widget for state all its instances share.
+    QString m_instanceScope = instanceId;
 };
 
 TEST_F(ToolsProgramX11Test, a_typed_sum_is_stored_and_copy_result_hands_it_to_another_client) {
@@ -137,6 +151,23 @@ TEST_F(ToolsProgramX11Test, an_amount_typed_into_the_converter_is_stored_at_once
     EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("last"))[QStringLiteral("value")].toDouble() == 2.5; }));
     EXPECT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != before; }))
         << "the tile follows the panel";
+}
+
+TEST_F(ToolsProgramX11Test, an_emoji_clicked_in_the_panel_is_copied_recorded_and_the_panel_closes) {
+    const QRect tile = startWithTile("emoji");
+    ASSERT_FALSE(tile.isEmpty());
+    const QString panel = openPanel();
+    ASSERT_FALSE(panel.isEmpty()) << "a click opens the emoji panel";
+    std::optional<QPoint> smiley;
+    ASSERT_TRUE(test::waitUntil([&] { return (smiley = firstSmiley(test::windowFrame(session(), panel))).has_value(); }));
+    // Into the glyph, well inside its button.
+    session().run("xdotool", {"mousemove", QString::number(smiley->x()), QString::number(smiley->y() + 8)});
+    session().run("xdotool", {"click", "1"});
+    const QString grin = QString::fromUcs4(U"\U0001F600");
+    EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == grin; })) << clipboardText().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "a pick closes the panel";
+    m_instanceScope = QStringLiteral("emoji");
+    EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("recents")).toArray().at(0).toString() == grin; }));
 }
 
 } // namespace
