@@ -530,6 +530,8 @@ constexpr Entry entries[] = {
     {"square.stack", nullptr, rectangleOnRectangle},
     {"rectangle.split.2x1", "actions/view-dual", nullptr},
     {"square.dashed", nullptr, appDashed},
+    {"rectangle.dashed", nullptr, appDashed},
+    {"camera.viewfinder", "devices/camera-photo", nullptr},
     {"square.grid.2x2.fill", "actions/view-app-grid", nullptr},
     {"square.resize", "actions/zoom-fit-best", nullptr},
     {"doc.text", "mimetypes/text-x-generic", nullptr},
