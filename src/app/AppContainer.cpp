@@ -71,6 +71,7 @@
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
+#include "widgets/files/RecentPhotosWidget.h"
 #include "widgets/files/ScreenshotsWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
@@ -262,6 +263,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     FilesPlatform::installScreenPicker(platform::createScreenPicker(platform));
     static const ScreenshotsWidget screenshotsWidget;
     BuiltInWidgetRegistry::registerSharedModule(screenshotsWidget);
+    static const RecentPhotosWidget recentPhotosWidget;
+    BuiltInWidgetRegistry::registerSharedModule(recentPhotosWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

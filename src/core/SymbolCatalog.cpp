@@ -532,6 +532,7 @@ constexpr Entry entries[] = {
     {"square.dashed", nullptr, appDashed},
     {"rectangle.dashed", nullptr, appDashed},
     {"camera.viewfinder", "devices/camera-photo", nullptr},
+    {"photo.on.rectangle", "mimetypes/image-x-generic", nullptr},
     {"square.grid.2x2.fill", "actions/view-app-grid", nullptr},
     {"square.resize", "actions/zoom-fit-best", nullptr},
     {"doc.text", "mimetypes/text-x-generic", nullptr},
