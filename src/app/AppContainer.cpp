@@ -36,6 +36,7 @@
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/DesktopSettingsFactory.h"
 #include "platform/Platform.h"
+#include "platform/ScreenPickerFactory.h"
 #include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
 #include "services/window/QuaylineService.h"
@@ -71,6 +72,8 @@
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
+#include "widgets/files/RecentPhotosWidget.h"
+#include "widgets/files/ScreenshotsWidget.h"
 #include "widgets/tools/CalculatorWidget.h"
 #include "widgets/tools/ConverterWidget.h"
 #include "widgets/tools/EmojiWidget.h"
@@ -262,6 +265,11 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
     static const PinnedWindowWidget pinnedWindowWidget;
     BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
+    FilesPlatform::installScreenPicker(platform::createScreenPicker(platform));
+    static const ScreenshotsWidget screenshotsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(screenshotsWidget);
+    static const RecentPhotosWidget recentPhotosWidget;
+    BuiltInWidgetRegistry::registerSharedModule(recentPhotosWidget);
     // The tool widgets copy to this platform's clipboard and read the emoji chooser's recents.
     ToolWidgetsPlatform::install(&platform, platform::createDesktopSettings(platform.backend()));
     static const ConverterWidget converterWidget;

@@ -9,6 +9,7 @@
 #include "platform/Workspace.h"
 #include "widgets/framework/WidgetWindowInfo.h"
 #include "platform/RegularFile.h"
+#include "platform/ScreenPicker.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
@@ -38,6 +39,16 @@ QString ago(const char* format, qint64 count) {
     return SafeLocalizedFormat::format(format, count);
 }
 
+std::unique_ptr<platform::ScreenPicker>& installedPicker() {
+    static std::unique_ptr<platform::ScreenPicker> picker;
+    return picker;
+}
+
+std::optional<platform::UserFolders>& setFolders() {
+    static std::optional<platform::UserFolders> folders;
+    return folders;
+}
+
 } // namespace
 
 platform::Platform* FilesPlatform::installed() {
@@ -46,6 +57,27 @@ platform::Platform* FilesPlatform::installed() {
 
 void FilesPlatform::install(platform::Platform* platform) {
     installedPlatform() = platform;
+    if (platform) return;
+    installedPicker().reset();
+    setFolders().reset();
+}
+
+platform::ScreenPicker* FilesPlatform::screenPicker() {
+    return installedPicker().get();
+}
+
+void FilesPlatform::installScreenPicker(std::unique_ptr<platform::ScreenPicker> picker) {
+    installedPicker() = std::move(picker);
+}
+
+platform::UserFolders FilesPlatform::userFolders() {
+    if (setFolders()) return *setFolders();
+    if (platform::Platform* platform = installedPlatform()) return platform::UserFolders::of(platform->fileLocations());
+    return platform::UserFolders::of(platform::FileLocations::fromEnvironment());
+}
+
+void FilesPlatform::setUserFolders(std::optional<platform::UserFolders> folders) {
+    setFolders() = std::move(folders);
 }
 
 QString relativeDateText(const QDateTime& date, const QDateTime& reference) {

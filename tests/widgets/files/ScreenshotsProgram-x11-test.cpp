@@ -1,0 +1,145 @@
+// The quayline program with the screenshots widget first on its bar, under Xvfb, its Pictures folder a private one
+// named in user-dirs.dirs:
+// - with no screenshot yet, a click on the tile takes a selection: a drag over an xterm writes a PNG of the drag's
+//   size holding the xterm's pixels into Pictures/Screenshots, and a second click opens it;
+// - Escape ends a selection with no file, and the keyboard goes back to the xterm that had it.
+
+#include "platform/x11/X11Connection.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace quayline {
+namespace {
+
+class ScreenshotsProgramX11Test : public test::ProgramDockTest {
+protected:
+    void SetUp() override {
+        ProgramDockTest::SetUp();
+        if (HasFatalFailure()) return;
+        const platform::FileLocations::Roots& roots = m_folder.fileLocations().roots();
+        ASSERT_TRUE(writeFile(roots.configHome + QStringLiteral("/user-dirs.dirs"),
+                              "XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures()) + "\"\n"));
+        ASSERT_TRUE(QDir().mkpath(screenshots()));
+        ASSERT_TRUE(m_own.isValid());
+    }
+
+    bool writeFile(const QString& path, const QByteArray& contents) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+    }
+    QString pictures() const { return m_folder.path() + QStringLiteral("/home/Pictures"); }
+    QString screenshots() const { return pictures() + QStringLiteral("/Screenshots"); }
+    QString marker() const { return m_folder.path() + QStringLiteral("/opened"); }
+    QStringList shots() const {
+        return QDir(screenshots()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QString opened() const {
+        QFile file(marker());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // PNG files open with a desktop entry that writes the path it was given to the marker.
+    bool recordOpenedPictures() {
+        const platform::FileLocations::Roots& roots = m_folder.fileLocations().roots();
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=image/png;\n"
+                                 "Exec=/bin/sh -c 'printf %%s \"$1\" > \"$0\"' " +
+                                 QFile::encodeName(marker()) + " %f\n";
+        return writeFile(roots.dataHome + QStringLiteral("/applications/quayline-test-recorder.desktop"), entry) &&
+               writeFile(roots.configHome + QStringLiteral("/mimeapps.list"),
+                         "[Default Applications]\nimage/png=quayline-test-recorder.desktop\n");
+    }
+
+    // Starts the program with one single-slot stack of the widget first on its bar; false when it did not show.
+    bool start() {
+        session().run("xdotool", {"mousemove", "10", "10"});
+        const QString window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                                     "\"default-now-playing\", \"slotSize\": \"single\", "
+                                                     "\"widgetInstances\": [{\"id\": \"f1\", \"typeId\": "
+                                                     "\"screenshots\"}]}']"));
+        if (window.isEmpty()) return false;
+        std::optional<QRect> bar;
+        QImage screen;
+        if (!test::waitForSettledBarAndScreen(session(), window, bar, screen) || !bar) return false;
+        m_tile = QRect(bar->left(), bar->top(), bar->height(), bar->height());
+        return true;
+    }
+    void clickTile() {
+        session().run("xdotool",
+                      {"mousemove", QString::number(m_tile.center().x()), QString::number(m_tile.center().y())});
+        session().run("xdotool", {"click", "1"});
+    }
+    // Whether another client holds the keyboard: our own try is refused (one that succeeds is let go at once).
+    bool keyboardHeldElsewhere() {
+        xcb_connection_t* c = m_own.connection();
+        std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+            xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr),
+            &std::free);
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+
+    platform::x11::X11Connection m_own;
+    QRect m_tile;
+};
+
+TEST_F(ScreenshotsProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the_next_opens_it) {
+    ASSERT_TRUE(recordOpenedPictures());
+    const test::XvfbSession::StartedClient xterm = session().startClientWindow(
+        "xterm", {"-bg", "#c81e1e", "-fg", "#c81e1e", "-geometry", "40x12+300+200"});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(start());
+    clickTile();
+    ASSERT_TRUE(test::waitUntil([&] { return keyboardHeldElsewhere(); })) << "the selection holds the keyboard";
+    session().run("xdotool", {"mousemove", "320", "220", "mousedown", "1", "mousemove", "350", "240", "mousemove",
+                              "380", "260", "mouseup", "1"});
+    ASSERT_TRUE(test::waitUntil([&] { return shots().size() == 1; })) << shots().join(", ").toStdString();
+    const QString path = screenshots() + u'/' + shots().front();
+    EXPECT_TRUE(shots().front().startsWith("Screenshot ")) << shots().front().toStdString();
+    QImage picture;
+    ASSERT_TRUE(test::waitUntil([&] { return picture.load(path) && !picture.isNull(); }));
+    EXPECT_EQ(picture.size(), QSize(60, 40));
+    EXPECT_EQ(picture.pixelColor(30, 20), QColor(200, 30, 30)) << "the xterm's pixels";
+    EXPECT_FALSE(keyboardHeldElsewhere()) << "the keyboard is given back";
+
+    clickTile();
+    EXPECT_TRUE(test::waitUntil([&] { return opened() == path; })) << opened().toStdString();
+}
+
+TEST_F(ScreenshotsProgramX11Test, escape_leaves_no_file_and_the_keyboard_reaches_the_xterm) {
+    const QString typed = m_folder.path() + QStringLiteral("/typed");
+    const test::XvfbSession::StartedClient xterm = session().startClientWindow(
+        "xterm", {"-geometry", "40x12+300+200", "-e", "/bin/sh", "-c", "cat > \"$0\"", typed});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(start());
+    session().run("xdotool", {"windowactivate", "--sync", QString::number(xterm.window)});
+    clickTile();
+    ASSERT_TRUE(test::waitUntil([&] { return keyboardHeldElsewhere(); })) << "the selection holds the keyboard";
+    session().run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(test::waitUntil([&] { return !keyboardHeldElsewhere(); }));
+    session().run("xdotool", {"type", "--delay", "20", "hello"});
+    session().run("xdotool", {"key", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] {
+        QFile file(typed);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == "hello\n";
+    })) << "the xterm has the keyboard again";
+    EXPECT_TRUE(shots().isEmpty()) << shots().join(", ").toStdString();
+}
+
+} // namespace
+} // namespace quayline
