@@ -75,6 +75,7 @@
 #include "widgets/files/RecentPhotosWidget.h"
 #include "widgets/files/ScreenshotsWidget.h"
 #include "widgets/tools/CalculatorWidget.h"
+#include "widgets/tools/ColorPickerWidget.h"
 #include "widgets/tools/ConverterWidget.h"
 #include "widgets/tools/EmojiWidget.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
@@ -272,6 +273,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(recentPhotosWidget);
     // The tool widgets copy to this platform's clipboard and read the emoji chooser's recents.
     ToolWidgetsPlatform::install(&platform, platform::createDesktopSettings(platform.backend()));
+    ToolWidgetsPlatform::installScreenPicker(FilesPlatform::screenPicker());
+    static const ColorPickerWidget colorPickerWidget;
+    BuiltInWidgetRegistry::registerSharedModule(colorPickerWidget);
     static const ConverterWidget converterWidget;
     BuiltInWidgetRegistry::registerSharedModule(converterWidget);
     static const CalculatorWidget calculatorWidget;

@@ -2,6 +2,7 @@
 
 #include "platform/WindowServer.h"
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -28,9 +29,11 @@ struct ScreenPick {
     // The pixels: the displays as they were frozen when the pick began, cut to `rect`; for a window, its own pixels
     // when it gives them, else that cut.
     QImage image;
+    // Pixel mode: the colour of the pixel under the click, in sRGB (the X server's pixels are taken as sRGB).
+    std::optional<QColor> color;
 
     static ScreenPick cancelled() { return {}; }
-    static ScreenPick refused() { return {Outcome::refused, {}, std::nullopt, {}}; }
+    static ScreenPick refused() { return {Outcome::refused, {}, std::nullopt, {}, std::nullopt}; }
 };
 
 // The user's pick of a part of the screen: the displays are frozen as they are and shown above everything while the
@@ -42,6 +45,7 @@ public:
     enum class Mode {
         region, // press, drag and release over a rectangle
         window, // a click on a window
+        pixel,  // a click on one pixel
     };
 
     ~ScreenPicker() override = default;

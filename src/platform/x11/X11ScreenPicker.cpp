@@ -132,6 +132,8 @@ private:
     }
 
     std::optional<QRect> highlighted() const {
+        // The pixel under the cross is shown as it is, without the veil.
+        if (m_mode == ScreenPicker::Mode::pixel) return QRect(m_current, QSize(1, 1)).intersected(m_deviceArea);
         if (m_mode == ScreenPicker::Mode::region) return m_pressed ? std::optional<QRect>(dragged()) : std::nullopt;
         const std::optional<WindowInfo> window = windowAt(m_current);
         if (!window) return std::nullopt;
@@ -140,7 +142,13 @@ private:
 
     ScreenPick picked() const {
         ScreenPick pick;
-        if (m_mode == ScreenPicker::Mode::region) {
+        if (m_mode == ScreenPicker::Mode::pixel) {
+            const QRect pixel = QRect(m_current, QSize(1, 1)).intersected(m_deviceArea);
+            if (pixel.isEmpty()) return ScreenPick::cancelled();
+            pick.rect = pixel;
+            pick.image = m_frozen.copy(pixel.translated(-m_deviceArea.topLeft()));
+            pick.color = pick.image.pixelColor(0, 0).toRgb();
+        } else if (m_mode == ScreenPicker::Mode::region) {
             // A click without a drag picks nothing.
             const QRect area = dragged();
             if (area.width() < 2 || area.height() < 2) return ScreenPick::cancelled();

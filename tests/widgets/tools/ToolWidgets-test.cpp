@@ -3,6 +3,8 @@
 
 #include "widgets/tools/CalculatorViews.h"
 #include "widgets/tools/CalculatorWidget.h"
+#include "widgets/tools/ColorPickerViews.h"
+#include "widgets/tools/ColorPickerWidget.h"
 #include "widgets/tools/ConverterViews.h"
 #include "widgets/tools/EmojiViews.h"
 #include "widgets/tools/EmojiWidget.h"
@@ -12,6 +14,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDesktopSettings.h"
 #include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimScreenPicker.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
@@ -488,6 +491,162 @@ TEST_F(ToolWidgetsTest, the_panel_shows_16_recents_and_a_pick_copies_records_and
     EmojiPanel reopened({}, [] {});
     EXPECT_EQ(reopened.sectionTitle(), QStringLiteral("Smileys"));
     EXPECT_TRUE(reopened.recentButtons().isEmpty()) << "no Recent section without recents";
+}
+
+platform::ScreenPick pixelPick(double red, double green, double blue) {
+    platform::ScreenPick pick;
+    pick.outcome = platform::ScreenPick::Outcome::picked;
+    pick.rect = QRect(10, 10, 1, 1);
+    pick.color = QColor::fromRgbF(float(red), float(green), float(blue));
+    return pick;
+}
+
+class ColorPickerTest : public ToolWidgetsTest {
+protected:
+    void SetUp() override {
+        ToolWidgetsTest::SetUp();
+        ToolWidgetsPlatform::installScreenPicker(&picker);
+    }
+    BuiltInWidgetContext withFormat(const QString& format, QSizeF size = {44, 44}, bool vertical = false) const {
+        BuiltInWidgetContext made = context(module, size, vertical);
+        made.options.stored[QStringLiteral("format")] = WidgetOptionValue::fromString(format);
+        return made;
+    }
+    // Runs the queued delivery of a scripted pick.
+    static void deliver() { QCoreApplication::processEvents(); }
+
+    platform::sim::SimScreenPicker picker;
+    const ColorPickerWidget module;
+};
+
+TEST_F(ColorPickerTest, a_tile_click_picks_a_pixel_and_copies_it_in_the_instances_format) {
+    EXPECT_EQ(module.tooltip(context(module)), QStringLiteral("Click to pick a color from the screen"));
+    const auto face = module.dockView(withFormat(QStringLiteral("hsl")));
+    int repaints = 0;
+    QObject::connect(face.get(), &BuiltInWidgetFace::repaintRequested, [&] { ++repaints; });
+    picker.scriptPick(pixelPick(0.2, 0.4, 0.6));
+    const BuiltInWidgetTap tap = module.tap(withFormat(QStringLiteral("hsl")));
+    ASSERT_EQ(tap.kind, BuiltInWidgetTap::Kind::perform) << "a click never opens the panel";
+    tap.action();
+    deliver();
+    EXPECT_EQ(picker.startedModes(), QList<platform::ScreenPicker::Mode>({platform::ScreenPicker::Mode::pixel}));
+    EXPECT_EQ(clipboard(), QStringLiteral("hsl(210, 50%, 40%)"));
+    EXPECT_EQ(repaints, 1) << "the tile shows the new colour";
+    EXPECT_EQ(module.tooltip(withFormat(QStringLiteral("rgb"))), QStringLiteral("rgb(51, 102, 153)"))
+        << "another instance names the shared colour in its own format";
+    EXPECT_EQ(module.tooltip(withFormat(QStringLiteral("cmyk"))), QStringLiteral("#336699"));
+}
+
+TEST_F(ColorPickerTest, a_cancelled_pick_changes_nothing) {
+    ToolWidgetsPlatform::copyText(QStringLiteral("before"));
+    picker.scriptPick(platform::ScreenPick::cancelled());
+    module.tap(context(module)).action();
+    deliver();
+    EXPECT_TRUE(ColorPickerRecents::store()->value().empty());
+    EXPECT_EQ(clipboard(), QStringLiteral("before"));
+    picker.scriptPick(platform::ScreenPick::refused());
+    module.tap(context(module)).action();
+    deliver();
+    EXPECT_TRUE(ColorPickerRecents::store()->value().empty());
+}
+
+struct ColorFaceCase {
+    const char* name;
+    QSizeF size;
+    bool vertical;
+    int colours;
+    const char* format;
+    ColorPickerDockView::Face face;
+    int hexLines;
+    bool formatLine;
+    int swatches;
+};
+
+class ColorPickerFaceTest : public ToolWidgetsTest, public ::testing::WithParamInterface<ColorFaceCase> {};
+
+TEST_P(ColorPickerFaceTest, lays_out_the_colour_by_the_slot) {
+    const ColorFaceCase& c = GetParam();
+    ColorPickerDockView view;
+    for (int i = 0; i < c.colours; ++i)
+        view.colors.push_back(i == 0 ? PickedColor{0.2, 0.4, 0.6} : PickedColor{0.1 * i, 0.5, 0.5});
+    view.format = PickedColorFormats::fromRawValue(QString::fromLatin1(c.format)).value_or(PickedColorFormat::hex);
+    view.layout = {c.size, c.vertical};
+    EXPECT_EQ(view.face(), c.face);
+    EXPECT_EQ(view.hexLines().size(), c.hexLines);
+    EXPECT_EQ(view.formatLine().has_value(), c.formatLine);
+    EXPECT_EQ(view.swatchCount(), c.swatches);
+    QImage image((c.size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.paint(painter, QGuiApplication::palette());
+    painter.end();
+    image.save(QStringLiteral("tools-colorpicker-%1.png").arg(QString::fromLatin1(c.name)));
+    if (c.colours) EXPECT_GT(colourCount(image, QColor(51, 102, 153), 6), 400) << "the colour block";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, ColorPickerFaceTest,
+    ::testing::Values(
+        ColorFaceCase{"Square", {40, 40}, false, 2, "hex", ColorPickerDockView::Face::square, 1, false, 0},
+        ColorFaceCase{"WideHexOnly", {90, 40}, false, 3, "rgb", ColorPickerDockView::Face::wide, 1, false, 0},
+        ColorFaceCase{"WideVeryLong", {140, 40}, false, 7, "rgb", ColorPickerDockView::Face::wide, 1, true, 5},
+        ColorFaceCase{"WideVeryLongHex", {140, 40}, false, 2, "hex", ColorPickerDockView::Face::wide, 1, false, 1},
+        ColorFaceCase{"TallSplitsHex", {40, 120}, true, 6, "hex", ColorPickerDockView::Face::tall, 2, false, 4},
+        ColorFaceCase{"EmptySquare", {50, 50}, false, 0, "hex", ColorPickerDockView::Face::emptyState, 0, false, 0},
+        ColorFaceCase{"EmptyRowShort", {120, 50}, false, 0, "hex", ColorPickerDockView::Face::emptyRow, 0, false, 0},
+        ColorFaceCase{"EmptyRow", {160, 70}, false, 0, "hex", ColorPickerDockView::Face::emptyRow, 0, false, 0},
+        ColorFaceCase{"EmptyTallNarrow", {40, 120}, true, 0, "hex", ColorPickerDockView::Face::emptyMark, 0, false,
+                      0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ColorPickerTest, the_tall_face_splits_the_hex_text_after_the_green_digits) {
+    const ColorPickerDockView view{{PickedColor{0.2, 0.4, 0.6}}, PickedColorFormat::hex, {{40, 120}, true}};
+    EXPECT_EQ(view.hexLines(), QStringList({"#3366", "99"}));
+}
+
+TEST_F(ColorPickerTest, the_panel_copies_formats_in_place_and_a_recent_colour_moves_first_and_closes) {
+    int dismissed = 0;
+    ColorPickerPanel empty(PickedColorFormat::hex, [&] { ++dismissed; });
+    EXPECT_TRUE(empty.showsEmptyState());
+    ColorPickerRecents::record(1, 0.5, 0);
+    deliver();
+    EXPECT_FALSE(empty.showsEmptyState()) << "the open panel follows the recents";
+    EXPECT_EQ(empty.formatRows().size(), 4);
+    EXPECT_EQ(empty.recentButtons().size(), 0) << "no Recent section with one colour";
+    EXPECT_EQ(empty.clearButton(), nullptr);
+
+    ColorPickerRecents::record(0.2, 0.4, 0.6);
+    ColorPickerPanel panel(PickedColorFormat::rgb, [&] { ++dismissed; });
+    ASSERT_EQ(panel.recentButtons().size(), 2);
+    panel.formatRows().at(2)->click();
+    deliver();
+    EXPECT_EQ(clipboard(), QStringLiteral("hsl(210, 50%, 40%)"));
+    EXPECT_EQ(panel.copiedKey(), QStringLiteral("hsl"));
+    EXPECT_EQ(dismissed, 0) << "the panel stays open";
+    panel.formatRows().at(0)->click();
+    deliver();
+    EXPECT_EQ(panel.copiedKey(), QStringLiteral("hex"));
+    EXPECT_EQ(PickedColorFormats::format(PickedColorFormat::hex, ColorPickerRecents::store()->value().front()),
+              QStringLiteral("#336699")) << "copying a format keeps the order";
+
+    panel.recentButtons().at(1)->click();
+    deliver();
+    EXPECT_EQ(clipboard(), QStringLiteral("rgb(255, 128, 0)"));
+    EXPECT_EQ(PickedColorFormats::format(PickedColorFormat::hex, ColorPickerRecents::store()->value().front()),
+              QStringLiteral("#FF8000"));
+    EXPECT_EQ(dismissed, 1);
+
+    ColorPickerPanel again(PickedColorFormat::hex, [&] { ++dismissed; });
+    again.pickButton()->click();
+    EXPECT_EQ(dismissed, 2) << "the panel closes before the pick";
+    EXPECT_EQ(picker.startedModes().size(), 1);
+    picker.cancel();
+    deliver();
+    ASSERT_NE(again.clearButton(), nullptr);
+    again.clearButton()->click();
+    deliver();
+    EXPECT_TRUE(again.showsEmptyState());
 }
 
 } // namespace
