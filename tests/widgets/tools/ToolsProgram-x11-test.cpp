@@ -1,11 +1,15 @@
 // The quayline program with one tool widget first on its bar, under Xvfb: a sum typed into the calculator's panel
 // is stored in the instance's history and its Copy Result hands it to another X client's clipboard; an amount
-// typed into the converter's panel is stored at once; an emoji clicked in the emoji panel is copied and recorded.
+// typed into the converter's panel is stored at once; an emoji clicked in the emoji panel is copied and recorded; a
+// colour picked from an xterm is copied as its hex text, and Escape ends a pick with nothing changed and the keyboard
+// free.
 
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
+
+#include "platform/x11/X11Connection.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +19,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <memory>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 namespace quayline {
 namespace {
@@ -108,6 +115,24 @@ protected:
         return std::nullopt;
     }
 
+    // Whether another client holds the keyboard: our own try is refused (one that succeeds is let go at once).
+    bool keyboardHeldElsewhere() {
+        xcb_connection_t* c = m_own.connection();
+        std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+            xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr),
+            &std::free);
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+    void clickAt(const QPoint& point) {
+        session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+        session().run("xdotool", {"click", "1"});
+    }
+
+    platform::x11::X11Connection m_own;
     QString m_window;
     QSet<QString> m_beforePanel;
     // The scope of the state read back: the instance, or the widget for state all its instances share.
@@ -129,8 +154,13 @@ TEST_F(ToolsProgramX11Test, a_typed_sum_is_stored_and_copy_result_hands_it_to_an
               QStringLiteral("12 + 3"));
     const QRect frame = test::windowFrame(session(), panel);
     ASSERT_FALSE(frame.isEmpty());
+    // Once two looks in a row find it at one place: the panel grew by its Recent section.
     std::optional<QPoint> copy;
-    ASSERT_TRUE(test::waitUntil([&] { return (copy = copyButton(test::windowFrame(session(), panel))).has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const std::optional<QPoint> before = copy;
+        copy = copyButton(test::windowFrame(session(), panel));
+        return copy && copy == before;
+    }));
     session().run("xdotool", {"mousemove", QString::number(copy->x()), QString::number(copy->y())});
     session().run("xdotool", {"click", "1"});
     EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == QStringLiteral("15"); })) << clipboardText().toStdString();
@@ -158,8 +188,13 @@ TEST_F(ToolsProgramX11Test, an_emoji_clicked_in_the_panel_is_copied_recorded_and
     ASSERT_FALSE(tile.isEmpty());
     const QString panel = openPanel();
     ASSERT_FALSE(panel.isEmpty()) << "a click opens the emoji panel";
+    // The panel shows with an animation: the smiley is clicked once two looks in a row find it at one place.
     std::optional<QPoint> smiley;
-    ASSERT_TRUE(test::waitUntil([&] { return (smiley = firstSmiley(test::windowFrame(session(), panel))).has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const std::optional<QPoint> before = smiley;
+        smiley = firstSmiley(test::windowFrame(session(), panel));
+        return smiley && smiley == before;
+    }));
     // Into the glyph, well inside its button.
     session().run("xdotool", {"mousemove", QString::number(smiley->x()), QString::number(smiley->y() + 8)});
     session().run("xdotool", {"click", "1"});
@@ -168,6 +203,36 @@ TEST_F(ToolsProgramX11Test, an_emoji_clicked_in_the_panel_is_copied_recorded_and
     EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "a pick closes the panel";
     m_instanceScope = QStringLiteral("emoji");
     EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("recents")).toArray().at(0).toString() == grin; }));
+}
+
+TEST_F(ToolsProgramX11Test, a_click_on_an_xterm_copies_its_colour_and_escape_changes_nothing) {
+    ASSERT_TRUE(m_own.isValid());
+    const test::XvfbSession::StartedClient xterm =
+        session().startClientWindow("xterm", {"-bg", "#336699", "-fg", "#336699", "-geometry", "40x12+300+150"});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    const QRect tile = startWithTile("colorPicker");
+    ASSERT_FALSE(tile.isEmpty());
+    const QRect frame = test::windowFrame(session(), QString::number(xterm.window));
+    ASSERT_FALSE(frame.isEmpty());
+    clickAt(tile.center());
+    ASSERT_TRUE(test::waitUntil([&] { return keyboardHeldElsewhere(); })) << "the pick holds the keyboard";
+    clickAt(frame.center());
+    EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == QStringLiteral("#336699"); }))
+        << clipboardText().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return !keyboardHeldElsewhere(); })) << "the pick lets the keyboard go";
+    m_instanceScope = QStringLiteral("colorPicker");
+    EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("recents")).toArray().size() == 1; }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile,
+                                                               QColor(0x33, 0x66, 0x99), 8) > 100; }))
+        << "the tile shows the colour";
+
+    clickAt(tile.center());
+    ASSERT_TRUE(test::waitUntil([&] { return keyboardHeldElsewhere(); }));
+    session().run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(test::waitUntil([&] { return !keyboardHeldElsewhere(); })) << "Escape frees the grabs";
+    EXPECT_EQ(clipboardText(), QStringLiteral("#336699"));
+    EXPECT_EQ(storedState(QStringLiteral("recents")).toArray().size(), 1);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 } // namespace
