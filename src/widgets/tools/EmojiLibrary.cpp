@@ -102,7 +102,7 @@ void EmojiRecents::record(const QString& emoji) {
 }
 
 QString EmojiRecents::chooserText(const QVariant& entry) {
-    // ((code points, name, keywords), modifier)
+    // ((code points, name, keywords[, group]), modifier): GTK 3 and GTK 4 keep the code points first.
     const QVariantList outer = entry.toList();
     if (outer.size() != 2) return {};
     const QVariantList described = outer.at(0).toList();
