@@ -201,12 +201,23 @@ void ColorPickerDockView::paint(QPainter& painter, const QPalette& palette) cons
         const QString text = m < 60 ? pickerText("Pick a color")
                                     //: Color picker widget empty state
                                     : pickerText("Click to pick a color");
-        const QFont font = widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption, m), QFont::Medium);
         const double textLeft = left + s + 0.14 * m;
+        const QRectF area(textLeft, 0, std::max(1.0, w - textLeft - 0.1 * m), h);
+        // At most two lines: the font shrinks to three quarters of its size before the text is cut.
+        QFont font = widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption, m), QFont::Medium);
+        const int fullSize = font.pixelSize();
+        for (double scale = 1; scale >= 0.75; scale -= 0.05) {
+            font.setPixelSize(std::max(1, int(fullSize * scale)));
+            const QFontMetricsF metrics(font);
+            const QRectF needed = metrics.boundingRect(QRectF(0, 0, area.width(), 1e4), Qt::TextWordWrap, text);
+            if (needed.height() <= 2 * metrics.lineSpacing() + 0.5) break;
+        }
         painter.setFont(font);
         painter.setPen(secondary);
-        painter.drawText(QRectF(textLeft, 0, std::max(1.0, w - textLeft - 0.1 * m), h),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        const double twoLines = 2 * QFontMetricsF(font).lineSpacing();
+        painter.setClipRect(QRectF(area.left(), (h - twoLines) / 2, area.width(), twoLines));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        painter.setClipping(false);
         break;
     }
     case Face::emptyState: {

@@ -1,5 +1,5 @@
 // The screen picker on a private display: a dragged rectangle gives the frozen pixels of its size, a click on an
-// xterm gives that window with its own pixels, Escape gives the pointer and keyboard back with nothing picked, and a
+// xterm gives that window with its own pixels, a click in pixel mode that pixel's colour, Escape gives the pointer and keyboard back with nothing picked, and a
 // keyboard another client holds refuses the pick.
 
 #include "platform/ScreenPickerFactory.h"
@@ -115,6 +115,18 @@ TEST_F(X11ScreenPickerTest, a_click_on_a_window_gives_its_own_pixels) {
     EXPECT_EQ(m_result->window, std::optional<WindowId>(blue));
     EXPECT_EQ(m_result->image.size(), clientSize(blue));
     EXPECT_GT(shareOf(m_result->image, qRgb(0, 0, 255)), 90);
+}
+
+TEST_F(X11ScreenPickerTest, a_click_in_pixel_mode_gives_that_pixels_colour) {
+    ASSERT_NE(startXterm(QStringLiteral("#336699"), QStringLiteral("30x8+300+200")), 0u);
+    ASSERT_TRUE(startHolding(ScreenPicker::Mode::pixel));
+    session().run("xdotool", {"mousemove", "340", "240", "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::picked);
+    EXPECT_EQ(m_result->rect, QRect(340, 240, 1, 1));
+    ASSERT_TRUE(m_result->color.has_value());
+    EXPECT_EQ(m_result->color->name(), QStringLiteral("#336699"));
+    EXPECT_FALSE(heldElsewhere(false));
 }
 
 TEST_F(X11ScreenPickerTest, escape_or_a_bare_click_picks_nothing_and_gives_the_keyboard_back) {
