@@ -81,9 +81,16 @@ TEST(GioDesktopSettings, reads_writes_and_follows_the_keyfile) {
     settings.watch(emojiChooser);
     ASSERT_TRUE(writeKeyfile("[org/gtk/gtk4/settings/emoji-chooser]\n"
                              "recent-emoji=[(([128293], 'fire', ['hot'], 0), 0)]\n"));
-    EXPECT_TRUE(quayline::test::waitUntil([&] { return told.contains(emojiChooser + QStringLiteral("/recent-emoji")); }))
-        << told.join(", ").toStdString();
-    EXPECT_EQ(settings.read(emojiChooser, QStringLiteral("recent-emoji"))->toList().at(0).toList().at(0).toList().at(0)
+    EXPECT_TRUE(quayline::test::waitUntil([&] {
+        return told.contains(emojiChooser + QStringLiteral("/recent-emoji"));
+    })) << told.join(", ").toStdString();
+    EXPECT_EQ(settings.read(emojiChooser, QStringLiteral("recent-emoji"))
+                  ->toList()
+                  .at(0)
+                  .toList()
+                  .at(0)
+                  .toList()
+                  .at(0)
                   .toList(),
               QVariantList({qlonglong(0x1F525)}));
 }

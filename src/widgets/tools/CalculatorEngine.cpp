@@ -204,7 +204,8 @@ QString CalculatorEngine::expressionText(const std::vector<double>& operands, co
     return pieces.join(u' ');
 }
 
-QStringList CalculatorEngine::pendingParts(const std::vector<double>& operands, const std::vector<Operator>& operators) {
+QStringList CalculatorEngine::pendingParts(const std::vector<double>& operands,
+                                           const std::vector<Operator>& operators) {
     QStringList parts;
     for (std::size_t i = 0; i < std::min(operands.size(), operators.size()); ++i)
         parts << readoutText(operands[i]) + u' ' + symbol(operators[i]);

@@ -19,8 +19,8 @@ public:
     struct Key {
         enum class Kind { digit, decimal, op, equals, clear, sign, percent, backspace };
         Kind kind = Kind::digit;
-        int digit = 0;                 // digit only
-        Operator op = Operator::add;   // op only
+        int digit = 0;               // digit only
+        Operator op = Operator::add; // op only
 
         static Key ofDigit(int d) { return {Kind::digit, d, Operator::add}; }
         static Key ofOp(Operator o) { return {Kind::op, 0, o}; }

@@ -56,8 +56,8 @@ void paintBadge(QPainter& painter, const QRectF& rect) {
     painter.setBrush(gradient);
     painter.drawRoundedRect(rect, 0.26 * s, 0.26 * s);
     const double glyph = 0.5 * s;
-    const QImage symbol =
-        SymbolCatalog::render(QStringLiteral("plus.forwardslash.minus"), QSize(int(glyph * 2), int(glyph * 2)), Qt::white, 2);
+    const QImage symbol = SymbolCatalog::render(QStringLiteral("plus.forwardslash.minus"),
+                                                QSize(int(glyph * 2), int(glyph * 2)), Qt::white, 2);
     painter.drawImage(QRectF(rect.center().x() - glyph / 2, rect.center().y() - glyph / 2, glyph, glyph), symbol);
 }
 
@@ -141,7 +141,7 @@ void CalculatorDockView::paint(QPainter& painter, const QPalette& palette) const
                           SymbolCatalog::render(QStringLiteral("plus.forwardslash.minus"),
                                                 QSize(int(glyph * 2), int(glyph * 2)), calculatorOrange(), 2));
         paintFittedLine(painter, QRectF(0.04 * m, top + glyph + 0.02 * m, w - 0.08 * m, lineHeight), readout(), font,
-                  readoutColour, Qt::AlignHCenter, 0.4);
+                        readoutColour, Qt::AlignHCenter, 0.4);
         break;
     }
     case Face::wide: {
@@ -156,9 +156,9 @@ void CalculatorDockView::paint(QPainter& painter, const QPalette& palette) const
         const double readoutHeight = QFontMetricsF(readoutFont).height();
         const double top = (h - captionHeight - readoutHeight) / 2;
         paintFittedLine(painter, QRectF(textLeft, top, width, captionHeight), caption(), captionFont, secondary,
-                  Qt::AlignLeft, 0.6);
+                        Qt::AlignLeft, 0.6);
         paintFittedLine(painter, QRectF(textLeft, top + captionHeight, width, readoutHeight), readout(), readoutFont,
-                  readoutColour, Qt::AlignLeft, 0.5);
+                        readoutColour, Qt::AlignLeft, 0.5);
         break;
     }
     case Face::tall: {
@@ -180,7 +180,7 @@ void CalculatorDockView::paint(QPainter& painter, const QPalette& palette) const
             top += expressionHeight + spacing;
         }
         paintFittedLine(painter, QRectF(pad, top, w - 2 * pad, readoutHeight), readout(), readoutFont, readoutColour,
-                  Qt::AlignHCenter, 0.4);
+                        Qt::AlignHCenter, 0.4);
         break;
     }
     }
@@ -402,8 +402,7 @@ void CalculatorPanel::showEvent(QShowEvent* event) {
 
 void CalculatorPanel::press(const Key& key) {
     if (const auto completed = m_engine.press(key)) {
-        std::vector<CalculatorHistoryEntry> entries{
-            {QUuid::createUuid(), completed->first, completed->second}};
+        std::vector<CalculatorHistoryEntry> entries{{QUuid::createUuid(), completed->first, completed->second}};
         for (const auto& entry : m_history->value())
             if (int(entries.size()) < CalculatorWidget::historyLimit) entries.push_back(entry);
         m_history->setValue(std::move(entries));
@@ -439,8 +438,8 @@ void CalculatorPanel::refresh() {
     m_pending->setText(m_pending->fontMetrics().elidedText(pending, Qt::ElideLeft, std::max(60, m_pending->width())));
     m_pending->setToolTip(pending);
     const QString readout = readoutText();
-    m_readout->setFont(fittedFont(monospacedDigits(widgetFont(WidgetTextStyle::largeTitle, QFont::Light)), readout,
-                                  180, 0.4));
+    m_readout->setFont(
+        fittedFont(monospacedDigits(widgetFont(WidgetTextStyle::largeTitle, QFont::Light)), readout, 180, 0.4));
     m_readout->setText(readout);
     for (CalculatorKeyButton* button : m_keys) {
         button->setText(keyLabelText(button->key(), m_engine));

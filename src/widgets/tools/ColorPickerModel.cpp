@@ -69,10 +69,9 @@ std::optional<PickedColorFormat> fromRawValue(const QString& raw) {
 }
 
 QString title(PickedColorFormat format) {
-    static const char* titles[] = {QT_TRANSLATE_NOOP("ColorPickerWidget", "Hex"),
-                                   QT_TRANSLATE_NOOP("ColorPickerWidget", "RGB"),
-                                   QT_TRANSLATE_NOOP("ColorPickerWidget", "HSL"),
-                                   QT_TRANSLATE_NOOP("ColorPickerWidget", "SwiftUI")};
+    static const char* titles[] = {
+        QT_TRANSLATE_NOOP("ColorPickerWidget", "Hex"), QT_TRANSLATE_NOOP("ColorPickerWidget", "RGB"),
+        QT_TRANSLATE_NOOP("ColorPickerWidget", "HSL"), QT_TRANSLATE_NOOP("ColorPickerWidget", "SwiftUI")};
     //: Color format
     return QCoreApplication::translate("ColorPickerWidget", titles[int(format)]);
 }

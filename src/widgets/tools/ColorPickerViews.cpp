@@ -165,8 +165,8 @@ void ColorPickerDockView::paint(QPainter& painter, const QPalette& palette) cons
         const int swatches = swatchCount();
         const double s = 0.3 * m;
         const int gridRows = (swatches + 1) / 2;
-        const double below = 0.28 * m + lines.size() * lineHeight +
-                             (swatches ? 0.1 * m + gridRows * s + (gridRows - 1) * 0.25 * s : 0);
+        const double below =
+            0.28 * m + lines.size() * lineHeight + (swatches ? 0.1 * m + gridRows * s + (gridRows - 1) * 0.25 * s : 0);
         const double blockHeight = std::max(m, h - below);
         paintBlock(painter, QRectF(0, 0, w, blockHeight), colors.front(), m);
         QColor hairline = primary;
@@ -182,8 +182,7 @@ void ColorPickerDockView::paint(QPainter& painter, const QPalette& palette) cons
             top += 0.1 * m;
             const double gridWidth = 2 * s + 0.25 * s;
             for (int i = 0; i < swatches; ++i)
-                paintSwatch(painter,
-                            QRectF((w - gridWidth) / 2 + (i % 2) * 1.25 * s, top + (i / 2) * 1.25 * s, s, s),
+                paintSwatch(painter, QRectF((w - gridWidth) / 2 + (i % 2) * 1.25 * s, top + (i / 2) * 1.25 * s, s, s),
                             colors[std::size_t(i + 1)], palette);
         }
         break;
@@ -307,7 +306,8 @@ void ColorPickerPanel::rebuild() {
     const std::vector<PickedColor> colours = m_store->value();
     const auto pickButton = [this, secondary] {
         //: Color picker panel button that starts the screen color sampler
-        auto* button = new QPushButton(SymbolCatalog::icon(QStringLiteral("eyedropper"), secondary), pickerText("Pick"));
+        auto* button =
+            new QPushButton(SymbolCatalog::icon(QStringLiteral("eyedropper"), secondary), pickerText("Pick"));
         button->setFont(widgetFont(WidgetTextStyle::caption));
         button->setFocusPolicy(Qt::NoFocus);
         const PickedColorFormat format = m_format;
@@ -323,10 +323,14 @@ void ColorPickerPanel::rebuild() {
     m_emptyState = colours.empty();
     if (colours.empty()) {
         //: Color picker panel empty title
-        rows << new WidgetPanelNotice({QStringLiteral("eyedropper"), pickerText("No colors yet"),
+        rows << new WidgetPanelNotice({QStringLiteral("eyedropper"),
+                                       pickerText("No colors yet"),
                                        //: Color picker panel empty detail
                                        pickerText("Pick any pixel on screen. The color is copied and saved here."),
-                                       std::nullopt, {}, 10, 6});
+                                       std::nullopt,
+                                       {},
+                                       10,
+                                       6});
         QPushButton* pick = pickButton();
         pick->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_pick = pick;
@@ -362,7 +366,8 @@ void ColorPickerPanel::rebuild() {
             auto* line = new QHBoxLayout(label);
             line->setContentsMargins(4, 3, 4, 3);
             line->setSpacing(8);
-            QLabel* title = plainLabel(PickedColorFormats::title(format), widgetFont(WidgetTextStyle::caption), secondary);
+            QLabel* title =
+                plainLabel(PickedColorFormats::title(format), widgetFont(WidgetTextStyle::caption), secondary);
             title->setFixedWidth(52);
             line->addWidget(title);
             QLabel* value = plainLabel(text, widgetFont(WidgetTextStyle::callout));

@@ -31,8 +31,11 @@ std::vector<WidgetOptionDescriptor> ColorPickerWidget::optionDescriptors() const
     for (PickedColorFormat format : PickedColorFormats::all())
         choices.push_back({PickedColorFormats::rawValue(format), PickedColorFormats::title(format)});
     //: Color picker widget option
-    return {WidgetOptionDescriptor{QStringLiteral("format"), pickerText("Copy Format"),
-                                   WidgetOptionDescriptor::Choice{choices, QStringLiteral("hex")}, std::nullopt, {}}};
+    return {WidgetOptionDescriptor{QStringLiteral("format"),
+                                   pickerText("Copy Format"),
+                                   WidgetOptionDescriptor::Choice{choices, QStringLiteral("hex")},
+                                   std::nullopt,
+                                   {}}};
 }
 
 PickedColorFormat ColorPickerWidget::formatOf(const BuiltInWidgetContext& context) {

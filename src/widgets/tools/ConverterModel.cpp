@@ -122,7 +122,7 @@ namespace ConverterCategories {
 
 const std::vector<ConverterCategory>& all() {
     static const std::vector<ConverterCategory> categories = {
-        ConverterCategory::length, ConverterCategory::mass,  ConverterCategory::temperature, ConverterCategory::volume,
+        ConverterCategory::length, ConverterCategory::mass, ConverterCategory::temperature, ConverterCategory::volume,
         ConverterCategory::speed,  ConverterCategory::area, ConverterCategory::data,        ConverterCategory::time};
     return categories;
 }
@@ -169,8 +169,9 @@ QString title(ConverterCategory category) {
 }
 
 QString symbolName(ConverterCategory category) {
-    static const char* names[] = {"ruler",         "scalemass",    "thermometer.medium", "drop", "gauge.with.dots.needle.67percent",
-                                  "square.dashed", "internaldrive", "clock"};
+    static const char* names[] = {
+        "ruler",         "scalemass", "thermometer.medium", "drop", "gauge.with.dots.needle.67percent", "square.dashed",
+        "internaldrive", "clock"};
     return QString::fromLatin1(names[int(category)]);
 }
 
@@ -179,8 +180,8 @@ const std::vector<ConverterUnit>& units(ConverterCategory category) {
         std::map<ConverterCategory, std::vector<ConverterUnit>> made;
         for (const auto& [kind, list] : definitions())
             for (const UnitDefinition& unit : list)
-                made[kind].push_back({QString::fromLatin1(unit.key), QString::fromUtf8(unit.symbol), unit.coefficient,
-                                      unit.constant});
+                made[kind].push_back(
+                    {QString::fromLatin1(unit.key), QString::fromUtf8(unit.symbol), unit.coefficient, unit.constant});
         return made;
     }();
     return built.at(category);

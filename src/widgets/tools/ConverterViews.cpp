@@ -116,7 +116,8 @@ void ConverterDockView::paint(QPainter& painter, const QPalette& palette) const 
             const double top = (h - lineHeight(fromFont) - lineHeight(resultFont)) / 2;
             paintFittedLine(painter, QRectF(text.left(), top, text.width(), lineHeight(fromFont)), fromLine, fromFont,
                             secondary, Qt::AlignLeft, 0.4);
-            paintFittedLine(painter, QRectF(text.left(), top + lineHeight(fromFont), text.width(), lineHeight(resultFont)),
+            paintFittedLine(painter,
+                            QRectF(text.left(), top + lineHeight(fromFont), text.width(), lineHeight(resultFont)),
                             resultLine, resultFont, primary, Qt::AlignLeft, 0.4);
         } else {
             paintBlock(painter, text, resultText(), toSymbol(), true, m, palette, Qt::AlignLeft);
@@ -340,8 +341,8 @@ ConverterPanel::ConverterPanel(std::shared_ptr<ConverterStore> store, ConverterC
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new WidgetPanel(290, 360, std::nullopt, std::nullopt, {new WidgetPanelSection(std::nullopt, false, box), m_hint}));
+    layout->addWidget(new WidgetPanel(290, 360, std::nullopt, std::nullopt,
+                                      {new WidgetPanelSection(std::nullopt, false, box), m_hint}));
 
     connect(m_field, &QLineEdit::textChanged, this, &ConverterPanel::applyInput);
     connect(m_swap, &QAbstractButton::clicked, this, &ConverterPanel::swapUnits);

@@ -29,8 +29,10 @@ std::vector<WidgetOptionDescriptor> ConverterWidget::optionDescriptors() const {
     for (ConverterCategory category : ConverterCategories::all())
         choices.push_back({ConverterCategories::rawValue(category), ConverterCategories::title(category)});
     //: Unit converter widget option
-    return {WidgetOptionDescriptor{QStringLiteral("category"), converterText("Category"),
-                                   WidgetOptionDescriptor::Choice{choices, QStringLiteral("length")}, std::nullopt,
+    return {WidgetOptionDescriptor{QStringLiteral("category"),
+                                   converterText("Category"),
+                                   WidgetOptionDescriptor::Choice{choices, QStringLiteral("length")},
+                                   std::nullopt,
                                    {}}};
 }
 

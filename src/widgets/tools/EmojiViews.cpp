@@ -244,9 +244,9 @@ EmojiPanel::EmojiPanel(QStringList recents, std::function<void()> dismiss, QWidg
     footerLayout->addWidget(hint);
     footerLayout->addStretch(1);
     //: Emoji panel button that opens the system character viewer
-    auto* viewer = new QPushButton(SymbolCatalog::icon(QStringLiteral("globe"),
-                                                       widgetForeground(palette(), WidgetForeground::primary)),
-                                   emojiText("Emoji & Symbols"));
+    auto* viewer = new QPushButton(
+        SymbolCatalog::icon(QStringLiteral("globe"), widgetForeground(palette(), WidgetForeground::primary)),
+        emojiText("Emoji & Symbols"));
     viewer->setFont(widgetFont(WidgetTextStyle::caption));
     viewer->setFocusPolicy(Qt::NoFocus);
     m_viewer = viewer;

@@ -27,8 +27,8 @@ struct EmojiDockView {
     WidgetLayout layout;
 
     struct Cell {
-        QRectF rect;       // cell × cell
-        QString emoji;     // empty: a clear cell
+        QRectF rect;   // cell × cell
+        QString emoji; // empty: a clear cell
     };
     enum class Face { glyphTile, single, cells };
     Face face() const;

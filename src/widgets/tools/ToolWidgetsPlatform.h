@@ -13,8 +13,8 @@ class ScreenPicker;
 namespace quayline {
 
 // What the tool widgets reach of the desktop: the platform's clipboard, the desktop's own settings (the emoji
-// chooser's recents) and the screen picker; installed once at start-up, before any tool widget is drawn, and removed before the
-// platform goes. Without them copying does nothing and the desktop's recents are empty.
+// chooser's recents) and the screen picker; installed once at start-up, before any tool widget is drawn, and removed
+// before the platform goes. Without them copying does nothing and the desktop's recents are empty.
 struct ToolWidgetsPlatform {
     static void install(platform::Platform* platform, std::shared_ptr<platform::DesktopSettings> settings);
     static platform::Platform* platform();

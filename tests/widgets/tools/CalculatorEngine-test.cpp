@@ -20,17 +20,28 @@ using Operator = CalculatorEngine::Operator;
 std::vector<Key> keys(const std::string& text) {
     std::vector<Key> made;
     for (char c : text) {
-        if (c >= '0' && c <= '9') made.push_back(Key::ofDigit(c - '0'));
-        else if (c == '+') made.push_back(Key::ofOp(Operator::add));
-        else if (c == '-') made.push_back(Key::ofOp(Operator::subtract));
-        else if (c == '*') made.push_back(Key::ofOp(Operator::multiply));
-        else if (c == '/') made.push_back(Key::ofOp(Operator::divide));
-        else if (c == '.') made.push_back(Key::of(Kind::decimal));
-        else if (c == '=') made.push_back(Key::of(Kind::equals));
-        else if (c == '%') made.push_back(Key::of(Kind::percent));
-        else if (c == 'c') made.push_back(Key::of(Kind::clear));
-        else if (c == 's') made.push_back(Key::of(Kind::sign));
-        else if (c == 'b') made.push_back(Key::of(Kind::backspace));
+        if (c >= '0' && c <= '9')
+            made.push_back(Key::ofDigit(c - '0'));
+        else if (c == '+')
+            made.push_back(Key::ofOp(Operator::add));
+        else if (c == '-')
+            made.push_back(Key::ofOp(Operator::subtract));
+        else if (c == '*')
+            made.push_back(Key::ofOp(Operator::multiply));
+        else if (c == '/')
+            made.push_back(Key::ofOp(Operator::divide));
+        else if (c == '.')
+            made.push_back(Key::of(Kind::decimal));
+        else if (c == '=')
+            made.push_back(Key::of(Kind::equals));
+        else if (c == '%')
+            made.push_back(Key::of(Kind::percent));
+        else if (c == 'c')
+            made.push_back(Key::of(Kind::clear));
+        else if (c == 's')
+            made.push_back(Key::of(Kind::sign));
+        else if (c == 'b')
+            made.push_back(Key::of(Kind::backspace));
     }
     return made;
 }
@@ -83,42 +94,41 @@ TEST_P(CalculatorKeysTest, leaves_the_entry_and_the_completed_calculation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, CalculatorKeysTest,
-    ::testing::Values(
-        KeysCase{"SixteenDigitsKeepFifteen", "1234567890123456", "123456789012345", nullptr, 0, false},
-        KeysCase{"SignAndPointDontCount", "0s.123456789012345", "-0.12345678901234", nullptr, 0, false},
-        KeysCase{"LeadingZeroReplaced", "07", "7", nullptr, 0, false},
-        KeysCase{"PointFirst", ".", "0.", nullptr, 0, false},
-        KeysCase{"SecondPointIgnored", "1.2.3", "1.23", nullptr, 0, false},
-        KeysCase{"SignAfterOperator", "2+s5", "-5", nullptr, 0, false},
-        KeysCase{"PrecedenceShowsTerm", "2+3*", "3", nullptr, 0, false},
-        KeysCase{"RunningTotal", "2+3*4+", "14", nullptr, 0, false},
-        KeysCase{"Precedence", "2+3*4=", "14", "2 + 3 × 4", 14, false},
-        KeysCase{"TwoProducts", "2*3+4*5=", "26", "2 × 3 + 4 × 5", 26, false},
-        KeysCase{"OperatorReplaced", "5+*2=", "10", "5 × 2", 10, false},
-        KeysCase{"TrailingOperatorDropped", "5+=", "5", "5", 5, false},
-        KeysCase{"EqualsAgainDoesNothing", "2+3==", "5", "2 + 3", 5, false},
-        KeysCase{"OperatorContinuesResult", "2+3=*2=", "10", "5 × 2", 10, false},
-        KeysCase{"DigitAfterResultStartsNew", "2+3=7", "7", "2 + 3", 5, false},
-        KeysCase{"DivisionByZero", "8/0=", "0", nullptr, 0, true},
-        KeysCase{"DigitClearsError", "8/0=3", "3", nullptr, 0, false},
-        KeysCase{"OperatorOnlyClearsError", "8/0=+", "0", nullptr, 0, false},
-        KeysCase{"PartialFailureFlagsNothing", "8/0+", "0", nullptr, 0, false},
-        KeysCase{"PartialFailureThenEquals", "8/0+=", "0", nullptr, 0, true},
-        KeysCase{"PercentOfBase", "200+10%", "20", nullptr, 0, false},
-        KeysCase{"PercentOfBaseEquals", "200+10%=", "220", "200 + 20", 220, false},
-        KeysCase{"PercentAfterMultiply", "50*10%", "0.1", nullptr, 0, false},
-        KeysCase{"PercentAfterMultiplyEquals", "50*10%=", "5", "50 × 0.1", 5, false},
-        KeysCase{"PercentAlone", "10%", "0.1", nullptr, 0, false},
-        KeysCase{"SignOnInitialZero", "s", "0", nullptr, 0, false},
-        KeysCase{"SignOnTypedZero", "0s", "-0", nullptr, 0, false},
-        KeysCase{"SignTwice", "5ss", "5", nullptr, 0, false},
-        KeysCase{"BackspaceOnResult", "2+3=b", "5", "2 + 3", 5, false},
-        KeysCase{"BackspaceOnNegative", "5sb", "0", nullptr, 0, false},
-        KeysCase{"BackspaceOnPoint", ".b", "0", nullptr, 0, false},
-        KeysCase{"ClearEntryKeepsChain", "2+3c=", "2", "2 + 0", 2, false},
-        KeysCase{"SecondClearEmptiesChain", "2+3cc=", "0", nullptr, 0, false},
-        KeysCase{"FloatingSum", "0.1+0.2=", "0.3", "0.1 + 0.2", 0.30000000000000004, false},
-        KeysCase{"Third", "1/3=", "0.333333333333", "1 ÷ 3", 1.0 / 3, false}),
+    ::testing::Values(KeysCase{"SixteenDigitsKeepFifteen", "1234567890123456", "123456789012345", nullptr, 0, false},
+                      KeysCase{"SignAndPointDontCount", "0s.123456789012345", "-0.12345678901234", nullptr, 0, false},
+                      KeysCase{"LeadingZeroReplaced", "07", "7", nullptr, 0, false},
+                      KeysCase{"PointFirst", ".", "0.", nullptr, 0, false},
+                      KeysCase{"SecondPointIgnored", "1.2.3", "1.23", nullptr, 0, false},
+                      KeysCase{"SignAfterOperator", "2+s5", "-5", nullptr, 0, false},
+                      KeysCase{"PrecedenceShowsTerm", "2+3*", "3", nullptr, 0, false},
+                      KeysCase{"RunningTotal", "2+3*4+", "14", nullptr, 0, false},
+                      KeysCase{"Precedence", "2+3*4=", "14", "2 + 3 × 4", 14, false},
+                      KeysCase{"TwoProducts", "2*3+4*5=", "26", "2 × 3 + 4 × 5", 26, false},
+                      KeysCase{"OperatorReplaced", "5+*2=", "10", "5 × 2", 10, false},
+                      KeysCase{"TrailingOperatorDropped", "5+=", "5", "5", 5, false},
+                      KeysCase{"EqualsAgainDoesNothing", "2+3==", "5", "2 + 3", 5, false},
+                      KeysCase{"OperatorContinuesResult", "2+3=*2=", "10", "5 × 2", 10, false},
+                      KeysCase{"DigitAfterResultStartsNew", "2+3=7", "7", "2 + 3", 5, false},
+                      KeysCase{"DivisionByZero", "8/0=", "0", nullptr, 0, true},
+                      KeysCase{"DigitClearsError", "8/0=3", "3", nullptr, 0, false},
+                      KeysCase{"OperatorOnlyClearsError", "8/0=+", "0", nullptr, 0, false},
+                      KeysCase{"PartialFailureFlagsNothing", "8/0+", "0", nullptr, 0, false},
+                      KeysCase{"PartialFailureThenEquals", "8/0+=", "0", nullptr, 0, true},
+                      KeysCase{"PercentOfBase", "200+10%", "20", nullptr, 0, false},
+                      KeysCase{"PercentOfBaseEquals", "200+10%=", "220", "200 + 20", 220, false},
+                      KeysCase{"PercentAfterMultiply", "50*10%", "0.1", nullptr, 0, false},
+                      KeysCase{"PercentAfterMultiplyEquals", "50*10%=", "5", "50 × 0.1", 5, false},
+                      KeysCase{"PercentAlone", "10%", "0.1", nullptr, 0, false},
+                      KeysCase{"SignOnInitialZero", "s", "0", nullptr, 0, false},
+                      KeysCase{"SignOnTypedZero", "0s", "-0", nullptr, 0, false},
+                      KeysCase{"SignTwice", "5ss", "5", nullptr, 0, false},
+                      KeysCase{"BackspaceOnResult", "2+3=b", "5", "2 + 3", 5, false},
+                      KeysCase{"BackspaceOnNegative", "5sb", "0", nullptr, 0, false},
+                      KeysCase{"BackspaceOnPoint", ".b", "0", nullptr, 0, false},
+                      KeysCase{"ClearEntryKeepsChain", "2+3c=", "2", "2 + 0", 2, false},
+                      KeysCase{"SecondClearEmptiesChain", "2+3cc=", "0", nullptr, 0, false},
+                      KeysCase{"FloatingSum", "0.1+0.2=", "0.3", "0.1 + 0.2", 0.30000000000000004, false},
+                      KeysCase{"Third", "1/3=", "0.333333333333", "1 ÷ 3", 1.0 / 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalculatorEngineTest, the_clear_key_clears_the_entry_only_while_a_nonzero_number_is_typed) {
@@ -132,8 +142,7 @@ TEST_F(CalculatorEngineTest, the_clear_key_clears_the_entry_only_while_a_nonzero
 
 TEST_F(CalculatorEngineTest, pending_parts_show_the_chain_without_the_operand_being_typed) {
     const KeyRun r = run("2+3*4");
-    EXPECT_EQ(CalculatorEngine::pendingParts(r.engine.operands(), r.engine.operators()),
-              QStringList({"2 +", "3 ×"}));
+    EXPECT_EQ(CalculatorEngine::pendingParts(r.engine.operands(), r.engine.operators()), QStringList({"2 +", "3 ×"}));
 }
 
 struct ReadoutCase {
@@ -151,12 +160,10 @@ TEST_P(CalculatorReadoutTest, formats_in_the_locale_with_scientific_notation_out
 INSTANTIATE_TEST_SUITE_P(
     Values, CalculatorReadoutTest,
     ::testing::Values(ReadoutCase{"Zero", 0, "0"}, ReadoutCase{"Grouped", 1234567.5, "1,234,567.5"},
-                      ReadoutCase{"TwelveDigits", 1.0 / 3, "0.333333333333"},
-                      ReadoutCase{"Negative", -42, "-42"},
+                      ReadoutCase{"TwelveDigits", 1.0 / 3, "0.333333333333"}, ReadoutCase{"Negative", -42, "-42"},
                       ReadoutCase{"AtE15", 1e15, "1E15"},
                       ReadoutCase{"BelowE15RoundsToTwelveDigits", 999999999999999.0, "1,000,000,000,000,000"},
-                      ReadoutCase{"AtEMinus9", 1e-9, "0.000000001"},
-                      ReadoutCase{"BelowEMinus9", 1e-10, "1E-10"},
+                      ReadoutCase{"AtEMinus9", 1e-9, "0.000000001"}, ReadoutCase{"BelowEMinus9", 1e-10, "1E-10"},
                       ReadoutCase{"Infinite", INFINITY, "Error"}, ReadoutCase{"NaN", NAN, "Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

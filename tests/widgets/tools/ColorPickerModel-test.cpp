@@ -31,21 +31,20 @@ TEST_P(PickedColorFormatTest, writes_the_four_copy_texts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, PickedColorFormatTest,
-    ::testing::Values(
-        FormatCase{"Orange", 1, 0.5, 0, "#FF8000", "rgb(255, 128, 0)", "hsl(30, 100%, 50%)",
-                   "Color(red: 1.000, green: 0.500, blue: 0.000)"},
-        FormatCase{"Grey", 0.5, 0.5, 0.5, "#808080", "rgb(128, 128, 128)", "hsl(0, 0%, 50%)",
-                   "Color(red: 0.500, green: 0.500, blue: 0.500)"},
-        FormatCase{"Steel", 0.2, 0.4, 0.6, "#336699", "rgb(51, 102, 153)", "hsl(210, 50%, 40%)",
-                   "Color(red: 0.200, green: 0.400, blue: 0.600)"},
-        FormatCase{"MagentaTakesRed", 1, 0, 1, "#FF00FF", "rgb(255, 0, 255)", "hsl(300, 100%, 50%)",
-                   "Color(red: 1.000, green: 0.000, blue: 1.000)"},
-        FormatCase{"YellowTakesRed", 1, 1, 0, "#FFFF00", "rgb(255, 255, 0)", "hsl(60, 100%, 50%)",
-                   "Color(red: 1.000, green: 1.000, blue: 0.000)"},
-        FormatCase{"HueRoundsTo360", 1, 0, 0.0009, "#FF0000", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)",
-                   "Color(red: 1.000, green: 0.000, blue: 0.001)"},
-        FormatCase{"OutOfRange", 1.2, -0.1, 0.5, "#FF0080", "rgb(255, 0, 128)", "hsl(332, 144%, 55%)",
-                   "Color(red: 1.200, green: -0.100, blue: 0.500)"}),
+    ::testing::Values(FormatCase{"Orange", 1, 0.5, 0, "#FF8000", "rgb(255, 128, 0)", "hsl(30, 100%, 50%)",
+                                 "Color(red: 1.000, green: 0.500, blue: 0.000)"},
+                      FormatCase{"Grey", 0.5, 0.5, 0.5, "#808080", "rgb(128, 128, 128)", "hsl(0, 0%, 50%)",
+                                 "Color(red: 0.500, green: 0.500, blue: 0.500)"},
+                      FormatCase{"Steel", 0.2, 0.4, 0.6, "#336699", "rgb(51, 102, 153)", "hsl(210, 50%, 40%)",
+                                 "Color(red: 0.200, green: 0.400, blue: 0.600)"},
+                      FormatCase{"MagentaTakesRed", 1, 0, 1, "#FF00FF", "rgb(255, 0, 255)", "hsl(300, 100%, 50%)",
+                                 "Color(red: 1.000, green: 0.000, blue: 1.000)"},
+                      FormatCase{"YellowTakesRed", 1, 1, 0, "#FFFF00", "rgb(255, 255, 0)", "hsl(60, 100%, 50%)",
+                                 "Color(red: 1.000, green: 1.000, blue: 0.000)"},
+                      FormatCase{"HueRoundsTo360", 1, 0, 0.0009, "#FF0000", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)",
+                                 "Color(red: 1.000, green: 0.000, blue: 0.001)"},
+                      FormatCase{"OutOfRange", 1.2, -0.1, 0.5, "#FF0080", "rgb(255, 0, 128)", "hsl(332, 144%, 55%)",
+                                 "Color(red: 1.200, green: -0.100, blue: 0.500)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PickedColorFormatsTest, only_the_four_raw_values_name_a_format) {

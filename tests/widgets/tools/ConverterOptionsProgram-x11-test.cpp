@@ -81,8 +81,8 @@ TEST_F(ConverterOptionsRun, the_category_chosen_on_the_stacks_page_is_what_the_t
 
     ASSERT_EQ(firstTile(), tile);
     int differing = -1;
-    EXPECT_TRUE(waitUntil([&] { return (differing = differingPixels(settledTile(tile), weight)) <= 4; },
-                          helperStartTimeout))
+    EXPECT_TRUE(
+        waitUntil([&] { return (differing = differingPixels(settledTile(tile), weight)) <= 4; }, helperStartTimeout))
         << "the tile differs from the weight one in " << differing << " pixels";
     EXPECT_EQ(m_quayline.state(), QProcess::Running);
 }

@@ -87,7 +87,8 @@ TEST_F(EmojiLibraryTest, the_own_list_keeps_the_thirty_newest) {
 
 TEST_F(EmojiLibraryTest, merging_puts_the_own_list_first_without_repeats_and_cuts_at_24) {
     const QString grin = e(0x1F600), fire = e(0x1F525), thumbs = e(0x1F44D), heart = e(0x2764) + QChar(0xFE0F);
-    EXPECT_EQ(EmojiRecents::merged({grin, fire}, {fire, thumbs, grin, heart}), QStringList({grin, fire, thumbs, heart}));
+    EXPECT_EQ(EmojiRecents::merged({grin, fire}, {fire, thumbs, grin, heart}),
+              QStringList({grin, fire, thumbs, heart}));
     QStringList own, system;
     for (int i = 0; i < 20; ++i) {
         own << e(0x1F600 + i);
@@ -101,18 +102,19 @@ TEST_F(EmojiLibraryTest, merging_puts_the_own_list_first_without_repeats_and_cut
 
 TEST_F(EmojiLibraryTest, the_desktop_recents_come_from_gtk4_else_gtk3_and_odd_values_give_none) {
     EXPECT_TRUE(EmojiRecents::systemRecents().isEmpty()) << "no chooser schema installed";
-    settingsFacility->installSchema(gtk3, {{QStringLiteral("recent-emoji"),
-                                            QVariantList{chooserEntry({0x1F44D}), chooserEntry({0x1F44B, 0}, 0x1F3FD)}}});
+    settingsFacility->installSchema(
+        gtk3,
+        {{QStringLiteral("recent-emoji"), QVariantList{chooserEntry({0x1F44D}), chooserEntry({0x1F44B, 0}, 0x1F3FD)}}});
     EXPECT_EQ(EmojiRecents::systemRecents(), QStringList({e(0x1F44D), e(0x1F44B) + e(0x1F3FD)}))
         << "the skin tone goes where the entry keeps its place";
     settingsFacility->installSchema(gtk4, {{QStringLiteral("recent-emoji"), QVariantList{chooserEntry({0x1F525})}}});
     EXPECT_EQ(EmojiRecents::systemRecents(), QStringList({e(0x1F525)}));
     settingsFacility->installSchema(gtk4, {{QStringLiteral("recent-emoji"), QStringLiteral("not a list")}});
     EXPECT_EQ(EmojiRecents::systemRecents(), QStringList({e(0x1F44D), e(0x1F44B) + e(0x1F3FD)}));
-    settingsFacility->installSchema(gtk3, {{QStringLiteral("recent-emoji"),
-                                            QVariantList{chooserEntry({0xD800}), chooserEntry({0x110000}),
-                                                         chooserEntry({}), QStringLiteral("junk"),
-                                                         chooserEntry({0x2B50, 0xFE0F})}}});
+    settingsFacility->installSchema(gtk3,
+                                    {{QStringLiteral("recent-emoji"),
+                                      QVariantList{chooserEntry({0xD800}), chooserEntry({0x110000}), chooserEntry({}),
+                                                   QStringLiteral("junk"), chooserEntry({0x2B50, 0xFE0F})}}});
     EXPECT_EQ(EmojiRecents::systemRecents(), QStringList({e(0x2B50) + QChar(0xFE0F)}))
         << "entries that are no text are skipped";
 }

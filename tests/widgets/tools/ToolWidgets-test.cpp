@@ -6,9 +6,9 @@
 #include "widgets/tools/ColorPickerViews.h"
 #include "widgets/tools/ColorPickerWidget.h"
 #include "widgets/tools/ConverterViews.h"
+#include "widgets/tools/ConverterWidget.h"
 #include "widgets/tools/EmojiViews.h"
 #include "widgets/tools/EmojiWidget.h"
-#include "widgets/tools/ConverterWidget.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
 
 #include "platform/sim/SimDesktop.h"
@@ -24,14 +24,14 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
-#include <QMenu>
-#include <QToolButton>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QToolButton>
 #include <QUuid>
 
 namespace quayline {
@@ -132,15 +132,15 @@ TEST_F(ToolWidgetsTest, the_sixth_calculation_pushes_the_oldest_out_of_panel_sto
 TEST_F(ToolWidgetsTest, a_repeated_calculation_adds_an_entry_and_a_failed_one_adds_none) {
     CalculatorPanel panel(CalculatorWidget::history(instanceId));
     for (int i = 0; i < 2; ++i)
-        for (const Key& key : {Key::ofDigit(2), Key::ofOp(CalculatorEngine::Operator::multiply), Key::ofDigit(2),
-                               Key::of(Kind::equals)})
+        for (const Key& key :
+             {Key::ofDigit(2), Key::ofOp(CalculatorEngine::Operator::multiply), Key::ofDigit(2), Key::of(Kind::equals)})
             panel.press(key);
     auto entries = CalculatorWidget::history(instanceId)->value();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].expression, entries[1].expression);
     EXPECT_NE(entries[0].id, entries[1].id);
-    for (const Key& key : {Key::ofDigit(8), Key::ofOp(CalculatorEngine::Operator::divide), Key::ofDigit(0),
-                           Key::of(Kind::equals)})
+    for (const Key& key :
+         {Key::ofDigit(8), Key::ofOp(CalculatorEngine::Operator::divide), Key::ofDigit(0), Key::of(Kind::equals)})
         panel.press(key);
     EXPECT_EQ(panel.readoutText(), QStringLiteral("Error"));
     EXPECT_EQ(CalculatorWidget::history(instanceId)->value().size(), 2u);
@@ -186,8 +186,8 @@ TEST_F(ToolWidgetsTest, typed_keys_reach_the_engine_and_others_are_passed_on) {
 TEST_F(ToolWidgetsTest, typing_shows_the_locales_separator_ungrouped_and_a_value_grouped) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     CalculatorPanel panel(CalculatorWidget::history(instanceId));
-    for (const Key& key : {Key::ofDigit(1), Key::ofDigit(2), Key::ofDigit(3), Key::ofDigit(4), Key::of(Kind::decimal),
-                           Key::ofDigit(5)})
+    for (const Key& key :
+         {Key::ofDigit(1), Key::ofDigit(2), Key::ofDigit(3), Key::ofDigit(4), Key::of(Kind::decimal), Key::ofDigit(5)})
         panel.press(key);
     EXPECT_EQ(panel.readoutText(), QStringLiteral("1234,5"));
     EXPECT_EQ(panel.keyButton(Key::of(Kind::decimal))->text(), QStringLiteral(","));
@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         CalculatorFaceCase{"TwiceAsHighVertical", {44, 88}, true, true, CalculatorDockView::Face::tall, false},
         CalculatorFaceCase{"LongTallShowsExpression", {44, 120}, true, true, CalculatorDockView::Face::tall, true},
         CalculatorFaceCase{"LongTallWithoutResult", {44, 120}, true, false, CalculatorDockView::Face::tall, false},
-        CalculatorFaceCase{"WideOnVerticalDockIsCompact", {120, 44}, true, true,
-                           CalculatorDockView::Face::compactResult, false}),
+        CalculatorFaceCase{
+            "WideOnVerticalDockIsCompact", {120, 44}, true, true, CalculatorDockView::Face::compactResult, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolWidgetsTest, an_empty_calculator_shows_the_orange_badge_and_a_wide_one_its_caption) {
@@ -243,8 +243,8 @@ TEST_F(ToolWidgetsTest, an_empty_calculator_shows_the_orange_badge_and_a_wide_on
 TEST_F(ToolWidgetsTest, two_calculators_keep_their_own_histories_and_a_removed_one_loses_its_history) {
     const QString other = QUuid::createUuid().toString(QUuid::WithoutBraces);
     CalculatorPanel first(CalculatorWidget::history(instanceId));
-    for (const Key& key : {Key::ofDigit(1), Key::ofOp(CalculatorEngine::Operator::add), Key::ofDigit(1),
-                           Key::of(Kind::equals)})
+    for (const Key& key :
+         {Key::ofDigit(1), Key::ofOp(CalculatorEngine::Operator::add), Key::ofDigit(1), Key::of(Kind::equals)})
         first.press(key);
     EXPECT_TRUE(CalculatorWidget::history(other)->value().empty());
     WidgetStateStoreBase::removeOrphanedKeys({other, QStringLiteral("calculator")});
@@ -325,8 +325,8 @@ TEST_F(ToolWidgetsTest, a_chosen_unit_keeps_the_amount_and_temperature_shows_no_
 }
 
 TEST_F(ToolWidgetsTest, copy_puts_the_grouped_number_without_its_unit_on_the_clipboard) {
-    ConverterWidget::store(instanceId)->setValue(
-        ConverterConversion{ConverterCategory::length, 1234.56, QStringLiteral("m"), QStringLiteral("m")});
+    ConverterWidget::store(instanceId)
+        ->setValue(ConverterConversion{ConverterCategory::length, 1234.56, QStringLiteral("m"), QStringLiteral("m")});
     QWidget window;
     ConverterPanel* panel = shownConverter(window, instanceId, ConverterCategory::length);
     panel->resultButton()->click();
@@ -425,8 +425,8 @@ int colourfulPixels(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            count += c.alpha() > 200 && std::max({c.red(), c.green(), c.blue()}) -
-                                                std::min({c.red(), c.green(), c.blue()}) > 80;
+            count += c.alpha() > 200 &&
+                     std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
         }
     return count;
 }
@@ -596,8 +596,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColorFaceCase{"EmptySquare", {50, 50}, false, 0, "hex", ColorPickerDockView::Face::emptyState, 0, false, 0},
         ColorFaceCase{"EmptyRowShort", {120, 50}, false, 0, "hex", ColorPickerDockView::Face::emptyRow, 0, false, 0},
         ColorFaceCase{"EmptyRow", {160, 70}, false, 0, "hex", ColorPickerDockView::Face::emptyRow, 0, false, 0},
-        ColorFaceCase{"EmptyTallNarrow", {40, 120}, true, 0, "hex", ColorPickerDockView::Face::emptyMark, 0, false,
-                      0}),
+        ColorFaceCase{"EmptyTallNarrow", {40, 120}, true, 0, "hex", ColorPickerDockView::Face::emptyMark, 0, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColorPickerTest, the_tall_face_splits_the_hex_text_after_the_green_digits) {
@@ -628,7 +627,8 @@ TEST_F(ColorPickerTest, the_panel_copies_formats_in_place_and_a_recent_colour_mo
     deliver();
     EXPECT_EQ(panel.copiedKey(), QStringLiteral("hex"));
     EXPECT_EQ(PickedColorFormats::format(PickedColorFormat::hex, ColorPickerRecents::store()->value().front()),
-              QStringLiteral("#336699")) << "copying a format keeps the order";
+              QStringLiteral("#336699"))
+        << "copying a format keeps the order";
 
     panel.recentButtons().at(1)->click();
     deliver();

@@ -31,8 +31,8 @@ const QString instanceId = QStringLiteral("t1");
 
 class ToolsProgramX11Test : public test::ProgramDockTest {
 protected:
-    // Starts the program with the bar's one-slot stack (the default stack's id) holding the widget and rests the pointer on its tile;
-    // the tile's square on the screen.
+    // Starts the program with the bar's one-slot stack (the default stack's id) holding the widget and rests the
+    // pointer on its tile; the tile's square on the screen.
     QRect startWithTile(const QString& typeId) {
         session().run("xdotool", {"mousemove", "10", "10"});
         m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
@@ -119,9 +119,10 @@ protected:
     bool keyboardHeldElsewhere() {
         xcb_connection_t* c = m_own.connection();
         std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
-            xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME,
-                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                    nullptr),
+            xcb_grab_keyboard_reply(
+                c,
+                xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                nullptr),
             &std::free);
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_flush(c);
@@ -163,7 +164,8 @@ TEST_F(ToolsProgramX11Test, a_typed_sum_is_stored_and_copy_result_hands_it_to_an
     }));
     session().run("xdotool", {"mousemove", QString::number(copy->x()), QString::number(copy->y())});
     session().run("xdotool", {"click", "1"});
-    EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == QStringLiteral("15"); })) << clipboardText().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == QStringLiteral("15"); }))
+        << clipboardText().toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
@@ -178,7 +180,8 @@ TEST_F(ToolsProgramX11Test, an_amount_typed_into_the_converter_is_stored_at_once
     EXPECT_EQ(storedState(QStringLiteral("last"))[QStringLiteral("from")].toString(), QStringLiteral("mi"));
     session().run("xdotool", {"key", "ctrl+a"});
     type(QStringLiteral("2.5"));
-    EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("last"))[QStringLiteral("value")].toDouble() == 2.5; }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return storedState(QStringLiteral("last"))[QStringLiteral("value")].toDouble() == 2.5; }));
     EXPECT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != before; }))
         << "the tile follows the panel";
 }
@@ -202,7 +205,8 @@ TEST_F(ToolsProgramX11Test, an_emoji_clicked_in_the_panel_is_copied_recorded_and
     EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == grin; })) << clipboardText().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "a pick closes the panel";
     m_instanceScope = QStringLiteral("emoji");
-    EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("recents")).toArray().at(0).toString() == grin; }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return storedState(QStringLiteral("recents")).toArray().at(0).toString() == grin; }));
 }
 
 TEST_F(ToolsProgramX11Test, a_click_on_an_xterm_copies_its_colour_and_escape_changes_nothing) {
@@ -222,9 +226,9 @@ TEST_F(ToolsProgramX11Test, a_click_on_an_xterm_copies_its_colour_and_escape_cha
     EXPECT_TRUE(test::waitUntil([&] { return !keyboardHeldElsewhere(); })) << "the pick lets the keyboard go";
     m_instanceScope = QStringLiteral("colorPicker");
     EXPECT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("recents")).toArray().size() == 1; }));
-    EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile,
-                                                               QColor(0x33, 0x66, 0x99), 8) > 100; }))
-        << "the tile shows the colour";
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, QColor(0x33, 0x66, 0x99), 8) > 100;
+    })) << "the tile shows the colour";
 
     clickAt(tile.center());
     ASSERT_TRUE(test::waitUntil([&] { return keyboardHeldElsewhere(); }));
