@@ -96,8 +96,9 @@ protected:
         const QString entries = QStringLiteral("'dockProfiles': [%1, %2]")
                                     .arg(profileEntry("default", "Default"), profileEntry("work", "Work"));
         ASSERT_FALSE(launch(entries).isEmpty());
-        ASSERT_TRUE(waitUntil([] { return ctl({QStringLiteral("get-status")}).exit == 0; }, helperStartTimeout))
-            << "the scripting interface never answered";
+        CtlRun last;
+        ASSERT_TRUE(waitUntil([&] { return (last = ctl({QStringLiteral("get-status")})).exit == 0; }, helperStartTimeout))
+            << "the scripting interface never answered: " << last.err.toStdString();
     }
     void TearDown() override {
         ProgramDockTest::TearDown();
@@ -265,9 +266,13 @@ protected:
         const QString config = m_busFolder.filePath(QStringLiteral("open-bus.conf"));
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                                  "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\"/>"
-                                  "<allow own=\"*\"/></policy></busconfig>")
+        // The standard session policy, with every user let in.
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                                  "<policy context=\"default\"><allow user=\"*\"/>"
+                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                  "<allow own=\"*\"/></policy></busconfig>\n")
                        .arg(m_busFolder.path())
                        .toUtf8());
         file.close();
