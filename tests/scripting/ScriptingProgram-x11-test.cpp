@@ -236,7 +236,8 @@ TEST_F(ScriptingProgram, failures_exit_1_with_number_and_message) {
     session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(m_terms.front().window)});
     run = ctl({QStringLiteral("hide-active-window")});
     EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(run.err.startsWith(QStringLiteral("quaylinectl: error -10000: "))) << run.err.toStdString();
+    // No window manager here gives the hider a space to park windows in.
+    EXPECT_EQ(run.err.trimmed(), QStringLiteral("quaylinectl: error -10000: The hidden-window space could not be created."));
     EXPECT_EQ(ctl({QStringLiteral("make-coffee")}).exit, 2);
 
     // gdbus sends the integer as it is: a direct parameter that is no text is missing.
