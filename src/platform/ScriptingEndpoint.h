@@ -37,8 +37,8 @@ using ScriptArguments = QList<ScriptArgument>;
 enum class ScriptErrorKind { invalidParameter, notFound, ambiguous, commandFailed, failed };
 
 struct ScriptAnswer {
-    QString text;                           // the answer when `error` is none
-    std::optional<ScriptErrorKind> error;   // set: the command failed with `text` as its message
+    QString text;                         // the answer when `error` is none
+    std::optional<ScriptErrorKind> error; // set: the command failed with `text` as its message
 };
 // Called once per call, on the main thread, at once or later.
 using ScriptReply = std::function<void(const ScriptAnswer& answer)>;

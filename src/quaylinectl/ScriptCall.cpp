@@ -6,11 +6,16 @@ namespace {
 
 // The program's commands; the bus answers for what they do, this list only catches a mistyped name.
 const char* const commandNames[] = {
-    "get-help", "get-status", "list-profiles", "switch-profile", "set-dock-position", "show-switcher",
-    "show-preview", "hide-preview", "list-apps", "list-windows", "get-active-window", "get-window", "get-windows",
-    "focus-window", "minimize-window", "close-window", "maximize-window", "hide-window", "hide-active-window",
-    "toggle-fullscreen", "center-window", "position-window", "set-window-frame", "set-window-position",
-    "set-window-size", "move-window", "move-window-to-current-space", "list-spaces",
+    "get-help",           "get-status",        "list-profiles",
+    "switch-profile",     "set-dock-position", "show-switcher",
+    "show-preview",       "hide-preview",      "list-apps",
+    "list-windows",       "get-active-window", "get-window",
+    "get-windows",        "focus-window",      "minimize-window",
+    "close-window",       "maximize-window",   "hide-window",
+    "hide-active-window", "toggle-fullscreen", "center-window",
+    "position-window",    "set-window-frame",  "set-window-position",
+    "set-window-size",    "move-window",       "move-window-to-current-space",
+    "list-spaces",
 };
 
 QString methodOf(const QString& command) {
@@ -58,7 +63,8 @@ QString usageText() {
         "Sends one script command to the running Quayline Pro and prints its answer.\n"
         "COMMAND is the command's words joined by \"-\" (list-windows, set-dock-position); NAME is an argument's\n"
         "name with \"-\" for blanks (--for-display). quaylinectl get-help lists the commands.\n"
-        "Exit status: 0 answered, 1 the command failed, 2 bad usage, 3 Quayline Pro or the session bus is not there.\n");
+        "Exit status: 0 answered, 1 the command failed, 2 bad usage, 3 Quayline Pro or the session bus is not "
+        "there.\n");
 }
 
 } // namespace quaylinectl

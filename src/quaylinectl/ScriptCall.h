@@ -14,8 +14,8 @@ enum ExitCode { success = 0, errorReply = 1, badUsage = 2, noProgram = 3 };
 
 // One call as the command line gives it: `quaylinectl COMMAND [DIRECT] [--NAME VALUE]…`.
 struct ScriptCall {
-    QString method;                            // "set-dock-position" → "SetDockPosition"
-    QList<QPair<QString, QString>> arguments;  // in command-line order; the direct parameter under "direct"
+    QString method;                           // "set-dock-position" → "SetDockPosition"
+    QList<QPair<QString, QString>> arguments; // in command-line order; the direct parameter under "direct"
 
     bool operator==(const ScriptCall&) const = default;
 };

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.size() == 1 && (arguments.front() == QLatin1String("--help") || arguments.front() == QLatin1String("-h"))) {
+    if (arguments.size() == 1 &&
+        (arguments.front() == QLatin1String("--help") || arguments.front() == QLatin1String("-h"))) {
         out << quaylinectl::usageText();
         return quaylinectl::success;
     }

@@ -17,7 +17,9 @@ public:
         , m_message(std::move(message))
         , m_what(m_message.toStdString()) {}
 
-    static AutomationCommandError invalidParameter(QString message) { return {Kind::invalidParameter, std::move(message)}; }
+    static AutomationCommandError invalidParameter(QString message) {
+        return {Kind::invalidParameter, std::move(message)};
+    }
     static AutomationCommandError notFound(QString message) { return {Kind::notFound, std::move(message)}; }
     static AutomationCommandError ambiguous(QString message) { return {Kind::ambiguous, std::move(message)}; }
     static AutomationCommandError commandFailed(QString message) { return {Kind::commandFailed, std::move(message)}; }

@@ -56,7 +56,8 @@ void ScriptCommands::setServices(std::optional<ScriptingServices> services) {
 }
 
 const ScriptingServices& ScriptCommands::initializedServices() const {
-    if (!m_services || !m_services->switcher || !m_services->windowService) throw AutomationCommandError::notInitialized();
+    if (!m_services || !m_services->switcher || !m_services->windowService)
+        throw AutomationCommandError::notInitialized();
     return *m_services;
 }
 
@@ -140,25 +141,26 @@ QString ScriptCommands::getStatusCommand() const {
         QJsonValue dockFrame = QJsonValue::Null;
         if (service) {
             const auto frame = service->dockScreenFrames.find(id);
-            if (frame != service->dockScreenFrames.end() && !frame->second.isNull()) dockFrame = frameRecord(frame->second);
+            if (frame != service->dockScreenFrames.end() && !frame->second.isNull())
+                dockFrame = frameRecord(frame->second);
         }
-        screens.append(QJsonObject{{QStringLiteral("id"), id},
-                                   {QStringLiteral("name"), screen.name},
-                                   {QStringLiteral("profileId"), profile.id},
-                                   {QStringLiteral("profileName"), profile.name},
-                                   {QStringLiteral("dockPosition"),
-                                    positionName(resolvedDockPosition(id, positionMapping, globalPosition))},
-                                   {QStringLiteral("dockFrame"), dockFrame}});
+        screens.append(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("name"), screen.name},
+            {QStringLiteral("profileId"), profile.id},
+            {QStringLiteral("profileName"), profile.name},
+            {QStringLiteral("dockPosition"), positionName(resolvedDockPosition(id, positionMapping, globalPosition))},
+            {QStringLiteral("dockFrame"), dockFrame}});
     }
     const QJsonObject app{{QStringLiteral("name"), QStringLiteral("Quayline Pro")},
                           {QStringLiteral("bundleIdentifier"), QString::fromLatin1(BuildInfo::bundleIdentifier)},
                           {QStringLiteral("version"), QString::fromLatin1(BuildInfo::version)}};
-    return encodeAutomationJson({{QStringLiteral("app"), app},
-                                 {QStringLiteral("dockRunning"), coordinator != nullptr},
-                                 {QStringLiteral("onboardingComplete"),
-                                  SettingsStore::read(SettingsKeys::hasCompletedOnboarding())},
-                                 {QStringLiteral("activeProfile"), profileRecord(manager.activeProfile())},
-                                 {QStringLiteral("screens"), screens}});
+    return encodeAutomationJson(
+        {{QStringLiteral("app"), app},
+         {QStringLiteral("dockRunning"), coordinator != nullptr},
+         {QStringLiteral("onboardingComplete"), SettingsStore::read(SettingsKeys::hasCompletedOnboarding())},
+         {QStringLiteral("activeProfile"), profileRecord(manager.activeProfile())},
+         {QStringLiteral("screens"), screens}});
 }
 
 QString ScriptCommands::listProfilesCommand() const {
@@ -204,10 +206,11 @@ QString ScriptCommands::switchProfileCommand(const QString& query) {
     if (!manager.switchProfile(profile.id, DirectProfileShortcutTarget::allDisplays))
         throw AutomationCommandError::commandFailed(
             QStringLiteral("Failed to switch to profile \"%1\".").arg(profile.name));
-    return encodeAutomationResponse(QStringLiteral("switch profile"),
-                                    {{QStringLiteral("profile"), profileRecord(profile)},
-                                     {QStringLiteral("dockRunning"), screenCoordinator() != nullptr},
-                                     {QStringLiteral("displayCount"), qint64(m_platform.displays().displays().size())}});
+    return encodeAutomationResponse(
+        QStringLiteral("switch profile"),
+        {{QStringLiteral("profile"), profileRecord(profile)},
+         {QStringLiteral("dockRunning"), screenCoordinator() != nullptr},
+         {QStringLiteral("displayCount"), qint64(m_platform.displays().displays().size())}});
 }
 
 platform::DisplayInfo ScriptCommands::resolveDisplay(const QString& query) const {
@@ -256,11 +259,13 @@ QString ScriptCommands::setDockPositionCommand(const QString& position, const st
             mapping.erase(id);
         SettingsStore::write(SettingsKeys::displayDockPositionMapping(), mapping);
         rebuildDocks();
-        const DockPosition effective = resolvedDockPosition(id, SettingsStore::read(SettingsKeys::displayDockPositionMapping()),
-                                                            SettingsStore::read(SettingsKeys::dockPosition()));
+        const DockPosition effective =
+            resolvedDockPosition(id, SettingsStore::read(SettingsKeys::displayDockPositionMapping()),
+                                 SettingsStore::read(SettingsKeys::dockPosition()));
         return encodeAutomationResponse(
             QStringLiteral("set dock position"),
-            {{QStringLiteral("display"), QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), screen.name}}},
+            {{QStringLiteral("display"),
+              QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), screen.name}}},
              {QStringLiteral("dockPosition"), positionName(effective)},
              {QStringLiteral("overrideCleared"), !chosen.has_value()}});
     }
@@ -283,9 +288,9 @@ QString ScriptCommands::setDockPositionCommand(const QString& position, const st
                                    {QStringLiteral("name"), screen.name},
                                    {QStringLiteral("dockPosition"), positionName(shown)}});
     }
-    return encodeAutomationResponse(QStringLiteral("set dock position"),
-                                    {{QStringLiteral("dockPosition"), positionName(global)},
-                                     {QStringLiteral("screens"), screens}});
+    return encodeAutomationResponse(
+        QStringLiteral("set dock position"),
+        {{QStringLiteral("dockPosition"), positionName(global)}, {QStringLiteral("screens"), screens}});
 }
 
 void ScriptCommands::rebuildDocks() {
@@ -336,7 +341,8 @@ QString ScriptCommands::listSpacesCommand() const {
                                     {QStringLiteral("currentSpace"), qint64(display.currentSpaceID)},
                                     {QStringLiteral("spaces"), spaces}});
     }
-    return encodeAutomationJson({{QStringLiteral("currentSpace"), qint64(current)}, {QStringLiteral("displays"), displays}});
+    return encodeAutomationJson(
+        {{QStringLiteral("currentSpace"), qint64(current)}, {QStringLiteral("displays"), displays}});
 }
 
 } // namespace quayline

@@ -92,8 +92,7 @@ platform::RunningApp ScriptCommands::resolveApplication(const QString& specifier
         throw AutomationCommandError::invalidParameter(QStringLiteral("Application specifier cannot be empty."));
     const QString normalized = mode ? normalizedKeyword(*mode) : QString();
     const bool byPid = !mode || normalized == QLatin1String("pid");
-    const bool byBundle =
-        !mode || normalized == QLatin1String("bundle") || normalized == QLatin1String("bundleid");
+    const bool byBundle = !mode || normalized == QLatin1String("bundle") || normalized == QLatin1String("bundleid");
     const QList<platform::RunningApp> candidates = regularApplications();
 
     if (byPid) {
@@ -123,8 +122,7 @@ platform::RunningApp ScriptCommands::resolveApplication(const QString& specifier
         if (equalsIgnoringCaseAndDiacritics(appName(app), trimmed)) matches << app;
     if (matches.size() == 1) return matches.front();
     if (matches.isEmpty())
-        throw AutomationCommandError::notFound(
-            QStringLiteral("No running application matches \"%1\".").arg(trimmed));
+        throw AutomationCommandError::notFound(QStringLiteral("No running application matches \"%1\".").arg(trimmed));
     throw AutomationCommandError::ambiguous(
         QStringLiteral("Multiple running applications are named \"%1\". Use a bundle id or pid.").arg(trimmed));
 }
@@ -241,7 +239,8 @@ QJsonObject ScriptCommands::windowRecord(const paneforge::CapturedWindow& window
         {QStringLiteral("isFullscreen"), window.isFullscreen},
         {QStringLiteral("isHidden"), window.isOwnerHidden},
         {QStringLiteral("isVisible"), window.isVisible},
-        {QStringLiteral("displayId"), window.owningDisplayID ? QJsonValue(qint64(*window.owningDisplayID)) : QJsonValue()},
+        {QStringLiteral("displayId"),
+         window.owningDisplayID ? QJsonValue(qint64(*window.owningDisplayID)) : QJsonValue()},
         {QStringLiteral("displayName"), screen ? QJsonValue(screen->name) : QJsonValue()},
         {QStringLiteral("desktopSpace"), window.desktopSpace ? QJsonValue(qint64(*window.desktopSpace)) : QJsonValue()},
         {QStringLiteral("spaces"), spaces},
@@ -249,8 +248,8 @@ QJsonObject ScriptCommands::windowRecord(const paneforge::CapturedWindow& window
         {QStringLiteral("createdAt"), isoTime(window.creationTime)},
         {QStringLiteral("lastInteractionAt"), isoTime(window.lastInteractionTime)},
         {QStringLiteral("frame"), frameRecord(frame)},
-        {QStringLiteral("size"),
-         QJsonObject{{QStringLiteral("width"), std::abs(frame.width())}, {QStringLiteral("height"), std::abs(frame.height())}}},
+        {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), std::abs(frame.width())},
+                                             {QStringLiteral("height"), std::abs(frame.height())}}},
     };
     if (includePreview && window.cachedPreview && !window.cachedPreview->isNull()) {
         QByteArray png;
@@ -323,7 +322,8 @@ QList<double> ScriptCommands::parseNumberList(const QString& text, int count, co
 QRectF ScriptCommands::parseFrameList(const QString& text, const QString& label) {
     const QList<double> n = parseNumberList(text, 4, label);
     if (!(n[2] > 0) || !(n[3] > 0))
-        throw AutomationCommandError::invalidParameter(label + QStringLiteral(" width and height must be greater than zero."));
+        throw AutomationCommandError::invalidParameter(label +
+                                                       QStringLiteral(" width and height must be greater than zero."));
     return {n[0], n[1], n[2], n[3]};
 }
 
@@ -453,7 +453,8 @@ QString ScriptCommands::hideActiveWindowCommand() {
     ScreenCoordinator* coordinator = screenCoordinator();
     if (!coordinator) throw AutomationCommandError::notInitialized();
     try {
-        const paneforge::CapturedWindow window = coordinator->dockNavController().activeWindowHider().hideActiveWindows();
+        const paneforge::CapturedWindow window =
+            coordinator->dockNavController().activeWindowHider().hideActiveWindows();
         return encodeWindowResponse(QStringLiteral("hide active window"), window, {});
     } catch (const HideFailure& failure) {
         throw AutomationCommandError::commandFailed(failure.message());

@@ -95,7 +95,8 @@ std::optional<QString> scriptingExample(const QString& commandName) {
 std::optional<QString> scriptingReferenceText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxDefinitionSize) return std::nullopt;
-    const std::optional<QList<SdefCommandParser::Command>> commands = SdefCommandParser::parse(file.read(maxDefinitionSize));
+    const std::optional<QList<SdefCommandParser::Command>> commands =
+        SdefCommandParser::parse(file.read(maxDefinitionSize));
     if (!commands || commands->isEmpty()) return std::nullopt;
     QStringList lines{title, QString()};
     for (const SdefCommandParser::Command& command : *commands) {
@@ -111,9 +112,12 @@ std::optional<QString> scriptingReferenceText(const QString& path) {
 }
 
 QString builtInHelpText() {
-    const auto example = [](const char* name) { return QStringLiteral("  Example: ") + *scriptingExample(QLatin1String(name)); };
+    const auto example = [](const char* name) {
+        return QStringLiteral("  Example: ") + *scriptingExample(QLatin1String(name));
+    };
     const QStringList entries{
-        QStringList{QStringLiteral("get help"), QStringLiteral("  Returns this command reference."), example("get help")}
+        QStringList{QStringLiteral("get help"), QStringLiteral("  Returns this command reference."),
+                    example("get help")}
             .join(QLatin1Char('\n')),
         QStringList{QStringLiteral("get status"), QStringLiteral("  Returns app and active profile state as JSON."),
                     example("get status")}
@@ -127,8 +131,8 @@ QString builtInHelpText() {
         QStringList{QStringLiteral("list windows"), QStringLiteral("  Returns all tracked windows as JSON."),
                     example("list windows")}
             .join(QLatin1Char('\n')),
-        QStringList{QStringLiteral("get active window"), QStringLiteral("  Returns the frontmost tracked window as JSON."),
-                    example("get active window")}
+        QStringList{QStringLiteral("get active window"),
+                    QStringLiteral("  Returns the frontmost tracked window as JSON."), example("get active window")}
             .join(QLatin1Char('\n')),
         QStringList{QStringLiteral("list profiles"), QStringLiteral("  Returns configured dock profiles as JSON."),
                     example("list profiles")}

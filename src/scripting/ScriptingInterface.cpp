@@ -18,10 +18,9 @@ bool ScriptingInterface::publish() {
     QStringList methods;
     for (const ScriptCommandSpec& spec : scriptCommandTable())
         methods << spec.method();
-    return m_endpoint->publish(methods, [this](const QString& method, const platform::ScriptArguments& arguments,
-                                               platform::ScriptReply reply) {
-        m_commands.runMethod(method, arguments, std::move(reply));
-    });
+    return m_endpoint->publish(
+        methods, [this](const QString& method, const platform::ScriptArguments& arguments,
+                        platform::ScriptReply reply) { m_commands.runMethod(method, arguments, std::move(reply)); });
 }
 
 } // namespace quayline

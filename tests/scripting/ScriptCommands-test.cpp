@@ -2,8 +2,8 @@
 // argument reading, the resolution tables of profiles, displays, applications, windows and spaces, number lists,
 // the state before initialization, and the answers' JSON.
 
-#include "scripting/ScriptCommands.h"
 #include "scripting/AutomationCommandError.h"
+#include "scripting/ScriptCommands.h"
 #include "scripting/ScriptingInterface.h"
 
 #include "model/DockProfileManager.h"
@@ -53,7 +53,11 @@ public:
                             .uuid = {},
                             .isMain = true,
                             .displayID = 1});
-        desktop.addDisplay({.name = QStringLiteral("Side Panel"), .frame = {1440, 0, 1280, 1024}, .uuid = {}, .displayID = 2});
+        desktop.addDisplay({.name = QStringLiteral("Side Panel"),
+                            .frame = {1440, 0, 1280, 1024},
+                            .visibleFrame = {},
+                            .uuid = {},
+                            .displayID = 2});
         desktop.addSpace(QStringLiteral("1"), {.id = 10, .uuid = QStringLiteral("space-ten")});
         desktop.addSpace(QStringLiteral("1"), {.id = 11});
         desktop.addSpace(QStringLiteral("2"), {.id = 20});
@@ -151,21 +155,30 @@ const QStringList positionAliases{QStringLiteral("to"), QStringLiteral("position
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NamedArguments,
-    ::testing::Values(
-        NamedCase{"first_alias_wins_over_wire_order",
-                  {{QStringLiteral("destination"), text("right")}, {QStringLiteral("to"), text("left")}},
-                  positionAliases, QStringLiteral("left")},
-        NamedCase{"capitalised_key_found_loosely", {{QStringLiteral("Destination"), text("top")}}, positionAliases,
-                  QStringLiteral("top")},
-        NamedCase{"loose_match_takes_the_first_in_wire_order",
-                  {{QStringLiteral("POSITION"), text("a")}, {QStringLiteral("Tó"), text("b")}}, positionAliases,
-                  QStringLiteral("a")},
-        NamedCase{"number_reads_as_its_decimal_text", {{QStringLiteral("to"), number("12.5")}}, positionAliases,
-                  QStringLiteral("12.5")},
-        NamedCase{"other_value_counts_as_absent", {{QStringLiteral("to"), ScriptValue{}}}, positionAliases,
-                  std::nullopt},
-        NamedCase{"the_direct_parameter_is_never_named", {{QStringLiteral("direct"), text("x")}},
-                  {QStringLiteral("Direct")}, std::nullopt}),
+    ::testing::Values(NamedCase{"first_alias_wins_over_wire_order",
+                                {{QStringLiteral("destination"), text("right")}, {QStringLiteral("to"), text("left")}},
+                                positionAliases,
+                                QStringLiteral("left")},
+                      NamedCase{"capitalised_key_found_loosely",
+                                {{QStringLiteral("Destination"), text("top")}},
+                                positionAliases,
+                                QStringLiteral("top")},
+                      NamedCase{"loose_match_takes_the_first_in_wire_order",
+                                {{QStringLiteral("POSITION"), text("a")}, {QStringLiteral("Tó"), text("b")}},
+                                positionAliases,
+                                QStringLiteral("a")},
+                      NamedCase{"number_reads_as_its_decimal_text",
+                                {{QStringLiteral("to"), number("12.5")}},
+                                positionAliases,
+                                QStringLiteral("12.5")},
+                      NamedCase{"other_value_counts_as_absent",
+                                {{QStringLiteral("to"), ScriptValue{}}},
+                                positionAliases,
+                                std::nullopt},
+                      NamedCase{"the_direct_parameter_is_never_named",
+                                {{QStringLiteral("direct"), text("x")}},
+                                {QStringLiteral("Direct")},
+                                std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptWorld, reads_the_direct_parameter_before_the_named_argument) {
@@ -176,13 +189,14 @@ TEST_F(ScriptWorld, reads_the_direct_parameter_before_the_named_argument) {
     EXPECT_THAT(call("SetWindowSize"),
                 FailsWith(ScriptErrorKind::invalidParameter, "set window size requires a window id or \"active\"."));
     // A bad window is reported before a bad second argument.
-    EXPECT_THAT(call("PositionWindow", {{QStringLiteral("direct"), text("12a")}, {QStringLiteral("to"), text("center")}}),
-                FailsWith(ScriptErrorKind::invalidParameter,
-                          "Window specifier must be a numeric window id or \"active\"."));
+    EXPECT_THAT(
+        call("PositionWindow", {{QStringLiteral("direct"), text("12a")}, {QStringLiteral("to"), text("center")}}),
+        FailsWith(ScriptErrorKind::invalidParameter, "Window specifier must be a numeric window id or \"active\"."));
 }
 
 TEST_F(ScriptWorld, commands_before_initialization) {
-    EXPECT_THAT(call("ShowSwitcher"), FailsWith(ScriptErrorKind::commandFailed, "Quayline Pro is not initialized yet."));
+    EXPECT_THAT(call("ShowSwitcher"),
+                FailsWith(ScriptErrorKind::commandFailed, "Quayline Pro is not initialized yet."));
     EXPECT_THAT(call("ShowPreview", direct("")),
                 FailsWith(ScriptErrorKind::commandFailed, "Quayline Pro is not initialized yet."));
     EXPECT_THAT(call("HideActiveWindow"),
@@ -306,11 +320,12 @@ TEST_F(ScriptWorld, dock_position_for_one_display_and_for_all) {
     EXPECT_EQ(screens[0].toObject()[QStringLiteral("dockPosition")], QStringLiteral("right"));
     EXPECT_EQ(screens[1].toObject()[QStringLiteral("dockPosition")], QStringLiteral("left"));
 
-    answer = json("SetDockPosition", {{QStringLiteral("direct"), text("global")}, {QStringLiteral("for"), text("main")}});
+    answer =
+        json("SetDockPosition", {{QStringLiteral("direct"), text("global")}, {QStringLiteral("for"), text("main")}});
     EXPECT_EQ(answer[QStringLiteral("display")].toObject()[QStringLiteral("name")], QStringLiteral("Built-in"));
     EXPECT_EQ(answer[QStringLiteral("overrideCleared")], true);
-    answer = json("SetDockPosition",
-                  {{QStringLiteral("direct"), text("default")}, {QStringLiteral("display"), {ScriptValue::Kind::text, sideId}}});
+    answer = json("SetDockPosition", {{QStringLiteral("direct"), text("default")},
+                                      {QStringLiteral("display"), {ScriptValue::Kind::text, sideId}}});
     EXPECT_EQ(answer[QStringLiteral("dockPosition")], QStringLiteral("right"));
     EXPECT_TRUE(SettingsStore::read(SettingsKeys::displayDockPositionMapping()).empty());
 }
@@ -331,7 +346,8 @@ TEST_P(AppResolution, tries_pid_then_bundle_then_name) {
     addApp(500, QStringLiteral("org.example.numbers"), QStringLiteral("412"), 0);
     addApp(600, QStringLiteral("org.example.twin"), QStringLiteral("Twin A"), 0);
     addApp(601, QStringLiteral("org.example.twin"), QStringLiteral("Twin B"), 0);
-    addApp(700, QStringLiteral("org.example.helper"), QStringLiteral("Helper"), 0, platform::ActivationPolicy::accessory);
+    addApp(700, QStringLiteral("org.example.helper"), QStringLiteral("Helper"), 0,
+           platform::ActivationPolicy::accessory);
     const AppCase& row = GetParam();
     try {
         const platform::RunningApp app = scripting->commands().resolveApplication(
@@ -374,8 +390,12 @@ class WindowResolution : public ScriptWorld, public ::testing::WithParamInterfac
 
 TEST_P(WindowResolution, reads_active_or_a_whole_unsigned_id) {
     const QList<platform::WindowId> mail = addApp(412, QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), 1);
-    desktop.addWindow({.id = 42, .ownerPid = 412, .title = QStringLiteral("Draft"), .frame = {10, 10, 300, 200},
-                       .isOnScreen = true, .space = 10});
+    desktop.addWindow({.id = 42,
+                       .ownerPid = 412,
+                       .title = QStringLiteral("Draft"),
+                       .frame = {10, 10, 300, 200},
+                       .isOnScreen = true,
+                       .space = 10});
     desktop.workspace().activate(412);
     desktop.advance(1s);
     const platform::ScriptAnswer answer = call("GetWindow", direct(GetParam().specifier));
@@ -391,16 +411,14 @@ TEST_P(WindowResolution, reads_active_or_a_whole_unsigned_id) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowResolution,
-    ::testing::Values(WindowCase{"active_in_capitals", "ACTIVE", true, ""},
-                      WindowCase{"zero_padded_with_blanks", " 0042 ", true, ""},
-                      WindowCase{"plus_sign", "+42", true, ""},
-                      WindowCase{"negative", "-1", false, "Window specifier must be a numeric window id or \"active\"."},
-                      WindowCase{"past_32_bits", "4294967338", false,
-                                 "Window specifier must be a numeric window id or \"active\"."},
-                      WindowCase{"trailing_letters", "12a", false,
-                                 "Window specifier must be a numeric window id or \"active\"."},
-                      WindowCase{"untracked", "77", false, "No tracked window has id 77."},
-                      WindowCase{"blank", "  ", false, "Window specifier cannot be empty."}),
+    ::testing::Values(
+        WindowCase{"active_in_capitals", "ACTIVE", true, ""}, WindowCase{"zero_padded_with_blanks", " 0042 ", true, ""},
+        WindowCase{"plus_sign", "+42", true, ""},
+        WindowCase{"negative", "-1", false, "Window specifier must be a numeric window id or \"active\"."},
+        WindowCase{"past_32_bits", "4294967338", false, "Window specifier must be a numeric window id or \"active\"."},
+        WindowCase{"trailing_letters", "12a", false, "Window specifier must be a numeric window id or \"active\"."},
+        WindowCase{"untracked", "77", false, "No tracked window has id 77."},
+        WindowCase{"blank", "  ", false, "Window specifier cannot be empty."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptWorld, list_windows_lists_each_window_once_with_null_members_kept) {
@@ -435,7 +453,8 @@ class FrameLists : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(FrameLists, count_only_finite_numbers) {
     const NumberCase& row = GetParam();
     try {
-        EXPECT_EQ(ScriptCommands::parseFrameList(QString::fromUtf8(row.text), QString::fromUtf8(row.label)), *row.frame);
+        EXPECT_EQ(ScriptCommands::parseFrameList(QString::fromUtf8(row.text), QString::fromUtf8(row.label)),
+                  *row.frame);
     } catch (const AutomationCommandError& error) {
         EXPECT_FALSE(row.frame.has_value()) << error.message().toStdString();
         EXPECT_EQ(error.message(), QString::fromUtf8(row.message));
@@ -460,7 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptCommandLists, size_and_position_rules) {
-    EXPECT_EQ(ScriptCommands::parseSizeList(QStringLiteral("800 600"), QStringLiteral("window size")), QSizeF(800, 600));
+    EXPECT_EQ(ScriptCommands::parseSizeList(QStringLiteral("800 600"), QStringLiteral("window size")),
+              QSizeF(800, 600));
     EXPECT_THROW(ScriptCommands::parseSizeList(QStringLiteral("800,-1"), QStringLiteral("window size")),
                  AutomationCommandError);
     EXPECT_EQ(ScriptCommands::parseNumberList(QStringLiteral("-50, 0"), 2, QStringLiteral("window position")),
@@ -472,9 +492,8 @@ TEST(ScriptCommandLists, size_and_position_rules) {
 TEST_F(ScriptWorld, window_actions_answer_the_window_as_it_was_then_act) {
     const QList<platform::WindowId> ids = addApp(412, QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), 1);
     const QString id = QString::number(ids.front());
-    const QJsonObject positioned =
-        json("PositionWindow", {{QStringLiteral("direct"), text(id.toUtf8().constData())},
-                                {QStringLiteral("Destination"), text("Top Left")}});
+    const QJsonObject positioned = json("PositionWindow", {{QStringLiteral("direct"), text(id.toUtf8().constData())},
+                                                           {QStringLiteral("Destination"), text("Top Left")}});
     EXPECT_EQ(positioned[QStringLiteral("position")], QStringLiteral("top-left"));
     EXPECT_EQ(positioned[QStringLiteral("window")].toObject()[QStringLiteral("id")], qint64(ids.front()));
     EXPECT_THAT(call("PositionWindow", {{QStringLiteral("direct"), text(id.toUtf8().constData())},
@@ -502,7 +521,8 @@ TEST_F(ScriptWorld, spaces_are_listed_and_moves_answer_once_they_show) {
     const QJsonArray first = displays[0].toObject()[QStringLiteral("spaces")].toArray();
     ASSERT_EQ(first.size(), 2);
     EXPECT_EQ(first[0].toObject()[QStringLiteral("uuid")], QStringLiteral("space-ten"));
-    EXPECT_TRUE(first[1].toObject().contains(QStringLiteral("uuid")) && first[1].toObject()[QStringLiteral("uuid")].isNull());
+    EXPECT_TRUE(first[1].toObject().contains(QStringLiteral("uuid")) &&
+                first[1].toObject()[QStringLiteral("uuid")].isNull());
     EXPECT_EQ(first[1].toObject().size(), 4);
 
     std::optional<platform::ScriptAnswer> moved;

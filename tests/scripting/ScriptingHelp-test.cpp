@@ -33,10 +33,11 @@ TEST_F(HelpFixtures, entries_carry_description_parameter_and_example) {
   <command name="spin around"><direct-parameter description="How far." type="real"/></command>
 </suite></dictionary>)");
     EXPECT_EQ(scriptingReferenceText(path),
-              QStringLiteral("Quayline Pro scripting commands\n\n"
-                             "get status\n  Returns status.\n  Example: quaylinectl get-status\n\n"
-                             "switch profile\n  Switches.\n  Parameter: text\n  Example: quaylinectl switch-profile Default\n\n"
-                             "spin around\n  Parameter: How far."));
+              QStringLiteral(
+                  "Quayline Pro scripting commands\n\n"
+                  "get status\n  Returns status.\n  Example: quaylinectl get-status\n\n"
+                  "switch profile\n  Switches.\n  Parameter: text\n  Example: quaylinectl switch-profile Default\n\n"
+                  "spin around\n  Parameter: How far."));
 }
 
 TEST_F(HelpFixtures, broken_missing_or_empty_definitions_give_the_fixed_text) {

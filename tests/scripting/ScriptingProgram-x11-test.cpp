@@ -56,7 +56,8 @@ CtlRun ctl(const QStringList& arguments) {
 bool pythonReadsJson(const QString& text) {
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import json, sys\nassert isinstance(json.loads(sys.stdin.read()), dict)")});
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys\nassert isinstance(json.loads(sys.stdin.read()), dict)")});
     python.write(text.toUtf8());
     python.closeWriteChannel();
     return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
@@ -87,9 +88,8 @@ protected:
         if (HasFatalFailure()) return;
         for (const char* title : {"alpha-term", "beta-term"}) {
             const XvfbSession::StartedClient client = session().startClientWindow(
-                QStringLiteral("xterm"),
-                {QStringLiteral("-T"), QString::fromLatin1(title), QStringLiteral("-geometry"),
-                 QStringLiteral("40x8+%1+60").arg(60 + 300 * int(m_terms.size()))});
+                QStringLiteral("xterm"), {QStringLiteral("-T"), QString::fromLatin1(title), QStringLiteral("-geometry"),
+                                          QStringLiteral("40x8+%1+60").arg(60 + 300 * int(m_terms.size()))});
             ASSERT_NE(client.window, 0u) << session().errorMessage().toStdString();
             m_terms.push_back(client);
         }
@@ -97,7 +97,8 @@ protected:
                                     .arg(profileEntry("default", "Default"), profileEntry("work", "Work"));
         ASSERT_FALSE(launch(entries).isEmpty());
         CtlRun last;
-        ASSERT_TRUE(waitUntil([&] { return (last = ctl({QStringLiteral("get-status")})).exit == 0; }, helperStartTimeout))
+        ASSERT_TRUE(
+            waitUntil([&] { return (last = ctl({QStringLiteral("get-status")})).exit == 0; }, helperStartTimeout))
             << "the scripting interface never answered: " << last.err.toStdString();
     }
     void TearDown() override {
@@ -119,13 +120,13 @@ protected:
     // The drawn parts of the program's visible dock windows.
     QList<QRect> dockBars() const {
         QList<QRect> bars;
-        const auto windows = session().run(QStringLiteral("xdotool"),
-                                           {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--pid"), QString::number(m_program.processId())});
+        const auto windows =
+            session().run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--pid"), QString::number(m_program.processId())});
         if (!windows) return bars;
         for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
-            const auto type =
-                session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+            const auto type = session().run(QStringLiteral("xprop"),
+                                            {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
             if (!type || !type->contains("_NET_WM_WINDOW_TYPE_DOCK")) continue;
             if (const std::optional<QRect> bar = drawnPart(session(), line); bar && !bar->isEmpty()) bars << *bar;
         }
@@ -134,7 +135,8 @@ protected:
     // Whether the dock on the monitor starting at `left` stands upright at its left edge.
     bool dockStandsLeftOn(int left) const {
         for (const QRect& bar : dockBars())
-            if (bar.left() >= left && bar.left() < left + 800) return bar.height() > bar.width() && bar.left() < left + 40;
+            if (bar.left() >= left && bar.left() < left + 800)
+                return bar.height() > bar.width() && bar.left() < left + 40;
         return false;
     }
     bool dockLiesAlongBottomOf(int left) const {
@@ -143,19 +145,22 @@ protected:
         return false;
     }
     std::optional<int> desktopOf(quint32 window) const {
-        const auto property = session().run(QStringLiteral("xprop"),
-                                            {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_DESKTOP")});
-        const auto match = QRegularExpression(QStringLiteral("= (\\d+)")).match(QString::fromUtf8(property.value_or("")));
+        const auto property = session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                                      QStringLiteral("_NET_WM_DESKTOP")});
+        const auto match =
+            QRegularExpression(QStringLiteral("= (\\d+)")).match(QString::fromUtf8(property.value_or("")));
         if (!match.hasMatch()) return std::nullopt;
         return match.captured(1).toInt();
     }
     QString storedActiveProfile() const {
         QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import plistlib, sys\nprint(plistlib.load(open(sys.argv[1], 'rb')).get('activeProfileId', ''))"),
-                      m_folder.fileLocations().roots().configHome +
-                          QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist")});
+        python.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import plistlib, sys\nprint(plistlib.load(open(sys.argv[1], 'rb')).get('activeProfileId', ''))"),
+             m_folder.fileLocations().roots().configHome +
+                 QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist")});
         python.waitForFinished(10000);
         return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
     }
@@ -171,7 +176,8 @@ TEST_F(ScriptingProgram, list_windows_lists_the_xterms) {
         ids.insert(window.toObject()[QStringLiteral("id")].toInteger());
         titles << window.toObject()[QStringLiteral("title")].toString();
     }
-    for (const XvfbSession::StartedClient& term : m_terms) EXPECT_TRUE(ids.contains(term.window)) << titles.join(u',').toStdString();
+    for (const XvfbSession::StartedClient& term : m_terms)
+        EXPECT_TRUE(ids.contains(term.window)) << titles.join(u',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("alpha-term")) && titles.contains(QStringLiteral("beta-term")));
     EXPECT_TRUE(pythonReadsJson(ctl({QStringLiteral("list-spaces")}).out));
     EXPECT_TRUE(ctl({QStringLiteral("get-help")}).out.startsWith(QStringLiteral("Quayline Pro scripting commands")));
@@ -220,8 +226,8 @@ TEST_F(ScriptingProgram, show_switcher_maps_it_and_hide_preview_unmaps_it) {
 TEST_F(ScriptingProgram, move_window_answers_once_the_desktop_holds_the_window) {
     const quint32 window = m_terms.front().window;
     ASSERT_EQ(desktopOf(window), 0);
-    const QJsonObject moved = answer({QStringLiteral("move-window"), QString::number(window),
-                                      QStringLiteral("--to-space"), QStringLiteral("2")});
+    const QJsonObject moved = answer(
+        {QStringLiteral("move-window"), QString::number(window), QStringLiteral("--to-space"), QStringLiteral("2")});
     EXPECT_EQ(moved[QStringLiteral("targetSpace")], 2);
     EXPECT_EQ(desktopOf(window), 1);
 }
@@ -229,23 +235,27 @@ TEST_F(ScriptingProgram, move_window_answers_once_the_desktop_holds_the_window) 
 TEST_F(ScriptingProgram, failures_exit_1_with_number_and_message) {
     CtlRun run = ctl({QStringLiteral("switch-profile")});
     EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.err.trimmed(), QStringLiteral("quaylinectl: error -1700: switch profile requires a profile name or id."));
+    EXPECT_EQ(run.err.trimmed(),
+              QStringLiteral("quaylinectl: error -1700: switch profile requires a profile name or id."));
     run = ctl({QStringLiteral("get-window"), QStringLiteral("4000000000")});
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.err.trimmed(), QStringLiteral("quaylinectl: error -1728: No tracked window has id 4000000000."));
-    session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(m_terms.front().window)});
+    session().run(QStringLiteral("xdotool"),
+                  {QStringLiteral("windowactivate"), QString::number(m_terms.front().window)});
     run = ctl({QStringLiteral("hide-active-window")});
     EXPECT_EQ(run.exit, 1);
     // No window manager here gives the hider a space to park windows in.
-    EXPECT_EQ(run.err.trimmed(), QStringLiteral("quaylinectl: error -10000: The hidden-window space could not be created."));
+    EXPECT_EQ(run.err.trimmed(),
+              QStringLiteral("quaylinectl: error -10000: The hidden-window space could not be created."));
     EXPECT_EQ(ctl({QStringLiteral("make-coffee")}).exit, 2);
 
     // gdbus sends the integer as it is: a direct parameter that is no text is missing.
-    const CtlRun gdbus = runProgram(
-        QStringLiteral("gdbus"),
-        {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("com.vovudidazov.quayline"),
-         QStringLiteral("--object-path"), QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
-         QStringLiteral("com.vovudidazov.quayline.Scripting1.SwitchProfile"), QStringLiteral("{'direct': <42>}")});
+    const CtlRun gdbus = runProgram(QStringLiteral("gdbus"),
+                                    {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                                     QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+                                     QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+                                     QStringLiteral("com.vovudidazov.quayline.Scripting1.SwitchProfile"),
+                                     QStringLiteral("{'direct': <42>}")});
     EXPECT_NE(gdbus.exit, 0);
     EXPECT_TRUE(gdbus.err.contains(QStringLiteral("com.vovudidazov.quayline.Scripting1.Error.InvalidParameter")))
         << gdbus.err.toStdString();
@@ -299,16 +309,23 @@ protected:
 };
 
 TEST_F(ScriptingProgramOnOpenBus, a_caller_of_another_user_is_refused) {
-    const QStringList call{QStringLiteral("call"), QStringLiteral("--address"), m_address, QStringLiteral("--dest"),
-                           QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
-                           QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
-                           QStringLiteral("com.vovudidazov.quayline.Scripting1.ListProfiles"), QStringLiteral("{}")};
+    const QStringList call{QStringLiteral("call"),
+                           QStringLiteral("--address"),
+                           m_address,
+                           QStringLiteral("--dest"),
+                           QStringLiteral("com.vovudidazov.quayline"),
+                           QStringLiteral("--object-path"),
+                           QStringLiteral("/com/vovudidazov/quayline/Scripting"),
+                           QStringLiteral("--method"),
+                           QStringLiteral("com.vovudidazov.quayline.Scripting1.ListProfiles"),
+                           QStringLiteral("{}")};
     const CtlRun other = runProgram(QStringLiteral("setpriv"),
                                     QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                                 QStringLiteral("--clear-groups"), QStringLiteral("gdbus")} +
                                         call);
     EXPECT_NE(other.exit, 0);
-    EXPECT_TRUE(other.err.contains(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"))) << other.err.toStdString();
+    EXPECT_TRUE(other.err.contains(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")))
+        << other.err.toStdString();
     // The same call from our own user is served.
     const CtlRun own = runProgram(QStringLiteral("gdbus"), call);
     EXPECT_EQ(own.exit, 0) << own.err.toStdString();

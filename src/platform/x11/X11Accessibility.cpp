@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 
@@ -26,7 +26,6 @@ namespace {
 // X keeps coordinates and sizes in 16 bits; a larger request is the nearest one it can hold.
 constexpr double x11CoordinateMin = -32768;
 constexpr double x11CoordinateMax = 32767;
-
 
 constexpr uint32_t iconicState = 3;
 constexpr uint32_t sourcePager = 2;
@@ -583,8 +582,8 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
             const QSizeF wanted = pixels.toDevice(QRectF(current->topLeft(), *size)).size();
             const double extraWidth = deviceFrame.width() - client.width();
             const double extraHeight = deviceFrame.height() - client.height();
-            if (!std::isfinite(wanted.width()) || !std::isfinite(wanted.height()) ||
-                wanted.width() - extraWidth < 1 || wanted.height() - extraHeight < 1)
+            if (!std::isfinite(wanted.width()) || !std::isfinite(wanted.height()) || wanted.width() - extraWidth < 1 ||
+                wanted.height() - extraHeight < 1)
                 return AccessibilityResult::illegalArgument;
             flags |= (1u << 10) | (1u << 11);
             data[3] = uint32_t(qRound(std::min(wanted.width() - extraWidth, x11CoordinateMax)));

@@ -305,7 +305,8 @@ X11AppLifecycle::CallerCredentials X11AppLifecycle::credentialsFrom(const QDBusM
     return caller;
 }
 
-void X11AppLifecycle::callerIsOwnUser(const QDBusMessage& call, std::function<void(const CallerCredentials&)> admitted) {
+void X11AppLifecycle::callerIsOwnUser(const QDBusMessage& call,
+                                      std::function<void(const CallerCredentials&)> admitted) {
     // A caller that floods us with calls is not asked about without bound.
     if (m_pendingCallerChecks >= maxPendingCallerChecks) {
         if (call.isReplyRequired())

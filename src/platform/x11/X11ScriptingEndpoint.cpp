@@ -82,8 +82,8 @@ public:
             return true;
         }
         if (message.signature() != QLatin1String("a{sv}")) {
-            bus.send(message.createErrorReply(QDBusError::InvalidArgs,
-                                              QStringLiteral("Expected one a{sv}, got \"%1\"").arg(message.signature())));
+            bus.send(message.createErrorReply(
+                QDBusError::InvalidArgs, QStringLiteral("Expected one a{sv}, got \"%1\"").arg(message.signature())));
             return true;
         }
         QPointer<X11ScriptingEndpoint> endpoint(&m_endpoint);

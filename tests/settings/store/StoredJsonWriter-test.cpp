@@ -92,7 +92,8 @@ TEST(StoredJsonWriter, non_finite_numbers_give_nothing_and_name_the_place) {
 }
 
 TEST(StoredJsonWriter, kept_nulls_stay_as_members_at_every_depth) {
-    const QJsonObject value = object({{"uuid", QJsonValue()}, {"spaces", QJsonArray{object({{"id", 3}, {"x", QJsonValue()}})}}});
+    const QJsonObject value =
+        object({{"uuid", QJsonValue()}, {"spaces", QJsonArray{object({{"id", 3}, {"x", QJsonValue()}})}}});
     EXPECT_EQ(StoredJsonWriter::write(value, StoredJsonWriter::Style::compact, StoredJsonWriter::Nulls::kept),
               QByteArray(R"({"spaces":[{"id":3,"x":null}],"uuid":null})"));
     EXPECT_EQ(StoredJsonWriter::write(value), QByteArray(R"({"spaces":[{"id":3}]})"));
