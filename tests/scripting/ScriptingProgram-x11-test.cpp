@@ -232,6 +232,41 @@ TEST_F(ScriptingProgram, move_window_answers_once_the_desktop_holds_the_window) 
     EXPECT_EQ(desktopOf(window), 1);
 }
 
+// The window actions reach the xterms: the frame asked for (bottom-left origin on the 900-pixel screen) is where
+// openbox puts the window, a focus is the active window, a minimize iconifies it.
+TEST_F(ScriptingProgram, window_actions_reach_the_xterms) {
+    const QString alpha = QString::number(m_terms.front().window);
+    const QString beta = QString::number(m_terms.back().window);
+    const QJsonObject framed = answer(
+        {QStringLiteral("set-window-frame"), alpha, QStringLiteral("--to"), QStringLiteral("100, 200, 400, 300")});
+    EXPECT_EQ(framed[QStringLiteral("targetFrame")].toObject(),
+              (QJsonObject{{"x", 100}, {"y", 200}, {"width", 400}, {"height", 300}}));
+    // The client sits inside openbox's frame, and xterm keeps to whole character cells.
+    const auto placed = [&] {
+        const QRect client = windowFrame(session(), alpha);
+        return client.left() >= 95 && client.left() <= 115 && client.top() >= 395 && client.top() <= 440 &&
+               client.width() >= 360 && client.width() <= 410 && client.height() >= 250 && client.height() <= 310;
+    };
+    EXPECT_TRUE(waitUntil(placed, helperStartTimeout))
+        << "client at " << windowFrame(session(), alpha).x() << "," << windowFrame(session(), alpha).y();
+
+    answer({QStringLiteral("focus-window"), beta});
+    const auto active = [&] {
+        const auto root =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return root && QString::fromUtf8(*root).trimmed().endsWith(QStringLiteral("0x%1").arg(beta.toUInt(), 0, 16));
+    };
+    EXPECT_TRUE(waitUntil(active, helperStartTimeout));
+
+    answer({QStringLiteral("minimize-window"), alpha});
+    const auto iconic = [&] {
+        const auto state =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), alpha, QStringLiteral("WM_STATE")});
+        return state && state->contains("Iconic");
+    };
+    EXPECT_TRUE(waitUntil(iconic, helperStartTimeout));
+}
+
 TEST_F(ScriptingProgram, failures_exit_1_with_number_and_message) {
     CtlRun run = ctl({QStringLiteral("switch-profile")});
     EXPECT_EQ(run.exit, 1);
