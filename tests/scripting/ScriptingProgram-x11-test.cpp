@@ -267,6 +267,20 @@ TEST_F(ScriptingProgram, window_actions_reach_the_xterms) {
     EXPECT_TRUE(waitUntil(iconic, helperStartTimeout));
 }
 
+// Named arguments are read in the order the caller wrote them: the first loose match wins, where a sorted map would
+// have put "Destination" first.
+TEST_F(ScriptingProgram, named_arguments_keep_the_callers_order) {
+    const CtlRun gdbus = runProgram(
+        QStringLiteral("gdbus"),
+        {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+         QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+         QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+         QStringLiteral("com.vovudidazov.quayline.Scripting1.PositionWindow"),
+         QStringLiteral("{'direct': <'%1'>, 'TO': <'right'>, 'Destination': <'left'>}").arg(m_terms.front().window)});
+    EXPECT_EQ(gdbus.exit, 0) << gdbus.err.toStdString();
+    EXPECT_TRUE(gdbus.out.contains(QStringLiteral("\"position\":\"right\""))) << gdbus.out.toStdString();
+}
+
 TEST_F(ScriptingProgram, failures_exit_1_with_number_and_message) {
     CtlRun run = ctl({QStringLiteral("switch-profile")});
     EXPECT_EQ(run.exit, 1);
