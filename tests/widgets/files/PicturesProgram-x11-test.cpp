@@ -1,12 +1,14 @@
-// The quayline program with the screenshots widget first on its bar, under Xvfb, its Pictures folder a private one
-// named in user-dirs.dirs:
-// - with no screenshot yet, a click on the tile takes a selection: a drag over an xterm writes a PNG of the drag's
+// The quayline program with a picture widget first on its bar, under Xvfb, its Pictures folder a private one named
+// in user-dirs.dirs:
+// - recent photos: the newest picture fills the tile, and a click opens the Pictures folder;
+// - screenshots: with no screenshot yet, a click on the tile takes a selection: a drag over an xterm writes a PNG of the drag's
 //   size holding the xterm's pixels into Pictures/Screenshots, and a second click opens it;
 // - Escape ends a selection with no file, and the keyboard goes back to the xterm that had it.
 
 #include "platform/x11/X11Connection.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@
 namespace quayline {
 namespace {
 
-class ScreenshotsProgramX11Test : public test::ProgramDockTest {
+class PicturesProgramX11Test : public test::ProgramDockTest {
 protected:
     void SetUp() override {
         ProgramDockTest::SetUp();
@@ -51,24 +53,26 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    // PNG files open with a desktop entry that writes the path it was given to the marker.
+    // PNG files and folders open with a desktop entry that writes the path it was given to the marker.
     bool recordOpenedPictures() {
         const platform::FileLocations::Roots& roots = m_folder.fileLocations().roots();
-        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=image/png;\n"
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=image/png;inode/directory;\n"
                                  "Exec=/bin/sh -c 'printf %%s \"$1\" > \"$0\"' " +
                                  QFile::encodeName(marker()) + " %f\n";
         return writeFile(roots.dataHome + QStringLiteral("/applications/quayline-test-recorder.desktop"), entry) &&
                writeFile(roots.configHome + QStringLiteral("/mimeapps.list"),
-                         "[Default Applications]\nimage/png=quayline-test-recorder.desktop\n");
+                         "[Default Applications]\nimage/png=quayline-test-recorder.desktop\n"
+                         "inode/directory=quayline-test-recorder.desktop\n");
     }
 
     // Starts the program with one single-slot stack of the widget first on its bar; false when it did not show.
-    bool start() {
+    bool start(const QString& typeId = QStringLiteral("screenshots")) {
         session().run("xdotool", {"mousemove", "10", "10"});
         const QString window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
                                                      "\"default-now-playing\", \"slotSize\": \"single\", "
                                                      "\"widgetInstances\": [{\"id\": \"f1\", \"typeId\": "
-                                                     "\"screenshots\"}]}']"));
+                                                     "\"%1\"}]}']")
+                                          .arg(typeId));
         if (window.isEmpty()) return false;
         std::optional<QRect> bar;
         QImage screen;
@@ -98,7 +102,29 @@ protected:
     QRect m_tile;
 };
 
-TEST_F(ScreenshotsProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the_next_opens_it) {
+TEST_F(PicturesProgramX11Test, the_newest_picture_fills_the_photos_tile_and_a_click_opens_the_folder) {
+    ASSERT_TRUE(recordOpenedPictures());
+    QImage older(200, 200, QImage::Format_RGB32);
+    older.fill(QColor(30, 60, 200));
+    ASSERT_TRUE(older.save(pictures() + QStringLiteral("/older.png"), "PNG"));
+    QFile aged(pictures() + QStringLiteral("/older.png"));
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    QImage newest(200, 200, QImage::Format_RGB32);
+    newest.fill(QColor(30, 200, 60));
+    ASSERT_TRUE(QDir().mkpath(pictures() + QStringLiteral("/trip")));
+    ASSERT_TRUE(newest.save(pictures() + QStringLiteral("/trip/newest.png"), "PNG"));
+    ASSERT_TRUE(start(QStringLiteral("recentPhotos")));
+    const auto tileShows = [&](const QColor& colour) {
+        return test::colourCount(test::grabFramebuffer(session()), m_tile, colour, 30) >
+               m_tile.width() * m_tile.height() / 2;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return tileShows(QColor(30, 200, 60)); })) << "the newest picture";
+    clickTile();
+    EXPECT_TRUE(test::waitUntil([&] { return opened().contains(pictures()); })) << opened().toStdString();
+}
+
+TEST_F(PicturesProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the_next_opens_it) {
     ASSERT_TRUE(recordOpenedPictures());
     const test::XvfbSession::StartedClient xterm = session().startClientWindow(
         "xterm", {"-bg", "#c81e1e", "-fg", "#c81e1e", "-geometry", "40x12+300+200"});
@@ -121,7 +147,7 @@ TEST_F(ScreenshotsProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the
     EXPECT_TRUE(test::waitUntil([&] { return opened() == path; })) << opened().toStdString();
 }
 
-TEST_F(ScreenshotsProgramX11Test, escape_leaves_no_file_and_the_keyboard_reaches_the_xterm) {
+TEST_F(PicturesProgramX11Test, escape_leaves_no_file_and_the_keyboard_reaches_the_xterm) {
     const QString typed = m_folder.path() + QStringLiteral("/typed");
     const test::XvfbSession::StartedClient xterm = session().startClientWindow(
         "xterm", {"-geometry", "40x12+300+200", "-e", "/bin/sh", "-c", "cat > \"$0\"", typed});
