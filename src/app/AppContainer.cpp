@@ -35,6 +35,7 @@
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
+#include "platform/DesktopPictureFactory.h"
 #include "platform/ScreenPickerFactory.h"
 #include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
@@ -72,6 +73,7 @@
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
 #include "widgets/files/RecentPhotosWidget.h"
+#include "widgets/files/WallpaperWidget.h"
 #include "widgets/files/ScreenshotsWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
@@ -265,6 +267,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(screenshotsWidget);
     static const RecentPhotosWidget recentPhotosWidget;
     BuiltInWidgetRegistry::registerSharedModule(recentPhotosWidget);
+    FilesPlatform::installDesktopPicture(platform::createDesktopPicture(platform.backend()));
+    static const WallpaperWidget wallpaperWidget;
+    BuiltInWidgetRegistry::registerSharedModule(wallpaperWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

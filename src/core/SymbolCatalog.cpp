@@ -533,6 +533,8 @@ constexpr Entry entries[] = {
     {"rectangle.dashed", nullptr, appDashed},
     {"camera.viewfinder", "devices/camera-photo", nullptr},
     {"photo.on.rectangle", "mimetypes/image-x-generic", nullptr},
+    {"photo.artframe", "legacy/preferences-desktop-wallpaper", nullptr},
+    {"arrow.forward", nullptr, arrowRight},
     {"square.grid.2x2.fill", "actions/view-app-grid", nullptr},
     {"square.resize", "actions/zoom-fit-best", nullptr},
     {"doc.text", "mimetypes/text-x-generic", nullptr},
