@@ -1,6 +1,8 @@
 // The quayline program with a picture widget first on its bar, under Xvfb, its Pictures folder a private one named
 // in user-dirs.dirs:
 // - recent photos: the newest picture fills the tile, and a click opens the Pictures folder;
+// - wallpaper (GNOME's settings on their key-file back end): the tile shows the desktop picture, and a click sets the
+//   next picture of the chosen folder;
 // - screenshots: with no screenshot yet, a click on the tile takes a selection: a drag over an xterm writes a PNG of the drag's
 //   size holding the xterm's pixels into Pictures/Screenshots, and a second click opens it;
 // - Escape ends a selection with no file, and the keyboard goes back to the xterm that had it.
@@ -8,6 +10,7 @@
 #include "platform/x11/X11Connection.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 
@@ -17,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QUrl>
 
 #include <cstdlib>
 #include <memory>
@@ -66,13 +71,14 @@ protected:
     }
 
     // Starts the program with one single-slot stack of the widget first on its bar; false when it did not show.
-    bool start(const QString& typeId = QStringLiteral("screenshots")) {
+    // `options`: the instance's options as JSON members, or empty.
+    bool start(const QString& typeId = QStringLiteral("screenshots"), const QString& options = {}) {
         session().run("xdotool", {"mousemove", "10", "10"});
         const QString window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
                                                      "\"default-now-playing\", \"slotSize\": \"single\", "
                                                      "\"widgetInstances\": [{\"id\": \"f1\", \"typeId\": "
-                                                     "\"%1\"}]}']")
-                                          .arg(typeId));
+                                                     "\"%1\"%2}]}']")
+                                          .arg(typeId, options.isEmpty() ? QString() : ", " + options));
         if (window.isEmpty()) return false;
         std::optional<QRect> bar;
         QImage screen;
@@ -122,6 +128,39 @@ TEST_F(PicturesProgramX11Test, the_newest_picture_fills_the_photos_tile_and_a_cl
     EXPECT_TRUE(test::waitUntil([&] { return tileShows(QColor(30, 200, 60)); })) << "the newest picture";
     clickTile();
     EXPECT_TRUE(test::waitUntil([&] { return opened().contains(pictures()); })) << opened().toStdString();
+}
+
+TEST_F(PicturesProgramX11Test, the_wallpaper_tile_shows_the_desktop_picture_and_a_click_sets_the_next) {
+    const test::ScopedEnvironmentVariable gnome("XDG_CURRENT_DESKTOP", "GNOME");
+    const test::ScopedEnvironmentVariable keyFile("GSETTINGS_BACKEND", "keyfile");
+    const QString folder = pictures() + QStringLiteral("/Walls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QColor red(200, 30, 30);
+    const QColor green(30, 200, 60);
+    for (const auto& [name, colour] : {std::pair{"a.png", red}, std::pair{"b.png", green}}) {
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(folder + u'/' + QLatin1String(name), "PNG"));
+    }
+    const auto pictureUri = [] {
+        QProcess gsettings;
+        gsettings.start("gsettings", {"get", "org.gnome.desktop.background", "picture-uri"});
+        gsettings.waitForFinished(10000);
+        return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+    };
+    QProcess::execute("gsettings", {"set", "org.gnome.desktop.background", "picture-uri",
+                                    QUrl::fromLocalFile(folder + "/a.png").toString()});
+    ASSERT_TRUE(pictureUri().contains("/Walls/a.png")) << pictureUri().toStdString();
+    ASSERT_TRUE(start(QStringLiteral("wallpaper"), QStringLiteral("\"options\": {\"folder\": {\"string\": \"%1\"}}")
+                                                       .arg(folder)));
+    const auto tileShows = [&](const QColor& colour) {
+        return test::colourCount(test::grabFramebuffer(session()), m_tile, colour, 30) >
+               m_tile.width() * m_tile.height() / 2;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return tileShows(red); })) << "the desktop picture";
+    clickTile();
+    EXPECT_TRUE(test::waitUntil([&] { return pictureUri().contains("/Walls/b.png"); })) << pictureUri().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return tileShows(green); })) << "the face follows the change";
 }
 
 TEST_F(PicturesProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the_next_opens_it) {
