@@ -25,6 +25,7 @@ template <class Result>
 void offMainThread(std::function<Result()> work, std::function<void(Result)> then) {
     QThreadPool::globalInstance()->start([work = std::move(work), then = std::move(then)]() mutable {
         Result result = work();
+        if (!QCoreApplication::instance()) return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [then = std::move(then), result = std::move(result)]() mutable { then(std::move(result)); },
