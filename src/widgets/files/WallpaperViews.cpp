@@ -320,7 +320,10 @@ WallpaperLivePanel::WallpaperLivePanel(const BuiltInWidgetContext& context, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_panel);
     connect(m_model.get(), &WallpaperModel::changed, this, [this] { m_panel->show(*m_model); });
-    connect(&WallpaperChanges::instance(), &WallpaperChanges::didChange, this, [this] { m_model->refreshCurrent(64); });
+    // A panel built only to be asked whether there is one reads nothing.
+    connect(&WallpaperChanges::instance(), &WallpaperChanges::didChange, this, [this] {
+        if (isVisible()) m_model->refreshCurrent(64);
+    });
 }
 
 void WallpaperLivePanel::showEvent(QShowEvent* event) {
