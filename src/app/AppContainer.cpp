@@ -35,6 +35,8 @@
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
+#include "platform/DesktopPictureFactory.h"
+#include "platform/ScreenPickerFactory.h"
 #include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
 #include "services/window/QuaylineService.h"
@@ -70,6 +72,9 @@
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
+#include "widgets/files/RecentPhotosWidget.h"
+#include "widgets/files/WallpaperWidget.h"
+#include "widgets/files/ScreenshotsWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -257,6 +262,14 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
     static const PinnedWindowWidget pinnedWindowWidget;
     BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
+    FilesPlatform::installScreenPicker(platform::createScreenPicker(platform));
+    static const ScreenshotsWidget screenshotsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(screenshotsWidget);
+    static const RecentPhotosWidget recentPhotosWidget;
+    BuiltInWidgetRegistry::registerSharedModule(recentPhotosWidget);
+    FilesPlatform::installDesktopPicture(platform::createDesktopPicture(platform.backend()));
+    static const WallpaperWidget wallpaperWidget;
+    BuiltInWidgetRegistry::registerSharedModule(wallpaperWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(

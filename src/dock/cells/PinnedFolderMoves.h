@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UniqueDestinationURL.h"
 #include "model/FileItem.h"
 
 #include <QList>
@@ -16,10 +17,6 @@ class FileTrayState;
 // The tray entries a drag out of the tray carries: the whole selection, in tray order, when the dragged entry
 // is one of several selected, else the dragged entry alone; none while no drag runs.
 QList<FileItem> draggedTrayItems(const FileTrayState& state);
-
-// The first free place for `name` in the folder: the name itself, else "base n.ext" (or "base n" without an
-// extension) for n = 2, 3, … Links count as taken, dangling or not.
-QUrl uniqueDestinationURL(const QString& name, const QUrl& folder);
 
 // Moves a file, link or folder into the folder under a free name, never replacing anything there (a name taken
 // meanwhile gets the next free one, a few times over); the new URL, or nothing when the item is gone, already

@@ -8,7 +8,9 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/WidgetWindowInfo.h"
+#include "platform/DesktopPicture.h"
 #include "platform/RegularFile.h"
+#include "platform/ScreenPicker.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
@@ -38,6 +40,21 @@ QString ago(const char* format, qint64 count) {
     return SafeLocalizedFormat::format(format, count);
 }
 
+std::unique_ptr<platform::ScreenPicker>& installedPicker() {
+    static std::unique_ptr<platform::ScreenPicker> picker;
+    return picker;
+}
+
+std::shared_ptr<platform::DesktopPicture>& installedDesktopPicture() {
+    static std::shared_ptr<platform::DesktopPicture> picture;
+    return picture;
+}
+
+std::optional<platform::UserFolders>& setFolders() {
+    static std::optional<platform::UserFolders> folders;
+    return folders;
+}
+
 } // namespace
 
 platform::Platform* FilesPlatform::installed() {
@@ -46,6 +63,36 @@ platform::Platform* FilesPlatform::installed() {
 
 void FilesPlatform::install(platform::Platform* platform) {
     installedPlatform() = platform;
+    if (platform) return;
+    installedPicker().reset();
+    installedDesktopPicture().reset();
+    setFolders().reset();
+}
+
+std::shared_ptr<platform::DesktopPicture> FilesPlatform::desktopPicture() {
+    return installedDesktopPicture();
+}
+
+void FilesPlatform::installDesktopPicture(std::shared_ptr<platform::DesktopPicture> picture) {
+    installedDesktopPicture() = std::move(picture);
+}
+
+platform::ScreenPicker* FilesPlatform::screenPicker() {
+    return installedPicker().get();
+}
+
+void FilesPlatform::installScreenPicker(std::unique_ptr<platform::ScreenPicker> picker) {
+    installedPicker() = std::move(picker);
+}
+
+platform::UserFolders FilesPlatform::userFolders() {
+    if (setFolders()) return *setFolders();
+    if (platform::Platform* platform = installedPlatform()) return platform::UserFolders::of(platform->fileLocations());
+    return platform::UserFolders::of(platform::FileLocations::fromEnvironment());
+}
+
+void FilesPlatform::setUserFolders(std::optional<platform::UserFolders> folders) {
+    setFolders() = std::move(folders);
 }
 
 QString relativeDateText(const QDateTime& date, const QDateTime& reference) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/IconImage.h"
+#include "platform/UserFolders.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLayout;
@@ -16,8 +18,10 @@ class QScrollArea;
 class QWidget;
 
 namespace platform {
+class DesktopPicture;
 class Platform;
-}
+class ScreenPicker;
+} // namespace platform
 
 namespace quayline {
 
@@ -26,7 +30,17 @@ struct WidgetWindowInfo;
 // The platform the file widgets' models read from, set by the service container; null before and after.
 struct FilesPlatform {
     static platform::Platform* installed();
+    // Null also drops the screen picker and the folders set.
     static void install(platform::Platform* platform);
+    // The picker of the screenshots' selection and window modes, owned here; null until installed.
+    static platform::ScreenPicker* screenPicker();
+    static void installScreenPicker(std::unique_ptr<platform::ScreenPicker> picker);
+    // The desktop's picture, for the wallpaper widget's workers; null until installed.
+    static std::shared_ptr<platform::DesktopPicture> desktopPicture();
+    static void installDesktopPicture(std::shared_ptr<platform::DesktopPicture> picture);
+    // The user's folders: those set, else as the installed platform's locations name them (read afresh).
+    static platform::UserFolders userFolders();
+    static void setUserFolders(std::optional<platform::UserFolders> folders);
 };
 
 // "Just now" under a minute (and for dates ahead of the reference), else a short named age: "5 min. ago",

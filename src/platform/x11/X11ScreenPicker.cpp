@@ -1,0 +1,275 @@
+#include "platform/x11/X11ScreenPicker.h"
+
+#include "platform/DevicePixels.h"
+#include "platform/Displays.h"
+#include "platform/WindowCapture.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace platform::x11 {
+
+using namespace std::chrono_literals;
+
+// The frozen displays, veiled except where the rectangle or the window under the pointer lies.
+class ScreenPickerOverlay : public QWidget {
+public:
+    static constexpr auto grabRetry = 25ms;
+    static constexpr int grabAttempts = 40;
+    // The window manager and the server may be slow to show the window on a loaded machine.
+    static constexpr int unexposedTicks = 400;
+
+    ScreenPickerOverlay(X11ScreenPicker& picker, ScreenPicker::Mode mode, QImage frozen, QRect deviceArea,
+                        DevicePixels pixels, QList<WindowInfo> windows, WindowCapture& capture)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                               Qt::WindowStaysOnTopHint)
+        , m_picker(picker)
+        , m_mode(mode)
+        , m_frozen(std::move(frozen))
+        , m_deviceArea(deviceArea)
+        , m_pixels(std::move(pixels))
+        , m_windows(std::move(windows))
+        , m_capture(capture) {
+        setCursor(Qt::CrossCursor);
+        setMouseTracking(true);
+        setGeometry(m_pixels.toLogical(QRectF(deviceArea)).toAlignedRect());
+        m_grabTimer.setInterval(grabRetry);
+        connect(&m_grabTimer, &QTimer::timeout, this, [this] { tryGrab(); });
+        qApp->installEventFilter(this);
+    }
+
+    ~ScreenPickerOverlay() override { release(); }
+
+    void start() {
+        show();
+        raise();
+        m_grabTimer.start();
+    }
+
+    // Gives the pointer and the keyboard back.
+    void release() {
+        m_grabTimer.stop();
+        qApp->removeEventFilter(this);
+        if (QWindow* window = windowHandle(); window && m_grabbed) {
+            window->setMouseGrabEnabled(false);
+            window->setKeyboardGrabEnabled(false);
+        }
+        m_grabbed = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Escape reaches whichever of our windows Qt thinks has the keyboard.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            end(ScreenPick::cancelled());
+            return true;
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRectF whole = rect();
+        painter.drawImage(whole, m_frozen);
+        painter.fillRect(whole, QColor(0, 0, 0, 90));
+        const std::optional<QRect> lit = highlighted();
+        if (!lit || lit->isEmpty()) return;
+        const QRect inImage = lit->translated(-m_deviceArea.topLeft()).intersected(m_frozen.rect());
+        const QRectF onScreen = toLocal(QRectF(*lit));
+        painter.drawImage(onScreen, m_frozen, QRectF(inImage));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(onScreen.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            end(ScreenPick::cancelled());
+            return;
+        }
+        m_pressed = toDevice(event->globalPosition());
+        m_current = *m_pressed;
+        update();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        m_current = toDevice(event->globalPosition());
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !m_pressed) return;
+        m_current = toDevice(event->globalPosition());
+        end(picked());
+    }
+
+private:
+    QPoint toDevice(QPointF global) const { return m_pixels.toDevice(global).toPoint(); }
+    QRectF toLocal(const QRectF& device) const {
+        return m_pixels.toLogical(device).translated(-QPointF(geometry().topLeft()));
+    }
+
+    std::optional<WindowInfo> windowAt(QPoint point) const {
+        for (const WindowInfo& window : m_windows)
+            if (window.frame.toAlignedRect().contains(point)) return window;
+        return std::nullopt;
+    }
+
+    QRect dragged() const {
+        if (!m_pressed) return {};
+        // From corner to corner: a drag of 100 pixels picks 100 pixels.
+        const QPoint corner(std::min(m_pressed->x(), m_current.x()), std::min(m_pressed->y(), m_current.y()));
+        const QSize size(std::abs(m_current.x() - m_pressed->x()), std::abs(m_current.y() - m_pressed->y()));
+        return QRect(corner, size).intersected(m_deviceArea);
+    }
+
+    std::optional<QRect> highlighted() const {
+        if (m_mode == ScreenPicker::Mode::region) return m_pressed ? std::optional<QRect>(dragged()) : std::nullopt;
+        const std::optional<WindowInfo> window = windowAt(m_current);
+        if (!window) return std::nullopt;
+        return window->frame.toAlignedRect().intersected(m_deviceArea);
+    }
+
+    ScreenPick picked() const {
+        ScreenPick pick;
+        if (m_mode == ScreenPicker::Mode::region) {
+            // A click without a drag picks nothing.
+            const QRect area = dragged();
+            if (area.width() < 2 || area.height() < 2) return ScreenPick::cancelled();
+            pick.rect = area;
+            pick.image = m_frozen.copy(area.translated(-m_deviceArea.topLeft()));
+        } else {
+            const std::optional<WindowInfo> window = windowAt(m_current);
+            if (!window) return ScreenPick::cancelled();
+            pick.window = window->id;
+            pick.rect = window->frame.toAlignedRect();
+            // Its own pixels, whatever covered it; else what the frozen displays show of it.
+            if (std::optional<QImage> own = m_capture.captureWindow(window->id, WindowCapture::Resolution::best);
+                own && !own->isNull())
+                pick.image = std::move(*own);
+            else
+                pick.image = m_frozen.copy(pick.rect.intersected(m_deviceArea).translated(-m_deviceArea.topLeft()));
+        }
+        pick.outcome = ScreenPick::Outcome::picked;
+        return pick;
+    }
+
+    void tryGrab() {
+        QWindow* window = windowHandle();
+        // A window that is not on screen yet cannot be given the grab: only tries on a shown window count.
+        if (!window || !window->isExposed()) {
+            if (++m_unexposedTicks >= unexposedTicks) end(ScreenPick::refused());
+            return;
+        }
+        if (window->setMouseGrabEnabled(true)) {
+            if (window->setKeyboardGrabEnabled(true)) {
+                m_grabbed = true;
+                m_grabTimer.stop();
+                m_current = toDevice(QCursor::pos());
+                update();
+                return;
+            }
+            window->setMouseGrabEnabled(false);
+        }
+        if (++m_attempts >= grabAttempts) end(ScreenPick::refused());
+    }
+
+    void end(ScreenPick pick) {
+        if (m_ended) return;
+        m_ended = true;
+        release();
+        hide();
+        close();
+        m_picker.finish(std::move(pick));
+    }
+
+    X11ScreenPicker& m_picker;
+    ScreenPicker::Mode m_mode;
+    QImage m_frozen;
+    QRect m_deviceArea;
+    DevicePixels m_pixels;
+    QList<WindowInfo> m_windows;
+    WindowCapture& m_capture;
+    QTimer m_grabTimer;
+    int m_attempts = 0;
+    int m_unexposedTicks = 0;
+    bool m_grabbed = false;
+    bool m_ended = false;
+    std::optional<QPoint> m_pressed;
+    QPoint m_current;
+};
+
+X11ScreenPicker::X11ScreenPicker(WindowCapture& capture, const WindowServer& windows, const Displays& displays)
+    : m_capture(capture)
+    , m_windows(windows)
+    , m_displays(displays) {}
+
+X11ScreenPicker::~X11ScreenPicker() {
+    m_done = {};
+    delete m_overlay.data();
+    delete m_ended.data();
+}
+
+bool X11ScreenPicker::pick(Mode mode, std::function<void(const ScreenPick&)> done) {
+    if (m_done || !done) return false;
+    m_done = std::move(done);
+    const std::optional<ShareableContent> content = m_capture.shareableContent();
+    QRect area;
+    if (content)
+        for (const ShareableDisplay& display : content->displays)
+            area = area.united(display.frame.toAlignedRect());
+    if (area.isEmpty()) {
+        finish(ScreenPick::refused());
+        return true;
+    }
+    QImage frozen(area.size(), QImage::Format_RGB32);
+    frozen.fill(Qt::black);
+    {
+        QPainter painter(&frozen);
+        for (const ShareableDisplay& display : content->displays)
+            if (const std::optional<QImage> image = m_capture.captureDisplay(display.displayID, {}, 0))
+                painter.drawImage(display.frame.toAlignedRect().topLeft() - area.topLeft(), *image);
+    }
+    // Front to back, as a click finds them.
+    QList<WindowInfo> windows;
+    for (const WindowInfo& window : m_windows.windows())
+        if (window.isOnScreen && !window.isDesktopElement && !window.frame.isEmpty()) windows.append(window);
+    // The last pick's window goes before this one takes the grab, so nothing of its going can touch the new grab.
+    delete m_ended.data();
+    auto* overlay = new ScreenPickerOverlay(*this, mode, std::move(frozen), area,
+                                            DevicePixels::of(m_displays.displays()), std::move(windows), m_capture);
+    m_overlay = overlay;
+    overlay->start();
+    return true;
+}
+
+void X11ScreenPicker::cancel() {
+    if (!m_done) return;
+    if (m_overlay) {
+        m_overlay->release();
+        m_overlay->close();
+    }
+    finish(ScreenPick::cancelled());
+}
+
+void X11ScreenPicker::finish(ScreenPick pick) {
+    if (!m_done) return;
+    std::function<void(const ScreenPick&)> done = std::move(m_done);
+    m_done = {};
+    if (m_overlay) m_overlay->deleteLater();
+    m_ended = m_overlay;
+    m_overlay.clear();
+    // After the grab is gone and the overlay is down, on a turn of its own.
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), pick = std::move(pick)] { done(pick); }, Qt::QueuedConnection);
+}
+
+} // namespace platform::x11

@@ -1,0 +1,160 @@
+// The screen picker on a private display: a dragged rectangle gives the frozen pixels of its size, a click on an
+// xterm gives that window with its own pixels, Escape gives the pointer and keyboard back with nothing picked, and a
+// keyboard another client holds refuses the pick.
+
+#include "platform/ScreenPickerFactory.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+namespace {
+
+using quayline::test::waitUntil;
+
+class X11ScreenPickerTest : public quayline::test::X11PlatformTest {
+protected:
+    void SetUp() override {
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_picker = createScreenPicker(*m_platform);
+        ASSERT_TRUE(m_own.isValid());
+    }
+    void TearDown() override {
+        m_picker.reset();
+        X11PlatformTest::TearDown();
+    }
+
+    quint32 startXterm(const QString& background, const QString& geometry) {
+        const quayline::test::XvfbSession::StartedClient client = session().startClientWindow(
+            QStringLiteral("xterm"), {"-bg", background, "-fg", background, "-geometry", geometry});
+        return client.window;
+    }
+    QSize clientSize(quint32 window) {
+        xcb_connection_t* c = m_own.connection();
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+        return geometry ? QSize(geometry->width, geometry->height) : QSize();
+    }
+    // Whether another client holds the pointer (or the keyboard): our own try is refused. A try that succeeds is
+    // given back at once, and the picker tries again.
+    bool heldElsewhere(bool keyboard) {
+        xcb_connection_t* c = m_own.connection();
+        uint8_t status = 0;
+        if (keyboard) {
+            std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+                xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME,
+                                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                        nullptr),
+                &std::free);
+            status = reply ? reply->status : 0xff;
+            if (status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        } else {
+            std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> reply(
+                xcb_grab_pointer_reply(c, xcb_grab_pointer(c, 0, m_own.rootWindow(), 0, XCB_GRAB_MODE_ASYNC,
+                                                           XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                       nullptr),
+                &std::free);
+            status = reply ? reply->status : 0xff;
+            if (status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        }
+        xcb_flush(c);
+        return status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+    // Starts a pick and waits until it holds the pointer and the keyboard.
+    bool startHolding(ScreenPicker::Mode mode) {
+        if (!m_picker->pick(mode, [this](const ScreenPick& pick) { m_result = pick; })) return false;
+        const bool held = waitUntil([&] { return heldElsewhere(false) && heldElsewhere(true); });
+        if (!held && m_result) ADD_FAILURE() << "the pick ended as " << int(m_result->outcome);
+        return held;
+    }
+    int shareOf(const QImage& image, QRgb colour) {
+        int matching = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) matching += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return image.isNull() ? 0 : 100 * matching / (image.width() * image.height());
+    }
+
+    x11::X11Connection m_own;
+    std::unique_ptr<ScreenPicker> m_picker;
+    std::optional<ScreenPick> m_result;
+};
+
+TEST_F(X11ScreenPickerTest, a_dragged_rectangle_gives_the_frozen_pixels_of_its_size) {
+    ASSERT_NE(startXterm(QStringLiteral("red"), QStringLiteral("40x12+30+30")), 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(startHolding(ScreenPicker::Mode::region));
+    EXPECT_TRUE(m_picker->isPicking());
+    EXPECT_FALSE(m_picker->pick(ScreenPicker::Mode::window, [](const ScreenPick&) {})) << "one pick at a time";
+    session().run("xdotool", {"mousemove", "60", "70", "mousedown", "1", "mousemove", "100", "90", "mousemove", "160",
+                              "130", "mouseup", "1"});
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::picked);
+    EXPECT_EQ(m_result->rect, QRect(60, 70, 100, 60));
+    EXPECT_EQ(m_result->image.size(), QSize(100, 60));
+    EXPECT_GT(shareOf(m_result->image, qRgb(255, 0, 0)), 90) << "the xterm's pixels";
+    EXPECT_FALSE(m_picker->isPicking());
+    EXPECT_FALSE(heldElsewhere(false));
+}
+
+TEST_F(X11ScreenPickerTest, a_click_on_a_window_gives_its_own_pixels) {
+    const quint32 blue = startXterm(QStringLiteral("blue"), QStringLiteral("30x8+300+200"));
+    ASSERT_NE(blue, 0u);
+    ASSERT_TRUE(startHolding(ScreenPicker::Mode::window));
+    session().run("xdotool", {"mousemove", "330", "230", "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::picked);
+    EXPECT_EQ(m_result->window, std::optional<WindowId>(blue));
+    EXPECT_EQ(m_result->image.size(), clientSize(blue));
+    EXPECT_GT(shareOf(m_result->image, qRgb(0, 0, 255)), 90);
+}
+
+TEST_F(X11ScreenPickerTest, escape_or_a_bare_click_picks_nothing_and_gives_the_keyboard_back) {
+    ASSERT_TRUE(startHolding(ScreenPicker::Mode::region));
+    session().run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::cancelled);
+    EXPECT_TRUE(m_result->image.isNull());
+    EXPECT_FALSE(heldElsewhere(true)) << "the keyboard is free again";
+    EXPECT_FALSE(heldElsewhere(false));
+
+    m_result.reset();
+    ASSERT_TRUE(startHolding(ScreenPicker::Mode::region));
+    session().run("xdotool", {"mousemove", "400", "300", "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::cancelled);
+
+    m_result.reset();
+    ASSERT_TRUE(startHolding(ScreenPicker::Mode::window));
+    m_picker->cancel();
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::cancelled);
+    EXPECT_FALSE(heldElsewhere(false));
+}
+
+TEST_F(X11ScreenPickerTest, a_keyboard_another_client_holds_refuses_the_pick) {
+    xcb_connection_t* c = m_own.connection();
+    std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> held(
+        xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                     XCB_GRAB_MODE_ASYNC),
+                                nullptr),
+        &std::free);
+    ASSERT_TRUE(held && held->status == XCB_GRAB_STATUS_SUCCESS);
+    ASSERT_TRUE(m_picker->pick(ScreenPicker::Mode::region, [this](const ScreenPick& pick) { m_result = pick; }));
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::refused);
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_FALSE(heldElsewhere(false)) << "the pointer went back too";
+}
+
+} // namespace
+} // namespace platform
