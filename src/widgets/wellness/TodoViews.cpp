@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -198,14 +199,17 @@ TodoRowsView::TodoRowsView(TodoPanelActions actions, QWidget* parent)
 void TodoRowsView::setItems(TodoList ordered) {
     const QFont font = widgetFont(WidgetTextStyle::callout);
     const QFontMetricsF metrics(font);
+    // A row that stays keeps its measure: a tick re-lays the list without measuring every title again.
+    QHash<QUuid, const Row*> kept;
+    kept.reserve(qsizetype(m_rows.size()));
+    for (const Row& row : m_rows)
+        kept.insert(row.item.id, &row);
     std::vector<Row> rows;
     rows.reserve(ordered.size());
     for (QuickTodoItem& item : ordered) {
-        // A row that stays keeps its measure: a tick re-lays the list without measuring every title again.
-        const auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& row) {
-            return row.item.id == item.id && row.item.title == item.title;
-        });
-        const double width = same != m_rows.end() ? same->titleWidth : metrics.horizontalAdvance(item.title);
+        const Row* same = kept.value(item.id);
+        const double width =
+            same && same->item.title == item.title ? same->titleWidth : metrics.horizontalAdvance(item.title);
         rows.push_back({std::move(item), width});
     }
     const QUuid current = m_current < rowCount() ? m_rows[std::size_t(m_current)].item.id : QUuid();
@@ -233,19 +237,21 @@ int TodoRowsView::titleWidth(int width) const {
     return std::max(1, width - titleLeft() - 4 - side());
 }
 
-int TodoRowsView::rowHeight(const Row& row, int width) const {
+// The heights of a row of one line and of two, padding included.
+std::pair<int, int> TodoRowsView::rowHeights() const {
     const double line = QFontMetricsF(widgetFont(WidgetTextStyle::callout)).height();
-    const int lines = row.titleWidth > titleWidth(width) ? 2 : 1;
-    return 8 + std::max(side(), int(std::ceil(lines * line)));
+    return {8 + std::max(side(), int(std::ceil(line))), 8 + std::max(side(), int(std::ceil(2 * line)))};
 }
 
 void TodoRowsView::layOut(int width) {
     if (width == m_laidOutWidth) return;
     m_laidOutWidth = width;
+    const auto [one, two] = rowHeights();
+    const int available = titleWidth(width);
     m_tops.assign(1, 0);
     m_tops.reserve(m_rows.size() + 1);
     for (const Row& row : m_rows)
-        m_tops.push_back(m_tops.back() + rowHeight(row, width));
+        m_tops.push_back(m_tops.back() + (row.titleWidth > available ? two : one));
 }
 
 QRect TodoRowsView::rowRect(int row) const {
@@ -272,9 +278,11 @@ QSize TodoRowsView::sizeHint() const {
 
 int TodoRowsView::heightForWidth(int width) const {
     if (width == m_laidOutWidth) return m_tops.back();
+    const auto [one, two] = rowHeights();
+    const int available = titleWidth(width);
     int height = 0;
     for (const Row& row : m_rows)
-        height += rowHeight(row, width);
+        height += row.titleWidth > available ? two : one;
     return height;
 }
 

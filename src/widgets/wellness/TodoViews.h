@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -94,7 +95,7 @@ private:
     int side() const;
     int titleLeft() const;
     int titleWidth(int width) const;
-    int rowHeight(const Row& row, int width) const;
+    std::pair<int, int> rowHeights() const;
     void layOut(int width);
     int rowAt(int y) const;
     Part partAt(const QPoint& position, int* row) const;
