@@ -138,8 +138,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     m_pinnedItems->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pinnedItems->setDragDropMode(QAbstractItemView::InternalMove);
     m_pinnedItems->setIconSize(QSize(pinnedItemIconSide, pinnedItemIconSide));
-    pinned->addWidget(buttonRow({m_ungroup, m_addToGroup, m_newGroup, m_addApplications}));
+    pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
     pinned->addWidget(m_pinnedItems);
+    // What the chosen group alone offers sits under the list.
+    pinned->addWidget(buttonRow({m_ungroup}));
     editor->addWidget(m_pinnedEditor);
     if (const platform::Platform* platform = page.platform()) {
         // Every change goes to the profile the editor shows at the time of the click.
