@@ -250,6 +250,11 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
                      if (appActions) appActions->initializeApp();
                  },
              .permissions = services.platform ? &services.platform->permissions() : nullptr,
+             .scheduler = services.platform ? &services.platform->scheduler() : nullptr,
+             .restart =
+                 [appActions] {
+                     if (appActions) appActions->relaunchApplication();
+                 },
              .cloneNativeDock = services.cloneNativeDock});
     case 1:
         return scrollable(new WidgetsSettingsSection(
