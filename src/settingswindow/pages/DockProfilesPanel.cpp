@@ -293,21 +293,24 @@ void DockProfilesPanel::pinnedItemsReordered(int movedRow) {
     const QString moved = m_pinnedItems->item(movedRow)->data(itemIdRole).toString();
     const QString next =
         movedRow + 1 < m_pinnedItems->count() ? m_pinnedItems->item(movedRow + 1)->data(itemIdRole).toString() : QString();
-    const std::vector<DockItem> editable = m_page.editablePinnedItems();
-    const auto offsetOf = [&editable](const QString& id) {
-        const auto found =
-            std::find_if(editable.begin(), editable.end(), [&id](const DockItem& item) { return item.id() == id; });
-        return int(found - editable.begin());
-    };
-    const int source = offsetOf(moved);
-    // The list shows the dragged order now: the next sync builds it again as stored.
+    // The list shows the dragged order now: the next sync builds it again as stored. It waits for the drop to end,
+    // which still holds the list's rows.
     m_shownPinnedRows.reset();
-    if (source >= int(editable.size())) {
-        sync();
-        return;
-    }
-    m_page.movePinnedItems({source}, next.isEmpty() ? int(editable.size()) : offsetOf(next));
-    sync();
+    QMetaObject::invokeMethod(
+        this,
+        [this, moved, next] {
+            const std::vector<DockItem> editable = m_page.editablePinnedItems();
+            const auto offsetOf = [&editable](const QString& id) {
+                const auto found = std::find_if(editable.begin(), editable.end(),
+                                                [&id](const DockItem& item) { return item.id() == id; });
+                return int(found - editable.begin());
+            };
+            const int source = offsetOf(moved);
+            if (source < int(editable.size()))
+                m_page.movePinnedItems({source}, next.isEmpty() ? int(editable.size()) : offsetOf(next));
+            sync();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quayline
