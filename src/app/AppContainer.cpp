@@ -66,6 +66,7 @@
 #include "widgets/system/SystemStatsWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
+#include "widgets/system/TopAppsWidget.h"
 #include "widgets/files/FileSearchWidget.h"
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
@@ -236,7 +237,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const AppleNotesWidget appleNotesWidget;
     BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
     // The system monitors: nothing is read until one is shown.
-    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations()));
+    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations(),
+                                                                         &platform.processTable()));
     static const CPUWidget cpuWidget;
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
@@ -247,6 +249,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(storageWidget);
     static const TemperatureWidget temperatureWidget;
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
+    static const TopAppsWidget topAppsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(topAppsWidget);
     static const SystemStatsWidget systemStatsWidget;
     BuiltInWidgetRegistry::registerSharedModule(systemStatsWidget);
     // The file widgets' models read this platform's files.

@@ -15,6 +15,7 @@
 #include "widgets/system/SystemPanelViews.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
+#include "widgets/system/TopAppsSampler.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -22,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -94,7 +97,131 @@ QList<QWidget*> withoutNull(QList<QWidget*> sections) {
     return sections;
 }
 
+// An app's icon at 20 points, as the face draws it.
+class TopAppIconView : public QWidget {
+public:
+    explicit TopAppIconView(std::optional<QImage> icon)
+        : m_icon(std::move(icon)) {
+        setFixedSize(20, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintTopAppIcon(painter, m_icon, QRectF(rect()), palette());
+    }
+
+private:
+    std::optional<QImage> m_icon;
+};
+
+QLabel* columnLabel(const QString& text, const QFont& font, int width, const QColor& colour) {
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    if (width > 0) {
+        label->setFixedWidth(width);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// A name that keeps its start and end, eliding its middle to the room it is given.
+class MiddleElidedLabel : public QLabel {
+public:
+    explicit MiddleElidedLabel(QString text)
+        : m_text(std::move(text)) {
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(20);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(m_text);
+    }
+    const QString& fullText() const { return m_text; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_text, Qt::ElideMiddle, width()));
+    }
+
+private:
+    QString m_text;
+};
+
 } // namespace
+
+TopAppsPanel::TopAppsPanel(QWidget* parent)
+    : QWidget(parent) {
+    const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
+    const QFont headerFont = widgetFont(WidgetTextStyle::caption, QFont::Medium);
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "App", "Top apps panel column header"),
+                                     headerFont, 0, secondary));
+    headerRow->addStretch(1);
+    headerRow->addWidget(columnLabel(
+        QCoreApplication::translate("TopAppsPanel", "Memory", "Top apps panel column header"), headerFont, 70, secondary));
+    headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "CPU", "Top apps panel column header"),
+                                     headerFont, 52, secondary));
+    m_rows = column({}, 6);
+    auto* indicator = new QProgressBar;
+    indicator->setRange(0, 0);
+    indicator->setTextVisible(false);
+    indicator->setMaximumHeight(6);
+    m_indicator = new QWidget;
+    m_indicator->setMinimumHeight(60);
+    auto* indicatorLayout = new QVBoxLayout(m_indicator);
+    indicatorLayout->addWidget(indicator, 0, Qt::AlignVCenter);
+    auto* table = column({header, m_rows, m_indicator}, 6);
+    table->layout()->setContentsMargins(4, 0, 4, 0);
+    holdInLayout(this, new WidgetPanel(300, 360, std::nullopt, std::nullopt,
+                                       withoutNull({new WidgetPanelSection(std::nullopt, false, table),
+                                                    activityMonitorSection()})));
+    show(std::nullopt);
+}
+
+void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
+    std::vector<TopAppItem> shown;
+    if (items) shown.assign(items->begin(), items->begin() + std::min<std::ptrdiff_t>(ptrdiff_t(items->size()), maximumRows));
+    m_indicator->setVisible(shown.empty());
+    if (m_shown && shown == m_items) return;
+    m_shown = true;
+    m_items = std::move(shown);
+    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+    const QFont callout = widgetFont(WidgetTextStyle::callout);
+    const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
+    const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
+    for (const TopAppItem& item : m_items) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        layout->addWidget(new TopAppIconView(item.icon));
+        auto* name = new MiddleElidedLabel(item.name);
+        name->setFont(callout);
+        layout->addWidget(name, 1);
+        layout->addSpacing(6);
+        layout->addWidget(columnLabel(memoryAmountText(double(item.memory)), callout, 70, secondary));
+        QFont share = callout;
+        share.setWeight(QFont::DemiBold);
+        layout->addWidget(columnLabel(item.cpuText(), share, 52, primary));
+        m_rows->layout()->addWidget(row);
+    }
+}
+
+QList<QStringList> TopAppsPanel::rowTexts() const {
+    QList<QStringList> rows;
+    for (const TopAppItem& item : m_items) rows.append({item.name, memoryAmountText(double(item.memory)), item.cpuText()});
+    return rows;
+}
+
+bool TopAppsPanel::showsIndicator() const {
+    return !m_indicator->isHidden();
+}
 
 SystemTitledSection::SystemTitledSection(QWidget* content, QWidget* parent)
     : QWidget(parent)
@@ -443,6 +570,15 @@ QWidget* livePanel(Panel* panel, SystemSamplerKey key, double interval, std::sha
 }
 
 } // namespace
+
+QWidget* makeTopAppsPanel() {
+    return livePanel<TopAppsPanel, TopAppsSampler>(
+        new TopAppsPanel, SystemSamplerKey::topApps, TopAppsWidget::interval, &SystemSamplerRegistry::topAppsSampler,
+        [](TopAppsPanel& panel, const TopAppsSampler& s) {
+            panel.show(topAppItems(const_cast<TopAppsSampler&>(s)));
+        },
+        {&TopAppsSampler::appsChanged});
+}
 
 QWidget* makeCPUPanel() {
     return livePanel<CPUPanel, CPUSampler>(

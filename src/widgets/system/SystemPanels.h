@@ -4,6 +4,7 @@
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/MemorySampler.h"
 #include "widgets/system/TemperatureSampler.h"
+#include "widgets/system/TopAppsWidget.h"
 
 #include <QWidget>
 
@@ -134,11 +135,33 @@ private:
     bool m_listed = false;
 };
 
+// The top apps panel: a table of up to eight apps with their memory and processor share (a busy indicator until a
+// list came), and the system monitor's button.
+class TopAppsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TopAppsPanel(QWidget* parent = nullptr);
+    void show(const std::optional<std::vector<TopAppItem>>& items);
+
+    // Each shown row's name, memory and share.
+    QList<QStringList> rowTexts() const;
+    bool showsIndicator() const;
+
+    static constexpr int maximumRows = 8;
+
+private:
+    QWidget* m_rows = nullptr;
+    QWidget* m_indicator = nullptr;
+    std::vector<TopAppItem> m_items;
+    bool m_shown = false;
+};
+
 // The live panels: the panel above, fed by its sampler once shown.
 QWidget* makeCPUPanel();
 QWidget* makeMemoryPanel();
 QWidget* makeTemperaturePanel(WidgetTemperatureUnit unit);
 // Also reads the interfaces after each refresh, once a second while shown.
 QWidget* makeNetworkPanel();
+QWidget* makeTopAppsPanel();
 
 } // namespace quayline

@@ -7,6 +7,7 @@
 #include "widgets/system/MemorySampler.h"
 #include "widgets/system/NetworkSampler.h"
 #include "widgets/system/TemperatureSampler.h"
+#include "widgets/system/TopAppsSampler.h"
 
 #include <QCoreApplication>
 
@@ -46,6 +47,10 @@ std::shared_ptr<SystemSampler> makeSampler(SystemSamplerKey key) {
     case SystemSamplerKey::memory: return std::make_shared<MemorySampler>(services);
     case SystemSamplerKey::network: return std::make_shared<NetworkSampler>(services);
     case SystemSamplerKey::temperature: return std::make_shared<TemperatureSampler>(services);
+    case SystemSamplerKey::topApps:
+        return std::make_shared<TopAppsSampler>(
+            services, SystemProcessSources{r.monitors.get(), &r.platform->processTable(), &r.platform->workspace(),
+                                           &r.platform->desktopEntries()});
     default: return nullptr;
     }
 }
@@ -148,6 +153,10 @@ std::shared_ptr<NetworkSampler> SystemSamplerRegistry::networkSampler() {
 
 std::shared_ptr<TemperatureSampler> SystemSamplerRegistry::temperatureSampler() {
     return typedSampler<TemperatureSampler>(SystemSamplerKey::temperature);
+}
+
+std::shared_ptr<TopAppsSampler> SystemSamplerRegistry::topAppsSampler() {
+    return typedSampler<TopAppsSampler>(SystemSamplerKey::topApps);
 }
 
 bool SystemSamplerRegistry::hasEntry(SystemSamplerKey key) {

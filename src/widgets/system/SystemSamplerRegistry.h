@@ -22,6 +22,7 @@ class CPUSampler;
 class MemorySampler;
 class NetworkSampler;
 class TemperatureSampler;
+class TopAppsSampler;
 
 // What a sampler reads with: the clocks of its gate and history, and the counters.
 struct SystemSamplerServices {
@@ -61,6 +62,7 @@ public:
     static std::shared_ptr<MemorySampler> memorySampler();
     static std::shared_ptr<NetworkSampler> networkSampler();
     static std::shared_ptr<TemperatureSampler> temperatureSampler();
+    static std::shared_ptr<TopAppsSampler> topAppsSampler();
 
     static constexpr std::chrono::seconds evictionDelay{30};
 
