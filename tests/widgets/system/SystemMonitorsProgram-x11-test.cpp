@@ -18,7 +18,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
 #include <optional>
@@ -128,6 +130,25 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_tile_draws_the_memory_bar)
     ASSERT_FALSE(tile.isEmpty());
     EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 10; }))
         << "the RAM row's bar";
+}
+
+// A busy child of the test is one of the user's own processes: after the sampler's two first readings it leads the
+// list at about one processor's worth, its share drawn in red under its placeholder icon.
+TEST_F(SystemMonitorsProgramX11Test, the_top_apps_tile_shows_a_busy_process_in_red) {
+    const pid_t busy = fork();
+    ASSERT_GE(busy, 0);
+    if (busy == 0) {
+        for (volatile unsigned long spin = 0;; ++spin) {}
+    }
+    const auto end = qScopeGuard([&] {
+        kill(busy, SIGKILL);
+        waitpid(busy, nullptr, 0);
+    });
+    const QRect tile = startWithTile(QStringLiteral("topApps"));
+    ASSERT_FALSE(tile.isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 59, 48), 60) > 5;
+    }, 15s)) << "the busiest app's share";
 }
 
 TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_system_monitor) {
