@@ -60,6 +60,7 @@
 #include "widgets/appdata/ClipboardWidget.h"
 #include "widgets/appdata/UtilityAppReading.h"
 #include "widgets/system/CPUWidget.h"
+#include "widgets/system/DeviceBatteriesWidget.h"
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/NetworkWidget.h"
 #include "widgets/system/StorageWidget.h"
@@ -237,8 +238,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const AppleNotesWidget appleNotesWidget;
     BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
     // The system monitors: nothing is read until one is shown.
-    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations(),
-                                                                         &platform.processTable()));
+    SystemSamplerRegistry::install(&platform,
+                                   platform::createSystemMonitors(platform.backend(), platform.fileLocations(),
+                                                                  &platform.processTable()),
+                                   platform::createAccessoryBatteries(platform.backend()));
     static const CPUWidget cpuWidget;
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
@@ -249,6 +252,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(storageWidget);
     static const TemperatureWidget temperatureWidget;
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
+    static const DeviceBatteriesWidget deviceBatteriesWidget;
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("battery"), deviceBatteriesWidget);
     static const TopAppsWidget topAppsWidget;
     BuiltInWidgetRegistry::registerSharedModule(topAppsWidget);
     static const SystemStatsWidget systemStatsWidget;

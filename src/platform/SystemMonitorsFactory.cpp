@@ -1,7 +1,9 @@
 #include "platform/SystemMonitorsFactory.h"
 
+#include "platform/sim/SimAccessoryBatteries.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSystemMonitors.h"
+#include "platform/x11/DBusAccessoryBatteries.h"
 #include "platform/x11/KernelSystemMonitors.h"
 
 namespace platform {
@@ -15,6 +17,11 @@ std::shared_ptr<SystemMonitors> createSystemMonitors(Backend backend, const File
     }
     return std::make_shared<x11::KernelSystemMonitors>(QStringLiteral("/proc"), QStringLiteral("/sys"),
                                                        locations.mountTableFile(), locations.homeDirectory());
+}
+
+std::shared_ptr<AccessoryBatteries> createAccessoryBatteries(Backend backend) {
+    if (backend == Backend::sim) return std::make_shared<sim::SimAccessoryBatteries>();
+    return std::make_shared<x11::DBusAccessoryBatteries>(QDBusConnection::systemBus());
 }
 
 } // namespace platform
