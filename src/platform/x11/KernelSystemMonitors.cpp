@@ -276,14 +276,22 @@ bool KernelSystemMonitors::isHardwareInterface(std::string_view name) const {
 }
 
 bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) {
-    counters.clear();
+    // The records are overwritten in place, so that an interface listed again keeps its name's text: a pass
+    // allocates only for a new interface.
+    std::size_t used = 0;
     const std::optional<std::string_view> file = m_netdev.read(buffer(), bufferSize);
-    if (!file) return false;
+    if (!file) {
+        counters.clear();
+        return false;
+    }
     std::string_view text = *file;
     std::string_view line;
     // Two header lines, then "  name: rx_bytes rx_packets … (8 fields) tx_bytes …".
     for (int header = 0; header < 2; ++header)
-        if (!nextLine(text, line)) return false;
+        if (!nextLine(text, line)) {
+            counters.clear();
+            return false;
+        }
     while (nextLine(text, line)) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
@@ -302,8 +310,14 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
             value = *read;
         }
         if (!complete) continue;
-        counters.push_back({QString::fromLatin1(name.data(), qsizetype(name.size())), values[0], values[8]});
+        const QLatin1StringView latin(name.data(), qsizetype(name.size()));
+        if (used == counters.size()) counters.push_back({QString(latin), 0, 0});
+        else if (counters[used].name != latin) counters[used].name = QString(latin);
+        counters[used].received = values[0];
+        counters[used].sent = values[8];
+        ++used;
     }
+    counters.resize(used);
     return true;
 }
 
@@ -641,9 +655,6 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
             at += entry->length;
             const std::optional<pid_t> pid = processFolder(entry->name);
             if (!pid) continue;
-            // The folder belongs to the process's user: another user's processes are never opened.
-            struct stat owner {};
-            if (::fstatat(m_procFd, entry->name, &owner, 0) != 0 || owner.st_uid != m_processOwner) continue;
             char path[32];
             const auto [end, error] = std::to_chars(path, path + sizeof path - 6, *pid);
             if (error != std::errc()) continue;
@@ -651,10 +662,14 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
             const int fd = ::openat(m_procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
             // Ended meanwhile.
             if (fd < 0) continue;
+            // A process's files belong to its user: another user's process is not read.
+            struct stat owner {};
             char line[1024];
-            ssize_t length;
-            do length = ::pread(fd, line, sizeof line, 0);
-            while (length < 0 && errno == EINTR);
+            ssize_t length = 0;
+            if (::fstat(fd, &owner) == 0 && owner.st_uid == m_processOwner) {
+                do length = ::pread(fd, line, sizeof line, 0);
+                while (length < 0 && errno == EINTR);
+            }
             ::close(fd);
             if (length <= 0) continue;
             SystemProcessSample sample;
