@@ -7,6 +7,7 @@
 #include "widgets/system/SystemPanels.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
+#include "core/SymbolCatalog.h"
 #include "platform/sim/SimAccessoryBatteries.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSystemMonitors.h"
@@ -160,6 +161,20 @@ TEST_F(DeviceBatteriesWidgetTest, the_panel_lists_the_devices_and_forces_its_fir
     desktop.settle();
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
+
+// A name the catalogue lacks draws nothing: every symbol the top apps and connected devices views name is drawn.
+class SystemMonitorSymbolTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(SystemMonitorSymbolTest, resolves_in_the_symbol_catalogue) {
+    EXPECT_TRUE(SymbolCatalog::has(QString::fromLatin1(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SystemMonitorSymbolTest,
+                         testing::Values("chart.bar.xaxis", "terminal", "airpods", "airpodspro", "airpod.left",
+                                         "airpod.right", "airpods.chargingcase", "airpodspro.chargingcase.wireless",
+                                         "headphones", "magicmouse", "keyboard", "rectangle.and.hand.point.up.left",
+                                         "gamecontroller", "hifispeaker", "dot.radiowaves.left.and.right",
+                                         "gauge.with.dots.needle.33percent"));
 
 } // namespace
 } // namespace quayline
