@@ -251,8 +251,7 @@ public:
             connect(sampler.get(), &DeviceBatterySampler::hasLoadedChanged, this,
                     &BuiltInWidgetFace::repaintRequested, Qt::UniqueConnection);
         };
-        connect(sampling, &SystemSamplingModifier::leased, this, watch);
-        if (sampling->isLeasing()) watch();
+        sampling->whenLeased(watch);
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {

@@ -165,8 +165,7 @@ public:
                 connect(sampler.get(), &TopAppsSampler::appsChanged, this, &BuiltInWidgetFace::repaintRequested,
                         Qt::UniqueConnection);
         };
-        connect(sampling, &SystemSamplingModifier::leased, this, watch);
-        if (sampling->isLeasing()) watch();
+        sampling->whenLeased(watch);
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
