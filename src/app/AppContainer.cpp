@@ -62,12 +62,14 @@
 #include "widgets/appdata/ClipboardWidget.h"
 #include "widgets/appdata/UtilityAppReading.h"
 #include "widgets/system/CPUWidget.h"
+#include "widgets/system/DeviceBatteriesWidget.h"
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/NetworkWidget.h"
 #include "widgets/system/StorageWidget.h"
 #include "widgets/system/SystemStatsWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
+#include "widgets/system/TopAppsWidget.h"
 #include "widgets/files/FileSearchWidget.h"
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
@@ -241,7 +243,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const AppleNotesWidget appleNotesWidget;
     BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
     // The system monitors: nothing is read until one is shown.
-    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations()));
+    SystemSamplerRegistry::install(&platform,
+                                   platform::createSystemMonitors(platform.backend(), platform.fileLocations(),
+                                                                  &platform.processTable()),
+                                   platform::createAccessoryBatteries(platform.backend()));
     static const CPUWidget cpuWidget;
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
@@ -252,6 +257,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(storageWidget);
     static const TemperatureWidget temperatureWidget;
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
+    static const DeviceBatteriesWidget deviceBatteriesWidget;
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("battery"), deviceBatteriesWidget);
+    static const TopAppsWidget topAppsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(topAppsWidget);
     static const SystemStatsWidget systemStatsWidget;
     BuiltInWidgetRegistry::registerSharedModule(systemStatsWidget);
     // The file widgets' models read this platform's files.
