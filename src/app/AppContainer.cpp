@@ -36,6 +36,7 @@
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/DesktopSettingsFactory.h"
 #include "platform/Platform.h"
+#include "platform/DesktopPictureFactory.h"
 #include "platform/ScreenPickerFactory.h"
 #include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
@@ -62,17 +63,20 @@
 #include "widgets/appdata/ClipboardWidget.h"
 #include "widgets/appdata/UtilityAppReading.h"
 #include "widgets/system/CPUWidget.h"
+#include "widgets/system/DeviceBatteriesWidget.h"
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/NetworkWidget.h"
 #include "widgets/system/StorageWidget.h"
 #include "widgets/system/SystemStatsWidget.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
+#include "widgets/system/TopAppsWidget.h"
 #include "widgets/files/FileSearchWidget.h"
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesWidget.h"
 #include "widgets/files/RecentPhotosWidget.h"
+#include "widgets/files/WallpaperWidget.h"
 #include "widgets/files/ScreenshotsWidget.h"
 #include "widgets/tools/CalculatorWidget.h"
 #include "widgets/tools/ColorPickerWidget.h"
@@ -245,7 +249,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const AppleNotesWidget appleNotesWidget;
     BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
     // The system monitors: nothing is read until one is shown.
-    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations()));
+    SystemSamplerRegistry::install(&platform,
+                                   platform::createSystemMonitors(platform.backend(), platform.fileLocations(),
+                                                                  &platform.processTable()),
+                                   platform::createAccessoryBatteries(platform.backend()));
     static const CPUWidget cpuWidget;
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
@@ -256,6 +263,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(storageWidget);
     static const TemperatureWidget temperatureWidget;
     BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
+    static const DeviceBatteriesWidget deviceBatteriesWidget;
+    BuiltInWidgetRegistry::registerSharedVariant(QStringLiteral("battery"), deviceBatteriesWidget);
+    static const TopAppsWidget topAppsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(topAppsWidget);
     static const SystemStatsWidget systemStatsWidget;
     BuiltInWidgetRegistry::registerSharedModule(systemStatsWidget);
     // The file widgets' models read this platform's files.
@@ -271,6 +282,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(screenshotsWidget);
     static const RecentPhotosWidget recentPhotosWidget;
     BuiltInWidgetRegistry::registerSharedModule(recentPhotosWidget);
+    FilesPlatform::installDesktopPicture(platform::createDesktopPicture(platform.backend()));
+    static const WallpaperWidget wallpaperWidget;
+    BuiltInWidgetRegistry::registerSharedModule(wallpaperWidget);
     // The tool widgets copy to this platform's clipboard and read the emoji chooser's recents.
     ToolWidgetsPlatform::install(&platform, platform::createDesktopSettings(platform.backend()));
     ToolWidgetsPlatform::installScreenPicker(FilesPlatform::screenPicker());

@@ -36,6 +36,8 @@
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
+#include "platform/ScriptingEndpoint.h"
+#include "scripting/ScriptingInterface.h"
 #include "services/window/ActiveWindowHider.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "services/window/QuaylineService.h"
@@ -250,6 +252,10 @@ void AppDelegate::applicationDidFinishLaunching() {
         return;
     }
 
+    // Scripts reach the name this copy now owns; commands that need the docks wait for initialization.
+    m_scripting = std::make_unique<ScriptingInterface>(m_platform, platform::createScriptingEndpoint(m_platform));
+    if (!m_scripting->publish()) DebugLogger::log(QStringLiteral("[Scripting] not offered: no session bus"));
+
     // The window server's "SetsCursorInBackground" has no counterpart on X11: any client may set the
     // pointer shape over its own windows whether or not it is active.
     logStep("Launch", 5, "settings window state, edit menu");
@@ -337,6 +343,11 @@ void AppDelegate::initializeApp() {
     // The docks hand every panel to the shared host, which they find only when it exists before them.
     m_container->panelCoordinator();
     setupWindowsManager();
+
+    if (m_scripting)
+        m_scripting->setServices(ScriptingServices{&m_container->windowSwitcherController(),
+                                                   &m_container->quaylineService(),
+                                                   [this] { return m_windowsManager.get(); }});
 
     logStep("Init", 9, "menu bar icon commands");
     observeMenuBarIcon();
@@ -509,6 +520,7 @@ void AppDelegate::relaunchApplication() {
 void AppDelegate::applicationWillTerminate() {
     if (m_didTerminate) return;
     m_didTerminate = true;
+    if (m_scripting) m_scripting->setServices(std::nullopt);
 
     logStep("Shutdown", 1, "widget try-out");
     m_container->marketplaceWidgetTrial().end();

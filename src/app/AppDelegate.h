@@ -22,6 +22,7 @@ class DockUpdateDriver;
 class IconAppearanceMonitor;
 class MenuHandler;
 class ScreenCoordinator;
+class ScriptingInterface;
 class AppWindowCycling;
 class WindowCycler;
 
@@ -94,6 +95,8 @@ private:
     std::unique_ptr<AppWindowCycling> m_windowCycling;
     std::unique_ptr<WindowCycler> m_windowCycler;
     std::unique_ptr<DockUpdateDriver> m_updateDriver;
+    // The script commands on the application's bus name; before the services they reach, so it goes first.
+    std::unique_ptr<ScriptingInterface> m_scripting;
     platform::Updater* m_updater = nullptr;
     bool m_statusBarItem = false;
     bool m_didInitializeApp = false;

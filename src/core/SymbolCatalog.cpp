@@ -46,6 +46,9 @@ constexpr const char* gaugeWithDotsNeedle33percent =
 // A page with three bars of different lengths across it.
 constexpr const char* chartBarDocHorizontal =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2 1h12v14H2zM3.5 2.5v11h9v-11zM5 4.5h6V6H5zM5 7.25h3.5v1.5H5zM5 10h5v1.5H5z"/></svg>)svg";
+// Three bars of different heights standing on an axis.
+constexpr const char* chartBarXaxis =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 13.5h14V15H1zM2.5 7h2.5v5.5H2.5zM6.75 2h2.5v10.5h-2.5zM11 5h2.5v7.5H11z"/></svg>)svg";
 constexpr const char* pinFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)svg";
 constexpr const char* pinSlashFill =
@@ -386,6 +389,17 @@ constexpr Entry entries[] = {
     {"flame", "categories/emoji-nature", nullptr},
     {"person.3", "categories/emoji-people", nullptr},
     {"headphones", "devices/audio-headphones", nullptr},
+    // The system monitors: the top apps' chart, and the connected devices and their batteries.
+    {"chart.bar.xaxis", nullptr, chartBarXaxis},
+    {"airpods", "devices/audio-headset", nullptr},
+    {"airpod.left", "devices/audio-headset", nullptr},
+    {"airpod.right", "devices/audio-headset", nullptr},
+    {"airpods.chargingcase", "devices/battery", nullptr},
+    {"airpodspro.chargingcase.wireless", "devices/battery", nullptr},
+    {"magicmouse", "devices/input-mouse", nullptr},
+    {"rectangle.and.hand.point.up.left", "devices/input-touchpad", nullptr},
+    {"gamecontroller", "devices/input-gaming", nullptr},
+    {"dot.radiowaves.left.and.right", "devices/bluetooth", nullptr},
     {"airpodspro", "devices/audio-headset", nullptr},
     {"airpods.max", "devices/audio-headphones", nullptr},
     {"airpods.gen3", "devices/audio-headset", nullptr},
@@ -546,6 +560,8 @@ constexpr Entry entries[] = {
     {"rectangle.dashed", nullptr, appDashed},
     {"camera.viewfinder", "devices/camera-photo", nullptr},
     {"photo.on.rectangle", "mimetypes/image-x-generic", nullptr},
+    {"photo.artframe", "legacy/preferences-desktop-wallpaper", nullptr},
+    {"arrow.forward", nullptr, arrowRight},
     {"square.grid.2x2.fill", "actions/view-app-grid", nullptr},
     {"square.resize", "actions/zoom-fit-best", nullptr},
     {"doc.text", "mimetypes/text-x-generic", nullptr},

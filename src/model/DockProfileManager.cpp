@@ -558,18 +558,6 @@ void DockProfileManager::moveItemToZone(const QString& profileId, DockZonePlacem
         true);
 }
 
-void DockProfileManager::moveAppIntoGroup(const QString& profileId, const QString& appKey, const DockItem& group) {
-    QStringList orphanedIcons;
-    editProfile(
-        profileId,
-        [&](DockProfile& p) {
-            orphanedIcons = DockConfiguration::moveAppIntoGroup(p.configuration.pinnedItems, appKey, group.id());
-        },
-        true);
-    // A group that lost its last member took its icon with it.
-    deleteUnusedIconFiles(orphanedIcons);
-}
-
 void DockProfileManager::moveItem(const QString& profileId, int sourceIndex, int targetIndex) {
     editProfile(
         profileId,

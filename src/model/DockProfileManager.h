@@ -144,7 +144,8 @@ public:
     void replacePinnedItems(const QString& profileId, const std::vector<DockItem>& items);
     void ungroupAppGroup(const QString& profileId, const DockItem& group, const std::vector<DockItem>& members);
     void moveItemToZone(const QString& profileId, DockZonePlacement placement, const QString& itemId);
-    void moveAppIntoGroup(const QString& profileId, const QString& appKey, const DockItem& group);
+    // False, writing nothing, when the app is pinned nowhere, the target is no group or holds the app already.
+    bool moveAppIntoGroup(const QString& profileId, const QString& appKey, const DockItem& group);
     // The target index names the gap before the item at that index; the list length means the end.
     void moveItem(const QString& profileId, int sourceIndex, int targetIndex);
     // Adds the apps, folders, files, links and groups not pinned yet (by id, and apps by app key);
@@ -158,6 +159,32 @@ public:
     void togglePin(const QString& key, const QString& name, const QString& bundleIdentifier,
                    const std::optional<platform::RunningApp>& runningApp, const QString& profileId);
     void deleteUnusedIconFiles(const QStringList& paths);
+
+    // The settings page's pinned-item edits (DockSettingsEdits.cpp). Each reads the stored list when it runs
+    // and writes the whole new list in the same turn, so an item pinned on the dock meanwhile is kept; an edit
+    // that would change nothing writes nothing. Offsets count in the editable list, which leaves out the zone
+    // boundaries. Changes are logged as "[DockSettings] <operation>".
+    static std::vector<DockItem> editablePinnedItems(const std::vector<DockItem>& items);
+    // A destination beyond the editable list (its length included) means the very end of the whole list.
+    void movePinnedItems(const QString& profileId, const std::set<int>& sourceOffsets, int destination);
+    // The same move named by ids: the items with `ids` go in front of the item `beforeId`, else to the end.
+    void movePinnedItems(const QString& profileId, const QStringList& ids, const std::optional<QString>& beforeId);
+    // Content items not pinned at the top level yet (by id, apps by app key) go to the end of the center zone.
+    void appendPinnedItems(const QString& profileId, const std::vector<DockItem>& items);
+    // Merges the apps into the first group holding one of `appKeys`, else makes a new group "App Group" at the
+    // end of the center zone. Returns the id of the group that holds them; none without that profile.
+    std::optional<QString> addAppGroup(const QString& profileId, const QSet<QString>& appKeys,
+                                       const std::vector<DockItem>& apps);
+    // The apps inside `items` that the group lacks join it at its end.
+    void addItemsToGroup(const QString& profileId, const std::vector<DockItem>& items, const DockItem& group);
+    void moveGroupMembers(const QString& profileId, const std::set<int>& sourceOffsets, int destination,
+                          const DockItem& group);
+    enum class MemberRemoval { unchanged, removed, groupRemoved };
+    // A group left without members goes; the member's custom icon is deleted unless something still uses it.
+    MemberRemoval removeItemFromGroup(const QString& profileId, const DockItem& member, const DockItem& group);
+    // "app(key)", "group(id:…,name:…,keys:[…])" or "<kind>(id)", joined by " | ".
+    static QString describeDockItems(const std::vector<DockItem>& items);
+    static QString logDescription(const DockItem& item);
     bool isCustomIconInUse(const QString& path) const;
     static QStringList customIconPaths(const DockItem& item);
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace platform {
 
 // The cumulative ticks of one logical processor since start-up, wrapped to 32 bits: `system` holds the
@@ -86,6 +88,17 @@ struct SystemTemperatureReading {
     bool operator==(const SystemTemperatureReading&) const = default;
 };
 
+// One of the reading user's processes as the kernel accounts it. With the pid, the start time tells a process from
+// a later one that was given the same pid.
+struct SystemProcessSample {
+    pid_t pid = 0;
+    pid_t parent = 0;             // 0: none
+    std::uint64_t startTime = 0;  // in the backend's own units
+    std::uint64_t busyNanoseconds = 0; // processor time in user and system mode together
+    std::uint64_t residentBytes = 0;
+    bool operator==(const SystemProcessSample&) const = default;
+};
+
 // The machine's own counters, for the system monitor widgets. Every read blocks: callers read from one worker
 // thread at a time (the backends keep their files open between reads), never from the main thread.
 class SystemMonitors {
@@ -111,6 +124,9 @@ public:
     virtual std::vector<SystemVolume> readMountedVolumes() = 0;
     // None when no processor sensor can be read.
     virtual std::optional<SystemTemperatureReading> readTemperature() = 0;
+    // The processes of the user the program runs as (never another user's), in the system's order, into
+    // `processes` (whose capacity is kept); false when the process table cannot be listed.
+    virtual bool readProcesses(std::vector<SystemProcessSample>& processes) = 0;
 
 protected:
     SystemMonitors() = default;

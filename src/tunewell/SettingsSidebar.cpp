@@ -51,8 +51,18 @@ SettingsSidebarModel::SettingsSidebarModel(const QList<SettingsTab>& tabs, Setti
     }
     // The dots follow the registry in place: no rebuild, no reset.
     if (registry)
-        connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this,
-                [this] { tabRowsChanged(HasNewItemsRole); });
+        m_registryChanges = connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this,
+                                    [this] { tabRowsChanged(HasNewItemsRole); });
+}
+
+void SettingsSidebarModel::setRegistry(SettingsNewBadgeRegistry* registry) {
+    if (registry == m_registry) return;
+    disconnect(m_registryChanges);
+    m_registry = registry;
+    if (registry)
+        m_registryChanges = connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this,
+                                    [this] { tabRowsChanged(HasNewItemsRole); });
+    tabRowsChanged(HasNewItemsRole);
 }
 
 int SettingsSidebarModel::rowCount(const QModelIndex& parent) const {

@@ -47,6 +47,8 @@ public:
 
     void setSelectedTab(qint64 id);
     void setArmed(std::optional<qint64> id);
+    // The dots follow `registry` from now on.
+    void setRegistry(SettingsNewBadgeRegistry* registry);
 
 private:
     struct Row {
@@ -60,6 +62,7 @@ private:
     QList<SettingsTab> m_tabs;
     QList<Row> m_rows;
     QPointer<SettingsNewBadgeRegistry> m_registry;
+    QMetaObject::Connection m_registryChanges;
     qint64 m_selectedTab = 0;
     std::optional<qint64> m_armed;
     QHash<qint64, SettingsMotion*> m_armOpacity; // made on a tab's first arming
@@ -93,6 +96,7 @@ public:
     std::optional<qint64> armedDangerAction() const { return m_armedDangerAction; }
     const QList<SettingsTab>& tabs() const { return m_tabs; }
     SettingsSidebarModel* sidebarModel() const { return m_model; }
+    void setNewBadgeRegistry(SettingsNewBadgeRegistry* registry) { m_model->setRegistry(registry); }
 
     // Chooses the tab as a click on its row does; an id no tab has is ignored.
     void activate(qint64 id);

@@ -4,6 +4,7 @@
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsNavigate.h"
+#include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsPageContainer.h"
 #include "tunewell/SettingsSearchField.h"
@@ -212,6 +213,11 @@ void SettingsView::setSearch(QWidget* field, QWidget* dropdown, std::function<vo
     }
 }
 
+void SettingsView::setSearchItems(std::vector<SettingsSearchItem> items, SettingsSearchEngine::Filter filter) {
+    if (m_searchEngine) return;
+    makeSearch(std::move(items), std::move(filter));
+}
+
 void SettingsView::chooseSearchHit(qint64 tab, QString settingID) {
     if (tab != m_currentPage) markLeaving(m_currentPage, SettingsNewBadgeRegistry::current());
     switchPage(tab);
@@ -322,6 +328,17 @@ SimpleSettingsView::~SimpleSettingsView() {
     // hidden before its deferred delete leaves alone what a newer view on the same registry published since.
     if (m_publishes && m_ownRegistry && SettingsNewBadgeRegistry::current() == m_ownRegistry)
         SettingsNewBadgeRegistry::setCurrent(nullptr);
+}
+
+void SimpleSettingsView::setNewBadgeRegistry(SettingsNewBadgeRegistry* registry) {
+    SettingsNewBadgeRegistry* const before = m_ownRegistry;
+    if (registry == before) return;
+    m_ownRegistry = registry;
+    sidebar()->setNewBadgeRegistry(registry);
+    // Built, or on screen: this view is the one publishing.
+    if (m_publishes || SettingsNewBadgeRegistry::current() == before) SettingsNewBadgeRegistry::setCurrent(registry);
+    for (SettingsNewBadgeDot* dot : findChildren<SettingsNewBadgeDot*>())
+        dot->refresh();
 }
 
 void SimpleSettingsView::appeared() {

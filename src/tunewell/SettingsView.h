@@ -65,6 +65,9 @@ public:
     // the query when a hit is chosen. The view owns both widgets.
     void setSearch(QWidget* field, QWidget* dropdown, std::function<void()> clearQuery);
     QWidget* searchField() const { return m_searchField; }
+    // Puts the search over `items` on a view made without any, leaving the page and the scroll target as they are.
+    // Nothing changes for an empty list or a view that has its search.
+    void setSearchItems(std::vector<SettingsSearchItem> items, SettingsSearchEngine::Filter filter);
     QWidget* searchDropdown() const { return m_searchDropdown; }
 
     // A chosen search hit: marks the page being left seen, shows the hit's page, empties the query and makes the
@@ -141,6 +144,9 @@ public:
     ~SimpleSettingsView() override;
 
     SettingsNewBadgeRegistry* newBadgeRegistry() const { return m_ownRegistry; }
+    // The registry that came after the view was made: the sidebar's and the shown page's dots follow it, and it is
+    // published in the place of the one before.
+    void setNewBadgeRegistry(SettingsNewBadgeRegistry* registry);
 
 protected:
     SettingsNewBadgeRegistry* sidebarRegistry() const override { return m_ownRegistry; }

@@ -163,7 +163,7 @@ TEST_F(AppDelegateTest, a_first_launch_waits_in_the_setup_page_and_its_done_star
         return page && page->isPermissionPreflightPresented();
     })) << "the Setup page does not show its preflight";
 
-    page->preflight()->setStepIndex(SetupPermissionPreflightSheet::stepCount() - 1);
+    page->preflight()->setStepIndex(SetupPermissionPreflightSheet::stepCount - 1);
     page->preflight()->doneButton()->click();
     EXPECT_TRUE(delegate.didInitializeApp());
     EXPECT_NE(delegate.windowsManager(), nullptr);

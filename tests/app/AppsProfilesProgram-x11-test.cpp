@@ -244,6 +244,9 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     });
     ASSERT_GE(buttons.size(), 2) << "no buttons under the pinned items";
     const QRect newGroup = buttons[1];
+    const QRect screenRow = row.translated(inside.topLeft());
+    const auto [addToGroup, dimmed] = labelLeftOf(newGroup, screenRow);
+    ASSERT_FALSE(addToGroup.isEmpty()) << "no Add to Group button";
     std::optional<quint32> sheet;
     ASSERT_TRUE(clickAt(session(), newGroup.center()));
     ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("New App Group"))).has_value(); },
@@ -258,16 +261,9 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     EXPECT_TRUE(waitUntil([&] { return !placesOnDock(bravo).isEmpty(); }, helperStartTimeout))
         << "the group's icon does not show its app";
 
-    // The group chosen in the items' list (its first rows, top to bottom under the buttons) lights "Add to Group…".
-    const QRect screenRow = row.translated(inside.topLeft());
-    const auto [addToGroup, dimmed] = labelLeftOf(newGroup, screenRow);
-    ASSERT_FALSE(addToGroup.isEmpty()) << "no Add to Group button";
-    bool chosen = false;
-    for (int y = newGroup.bottom() + 20; y < newGroup.bottom() + 200 && !chosen; y += 12) {
-        ASSERT_TRUE(clickAt(session(), QPoint(newGroup.center().x(), y)));
-        chosen = waitUntil([&] { return labelLeftOf(newGroup, screenRow).second > dimmed + 20; }, 1s);
-    }
-    ASSERT_TRUE(chosen) << "no row of the list chooses the group";
+    // The new group is the selected item, which lights "Add to Group…".
+    ASSERT_TRUE(waitUntil([&] { return labelLeftOf(newGroup, screenRow).second > dimmed + 20; }, helperStartTimeout))
+        << "the new group is not selected";
     ASSERT_TRUE(clickAt(session(), addToGroup.center()));
     ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Apps to Group"))).has_value(); },
                           helperStartTimeout))

@@ -238,6 +238,14 @@ protected:
     // the hits float 40 points below the window's top and 12 from its left, the row under its page's title.
     void chooseTheOnlyHit(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
         const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
+        // The field comes in above the sidebar when the catalog's rows have been built, without the page changing:
+        // its plate stands apart from the sidebar's plain leading edge.
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage screen = grabFramebuffer(session());
+            const auto grey = [&](int x, int y) { return qGray(screen.pixel(inside.topLeft() + QPoint(x, y))); };
+            const int plain = grey(5, 22);
+            return std::abs(grey(180, 22) - plain) >= 4 && std::abs(grey(60, 12) - plain) >= 4;
+        }, helperStartTimeout)) << "no search field above the sidebar";
         const QImage before = grabFramebuffer(session()).copy(hits);
         const QPoint field = inside.topLeft() + QPoint(100, 22);
         ASSERT_TRUE(clickAt(session(), field));

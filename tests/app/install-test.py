@@ -54,7 +54,7 @@ def main():
         subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True,
                        stdout=subprocess.DEVNULL)
         bindir = os.path.join(prefix, "bin")
-        for program in ("quayline", "fendrel"):
+        for program in ("quayline", "fendrel", "quaylinectl"):
             path = os.path.join(bindir, program)
             assert os.path.isfile(path) and os.access(path, os.X_OK), f"{program} not installed"
         entry = os.path.join(prefix, "share", "applications", "com.vovudidazov.quayline.desktop")

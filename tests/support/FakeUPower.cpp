@@ -1,6 +1,8 @@
 #include "support/FakeUPower.h"
 
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QStringList>
 
@@ -24,10 +26,23 @@ QVariantMap FakeUPower::battery(double percentage, quint32 state, qint64 timeToE
             {QStringLiteral("TimeToFull"), timeToFull}};
 }
 
+QVariantMap FakeUPower::accessory(const QString& model, double percentage, const QString& serial,
+                                  const QString& nativePath) {
+    return {{QStringLiteral("PowerSupply"), false},    {QStringLiteral("Percentage"), percentage},
+            {QStringLiteral("Model"), model},          {QStringLiteral("Serial"), serial},
+            {QStringLiteral("NativePath"), nativePath}, {QStringLiteral("Type"), quint32(5)}};
+}
+
+void FakeUPower::addDevice(const QString& path, const QVariantMap& properties) {
+    m_devices.append({path, properties});
+}
+
 bool FakeUPower::publish(QDBusConnection connection) {
     m_connection = connection;
-    return connection.registerVirtualObject(devicePath, this) &&
-           connection.registerService(QStringLiteral("org.freedesktop.UPower"));
+    bool published = connection.registerVirtualObject(devicePath, this) &&
+                     connection.registerVirtualObject(QStringLiteral("/org/freedesktop/UPower"), this);
+    for (const auto& [path, properties] : m_devices) published = published && connection.registerVirtualObject(path, this);
+    return published && connection.registerService(QStringLiteral("org.freedesktop.UPower"));
 }
 
 void FakeUPower::change(const QVariantMap& changed) {
@@ -45,6 +60,20 @@ QString FakeUPower::introspect(const QString&) const {
 bool FakeUPower::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
     QDBusConnection bus = connection;
+    if (m_silent) return true;
+    if (message.path() == QLatin1String("/org/freedesktop/UPower")) {
+        if (message.member() != QLatin1String("EnumerateDevices"))
+            return bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
+        QList<QDBusObjectPath> paths;
+        for (const auto& [path, properties] : m_devices) paths.append(QDBusObjectPath(path));
+        return bus.send(message.createReply(QVariant::fromValue(paths)));
+    }
+    for (const auto& [path, properties] : m_devices)
+        if (message.path() == path) {
+            if (message.member() == QLatin1String("GetAll") && message.arguments().value(0).toString() == device)
+                return bus.send(message.createReply(properties));
+            return bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
+        }
     if (message.interface() != propertiesInterface)
         return bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
     if (message.arguments().value(0).toString() != device)

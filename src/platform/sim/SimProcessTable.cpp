@@ -11,6 +11,11 @@ std::optional<SimProcessTable::Process> SimProcessTable::find(pid_t pid) const {
     return std::nullopt;
 }
 
+std::optional<uid_t> SimProcessTable::owner(pid_t pid) const {
+    const auto process = find(pid);
+    return process ? process->owner : std::nullopt;
+}
+
 QList<pid_t> SimProcessTable::allProcessIDs() const {
     QMutexLocker lock(&m_mutex);
     QList<pid_t> pids;

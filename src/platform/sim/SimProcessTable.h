@@ -18,6 +18,7 @@ public:
         QString executablePath; // empty: unreadable
         std::optional<std::uint64_t> resourceCoalition;
         std::optional<TaskUsage> usage = std::nullopt; // none: unreadable
+        std::optional<uid_t> owner = std::nullopt;     // none: the user the program runs as
     };
 
     SimProcessTable() = default;
@@ -30,6 +31,9 @@ public:
     bool isAlive(pid_t pid) const override;
     std::optional<std::uint64_t> resourceCoalition(pid_t pid) const override;
     std::optional<TaskUsage> taskUsage(pid_t pid) const override;
+
+    // None for a process that is not listed or has no owner of its own set.
+    std::optional<uid_t> owner(pid_t pid) const;
 
     // Adds the process, or replaces the one with the same pid (a reused identifier).
     void addProcess(Process process);

@@ -1,6 +1,10 @@
 #include "platform/sim/SimSystemMonitors.h"
 
+#include "platform/sim/SimProcessTable.h"
+
 #include <QMutexLocker>
+
+#include <unistd.h>
 
 namespace platform::sim {
 
@@ -107,7 +111,44 @@ void SimSystemMonitors::setMemoryUsage(std::optional<SystemMemoryUsage> usage) {
 
 int SimSystemMonitors::readCount() const {
     const QMutexLocker lock(&m_mutex);
-    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads + m_networkReads + m_volumeReads;
+    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads + m_networkReads + m_volumeReads +
+           m_processReads;
+}
+
+void SimSystemMonitors::attachProcessTable(const SimProcessTable* table) {
+    const QMutexLocker lock(&m_mutex);
+    m_processTable = table;
+}
+
+int SimSystemMonitors::processReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_processReads;
+}
+
+bool SimSystemMonitors::readProcesses(std::vector<SystemProcessSample>& processes) {
+    processes.clear();
+    const SimProcessTable* table = nullptr;
+    {
+        const QMutexLocker lock(&m_mutex);
+        ++m_processReads;
+        table = m_processTable;
+    }
+    if (!table) return true;
+    const uid_t user = ::getuid();
+    for (const pid_t pid : table->allProcessIDs()) {
+        if (table->owner(pid).value_or(user) != user) continue;
+        const std::optional<ProcessTable::TaskUsage> usage = table->taskUsage(pid);
+        if (!usage) continue;
+        SystemProcessSample sample;
+        sample.pid = pid;
+        sample.parent = table->parent(pid).value_or(0);
+        const std::optional<QDateTime> started = table->startTime(pid);
+        sample.startTime = started ? std::uint64_t(started->toMSecsSinceEpoch()) : 0;
+        sample.busyNanoseconds = usage->busyNanoseconds;
+        sample.residentBytes = usage->residentBytes;
+        processes.push_back(sample);
+    }
+    return true;
 }
 
 int SimSystemMonitors::cpuReadCount() const {

@@ -6,6 +6,8 @@
 
 namespace platform::sim {
 
+class SimProcessTable;
+
 // Scripted counters. Tests set what the next reads give and count the reads made, from any thread.
 class SimSystemMonitors final : public SystemMonitors {
 public:
@@ -17,6 +19,8 @@ public:
     std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
     std::optional<SystemVolume> readVolume(const QString& path) override;
     std::vector<SystemVolume> readMountedVolumes() override;
+    // The attached process table's processes that belong to the user the program runs as.
+    bool readProcesses(std::vector<SystemProcessSample>& processes) override;
 
     // Empty: the reading fails.
     void setCPUTicks(std::vector<SystemCPUTicks> ticks);
@@ -29,6 +33,10 @@ public:
     // The mounted volumes, "/" among them when there is a startup volume.
     void setVolumes(std::vector<SystemVolume> volumes);
     int volumeReadCount() const;
+
+    // What readProcesses reads from; none lists nothing. The table outlives the monitors.
+    void attachProcessTable(const SimProcessTable* table);
+    int processReadCount() const;
 
     // Every read of any kind so far.
     int readCount() const;
@@ -52,6 +60,8 @@ private:
     std::vector<SystemNetworkInterface> m_networkInterfaces;
     std::vector<SystemVolume> m_volumes;
     int m_volumeReads = 0;
+    const SimProcessTable* m_processTable = nullptr;
+    int m_processReads = 0;
 };
 
 } // namespace platform::sim

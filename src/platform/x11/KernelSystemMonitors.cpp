@@ -17,7 +17,9 @@
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform::x11 {
@@ -124,7 +126,12 @@ KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QStrin
     , m_sysRoot(sysRoot)
     , m_mountTable(mountTable.isEmpty() ? procRoot + QStringLiteral("/self/mountinfo") : std::move(mountTable))
     , m_home(QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home))
-    , m_labelFolder(labelFolder.isEmpty() ? QStringLiteral("/dev/disk/by-label") : std::move(labelFolder)) {}
+    , m_labelFolder(labelFolder.isEmpty() ? QStringLiteral("/dev/disk/by-label") : std::move(labelFolder))
+    , m_procRoot(QFile::encodeName(procRoot).toStdString())
+    , m_processOwner(::getuid()) {
+    if (const long ticks = ::sysconf(_SC_CLK_TCK); ticks > 0) m_ticksPerSecond = std::uint64_t(ticks);
+    if (const long page = ::sysconf(_SC_PAGESIZE); page > 0) m_pageSize = std::uint64_t(page);
+}
 
 char* KernelSystemMonitors::buffer() {
     // Made on the first read: a program whose monitors are never shown keeps none.
@@ -132,7 +139,9 @@ char* KernelSystemMonitors::buffer() {
     return m_buffer.get();
 }
 
-KernelSystemMonitors::~KernelSystemMonitors() = default;
+KernelSystemMonitors::~KernelSystemMonitors() {
+    if (m_procFd >= 0) ::close(m_procFd);
+}
 
 void KernelSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
     ticks.clear();
@@ -267,14 +276,22 @@ bool KernelSystemMonitors::isHardwareInterface(std::string_view name) const {
 }
 
 bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) {
-    counters.clear();
+    // The records are overwritten in place, so that an interface listed again keeps its name's text: a pass
+    // allocates only for a new interface.
+    std::size_t used = 0;
     const std::optional<std::string_view> file = m_netdev.read(buffer(), bufferSize);
-    if (!file) return false;
+    if (!file) {
+        counters.clear();
+        return false;
+    }
     std::string_view text = *file;
     std::string_view line;
     // Two header lines, then "  name: rx_bytes rx_packets … (8 fields) tx_bytes …".
     for (int header = 0; header < 2; ++header)
-        if (!nextLine(text, line)) return false;
+        if (!nextLine(text, line)) {
+            counters.clear();
+            return false;
+        }
     while (nextLine(text, line)) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
@@ -293,8 +310,14 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
             value = *read;
         }
         if (!complete) continue;
-        counters.push_back({QString::fromLatin1(name.data(), qsizetype(name.size())), values[0], values[8]});
+        const QLatin1StringView latin(name.data(), qsizetype(name.size()));
+        if (used == counters.size()) counters.push_back({QString(latin), 0, 0});
+        else if (counters[used].name != latin) counters[used].name = QString(latin);
+        counters[used].received = values[0];
+        counters[used].sent = values[8];
+        ++used;
     }
+    counters.resize(used);
     return true;
 }
 
@@ -553,6 +576,109 @@ std::optional<SystemTemperatureReading> KernelSystemMonitors::readTemperature() 
     fallback.sensors = {{m_zone->name, *celsius}};
     fallback.isFallback = true;
     return fallback;
+}
+
+} // namespace platform::x11
+
+namespace platform::x11 {
+
+namespace {
+
+// The fields of a <pid>/stat line after the command name, which may itself hold blanks and parentheses: state
+// (0), parent (1), user and system time (11, 12, in clock ticks), start time (19, ticks since boot), resident
+// pages (21).
+bool parseProcessStat(std::string_view text, pid_t pid, std::uint64_t ticksPerSecond, std::uint64_t pageSize,
+                      SystemProcessSample& sample) {
+    const std::size_t close = text.rfind(')');
+    if (close == std::string_view::npos) return false;
+    text.remove_prefix(close + 1);
+    std::uint64_t fields[22] = {};
+    for (int i = 0; i < 22; ++i) {
+        skipBlanks(text);
+        if (i == 0) {
+            if (text.empty()) return false;
+            text.remove_prefix(1); // the state letter
+            continue;
+        }
+        // Some fields are signed; none the ones taken here can be below 0 but the parent of the first process.
+        if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+        const std::optional<std::uint64_t> value = nextNumber<std::uint64_t>(text);
+        if (!value) return false;
+        fields[i] = *value;
+    }
+    sample.pid = pid;
+    sample.parent = fields[1] <= std::uint64_t(INT32_MAX) ? pid_t(fields[1]) : 0;
+    const std::uint64_t ticks = fields[11] + fields[12];
+    sample.busyNanoseconds =
+        ticks / ticksPerSecond * 1'000'000'000ull + ticks % ticksPerSecond * 1'000'000'000ull / ticksPerSecond;
+    sample.startTime = fields[19];
+    sample.residentBytes = fields[21] * pageSize;
+    return true;
+}
+
+// A process folder's name: digits only, above 0.
+std::optional<pid_t> processFolder(const char* name) {
+    const std::string_view text(name);
+    std::int32_t pid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    if (error != std::errc() || end != text.data() + text.size() || pid <= 0) return std::nullopt;
+    return pid_t(pid);
+}
+
+struct LinuxDirent64 {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+} // namespace
+
+bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& processes) {
+    processes.clear();
+    if (m_procFd < 0) m_procFd = ::open(m_procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_procFd < 0) return false;
+    if (::lseek(m_procFd, 0, SEEK_SET) != 0) {
+        ::close(m_procFd);
+        m_procFd = -1;
+        return false;
+    }
+    char* const entries = buffer();
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, m_procFd, entries, bufferSize);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent64*>(entries + at);
+            at += entry->length;
+            const std::optional<pid_t> pid = processFolder(entry->name);
+            if (!pid) continue;
+            char path[32];
+            const auto [end, error] = std::to_chars(path, path + sizeof path - 6, *pid);
+            if (error != std::errc()) continue;
+            std::memcpy(end, "/stat", 6);
+            const int fd = ::openat(m_procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            // Ended meanwhile.
+            if (fd < 0) continue;
+            // A process's files belong to its user: another user's process is not read.
+            struct stat owner {};
+            char line[1024];
+            ssize_t length = 0;
+            if (::fstat(fd, &owner) == 0 && owner.st_uid == m_processOwner) {
+                do length = ::pread(fd, line, sizeof line, 0);
+                while (length < 0 && errno == EINTR);
+            }
+            ::close(fd);
+            if (length <= 0) continue;
+            SystemProcessSample sample;
+            if (parseProcessStat(std::string_view(line, std::size_t(length)), *pid, m_ticksPerSecond, m_pageSize,
+                                 sample))
+                processes.push_back(sample);
+        }
+    }
+    return true;
 }
 
 } // namespace platform::x11

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace platform::x11 {
 
 // The kernel's counters: stat, meminfo, pressure/memory and loadavg of /proc, and the temperature sensors of /sys
@@ -30,6 +32,10 @@ public:
     std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
     std::optional<SystemVolume> readVolume(const QString& path) override;
     std::vector<SystemVolume> readMountedVolumes() override;
+    bool readProcesses(std::vector<SystemProcessSample>& processes) override;
+
+    // Whose processes readProcesses lists: the program's own user unless a test says otherwise.
+    void setProcessOwner(uid_t owner) { m_processOwner = owner; }
 
     // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
     // is read only this far.
@@ -82,6 +88,12 @@ private:
     std::vector<Sensor> m_sensors; // by name
     std::optional<Sensor> m_zone;
     std::unique_ptr<char[]> m_buffer;
+    // The process table: the <proc> folder kept open, listed again from its start into the buffer.
+    std::string m_procRoot;
+    int m_procFd = -1;
+    uid_t m_processOwner;
+    std::uint64_t m_ticksPerSecond = 100;
+    std::uint64_t m_pageSize = 4096;
 };
 
 } // namespace platform::x11

@@ -12,14 +12,20 @@
 
 #include <xcb/res.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 
 namespace platform::x11 {
 
 namespace {
+
+// X keeps coordinates and sizes in 16 bits; a larger request is the nearest one it can hold.
+constexpr double x11CoordinateMin = -32768;
+constexpr double x11CoordinateMax = 32767;
 
 constexpr uint32_t iconicState = 3;
 constexpr uint32_t sourcePager = 2;
@@ -563,8 +569,9 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
         if (const QPointF* point = alternative<QPointF>(value); point && attribute == QLatin1String("AXPosition")) {
             flags |= (1u << 8) | (1u << 9);
             const QPointF device = pixels.toDevice(*point);
-            data[1] = uint32_t(qRound(device.x()));
-            data[2] = uint32_t(qRound(device.y()));
+            if (!std::isfinite(device.x()) || !std::isfinite(device.y())) return AccessibilityResult::illegalArgument;
+            data[1] = uint32_t(qRound(std::clamp(device.x(), x11CoordinateMin, x11CoordinateMax)));
+            data[2] = uint32_t(qRound(std::clamp(device.y(), x11CoordinateMin, x11CoordinateMax)));
         } else if (const QSizeF* size = alternative<QSizeF>(value); size && attribute == QLatin1String("AXSize")) {
             const QRectF client = [&] {
                 xcb_connection_t* c = m_connection->connection();
@@ -575,11 +582,12 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
             const QSizeF wanted = pixels.toDevice(QRectF(current->topLeft(), *size)).size();
             const double extraWidth = deviceFrame.width() - client.width();
             const double extraHeight = deviceFrame.height() - client.height();
-            if (wanted.width() - extraWidth < 1 || wanted.height() - extraHeight < 1)
+            if (!std::isfinite(wanted.width()) || !std::isfinite(wanted.height()) || wanted.width() - extraWidth < 1 ||
+                wanted.height() - extraHeight < 1)
                 return AccessibilityResult::illegalArgument;
             flags |= (1u << 10) | (1u << 11);
-            data[3] = uint32_t(qRound(wanted.width() - extraWidth));
-            data[4] = uint32_t(qRound(wanted.height() - extraHeight));
+            data[3] = uint32_t(qRound(std::min(wanted.width() - extraWidth, x11CoordinateMax)));
+            data[4] = uint32_t(qRound(std::min(wanted.height() - extraHeight, x11CoordinateMax)));
         } else {
             return AccessibilityResult::illegalArgument;
         }

@@ -305,7 +305,8 @@ X11AppLifecycle::CallerCredentials X11AppLifecycle::credentialsFrom(const QDBusM
     return caller;
 }
 
-void X11AppLifecycle::admitCall(const QDBusMessage& call, BusRequest request) {
+void X11AppLifecycle::callerIsOwnUser(const QDBusMessage& call,
+                                      std::function<void(const CallerCredentials&)> admitted) {
     // A caller that floods us with calls is not asked about without bound.
     if (m_pendingCallerChecks >= maxPendingCallerChecks) {
         if (call.isReplyRequired())
@@ -318,16 +319,23 @@ void X11AppLifecycle::admitCall(const QDBusMessage& call, BusRequest request) {
     ask << call.service();
     ++m_pendingCallerChecks;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask, int(callerCheckTimeout.count())), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, call, request](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        --m_pendingCallerChecks;
-        const CallerCredentials caller = credentialsFrom(done->reply());
-        if (!obeys(caller, m_busAdmitsOnlyOwnUser)) {
-            if (call.isReplyRequired())
-                m_bus.send(call.createErrorReply(QDBusError::AccessDenied,
-                                                 QStringLiteral("Only the user's own processes may do this")));
-            return;
-        }
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, call, admitted = std::move(admitted)](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                --m_pendingCallerChecks;
+                const CallerCredentials caller = credentialsFrom(done->reply());
+                if (!obeys(caller, m_busAdmitsOnlyOwnUser)) {
+                    if (call.isReplyRequired())
+                        m_bus.send(call.createErrorReply(QDBusError::AccessDenied,
+                                                         QStringLiteral("Only the user's own processes may do this")));
+                    return;
+                }
+                admitted(caller);
+            });
+}
+
+void X11AppLifecycle::admitCall(const QDBusMessage& call, BusRequest request) {
+    callerIsOwnUser(call, [this, call, request](const CallerCredentials& caller) {
         // Read while the caller still waits: once answered it may be gone.
         ReopenRequest reopen;
         if (request == BusRequest::activate && caller.pid && *caller.pid > 0) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,11 @@ public:
     static bool obeys(const CallerCredentials& caller, bool busAdmitsOnlyOwnUser);
     // The sender's credentials from the bus's answer to GetConnectionCredentials.
     static CallerCredentials credentialsFrom(const QDBusMessage& reply);
+    // Asks the bus who sent `call` without waiting for the answer; runs `admitted` from the event loop for a caller
+    // that obeys() admits, and answers any other with AccessDenied. Every object served on this connection shares it.
+    void callerIsOwnUser(const QDBusMessage& call, std::function<void(const CallerCredentials&)> admitted);
+    // The connection that owns the application's name (maybe disconnected).
+    QDBusConnection bus() const { return m_bus; }
 
 private Q_SLOTS:
     void onNameLost(const QString& name);

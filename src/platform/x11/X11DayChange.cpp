@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QSocketNotifier>
 
 #include <sys/inotify.h>
@@ -21,16 +22,47 @@ Q_LOGGING_CATEGORY(dayChangeLog, "quayline.platform.daychange", QtInfoMsg)
 
 X11DayChange::X11DayChange(Options options, QObject* parent)
     : DayChange(QDate::currentDate())
-    , m_options(std::move(options))
-    , m_timerFd(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC))
-    , m_inotifyFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    , m_options(std::move(options)) {
     setParent(parent);
+}
+
+X11DayChange::~X11DayChange() {
+    stopWatching();
+}
+
+void X11DayChange::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&DayChange::dayChanged)) followListenersSoon();
+}
+
+void X11DayChange::disconnectNotify(const QMetaMethod& signal) {
+    // An invalid method: everything was disconnected at once.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&DayChange::dayChanged)) followListenersSoon();
+}
+
+void X11DayChange::followListenersSoon() {
+    if (m_followPending) return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(this, &X11DayChange::followListeners, Qt::QueuedConnection);
+}
+
+void X11DayChange::followListeners() {
+    m_followPending = false;
+    const bool listened = isSignalConnected(QMetaMethod::fromSignal(&DayChange::dayChanged));
+    if (listened && !isWatching())
+        startWatching();
+    else if (!listened && isWatching())
+        stopWatching();
+}
+
+void X11DayChange::startWatching() {
+    m_timerFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_timerFd >= 0) {
         m_timerNotifier = new QSocketNotifier(m_timerFd, QSocketNotifier::Read, this);
         connect(m_timerNotifier, &QSocketNotifier::activated, this, &X11DayChange::timerReady);
     } else {
         qCWarning(dayChangeLog) << "No real-time timer:" << std::strerror(errno) << "; the day moves on only at a wake";
     }
+    m_inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_inotifyFd >= 0) {
         const QByteArray folder = QFile::encodeName(m_options.zoneFolder);
         // The zone file is a link replaced by a rename, or a copy written in place.
@@ -45,17 +77,24 @@ X11DayChange::X11DayChange(Options options, QObject* parent)
             connect(m_zoneNotifier, &QSocketNotifier::activated, this, &X11DayChange::zoneFolderReady);
         }
     }
-    arm();
+    // The date went unseen while nothing listened.
+    recheck();
 }
 
-X11DayChange::~X11DayChange() {
+void X11DayChange::stopWatching() {
     delete m_timerNotifier;
+    m_timerNotifier = nullptr;
     delete m_zoneNotifier;
+    m_zoneNotifier = nullptr;
     if (m_timerFd >= 0) ::close(m_timerFd);
     if (m_inotifyFd >= 0) ::close(m_inotifyFd);
+    m_timerFd = -1;
+    m_inotifyFd = -1;
+    m_armedFor = {};
 }
 
 void X11DayChange::recheck() {
+    if (!isWatching()) return;
     // The C library reads the zone file again only when asked; Qt's local time goes through it.
     ::tzset();
     noteToday(QDate::currentDate());

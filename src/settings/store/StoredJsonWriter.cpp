@@ -15,8 +15,9 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(StoredJsonWriter::Style style)
-        : m_pretty(style == StoredJsonWriter::Style::pretty) {}
+    Writer(StoredJsonWriter::Style style, StoredJsonWriter::Nulls nulls)
+        : m_pretty(style == StoredJsonWriter::Style::pretty)
+        , m_keepsNulls(nulls == StoredJsonWriter::Nulls::kept) {}
 
     bool writeValue(const QJsonValue& value, int depth) {
         switch (value.type()) {
@@ -73,7 +74,7 @@ private:
     bool writeObject(const QJsonObject& object, int depth) {
         QStringList keys;
         for (auto it = object.begin(); it != object.end(); ++it)
-            if (!it.value().isNull() && !it.value().isUndefined()) keys << it.key();
+            if (m_keepsNulls || (!it.value().isNull() && !it.value().isUndefined())) keys << it.key();
         if (keys.isEmpty()) {
             m_text += "{}";
             return true;
@@ -124,6 +125,7 @@ private:
     }
 
     bool m_pretty;
+    bool m_keepsNulls;
     QByteArray m_text;
     QString m_error;
     QString m_path;
@@ -132,7 +134,11 @@ private:
 } // namespace
 
 std::optional<QByteArray> StoredJsonWriter::write(const QJsonValue& value, Style style, QString* error) {
-    Writer writer(style);
+    return write(value, style, Nulls::dropped, error);
+}
+
+std::optional<QByteArray> StoredJsonWriter::write(const QJsonValue& value, Style style, Nulls nulls, QString* error) {
+    Writer writer(style, nulls);
     if (!writer.writeValue(value, 0)) {
         if (error) *error = writer.error();
         return std::nullopt;

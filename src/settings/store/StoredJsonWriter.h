@@ -12,7 +12,7 @@ namespace quayline {
 // object keys sorted by UTF-16 code units, "/" written as "\/", non-ASCII text as raw UTF-8,
 // control characters as \u00xx, numbers in the shortest form that reads back to the same double
 // (3.0 as "3", 1e21 as "1e+21", 1e-7 as "1e-7"). Object members that are null or undefined are
-// left out: an optional without a value is absent, never null. Reading is QJsonDocument's job.
+// left out (unless Nulls::kept): an optional without a value is absent, never null. Reading is QJsonDocument's job.
 class StoredJsonWriter {
 public:
     enum class Style {
@@ -20,9 +20,15 @@ public:
         pretty   // two-space indentation, for exported files
     };
 
+    enum class Nulls {
+        dropped, // the stored form: an absent optional is no member
+        kept     // answers whose readers expect a member that is null
+    };
+
     // Nothing when the value holds NaN or an infinity; `error` then says where.
     static std::optional<QByteArray> write(const QJsonValue& value, Style style = Style::compact,
                                            QString* error = nullptr);
+    static std::optional<QByteArray> write(const QJsonValue& value, Style style, Nulls nulls, QString* error = nullptr);
 
     // The shortest text that reads back to `value`, which must be finite.
     static QByteArray numberText(double value);

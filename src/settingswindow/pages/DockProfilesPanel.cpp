@@ -97,6 +97,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     , m_addToGroup(new tunewell::SettingsSecondaryButton(text("Add to Group…", "Pinned items editor button"), [&page] {
         if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
             page.setPickerContext(AppPickerContext::addToGroup(item->itemId));
+    }))
+    , m_ungroup(new tunewell::SettingsSecondaryButton(text("Ungroup", "Pinned items editor button"), [&page] {
+        if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
+            page.ungroupAppGroup(*item);
     })) {
     setMinimumHeight(minimumHeight);
     auto* layout = new QHBoxLayout(this);
@@ -132,9 +136,12 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->setSpacing(8);
     m_pinnedItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pinnedItems->setDragDropMode(QAbstractItemView::InternalMove);
     m_pinnedItems->setIconSize(QSize(pinnedItemIconSide, pinnedItemIconSide));
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
     pinned->addWidget(m_pinnedItems);
+    // What the chosen group alone offers sits under the list.
+    pinned->addWidget(buttonRow({m_ungroup}));
     editor->addWidget(m_pinnedEditor);
     if (const platform::Platform* platform = page.platform()) {
         // Every change goes to the profile the editor shows at the time of the click.
@@ -157,6 +164,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         if (!m_syncing && current) m_page.setProfileListSelection(current->data(itemIdRole).toString());
     });
     connect(m_profiles->model(), &QAbstractItemModel::rowsMoved, this, &DockProfilesPanel::profilesReordered);
+    connect(m_pinnedItems->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
+                pinnedItemsReordered(row > start ? row - 1 : row);
+            });
     connect(m_pinnedItems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
         if (!m_syncing && current) m_page.setSelectedItemId(current->data(itemIdRole).toString());
     });
@@ -258,6 +269,7 @@ void DockProfilesPanel::syncEditor() {
     if (selectedRow != m_pinnedItems->currentItem()) m_pinnedItems->setCurrentItem(selectedRow);
     const std::optional<DockItem> selected = m_page.selectedItem();
     m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
+    m_ungroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     if (m_linkedApps) {
         m_linkedApps->setProfile(*profile);
         m_linkedApps->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));
@@ -273,6 +285,32 @@ void DockProfilesPanel::profilesReordered() {
     // The list now shows the dragged order: the next sync compares against nothing and builds it as stored.
     m_shownProfiles.clear();
     manager->reorderProfiles(order);
+}
+
+void DockProfilesPanel::pinnedItemsReordered(int movedRow) {
+    if (m_syncing || movedRow < 0 || movedRow >= m_pinnedItems->count()) return;
+    // The list leaves out the nameless items: the move is named by ids and placed before the row that now follows.
+    const QString moved = m_pinnedItems->item(movedRow)->data(itemIdRole).toString();
+    const QString next =
+        movedRow + 1 < m_pinnedItems->count() ? m_pinnedItems->item(movedRow + 1)->data(itemIdRole).toString() : QString();
+    // The list shows the dragged order now: the next sync builds it again as stored. It waits for the drop to end,
+    // which still holds the list's rows.
+    m_shownPinnedRows.reset();
+    QMetaObject::invokeMethod(
+        this,
+        [this, moved, next] {
+            const std::vector<DockItem> editable = m_page.editablePinnedItems();
+            const auto offsetOf = [&editable](const QString& id) {
+                const auto found = std::find_if(editable.begin(), editable.end(),
+                                                [&id](const DockItem& item) { return item.id() == id; });
+                return int(found - editable.begin());
+            };
+            const int source = offsetOf(moved);
+            if (source < int(editable.size()))
+                m_page.movePinnedItems({source}, next.isEmpty() ? int(editable.size()) : offsetOf(next));
+            sync();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quayline

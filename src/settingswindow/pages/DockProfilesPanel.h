@@ -29,7 +29,7 @@ class SettingsChanges;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
 // reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
-// with its icon, a group's as the grid of its members) and, while RovOzuvi is on, the apps linked to it. It holds
+// with its icon, a group's as the grid of its members, dragged to reorder) and, while RovOzuvi is on, the apps linked to it. It holds
 // no state of its own: the page's selection drives it.
 class DockProfilesPanel : public QWidget {
     Q_OBJECT
@@ -49,6 +49,7 @@ public:
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
     tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
+    tunewell::SettingsSecondaryButton& ungroupButton() const { return *m_ungroup; }
     // The selected profile's linked apps; none without a platform to name them.
     RovOzuviLinkedAppPicker* linkedAppPicker() const { return m_linkedApps; }
     static constexpr int pinnedItemIconSide = 22;
@@ -66,6 +67,7 @@ private:
     void syncProfiles();
     void syncEditor();
     void profilesReordered();
+    void pinnedItemsReordered(int movedRow);
 
     DockSettingsPage& m_page;
     QListWidget* m_profiles;
@@ -80,6 +82,7 @@ private:
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
     tunewell::SettingsSecondaryButton* m_addToGroup;
+    tunewell::SettingsSecondaryButton* m_ungroup;
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
     std::unique_ptr<SettingsChanges> m_changes;
     bool m_syncing = false;

@@ -193,6 +193,66 @@ void DockSettingsPage::setSelectedItemId(const std::optional<QString>& itemId) {
     selectionMoved();
 }
 
+std::vector<DockItem> DockSettingsPage::editablePinnedItems() const {
+    return DockProfileManager::editablePinnedItems(selectedConfiguration().pinnedItems);
+}
+
+void DockSettingsPage::movePinnedItems(const std::set<int>& sourceOffsets, int destination) {
+    if (DockProfileManager* manager = DockProfileManager::shared())
+        manager->movePinnedItems(m_selectedProfileId, sourceOffsets, destination);
+}
+
+void DockSettingsPage::createAppGroup(const std::vector<DockItem>& items) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager) return;
+    QSet<QString> keys;
+    std::vector<DockItem> apps;
+    for (const DockItem& item : items)
+        for (const DockItem& app : item.appItems())
+            if (const QString key = app.appKey().value_or(QString()); !keys.contains(key)) {
+                keys.insert(key);
+                apps.push_back(app);
+            }
+    if (apps.empty()) return;
+    if (const std::optional<QString> group = manager->addAppGroup(m_selectedProfileId, keys, apps))
+        setSelectedItemId(*group);
+}
+
+void DockSettingsPage::moveGroupMembers(const std::set<int>& sourceOffsets, int destination, const DockItem& group) {
+    if (DockProfileManager* manager = DockProfileManager::shared())
+        manager->moveGroupMembers(m_selectedProfileId, sourceOffsets, destination, group);
+}
+
+void DockSettingsPage::removeGroupMembers(const std::set<int>& offsets, const DockItem& group) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || group.kind != DockItem::Kind::appGroup) return;
+    for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) {
+        if (*offset < 0 || std::size_t(*offset) >= group.items.size()) continue;
+        if (manager->removeItemFromGroup(m_selectedProfileId, group.items[std::size_t(*offset)], group) ==
+            DockProfileManager::MemberRemoval::groupRemoved)
+            setSelectedItemId(std::nullopt);
+    }
+}
+
+void DockSettingsPage::ungroupAppGroup(const DockItem& group) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || group.kind != DockItem::Kind::appGroup) return;
+    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    if (std::none_of(items.begin(), items.end(), [&group](const DockItem& item) { return item.id() == group.id(); }))
+        return;
+    manager->ungroupAppGroup(m_selectedProfileId, group, group.items);
+    setSelectedItemId(group.items.empty() ? std::nullopt : std::optional(group.items.front().id()));
+}
+
+DockConfiguration::AppKeyLocation DockSettingsPage::appKeyLocation(const QString& appKey) const {
+    return DockConfiguration::appKeyLocation(selectedConfiguration().pinnedItems, appKey);
+}
+
+void DockSettingsPage::moveAppIntoGroup(const QString& appKey, const DockItem& group) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (manager && manager->moveAppIntoGroup(m_selectedProfileId, appKey, group)) setSelectedItemId(group.id());
+}
+
 void DockSettingsPage::setProfileListSelection(const std::optional<QString>& profileId) {
     if (profileId) setSelectedProfileId(*profileId);
 }
@@ -399,27 +459,19 @@ void DockSettingsPage::addChosenApps(const AppPickerContext& context, const std:
     switch (context.kind) {
     case AppPickerContext::Kind::addTopLevel:
         // At the end of the centre zone, leaving out what the profile pins already.
-        manager->addPinnedItems(apps, m_selectedProfileId);
+        manager->appendPinnedItems(m_selectedProfileId, apps);
         break;
     case AppPickerContext::Kind::newGroup:
-        manager->addPinnedItems({DockItem::appGroup(QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                    text("App Group", "Default name for new app group"), apps)},
-                                m_selectedProfileId);
+        createAppGroup(apps);
         break;
-    case AppPickerContext::Kind::addToGroup:
-        manager->updateConfiguration(m_selectedProfileId, [&](DockConfiguration& configuration) {
-            for (DockItem& item : configuration.pinnedItems) {
-                if (item.kind != DockItem::Kind::appGroup || item.itemId != context.id) continue;
-                QStringList members = item.nestedAppKeys();
-                for (const DockItem& app : apps)
-                    if (const QString key = app.appKey().value_or(QString()); !members.contains(key)) {
-                        members << key;
-                        item.items.push_back(app);
-                    }
-                return;
-            }
+    case AppPickerContext::Kind::addToGroup: {
+        const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+        const auto group = std::find_if(items.begin(), items.end(), [&context](const DockItem& item) {
+            return item.kind == DockItem::Kind::appGroup && item.itemId == context.id;
         });
+        if (group != items.end()) manager->addItemsToGroup(m_selectedProfileId, apps, *group);
         break;
+    }
     case AppPickerContext::Kind::rovOzuvi: {
         QStringList bundleIds;
         for (const DockItem& app : apps)
@@ -437,7 +489,7 @@ void DockSettingsPage::moveAppHere(const AppPickerContext& context, const QStrin
     const auto group = std::find_if(items.begin(), items.end(), [&context](const DockItem& item) {
         return item.kind == DockItem::Kind::appGroup && item.itemId == context.id;
     });
-    if (group != items.end()) manager->moveAppIntoGroup(m_selectedProfileId, appKey, *group);
+    if (group != items.end()) moveAppIntoGroup(appKey, *group);
 }
 
 void DockSettingsPage::initialSelection() {

@@ -71,6 +71,19 @@ public:
     // Searched among the top-level pinned items only.
     std::optional<DockItem> selectedItem() const;
     std::optional<int> selectedItemIndex() const;
+    // The pinned-item edits of the selected profile. Each reads the stored list when it runs (an app pinned on the
+    // dock meanwhile stays) and moves the selection where the edit leads.
+    std::vector<DockItem> editablePinnedItems() const;
+    void movePinnedItems(const std::set<int>& sourceOffsets, int destination);
+    // The apps inside the items go into one group: the first that holds one of them, else a new one. Selects it.
+    void createAppGroup(const std::vector<DockItem>& items);
+    void moveGroupMembers(const std::set<int>& sourceOffsets, int destination, const DockItem& group);
+    // Offsets into the members of `group` as passed; the highest first, each a change of its own.
+    void removeGroupMembers(const std::set<int>& offsets, const DockItem& group);
+    // The members take the group's place; the first is selected.
+    void ungroupAppGroup(const DockItem& group);
+    DockConfiguration::AppKeyLocation appKeyLocation(const QString& appKey) const;
+    void moveAppIntoGroup(const QString& appKey, const DockItem& group);
     // The profiles list moves the selection but never clears it.
     std::optional<QString> profileListSelection() const { return m_selectedProfileId; }
     void setProfileListSelection(const std::optional<QString>& profileId);

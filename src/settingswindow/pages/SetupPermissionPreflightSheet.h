@@ -1,5 +1,8 @@
 #pragma once
 
+#include "paneforge/PermissionState.h"
+#include "platform/Scheduler.h"
+
 #include <QSet>
 #include <QWidget>
 
@@ -8,8 +11,6 @@
 #include <vector>
 
 class QLabel;
-class QStackedLayout;
-class QTimer;
 
 namespace platform {
 class Permissions;
@@ -18,43 +19,75 @@ class Permissions;
 namespace tunewell {
 class SettingsPrimaryButton;
 class SettingsSecondaryButton;
+class SettingsTintedLabel;
 } // namespace tunewell
 
 namespace quayline {
 
 enum class SetupPermission { deviceControl, screenRecording };
 
-// The permission preflight shown over the Setup page: a welcome step, then one step per permission with its
-// state and a request button. Back and Next move through the steps; Done, on the last one, finishes. The step
-// buttons sit at the bottom right, the one that moves on rightmost, so that the way forward is always in one
-// place.
+// The permissions whose prompt this run has issued; only requestSetupPermission adds to it.
+QSet<SetupPermission>& requestedSetupPermissions();
+// The first request of a permission in a run shows the system's prompt; every later one opens its settings pane.
+void requestSetupPermission(SetupPermission permission, platform::Permissions* permissions);
+
+// The permission preflight shown over the Setup page: Accessibility, then Screen Recording, each with why it is
+// needed, a request and its live state, then a closing step with what may be asked later. While a requested
+// permission is awaited its grant is read again every second; a grant that arrives while its step shows brings the
+// window to the front and moves on by itself 0.8 s later.
 class SetupPermissionPreflightSheet : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int stepCount = 3;
+    // The step buttons are at least this large, so that the way forward always sits in the same corner.
     static constexpr QSize buttonSize{104, 32};
-    static constexpr int buttonSpacing = 8;
-    static constexpr std::chrono::milliseconds refreshInterval{1000};
+    static constexpr std::chrono::milliseconds pollInterval{1000};
+    static constexpr std::chrono::milliseconds advanceDelay{800};
+    // The overview's refresh follows the same beat.
+    static constexpr std::chrono::milliseconds refreshInterval = pollInterval;
 
-    // `permissions` may be null: every permission then reads as not granted and requests do nothing.
-    SetupPermissionPreflightSheet(int stepIndex, std::function<void()> onDone, platform::Permissions* permissions,
+    // The permissions in step order.
+    static const std::vector<SetupPermission>& permissionSteps();
+
+    struct Services {
+        // The grants, read through the window package's shared permissions when it has them; none reads as not
+        // granted and requests nothing.
+        platform::Permissions* permissions = nullptr;
+        // Polling and the advance after a grant; none polls nothing and moves on at once.
+        platform::Scheduler* scheduler = nullptr;
+        // The notice's Restart.
+        std::function<void()> restart;
+    };
+
+    SetupPermissionPreflightSheet(int stepIndex, std::function<void()> onDone, Services services,
                                   QWidget* parent = nullptr);
     ~SetupPermissionPreflightSheet() override;
-
-    static const std::vector<SetupPermission>& permissionSteps();
-    static int stepCount() { return int(permissionSteps().size()) + 1; }
 
     int stepIndex() const { return m_stepIndex; }
     // Clamped to the steps; an equal value is not told.
     void setStepIndex(int step);
     bool isGranted(SetupPermission permission) const;
-    // The permissions asked for in this run, by any sheet.
-    static QSet<SetupPermission>& requested();
+    // The permission the step asks for; none on the closing step.
+    std::optional<SetupPermission> currentPermission() const;
+    // What this sheet has requested: the run's requests when it was made, and its own since.
+    const QSet<SetupPermission>& requested() const { return m_requested; }
+    bool isPolling() const { return m_poll != 0; }
 
+    QString stepLine() const;
+    QString title() const;
+    // Empty while left out.
+    QString instruction() const;
+    QString summary() const;
+    // The status line or the notice; empty when neither shows.
+    QString status() const;
     tunewell::SettingsSecondaryButton* backButton() const { return m_back; }
+    tunewell::SettingsSecondaryButton* notNowButton() const { return m_notNow; }
+    tunewell::SettingsPrimaryButton* allowButton() const { return m_allow; }
     tunewell::SettingsPrimaryButton* nextButton() const { return m_next; }
     tunewell::SettingsPrimaryButton* doneButton() const { return m_done; }
-    QString shownTitle() const;
-    QString shownState(SetupPermission permission) const;
+    tunewell::SettingsSecondaryButton* restartButton() const { return m_restart; }
+    // The closing step's rows, each "title: text".
+    QStringList laterRows() const;
 
 Q_SIGNALS:
     void stepIndexChanged(int step);
@@ -64,23 +97,39 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QWidget* makeWelcome();
-    QWidget* makePermissionStep(SetupPermission permission);
-    void request(SetupPermission permission);
+    void request();
     void refresh();
+    void takeState(const paneforge::PermissionState& state);
+    void sync();
+    // Polls while the step's requested permission is not granted and the sheet is on screen.
+    void followAwaited();
+    void advanceFrom(int step);
 
     int m_stepIndex;
+    int m_toldIndex;
     std::function<void()> m_onDone;
-    platform::Permissions* m_permissions;
-    QStackedLayout* m_steps;
-    std::vector<QLabel*> m_titles;
-    std::vector<QLabel*> m_states;
-    std::vector<QWidget*> m_requestButtons;
+    Services m_services;
+    QSet<SetupPermission> m_requested;
+    paneforge::PermissionState m_state;
+    platform::Scheduler::Token m_poll = 0;
+    std::optional<SetupPermission> m_polled;
+    QWidget* m_tile;
+    QString m_symbol;
+    tunewell::SettingsTintedLabel* m_stepLine;
+    QLabel* m_title;
+    tunewell::SettingsTintedLabel* m_instruction;
+    tunewell::SettingsTintedLabel* m_summary;
+    QLabel* m_status;
+    QWidget* m_notice;
+    QLabel* m_noticeText;
+    tunewell::SettingsSecondaryButton* m_restart;
+    QWidget* m_later;
+    std::vector<QLabel*> m_laterLabels;
     tunewell::SettingsSecondaryButton* m_back;
+    tunewell::SettingsSecondaryButton* m_notNow;
+    tunewell::SettingsPrimaryButton* m_allow;
     tunewell::SettingsPrimaryButton* m_next;
     tunewell::SettingsPrimaryButton* m_done;
-    QLabel* m_progress;
-    QTimer* m_refresh;
 };
 
 } // namespace quayline

@@ -73,6 +73,8 @@ SetupSettingsPage::SetupSettingsPage(Inputs inputs, QWidget* parent)
     m_shared->completed = std::move(inputs.onPermissionPreflightCompleted);
     m_presentsOnAppear = inputs.presentsPermissionPreflightOnAppear;
     m_permissions = inputs.permissions;
+    m_scheduler = inputs.scheduler;
+    m_restart = std::move(inputs.restart);
 
     m_hero = new SetupHeroView([this] { reviewPermissions(); });
     anchor(m_hero, QStringLiteral("setup.welcome"));
@@ -203,7 +205,8 @@ void SetupSettingsPage::reviewPermissions() {
 void SetupSettingsPage::presentPreflight() {
     const std::shared_ptr<Shared> shared = m_shared;
     auto* preflight = new SetupPermissionPreflightSheet(
-        m_permissionPreflightStep, [shared] { shared->completeOnboarding(); }, m_permissions);
+        m_permissionPreflightStep, [shared] { shared->completeOnboarding(); },
+        {.permissions = m_permissions, .scheduler = m_scheduler, .restart = m_restart});
     m_permissionPreflightStep = preflight->stepIndex();
     QPointer<SetupSettingsPage> self(this);
     connect(preflight, &SetupPermissionPreflightSheet::stepIndexChanged, this, [this](int step) {

@@ -47,6 +47,10 @@ public:
         bool presentsPermissionPreflightOnAppear = false;
         std::function<void()> onPermissionPreflightCompleted;
         platform::Permissions* permissions = nullptr;
+        // The preflight's polling and its advance after a grant.
+        platform::Scheduler* scheduler = nullptr;
+        // The preflight's Restart: the application starts again.
+        std::function<void()> restart;
         // Copies the system Dock's items into the active profile after asking; none where there is no system
         // Dock, which leaves out the steps that copy and hide it.
         std::function<void()> cloneNativeDock;
@@ -82,6 +86,8 @@ private:
     std::shared_ptr<Shared> m_shared;
     bool m_presentsOnAppear = false;
     platform::Permissions* m_permissions = nullptr;
+    platform::Scheduler* m_scheduler = nullptr;
+    std::function<void()> m_restart;
     int m_permissionPreflightStep = 0;
     QPointer<tunewell::SettingsSheet> m_sheet;
     QPointer<SetupPermissionPreflightSheet> m_preflight;

@@ -31,20 +31,16 @@
 #include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QHideEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QThreadPool>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quayline {
 namespace {
-
-constexpr int modalRetryDelay = 100; // ms
 
 QString tabTitle(const char* text) {
     return QCoreApplication::translate("Quayline", text, "Settings tab title");
@@ -73,7 +69,7 @@ public:
         SettingsSearchCatalog::setWidgetSearchTerms(BuiltInWidgetRegistry::shared().searchTerms());
         SettingsSearchCatalog::setWidgetOptionRows(
             SettingsSearchCatalog::widgetOptionRowsOf(BuiltInWidgetRegistry::shared()));
-        QThreadPool::globalInstance()->start([this] {
+        SettingsView::searchCatalogPool().start([this] {
             (void)SettingsSearchCatalog::items();
             QMetaObject::invokeMethod(
                 this,
@@ -137,6 +133,17 @@ SettingsView::SettingsView(AppActionsProtocol* appActions, SettingsWindowService
 }
 
 SettingsView::~SettingsView() = default;
+
+QThreadPool& SettingsView::searchCatalogPool() {
+    // Not Qt's global pool, whose threads its painting waits for: a long build must not hold up a frame. The
+    // application owns it, so a build still running at the end is waited for before anything it reads goes.
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
 
 const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
     static const QList<tunewell::SettingsTab> table = [] {
@@ -243,6 +250,11 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
                      if (appActions) appActions->initializeApp();
                  },
              .permissions = services.platform ? &services.platform->permissions() : nullptr,
+             .scheduler = services.platform ? &services.platform->scheduler() : nullptr,
+             .restart =
+                 [appActions] {
+                     if (appActions) appActions->relaunchApplication();
+                 },
              .cloneNativeDock = services.cloneNativeDock});
     case 1:
         return scrollable(new WidgetsSettingsSection(
@@ -328,17 +340,13 @@ void SettingsView::markAllSettingsSeen() {
 }
 
 void SettingsView::setSearchItems(const std::vector<tunewell::SettingsSearchItem>& items) {
-    // A page's chooser may be running in a nested loop over the page it was opened from: the rebuild, which
-    // deletes that page, waits until no dialog is up.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(modalRetryDelay, this, [this, items] { setSearchItems(items); });
-        return;
-    }
-    // The kit makes its search only for a non-empty list, so its view is made anew when the rows arrive.
-    delete m_kitView;
-    m_newBadgeService = std::make_unique<SettingsNewBadgeService>(items);
+    // Only the search and the dots come with the rows: the page, its scroll and a pending target stay as they are.
+    auto service = std::make_unique<SettingsNewBadgeService>(items);
     m_searchItems = items;
-    rebuildKitView();
+    if (m_kitView) m_kitView->setNewBadgeRegistry(&service->registry());
+    // The kit's view lets go of the registry before it goes.
+    m_newBadgeService = std::move(service);
+    if (m_kitView) m_kitView->setSearchItems(m_searchItems, &SettingsSearchCatalog::isAvailable);
 }
 
 void SettingsView::showEvent(QShowEvent* event) {

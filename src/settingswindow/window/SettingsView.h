@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QThreadPool;
 class QVBoxLayout;
 
 namespace quayline {
@@ -36,6 +37,8 @@ public:
                  std::optional<int> initialPage, bool presentsSetupIntro, QWidget* parent = nullptr);
     ~SettingsView() override;
 
+    // The one thread the catalog's rows are built on.
+    static QThreadPool& searchCatalogPool();
     // The sidebar's rows in order, built once per run.
     static const QList<tunewell::SettingsTab>& settingsTabTable();
     // The rows this desktop offers: without a system Dock there is no app switcher of its own for Reride to ride.

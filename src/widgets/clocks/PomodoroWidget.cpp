@@ -236,8 +236,8 @@ void PomodoroWidget::schedulePhaseEnds(PomodoroStore& store, const PomodoroConfi
                         [instanceId, config] { sync(*PomodoroWidget::store(instanceId), config, instanceId); });
     PomodoroState planned = store.value();
     QDateTime end = firstEnd;
-    // While a catch-up is still under way its ends are past: a notification for them would be shown at once.
-    const QDateTime at = now();
+    // Always the full plan from the running phase's end: an end already past (a catch-up still under way) is
+    // announced a second after it is added, and the next step of the catch-up replaces the plan before that.
     std::vector<FocusNotificationRequest> requests;
     const int count = config.autoStart ? plannedWithAutoStart : 1;
     for (int i = 0; i < count; ++i) {
@@ -259,7 +259,7 @@ void PomodoroWidget::schedulePhaseEnds(PomodoroStore& store, const PomodoroConfi
         request.trigger = {platform::NotificationTrigger::At{end}};
         // The application plays "Glass" itself when it handles the end.
         request.silent = true;
-        if (end > at) requests.push_back(std::move(request));
+        requests.push_back(std::move(request));
         applyPhaseEnd(planned, config, end);
         end = plusSeconds(end, config.duration(planned.phase));
     }

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/WidgetWindowInfo.h"
+#include "platform/DesktopPicture.h"
 #include "platform/RegularFile.h"
 #include "platform/ScreenPicker.h"
 
@@ -44,6 +45,11 @@ std::unique_ptr<platform::ScreenPicker>& installedPicker() {
     return picker;
 }
 
+std::shared_ptr<platform::DesktopPicture>& installedDesktopPicture() {
+    static std::shared_ptr<platform::DesktopPicture> picture;
+    return picture;
+}
+
 std::optional<platform::UserFolders>& setFolders() {
     static std::optional<platform::UserFolders> folders;
     return folders;
@@ -59,7 +65,16 @@ void FilesPlatform::install(platform::Platform* platform) {
     installedPlatform() = platform;
     if (platform) return;
     installedPicker().reset();
+    installedDesktopPicture().reset();
     setFolders().reset();
+}
+
+std::shared_ptr<platform::DesktopPicture> FilesPlatform::desktopPicture() {
+    return installedDesktopPicture();
+}
+
+void FilesPlatform::installDesktopPicture(std::shared_ptr<platform::DesktopPicture> picture) {
+    installedDesktopPicture() = std::move(picture);
 }
 
 platform::ScreenPicker* FilesPlatform::screenPicker() {

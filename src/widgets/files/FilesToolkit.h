@@ -18,6 +18,7 @@ class QScrollArea;
 class QWidget;
 
 namespace platform {
+class DesktopPicture;
 class Platform;
 class ScreenPicker;
 } // namespace platform
@@ -34,6 +35,9 @@ struct FilesPlatform {
     // The picker of the screenshots' selection and window modes, owned here; null until installed.
     static platform::ScreenPicker* screenPicker();
     static void installScreenPicker(std::unique_ptr<platform::ScreenPicker> picker);
+    // The desktop's picture, for the wallpaper widget's workers; null until installed.
+    static std::shared_ptr<platform::DesktopPicture> desktopPicture();
+    static void installDesktopPicture(std::shared_ptr<platform::DesktopPicture> picture);
     // The user's folders: those set, else as the installed platform's locations name them (read afresh).
     static platform::UserFolders userFolders();
     static void setUserFolders(std::optional<platform::UserFolders> folders);

@@ -31,7 +31,8 @@ QString screenshotsText(const char* text) {
 constexpr int freeNameAttempts = 5;
 
 void deliver(std::function<void(std::optional<QString>)> done, std::optional<QString> path) {
-    if (!done) return;
+    // Nothing to tell once the program is ending.
+    if (!done || !QCoreApplication::instance()) return;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [done = std::move(done), path = std::move(path)] { done(path); },
         Qt::QueuedConnection);

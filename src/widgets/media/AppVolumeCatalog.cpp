@@ -1,6 +1,7 @@
 #include "widgets/media/AppVolumeCatalog.h"
 
 #include "core/LocalizedStandardCompare.h"
+#include "core/ProcessAncestry.h"
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetAppIcon.h"
 
@@ -37,16 +38,8 @@ bool AppVolumeCatalog::isRegular(pid_t pid) {
 }
 
 pid_t AppVolumeCatalog::resolveOwner(pid_t pid) {
-    if (isRegular(pid)) return pid;
-    // No system keeps a "responsible process" here: the parent chain is the whole search.
-    pid_t current = pid;
-    for (int step = 0; step < maximumParentSteps; ++step) {
-        const std::optional<pid_t> parent = m_platform.processTable().parent(current);
-        if (!parent || *parent < 2) return -1;
-        if (isRegular(*parent)) return *parent;
-        current = *parent;
-    }
-    return -1;
+    return nearestMatchingProcess(m_platform.processTable(), pid, maximumParentSteps,
+                                  [this](pid_t candidate) { return isRegular(candidate); });
 }
 
 QImage AppVolumeCatalog::iconOf(pid_t owner) {

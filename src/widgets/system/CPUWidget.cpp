@@ -69,28 +69,16 @@ QString CPUWidget::tooltipText(const SystemCPUUsage& usage) {
 }
 
 std::unique_ptr<BuiltInWidgetFace> CPUWidget::dockView(const BuiltInWidgetContext& context) const {
-    return std::make_unique<SystemMetricFace>(
-        context, std::vector<SystemSamplerKey>{SystemSamplerKey::cpu},
-        [] {
-            const std::shared_ptr<CPUSampler> sampler = SystemSamplerRegistry::cpuSampler();
-            return display(sampler ? sampler->usage() : std::nullopt,
-                           sampler ? sampler->history() : std::vector<double>());
+    return makeSamplerMetricFace<CPUSampler>(
+        context, SystemSamplerKey::cpu, &SystemSamplerRegistry::cpuSampler,
+        [](const CPUSampler* sampler) {
+            return display(sampler ? sampler->usage() : std::nullopt, sampler ? sampler->history() : std::vector<double>());
         },
-        [](SystemMetricFace& face, std::function<void()> done) {
-            const std::shared_ptr<CPUSampler> sampler = SystemSamplerRegistry::cpuSampler();
-            if (!sampler) return done();
-            const QString instanceId = face.context().instanceId;
-            sampler->refresh(SystemMetricFace::interval, [sampler, instanceId, done = std::move(done)] {
-                if (sampler->usage()) setSystemWidgetTooltip(instanceId, tooltipText(*sampler->usage()));
-                done();
-            });
+        [](const CPUSampler& sampler) -> std::optional<QString> {
+            if (!sampler.usage()) return std::nullopt;
+            return tooltipText(*sampler.usage());
         },
-        [](SystemMetricFace& face) {
-            const std::shared_ptr<CPUSampler> sampler = SystemSamplerRegistry::cpuSampler();
-            if (!sampler) return;
-            QObject::connect(sampler.get(), &CPUSampler::usageChanged, &face, &BuiltInWidgetFace::repaintRequested);
-            QObject::connect(sampler.get(), &CPUSampler::historyChanged, &face, &BuiltInWidgetFace::repaintRequested);
-        });
+        {&CPUSampler::usageChanged, &CPUSampler::historyChanged});
 }
 
 BuiltInWidgetTap CPUWidget::tap(const BuiltInWidgetContext&) const {

@@ -73,29 +73,16 @@ QString MemoryWidget::tooltipText(const SystemMemoryUsage& usage) {
 }
 
 std::unique_ptr<BuiltInWidgetFace> MemoryWidget::dockView(const BuiltInWidgetContext& context) const {
-    return std::make_unique<SystemMetricFace>(
-        context, std::vector<SystemSamplerKey>{SystemSamplerKey::memory},
-        [] {
-            const std::shared_ptr<MemorySampler> sampler = SystemSamplerRegistry::memorySampler();
-            return display(sampler ? sampler->usage() : std::nullopt,
-                           sampler ? sampler->history() : std::vector<double>());
+    return makeSamplerMetricFace<MemorySampler>(
+        context, SystemSamplerKey::memory, &SystemSamplerRegistry::memorySampler,
+        [](const MemorySampler* sampler) {
+            return display(sampler ? sampler->usage() : std::nullopt, sampler ? sampler->history() : std::vector<double>());
         },
-        [](SystemMetricFace& face, std::function<void()> done) {
-            const std::shared_ptr<MemorySampler> sampler = SystemSamplerRegistry::memorySampler();
-            if (!sampler) return done();
-            const QString instanceId = face.context().instanceId;
-            sampler->refresh(SystemMetricFace::interval, [sampler, instanceId, done = std::move(done)] {
-                if (sampler->usage()) setSystemWidgetTooltip(instanceId, tooltipText(*sampler->usage()));
-                done();
-            });
+        [](const MemorySampler& sampler) -> std::optional<QString> {
+            if (!sampler.usage()) return std::nullopt;
+            return tooltipText(*sampler.usage());
         },
-        [](SystemMetricFace& face) {
-            const std::shared_ptr<MemorySampler> sampler = SystemSamplerRegistry::memorySampler();
-            if (!sampler) return;
-            QObject::connect(sampler.get(), &MemorySampler::usageChanged, &face, &BuiltInWidgetFace::repaintRequested);
-            QObject::connect(sampler.get(), &MemorySampler::historyChanged, &face,
-                             &BuiltInWidgetFace::repaintRequested);
-        });
+        {&MemorySampler::usageChanged, &MemorySampler::historyChanged});
 }
 
 BuiltInWidgetTap MemoryWidget::tap(const BuiltInWidgetContext&) const {

@@ -328,8 +328,7 @@ public:
                                 &NetworkSampler::historyChanged})
                 connect(sampler.get(), signal, this, &BuiltInWidgetFace::repaintRequested);
         };
-        connect(sampling, &SystemSamplingModifier::leased, this, watch);
-        if (sampling->isLeasing()) watch();
+        sampling->whenLeased(watch);
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {

@@ -20,8 +20,7 @@ SystemMetricFace::SystemMetricFace(BuiltInWidgetContext context, std::vector<Sys
                                             [self, refresh = std::move(refresh)](std::function<void()> done) {
                                                 if (self) refresh(*self, std::move(done));
                                             });
-    connect(m_sampling, &SystemSamplingModifier::leased, this, [this, watch = std::move(watch)] { watch(*this); });
-    if (m_sampling->isLeasing()) watch(*this);
+    m_sampling->whenLeased([this, watch = std::move(watch)] { watch(*this); });
 }
 
 SystemMetricFace::~SystemMetricFace() = default;

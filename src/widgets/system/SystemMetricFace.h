@@ -3,9 +3,12 @@
 #include "kit/WidgetEmptyState.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
+#include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemMetricViews.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quayline {
@@ -42,5 +45,39 @@ private:
     EmptyState m_emptyState;
     SystemSamplingModifier* m_sampling = nullptr;
 };
+
+// The face of one shared sampler's metric: `display` builds what it shows from the sampler (null before the registry
+// is installed), each pass writes the instance's hover text from `tooltip` (none keeps the last), and every signal
+// in `changes` repaints the face.
+template <class Sampler>
+std::unique_ptr<BuiltInWidgetFace> makeSamplerMetricFace(
+    const BuiltInWidgetContext& context, SystemSamplerKey key, std::shared_ptr<Sampler> (*sampler)(),
+    std::function<SystemMetricDisplay(const Sampler* sampler)> display,
+    std::function<std::optional<QString>(const Sampler& sampler)> tooltip, std::vector<void (Sampler::*)()> changes,
+    SystemMetricFace::EmptyState emptyState = {}) {
+    return std::make_unique<SystemMetricFace>(
+        context, std::vector<SystemSamplerKey>{key},
+        [sampler, display = std::move(display)] {
+            const std::shared_ptr<Sampler> shared = sampler();
+            return display(shared.get());
+        },
+        [sampler, tooltip = std::move(tooltip)](SystemMetricFace& face, std::function<void()> done) {
+            const std::shared_ptr<Sampler> shared = sampler();
+            if (!shared) return done();
+            shared->refresh(SystemMetricFace::interval,
+                            [shared, tooltip, instanceId = face.context().instanceId, done = std::move(done)] {
+                                if (const std::optional<QString> text = tooltip(*shared))
+                                    setSystemWidgetTooltip(instanceId, *text);
+                                done();
+                            });
+        },
+        [sampler, changes = std::move(changes)](SystemMetricFace& face) {
+            const std::shared_ptr<Sampler> shared = sampler();
+            if (!shared) return;
+            for (auto change : changes)
+                QObject::connect(shared.get(), change, &face, &BuiltInWidgetFace::repaintRequested);
+        },
+        std::move(emptyState));
+}
 
 } // namespace quayline

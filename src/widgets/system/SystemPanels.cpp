@@ -4,10 +4,14 @@
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
 #include "core/SymbolCatalog.h"
+#include "kit/WidgetRestingGlyph.h"
 #include "kit/WidgetTextStyle.h"
+#include "widgets/framework/WidgetProgressBar.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/system/CPUWidget.h"
+#include "widgets/system/DeviceBatteriesWidget.h"
+#include "widgets/system/DeviceBatterySampler.h"
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/NetworkSampler.h"
 #include "widgets/system/NetworkWidget.h"
@@ -15,6 +19,7 @@
 #include "widgets/system/SystemPanelViews.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TemperatureWidget.h"
+#include "widgets/system/TopAppsSampler.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -22,10 +27,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace quayline {
@@ -94,7 +102,285 @@ QList<QWidget*> withoutNull(QList<QWidget*> sections) {
     return sections;
 }
 
+// An app's icon at 20 points, as the face draws it.
+class TopAppIconView : public QWidget {
+public:
+    explicit TopAppIconView(std::optional<QImage> icon)
+        : m_icon(std::move(icon)) {
+        setFixedSize(20, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintTopAppIcon(painter, m_icon, QRectF(rect()), palette());
+    }
+
+private:
+    std::optional<QImage> m_icon;
+};
+
+QLabel* columnLabel(const QString& text, const QFont& font, int width, const QColor& colour) {
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    if (width > 0) {
+        label->setFixedWidth(width);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// A name that keeps its start and end, eliding its middle to the room it is given.
+class MiddleElidedLabel : public QLabel {
+public:
+    explicit MiddleElidedLabel(QString text)
+        : m_text(std::move(text)) {
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(20);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(m_text);
+    }
+    const QString& fullText() const { return m_text; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_text, Qt::ElideMiddle, width()));
+    }
+
+private:
+    QString m_text;
+};
+
+// A level bar across the width it is given.
+class LevelBar : public QWidget {
+public:
+    LevelBar(int percent, double thickness)
+        : m_bar{percent / 100.0, DeviceBatteryStyle::levelTint(percent), thickness} {
+        setFixedHeight(int(std::ceil(thickness)) + 2);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_bar.paint(painter, QRectF(rect()), palette());
+    }
+
+private:
+    WidgetProgressBar m_bar;
+};
+
+QWidget* indented(QWidget* content, int leading) {
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(leading, 0, 0, 0);
+    layout->addWidget(content);
+    return holder;
+}
+
 } // namespace
+
+DeviceBatteriesPanel::DeviceBatteriesPanel(QWidget* parent)
+    : QWidget(parent) {
+    auto* indicator = new QProgressBar;
+    indicator->setRange(0, 0);
+    indicator->setTextVisible(false);
+    indicator->setMaximumHeight(6);
+    m_indicator = new QWidget;
+    m_indicator->setMinimumHeight(44);
+    (new QVBoxLayout(m_indicator))->addWidget(indicator, 0, Qt::AlignVCenter);
+    auto* empty = new QLabel(QCoreApplication::translate("DeviceBatteriesPanel",
+                                                         "No Bluetooth devices with a battery are connected.",
+                                                         "Device batteries panel empty state"));
+    empty->setWordWrap(true);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setFont(widgetFont(WidgetTextStyle::callout));
+    empty->setMinimumHeight(44);
+    QPalette secondary = empty->palette();
+    secondary.setColor(QPalette::WindowText, widgetForeground(palette(), WidgetForeground::secondary));
+    empty->setPalette(secondary);
+    m_empty = empty;
+    m_rows = column({}, 10);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(m_rows);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMaximumHeight(300);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_rows->setAutoFillBackground(false);
+    m_scroll = scroll;
+    holdInLayout(this, new WidgetPanel(290, 360, std::nullopt, std::nullopt,
+                                       {new WidgetPanelSection(QCoreApplication::translate("DeviceBatteriesPanel",
+                                                                                           "Connected Devices",
+                                                                                           "Battery widget style"),
+                                                               false, column({m_indicator, m_empty, m_scroll}, 0))}));
+    show({}, true);
+}
+
+void DeviceBatteriesPanel::show(const std::vector<DeviceBattery>& devices, bool isLoading) {
+    m_indicator->setVisible(devices.empty() && isLoading);
+    m_empty->setVisible(devices.empty() && !isLoading);
+    m_scroll->setVisible(!devices.empty());
+    const std::vector<DeviceBattery> ordered = DeviceBatteryStyle::sorted(devices);
+    if (m_devices == ordered) return;
+    m_devices = ordered;
+    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+    const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
+    const QColor secondaryColour = widgetForeground(palette(), WidgetForeground::secondary);
+    for (const DeviceBattery& device : ordered) {
+        const int p = device.displayPercent();
+        auto* head = new QWidget;
+        auto* headRow = new QHBoxLayout(head);
+        headRow->setContentsMargins(0, 0, 0, 0);
+        headRow->setSpacing(8);
+        auto* symbol = new WidgetSymbolView(DeviceBatteryStyle::deviceSymbol(device.name, device.kind),
+                                            WidgetTextStyle::title3, WidgetForeground::primary);
+        symbol->setFixedWidth(26);
+        headRow->addWidget(symbol);
+        auto* name = new QLabel(device.name);
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(widgetFont(WidgetTextStyle::callout, QFont::Medium));
+        headRow->addWidget(name, 1);
+        headRow->addSpacing(6);
+        if (device.cells.size() == 1) {
+            auto* level = new QLabel(DeviceBatteryStyle::percentText(p));
+            level->setObjectName(QStringLiteral("level"));
+            level->setFont(widgetFont(WidgetTextStyle::callout, QFont::DemiBold));
+            QPalette tinted = level->palette();
+            tinted.setColor(QPalette::WindowText, p > 20 ? primary : DeviceBatteryStyle::levelTint(p));
+            level->setPalette(tinted);
+            headRow->addWidget(level);
+        }
+        QWidget* bars = nullptr;
+        if (device.cells.size() < 2) {
+            bars = indented(new LevelBar(p, 5), 34);
+        } else {
+            bars = new QWidget;
+            auto* cellsRow = new QHBoxLayout(bars);
+            cellsRow->setContentsMargins(34, 0, 0, 0);
+            cellsRow->setSpacing(10);
+            for (const DeviceBattery::Cell& cell : device.cells) {
+                auto* top = new QWidget;
+                auto* topRow = new QHBoxLayout(top);
+                topRow->setContentsMargins(0, 0, 0, 0);
+                topRow->setSpacing(3);
+                auto* label = new QLabel(DeviceBatteryStyle::cellLabel(cell.role));
+                label->setFont(widgetFont(WidgetTextStyle::caption));
+                QPalette muted = label->palette();
+                muted.setColor(QPalette::WindowText, secondaryColour);
+                label->setPalette(muted);
+                auto* level = new QLabel(DeviceBatteryStyle::percentText(cell.percent));
+                level->setFont(widgetFont(WidgetTextStyle::caption, QFont::DemiBold));
+                topRow->addWidget(label);
+                topRow->addStretch(1);
+                topRow->addWidget(level);
+                auto* cellColumn = column({top, new LevelBar(cell.percent, 4)}, 3);
+                cellsRow->addWidget(cellColumn, 1);
+            }
+        }
+        auto* row = column({head, bars}, 5);
+        row->layout()->setContentsMargins(4, 0, 4, 0);
+        m_rows->layout()->addWidget(row);
+    }
+}
+
+QList<QStringList> DeviceBatteriesPanel::rowTexts() const {
+    QList<QStringList> rows;
+    for (const DeviceBattery& device : m_devices.value_or(std::vector<DeviceBattery>())) {
+        QStringList row{device.name,
+                        device.cells.size() == 1 ? DeviceBatteryStyle::percentText(device.displayPercent()) : QString()};
+        if (device.cells.size() > 1)
+            for (const DeviceBattery::Cell& cell : device.cells)
+                row << DeviceBatteryStyle::cellLabel(cell.role) << DeviceBatteryStyle::percentText(cell.percent);
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool DeviceBatteriesPanel::showsIndicator() const {
+    return !m_indicator->isHidden();
+}
+
+bool DeviceBatteriesPanel::showsEmptyText() const {
+    return !m_empty->isHidden();
+}
+
+TopAppsPanel::TopAppsPanel(QWidget* parent)
+    : QWidget(parent) {
+    const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
+    const QFont headerFont = widgetFont(WidgetTextStyle::caption, QFont::Medium);
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "App", "Top apps panel column header"),
+                                     headerFont, 0, secondary));
+    headerRow->addStretch(1);
+    headerRow->addWidget(columnLabel(
+        QCoreApplication::translate("TopAppsPanel", "Memory", "Top apps panel column header"), headerFont, 70, secondary));
+    headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "CPU", "Top apps panel column header"),
+                                     headerFont, 52, secondary));
+    m_rows = column({}, 6);
+    auto* indicator = new QProgressBar;
+    indicator->setRange(0, 0);
+    indicator->setTextVisible(false);
+    indicator->setMaximumHeight(6);
+    m_indicator = new QWidget;
+    m_indicator->setMinimumHeight(60);
+    auto* indicatorLayout = new QVBoxLayout(m_indicator);
+    indicatorLayout->addWidget(indicator, 0, Qt::AlignVCenter);
+    auto* table = column({header, m_rows, m_indicator}, 6);
+    table->layout()->setContentsMargins(4, 0, 4, 0);
+    holdInLayout(this, new WidgetPanel(300, 360, std::nullopt, std::nullopt,
+                                       withoutNull({new WidgetPanelSection(std::nullopt, false, table),
+                                                    activityMonitorSection()})));
+    show(std::nullopt);
+}
+
+void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
+    std::vector<TopAppItem> shown;
+    if (items) shown.assign(items->begin(), items->begin() + std::min<std::ptrdiff_t>(ptrdiff_t(items->size()), maximumRows));
+    m_indicator->setVisible(shown.empty());
+    if (m_shown && shown == m_items) return;
+    m_shown = true;
+    m_items = std::move(shown);
+    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+    const QFont callout = widgetFont(WidgetTextStyle::callout);
+    const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
+    const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
+    for (const TopAppItem& item : m_items) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        layout->addWidget(new TopAppIconView(item.icon));
+        auto* name = new MiddleElidedLabel(item.name);
+        name->setFont(callout);
+        layout->addWidget(name, 1);
+        layout->addSpacing(6);
+        layout->addWidget(columnLabel(memoryAmountText(double(item.memory)), callout, 70, secondary));
+        QFont share = callout;
+        share.setWeight(QFont::DemiBold);
+        layout->addWidget(columnLabel(item.cpuText(), share, 52, primary));
+        m_rows->layout()->addWidget(row);
+    }
+}
+
+QList<QStringList> TopAppsPanel::rowTexts() const {
+    QList<QStringList> rows;
+    for (const TopAppItem& item : m_items) rows.append({item.name, memoryAmountText(double(item.memory)), item.cpuText()});
+    return rows;
+}
+
+bool TopAppsPanel::showsIndicator() const {
+    return !m_indicator->isHidden();
+}
 
 SystemTitledSection::SystemTitledSection(QWidget* content, QWidget* parent)
     : QWidget(parent)
@@ -443,6 +729,44 @@ QWidget* livePanel(Panel* panel, SystemSamplerKey key, double interval, std::sha
 }
 
 } // namespace
+
+QWidget* makeTopAppsPanel() {
+    return livePanel<TopAppsPanel, TopAppsSampler>(
+        new TopAppsPanel, SystemSamplerKey::topApps, TopAppsWidget::interval, &SystemSamplerRegistry::topAppsSampler,
+        [](TopAppsPanel& panel, const TopAppsSampler& s) {
+            panel.show(topAppItems(const_cast<TopAppsSampler&>(s)));
+        },
+        {&TopAppsSampler::appsChanged});
+}
+
+QWidget* makeDeviceBatteriesPanel() {
+    auto* panel = new DeviceBatteriesPanel;
+    auto forced = std::make_shared<bool>(false);
+    auto* lease = new SystemPanelLease(*panel, {SystemSamplerKey::deviceBatteries}, DeviceBatteriesWidget::interval,
+                                       [forced](std::function<void()> done) {
+                                           const std::shared_ptr<DeviceBatterySampler> sampler =
+                                               SystemSamplerRegistry::deviceBatterySampler();
+                                           if (!sampler) return done();
+                                           const bool force = !std::exchange(*forced, true);
+                                           sampler->refresh(force, DeviceBatteriesWidget::interval,
+                                                            [sampler, done = std::move(done)] { done(); });
+                                       });
+    auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
+    QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, followed] {
+        for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
+        followed->clear();
+        const std::shared_ptr<DeviceBatterySampler> sampler = SystemSamplerRegistry::deviceBatterySampler();
+        if (!sampler) return;
+        const auto show = [panel, weak = std::weak_ptr<DeviceBatterySampler>(sampler)] {
+            if (const std::shared_ptr<DeviceBatterySampler> held = weak.lock())
+                panel->show(held->devices(), !held->hasLoaded());
+        };
+        show();
+        followed->push_back(QObject::connect(sampler.get(), &DeviceBatterySampler::devicesChanged, panel, show));
+        followed->push_back(QObject::connect(sampler.get(), &DeviceBatterySampler::hasLoadedChanged, panel, show));
+    });
+    return panel;
+}
 
 QWidget* makeCPUPanel() {
     return livePanel<CPUPanel, CPUSampler>(

@@ -2,8 +2,10 @@
 
 #include "settings/store/WidgetTemperatureUnit.h"
 #include "widgets/system/CPUSampler.h"
+#include "widgets/system/DeviceBatteryReader.h"
 #include "widgets/system/MemorySampler.h"
 #include "widgets/system/TemperatureSampler.h"
+#include "widgets/system/TopAppsWidget.h"
 
 #include <QWidget>
 
@@ -134,11 +136,57 @@ private:
     bool m_listed = false;
 };
 
+// The top apps panel: a table of up to eight apps with their memory and processor share (a busy indicator until a
+// list came), and the system monitor's button.
+class TopAppsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TopAppsPanel(QWidget* parent = nullptr);
+    void show(const std::optional<std::vector<TopAppItem>>& items);
+
+    // Each shown row's name, memory and share.
+    QList<QStringList> rowTexts() const;
+    bool showsIndicator() const;
+
+    static constexpr int maximumRows = 8;
+
+private:
+    QWidget* m_rows = nullptr;
+    QWidget* m_indicator = nullptr;
+    std::vector<TopAppItem> m_items;
+    bool m_shown = false;
+};
+
+// The device batteries panel: every connected accessory in display order with its level and bars (one per battery
+// of a device with several), a busy indicator until the first pass, or why there is nothing.
+class DeviceBatteriesPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceBatteriesPanel(QWidget* parent = nullptr);
+    void show(const std::vector<DeviceBattery>& devices, bool isLoading);
+
+    // Per device shown: its name, its level text (empty when it has several batteries), then each battery's label
+    // and level.
+    QList<QStringList> rowTexts() const;
+    bool showsIndicator() const;
+    bool showsEmptyText() const;
+
+private:
+    QWidget* m_indicator = nullptr;
+    QWidget* m_empty = nullptr;
+    QWidget* m_scroll = nullptr;
+    QWidget* m_rows = nullptr;
+    std::optional<std::vector<DeviceBattery>> m_devices;
+};
+
 // The live panels: the panel above, fed by its sampler once shown.
 QWidget* makeCPUPanel();
 QWidget* makeMemoryPanel();
 QWidget* makeTemperaturePanel(WidgetTemperatureUnit unit);
 // Also reads the interfaces after each refresh, once a second while shown.
 QWidget* makeNetworkPanel();
+QWidget* makeTopAppsPanel();
+// Its first refresh once shown is forced, which asks the Bluetooth service again.
+QWidget* makeDeviceBatteriesPanel();
 
 } // namespace quayline

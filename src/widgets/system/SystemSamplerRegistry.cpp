@@ -4,9 +4,11 @@
 #include "platform/SerialQueue.h"
 #include "platform/SystemMonitors.h"
 #include "widgets/system/CPUSampler.h"
+#include "widgets/system/DeviceBatterySampler.h"
 #include "widgets/system/MemorySampler.h"
 #include "widgets/system/NetworkSampler.h"
 #include "widgets/system/TemperatureSampler.h"
+#include "widgets/system/TopAppsSampler.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +30,7 @@ struct Entry {
 struct Registry {
     const platform::Platform* platform = nullptr;
     std::shared_ptr<platform::SystemMonitors> monitors;
+    std::shared_ptr<platform::AccessoryBatteries> accessories;
     std::shared_ptr<platform::SerialQueue> queue;
     std::map<SystemSamplerKey, std::shared_ptr<Entry>> entries;
     std::vector<std::shared_ptr<SystemSampler>> passes;
@@ -40,12 +43,17 @@ Registry& registry() {
 
 std::shared_ptr<SystemSampler> makeSampler(SystemSamplerKey key) {
     Registry& r = registry();
-    const SystemSamplerServices services{&r.platform->clock(), &r.platform->scheduler(), r.monitors};
+    const SystemSamplerServices services{&r.platform->clock(), &r.platform->scheduler(), r.monitors, r.accessories};
     switch (key) {
     case SystemSamplerKey::cpu: return std::make_shared<CPUSampler>(services);
     case SystemSamplerKey::memory: return std::make_shared<MemorySampler>(services);
     case SystemSamplerKey::network: return std::make_shared<NetworkSampler>(services);
     case SystemSamplerKey::temperature: return std::make_shared<TemperatureSampler>(services);
+    case SystemSamplerKey::deviceBatteries: return std::make_shared<DeviceBatterySampler>(services);
+    case SystemSamplerKey::topApps:
+        return std::make_shared<TopAppsSampler>(
+            services, SystemProcessSources{r.monitors.get(), &r.platform->processTable(), &r.platform->workspace(),
+                                           &r.platform->desktopEntries()});
     default: return nullptr;
     }
 }
@@ -93,7 +101,8 @@ template <class T> std::shared_ptr<T> typedSampler(SystemSamplerKey key) {
 } // namespace
 
 void SystemSamplerRegistry::install(const platform::Platform* platform,
-                                    std::shared_ptr<platform::SystemMonitors> monitors) {
+                                    std::shared_ptr<platform::SystemMonitors> monitors,
+                                    std::shared_ptr<platform::AccessoryBatteries> accessories) {
     Registry& r = registry();
     if (r.platform)
         for (auto& [key, entry] : r.entries) cancelEviction(*entry);
@@ -104,6 +113,7 @@ void SystemSamplerRegistry::install(const platform::Platform* platform,
     r.passes.clear();
     r.platform = platform;
     r.monitors = platform ? std::move(monitors) : nullptr;
+    r.accessories = platform ? std::move(accessories) : nullptr;
 }
 
 const platform::Platform* SystemSamplerRegistry::platform() {
@@ -148,6 +158,14 @@ std::shared_ptr<NetworkSampler> SystemSamplerRegistry::networkSampler() {
 
 std::shared_ptr<TemperatureSampler> SystemSamplerRegistry::temperatureSampler() {
     return typedSampler<TemperatureSampler>(SystemSamplerKey::temperature);
+}
+
+std::shared_ptr<TopAppsSampler> SystemSamplerRegistry::topAppsSampler() {
+    return typedSampler<TopAppsSampler>(SystemSamplerKey::topApps);
+}
+
+std::shared_ptr<DeviceBatterySampler> SystemSamplerRegistry::deviceBatterySampler() {
+    return typedSampler<DeviceBatterySampler>(SystemSamplerKey::deviceBatteries);
 }
 
 bool SystemSamplerRegistry::hasEntry(SystemSamplerKey key) {

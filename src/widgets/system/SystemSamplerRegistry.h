@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace platform {
+class AccessoryBatteries;
 class Clock;
 class Platform;
 class Scheduler;
@@ -19,15 +20,18 @@ class SystemMonitors;
 namespace quayline {
 
 class CPUSampler;
+class DeviceBatterySampler;
 class MemorySampler;
 class NetworkSampler;
 class TemperatureSampler;
+class TopAppsSampler;
 
 // What a sampler reads with: the clocks of its gate and history, and the counters.
 struct SystemSamplerServices {
     const platform::Clock* clock = nullptr;
     platform::Scheduler* scheduler = nullptr;
     std::shared_ptr<platform::SystemMonitors> monitors;
+    std::shared_ptr<platform::AccessoryBatteries> accessories;
 };
 
 // What every shared sampler is: the registry keeps one per key.
@@ -48,7 +52,8 @@ public:
     SystemSamplerRegistry() = delete;
 
     // Null drops every sampler (a pass still running finishes, and then its sampler goes too).
-    static void install(const platform::Platform* platform, std::shared_ptr<platform::SystemMonitors> monitors);
+    static void install(const platform::Platform* platform, std::shared_ptr<platform::SystemMonitors> monitors,
+                        std::shared_ptr<platform::AccessoryBatteries> accessories = nullptr);
     static const platform::Platform* platform();
     // The counters being read; null before install.
     static std::shared_ptr<platform::SystemMonitors> monitors();
@@ -61,6 +66,8 @@ public:
     static std::shared_ptr<MemorySampler> memorySampler();
     static std::shared_ptr<NetworkSampler> networkSampler();
     static std::shared_ptr<TemperatureSampler> temperatureSampler();
+    static std::shared_ptr<TopAppsSampler> topAppsSampler();
+    static std::shared_ptr<DeviceBatterySampler> deviceBatterySampler();
 
     static constexpr std::chrono::seconds evictionDelay{30};
 

@@ -23,6 +23,11 @@ SystemSamplingModifier::~SystemSamplingModifier() {
     if (m_leasing && SystemSamplerRegistry::platform()) SystemSamplerRegistry::release(m_keys);
 }
 
+void SystemSamplingModifier::whenLeased(std::function<void()> watch) {
+    connect(this, &SystemSamplingModifier::leased, this, watch);
+    if (m_leasing) watch();
+}
+
 void SystemSamplingModifier::lease() {
     if (m_leasing) return;
     m_leasing = true;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 namespace quayline {
@@ -22,6 +23,9 @@ public:
     ~SystemSamplingModifier() override;
 
     bool isLeasing() const { return m_leasing; }
+    // Calls `watch` once the samplers are leased: now when they already are, else on `leased`. The face may connect
+    // to them there.
+    void whenLeased(std::function<void()> watch);
 
 Q_SIGNALS:
     // The samplers are leased: the face may connect to them now.

@@ -231,8 +231,7 @@ public:
                 connect(network.get(), &NetworkSampler::historyChanged, this, &BuiltInWidgetFace::repaintRequested);
             }
         };
-        connect(sampling, &SystemSamplingModifier::leased, this, watch);
-        if (sampling->isLeasing()) watch();
+        sampling->whenLeased(watch);
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {

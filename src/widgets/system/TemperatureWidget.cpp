@@ -79,31 +79,18 @@ QString TemperatureWidget::tooltipText(const SystemTemperatureReading& reading, 
 
 std::unique_ptr<BuiltInWidgetFace> TemperatureWidget::dockView(const BuiltInWidgetContext& context) const {
     const WidgetTemperatureUnit unit = unitOption(context.options);
-    return std::make_unique<SystemMetricFace>(
-        context, std::vector<SystemSamplerKey>{SystemSamplerKey::temperature},
-        [unit] {
-            const std::shared_ptr<TemperatureSampler> sampler = SystemSamplerRegistry::temperatureSampler();
+    return makeSamplerMetricFace<TemperatureSampler>(
+        context, SystemSamplerKey::temperature, &SystemSamplerRegistry::temperatureSampler,
+        [unit](const TemperatureSampler* sampler) {
             if (!sampler) return display(std::nullopt, {}, 0, unit);
             return display(sampler->reading(), sampler->history(), sampler->thermalState(), unit);
         },
-        [unit](SystemMetricFace& face, std::function<void()> done) {
-            const std::shared_ptr<TemperatureSampler> sampler = SystemSamplerRegistry::temperatureSampler();
-            if (!sampler) return done();
-            const QString instanceId = face.context().instanceId;
-            sampler->refresh(SystemMetricFace::interval, [sampler, instanceId, unit, done = std::move(done)] {
-                if (sampler->reading())
-                    setSystemWidgetTooltip(instanceId,
-                                           tooltipText(*sampler->reading(), sampler->thermalState(), unit));
-                done();
-            });
+        [unit](const TemperatureSampler& sampler) -> std::optional<QString> {
+            if (!sampler.reading()) return std::nullopt;
+            return tooltipText(*sampler.reading(), sampler.thermalState(), unit);
         },
-        [](SystemMetricFace& face) {
-            const std::shared_ptr<TemperatureSampler> sampler = SystemSamplerRegistry::temperatureSampler();
-            if (!sampler) return;
-            for (auto signal : {&TemperatureSampler::readingChanged, &TemperatureSampler::historyChanged,
-                                &TemperatureSampler::thermalStateChanged, &TemperatureSampler::isUnavailableChanged})
-                QObject::connect(sampler.get(), signal, &face, &BuiltInWidgetFace::repaintRequested);
-        },
+        {&TemperatureSampler::readingChanged, &TemperatureSampler::historyChanged,
+         &TemperatureSampler::thermalStateChanged, &TemperatureSampler::isUnavailableChanged},
         [](const WidgetLayout& layout) -> std::optional<WidgetEmptyState> {
             const std::shared_ptr<TemperatureSampler> sampler = SystemSamplerRegistry::temperatureSampler();
             if (!sampler || !sampler->isUnavailable()) return std::nullopt;

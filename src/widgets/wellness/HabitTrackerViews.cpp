@@ -12,19 +12,23 @@
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/wellness/WellnessFace.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 
@@ -325,72 +329,178 @@ private:
 
 namespace {
 
-// One habit: its tick and name (the button's clickable part), the last seven days and its streak.
-class HabitRow : public QAbstractButton {
-public:
-    HabitRow(QString habit, const HabitTrackerState& state, const QDate& date, QWidget* parent = nullptr)
-        : QAbstractButton(parent)
-        , m_habit(std::move(habit))
-        , m_state(state)
-        , m_date(date) {
-        setText(m_habit);
-        setFixedHeight(int(std::ceil(widgetTextSize(WidgetTextStyle::title3) * 1.25)) + 12);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setCursor(Qt::PointingHandCursor);
+constexpr double historyWidth = 7 * HabitTrackerPanelContent::cell + 6 * 4;
+
+int habitRowHeight() {
+    return int(std::ceil(widgetTextSize(WidgetTextStyle::title3) * 1.25)) + 12;
+}
+
+// Where the last seven days' squares begin in a row of `width`: left of the streak's column.
+double historyLeft(double width) {
+    return width - 36 - 8 - historyWidth;
+}
+
+// One habit's row in `area`: its tick and name (the part that takes clicks), the last seven days and its streak.
+void paintHabitRow(QPainter& painter, const QRectF& area, const QString& habit, const HabitTrackerState& state,
+                   const QDate& date, bool pressed, bool current, const QPalette& palette) {
+    painter.save();
+    painter.translate(area.topLeft());
+    const double width = area.width();
+    const double height = area.height();
+    const QColor primary = widgetForeground(palette, WidgetForeground::primary);
+    const QColor secondary = widgetForeground(palette, WidgetForeground::secondary);
+    const bool done = HabitTrackerWidget::isDone(habit, date, state);
+    const double tick = widgetTextSize(WidgetTextStyle::title3) * 1.2;
+    const double middle = height / 2.0;
+    painter.setOpacity(pressed ? 0.6 : 1);
+    const QRectF tickRect(0, middle - tick / 2, tick, tick);
+    PanelSymbol::paint(painter, done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), tickRect,
+                       done ? focusGreen() : secondary);
+    if (current) {
+        painter.setPen(QPen(withOpacity(focusGreen(), 0.8), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(tickRect.adjusted(-1, -1, 1, 1));
     }
-    double historyLeft() const { return width() - 36 - 8 - (7 * HabitTrackerPanelContent::cell + 6 * 4); }
+    const QFont font = widgetFont(WidgetTextStyle::callout);
+    const double nameLeft = tick + 8;
+    const double left0 = historyLeft(width);
+    const QRectF nameRect(nameLeft, 0, std::max(0.0, left0 - 8 - 4 - nameLeft), height);
+    painter.setFont(font);
+    painter.setPen(primary);
+    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(habit, Qt::ElideRight, nameRect.width()));
+    painter.setOpacity(1);
+    const double cell = HabitTrackerPanelContent::cell;
+    double left = left0;
+    for (const QDateTime& at : recentDays(7, date.startOfDay())) {
+        QPainterPath square;
+        square.addRoundedRect(QRectF(left, middle - cell / 2, cell, cell), 3.5, 3.5);
+        painter.fillPath(square, HabitTrackerWidget::isDone(habit, at.date(), state) ? focusGreen()
+                                                                                     : withOpacity(primary, 0.1));
+        left += cell + 4;
+    }
+    const int streak = HabitTrackerWidget::streak(habit, date, state);
+    const QFont caption = widgetFont(WidgetTextStyle::caption, QFont::DemiBold);
+    const QString number = QLocale().toString(streak);
+    const double numberWidth = QFontMetricsF(caption).horizontalAdvance(number);
+    const double flame = lineHeight(caption) * 0.8;
+    PanelSymbol::paint(painter, QStringLiteral("flame.fill"),
+                       QRectF(width - numberWidth - 2 - flame, middle - flame / 2, flame, flame),
+                       streak >= 1 ? focusOrange() : withOpacity(secondary, 0.5));
+    paintFittedLine(painter, QRectF(width - numberWidth - 1, 0, numberWidth + 1, height), number, caption,
+                    streak >= 1 ? primary : secondary, Qt::AlignRight | Qt::AlignVCenter, 1);
+    painter.restore();
+}
+
+} // namespace
+
+// Every habit's row in one painted view, a faint divider above each but the first: only the rows in sight are drawn.
+// A click on a row's tick and name ticks it; with the keyboard, Up and Down move between rows and Space ticks.
+class HabitTrackerPanelContent::RowsView : public QWidget {
+public:
+    explicit RowsView(HabitTrackerPanelContent& owner)
+        : m_owner(owner) {
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(totalHeight());
+    }
+    int count() const { return int(m_owner.m_habits.size()); }
+    int totalHeight() const { return count() * habitRowHeight() + std::max(0, count() - 1); }
+    QRect rowRect(int row) const {
+        if (row < 0 || row >= count()) return {};
+        return QRect(0, row * (habitRowHeight() + 1), width(), habitRowHeight());
+    }
+    int rowAt(const QPoint& position) const {
+        if (position.y() < 0) return -1;
+        const int row = position.y() / (habitRowHeight() + 1);
+        // The divider and the history and streak columns take no click.
+        if (row >= count() || !rowRect(row).contains(position) || position.x() >= historyLeft(width()) - 8) return -1;
+        return row;
+    }
+    QSize sizeHint() const override { return {240, totalHeight()}; }
 
 protected:
-    bool hitButton(const QPoint& position) const override { return position.x() < historyLeft() - 8; }
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
-        const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
-        const bool done = HabitTrackerWidget::isDone(m_habit, m_date, m_state);
-        const double tick = widgetTextSize(WidgetTextStyle::title3) * 1.2;
-        const double middle = height() / 2.0;
-        painter.setOpacity(isDown() ? 0.6 : 1);
-        PanelSymbol::paint(painter, done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                           QRectF(0, middle - tick / 2, tick, tick), done ? focusGreen() : secondary);
-        const QFont font = widgetFont(WidgetTextStyle::callout);
-        const double nameLeft = tick + 8;
-        const QRectF nameRect(nameLeft, 0, std::max(0.0, historyLeft() - 8 - 4 - nameLeft), height());
-        painter.setFont(font);
-        painter.setPen(primary);
-        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(font).elidedText(m_habit, Qt::ElideRight, nameRect.width()));
-        painter.setOpacity(1);
-        const double cell = HabitTrackerPanelContent::cell;
-        double left = historyLeft();
-        for (const QDateTime& at : recentDays(7, m_date.startOfDay())) {
-            const QDate day = at.date();
-            QPainterPath square;
-            square.addRoundedRect(QRectF(left, middle - cell / 2, cell, cell), 3.5, 3.5);
-            painter.fillPath(square, HabitTrackerWidget::isDone(m_habit, day, m_state) ? focusGreen()
-                                                                                       : withOpacity(primary, 0.1));
-            left += cell + 4;
+        const QColor divider = withOpacity(widgetForeground(palette(), WidgetForeground::quaternary), 0.5);
+        const int step = habitRowHeight() + 1;
+        const int first = std::max(0, event->rect().top() / step);
+        const int last = std::min(count() - 1, event->rect().bottom() / step);
+        for (int i = first; i <= last; ++i) {
+            const QRect area = rowRect(i);
+            if (i > 0) painter.fillRect(QRect(0, area.top() - 1, width(), 1), divider);
+            paintHabitRow(painter, area, m_owner.m_habits[i], m_owner.m_state, m_owner.m_date, i == m_pressed,
+                          hasFocus() && i == m_current, palette());
         }
-        const int streak = HabitTrackerWidget::streak(m_habit, m_date, m_state);
-        const QFont caption = widgetFont(WidgetTextStyle::caption, QFont::DemiBold);
-        const QString number = QLocale().toString(streak);
-        const double numberWidth = QFontMetricsF(caption).horizontalAdvance(number);
-        const double flame = lineHeight(caption) * 0.8;
-        const double right = width();
-        PanelSymbol::paint(painter, QStringLiteral("flame.fill"),
-                           QRectF(right - numberWidth - 2 - flame, middle - flame / 2, flame, flame),
-                           streak >= 1 ? focusOrange() : withOpacity(secondary, 0.5));
-        paintFittedLine(painter, QRectF(right - numberWidth - 1, 0, numberWidth + 1, height()), number, caption,
-                        streak >= 1 ? primary : secondary, Qt::AlignRight | Qt::AlignVCenter, 1);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+        m_pressed = rowAt(event->position().toPoint());
+        update(rowRect(m_pressed));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+        const int pressed = std::exchange(m_pressed, -1);
+        update(rowRect(pressed));
+        if (pressed < 0 || rowAt(event->position().toPoint()) != pressed) return;
+        m_current = pressed;
+        toggle(pressed);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (rowAt(event->position().toPoint()) >= 0)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+        QWidget::mouseMoveEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int next = std::clamp(m_current + (event->key() == Qt::Key_Up ? -1 : 1), 0, std::max(0, count() - 1));
+            update(rowRect(m_current));
+            m_current = next;
+            update(rowRect(m_current));
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    const QRect area = rowRect(m_current);
+                    scroll->ensureVisible(area.center().x(), area.center().y(), 0, area.height() / 2 + 1);
+                    break;
+                }
+            return;
+        }
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            toggle(m_current);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        update(rowRect(m_current));
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        update(rowRect(m_current));
+        QWidget::focusOutEvent(event);
     }
 
 private:
-    QString m_habit;
-    const HabitTrackerState& m_state;
-    const QDate& m_date;
-};
+    void toggle(int row) {
+        if (row < 0 || row >= count() || !m_owner.m_toggle) return;
+        // A copy: the toggle redraws the owner, whose list stays, but the call comes last all the same.
+        const QString habit = m_owner.m_habits[row];
+        m_owner.m_toggle(habit);
+    }
 
-} // namespace
+    HabitTrackerPanelContent& m_owner;
+    int m_pressed = -1;
+    int m_current = 0;
+};
 
 // The weekday letters over the rows' squares.
 class HabitTrackerPanelContent::Rows : public QWidget {
@@ -402,43 +512,22 @@ public:
         layout->setSpacing(0);
         m_letters = new Letters(owner);
         layout->addWidget(m_letters);
-        auto* list = new QWidget;
-        auto* listLayout = new QVBoxLayout(list);
-        listLayout->setContentsMargins(0, 0, 0, 0);
-        listLayout->setSpacing(0);
-        for (const QString& habit : owner.m_habits) {
-            if (listLayout->count() > 0) {
-                auto* divider = new QFrame;
-                divider->setFrameShape(QFrame::HLine);
-                divider->setFixedHeight(1);
-                QPalette faint = divider->palette();
-                faint.setColor(QPalette::WindowText,
-                               withOpacity(widgetForeground(palette(), WidgetForeground::quaternary), 0.5));
-                divider->setPalette(faint);
-                listLayout->addWidget(divider);
-            }
-            auto* row = new HabitRow(habit, owner.m_state, owner.m_date);
-            connect(row, &QAbstractButton::clicked, this, [this, habit] {
-                if (m_owner.m_toggle) m_owner.m_toggle(habit);
-            });
-            owner.m_buttons.append(row);
-            listLayout->addWidget(row);
-        }
+        m_view = new RowsView(owner);
         auto* scroll = new QScrollArea;
-        scroll->setWidget(list);
+        scroll->setWidget(m_view);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
-        list->setAutoFillBackground(false);
-        scroll->setFixedHeight(std::min(300, list->sizeHint().height()));
+        m_view->setAutoFillBackground(false);
+        scroll->setFixedHeight(std::min(300, m_view->totalHeight()));
         layout->addWidget(scroll);
     }
+    RowsView* view() const { return m_view; }
     void refresh() {
         m_letters->update();
-        for (QWidget* row : m_owner.m_buttons)
-            row->update();
+        m_view->update();
     }
 
 private:
@@ -453,9 +542,9 @@ private:
         void paintEvent(QPaintEvent*) override {
             QPainter painter(this);
             const double cell = HabitTrackerPanelContent::cell;
-            double left = width() - 36 - 8 - (7 * cell + 6 * 4);
+            double left = historyLeft(width());
             const QList<QDateTime> days = recentDays(7, m_owner.m_date.startOfDay());
-            for (std::size_t i = 0; i < days.size(); ++i) {
+            for (qsizetype i = 0; i < days.size(); ++i) {
                 const bool last = i + 1 == days.size();
                 QFont font = widgetFont(WidgetTextStyle::caption2, last ? QFont::Bold : QFont::Normal);
                 paintFittedLine(
@@ -473,6 +562,7 @@ private:
 
     HabitTrackerPanelContent& m_owner;
     Letters* m_letters = nullptr;
+    RowsView* m_view = nullptr;
 };
 
 HabitTrackerPanelContent::HabitTrackerPanelContent(QStringList habits, HabitTrackerState state, QDate date,
@@ -509,6 +599,20 @@ void HabitTrackerPanelContent::setState(HabitTrackerState state, QDate date) {
     if (m_rows) m_rows->refresh();
 }
 
+int HabitTrackerPanelContent::rowCount() const {
+    return m_rows ? m_rows->view()->count() : 0;
+}
+
+QRect HabitTrackerPanelContent::rowRect(int row) const {
+    if (!m_rows) return {};
+    const QRect area = m_rows->view()->rowRect(row);
+    return area.isEmpty() ? area : QRect(m_rows->view()->mapTo(this, area.topLeft()), area.size());
+}
+
+QWidget* HabitTrackerPanelContent::rowsView() const {
+    return m_rows ? m_rows->view() : nullptr;
+}
+
 QString HabitTrackerPanelContent::countText() const {
     return SafeLocalizedFormat::format(
         "%lld of %lld done", qint64(HabitTrackerWidget::doneCount(m_habits, m_date, m_state)), qint64(m_habits.size()));
@@ -516,18 +620,29 @@ QString HabitTrackerPanelContent::countText() const {
 
 HabitTrackerPanel::HabitTrackerPanel(QStringList habits, std::shared_ptr<HabitTrackerStore> store, QWidget* parent)
     : QWidget(parent)
+    , m_habits(std::move(habits))
     , m_store(std::move(store)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+HabitTrackerPanelContent* HabitTrackerPanel::content() {
+    if (m_content) return m_content;
     const std::weak_ptr<HabitTrackerStore> weak = m_store;
     m_content = new HabitTrackerPanelContent(
-        habits, m_store->value(), wellnessNow().toLocalTime().date(), [weak](const QString& habit) {
+        m_habits, m_store->value(), wellnessNow().toLocalTime().date(), [weak](const QString& habit) {
             if (const auto store = weak.lock())
                 HabitTrackerWidget::toggle(habit, wellnessNow().toLocalTime().date(), *store);
         });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_content);
+    layout()->addWidget(m_content);
     connect(m_store.get(), &WidgetStateStoreBase::valueChanged, this,
             [this] { m_content->setState(m_store->value(), wellnessNow().toLocalTime().date()); });
+    return m_content;
+}
+
+void HabitTrackerPanel::showEvent(QShowEvent* event) {
+    content();
+    QWidget::showEvent(event);
 }
 
 } // namespace quayline

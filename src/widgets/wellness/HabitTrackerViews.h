@@ -69,12 +69,16 @@ public:
                              std::function<void(const QString&)> toggle, QWidget* parent = nullptr);
     void setState(HabitTrackerState state, QDate date);
     QString countText() const;
-    // The habits' row buttons, in list order.
-    QList<QWidget*> rowButtons() const { return m_buttons; }
+    // The habits' rows, drawn in one view, in list order; none without habits.
+    int rowCount() const;
+    // A row's rectangle in the content's coordinates; empty past the rows.
+    QRect rowRect(int row) const;
+    QWidget* rowsView() const;
 
 private:
     class Header;
     class Rows;
+    class RowsView;
 
     QStringList m_habits;
     HabitTrackerState m_state;
@@ -82,16 +86,23 @@ private:
     std::function<void(const QString&)> m_toggle;
     Header* m_header = nullptr;
     Rows* m_rows = nullptr;
-    QList<QWidget*> m_buttons;
 };
 
+// The panel over the instance's store. Its content is built when it first shows: the dock asks for a panel
+// also only to learn whether there is one.
 class HabitTrackerPanel : public QWidget {
     Q_OBJECT
 public:
     HabitTrackerPanel(QStringList habits, std::shared_ptr<HabitTrackerStore> store, QWidget* parent = nullptr);
-    HabitTrackerPanelContent* content() const { return m_content; }
+    // Builds the content now when it is not yet built.
+    HabitTrackerPanelContent* content();
+    bool isBuilt() const { return m_content != nullptr; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QStringList m_habits;
     std::shared_ptr<HabitTrackerStore> m_store;
     HabitTrackerPanelContent* m_content = nullptr;
 };

@@ -15,17 +15,24 @@
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/wellness/WellnessFace.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
@@ -35,35 +42,6 @@ namespace {
 QString todoText(const char* text) {
     return QCoreApplication::translate("Todo", text);
 }
-
-// A symbol button whose whole square takes clicks.
-class SymbolButton : public QAbstractButton {
-public:
-    SymbolButton(QString symbol, QColor colour, QWidget* parent = nullptr)
-        : QAbstractButton(parent)
-        , m_symbol(std::move(symbol))
-        , m_colour(colour) {
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    const QString& symbol() const { return m_symbol; }
-    QSize sizeHint() const override {
-        const int side = int(std::ceil(widgetTextSize(WidgetTextStyle::title3) * 1.2));
-        return {side, side};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(isDown() ? 0.6 : 1);
-        PanelSymbol::paint(painter, m_symbol, QRectF(rect()).adjusted(2, 2, -2, -2), m_colour);
-    }
-
-private:
-    QString m_symbol;
-    QColor m_colour;
-};
 
 } // namespace
 
@@ -208,6 +186,274 @@ void TodoLiveView::paint(QPainter& painter, const QSizeF& size) {
     shown.paint(painter, QGuiApplication::palette());
 }
 
+TodoRowsView::TodoRowsView(TodoPanelActions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    //: The list of todos, for assistive technology
+    setAccessibleName(todoText("Todos"));
+}
+
+void TodoRowsView::setItems(TodoList ordered) {
+    const QFont font = widgetFont(WidgetTextStyle::callout);
+    const QFontMetricsF metrics(font);
+    // A row that stays keeps its measure: a tick re-lays the list without measuring every title again.
+    QHash<QUuid, const Row*> kept;
+    kept.reserve(qsizetype(m_rows.size()));
+    for (const Row& row : m_rows)
+        kept.insert(row.item.id, &row);
+    std::vector<Row> rows;
+    rows.reserve(ordered.size());
+    for (QuickTodoItem& item : ordered) {
+        const Row* same = kept.value(item.id);
+        const double width =
+            same && same->item.title == item.title ? same->titleWidth : metrics.horizontalAdvance(item.title);
+        rows.push_back({std::move(item), width});
+    }
+    const QUuid current = m_current < rowCount() ? m_rows[std::size_t(m_current)].item.id : QUuid();
+    m_rows = std::move(rows);
+    m_current = 0;
+    for (int i = 0; i < rowCount(); ++i)
+        if (m_rows[std::size_t(i)].item.id == current) m_current = i;
+    m_pressedRow = -1;
+    m_laidOutWidth = -1;
+    layOut(width());
+    updateGeometry();
+    update();
+}
+
+int TodoRowsView::side() const {
+    return int(std::ceil(widgetTextSize(WidgetTextStyle::title3) * 1.2));
+}
+
+int TodoRowsView::titleLeft() const {
+    return side() + 8;
+}
+
+int TodoRowsView::titleWidth(int width) const {
+    // Tick, spacing, title, at least 4 of space, the delete mark.
+    return std::max(1, width - titleLeft() - 4 - side());
+}
+
+// The heights of a row of one line and of two, padding included.
+std::pair<int, int> TodoRowsView::rowHeights() const {
+    const double line = QFontMetricsF(widgetFont(WidgetTextStyle::callout)).height();
+    return {8 + std::max(side(), int(std::ceil(line))), 8 + std::max(side(), int(std::ceil(2 * line)))};
+}
+
+void TodoRowsView::layOut(int width) {
+    if (width == m_laidOutWidth) return;
+    m_laidOutWidth = width;
+    const auto [one, two] = rowHeights();
+    const int available = titleWidth(width);
+    m_tops.assign(1, 0);
+    m_tops.reserve(m_rows.size() + 1);
+    for (const Row& row : m_rows)
+        m_tops.push_back(m_tops.back() + (row.titleWidth > available ? two : one));
+}
+
+QRect TodoRowsView::rowRect(int row) const {
+    if (row < 0 || row >= rowCount() || m_laidOutWidth < 0) return {};
+    return QRect(0, m_tops[std::size_t(row)], width(), m_tops[std::size_t(row) + 1] - m_tops[std::size_t(row)]);
+}
+
+QRect TodoRowsView::tickRect(int row) const {
+    const QRect area = rowRect(row);
+    if (area.isEmpty()) return {};
+    return QRect(0, area.center().y() - side() / 2, side(), side());
+}
+
+QRect TodoRowsView::deleteRect(int row) const {
+    const QRect area = rowRect(row);
+    if (area.isEmpty()) return {};
+    return QRect(area.right() + 1 - side(), area.center().y() - side() / 2, side(), side());
+}
+
+QSize TodoRowsView::sizeHint() const {
+    const int width = std::max(this->width(), 240);
+    return {width, heightForWidth(width)};
+}
+
+int TodoRowsView::heightForWidth(int width) const {
+    if (width == m_laidOutWidth) return m_tops.back();
+    const auto [one, two] = rowHeights();
+    const int available = titleWidth(width);
+    int height = 0;
+    for (const Row& row : m_rows)
+        height += row.titleWidth > available ? two : one;
+    return height;
+}
+
+int TodoRowsView::rowAt(int y) const {
+    if (m_rows.empty() || y < 0 || y >= m_tops.back()) return -1;
+    return int(std::upper_bound(m_tops.begin(), m_tops.end(), y) - m_tops.begin()) - 1;
+}
+
+TodoRowsView::Part TodoRowsView::partAt(const QPoint& position, int* row) const {
+    *row = rowAt(position.y());
+    if (*row < 0) return Part::none;
+    if (tickRect(*row).contains(position)) return Part::tick;
+    if (deleteRect(*row).contains(position)) return Part::remove;
+    return Part::none;
+}
+
+void TodoRowsView::setCurrent(int row) {
+    row = std::clamp(row, 0, std::max(0, rowCount() - 1));
+    if (row == m_current) return;
+    update(rowRect(m_current));
+    m_current = row;
+    update(rowRect(m_current));
+    // Inside a scrolling list the current row comes into sight.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            const QRect area = rowRect(m_current);
+            scroll->ensureVisible(area.center().x(), area.center().y(), 0, area.height() / 2 + 1);
+            break;
+        }
+}
+
+void TodoRowsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut(width());
+}
+
+void TodoRowsView::paintEvent(QPaintEvent* event) {
+    layOut(width());
+    if (m_rows.empty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = dockAccentColor(palette());
+    const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
+    const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
+    const QColor tertiary = widgetForeground(palette(), WidgetForeground::tertiary);
+    QFont font = widgetFont(WidgetTextStyle::callout);
+    const QFontMetricsF metrics(font);
+    const int first = std::max(0, rowAt(event->rect().top()));
+    const int available = titleWidth(width());
+    for (int i = first; i < rowCount() && m_tops[std::size_t(i)] <= event->rect().bottom(); ++i) {
+        const Row& row = m_rows[std::size_t(i)];
+        const bool done = row.item.done;
+        const double down = m_pressedRow == i ? 0.6 : 1;
+        painter.setOpacity(m_pressedPart == Part::tick ? down : 1);
+        PanelSymbol::paint(painter, done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                           QRectF(tickRect(i)).adjusted(2, 2, -2, -2), done ? accent : secondary);
+        painter.setOpacity(m_pressedPart == Part::remove ? down : 1);
+        PanelSymbol::paint(painter, QStringLiteral("xmark.circle.fill"), QRectF(deleteRect(i)).adjusted(2, 2, -2, -2),
+                           tertiary);
+        painter.setOpacity(1);
+        // Two lines at most, the second cut short with an ellipsis.
+        const QRect area = rowRect(i);
+        const int lines = row.titleWidth > available ? 2 : 1;
+        const double textHeight = lines * metrics.height();
+        const QRectF textRect(titleLeft(), area.top() + (area.height() - textHeight) / 2, available, textHeight);
+        font.setStrikeOut(done);
+        painter.setFont(font);
+        painter.setPen(done ? secondary : primary);
+        if (lines == 1) {
+            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.item.title);
+        } else {
+            QTextLayout layout(row.item.title, font);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(available);
+            const int rest = line.isValid() ? line.textStart() + line.textLength() : 0;
+            layout.endLayout();
+            line.draw(&painter, textRect.topLeft());
+            const QString tail = metrics.elidedText(row.item.title.mid(rest).trimmed(), Qt::ElideRight, available);
+            painter.drawText(QRectF(textRect.left(), textRect.top() + metrics.height(), available, metrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tail);
+        }
+        if (hasFocus() && i == m_current) {
+            painter.setPen(QPen(withOpacity(accent, 0.8), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(tickRect(i)).adjusted(1, 1, -1, -1));
+        }
+    }
+}
+
+void TodoRowsView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    int row = -1;
+    m_pressedPart = partAt(event->position().toPoint(), &row);
+    m_pressedRow = m_pressedPart == Part::none ? -1 : row;
+    if (m_pressedRow >= 0) update(rowRect(m_pressedRow));
+}
+
+void TodoRowsView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    int row = -1;
+    const Part part = partAt(event->position().toPoint(), &row);
+    const int pressed = m_pressedRow;
+    const Part pressedPart = m_pressedPart;
+    m_pressedRow = -1;
+    m_pressedPart = Part::none;
+    if (pressed >= 0) update(rowRect(pressed));
+    if (pressed < 0 || row != pressed || part != pressedPart) return;
+    // The action may change the list and so these rows; it comes last.
+    const QUuid id = m_rows[std::size_t(row)].item.id;
+    m_current = row;
+    if (part == Part::tick && m_actions.toggle) m_actions.toggle(id);
+    if (part == Part::remove && m_actions.remove) m_actions.remove(id);
+}
+
+void TodoRowsView::mouseMoveEvent(QMouseEvent* event) {
+    int row = -1;
+    const Part part = partAt(event->position().toPoint(), &row);
+    if (part == Part::none)
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void TodoRowsView::leaveEvent(QEvent* event) {
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+void TodoRowsView::keyPressEvent(QKeyEvent* event) {
+    if (m_rows.empty()) return QWidget::keyPressEvent(event);
+    const QUuid id = m_rows[std::size_t(std::clamp(m_current, 0, rowCount() - 1))].item.id;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setCurrent(m_current - 1);
+        return;
+    case Qt::Key_Down:
+        setCurrent(m_current + 1);
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_actions.toggle) m_actions.toggle(id);
+        return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (m_actions.remove) m_actions.remove(id);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool TodoRowsView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int row = -1;
+        if (partAt(help->pos(), &row) == Part::remove) {
+            //: Delete button help
+            QToolTip::showText(help->globalPos(), todoText("Delete"), this, deleteRect(row));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update(tickRect(m_current));
+    return QWidget::event(event);
+}
+
 TodoPanelContent::TodoPanelContent(TodoList items, TodoPanelActions actions, QWidget* parent)
     : QWidget(parent)
     , m_items(std::move(items))
@@ -229,12 +475,11 @@ TodoPanelContent::TodoPanelContent(TodoList items, TodoPanelActions actions, QWi
     auto* reader = new WidgetPanelFocusReader([this] { m_field->setFocus(Qt::OtherFocusReason); }, entry);
     reader->lower();
 
-    auto* listBox = new QWidget;
-    m_listHolder = new QVBoxLayout(listBox);
-    m_listHolder->setContentsMargins(0, 0, 0, 0);
     m_listSection = new QWidget;
     auto* listSectionLayout = new QVBoxLayout(m_listSection);
     listSectionLayout->setContentsMargins(0, 0, 0, 0);
+    m_rows = new TodoRowsView(m_actions, this);
+    m_rows->hide();
 
     //: Button that removes completed todos
     m_clear = new QPushButton(todoText("Clear Completed"));
@@ -275,9 +520,12 @@ void TodoPanelContent::submit() {
 }
 
 void TodoPanelContent::rebuild() {
-    // The section is made again with its header: it is small, and rows come and go with the list.
+    // The section is made again with its header around the one rows view, which keeps its place and its focus.
+    const bool focused = m_rows->hasFocus();
+    m_rows->hide();
+    m_rows->setParent(this);
     QLayout* holder = m_listSection->layout();
-    // Later: a row's own click may have led here.
+    // Later: a click in the rows may have led here.
     while (QLayoutItem* item = holder->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -285,56 +533,25 @@ void TodoPanelContent::rebuild() {
         }
         delete item;
     }
-    m_rowWidgets.clear();
     m_listSection->setVisible(!m_items.empty());
     m_clear->setVisible(TodoWidget::doneCount(m_items) > 0);
+    m_rows->setItems(ordered(m_items));
     if (m_items.empty()) return;
-    const QColor accent = dockAccentColor(palette());
-    const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
-    for (const QuickTodoItem& item : ordered(m_items)) {
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 4, 0, 4);
-        rowLayout->setSpacing(8);
-        auto* tick = new SymbolButton(item.done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                                      item.done ? accent : secondary);
-        //: Tick button of a todo
-        tick->setAccessibleName(todoText("Done"));
-        auto* title = new QLabel(item.title);
-        title->setTextFormat(Qt::PlainText);
-        title->setWordWrap(true);
-        QFont font = widgetFont(WidgetTextStyle::callout);
-        font.setStrikeOut(item.done);
-        title->setFont(font);
-        QPalette titlePalette = title->palette();
-        titlePalette.setColor(QPalette::WindowText, widgetForeground(palette(), item.done ? WidgetForeground::secondary
-                                                                                          : WidgetForeground::primary));
-        title->setPalette(titlePalette);
-        auto* remove = new SymbolButton(QStringLiteral("xmark.circle.fill"),
-                                        widgetForeground(palette(), WidgetForeground::tertiary));
-        //: Delete button help
-        remove->setToolTip(todoText("Delete"));
-        remove->setAccessibleName(todoText("Delete"));
-        rowLayout->addWidget(tick);
-        rowLayout->addWidget(title, 1);
-        rowLayout->addSpacing(4);
-        rowLayout->addWidget(remove);
-        const QUuid id = item.id;
-        connect(tick, &QAbstractButton::clicked, this, [this, id] {
-            if (m_actions.toggle) m_actions.toggle(id);
-        });
-        connect(remove, &QAbstractButton::clicked, this, [this, id] {
-            if (m_actions.remove) m_actions.remove(id);
-        });
-        m_rowWidgets.append(row);
-    }
-    auto* list = new CalendarFamilyBoundedList(int(m_rowWidgets.size()), 9, 300, m_rowWidgets);
+    auto* list = new CalendarFamilyBoundedList(int(m_items.size()), 9, 300, {m_rows});
     holder->addWidget(new WidgetPanelSection(headerText(), false, list));
+    m_rows->show();
+    if (focused) m_rows->setFocus(Qt::OtherFocusReason);
 }
 
 TodoPanel::TodoPanel(std::shared_ptr<TodoStore> store, QWidget* parent)
     : QWidget(parent)
     , m_store(std::move(store)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+TodoPanelContent* TodoPanel::content() {
+    if (m_content) return m_content;
     const std::weak_ptr<TodoStore> weak = m_store;
     TodoPanelActions actions;
     actions.add = [weak](const QString& title) {
@@ -350,11 +567,15 @@ TodoPanel::TodoPanel(std::shared_ptr<TodoStore> store, QWidget* parent)
         if (const auto store = weak.lock()) TodoWidget::clearCompleted(*store);
     };
     m_content = new TodoPanelContent(m_store->value(), std::move(actions));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_content);
+    layout()->addWidget(m_content);
     connect(m_store.get(), &WidgetStateStoreBase::valueChanged, this,
             [this] { m_content->setItems(m_store->value()); });
+    return m_content;
+}
+
+void TodoPanel::showEvent(QShowEvent* event) {
+    content();
+    QWidget::showEvent(event);
 }
 
 } // namespace quayline

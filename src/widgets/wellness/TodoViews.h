@@ -11,10 +11,11 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 namespace quayline {
 
@@ -55,6 +56,61 @@ struct TodoPanelActions {
     std::function<void()> clearCompleted;
 };
 
+// The list's rows in one painted view: per row the tick, the title (struck through when done, two lines at most)
+// and the delete mark. Only the rows in sight are drawn, so a long list costs no widget per row. It takes the
+// keyboard: Up and Down move between rows, Space or Return ticks the current one, Delete removes it.
+class TodoRowsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TodoRowsView(TodoPanelActions actions, QWidget* parent = nullptr);
+
+    void setItems(TodoList ordered);
+    int rowCount() const { return int(m_rows.size()); }
+    // In the view's coordinates.
+    QRect rowRect(int row) const;
+    QRect tickRect(int row) const;
+    QRect deleteRect(int row) const;
+    int currentRow() const { return m_current; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Row {
+        QuickTodoItem item;
+        double titleWidth = 0;
+    };
+    enum class Part { none, tick, remove };
+
+    int side() const;
+    int titleLeft() const;
+    int titleWidth(int width) const;
+    std::pair<int, int> rowHeights() const;
+    void layOut(int width);
+    int rowAt(int y) const;
+    Part partAt(const QPoint& position, int* row) const;
+    void setCurrent(int row);
+
+    TodoPanelActions m_actions;
+    std::vector<Row> m_rows;
+    // Each row's top, and the total height at the end, for the width laid out.
+    std::vector<int> m_tops{0};
+    int m_laidOutWidth = -1;
+    int m_current = 0;
+    int m_pressedRow = -1;
+    Part m_pressedPart = Part::none;
+};
+
 // The panel: the entry field, the rows (open items first, each part in list order) and Clear Completed. It never
 // changes the list itself; its entry text is its only state.
 class TodoPanelContent : public QWidget {
@@ -69,7 +125,7 @@ public:
     void submit();
     // The items in the order the rows show them.
     static TodoList ordered(const TodoList& items);
-    QList<QWidget*> rows() const { return m_rowWidgets; }
+    TodoRowsView* rows() const { return m_rows; }
     QString headerText() const;
 
 private:
@@ -78,18 +134,23 @@ private:
     TodoList m_items;
     TodoPanelActions m_actions;
     QLineEdit* m_field = nullptr;
-    QVBoxLayout* m_listHolder = nullptr;
     QWidget* m_listSection = nullptr;
-    QList<QWidget*> m_rowWidgets;
+    TodoRowsView* m_rows = nullptr;
     QPushButton* m_clear = nullptr;
 };
 
-// The panel over the instance's store.
+// The panel over the instance's store. Its content is built when it first shows: the dock asks for a panel
+// also only to learn whether there is one.
 class TodoPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TodoPanel(std::shared_ptr<TodoStore> store, QWidget* parent = nullptr);
-    TodoPanelContent* content() const { return m_content; }
+    // Builds the content now when it is not yet built.
+    TodoPanelContent* content();
+    bool isBuilt() const { return m_content != nullptr; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::shared_ptr<TodoStore> m_store;

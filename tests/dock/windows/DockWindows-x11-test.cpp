@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -493,6 +494,8 @@ protected:
                 WidgetInstance widget = WidgetInstance::make(QString::fromLatin1(typeId));
                 if (widget.typeId == QLatin1String("calendar"))
                     widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString("weekCalendar");
+                if (widget.typeId == QLatin1String("battery"))
+                    widget.options[QStringLiteral("variant")] = WidgetOptionValue::fromString("deviceBatteries");
                 if (widget.typeId == QLatin1String("habitTracker"))
                     widget.options[QStringLiteral("habits")] = WidgetOptionValue::fromStrings({QStringLiteral("Read"), QStringLiteral("Walk")});
                 // Fixed ids, so that `extra` can store their state: "idle-<type>", then "idle-<type>-2".
@@ -586,6 +589,30 @@ TEST_P(PlacedWidgetsIdleX11Test, the_wellness_tiles_and_a_hidden_running_stopwat
                                                   .arg(startedAt, 0, 'f', 0)))
                      .isEmpty());
     expectQuietForTenSeconds(program);
+    EXPECT_TRUE(program.stop());
+}
+
+// The eight system monitors, behind a note and a to-do on a shown dock, or at the fronts of a hidden one: none is
+// seen, so none leases its sampler, reads a counter or ticks.
+TEST_P(PlacedWidgetsIdleX11Test, the_system_monitors_read_and_wake_up_for_nothing_while_unseen) {
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
+    std::vector<const char*> first{"cpu", "memory", "network", "storage"};
+    std::vector<const char*> second{"temperature", "topApps", "battery", "systemStats"};
+    if (!GetParam()) {
+        first.insert(first.begin(), "quickNote");
+        second.insert(second.begin(), "todo");
+    }
+    QuaylineRun program;
+    ASSERT_FALSE(program.start(session(), storedPreferences({{"default-now-playing", first}, {"default-weather", second}}))
+                     .isEmpty());
+    expectQuietForTenSeconds(program);
+    // The counters are kept open from their first read: none was made.
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(program.process.processId());
+    static const QStringList counters{"/proc", "/proc/stat", "/proc/meminfo", "/proc/loadavg", "/proc/pressure/memory"};
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System)) {
+        const QString target = QFileInfo(fds + u'/' + fd).symLinkTarget();
+        EXPECT_FALSE(counters.contains(target) || target.endsWith(QStringLiteral("/net/dev"))) << target.toStdString();
+    }
     EXPECT_TRUE(program.stop());
 }
 

@@ -9,7 +9,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <tuple>
+
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 
@@ -344,6 +348,94 @@ TEST(KernelSystemMonitors, reads_this_machine) {
             EXPECT_FALSE(address.contains(u'%'));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using platform::SystemProcessSample;
+
+// A <pid>/stat line as the kernel writes it, with a command name that holds blanks and a parenthesis.
+QByteArray processStat(int pid, int parent, long long userTicks, long long systemTicks, long long startTicks,
+                       long long residentPages) {
+    return QByteArray::number(pid) + " (odd ) name) S " + QByteArray::number(parent) +
+           " 1 1 0 -1 4194560 100 0 0 0 " + QByteArray::number(userTicks) + ' ' + QByteArray::number(systemTicks) +
+           " 0 0 20 0 1 0 " + QByteArray::number(startTicks) + " 1000000 " + QByteArray::number(residentPages) +
+           " 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n";
+}
+
+TEST(ProcessAccounting, lists_the_process_folders_of_the_user_with_their_times_and_memory) {
+    const ProcTree tree;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const long page = sysconf(_SC_PAGESIZE);
+    tree.write(QStringLiteral("42/stat"), processStat(42, 1, 3 * ticks, ticks, 500, 10));
+    tree.write(QStringLiteral("7/stat"), processStat(7, 0, 0, 0, 9, 0));
+    // Not a process: a name with more than digits, a process without its stat, one whose stat is cut short.
+    tree.write(QStringLiteral("42x/stat"), processStat(43, 1, 1, 1, 1, 1));
+    tree.write(QStringLiteral("self/stat"), processStat(44, 1, 1, 1, 1, 1));
+    QDir(tree.path()).mkpath(QStringLiteral("50"));
+    tree.write(QStringLiteral("51/stat"), "51 (cut) S 1 1 1");
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemProcessSample> processes{{1, 1, 1, 1, 1}};
+    ASSERT_TRUE(monitors.readProcesses(processes));
+    std::sort(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+    const std::vector<SystemProcessSample> expected{
+        {7, 0, 9, 0, 0},
+        {42, 1, 500, 4'000'000'000ull, std::uint64_t(10 * page)}};
+    EXPECT_EQ(processes, expected);
+
+    // Read again through the kept folder: an ended process is gone, a new one is there.
+    QDir(tree.path() + QStringLiteral("/7")).removeRecursively();
+    tree.write(QStringLiteral("8/stat"), processStat(8, 7, 0, ticks / 2, 11, 1));
+    ASSERT_TRUE(monitors.readProcesses(processes));
+    std::sort(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+    ASSERT_EQ(processes.size(), 2u);
+    EXPECT_EQ(processes[0], (SystemProcessSample{8, 7, 11, 500'000'000ull, std::uint64_t(page)}));
+
+    KernelSystemMonitors none(tree.path() + QStringLiteral("/missing"), tree.path());
+    EXPECT_FALSE(none.readProcesses(processes));
+    EXPECT_TRUE(processes.empty());
+}
+
+TEST(ProcessAccounting, leaves_out_the_processes_of_another_user) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 1, 1));
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    monitors.setProcessOwner(getuid() + 1);
+    std::vector<SystemProcessSample> processes;
+    ASSERT_TRUE(monitors.readProcesses(processes));
+    EXPECT_TRUE(processes.empty());
+}
+
+TEST(ProcessAccounting, a_busy_child_of_the_real_table_gains_processor_time) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (volatile unsigned long spin = 0;; ++spin) {}
+    }
+    KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
+    auto busyOf = [&]() -> std::optional<SystemProcessSample> {
+        std::vector<SystemProcessSample> processes;
+        if (!monitors.readProcesses(processes)) return std::nullopt;
+        for (const SystemProcessSample& process : processes)
+            if (process.pid == child) return process;
+        return std::nullopt;
+    };
+    const std::optional<SystemProcessSample> before = busyOf();
+    std::optional<SystemProcessSample> after = before;
+    for (int polls = 0; polls < 500 && after && after->busyNanoseconds < before->busyNanoseconds + 100'000'000ull;
+         ++polls) {
+        usleep(20'000);
+        after = busyOf();
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->parent, getpid());
+    EXPECT_EQ(after->startTime, before->startTime);
+    EXPECT_GE(after->busyNanoseconds, before->busyNanoseconds + 100'000'000ull);
+    EXPECT_GT(after->residentBytes, 0u);
 }
 
 } // namespace

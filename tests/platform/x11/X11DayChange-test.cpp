@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <memory>
 #include <ctime>
 
 using platform::x11::X11DayChange;
@@ -53,8 +55,9 @@ TEST_F(X11DayChangeTest, the_real_time_timer_reports_local_midnight_and_waits_fo
     useZone(zoneWhereItIsNow(86400 - 3));
     const QDate before = QDate::currentDate();
     X11DayChange dayChange(zoneIn(folder));
-    ASSERT_EQ(dayChange.armedFor(), before.addDays(1).startOfDay());
     QSignalSpy changes(&dayChange, &X11DayChange::dayChanged);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dayChange.armedFor(), before.addDays(1).startOfDay());
     ASSERT_TRUE(changes.wait(8000));
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(dayChange.today(), before.addDays(1));
@@ -68,6 +71,7 @@ TEST_F(X11DayChangeTest, a_replaced_zone_file_re_arms_for_the_new_zone_and_repor
     const QDate before = dayChange.today();
     QSignalSpy changes(&dayChange, &X11DayChange::dayChanged);
     QSignalSpy zones(&dayChange, &X11DayChange::zoneChanged);
+    QCoreApplication::processEvents();
 
     // Two hours further east it is already tomorrow. The zone file is replaced by a rename, as tools do.
     useZone(zoneWhereItIsNow(3600));
@@ -83,6 +87,44 @@ TEST_F(X11DayChangeTest, a_replaced_zone_file_re_arms_for_the_new_zone_and_repor
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(dayChange.today(), before.addDays(1));
     EXPECT_EQ(dayChange.armedFor(), before.addDays(2).startOfDay());
+}
+
+// Nothing is opened for a day change nobody waits for: the timer and the watch come with the first listener and
+// go with the last.
+TEST_F(X11DayChangeTest, the_timer_and_the_zone_watch_are_open_only_while_something_listens) {
+    QTemporaryDir folder;
+    X11DayChange dayChange(zoneIn(folder));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dayChange.isWatching());
+    EXPECT_FALSE(dayChange.armedFor().isValid());
+    // Only the day change's own listeners count.
+    QSignalSpy zones(&dayChange, &X11DayChange::zoneChanged);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dayChange.isWatching());
+
+    QObject first;
+    auto second = std::make_unique<QObject>();
+    QObject::connect(&dayChange, &X11DayChange::dayChanged, &first, [] {});
+    QObject::connect(&dayChange, &X11DayChange::dayChanged, second.get(), [] {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dayChange.isWatching());
+    EXPECT_EQ(dayChange.armedFor(), QDate::currentDate().addDays(1).startOfDay());
+
+    // One listener disconnected, then the last one destroyed.
+    QObject::disconnect(&dayChange, &X11DayChange::dayChanged, &first, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dayChange.isWatching()) << "one listener is left";
+    second.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dayChange.isWatching());
+    EXPECT_FALSE(dayChange.armedFor().isValid());
+    dayChange.recheck();
+    EXPECT_FALSE(dayChange.isWatching()) << "a wake opens nothing";
+
+    // And again for a new listener.
+    QObject::connect(&dayChange, &X11DayChange::dayChanged, &first, [] {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dayChange.isWatching());
 }
 
 } // namespace

@@ -91,6 +91,14 @@ TEST(StoredJsonWriter, non_finite_numbers_give_nothing_and_name_the_place) {
     EXPECT_EQ(StoredJsonWriter::write(QJsonArray{1, std::numeric_limits<double>::infinity()}), std::nullopt);
 }
 
+TEST(StoredJsonWriter, kept_nulls_stay_as_members_at_every_depth) {
+    const QJsonObject value =
+        object({{"uuid", QJsonValue()}, {"spaces", QJsonArray{object({{"id", 3}, {"x", QJsonValue()}})}}});
+    EXPECT_EQ(StoredJsonWriter::write(value, StoredJsonWriter::Style::compact, StoredJsonWriter::Nulls::kept),
+              QByteArray(R"({"spaces":[{"id":3,"x":null}],"uuid":null})"));
+    EXPECT_EQ(StoredJsonWriter::write(value), QByteArray(R"({"spaces":[{"id":3}]})"));
+}
+
 TEST(StoredJsonWriter, number_text_keeps_the_sign_of_negative_zero) {
     EXPECT_EQ(StoredJsonWriter::numberText(-0.0), QByteArray("-0"));
     EXPECT_EQ(StoredJsonWriter::numberText(-2.5e-9), QByteArray("-2.5e-9"));

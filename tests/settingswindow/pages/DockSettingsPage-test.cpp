@@ -338,6 +338,65 @@ TEST_F(DockSettingsPageTest, edit_and_done_open_and_close_the_pinned_items_edito
     EXPECT_EQ(shown.page().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
+// The editor's drag names its items: an app the dock pinned after the list was shown is kept in its place.
+TEST_F(DockSettingsPageTest, a_pinned_item_dragged_in_the_editor_keeps_what_the_dock_pinned_meanwhile) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.profilesPanel().editDoneButton().click();
+    QListWidget& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_EQ(list.count(), 3);
+    // Pinned on the dock, stored from outside the page: the manager takes it in and the list follows.
+    std::vector<DockProfile> stored = SettingsStore::read(Keys::dockProfiles());
+    stored[1].configuration.pinnedItems.push_back(notesItem);
+    stored[1].configuration.pinnedItems.push_back(DockItem::zoneBoundary(DockZoneEdge::trailing));
+    setProfiles(stored);
+    desktop.settle();
+    ASSERT_EQ(list.count(), 4);
+    ASSERT_TRUE(list.model()->moveRow(QModelIndex(), 2, QModelIndex(), 0)); // the folder to the front
+    desktop.settle();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
+              (std::vector<DockItem>{folder, editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing)}));
+    ASSERT_TRUE(list.model()->moveRow(QModelIndex(), 0, QModelIndex(), 4)); // and to the end of the list
+    desktop.settle();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
+              (std::vector<DockItem>{editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing), folder}));
+    EXPECT_EQ(list.item(3)->text(), u"Documents");
+}
+
+TEST_F(DockSettingsPageTest, a_group_made_of_a_grouped_app_merges_and_ungrouping_selects_the_first_member) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.createAppGroup({folder});
+    EXPECT_FALSE(shown.selectedItemId()) << "folders hold no apps";
+    shown.createAppGroup({notesItem, DockItem::appGroup(QStringLiteral("h"), QStringLiteral("H"), {grouped, editor})});
+    EXPECT_EQ(shown.selectedItemId(), QStringLiteral("appGroup:g1"));
+    const std::vector<DockItem> items = manager.profile(QStringLiteral("work"))->configuration.pinnedItems;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].items, (std::vector<DockItem>{grouped, notesItem, editor}));
+    EXPECT_EQ(shown.appKeyLocation(QStringLiteral("org.example.Notes")).kind,
+              DockConfiguration::AppKeyLocation::Kind::group);
+
+    shown.profilesPanel().editDoneButton().click();
+    ASSERT_TRUE(shown.profilesPanel().ungroupButton().isEnabled());
+    shown.profilesPanel().ungroupButton().click();
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
+              (std::vector<DockItem>{editor, grouped, notesItem, editor, folder}));
+    EXPECT_EQ(shown.selectedItemId(), grouped.id());
+    EXPECT_FALSE(shown.profilesPanel().ungroupButton().isEnabled());
+}
+
+TEST_F(DockSettingsPageTest, removing_the_last_members_clears_the_selection_with_the_group) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    shown.setSelectedItemId(group.id());
+    shown.removeGroupMembers({5}, group);
+    EXPECT_EQ(shown.selectedItemId(), group.id());
+    shown.removeGroupMembers({0, 5}, group);
+    EXPECT_FALSE(shown.selectedItemId());
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
+              (std::vector<DockItem>{editor, folder}));
+}
+
 TEST_F(DockSettingsPageTest, rename_saves_the_name_as_typed_and_cancel_keeps_it) {
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("work"));

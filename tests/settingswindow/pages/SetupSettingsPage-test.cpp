@@ -32,7 +32,10 @@ namespace {
 
 class SetupPage : public testing::Test {
 protected:
-    void SetUp() override { SettingsNavigationState::shared().setDidDismissSetupIntro(false); }
+    void SetUp() override {
+        SettingsNavigationState::shared().setDidDismissSetupIntro(false);
+        requestedSetupPermissions().clear();
+    }
     void TearDown() override {
         m_page.reset();
         SettingsNavigationState::shared().setDidDismissSetupIntro(false);
@@ -48,6 +51,8 @@ protected:
             .presentsPermissionPreflightOnAppear = presentsOnAppear,
             .onPermissionPreflightCompleted = [this] { ++m_completions; },
             .permissions = &m_desktop.platform().permissions(),
+            .scheduler = &m_desktop.platform().scheduler(),
+            .restart = [this] { ++m_restarts; },
             .cloneNativeDock = std::move(clone)});
         m_page->resize(700, 500);
         m_page->show();
@@ -62,6 +67,7 @@ protected:
     platform::sim::SimDesktop m_desktop;
     std::unique_ptr<SetupSettingsPage> m_page;
     int m_completions = 0;
+    int m_restarts = 0;
 };
 
 struct AppearCase {
@@ -88,6 +94,8 @@ TEST_P(SetupPageOnAppear, presents_the_preflight_at_the_step_to_resume) {
     EXPECT_EQ(page.preflight()->stepIndex(), c.shownStep);
     EXPECT_EQ(page.preflightSheet()->title(), QLatin1String("Permissions"));
     EXPECT_EQ(m_completions, 0);
+    // A stored step outside the steps is written back as the one shown.
+    if (!c.onboarded) EXPECT_EQ(storedStep(), c.shownStep);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetupPageOnAppear,
@@ -106,7 +114,7 @@ TEST_F(SetupPage, steps_are_stored_until_done_completes_onboarding_once) {
     SetupSettingsPage& page = show(true);
     ASSERT_TRUE(page.isPermissionPreflightPresented());
     SetupPermissionPreflightSheet& sheet = *page.preflight();
-    EXPECT_FALSE(sheet.backButton()->isEnabled());
+    EXPECT_FALSE(sheet.backButton()->isVisibleTo(&sheet));
     EXPECT_TRUE(sheet.nextButton()->isVisibleTo(&sheet));
     EXPECT_FALSE(sheet.doneButton()->isVisibleTo(&sheet));
 
@@ -186,20 +194,108 @@ TEST_F(SetupPage, the_preflight_and_the_overview_show_each_permissions_state) {
     SetupSettingsPage& page = show(true);
     ASSERT_TRUE(page.isPermissionPreflightPresented());
     SetupPermissionPreflightSheet& sheet = *page.preflight();
-    EXPECT_EQ(sheet.shownState(SetupPermission::deviceControl), QLatin1String("Granted"));
-    EXPECT_EQ(sheet.shownState(SetupPermission::screenRecording), QLatin1String("Not granted"));
+    // Granted when the sheet opened: "Allowed" and Next, no instruction, and no advance by itself.
+    EXPECT_EQ(sheet.stepLine(), QLatin1String("Step 1 of 3"));
+    EXPECT_EQ(sheet.status(), QLatin1String("Allowed"));
+    EXPECT_EQ(sheet.instruction(), QString());
+    EXPECT_TRUE(sheet.nextButton()->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.allowButton()->isVisibleTo(&sheet));
+    m_desktop.advance(std::chrono::seconds(2));
+    EXPECT_EQ(sheet.stepIndex(), 0);
     EXPECT_EQ(page.permissionsOverview()->summary(), QLatin1String("1 of 2 permissions granted."));
 
-    sheet.setStepIndex(2);
-    sheet.findChildren<tunewell::SettingsSecondaryButton*>().last()->click();
+    // Not granted and not asked for: the notice without its button, Back, Not Now and Allow.
+    sheet.nextButton()->click();
+    EXPECT_EQ(sheet.stepLine(), QLatin1String("Step 2 of 3"));
+    EXPECT_EQ(sheet.status(), QLatin1String("Restart Quayline Pro after turning it on."));
+    EXPECT_FALSE(sheet.restartButton()->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.backButton()->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.notNowButton()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.allowButton()->text(), QLatin1String("Allow"));
+    EXPECT_FALSE(sheet.isPolling());
+    sheet.allowButton()->click();
     EXPECT_EQ(permissions.screenCapturePrompts(), 1);
-    EXPECT_TRUE(SetupPermissionPreflightSheet::requested().contains(SetupPermission::screenRecording));
+    EXPECT_EQ(sheet.allowButton()->text(), QLatin1String("Open Settings"));
+    ASSERT_TRUE(sheet.restartButton()->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.isPolling());
+    sheet.restartButton()->click();
+    EXPECT_EQ(m_restarts, 1);
+
     permissions.setScreenCaptureAllowed(true);
+    m_desktop.advance(std::chrono::seconds(2));
+    EXPECT_EQ(sheet.stepIndex(), 2) << "the grant moved on by itself";
+    EXPECT_EQ(sheet.stepLine(), QLatin1String("Step 3 of 3"));
+    EXPECT_EQ(sheet.laterRows().size(), 3);
+    EXPECT_TRUE(sheet.backButton()->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.doneButton()->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.nextButton()->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.allowButton()->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.isPolling());
     EXPECT_TRUE(test::waitUntil([&] {
         QCoreApplication::processEvents();
-        return sheet.shownState(SetupPermission::screenRecording) == QLatin1String("Granted") &&
-               page.permissionsOverview()->summary() == QLatin1String("Every permission is granted.");
+        return page.permissionsOverview()->summary() == QLatin1String("Every permission is granted.");
     }));
+}
+
+// Allow at 0 s, the grant at 2.3 s: the poll at 3 s finds it and the step moves on 0.8 s later.
+TEST_F(SetupPage, a_grant_after_allow_is_found_by_the_poll_and_moves_on_after_a_pause) {
+    platform::sim::SimPermissions& permissions = m_desktop.permissions();
+    permissions.setAccessibilityTrusted(false);
+    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), false);
+    SettingsStore::write(SettingsKeys::setupIntroStep(), 0);
+    SetupSettingsPage& page = show(true);
+    ASSERT_TRUE(page.isPermissionPreflightPresented());
+    SetupPermissionPreflightSheet& sheet = *page.preflight();
+    EXPECT_EQ(sheet.status(), QString());
+    EXPECT_FALSE(sheet.instruction().isEmpty());
+    EXPECT_TRUE(sheet.notNowButton()->isVisibleTo(&sheet));
+    sheet.allowButton()->click();
+    EXPECT_EQ(permissions.accessibilityPrompts(), 1);
+    EXPECT_EQ(sheet.status(),
+              QLatin1String("Turn on Quayline Pro in the desktop's settings. This updates automatically."));
+    m_desktop.advance(std::chrono::milliseconds(2300));
+    permissions.setAccessibilityTrusted(true);
+    m_desktop.advance(std::chrono::milliseconds(1450)); // 3.75 s
+    EXPECT_EQ(sheet.stepIndex(), 0);
+    EXPECT_EQ(sheet.status(), QLatin1String("Allowed"));
+    m_desktop.advance(std::chrono::milliseconds(100)); // 3.85 s
+    EXPECT_EQ(sheet.stepIndex(), 1);
+    EXPECT_EQ(storedStep(), 1);
+
+    // Asked again in this run, on this sheet or a new one: the settings pane opens, no second prompt.
+    sheet.backButton()->click();
+    EXPECT_EQ(sheet.stepIndex(), 0);
+    permissions.setAccessibilityTrusted(false);
+    m_desktop.advance(std::chrono::seconds(1));
+    page.preflightSheet()->closeButton()->click();
+    SettingsNavigationState::shared().setDidDismissSetupIntro(false);
+    page.reviewPermissions();
+    SetupPermissionPreflightSheet& again = *page.preflight();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.allowButton()->text(), QLatin1String("Open Settings"));
+    EXPECT_TRUE(again.isPolling());
+    again.allowButton()->click();
+    EXPECT_EQ(permissions.accessibilityPrompts(), 1);
+    EXPECT_EQ(permissions.openedPanes(),
+              QStringList{QStringLiteral("com.apple.preference.security?Privacy_Accessibility")});
+}
+
+// Not Now moves on without asking; a grant of the step left behind moves nothing.
+TEST_F(SetupPage, a_grant_of_another_steps_permission_moves_nothing) {
+    platform::sim::SimPermissions& permissions = m_desktop.permissions();
+    permissions.setAccessibilityTrusted(false);
+    permissions.setScreenCaptureAllowed(false);
+    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), false);
+    SettingsStore::write(SettingsKeys::setupIntroStep(), 0);
+    SetupSettingsPage& page = show(true);
+    SetupPermissionPreflightSheet& sheet = *page.preflight();
+    sheet.notNowButton()->click();
+    EXPECT_EQ(sheet.stepIndex(), 1);
+    EXPECT_EQ(permissions.accessibilityPrompts(), 0);
+    sheet.allowButton()->click();
+    permissions.setAccessibilityTrusted(true);
+    m_desktop.advance(std::chrono::seconds(3));
+    EXPECT_EQ(sheet.stepIndex(), 1);
 }
 
 TEST_F(SetupPage, the_directory_numbers_its_ten_rows_and_leads_to_their_settings) {

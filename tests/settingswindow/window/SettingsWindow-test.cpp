@@ -30,7 +30,9 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -219,6 +221,48 @@ TEST_P(SetupStepLanding, opens_its_page_with_its_control_lit_in_view) {
 
 // The steps whose pages are built: Native Dock, Displays, Pinned Items, Widget Stacks, Dock Style, Dropping Files.
 INSTANTIATE_TEST_SUITE_P(BuiltPages, SetupStepLanding, ::testing::Values(1, 2, 3, 5, 6, 9));
+
+// A step clicked while the catalog is still being built: the rows' arrival brings the search and the dots and
+// leaves the page, its scroll and the lit control as they were.
+class SetupStepBeforeSearch : public SetupStepLanding {};
+
+TEST_P(SetupStepBeforeSearch, keeps_its_page_and_lit_control_when_the_search_arrives) {
+    DockProfileManager profiles(desktop.platform());
+    DockProfileManager::setShared(&profiles);
+    const auto unshare = qScopeGuard([] { DockProfileManager::setShared(nullptr); });
+    // The catalog's one thread is held until the step has landed.
+    QSemaphore held;
+    SettingsView::searchCatalogPool().start([&held] { held.acquire(); });
+    const auto release = qScopeGuard([&] {
+        held.release();
+        SettingsView::searchCatalogPool().waitForDone();
+    });
+    setAppActions(&actions);
+    openSettingsWindow(setupSettingsPage, false);
+    SetupSettingsPage* setup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return window()->isVisible() && (setup = view()->findChild<SetupSettingsPage*>()); }));
+    SetupDirectoryStepRow& row = *setup->directoryRows().at(std::size_t(GetParam()));
+    const SetupDirectoryStep step = row.step();
+    SCOPED_TRACE(step.target.toStdString());
+    row.button()->click();
+    ASSERT_EQ(view()->kitView().searchEngine(), nullptr) << "the search came before the click";
+    const QWidget* page = view()->kitView().page();
+    ASSERT_TRUE(waitUntil([&] {
+        desktop.advance(std::chrono::milliseconds(16));
+        return litInView(step.target);
+    }, std::chrono::seconds(10))) << describe(step.target);
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return view()->kitView().searchEngine(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(view()->kitView().page(), page) << "the page was built again";
+    EXPECT_EQ(shownPage(), step.page);
+    EXPECT_EQ(view()->kitView().newBadgeRegistry(), view()->badgeRegistry());
+    EXPECT_NE(view()->kitView().searchField(), nullptr);
+    EXPECT_TRUE(litInView(step.target)) << describe(step.target);
+}
+
+// Pinned Items sits in the profile editor, Dock Style further down a long page.
+INSTANTIATE_TEST_SUITE_P(EarlySteps, SetupStepBeforeSearch, ::testing::Values(3, 6));
 
 TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_page_again_does_not_switch_back) {
     setAppActions(&actions);

@@ -320,6 +320,29 @@ TEST_F(PomodoroTest, automatic_start_plans_the_next_eight_ends_silently) {
     EXPECT_TRUE(notifications().pending().isEmpty());
 }
 
+// A plan made while the running phase's end is still past (a catch-up under way) holds all eight ends; those
+// already past are due a second after they are added.
+TEST_F(PomodoroTest, a_plan_from_a_past_end_still_holds_eight_requests) {
+    PomodoroState running;
+    running.endsAt = now().addSecs(-30 * 60);
+    store().setValue(running);
+    PomodoroWidget::schedulePhaseEnds(store(), config(autoStart()), instanceId);
+    const QList<platform::NotificationRequest>& pending = notifications().pending();
+    ASSERT_EQ(pending.size(), 8);
+    // Focus ended 30 minutes ago, its break 25 minutes ago, the next session now: all three are due in a second.
+    const QDateTime soon = now().addSecs(1);
+    QDateTime end = *running.endsAt;
+    const int lengths[] = {25, 5, 25, 5, 25, 5, 25, 15};
+    for (int i = 0; i < 8; ++i) {
+        const QDateTime due = std::max(end, soon);
+        EXPECT_EQ(pending[i].trigger, platform::NotificationTrigger{platform::NotificationTrigger::At{due}}) << i;
+        EXPECT_EQ(pending[i].title, i % 2 == 0 ? QStringLiteral("Focus Session Complete") : QStringLiteral("Break Over"));
+        end = end.addSecs(lengths[(i + 1) % 8] * 60);
+    }
+    EXPECT_EQ(pending[1].trigger, (platform::NotificationTrigger{platform::NotificationTrigger::At{soon}}))
+        << "the break that ended 25 minutes ago";
+}
+
 TEST_F(PomodoroTest, a_session_ending_after_midnight_counts_for_the_new_day) {
     desktop.scheduler().time().setWallNow(QDateTime(QDate(2026, 3, 2), QTime(23, 50)));
     PomodoroState yesterday;

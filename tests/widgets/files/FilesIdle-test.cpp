@@ -1,15 +1,23 @@
 // The file widgets' faces shown with nothing changing wake the main thread not once in ten seconds: the recent files
-// read their list and wait for the file to change, the search face is still, and a pinned window face with nothing
-// pinned does not tick.
+// read their list and wait for the file to change, the search face is still, a pinned window face with nothing
+// pinned does not tick, the screenshots and photos faces wait on their folders, and the wallpaper face has read the
+// picture and waits for its minute.
 
 #include "widgets/files/FileSearchWidget.h"
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/PinnedWindowWidget.h"
 #include "widgets/files/RecentFilesViews.h"
 #include "widgets/files/RecentFilesWidget.h"
+#include "widgets/files/RecentPhotosViews.h"
+#include "widgets/files/RecentPhotosWidget.h"
+#include "widgets/files/ScreenshotsViews.h"
+#include "widgets/files/ScreenshotsWidget.h"
+#include "widgets/files/WallpaperViews.h"
+#include "widgets/files/WallpaperWidget.h"
 
 #include "RecentBookmarksFixture.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDesktopPicture.h"
 #include "platform/x11/SystemClock.h"
 #include "platform/x11/TimerScheduler.h"
 #include "support/MainThreadWakeUps.h"
@@ -35,6 +43,14 @@ TEST(FilesIdle, shown_faces_with_nothing_changing_cause_no_wake_ups) {
     platform::x11::TimerScheduler scheduler;
     FilesPlatform::install(&desktop.platform());
     QTemporaryDir files;
+    QDir().mkpath(files.filePath("Pictures/Screenshots"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(files.filePath("Pictures/Screenshots/Screenshot 1.png"), "PNG"));
+    FilesPlatform::setUserFolders(platform::UserFolders{files.filePath("Pictures"), files.filePath("Desktop")});
+    auto desktopPicture = std::make_shared<platform::sim::SimDesktopPicture>();
+    desktopPicture->setCurrent(files.filePath("Pictures/Screenshots/Screenshot 1.png"));
+    FilesPlatform::installDesktopPicture(desktopPicture);
     const QString path = files.filePath(QStringLiteral("notes.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -58,10 +74,22 @@ TEST(FilesIdle, shown_faces_with_nothing_changing_cause_no_wake_ups) {
     faces.push_back(RecentFilesWidget().dockView(context));
     faces.push_back(FileSearchWidget().dockView(context));
     faces.push_back(PinnedWindowWidget().dockView(context));
+    faces.push_back(ScreenshotsWidget().dockView(context));
+    faces.push_back(RecentPhotosWidget().dockView(context));
+    context.options.stored[QStringLiteral("folder")] =
+        WidgetOptionValue::fromString(files.filePath("Pictures/Screenshots"));
+    faces.push_back(WallpaperWidget().dockView(context));
     for (const std::unique_ptr<BuiltInWidgetFace>& face : faces)
         face->visibility().attach(&window);
     auto& recent = static_cast<RecentFilesLiveDockView&>(*faces.front());
     ASSERT_TRUE(test::waitUntil([&] { return recent.model().items().size() == 1; }));
+    auto& screenshots = static_cast<ScreenshotsLiveDockView&>(*faces[3]);
+    auto& photos = static_cast<RecentPhotosLiveDockView&>(*faces[4]);
+    auto& wallpaper = static_cast<WallpaperLiveDockView&>(*faces[5]);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !screenshots.model().thumbnails().isEmpty() && !photos.model().photos().empty() &&
+               !photos.model().photos().front().image.isNull() && !wallpaper.model().currentThumbnail().isNull();
+    }));
 
     ASSERT_TRUE(test::waitForQuietSecond());
     const test::MainThreadWakeUps wakeUps = test::mainThreadWakeUpsOver(std::chrono::seconds(10));

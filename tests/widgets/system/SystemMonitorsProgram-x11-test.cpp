@@ -2,6 +2,7 @@
 // (the memory ring in its pressure colour, the processor chart's line), a click starts the desktop's system monitor,
 // and a dock that stays hidden never reads a counter.
 
+#include "support/FakeUPower.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
@@ -9,16 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <chrono>
 #include <cstring>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
 #include <optional>
@@ -128,6 +133,51 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_tile_draws_the_memory_bar)
     ASSERT_FALSE(tile.isEmpty());
     EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 10; }))
         << "the RAM row's bar";
+}
+
+// A busy child of the test is one of the user's own processes: after the sampler's two first readings it leads the
+// list at about one processor's worth, its share drawn in red under its placeholder icon.
+TEST_F(SystemMonitorsProgramX11Test, the_top_apps_tile_shows_a_busy_process_in_red) {
+    const pid_t busy = fork();
+    ASSERT_GE(busy, 0);
+    if (busy == 0) {
+        for (volatile unsigned long spin = 0;; ++spin) {}
+    }
+    const auto end = qScopeGuard([&] {
+        kill(busy, SIGKILL);
+        waitpid(busy, nullptr, 0);
+    });
+    const QRect tile = startWithTile(QStringLiteral("topApps"));
+    ASSERT_FALSE(tile.isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 59, 48), 60) > 5;
+    }, 15s)) << "the busiest app's share";
+}
+
+// The battery tile in its connected devices style reads UPower's accessories on a private bus that stands for the
+// system bus: a mouse at 15 % draws its orange ring.
+TEST_F(SystemMonitorsProgramX11Test, the_connected_devices_style_shows_an_accessorys_level) {
+    QDBusConnection connection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("device-batteries-upower"));
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("device-batteries-upower")); });
+    test::FakeUPower upower;
+    upower.addDevice(QStringLiteral("/org/freedesktop/UPower/devices/mouse_dev_AA_BB_CC_DD_EE_01"),
+                     test::FakeUPower::accessory(QStringLiteral("Travel Mouse"), 15, QStringLiteral("aa:bb:cc:dd:ee:01")));
+    ASSERT_TRUE(upower.publish(connection));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
+    m_program.setProcessEnvironment(environment);
+    session().run("xdotool", {"mousemove", "10", "10"});
+    m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": \"default-now-playing\", "
+                                     "\"slotSize\": \"single\", \"widgetInstances\": [{\"id\": \"b1\", \"typeId\": "
+                                     "\"battery\", \"options\": {\"variant\": {\"string\": \"deviceBatteries\"}}}]}']"));
+    ASSERT_FALSE(m_window.isEmpty());
+    std::optional<QRect> bar;
+    QImage screen;
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), m_window, bar, screen) && bar);
+    const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 149, 0), 40) > 30;
+    }, 15s)) << "the mouse's ring";
 }
 
 TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_system_monitor) {

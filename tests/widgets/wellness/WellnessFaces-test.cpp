@@ -29,8 +29,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace quayline {
 namespace {
@@ -212,12 +215,100 @@ TEST_F(WellnessFacesTest, the_todo_panel_adds_trimmed_titles_and_refuses_blank_o
     ASSERT_EQ(TodoWidget::store(instanceId)->value().size(), 1u);
     EXPECT_EQ(TodoWidget::store(instanceId)->value()[0].title, QStringLiteral("Milk"));
     EXPECT_TRUE(field->text().isEmpty());
-    EXPECT_EQ(panel.content()->rows().size(), 1);
+    EXPECT_EQ(panel.content()->rows()->rowCount(), 1);
     EXPECT_FALSE(panel.content()->clearButton()->isVisibleTo(&panel));
     TodoWidget::toggle(*TodoWidget::store(instanceId), TodoList(TodoWidget::store(instanceId)->value())[0].id);
     EXPECT_TRUE(panel.content()->clearButton()->isVisibleTo(&panel));
     panel.content()->clearButton()->click();
     EXPECT_TRUE(TodoWidget::store(instanceId)->value().empty());
+}
+
+// The dock asks for a panel also only to learn whether there is one: the list panels make nothing until they show.
+// Shown with 5,000 rows they hold the widgets they hold with ten, the rows drawn in one view, and a click on a row
+// scrolled far down ticks that row.
+TEST_F(WellnessFacesTest, the_list_panels_build_when_shown_and_draw_any_number_of_rows_in_one_view) {
+    const auto todos = [&](int count) {
+        TodoList items;
+        for (int i = 0; i < count; ++i)
+            items.push_back({QUuid::createUuid(), QStringLiteral("Item %1").arg(i), false, now()});
+        TodoWidget::store(instanceId)->setValue(items);
+        return items;
+    };
+    const TodoWidget todoModule;
+    EXPECT_TRUE(todoModule.hasPanel(context(todoModule, {44, 44}, false)));
+    const auto shownTodoPanel = [&] {
+        auto panel = std::unique_ptr<QWidget>(todoModule.panelView(context(todoModule, {44, 44}, false), {}));
+        auto& todo = dynamic_cast<TodoPanel&>(*panel);
+        EXPECT_FALSE(todo.isBuilt());
+        EXPECT_TRUE(panel->findChildren<QWidget*>().isEmpty()) << "made before it shows";
+        panel->show();
+        EXPECT_TRUE(todo.isBuilt());
+        return panel;
+    };
+    todos(10);
+    const qsizetype tenRows = shownTodoPanel()->findChildren<QWidget*>().size();
+    const TodoList many = todos(5000);
+    std::unique_ptr<QWidget> panel = shownTodoPanel();
+    TodoPanelContent& content = *dynamic_cast<TodoPanel&>(*panel).content();
+    EXPECT_EQ(panel->findChildren<QWidget*>().size(), tenRows);
+    ASSERT_EQ(content.rows()->rowCount(), 5000);
+    EXPECT_LE(content.height(), 600) << "the list scrolls within its bound";
+
+    auto* scroll = content.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    TodoRowsView& rows = *content.rows();
+    scroll->ensureVisible(0, rows.rowRect(4000).center().y(), 0, 0);
+    QApplication::processEvents();
+    const QPoint tick = rows.tickRect(4000).center();
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, tick);
+    ASSERT_TRUE(TodoWidget::store(instanceId)->value()[4000].done) << "the row under the click";
+    EXPECT_EQ(TodoWidget::doneCount(TodoWidget::store(instanceId)->value()), 1);
+    // The done row moves to the end; the row now under the pointer is the next one.
+    EXPECT_EQ(rows.rowCount(), 5000);
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, rows.deleteRect(4000).center());
+    ASSERT_EQ(TodoWidget::store(instanceId)->value().size(), 4999u);
+    EXPECT_FALSE(std::any_of(TodoWidget::store(instanceId)->value().begin(),
+                             TodoWidget::store(instanceId)->value().end(),
+                             [&](const QuickTodoItem& item) { return item.id == many[4001].id; }));
+    // From the keyboard: Down moves to the next row, Space ticks it.
+    rows.setFocus();
+    QTest::keyClick(&rows, Qt::Key_Down);
+    QTest::keyClick(&rows, Qt::Key_Space);
+    EXPECT_EQ(TodoWidget::doneCount(TodoWidget::store(instanceId)->value()), 2);
+
+    // The habit tracker's panel, with 5,000 habits.
+    QStringList names;
+    for (int i = 0; i < 5000; ++i)
+        names << QStringLiteral("Habit %1").arg(i);
+    const HabitTrackerWidget habitModule;
+    BuiltInWidgetContext habitContext = context(habitModule, {44, 44}, false);
+    habitContext.options.stored[QStringLiteral("habits")] = WidgetOptionValue::fromStrings(names);
+    ASSERT_EQ(HabitTrackerWidget::habits(habitContext.options).size(), 5000);
+    auto habitPanel = std::unique_ptr<QWidget>(habitModule.panelView(habitContext, {}));
+    auto& habits = dynamic_cast<HabitTrackerPanel&>(*habitPanel);
+    EXPECT_FALSE(habits.isBuilt());
+    EXPECT_TRUE(habitPanel->findChildren<QWidget*>().isEmpty());
+    habitPanel->show();
+    ASSERT_TRUE(habits.isBuilt());
+    HabitTrackerPanelContent& habitContent = *habits.content();
+    EXPECT_EQ(habitContent.rowCount(), 5000);
+    EXPECT_LE(habitPanel->findChildren<QWidget*>().size(), 40);
+    EXPECT_LE(habitContent.height(), 600);
+    auto* habitScroll = habitContent.findChild<QScrollArea*>();
+    ASSERT_NE(habitScroll, nullptr);
+    QWidget* habitRows = habitContent.rowsView();
+    const QRect row = habitContent.rowRect(3000).translated(-habitRows->mapTo(&habitContent, QPoint()));
+    ASSERT_FALSE(row.isEmpty());
+    habitScroll->ensureVisible(0, row.center().y(), 0, 0);
+    QApplication::processEvents();
+    QTest::mouseClick(habitRows, Qt::LeftButton, {}, QPoint(8, row.center().y()));
+    const QDate today = now().toLocalTime().date();
+    EXPECT_TRUE(HabitTrackerWidget::isDone(QStringLiteral("Habit 3000"), today,
+                                           HabitTrackerWidget::store(instanceId)->value()));
+    EXPECT_EQ(HabitTrackerWidget::doneCount(names, today, HabitTrackerWidget::store(instanceId)->value()), 1);
+    // The squares of the history take no click.
+    QTest::mouseClick(habitRows, Qt::LeftButton, {}, QPoint(habitRows->width() - 60, row.center().y()));
+    EXPECT_EQ(HabitTrackerWidget::doneCount(names, today, HabitTrackerWidget::store(instanceId)->value()), 1);
 }
 
 TEST_F(WellnessFacesTest, the_stopwatch_and_water_panels_enable_their_buttons_by_the_state) {

@@ -1,12 +1,17 @@
-// The quayline program with the screenshots widget first on its bar, under Xvfb, its Pictures folder a private one
-// named in user-dirs.dirs:
-// - with no screenshot yet, a click on the tile takes a selection: a drag over an xterm writes a PNG of the drag's
+// The quayline program with a picture widget first on its bar, under Xvfb, its Pictures folder a private one named
+// in user-dirs.dirs:
+// - recent photos: the newest picture fills the tile, and a click opens the Pictures folder;
+// - wallpaper (GNOME's settings on their key-file back end): the tile shows the desktop picture, and a click sets the
+//   next picture of the chosen folder;
+// - screenshots: with no screenshot yet, a click on the tile takes a selection: a drag over an xterm writes a PNG of the drag's
 //   size holding the xterm's pixels into Pictures/Screenshots, and a second click opens it;
 // - Escape ends a selection with no file, and the keyboard goes back to the xterm that had it.
 
 #include "platform/x11/X11Connection.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QUrl>
 
 #include <cstdlib>
 #include <memory>
@@ -23,7 +30,7 @@
 namespace quayline {
 namespace {
 
-class ScreenshotsProgramX11Test : public test::ProgramDockTest {
+class PicturesProgramX11Test : public test::ProgramDockTest {
 protected:
     void SetUp() override {
         ProgramDockTest::SetUp();
@@ -51,24 +58,27 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    // PNG files open with a desktop entry that writes the path it was given to the marker.
+    // PNG files and folders open with a desktop entry that writes the path it was given to the marker.
     bool recordOpenedPictures() {
         const platform::FileLocations::Roots& roots = m_folder.fileLocations().roots();
-        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=image/png;\n"
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=image/png;inode/directory;\n"
                                  "Exec=/bin/sh -c 'printf %%s \"$1\" > \"$0\"' " +
                                  QFile::encodeName(marker()) + " %f\n";
         return writeFile(roots.dataHome + QStringLiteral("/applications/quayline-test-recorder.desktop"), entry) &&
                writeFile(roots.configHome + QStringLiteral("/mimeapps.list"),
-                         "[Default Applications]\nimage/png=quayline-test-recorder.desktop\n");
+                         "[Default Applications]\nimage/png=quayline-test-recorder.desktop\n"
+                         "inode/directory=quayline-test-recorder.desktop\n");
     }
 
     // Starts the program with one single-slot stack of the widget first on its bar; false when it did not show.
-    bool start() {
+    // `options`: the instance's options as JSON members, or empty.
+    bool start(const QString& typeId = QStringLiteral("screenshots"), const QString& options = {}) {
         session().run("xdotool", {"mousemove", "10", "10"});
         const QString window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
                                                      "\"default-now-playing\", \"slotSize\": \"single\", "
                                                      "\"widgetInstances\": [{\"id\": \"f1\", \"typeId\": "
-                                                     "\"screenshots\"}]}']"));
+                                                     "\"%1\"%2}]}']")
+                                          .arg(typeId, options.isEmpty() ? QString() : ", " + options));
         if (window.isEmpty()) return false;
         std::optional<QRect> bar;
         QImage screen;
@@ -98,7 +108,62 @@ protected:
     QRect m_tile;
 };
 
-TEST_F(ScreenshotsProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the_next_opens_it) {
+TEST_F(PicturesProgramX11Test, the_newest_picture_fills_the_photos_tile_and_a_click_opens_the_folder) {
+    ASSERT_TRUE(recordOpenedPictures());
+    QImage older(200, 200, QImage::Format_RGB32);
+    older.fill(QColor(30, 60, 200));
+    ASSERT_TRUE(older.save(pictures() + QStringLiteral("/older.png"), "PNG"));
+    QFile aged(pictures() + QStringLiteral("/older.png"));
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    QImage newest(200, 200, QImage::Format_RGB32);
+    newest.fill(QColor(30, 200, 60));
+    ASSERT_TRUE(QDir().mkpath(pictures() + QStringLiteral("/trip")));
+    ASSERT_TRUE(newest.save(pictures() + QStringLiteral("/trip/newest.png"), "PNG"));
+    ASSERT_TRUE(start(QStringLiteral("recentPhotos")));
+    const auto tileShows = [&](const QColor& colour) {
+        return test::colourCount(test::grabFramebuffer(session()), m_tile, colour, 30) >
+               m_tile.width() * m_tile.height() / 2;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return tileShows(QColor(30, 200, 60)); })) << "the newest picture";
+    clickTile();
+    EXPECT_TRUE(test::waitUntil([&] { return opened().contains(pictures()); })) << opened().toStdString();
+}
+
+TEST_F(PicturesProgramX11Test, the_wallpaper_tile_shows_the_desktop_picture_and_a_click_sets_the_next) {
+    const test::ScopedEnvironmentVariable gnome("XDG_CURRENT_DESKTOP", "GNOME");
+    const test::ScopedEnvironmentVariable keyFile("GSETTINGS_BACKEND", "keyfile");
+    const QString folder = pictures() + QStringLiteral("/Walls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QColor red(200, 30, 30);
+    const QColor green(30, 200, 60);
+    for (const auto& [name, colour] : {std::pair{"a.png", red}, std::pair{"b.png", green}}) {
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(folder + u'/' + QLatin1String(name), "PNG"));
+    }
+    const auto pictureUri = [] {
+        QProcess gsettings;
+        gsettings.start("gsettings", {"get", "org.gnome.desktop.background", "picture-uri"});
+        gsettings.waitForFinished(10000);
+        return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+    };
+    QProcess::execute("gsettings", {"set", "org.gnome.desktop.background", "picture-uri",
+                                    QUrl::fromLocalFile(folder + "/a.png").toString()});
+    ASSERT_TRUE(pictureUri().contains("/Walls/a.png")) << pictureUri().toStdString();
+    ASSERT_TRUE(start(QStringLiteral("wallpaper"), QStringLiteral("\"options\": {\"folder\": {\"string\": \"%1\"}}")
+                                                       .arg(folder)));
+    const auto tileShows = [&](const QColor& colour) {
+        return test::colourCount(test::grabFramebuffer(session()), m_tile, colour, 30) >
+               m_tile.width() * m_tile.height() / 2;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return tileShows(red); })) << "the desktop picture";
+    clickTile();
+    EXPECT_TRUE(test::waitUntil([&] { return pictureUri().contains("/Walls/b.png"); })) << pictureUri().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return tileShows(green); })) << "the face follows the change";
+}
+
+TEST_F(PicturesProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the_next_opens_it) {
     ASSERT_TRUE(recordOpenedPictures());
     const test::XvfbSession::StartedClient xterm = session().startClientWindow(
         "xterm", {"-bg", "#c81e1e", "-fg", "#c81e1e", "-geometry", "40x12+300+200"});
@@ -121,7 +186,7 @@ TEST_F(ScreenshotsProgramX11Test, a_click_takes_a_selection_of_the_xterm_and_the
     EXPECT_TRUE(test::waitUntil([&] { return opened() == path; })) << opened().toStdString();
 }
 
-TEST_F(ScreenshotsProgramX11Test, escape_leaves_no_file_and_the_keyboard_reaches_the_xterm) {
+TEST_F(PicturesProgramX11Test, escape_leaves_no_file_and_the_keyboard_reaches_the_xterm) {
     const QString typed = m_folder.path() + QStringLiteral("/typed");
     const test::XvfbSession::StartedClient xterm = session().startClientWindow(
         "xterm", {"-geometry", "40x12+300+200", "-e", "/bin/sh", "-c", "cat > \"$0\"", typed});

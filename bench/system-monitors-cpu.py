@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Processor time of quayline with the eight system monitor tiles on its bar, each in a stack of its own, under a
+private Xvfb: the share of one core that all its threads use over 60 s once the first readings are in, with the
+dock shown, and again auto-hidden with the pointer away (nothing is seen, so nothing should be read). Not a test.
+
+    bench/system-monitors-cpu.py [--quayline build/release/src/app/quayline] [--seconds 60]
+"""
+import argparse
+import importlib.util
+import json
+import os
+import plistlib
+import subprocess
+import sys
+import tempfile
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+spec = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
+startup = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(startup)
+
+MONITORS = [("cpu", None), ("memory", None), ("network", None), ("storage", None), ("temperature", None),
+            ("topApps", None), ("battery", "deviceBatteries"), ("systemStats", None)]
+
+
+def preferences(auto_hide):
+    stacks, pinned = [], []
+    for i, (type_id, variant) in enumerate(MONITORS):
+        instance = {"id": f"monitor-{i}", "typeId": type_id}
+        if variant:
+            instance["options"] = {"variant": {"string": variant}}
+        stacks.append(json.dumps({"id": f"monitors-{i}", "slotSize": "single", "widgetInstances": [instance]}))
+        pinned.append({"widgetStack": {"id": f"monitors-{i}"}})
+    profile = json.dumps({"id": "default", "name": "Default", "configuration": {"pinnedItems": pinned},
+                          "icon": "house", "linkedAppBundleIds": [], "isEnabled": True,
+                          "backgroundImageOpacity": 1.0, "backgroundImageScale": 1.0,
+                          "highlightedAppGradients": {}, "appCardTints": {}}, separators=(",", ":"))
+    return {"dockProfiles": [profile], "widgetStackLibrary": stacks, "enableAutoHide": auto_hide,
+            "showProfileButton": False}
+
+
+def cpu_seconds(pid):
+    """User and system time of all the process's threads so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / ticks
+
+
+def run(command, auto_hide, seconds):
+    processes = []
+    with tempfile.TemporaryDirectory() as home:
+        startup.prepare_home(home, extra_preferences=preferences(auto_hide))
+        try:
+            env = startup.start_desktop(home, processes)
+            subprocess.run(["xdotool", "mousemove", "700", "100"], env=env)
+            dock = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            processes.append(dock)
+            if not startup.wait_for(lambda: startup.mapped_window_of(dock.pid, env), 20):
+                return None
+            # The first readings (top apps reads twice a second apart, the accessories once) and the start-up.
+            time.sleep(10)
+            before, started = cpu_seconds(dock.pid), time.monotonic()
+            time.sleep(seconds)
+            return 100.0 * (cpu_seconds(dock.pid) - before) / (time.monotonic() - started)
+        finally:
+            startup.end(processes)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--quayline", default=os.path.join(TOP, "build", "release", "src", "app", "quayline"))
+    parser.add_argument("--seconds", type=float, default=60)
+    arguments = parser.parse_args()
+    shown = run([arguments.quayline], False, arguments.seconds)
+    hidden = run([arguments.quayline], True, arguments.seconds)
+    print(f"eight monitors shown: {shown:.2f}% of one core; auto-hidden: {hidden:.2f}%  "
+          f"(load average {os.getloadavg()[0]:.1f})")
+    return 0 if shown is not None and hidden is not None else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,336 @@
+#include "widgets/files/WallpaperViews.h"
+
+#include "core/SymbolCatalog.h"
+#include "kit/DockAccentColor.h"
+#include "kit/PanelSymbol.h"
+#include "kit/WidgetPanelNotice.h"
+#include "kit/WidgetTextStyle.h"
+#include "platform/Platform.h"
+#include "platform/Spaces.h"
+#include "widgets/files/FilesToolkit.h"
+#include "widgets/framework/ScaledWidgetTextStyle.h"
+#include "widgets/framework/WidgetPanel.h"
+#include "widgets/framework/WidgetPanelSection.h"
+#include "widgets/framework/WidgetTimeline.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quayline {
+
+namespace {
+
+QString wallpaperText(const char* text) {
+    return QCoreApplication::translate("Wallpaper", text);
+}
+
+QColor withAlpha(QColor colour, double alpha) {
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+void paintFilled(QPainter& painter, const QImage& image, const QRectF& box) {
+    if (image.isNull() || box.isEmpty()) return;
+    const QSizeF filled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled), image);
+}
+
+QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale) {
+    const double full = QFontMetricsF(font).horizontalAdvance(text);
+    if (full <= width || full <= 0) return font;
+    font.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / full));
+    return font;
+}
+
+} // namespace
+
+WallpaperOptions WallpaperOptions::of(const BuiltInWidgetContext& context) {
+    const std::optional<WidgetOptionValue> folder = context.options.value(QStringLiteral("folder"));
+    const std::optional<WidgetOptionValue> shuffle = context.options.value(QStringLiteral("shuffle"));
+    return {WallpaperModel::folderFromOption(folder ? folder->stringValue().value_or(QString()) : QString()),
+            shuffle && shuffle->boolValue().value_or(false)};
+}
+
+WallpaperDockView::Content WallpaperDockView::content() const {
+    if (!currentThumbnail.isNull()) return Content::current;
+    if (!upNextThumbnail.isNull()) return Content::upNext;
+    return Content::placeholder;
+}
+
+std::optional<QRectF> WallpaperDockView::glyphRect() const {
+    const Content shown = content();
+    if (shown == Content::placeholder || (shown == Content::current && !isElongated()) || showsTag())
+        return std::nullopt;
+    const double s = shortSide();
+    const double edge = (shown == Content::current ? 0.26 : 0.3) * s;
+    const double margin = (shown == Content::current ? 0.1 : 0.08) * s;
+    return QRectF(layout.size.width() - margin - edge, layout.size.height() - margin - edge, edge, edge);
+}
+
+void WallpaperDockView::paint(QPainter& painter, const QPalette& palette) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF whole(QPointF(0, 0), layout.size);
+    const double s = shortSide();
+    QPainterPath shape;
+    shape.addRoundedRect(whole, 0.2 * s, 0.2 * s);
+    painter.setClipPath(shape);
+    switch (content()) {
+    case Content::current:
+        paintFilled(painter, currentThumbnail, whole);
+        break;
+    case Content::upNext:
+        paintFilled(painter, upNextThumbnail, whole);
+        break;
+    case Content::placeholder: {
+        const QColor tint = dockAccentColor(palette);
+        QLinearGradient gradient(whole.topLeft(), whole.bottomRight());
+        gradient.setColorAt(0, withAlpha(tint, 0.35));
+        gradient.setColorAt(1, withAlpha(tint, 0.12));
+        painter.fillRect(whole, gradient);
+        const double side = 0.55 * s;
+        PanelSymbol::paint(painter, QStringLiteral("photo.artframe"),
+                           QRectF(whole.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                           widgetForeground(palette, WidgetForeground::secondary));
+        break;
+    }
+    }
+    if (const std::optional<QRectF> glyph = glyphRect()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 178));
+        painter.drawEllipse(*glyph);
+        const double arrow = 0.6 * glyph->width();
+        PanelSymbol::paint(painter, QStringLiteral("arrow.forward"),
+                           QRectF(glyph->center() - QPointF(arrow / 2, arrow / 2), QSizeF(arrow, arrow)),
+                           QColor(255, 255, 255, 217));
+    }
+    if (showsTag()) {
+        //: Labels the picture that a click on the wallpaper tile applies next
+        const QString text = wallpaperText("Up Next");
+        const WidgetTextStyle style = scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * s);
+        const double padX = 0.1 * s;
+        const double padY = 0.04 * s;
+        const double gap = 0.05 * s;
+        QFont font = widgetFont(style, QFont::DemiBold);
+        const QFontMetricsF full(font);
+        const double arrow = full.height() * 0.8;
+        const double room = std::max(0.0, whole.width() - 2 * padX - gap - arrow - 0.1 * s);
+        font = shrunkFont(font, text, room, 0.85);
+        const QFontMetricsF metrics(font);
+        const double textWidth = std::min(room, metrics.horizontalAdvance(text));
+        const double width = padX + textWidth + gap + arrow + padX;
+        const double height = metrics.height() + 2 * padY;
+        const QRectF capsule(whole.center().x() - width / 2, whole.bottom() - 0.1 * s - height, width, height);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 128));
+        painter.drawRoundedRect(capsule, height / 2, height / 2);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(capsule.left() + padX, capsule.top() + padY, textWidth, metrics.height()),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         metrics.elidedText(text, Qt::ElideRight, textWidth));
+        PanelSymbol::paint(painter, QStringLiteral("arrow.forward"),
+                           QRectF(capsule.left() + padX + textWidth + gap, capsule.center().y() - arrow / 2, arrow, arrow),
+                           Qt::white);
+    }
+    painter.restore();
+}
+
+WallpaperLiveDockView::WallpaperLiveDockView(const BuiltInWidgetContext& context, QObject* parent)
+    : BuiltInWidgetFace(parent)
+    , m_context(context)
+    , m_model(std::make_unique<WallpaperModel>())
+    , m_store(WallpaperModel::UpNextStore::store(context.instanceId, QStringLiteral("upNext"), std::nullopt)) {
+    connect(m_model.get(), &WallpaperModel::changed, this, &BuiltInWidgetFace::repaintRequested);
+    if (m_context.services.clock && m_context.services.scheduler) {
+        m_timeline = widgetTimeline(*this, *m_context.services.clock, *m_context.services.scheduler, 60);
+        connect(m_timeline, &WidgetTimeline::dateChanged, this, [this] { refresh(); });
+    }
+    connect(&visibility(), &WidgetVisibilityView::visibilityChanged, this, [this](bool visible) {
+        if (visible) refresh();
+    });
+    connect(&WallpaperChanges::instance(), &WallpaperChanges::didChange, this, [this] { refresh(); });
+    if (platform::Platform* platform = FilesPlatform::installed())
+        connect(&platform->spaces(), &platform::Spaces::currentSpaceChanged, this, [this] { refresh(); });
+}
+
+WallpaperLiveDockView::~WallpaperLiveDockView() = default;
+
+void WallpaperLiveDockView::refresh() {
+    const WallpaperOptions options = WallpaperOptions::of(m_context);
+    m_model->refresh(options.folder, options.shuffle, m_store,
+                     std::max(m_context.size.width(), m_context.size.height()));
+}
+
+WallpaperDockView WallpaperLiveDockView::view() const {
+    return {m_model->currentThumbnail(), m_model->upNextThumbnail(), m_context.layout()};
+}
+
+void WallpaperLiveDockView::paint(QPainter& painter, const QSizeF& size) {
+    m_context.size = size;
+    view().paint(painter, QGuiApplication::palette());
+}
+
+WallpaperGridCell::WallpaperGridCell(QString path, QImage image, bool isCurrent, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_path(std::move(path))
+    , m_image(std::move(image))
+    , m_isCurrent(isCurrent) {
+    setFixedSize(cellWidth, cellHeight);
+    setToolTip(QFileInfo(m_path).completeBaseName());
+    setAccessibleName(toolTip());
+}
+
+void WallpaperGridCell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(box, 7, 7);
+    const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
+    painter.save();
+    painter.setClipPath(shape);
+    painter.fillRect(box, withAlpha(primary, 0.06));
+    paintFilled(painter, m_image, box);
+    painter.restore();
+    const double line = m_isCurrent ? 2 : 0.5;
+    QPainterPath border;
+    border.addRoundedRect(box.adjusted(line / 2, line / 2, -line / 2, -line / 2), 7 - line / 2, 7 - line / 2);
+    painter.strokePath(border, QPen(m_isCurrent ? dockAccentColor(palette()) : withAlpha(primary, 0.1), line));
+}
+
+WallpaperPanel::WallpaperPanel(const QString& folder, Services services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services)) {
+    m_body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    const QString name = QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName();
+    auto* section = new WidgetPanelSection(name, false, m_body);
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const QColor text = palette().color(QPalette::ButtonText);
+    //: Sets the next picture of the folder
+    m_next = new QPushButton(SymbolCatalog::icon(QStringLiteral("arrow.forward"), text), wallpaperText("Next"));
+    //: Sets a random picture of the folder
+    m_shuffle = new QPushButton(SymbolCatalog::icon(QStringLiteral("shuffle"), text), wallpaperText("Shuffle"));
+    for (QPushButton* button : {m_next, m_shuffle}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMinimumHeight(30);
+        row->addWidget(button, 1);
+    }
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        if (m_services.onNext) m_services.onNext();
+    });
+    connect(m_shuffle, &QPushButton::clicked, this, [this] {
+        if (m_services.onShuffle) m_services.onShuffle();
+    });
+    auto* panel = new WidgetPanel(306, 360, std::nullopt, std::nullopt, {section, buttons}, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    show(WallpaperModel());
+}
+
+void WallpaperPanel::show(const WallpaperModel& model) {
+    const Content content = !model.isLoaded()         ? Content::loading
+                            : !model.images().isEmpty() ? Content::grid
+                                                        : Content::empty;
+    m_next->setEnabled(!model.images().isEmpty());
+    m_shuffle->setEnabled(!model.images().isEmpty());
+    QSet<QString> withThumbnail;
+    for (const QString& image : model.images())
+        if (model.thumbnails().contains(image)) withThumbnail.insert(image);
+    if (m_hasShown && content == m_content && model.images() == m_shownImages &&
+        model.currentPath() == m_shownCurrent && withThumbnail == m_shownThumbnails)
+        return;
+    m_hasShown = true;
+    m_content = content;
+    m_shownImages = model.images();
+    m_shownCurrent = model.currentPath();
+    m_shownThumbnails = withThumbnail;
+    QLayout* layout = m_body->layout();
+    removeLayoutItems(layout);
+    m_scroll = nullptr;
+    if (content == Content::loading) {
+        layout->addWidget(filesProgressArea(80));
+        return;
+    }
+    if (content == Content::empty) {
+        //: The wallpaper panel of a folder without pictures
+        layout->addWidget(new WidgetPanelNotice({QStringLiteral("photo.artframe"), wallpaperText("No images in this folder"),
+                                                 //: The advice under it
+                                                 wallpaperText("Choose another folder in the widget settings."),
+                                                 std::nullopt, {}, 12, 8}));
+        return;
+    }
+    auto* grid = new QWidget;
+    auto* gridLayout = new QGridLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setHorizontalSpacing(6);
+    gridLayout->setVerticalSpacing(6);
+    constexpr int columns = 3;
+    const QStringList& images = model.images();
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const QString path = images[i];
+        const bool current = model.currentPath() && QFileInfo(*model.currentPath()).absoluteFilePath() ==
+                                                        QFileInfo(path).absoluteFilePath();
+        auto* cell = new WallpaperGridCell(path, model.thumbnails().value(path), current);
+        connect(cell, &QAbstractButton::clicked, this, [this, path] {
+            if (m_services.onPick) m_services.onPick(path);
+        });
+        gridLayout->addWidget(cell, int(i) / columns, int(i) % columns, Qt::AlignCenter);
+        if (m_services.wantsThumbnail) m_services.wantsThumbnail(path);
+    }
+    const int rows = int((images.size() + columns - 1) / columns);
+    m_scroll = filesRowList(grid, 1, rows * WallpaperGridCell::cellHeight + (rows - 1) * 6, gridMaxHeight);
+    layout->addWidget(m_scroll);
+}
+
+QList<WallpaperGridCell*> WallpaperPanel::cells() const {
+    if (!m_scroll || !m_scroll->widget()) return {};
+    return m_scroll->widget()->findChildren<WallpaperGridCell*>(Qt::FindDirectChildrenOnly);
+}
+
+WallpaperLivePanel::WallpaperLivePanel(const BuiltInWidgetContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_folder(WallpaperOptions::of(context).folder)
+    , m_model(std::make_unique<WallpaperModel>()) {
+    WallpaperPanel::Services services;
+    services.onPick = [](const QString& path) { WallpaperModel::applyPicked(path); };
+    services.onNext = [folder = m_folder] { WallpaperModel::applyNext(folder, false, std::nullopt); };
+    services.onShuffle = [folder = m_folder] { WallpaperModel::applyNext(folder, true, std::nullopt); };
+    services.wantsThumbnail = [this](const QString& path) { m_model->requestThumbnail(path, 92); };
+    m_panel = new WallpaperPanel(m_folder, std::move(services), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_panel);
+    connect(m_model.get(), &WallpaperModel::changed, this, [this] { m_panel->show(*m_model); });
+    // A panel built only to be asked whether there is one reads nothing.
+    connect(&WallpaperChanges::instance(), &WallpaperChanges::didChange, this, [this] {
+        if (isVisible()) m_model->refreshCurrent(64);
+    });
+}
+
+void WallpaperLivePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_model->refreshCurrent(64, [model = QPointer<WallpaperModel>(m_model.get()), folder = m_folder] {
+        if (model) model->loadImages(folder);
+    });
+}
+
+} // namespace quayline

@@ -1,0 +1,385 @@
+// quaylinectl driving the built `quayline` under Xvfb (openbox, two xterms, two RandR monitors, a private session
+// bus, two profiles): every answer read by Python's json, each command's effect read from outside (the dock's drawn
+// part, _NET_WM_DESKTOP, the preferences file through plistlib, the program's windows), and the exits.
+
+#include "support/PrivatePreferencesFolder.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/WaitUntil.h"
+#include "support/XvfbSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace quayline::test {
+namespace {
+
+struct CtlRun {
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+CtlRun runProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    CtlRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+CtlRun ctl(const QStringList& arguments) {
+    return runProgram(QStringLiteral(QUAYLINECTL_PROGRAM), arguments);
+}
+
+// Python's own json module reads the text as one object.
+bool pythonReadsJson(const QString& text) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys\nassert isinstance(json.loads(sys.stdin.read()), dict)")});
+    python.write(text.toUtf8());
+    python.closeWriteChannel();
+    return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+QString profileEntry(const char* id, const char* name) {
+    const QJsonObject profile{{"id", id},
+                              {"name", name},
+                              {"configuration", QJsonObject{{"pinnedItems", QJsonArray()}}},
+                              {"icon", "house"},
+                              {"linkedAppBundleIds", QJsonArray()},
+                              {"isEnabled", true},
+                              {"backgroundImageOpacity", 1.0},
+                              {"backgroundImageScale", 1.0},
+                              {"highlightedAppGradients", QJsonObject()},
+                              {"appCardTints", QJsonObject()}};
+    return QStringLiteral("r'''%1'''").arg(QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact)));
+}
+
+class ScriptingProgram : public ProgramDockTest {
+protected:
+    static void SetUpTestSuite() {
+        startSession({.width = 1600, .height = 900, .monitors = {{0, 0, 800, 900}, {800, 0, 800, 900}}});
+    }
+
+    void SetUp() override {
+        ProgramDockTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* title : {"alpha-term", "beta-term"}) {
+            const XvfbSession::StartedClient client = session().startClientWindow(
+                QStringLiteral("xterm"), {QStringLiteral("-T"), QString::fromLatin1(title), QStringLiteral("-geometry"),
+                                          QStringLiteral("40x8+%1+60").arg(60 + 300 * int(m_terms.size()))});
+            ASSERT_NE(client.window, 0u) << session().errorMessage().toStdString();
+            m_terms.push_back(client);
+        }
+        const QString entries = QStringLiteral("'dockProfiles': [%1, %2]")
+                                    .arg(profileEntry("default", "Default"), profileEntry("work", "Work"));
+        ASSERT_FALSE(launch(entries).isEmpty());
+        CtlRun last;
+        ASSERT_TRUE(
+            waitUntil([&] { return (last = ctl({QStringLiteral("get-status")})).exit == 0; }, helperStartTimeout))
+            << "the scripting interface never answered: " << last.err.toStdString();
+    }
+    void TearDown() override {
+        ProgramDockTest::TearDown();
+        for (const XvfbSession::StartedClient& client : m_terms) {
+            client.process->kill();
+            client.process->waitForFinished(5000);
+        }
+        m_terms.clear();
+    }
+
+    QJsonObject answer(const QStringList& arguments) {
+        const CtlRun run = ctl(arguments);
+        EXPECT_EQ(run.exit, 0) << arguments.join(u' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(pythonReadsJson(run.out)) << run.out.toStdString();
+        return QJsonDocument::fromJson(run.out.toUtf8()).object();
+    }
+
+    // The drawn parts of the program's visible dock windows.
+    QList<QRect> dockBars() const {
+        QList<QRect> bars;
+        const auto windows =
+            session().run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--pid"), QString::number(m_program.processId())});
+        if (!windows) return bars;
+        for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
+            const auto type = session().run(QStringLiteral("xprop"),
+                                            {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+            if (!type || !type->contains("_NET_WM_WINDOW_TYPE_DOCK")) continue;
+            if (const std::optional<QRect> bar = drawnPart(session(), line); bar && !bar->isEmpty()) bars << *bar;
+        }
+        return bars;
+    }
+    // Whether the dock on the monitor starting at `left` stands upright at its left edge.
+    bool dockStandsLeftOn(int left) const {
+        for (const QRect& bar : dockBars())
+            if (bar.left() >= left && bar.left() < left + 800)
+                return bar.height() > bar.width() && bar.left() < left + 40;
+        return false;
+    }
+    bool dockLiesAlongBottomOf(int left) const {
+        for (const QRect& bar : dockBars())
+            if (bar.left() >= left && bar.left() < left + 800) return bar.width() > bar.height() && bar.bottom() > 800;
+        return false;
+    }
+    std::optional<int> desktopOf(quint32 window) const {
+        const auto property = session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                                      QStringLiteral("_NET_WM_DESKTOP")});
+        const auto match =
+            QRegularExpression(QStringLiteral("= (\\d+)")).match(QString::fromUtf8(property.value_or("")));
+        if (!match.hasMatch()) return std::nullopt;
+        return match.captured(1).toInt();
+    }
+    QString storedActiveProfile() const {
+        QProcess python;
+        python.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import plistlib, sys\nprint(plistlib.load(open(sys.argv[1], 'rb')).get('activeProfileId', ''))"),
+             m_folder.fileLocations().roots().configHome +
+                 QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist")});
+        python.waitForFinished(10000);
+        return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    }
+
+    std::vector<XvfbSession::StartedClient> m_terms;
+};
+
+TEST_F(ScriptingProgram, list_windows_lists_the_xterms) {
+    const QJsonArray windows = answer({QStringLiteral("list-windows")})[QStringLiteral("windows")].toArray();
+    QSet<qint64> ids;
+    QStringList titles;
+    for (const QJsonValue& window : windows) {
+        ids.insert(window.toObject()[QStringLiteral("id")].toInteger());
+        titles << window.toObject()[QStringLiteral("title")].toString();
+    }
+    for (const XvfbSession::StartedClient& term : m_terms)
+        EXPECT_TRUE(ids.contains(term.window)) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("alpha-term")) && titles.contains(QStringLiteral("beta-term")));
+    EXPECT_TRUE(pythonReadsJson(ctl({QStringLiteral("list-spaces")}).out));
+    EXPECT_TRUE(ctl({QStringLiteral("get-help")}).out.startsWith(QStringLiteral("Quayline Pro scripting commands")));
+}
+
+TEST_F(ScriptingProgram, switch_profile_shows_in_status_and_in_the_preferences_file) {
+    const QJsonObject switched = answer({QStringLiteral("switch-profile"), QStringLiteral("Work")});
+    EXPECT_EQ(switched[QStringLiteral("profile")].toObject()[QStringLiteral("id")], QStringLiteral("work"));
+    EXPECT_EQ(switched[QStringLiteral("dockRunning")], true);
+    const QJsonObject status = answer({QStringLiteral("get-status")});
+    EXPECT_EQ(status[QStringLiteral("activeProfile")].toObject()[QStringLiteral("id")], QStringLiteral("work"));
+    for (const QJsonValue& screen : status[QStringLiteral("screens")].toArray())
+        EXPECT_EQ(screen.toObject()[QStringLiteral("profileId")], QStringLiteral("work"));
+    EXPECT_TRUE(waitUntil([&] { return storedActiveProfile() == QLatin1String("work"); }, helperStartTimeout))
+        << storedActiveProfile().toStdString();
+}
+
+TEST_F(ScriptingProgram, set_dock_position_moves_one_monitors_dock_or_all) {
+    ASSERT_TRUE(waitUntil([&] { return dockLiesAlongBottomOf(0) && dockLiesAlongBottomOf(800); }, helperStartTimeout));
+    const QJsonArray screens = answer({QStringLiteral("get-status")})[QStringLiteral("screens")].toArray();
+    ASSERT_EQ(screens.size(), 2);
+    QString second;
+    for (const QJsonValue& screen : screens)
+        if (!screen.toObject()[QStringLiteral("dockFrame")].isNull() &&
+            screen.toObject()[QStringLiteral("dockFrame")].toObject()[QStringLiteral("x")].toDouble() >= 800)
+            second = screen.toObject()[QStringLiteral("id")].toString();
+    ASSERT_FALSE(second.isEmpty()) << "no screen's dock frame lies on the second monitor";
+
+    answer({QStringLiteral("set-dock-position"), QStringLiteral("left"), QStringLiteral("--for-display"), second});
+    EXPECT_TRUE(waitUntil([&] { return dockStandsLeftOn(800) && dockLiesAlongBottomOf(0); }, helperStartTimeout));
+    answer({QStringLiteral("set-dock-position"), QStringLiteral("left")});
+    EXPECT_TRUE(waitUntil([&] { return dockStandsLeftOn(0) && dockStandsLeftOn(800); }, helperStartTimeout));
+}
+
+TEST_F(ScriptingProgram, show_switcher_maps_it_and_hide_preview_unmaps_it) {
+    const QSet<QString> before = visibleWindows();
+    answer({QStringLiteral("show-switcher")});
+    const QString switcher = waitForNewWindow(before);
+    ASSERT_FALSE(switcher.isEmpty()) << "the switcher never showed";
+    const QRect frame = windowFrame(session(), switcher);
+    EXPECT_GT(frame.width(), 200) << "a switcher with the two xterms' cards";
+    EXPECT_EQ(answer({QStringLiteral("hide-preview")}), (QJsonObject{{"command", "hide preview"}, {"status", "ok"}}));
+    EXPECT_TRUE(waitUntil([&] { return !visibleWindows().contains(switcher); }, helperStartTimeout));
+}
+
+TEST_F(ScriptingProgram, move_window_answers_once_the_desktop_holds_the_window) {
+    const quint32 window = m_terms.front().window;
+    ASSERT_EQ(desktopOf(window), 0);
+    const QJsonObject moved = answer(
+        {QStringLiteral("move-window"), QString::number(window), QStringLiteral("--to-space"), QStringLiteral("2")});
+    EXPECT_EQ(moved[QStringLiteral("targetSpace")], 2);
+    EXPECT_EQ(desktopOf(window), 1);
+}
+
+// The window actions reach the xterms: the frame asked for (bottom-left origin on the 900-pixel screen) is where
+// openbox puts the window, a focus is the active window, a minimize iconifies it.
+TEST_F(ScriptingProgram, window_actions_reach_the_xterms) {
+    const QString alpha = QString::number(m_terms.front().window);
+    const QString beta = QString::number(m_terms.back().window);
+    const QJsonObject framed = answer(
+        {QStringLiteral("set-window-frame"), alpha, QStringLiteral("--to"), QStringLiteral("100, 200, 400, 300")});
+    EXPECT_EQ(framed[QStringLiteral("targetFrame")].toObject(),
+              (QJsonObject{{"x", 100}, {"y", 200}, {"width", 400}, {"height", 300}}));
+    // The client sits inside openbox's frame, and xterm keeps to whole character cells.
+    const auto placed = [&] {
+        const QRect client = windowFrame(session(), alpha);
+        return client.left() >= 95 && client.left() <= 115 && client.top() >= 395 && client.top() <= 440 &&
+               client.width() >= 360 && client.width() <= 410 && client.height() >= 250 && client.height() <= 310;
+    };
+    EXPECT_TRUE(waitUntil(placed, helperStartTimeout))
+        << "client at " << windowFrame(session(), alpha).x() << "," << windowFrame(session(), alpha).y();
+
+    answer({QStringLiteral("focus-window"), beta});
+    const auto active = [&] {
+        const auto root =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return root && QString::fromUtf8(*root).trimmed().endsWith(QStringLiteral("0x%1").arg(beta.toUInt(), 0, 16));
+    };
+    EXPECT_TRUE(waitUntil(active, helperStartTimeout));
+
+    answer({QStringLiteral("minimize-window"), alpha});
+    const auto iconic = [&] {
+        const auto state =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), alpha, QStringLiteral("WM_STATE")});
+        return state && state->contains("Iconic");
+    };
+    EXPECT_TRUE(waitUntil(iconic, helperStartTimeout));
+}
+
+// Named arguments are read in the order the caller wrote them: the first loose match wins, where a sorted map would
+// have put "Destination" first.
+TEST_F(ScriptingProgram, named_arguments_keep_the_callers_order) {
+    const CtlRun gdbus = runProgram(
+        QStringLiteral("gdbus"),
+        {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+         QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+         QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+         QStringLiteral("com.vovudidazov.quayline.Scripting1.PositionWindow"),
+         QStringLiteral("{'direct': <'%1'>, 'TO': <'right'>, 'Destination': <'left'>}").arg(m_terms.front().window)});
+    EXPECT_EQ(gdbus.exit, 0) << gdbus.err.toStdString();
+    EXPECT_TRUE(gdbus.out.contains(QStringLiteral("\"position\":\"right\""))) << gdbus.out.toStdString();
+}
+
+TEST_F(ScriptingProgram, failures_exit_1_with_number_and_message) {
+    CtlRun run = ctl({QStringLiteral("switch-profile")});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err.trimmed(),
+              QStringLiteral("quaylinectl: error -1700: switch profile requires a profile name or id."));
+    run = ctl({QStringLiteral("get-window"), QStringLiteral("4000000000")});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err.trimmed(), QStringLiteral("quaylinectl: error -1728: No tracked window has id 4000000000."));
+    session().run(QStringLiteral("xdotool"),
+                  {QStringLiteral("windowactivate"), QString::number(m_terms.front().window)});
+    run = ctl({QStringLiteral("hide-active-window")});
+    EXPECT_EQ(run.exit, 1);
+    // No window manager here gives the hider a space to park windows in.
+    EXPECT_EQ(run.err.trimmed(),
+              QStringLiteral("quaylinectl: error -10000: The hidden-window space could not be created."));
+    EXPECT_EQ(ctl({QStringLiteral("make-coffee")}).exit, 2);
+
+    // gdbus sends the integer as it is: a direct parameter that is no text is missing.
+    const CtlRun gdbus = runProgram(QStringLiteral("gdbus"),
+                                    {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                                     QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+                                     QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+                                     QStringLiteral("com.vovudidazov.quayline.Scripting1.SwitchProfile"),
+                                     QStringLiteral("{'direct': <42>}")});
+    EXPECT_NE(gdbus.exit, 0);
+    EXPECT_TRUE(gdbus.err.contains(QStringLiteral("com.vovudidazov.quayline.Scripting1.Error.InvalidParameter")))
+        << gdbus.err.toStdString();
+
+    ProgramDockTest::TearDown();
+    EXPECT_TRUE(waitUntil([] { return ctl({QStringLiteral("list-profiles")}).exit == 3; }, helperStartTimeout));
+}
+
+// A bus that lets every user in (as a system-wide bus might): the program still serves only its own user.
+class ScriptingProgramOnOpenBus : public ScriptingProgram {
+protected:
+    void SetUp() override {
+        if (getuid() != 0) GTEST_SKIP() << "calling as another user needs root";
+        ASSERT_TRUE(m_busFolder.isValid());
+        QFile::setPermissions(m_busFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                      QFileDevice::ExeGroup);
+        const QString config = m_busFolder.filePath(QStringLiteral("open-bus.conf"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // The standard session policy, with every user let in.
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                                  "<policy context=\"default\"><allow user=\"*\"/>"
+                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                  "<allow own=\"*\"/></policy></busconfig>\n")
+                       .arg(m_busFolder.path())
+                       .toUtf8());
+        file.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(m_daemon.waitForReadyRead(10000)) << "dbus-daemon gave no address";
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        m_addressVariable = std::make_unique<ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        ScriptingProgram::SetUp();
+    }
+    void TearDown() override {
+        ScriptingProgram::TearDown();
+        m_addressVariable.reset();
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+
+    QTemporaryDir m_busFolder;
+    QProcess m_daemon;
+    QString m_address;
+    std::unique_ptr<ScopedEnvironmentVariable> m_addressVariable;
+};
+
+TEST_F(ScriptingProgramOnOpenBus, a_caller_of_another_user_is_refused) {
+    const QStringList call{QStringLiteral("call"),
+                           QStringLiteral("--address"),
+                           m_address,
+                           QStringLiteral("--dest"),
+                           QStringLiteral("com.vovudidazov.quayline"),
+                           QStringLiteral("--object-path"),
+                           QStringLiteral("/com/vovudidazov/quayline/Scripting"),
+                           QStringLiteral("--method"),
+                           QStringLiteral("com.vovudidazov.quayline.Scripting1.ListProfiles"),
+                           QStringLiteral("{}")};
+    const CtlRun other = runProgram(QStringLiteral("setpriv"),
+                                    QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                QStringLiteral("--clear-groups"), QStringLiteral("gdbus")} +
+                                        call);
+    EXPECT_NE(other.exit, 0);
+    EXPECT_TRUE(other.err.contains(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")))
+        << other.err.toStdString();
+    // The same call from our own user is served.
+    const CtlRun own = runProgram(QStringLiteral("gdbus"), call);
+    EXPECT_EQ(own.exit, 0) << own.err.toStdString();
+    EXPECT_TRUE(own.out.contains(QStringLiteral("activeProfileId"))) << own.out.toStdString();
+}
+
+} // namespace
+} // namespace quayline::test

@@ -1,0 +1,195 @@
+// The top apps face drawn offscreen in its slots and checked on its pixels, its texts and colours, its panel's
+// table, and the live face writing its hover text from the shared sampler.
+
+#include "kit/WidgetTextStyle.h"
+#include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemPanels.h"
+#include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/TopAppsSampler.h"
+#include "widgets/system/TopAppsWidget.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimSystemMonitors.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QTest>
+#include <QWindow>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TopAppsWidgetTest : public testing::Test {
+protected:
+    TopAppsWidgetTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~TopAppsWidgetTest() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TopAppItem item(QString name, double cpu, std::optional<QImage> icon = std::nullopt) {
+    return TopAppItem{name, name, std::move(icon), cpu, 512ull * 1024 * 1024};
+}
+
+QImage solid(QColor colour) {
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+QImage render(const TopAppsWidgetView& view) {
+    QImage image(view.layout.size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.paint(painter, QApplication::palette());
+    return image;
+}
+
+// Pixels near `colour`.
+int colourCount(const QImage& image, const QColor& colour, QRect rect = {}) {
+    if (rect.isNull()) rect = image.rect();
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) < 30 && std::abs(c.green() - colour.green()) < 30 &&
+                     std::abs(c.blue() - colour.blue()) < 30;
+        }
+    return count;
+}
+
+struct SlotCase {
+    const char* name;
+    double w, h;
+    bool vertical;
+    int count;
+    TopAppsWidgetView::Arrangement arrangement;
+};
+
+class TopAppsSlotTest : public TopAppsWidgetTest, public testing::WithParamInterface<SlotCase> {};
+
+TEST_P(TopAppsSlotTest, shows_as_many_apps_as_the_slot_has_room_for) {
+    const SlotCase& row = GetParam();
+    const std::vector<TopAppItem> three{item("A", 50, solid(Qt::red)), item("B", 20, solid(Qt::green)),
+                                        item("C", 5, solid(Qt::blue))};
+    const TopAppsWidgetView view{three, WidgetLayout{{row.w, row.h}, row.vertical}};
+    EXPECT_EQ(view.shownCount(), row.count);
+    EXPECT_EQ(view.arrangement(), row.arrangement);
+    // Each shown app's icon is drawn, and no other.
+    const QImage image = render(view);
+    EXPECT_GT(colourCount(image, Qt::red), 0);
+    EXPECT_EQ(colourCount(image, Qt::green) > 0, row.count >= 2);
+    EXPECT_EQ(colourCount(image, Qt::blue) > 0, row.count >= 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, TopAppsSlotTest,
+    testing::Values(SlotCase{"Square", 44, 44, false, 1, TopAppsWidgetView::Arrangement::square},
+                    SlotCase{"TwoWide", 70, 40, false, 2, TopAppsWidgetView::Arrangement::wide},
+                    SlotCase{"HundredIsTwo", 100, 40, false, 2, TopAppsWidgetView::Arrangement::wide},
+                    SlotCase{"Wide", 120, 44, false, 3, TopAppsWidgetView::Arrangement::wide},
+                    SlotCase{"TallOnAVerticalDock", 44, 120, true, 3, TopAppsWidgetView::Arrangement::tall},
+                    SlotCase{"TallOnAHorizontalDock", 44, 120, false, 1, TopAppsWidgetView::Arrangement::square}),
+    [](const testing::TestParamInfo<SlotCase>& info) { return info.param.name; });
+
+TEST_F(TopAppsWidgetTest, draws_the_empty_state_without_a_list_and_a_placeholder_without_an_icon) {
+    const QImage none = render({std::nullopt, WidgetLayout{{120, 44}, false}});
+    EXPECT_EQ(none, render({std::vector<TopAppItem>{}, WidgetLayout{{120, 44}, false}}));
+    // Two placeholders differ from the empty state, and from two real icons.
+    const QImage placeholders = render({std::vector{item("A", 1), item("B", 1)}, WidgetLayout{{120, 44}, false}});
+    EXPECT_NE(placeholders, none);
+    EXPECT_EQ(colourCount(placeholders, Qt::red), 0);
+    EXPECT_LT(colourCount(placeholders, Qt::white), 120 * 44);
+}
+
+TEST_F(TopAppsWidgetTest, formats_and_tints_the_share) {
+    EXPECT_EQ(item("A", 4.26).cpuText(), QStringLiteral("4.3%"));
+    EXPECT_EQ(item("A", 9.96).cpuText(), QStringLiteral("10.0%"));
+    EXPECT_EQ(item("A", 10).cpuText(), QStringLiteral("10%"));
+    EXPECT_EQ(item("A", 42.4).cpuText(), QStringLiteral("42%"));
+    EXPECT_EQ(item("A", 250).cpuText(), QStringLiteral("250%"));
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(item("A", 74.9).cpuColor(palette), widgetForeground(palette, WidgetForeground::primary));
+    EXPECT_EQ(item("A", 75).cpuColor(palette), SystemTints::orange());
+    EXPECT_EQ(item("A", 89.9).cpuColor(palette), SystemTints::orange());
+    EXPECT_EQ(item("A", 90).cpuColor(palette), SystemTints::red());
+    EXPECT_EQ(item("A", 180).cpuColor(palette), SystemTints::red());
+    EXPECT_EQ(TopAppsWidget::tooltipText({"e", "Editor", std::nullopt, {}, 42.4, 0}),
+              QStringLiteral("Editor is using 42% CPU"));
+}
+
+TEST_F(TopAppsWidgetTest, the_panel_lists_at_most_eight_apps_with_memory_and_share) {
+    test::TemporarySettingsStore store;
+    TopAppsPanel panel;
+    EXPECT_TRUE(panel.showsIndicator());
+    EXPECT_TRUE(panel.rowTexts().isEmpty());
+    std::vector<TopAppItem> items;
+    for (int i = 0; i < 10; ++i) items.push_back(item(QStringLiteral("App %1").arg(i), 42.4 - i));
+    panel.show(items);
+    EXPECT_FALSE(panel.showsIndicator());
+    ASSERT_EQ(panel.rowTexts().size(), 8);
+    EXPECT_EQ(panel.rowTexts().front(), (QStringList{"App 0", "512 MB", "42%"}));
+    panel.show(std::vector<TopAppItem>{});
+    EXPECT_TRUE(panel.showsIndicator());
+}
+
+TEST_F(TopAppsWidgetTest, a_live_face_leases_the_sampler_and_writes_its_own_hover_text) {
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    auto monitors = std::make_shared<platform::sim::SimSystemMonitors>();
+    monitors->attachProcessTable(&desktop.processTable());
+    platform::sim::SimProcessTable::Process busy;
+    busy.pid = 500;
+    busy.parent = 1;
+    busy.executablePath = QStringLiteral("/usr/bin/encoder");
+    busy.usage = platform::ProcessTable::TaskUsage{0, 4096};
+    desktop.processTable().addProcess(busy);
+    SystemSamplerRegistry::install(&desktop.platform(), monitors);
+    {
+        const TopAppsWidget module;
+        BuiltInWidgetContext first;
+        first.instanceId = QStringLiteral("first");
+        first.size = {44, 44};
+        BuiltInWidgetContext second = first;
+        second.instanceId = QStringLiteral("second");
+        const std::unique_ptr<BuiltInWidgetFace> face = module.dockView(first);
+        // A panel alone never writes a hover text.
+        std::unique_ptr<QWidget> panel(module.panelView(second, {}));
+        QWindow window;
+        window.resize(44, 44);
+        window.show();
+        face->visibility().attach(&window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return face->visibility().isVisible(); }));
+        EXPECT_EQ(SystemSamplerRegistry::leases(SystemSamplerKey::topApps), 1);
+        desktop.advance(500ms);
+        ASSERT_TRUE(desktop.processTable().setTaskUsage(500, platform::ProcessTable::TaskUsage{500'000'000ull, 4096}));
+        desktop.advance(1s);
+        EXPECT_EQ(module.tooltip(first), QStringLiteral("encoder is using 50% CPU"));
+        EXPECT_FALSE(module.tooltip(second));
+        const std::shared_ptr<TopAppsSampler> sampler = SystemSamplerRegistry::topAppsSampler();
+        ASSERT_TRUE(sampler && sampler->apps());
+        QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        face->paint(painter, QSizeF(44, 44));
+        painter.end();
+        QImage empty(44, 44, QImage::Format_ARGB32_Premultiplied);
+        empty.fill(Qt::white);
+        QPainter emptyPainter(&empty);
+        TopAppsWidgetView{std::nullopt, WidgetLayout{{44, 44}, false}}.paint(emptyPainter, QApplication::palette());
+        emptyPainter.end();
+        EXPECT_NE(image, empty);
+    }
+    EXPECT_EQ(SystemSamplerRegistry::leases(SystemSamplerKey::topApps), 0);
+    desktop.settle();
+    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+} // namespace
+} // namespace quayline
