@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollator>
+#include <QString>
 
 namespace quayline {
 
@@ -9,5 +10,8 @@ namespace quayline {
 // code points and ignores its options, so there names still sort as English words. One per thread: a collator
 // is not shared between threads.
 QCollator localizedStandardCollator();
+
+// Case and diacritics folded away, with no locale: "Café" and "CAFE" meet as "cafe".
+QString foldedForComparison(const QString& text);
 
 } // namespace quayline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScriptingProtocol.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,8 +35,7 @@ struct ScriptArgument {
 };
 using ScriptArguments = QList<ScriptArgument>;
 
-// What a caller receives for a failed command; the kind decides the error name and number.
-enum class ScriptErrorKind { invalidParameter, notFound, ambiguous, commandFailed, failed };
+using ScriptErrorKind = scripting::ErrorKind;
 
 struct ScriptAnswer {
     QString text;                         // the answer when `error` is none
@@ -50,8 +51,8 @@ class ScriptingEndpoint : public QObject {
 public:
     using Handler = std::function<void(const QString& method, const ScriptArguments& arguments, ScriptReply reply)>;
 
-    static constexpr const char* objectPath = "/com/vovudidazov/quayline/Scripting";
-    static constexpr const char* interfaceName = "com.vovudidazov.quayline.Scripting1";
+    static constexpr const char* objectPath = scripting::objectPath;
+    static constexpr const char* interfaceName = scripting::interfaceName;
 
     ~ScriptingEndpoint() override = default;
 
@@ -65,6 +66,8 @@ public:
     // -1700, -1728, -10000.
     static int errorNumber(ScriptErrorKind kind);
     static std::optional<ScriptErrorKind> errorKindNamed(const QString& name);
+    // The answer to a call beyond what may wait at once.
+    static ScriptAnswer tooManyCalls();
 
 protected:
     ScriptingEndpoint() = default;

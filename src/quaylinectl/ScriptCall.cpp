@@ -1,31 +1,8 @@
 #include "quaylinectl/ScriptCall.h"
 
+#include "platform/ScriptingProtocol.h"
+
 namespace quaylinectl {
-
-namespace {
-
-// The program's commands; the bus answers for what they do, this list only catches a mistyped name.
-const char* const commandNames[] = {
-    "get-help",           "get-status",        "list-profiles",
-    "switch-profile",     "set-dock-position", "show-switcher",
-    "show-preview",       "hide-preview",      "list-apps",
-    "list-windows",       "get-active-window", "get-window",
-    "get-windows",        "focus-window",      "minimize-window",
-    "close-window",       "maximize-window",   "hide-window",
-    "hide-active-window", "toggle-fullscreen", "center-window",
-    "position-window",    "set-window-frame",  "set-window-position",
-    "set-window-size",    "move-window",       "move-window-to-current-space",
-    "list-spaces",
-};
-
-QString methodOf(const QString& command) {
-    QString method;
-    for (const QString& word : command.split(QLatin1Char('-'), Qt::SkipEmptyParts))
-        method += word.left(1).toUpper() + word.mid(1);
-    return method;
-}
-
-} // namespace
 
 std::optional<ScriptCall> parseCommandLine(const QStringList& arguments, QString* problem) {
     const auto fail = [problem](const QString& text) {
@@ -35,11 +12,11 @@ std::optional<ScriptCall> parseCommandLine(const QStringList& arguments, QString
     if (arguments.isEmpty()) return fail(QStringLiteral("no command given"));
     const QString command = arguments.front();
     bool known = false;
-    for (const char* name : commandNames)
-        known = known || command == QLatin1String(name);
+    for (const char* name : platform::scripting::commandNames)
+        known = known || command == QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
     if (!known) return fail(QStringLiteral("unknown command \"%1\"").arg(command));
 
-    ScriptCall call{methodOf(command), {}};
+    ScriptCall call{platform::scripting::methodName(command, QLatin1Char('-')), {}};
     bool haveDirect = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& word = arguments.at(i);

@@ -1,5 +1,6 @@
 // quaylinectl: the command-line client of Quayline Pro's scripting interface on the session bus.
 
+#include "platform/ScriptingProtocol.h"
 #include "quaylinectl/ScriptCall.h"
 
 #include <QCoreApplication>
@@ -14,18 +15,13 @@
 
 namespace {
 
-const QString busName = QStringLiteral("com.vovudidazov.quayline");
-const QString objectPath = QStringLiteral("/com/vovudidazov/quayline/Scripting");
-const QString interfaceName = QStringLiteral("com.vovudidazov.quayline.Scripting1");
+namespace protocol = platform::scripting;
+
+const QString busName = QString::fromLatin1(protocol::busName);
+const QString objectPath = QString::fromLatin1(protocol::objectPath);
+const QString interfaceName = QString::fromLatin1(protocol::interfaceName);
 // "move window" answers once the move shows, within seconds.
 constexpr int callTimeoutMs = 30000;
-
-int errorNumber(const QString& name) {
-    const QString prefix = interfaceName + QStringLiteral(".Error.");
-    if (name == prefix + QStringLiteral("InvalidParameter")) return -1700;
-    if (name == prefix + QStringLiteral("NotFound")) return -1728;
-    return -10000;
-}
 
 } // namespace
 
@@ -78,8 +74,9 @@ int main(int argc, char** argv) {
         err << "quaylinectl: Quayline Pro is not running\n";
         return quaylinectl::noProgram;
     }
-    if (name.startsWith(interfaceName + QStringLiteral(".Error.")))
-        err << "quaylinectl: error " << errorNumber(name) << ": " << reply.errorMessage() << "\n";
+    const protocol::ErrorRow* row = protocol::errorRowNamed(name);
+    if (row && row->ownName)
+        err << "quaylinectl: error " << row->number << ": " << reply.errorMessage() << "\n";
     else
         err << "quaylinectl: " << name << ": " << reply.errorMessage() << "\n";
     return quaylinectl::errorReply;

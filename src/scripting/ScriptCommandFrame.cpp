@@ -1,5 +1,6 @@
 #include "scripting/ScriptCommandFrame.h"
 
+#include "core/LocalizedStandardCompare.h"
 #include "scripting/AutomationCommandError.h"
 #include "settings/store/StoredJsonWriter.h"
 
@@ -15,12 +16,15 @@ using Direct = ScriptCommandSpec::Direct;
 
 const QString directKey = QStringLiteral("direct");
 
-ScriptCommandSpec plain(const char* name) {
-    return {.name = QString::fromLatin1(name)};
+using C = platform::scripting::Command;
+using platform::scripting::commandName;
+
+ScriptCommandSpec plain(C command) {
+    return {.name = commandName(command)};
 }
 
-ScriptCommandSpec window(const char* name, QStringList aliases = {}, const char* namedMissing = nullptr) {
-    ScriptCommandSpec spec{.name = QString::fromLatin1(name), .direct = Direct::window};
+ScriptCommandSpec window(C command, QStringList aliases = {}, const char* namedMissing = nullptr) {
+    ScriptCommandSpec spec{.name = commandName(command), .direct = Direct::window};
     spec.directMissing = spec.name + QStringLiteral(" requires a window id or \"active\".");
     spec.aliases = std::move(aliases);
     spec.namedRequired = namedMissing != nullptr;
@@ -30,52 +34,52 @@ ScriptCommandSpec window(const char* name, QStringList aliases = {}, const char*
 
 std::vector<ScriptCommandSpec> makeTable() {
     return {
-        plain("get help"),
-        plain("get status"),
-        plain("list profiles"),
-        {.name = QStringLiteral("switch profile"),
+        plain(C::getHelp),
+        plain(C::getStatus),
+        plain(C::listProfiles),
+        {.name = commandName(C::switchProfile),
          .direct = Direct::required,
          .directMissing = QStringLiteral("switch profile requires a profile name or id.")},
-        {.name = QStringLiteral("set dock position"),
+        {.name = commandName(C::setDockPosition),
          .direct = Direct::required,
          .directMissing = QStringLiteral("set dock position requires \"bottom\", \"left\", or \"right\"."),
          .aliases = {QStringLiteral("forDisplay"), QStringLiteral("for display"), QStringLiteral("display"),
                      QStringLiteral("for")}},
-        plain("show switcher"),
-        {.name = QStringLiteral("show preview"),
+        plain(C::showSwitcher),
+        {.name = commandName(C::showPreview),
          .direct = Direct::required,
          .directMissing = QStringLiteral("show preview requires an app name, bundle id, or pid."),
          .aliases = {QStringLiteral("by")}},
-        plain("hide preview"),
-        plain("list apps"),
-        {.name = QStringLiteral("list windows"), .direct = Direct::optional},
-        plain("get active window"),
-        {.name = QStringLiteral("get window"),
+        plain(C::hidePreview),
+        plain(C::listApps),
+        {.name = commandName(C::listWindows), .direct = Direct::optional},
+        plain(C::getActiveWindow),
+        {.name = commandName(C::getWindow),
          .direct = Direct::window,
          .directMissing = QStringLiteral("get window requires a window id or \"active\".")},
-        {.name = QStringLiteral("get windows"), .direct = Direct::optional},
-        window("focus window"),
-        window("minimize window"),
-        window("close window"),
-        window("maximize window"),
-        window("hide window"),
-        plain("hide active window"),
-        window("toggle fullscreen"),
-        window("center window"),
-        window("position window", {QStringLiteral("to"), QStringLiteral("position"), QStringLiteral("destination")},
+        {.name = commandName(C::getWindows), .direct = Direct::optional},
+        window(C::focusWindow),
+        window(C::minimizeWindow),
+        window(C::closeWindow),
+        window(C::maximizeWindow),
+        window(C::hideWindow),
+        plain(C::hideActiveWindow),
+        window(C::toggleFullscreen),
+        window(C::centerWindow),
+        window(C::positionWindow, {QStringLiteral("to"), QStringLiteral("position"), QStringLiteral("destination")},
                "position window requires a destination such as \"left\" or \"top-right\"."),
-        window("set window frame", {QStringLiteral("to"), QStringLiteral("frame")},
+        window(C::setWindowFrame, {QStringLiteral("to"), QStringLiteral("frame")},
                "set window frame requires \"x,y,width,height\"."),
-        window("set window position", {QStringLiteral("to"), QStringLiteral("position")},
+        window(C::setWindowPosition, {QStringLiteral("to"), QStringLiteral("position")},
                "set window position requires \"x,y\"."),
-        window("set window size", {QStringLiteral("to"), QStringLiteral("size")},
+        window(C::setWindowSize, {QStringLiteral("to"), QStringLiteral("size")},
                "set window size requires \"width,height\"."),
-        window("move window",
+        window(C::moveWindow,
                {QStringLiteral("toSpace"), QStringLiteral("to space"), QStringLiteral("space"), QStringLiteral("to"),
                 QStringLiteral("destination")},
                "move window requires a managed space id or \"current\"."),
-        window("move window to current space"),
-        plain("list spaces"),
+        window(C::moveWindowToCurrentSpace),
+        plain(C::listSpaces),
     };
 }
 
@@ -88,10 +92,7 @@ std::optional<QString> textOf(const platform::ScriptValue& value, bool numbersCo
 } // namespace
 
 QString ScriptCommandSpec::method() const {
-    QString method;
-    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        method += word.left(1).toUpper() + word.mid(1);
-    return method;
+    return platform::scripting::methodName(name);
 }
 
 QString ScriptCommandSpec::commandLineName() const {
@@ -107,17 +108,6 @@ const ScriptCommandSpec* scriptCommandForMethod(const QString& method) {
     for (const ScriptCommandSpec& spec : scriptCommandTable())
         if (spec.method() == method) return &spec;
     return nullptr;
-}
-
-QString foldedForComparison(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing &&
-            c.category() != QChar::Mark_SpacingCombining)
-            folded += c;
-    return folded.toCaseFolded();
 }
 
 bool equalsIgnoringCaseAndDiacritics(const QString& a, const QString& b) {

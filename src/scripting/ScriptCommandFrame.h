@@ -52,8 +52,7 @@ std::optional<QString> namedArgument(const platform::ScriptArguments& arguments,
 // Reads and checks a command's arguments; throws AutomationCommandError with the table's message.
 ScriptCommandInput readScriptCommandInput(const ScriptCommandSpec& spec, const platform::ScriptArguments& arguments);
 
-// Case and diacritics folded away, no locale: the comparison of names throughout the commands.
-QString foldedForComparison(const QString& text);
+// The comparison of names throughout the commands: case and diacritics folded away, no locale.
 bool equalsIgnoringCaseAndDiacritics(const QString& a, const QString& b);
 
 // Compact, keys sorted, "/" as "\/", nulls kept; throws commandFailed "Failed to encode automation response." when

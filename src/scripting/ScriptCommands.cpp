@@ -47,9 +47,13 @@ DockProfileManager& profileManager() {
 
 ScriptCommands::ScriptCommands(platform::Platform& platform, QObject* parent)
     : QObject(parent)
-    , m_platform(platform) {}
+    , m_platform(platform) {
+    connect(&m_platform.windowServer(), &platform::WindowServer::windowChanged, this, &ScriptCommands::onWindowChanged);
+}
 
-ScriptCommands::~ScriptCommands() = default;
+ScriptCommands::~ScriptCommands() {
+    if (m_moveDeadlineToken != 0) m_platform.scheduler().cancel(m_moveDeadlineToken);
+}
 
 void ScriptCommands::setServices(std::optional<ScriptingServices> services) {
     m_services = std::move(services);
@@ -141,7 +145,8 @@ QString ScriptCommands::getStatusCommand() const {
         QJsonValue dockFrame = QJsonValue::Null;
         if (service) {
             const auto frame = service->dockScreenFrames.find(id);
-            if (frame != service->dockScreenFrames.end() && !frame->second.isNull())
+            // Only the zero rectangle means no frame: a collapsed dock still has its place.
+            if (frame != service->dockScreenFrames.end() && frame->second != QRectF())
                 dockFrame = frameRecord(frame->second);
         }
         screens.append(QJsonObject{

@@ -4,6 +4,7 @@
 #include "platform/Displays.h"
 #include "platform/RunningApp.h"
 #include "platform/ScriptingEndpoint.h"
+#include "platform/WindowServer.h"
 #include "scripting/ScriptCommandFrame.h"
 
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Platform;
@@ -46,7 +48,8 @@ class ScriptCommands : public QObject {
 public:
     // How long "move window" waits for the window server to show the window on its new space before it answers.
     static constexpr std::chrono::milliseconds moveConfirmationTimeout{2000};
-    static constexpr std::chrono::milliseconds moveConfirmationInterval{20};
+    // Moves waiting for that at once; one more is refused as too many calls.
+    static constexpr int maxPendingMoves = 8;
 
     explicit ScriptCommands(platform::Platform& platform, QObject* parent = nullptr);
     ~ScriptCommands() override;
@@ -106,12 +109,28 @@ private:
     void moveWindowCommand(const QString& name, const QString& specifier, const std::optional<QString>& space,
                            platform::ScriptReply reply);
     void focusIfMovedToCurrentSpace(const paneforge::CapturedWindow& window, std::uint64_t space);
+    // A move that has not shown yet: answered when the window server reports the window on its space, or when its
+    // deadline passes.
+    struct PendingMove {
+        QString name;
+        paneforge::CapturedWindow window;
+        std::uint64_t target = 0;
+        std::chrono::nanoseconds deadline{};
+        platform::ScriptReply reply;
+    };
+    bool moveHasShown(const PendingMove& move) const;
+    void answerMove(const PendingMove& move);
+    void onWindowChanged(const platform::WindowInfo& window, platform::WindowChanges changes);
+    void onMoveDeadline();
+    void scheduleMoveDeadline();
     void rebuildDocks();
     QList<platform::RunningApp> regularApplications() const;
     bool isActive(const platform::RunningApp& app) const;
 
     platform::Platform& m_platform;
     std::optional<ScriptingServices> m_services;
+    std::vector<PendingMove> m_pendingMoves;
+    std::uint64_t m_moveDeadlineToken = 0; // the scheduler's token of the earliest deadline; 0: none
 };
 
 } // namespace quayline

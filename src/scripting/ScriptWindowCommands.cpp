@@ -15,7 +15,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTimer>
@@ -463,47 +462,94 @@ QString ScriptCommands::hideActiveWindowCommand() {
 
 void ScriptCommands::moveWindowCommand(const QString& name, const QString& specifier,
                                        const std::optional<QString>& space, platform::ScriptReply reply) {
-    paneforge::CapturedWindow window;
-    std::uint64_t target = 0;
+    // Refused before anything moves, as the bus connection refuses a flood: every waiting move holds an answer.
+    if (int(m_pendingMoves.size()) >= maxPendingMoves) {
+        reply(platform::ScriptingEndpoint::tooManyCalls());
+        return;
+    }
+    PendingMove move{.name = name};
     const platform::ScriptAnswer started = runScriptCommand([&] {
-        window = resolveWindowSpecifier(specifier);
+        move.window = resolveWindowSpecifier(specifier);
         if (name == QLatin1String("move window"))
-            target = resolveSpaceSpecifier(*space);
+            move.target = resolveSpaceSpecifier(*space);
         else
-            target = facade().currentSpaceID();
-        facade().moveWindowToSpace(window, target);
+            move.target = facade().currentSpaceID();
+        facade().moveWindowToSpace(move.window, move.target);
         return QString();
     });
     if (started.error) {
         reply(started);
         return;
     }
-    // The window server takes the move in its own time: the answer waits, without blocking, until the window shows
-    // on the space or the wait runs out.
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    auto* poll = new QTimer(this);
-    poll->setInterval(moveConfirmationInterval);
-    const auto check = [this, poll, window, target, name, reply, clock] {
-        bool shown = false;
-        try {
-            paneforge::Paneforge* windows = paneforge::Paneforge::shared();
-            shown = windows && windows->spaceIDs(window.id).contains(target);
-        } catch (const std::exception&) {
-            shown = false;
-        }
-        if (!shown && clock->elapsed() < moveConfirmationTimeout.count()) return false;
-        poll->stop();
-        poll->deleteLater();
-        reply(runScriptCommand([&] {
-            focusIfMovedToCurrentSpace(window, target);
-            return encodeWindowResponse(name, window, {{QStringLiteral("targetSpace"), qint64(target)}});
-        }));
+    move.reply = std::move(reply);
+    if (moveHasShown(move)) {
+        answerMove(move);
+        return;
+    }
+    // The window server takes the move in its own time: the answer waits, without blocking, for its report of the
+    // window's new space, or for the deadline.
+    move.deadline = m_platform.clock().monotonicNow() + moveConfirmationTimeout;
+    m_pendingMoves.push_back(std::move(move));
+    if (m_moveDeadlineToken == 0) scheduleMoveDeadline();
+}
+
+bool ScriptCommands::moveHasShown(const PendingMove& move) const {
+    try {
+        paneforge::Paneforge* windows = paneforge::Paneforge::shared();
+        return windows && windows->spaceIDs(move.window.id).contains(move.target);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ScriptCommands::answerMove(const PendingMove& move) {
+    move.reply(runScriptCommand([&] {
+        focusIfMovedToCurrentSpace(move.window, move.target);
+        return encodeWindowResponse(move.name, move.window, {{QStringLiteral("targetSpace"), qint64(move.target)}});
+    }));
+}
+
+void ScriptCommands::onWindowChanged(const platform::WindowInfo& window, platform::WindowChanges changes) {
+    if (!changes.testFlag(platform::WindowChange::space) || m_pendingMoves.empty()) return;
+    std::vector<PendingMove> shown;
+    std::erase_if(m_pendingMoves, [&](PendingMove& move) {
+        if (move.window.id != window.id || !moveHasShown(move)) return false;
+        shown.push_back(std::move(move));
         return true;
-    };
-    if (check()) return;
-    connect(poll, &QTimer::timeout, this, check);
-    poll->start();
+    });
+    if (m_pendingMoves.empty() && m_moveDeadlineToken != 0) {
+        m_platform.scheduler().cancel(m_moveDeadlineToken);
+        m_moveDeadlineToken = 0;
+    }
+    for (const PendingMove& move : shown)
+        answerMove(move);
+}
+
+void ScriptCommands::onMoveDeadline() {
+    m_moveDeadlineToken = 0;
+    const std::chrono::nanoseconds now = m_platform.clock().monotonicNow();
+    std::vector<PendingMove> due;
+    std::erase_if(m_pendingMoves, [&](PendingMove& move) {
+        if (move.deadline > now) return false;
+        due.push_back(std::move(move));
+        return true;
+    });
+    scheduleMoveDeadline();
+    // The wait ran out: the answer shows the move as it was asked for.
+    for (const PendingMove& move : due)
+        answerMove(move);
+}
+
+void ScriptCommands::scheduleMoveDeadline() {
+    if (m_pendingMoves.empty()) return;
+    const auto earliest = std::min_element(m_pendingMoves.cbegin(), m_pendingMoves.cend(),
+                                           [](const auto& a, const auto& b) { return a.deadline < b.deadline; });
+    const std::chrono::nanoseconds wait =
+        std::max(std::chrono::nanoseconds(0), earliest->deadline - m_platform.clock().monotonicNow());
+    QPointer<ScriptCommands> self(this);
+    m_moveDeadlineToken = m_platform.scheduler().scheduleAfter(wait, [self] {
+        if (self) self->onMoveDeadline();
+    });
 }
 
 void ScriptCommands::focusIfMovedToCurrentSpace(const paneforge::CapturedWindow& window, std::uint64_t space) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Installs the build into a temporary prefix (with a space, a quote, a dollar and a percent sign in its
-name) and checks what a user gets: both programs side by side, a desktop entry whose Exec starts the
+name) and checks what a user gets: its three programs side by side, a desktop entry whose Exec starts the
 installed quayline and whose icon is installed, and a metainfo file that validates."""
 import os
 import subprocess
@@ -90,7 +90,7 @@ def main():
         assert "@" not in text, "an unconfigured value in the metainfo"
         validate = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], capture_output=True, text=True)
         assert validate.returncode == 0, validate.stdout + validate.stderr
-    print("installed both programs, the desktop entry, its icon and the metainfo")
+    print("installed the three programs, the desktop entry, its icon and the metainfo")
 
 
 if __name__ == "__main__":

@@ -10,8 +10,10 @@
 #include "paneforge/facade/Paneforge.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimScriptingEndpoint.h"
+#include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
+#include "services/window/QuaylineService.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
@@ -125,6 +127,7 @@ public:
 };
 
 MATCHER_P2(FailsWith, kind, message, "") {
+    *result_listener << "answered \"" << arg.text.toStdString() << "\"";
     return arg.error == kind && arg.text == QString::fromUtf8(message);
 }
 
@@ -211,6 +214,22 @@ TEST_F(ScriptWorld, commands_before_initialization) {
     EXPECT_TRUE(screens[0].toObject()[QStringLiteral("dockFrame")].isNull());
     EXPECT_EQ(status[QStringLiteral("app")].toObject()[QStringLiteral("bundleIdentifier")],
               QStringLiteral("com.vovudidazov.quayline"));
+}
+
+TEST_F(ScriptWorld, a_dock_frame_is_null_only_for_the_zero_rectangle) {
+    QuaylineService service(desktop.platform());
+    const QJsonArray listed = json("GetStatus")[QStringLiteral("screens")].toArray();
+    ASSERT_EQ(listed.size(), 2);
+    // A dock collapsed to nothing at the screen's edge still has its place; the zero rectangle is no frame.
+    service.dockScreenFrames[listed[0].toObject()[QStringLiteral("id")].toString()] = QRectF(300, 0, 0, 0);
+    service.dockScreenFrames[listed[1].toObject()[QStringLiteral("id")].toString()] = QRectF();
+    scripting->setServices(ScriptingServices{nullptr, &service, [] { return nullptr; }});
+    const QJsonArray screens = json("GetStatus")[QStringLiteral("screens")].toArray();
+    scripting->setServices(std::nullopt);
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_EQ(screens[0].toObject()[QStringLiteral("dockFrame")].toObject(),
+              (QJsonObject{{"x", 300}, {"y", 0}, {"width", 0}, {"height", 0}}));
+    EXPECT_TRUE(screens[1].toObject()[QStringLiteral("dockFrame")].isNull());
 }
 
 struct ProfileCase {
@@ -328,6 +347,14 @@ TEST_F(ScriptWorld, dock_position_for_one_display_and_for_all) {
                                       {QStringLiteral("display"), {ScriptValue::Kind::text, sideId}}});
     EXPECT_EQ(answer[QStringLiteral("dockPosition")], QStringLiteral("right"));
     EXPECT_TRUE(SettingsStore::read(SettingsKeys::displayDockPositionMapping()).empty());
+
+    desktop.addDisplay({.name = QStringLiteral("SIDE PANEL"), .frame = {2720, 0, 1280, 1024}, .displayID = 3});
+    desktop.settle();
+    ASSERT_EQ(desktop.platform().displays().displays().size(), 3);
+    EXPECT_THAT(call("SetDockPosition",
+                     {{QStringLiteral("direct"), text("left")}, {QStringLiteral("display"), text("SIDE panel")}}),
+                FailsWith(ScriptErrorKind::ambiguous,
+                          "Multiple displays are named \"SIDE panel\". Use a display id from get status."));
 }
 
 struct AppCase {
@@ -546,6 +573,103 @@ TEST_F(ScriptWorld, spaces_are_listed_and_moves_answer_once_they_show) {
     EXPECT_EQ(refused->error, ScriptErrorKind::failed);
     EXPECT_THAT(call("MoveWindow", {{QStringLiteral("direct"), text("1")}, {QStringLiteral("space"), text("x")}}),
                 FailsWith(ScriptErrorKind::notFound, "No tracked window has id 1."));
+}
+
+// Mail's window on space 11 of the first display, whose current space is 10; Notes in front.
+class SpaceMoves : public ScriptWorld {
+public:
+    SpaceMoves() {
+        windowId = addApp(412, QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), 1).front();
+        addApp(413, QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), 1);
+        desktop.windowServer().setSpace(windowId, 11);
+        desktop.workspace().activate(413);
+        desktop.advance(1s);
+        scripting->setServices(ScriptingServices{nullptr, &service, [] { return nullptr; }});
+    }
+    ~SpaceMoves() override { scripting->setServices(std::nullopt); }
+
+    // Answers that come later land in `answers`, in call order.
+    void send(const char* method, ScriptArguments arguments) {
+        const qsizetype index = answers.size();
+        answers.append(std::nullopt);
+        arguments.prepend({QStringLiteral("direct"), {ScriptValue::Kind::text, QString::number(windowId)}});
+        static_cast<platform::sim::SimScriptingEndpoint&>(scripting->endpoint())
+            .call(QString::fromLatin1(method), arguments,
+                  [this, index](const platform::ScriptAnswer& answer) { answers[index] = answer; });
+    }
+
+    QuaylineService service{desktop.platform()};
+    platform::WindowId windowId = 0;
+    QList<std::optional<platform::ScriptAnswer>> answers;
+};
+
+struct SpaceCase {
+    const char* name;
+    const char* method;
+    std::optional<const char*> space; // the named argument, when the command has one
+    std::uint64_t target;             // 0: refused with `message`
+    bool focused;
+    const char* message;
+};
+
+class SpaceSpecifiers : public SpaceMoves, public ::testing::WithParamInterface<SpaceCase> {};
+
+TEST_P(SpaceSpecifiers, move_and_focus_only_on_the_current_space) {
+    const SpaceCase& row = GetParam();
+    send(row.method, row.space ? ScriptArguments{{QStringLiteral("to space"), text(*row.space)}} : ScriptArguments{});
+    desktop.advance(1s);
+    ASSERT_TRUE(answers.front().has_value());
+    const platform::ScriptAnswer& answer = *answers.front();
+    if (row.target == 0) {
+        EXPECT_THAT(answer, FailsWith(ScriptErrorKind::invalidParameter, row.message));
+        EXPECT_EQ(facade->spaceIDs(windowId), (QList<std::uint64_t>{11}));
+        return;
+    }
+    ASSERT_FALSE(answer.error) << answer.text.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(answer.text.toUtf8()).object()[QStringLiteral("targetSpace")],
+              qint64(row.target));
+    EXPECT_EQ(facade->spaceIDs(windowId), (QList<std::uint64_t>{row.target}));
+    const std::optional<platform::RunningApp> front = desktop.platform().workspace().frontmostApplication();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->pid, row.focused ? 412 : 413);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpaceSpecifiers,
+    ::testing::Values(SpaceCase{"current", "MoveWindow", "current", 10, true, ""},
+                      SpaceCase{"current_in_blanks_any_case", "MoveWindow", " Current ", 10, true, ""},
+                      SpaceCase{"the_current_spaces_id", "MoveWindow", "10", 10, true, ""},
+                      SpaceCase{"another_displays_space", "MoveWindow", "20", 20, false, ""},
+                      SpaceCase{"to_current_space", "MoveWindowToCurrentSpace", std::nullopt, 10, true, ""},
+                      SpaceCase{"empty", "MoveWindow", " \n", 0, false, "Space specifier cannot be empty."},
+                      SpaceCase{"neither_id_nor_current", "MoveWindow", "next", 0, false,
+                                "Space specifier must be a managed space id or \"current\"."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpaceMoves, a_move_answers_once_the_window_server_shows_it_and_waiting_moves_are_capped) {
+    desktop.spaces().setHoldsMoves(true);
+    send("MoveWindow", {{QStringLiteral("space"), text("20")}});
+    desktop.advance(1s);
+    EXPECT_FALSE(answers[0].has_value()) << "answered before the window left its space";
+    desktop.spaces().releaseHeldMoves();
+    desktop.settle();
+    ASSERT_TRUE(answers[0].has_value());
+    EXPECT_FALSE(answers[0]->error) << answers[0]->text.toStdString();
+    EXPECT_EQ(facade->spaceIDs(windowId), (QList<std::uint64_t>{20}));
+
+    // Moves the window server never carries out: as many as may wait do, the next is refused at once, and the wait
+    // of each runs out in time.
+    answers.clear();
+    for (int i = 0; i <= ScriptCommands::maxPendingMoves; ++i)
+        send("MoveWindow", {{QStringLiteral("space"), text("11")}});
+    desktop.settle();
+    ASSERT_TRUE(answers.back().has_value());
+    EXPECT_EQ(answers.back()->error, ScriptErrorKind::limitsExceeded);
+    EXPECT_EQ(answers.back()->text, QStringLiteral("Too many calls at once"));
+    EXPECT_EQ(std::count(answers.cbegin(), answers.cend(), std::nullopt), ScriptCommands::maxPendingMoves);
+    desktop.advance(ScriptCommands::moveConfirmationTimeout + 100ms);
+    EXPECT_EQ(std::count(answers.cbegin(), answers.cend(), std::nullopt), 0);
+    EXPECT_EQ(facade->spaceIDs(windowId), (QList<std::uint64_t>{20}));
 }
 
 } // namespace

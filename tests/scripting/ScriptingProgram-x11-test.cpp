@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -96,10 +97,17 @@ protected:
         const QString entries = QStringLiteral("'dockProfiles': [%1, %2]")
                                     .arg(profileEntry("default", "Default"), profileEntry("work", "Work"));
         ASSERT_FALSE(launch(entries).isEmpty());
+        // The program publishes its commands as it takes its name.
+        ASSERT_TRUE(waitUntil([&] { return nameHasOwner(); }, helperStartTimeout)) << "the program never took its name";
+        // Every test counts on both xterms being tracked, which follows launch by a while.
         CtlRun last;
-        ASSERT_TRUE(
-            waitUntil([&] { return (last = ctl({QStringLiteral("get-status")})).exit == 0; }, helperStartTimeout))
-            << "the scripting interface never answered: " << last.err.toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return listedWindows((last = ctl({QStringLiteral("list-windows")})).out).size() ==
+                       qsizetype(m_terms.size());
+            },
+            helperStartTimeout))
+            << "the xterms were never listed: " << last.out.toStdString() << last.err.toStdString();
     }
     void TearDown() override {
         ProgramDockTest::TearDown();
@@ -108,6 +116,33 @@ protected:
             client.process->waitForFinished(5000);
         }
         m_terms.clear();
+    }
+
+    static bool nameHasOwner() {
+        const CtlRun run = runProgram(QStringLiteral("gdbus"),
+                                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("--object-path"),
+                                       QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("--method"),
+                                       QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                                       QStringLiteral("com.vovudidazov.quayline")});
+        return run.exit == 0 && run.out.contains(QStringLiteral("true"));
+    }
+    // The xterms among the windows of a list-windows answer.
+    QSet<qint64> listedWindows(const QString& answer) const {
+        QSet<qint64> listed;
+        for (const QJsonValue& window :
+             QJsonDocument::fromJson(answer.toUtf8()).object()[QStringLiteral("windows")].toArray())
+            for (const XvfbSession::StartedClient& term : m_terms)
+                if (window.toObject()[QStringLiteral("id")].toInteger() == qint64(term.window))
+                    listed.insert(term.window);
+        return listed;
+    }
+    CtlRun gdbusCall(const char* method, const QString& arguments) const {
+        return runProgram(QStringLiteral("gdbus"),
+                          {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                           QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+                           QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+                           QStringLiteral("com.vovudidazov.quayline.Scripting1.") + QLatin1String(method), arguments});
     }
 
     QJsonObject answer(const QStringList& arguments) {
@@ -212,15 +247,34 @@ TEST_F(ScriptingProgram, set_dock_position_moves_one_monitors_dock_or_all) {
     EXPECT_TRUE(waitUntil([&] { return dockStandsLeftOn(0) && dockStandsLeftOn(800); }, helperStartTimeout));
 }
 
-TEST_F(ScriptingProgram, show_switcher_maps_it_and_hide_preview_unmaps_it) {
-    const QSet<QString> before = visibleWindows();
-    answer({QStringLiteral("show-switcher")});
-    const QString switcher = waitForNewWindow(before);
-    ASSERT_FALSE(switcher.isEmpty()) << "the switcher never showed";
-    const QRect frame = windowFrame(session(), switcher);
-    EXPECT_GT(frame.width(), 200) << "a switcher with the two xterms' cards";
-    EXPECT_EQ(answer({QStringLiteral("hide-preview")}), (QJsonObject{{"command", "hide preview"}, {"status", "ok"}}));
-    EXPECT_TRUE(waitUntil([&] { return !visibleWindows().contains(switcher); }, helperStartTimeout));
+// The switcher's cards stand side by side: with one xterm fewer it is narrower.
+TEST_F(ScriptingProgram, show_switcher_maps_a_card_per_xterm_and_hide_preview_unmaps_it) {
+    const auto shownWidth = [&] {
+        const QSet<QString> before = visibleWindows();
+        answer({QStringLiteral("show-switcher")});
+        const QString switcher = waitForNewWindow(before);
+        if (switcher.isEmpty()) return 0;
+        int width = 0;
+        // Read once its size holds still.
+        waitUntil([&] { return std::exchange(width, windowFrame(session(), switcher).width()) == width; },
+                  helperStartTimeout);
+        EXPECT_EQ(answer({QStringLiteral("hide-preview")}),
+                  (QJsonObject{{"command", "hide preview"}, {"status", "ok"}}));
+        EXPECT_TRUE(waitUntil([&] { return !visibleWindows().contains(switcher); }, helperStartTimeout));
+        return width;
+    };
+    const int both = shownWidth();
+    ASSERT_GT(both, 0) << "the switcher never showed";
+
+    const XvfbSession::StartedClient beta = m_terms.back();
+    beta.process->kill();
+    beta.process->waitForFinished(5000);
+    ASSERT_TRUE(
+        waitUntil([&] { return !listedWindows(ctl({QStringLiteral("list-windows")}).out).contains(beta.window); },
+                  helperStartTimeout));
+    const int one = shownWidth();
+    EXPECT_GT(one, 0) << "the switcher never showed with one xterm";
+    EXPECT_LT(one, both) << "one card and two make the same switcher";
 }
 
 TEST_F(ScriptingProgram, move_window_answers_once_the_desktop_holds_the_window) {
@@ -267,9 +321,44 @@ TEST_F(ScriptingProgram, window_actions_reach_the_xterms) {
     EXPECT_TRUE(waitUntil(iconic, helperStartTimeout));
 }
 
+// Coordinates far past X's 16 bits are clamped on the way out: the program answers and the xterm stays where X can
+// put a window.
+TEST_F(ScriptingProgram, huge_frames_keep_the_xterm_inside_x_coordinates) {
+    const QString alpha = QString::number(m_terms.front().window);
+    const QRect before = windowFrame(session(), alpha);
+    const auto inRange = [](const QRect& r) {
+        return r.left() >= -32768 && r.left() <= 32767 && r.top() >= -32768 && r.top() <= 32767 && r.width() > 0 &&
+               r.width() <= 65535 && r.height() > 0 && r.height() <= 65535;
+    };
+    const QJsonObject framed =
+        answer({QStringLiteral("set-window-frame"), alpha, QStringLiteral("--to"), QStringLiteral("1e300,0,100,100")});
+    EXPECT_EQ(framed[QStringLiteral("targetFrame")].toObject()[QStringLiteral("x")].toDouble(), 1e300);
+    QRect now;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            now = windowFrame(session(), alpha);
+            return now.left() > before.left() + 500 && inRange(now);
+        },
+        helperStartTimeout))
+        << now.x() << "," << now.y() << " " << now.width() << "x" << now.height();
+
+    const QJsonObject sized =
+        answer({QStringLiteral("set-window-size"), alpha, QStringLiteral("--to"), QStringLiteral("1e300, 120")});
+    EXPECT_EQ(sized[QStringLiteral("targetSize")].toObject()[QStringLiteral("width")].toDouble(), 1e300);
+    const QRect moved = now;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            now = windowFrame(session(), alpha);
+            return now.width() > moved.width() && inRange(now);
+        },
+        helperStartTimeout))
+        << now.x() << "," << now.y() << " " << now.width() << "x" << now.height();
+    EXPECT_EQ(ctl({QStringLiteral("get-status")}).exit, 0);
+}
+
 // Named arguments are read in the order the caller wrote them: the first loose match wins, where a sorted map would
 // have put "Destination" first.
-TEST_F(ScriptingProgram, named_arguments_keep_the_callers_order) {
+TEST_F(ScriptingProgram, named_arguments_keep_the_callers_order_and_numbers_read_as_decimal) {
     const CtlRun gdbus = runProgram(
         QStringLiteral("gdbus"),
         {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
@@ -279,23 +368,42 @@ TEST_F(ScriptingProgram, named_arguments_keep_the_callers_order) {
          QStringLiteral("{'direct': <'%1'>, 'TO': <'right'>, 'Destination': <'left'>}").arg(m_terms.front().window)});
     EXPECT_EQ(gdbus.exit, 0) << gdbus.err.toStdString();
     EXPECT_TRUE(gdbus.out.contains(QStringLiteral("\"position\":\"right\""))) << gdbus.out.toStdString();
+
+    // Every integer type and a double reach the command as their decimal text, shown back in its message.
+    const std::pair<const char*, const char*> numbers[] = {{"<byte 50>", "50"},
+                                                           {"<int16 -7>", "-7"},
+                                                           {"<uint16 65535>", "65535"},
+                                                           {"<uint32 4000000000>", "4000000000"},
+                                                           {"<int64 -9000000000>", "-9000000000"},
+                                                           {"<uint64 18446744073709551615>", "18446744073709551615"},
+                                                           {"<2.5>", "2.5"}};
+    for (const auto& [value, decimal] : numbers) {
+        const CtlRun run = gdbusCall(
+            "SetDockPosition", QStringLiteral("{'direct': <'left'>, 'forDisplay': %1}").arg(QLatin1String(value)));
+        EXPECT_NE(run.exit, 0) << value;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("No connected display named \"%1\".").arg(QLatin1String(decimal))))
+            << value << ": " << run.err.toStdString();
+    }
 }
 
 TEST_F(ScriptingProgram, failures_exit_1_with_number_and_message) {
     CtlRun run = ctl({QStringLiteral("switch-profile")});
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.err.trimmed(),
-              QStringLiteral("quaylinectl: error -1700: switch profile requires a profile name or id."));
+              QStringLiteral("quaylinectl: error -1700: switch profile requires a profile name or id."))
+        << run.err.toStdString();
     run = ctl({QStringLiteral("get-window"), QStringLiteral("4000000000")});
     EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.err.trimmed(), QStringLiteral("quaylinectl: error -1728: No tracked window has id 4000000000."));
+    EXPECT_EQ(run.err.trimmed(), QStringLiteral("quaylinectl: error -1728: No tracked window has id 4000000000."))
+        << run.err.toStdString();
     session().run(QStringLiteral("xdotool"),
                   {QStringLiteral("windowactivate"), QString::number(m_terms.front().window)});
     run = ctl({QStringLiteral("hide-active-window")});
     EXPECT_EQ(run.exit, 1);
     // No window manager here gives the hider a space to park windows in.
     EXPECT_EQ(run.err.trimmed(),
-              QStringLiteral("quaylinectl: error -10000: The hidden-window space could not be created."));
+              QStringLiteral("quaylinectl: error -10000: The hidden-window space could not be created."))
+        << run.err.toStdString();
     EXPECT_EQ(ctl({QStringLiteral("make-coffee")}).exit, 2);
 
     // gdbus sends the integer as it is: a direct parameter that is no text is missing.

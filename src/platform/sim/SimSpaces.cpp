@@ -53,6 +53,11 @@ bool SimSpaces::moveWindows(const QList<WindowId>& windows, SpaceId space) {
     {
         QMutexLocker locker(&m_lock);
         if (!m_available || !m_movingAvailable || !spaceExists(space)) return false;
+        if (m_holdsMoves) {
+            for (WindowId window : windows)
+                m_heldMoves.append({window, space});
+            return true;
+        }
     }
     for (WindowId window : windows)
         m_windows.setSpace(window, space);
@@ -133,6 +138,21 @@ void SimSpaces::setAvailable(bool available) {
 void SimSpaces::setMovingAvailable(bool available) {
     QMutexLocker locker(&m_lock);
     m_movingAvailable = available;
+}
+
+void SimSpaces::setHoldsMoves(bool holds) {
+    QMutexLocker locker(&m_lock);
+    m_holdsMoves = holds;
+}
+
+void SimSpaces::releaseHeldMoves() {
+    QList<QPair<WindowId, SpaceId>> held;
+    {
+        QMutexLocker locker(&m_lock);
+        held.swap(m_heldMoves);
+    }
+    for (const auto& [window, space] : held)
+        m_windows.setSpace(window, space);
 }
 
 } // namespace platform::sim

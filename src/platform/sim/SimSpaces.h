@@ -3,6 +3,7 @@
 #include "platform/Spaces.h"
 
 #include <QMutex>
+#include <QPair>
 
 namespace platform::sim {
 
@@ -31,6 +32,10 @@ public:
     void setAvailable(bool available);
     // With moving off, moveWindows refuses every move.
     void setMovingAvailable(bool available);
+    // While held, moveWindows accepts moves but applies them only at releaseHeldMoves(), as a window manager that
+    // takes its time.
+    void setHoldsMoves(bool holds);
+    void releaseHeldMoves();
     // A window in one of the stash's spaces belongs to no space, as on the real server.
     void setStash(const SimWindowStash* stash) { m_stash = stash; }
 
@@ -44,6 +49,8 @@ private:
     QList<DisplaySpaces> m_displays;
     bool m_available = false;
     bool m_movingAvailable = true;
+    bool m_holdsMoves = false;
+    QList<QPair<WindowId, SpaceId>> m_heldMoves;
 };
 
 } // namespace platform::sim

@@ -19,14 +19,16 @@ ScriptValue scriptValueOf(const QVariant& value) {
     switch (value.metaType().id()) {
     case QMetaType::QString:
         return {ScriptValue::Kind::text, value.toString()};
-    case QMetaType::UChar:
+    // QVariant's own text of a byte is the character of that code: every integer is written out here.
     case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
+        return {ScriptValue::Kind::number, QString::number(value.toLongLong())};
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return {ScriptValue::Kind::number, value.toString()};
+        return {ScriptValue::Kind::number, QString::number(value.toULongLong())};
     case QMetaType::Double:
         return {ScriptValue::Kind::number, QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)};
     default:

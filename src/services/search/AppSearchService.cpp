@@ -27,21 +27,6 @@ constexpr int userInitiatedPriority = 1;
 
 const QString genericIconName = QStringLiteral("application-x-executable");
 
-// Case and accents folded away: "Café" and "CAFE" meet as "cafe".
-QString foldedText(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString stripped;
-    stripped.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-            category == QChar::Mark_Enclosing)
-            continue;
-        stripped.append(c);
-    }
-    return stripped.toCaseFolded();
-}
-
 // Spaces and tabs only: a line break typed into the field is part of the text.
 QString trimmedSpaceText(const QString& text) {
     qsizetype begin = 0;
@@ -132,7 +117,8 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
                 if (genericIndex >= 0) generic = pictures.at(genericIndex).icon;
                 if (generic.isNull()) {
                     const QImage read = readPicture(*genericFile);
-                    generic = squareIcon(icons, read.isNull() ? ThemeIcon::generic(GenericIcon::application).pixels : read);
+                    generic =
+                        squareIcon(icons, read.isNull() ? ThemeIcon::generic(GenericIcon::application).pixels : read);
                 }
             }
             icon = generic;
@@ -144,7 +130,7 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
 } // namespace
 
 QString AppSearchService::folded(const QString& text) {
-    return foldedText(text);
+    return foldedForComparison(text);
 }
 
 QString AppSearchService::trimmedSpaces(const QString& text) {
@@ -228,11 +214,11 @@ void AppSearchService::stopQuery() {
 
 QList<AppSearchService::Item> AppSearchService::gather(const platform::DesktopEntries& entries,
                                                        const std::optional<QString>& text) {
-    const QString needle = text ? foldedText(*text) : QString();
+    const QString needle = text ? foldedForComparison(*text) : QString();
     QList<Item> items;
     for (const platform::DesktopEntry& entry : entries.entries()) {
         if (entry.noDisplay || !entry.name || entry.name->isEmpty()) continue;
-        if (text && !foldedText(*entry.name).contains(needle)) continue;
+        if (text && !foldedForComparison(*entry.name).contains(needle)) continue;
         items.append({*entry.name, entry.path, entry.id, entry.icon});
     }
     sortByName(items, [](const Item& item) { return item.name; });
@@ -246,8 +232,7 @@ void AppSearchService::handleGatheredResults(quint64 query, const QList<Item>& i
     const platform::ColorScheme scheme = m_platform.appearance().colorScheme();
     QHash<QString, QImage> cached;
     for (const Item& item : items)
-        if (const std::optional<QImage> icon = m_icons->remembered(item.path, scheme))
-            cached.insert(item.path, *icon);
+        if (const std::optional<QImage> icon = m_icons->remembered(item.path, scheme)) cached.insert(item.path, *icon);
     QPointer<AppSearchService> self(this);
     QThreadPool::globalInstance()->start(
         [self, items, cached = std::move(cached), iconFiles = m_iconFiles, icons = m_icons, query, generation, scheme] {
