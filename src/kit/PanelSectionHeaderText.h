@@ -13,6 +13,7 @@ public:
     explicit PanelSectionHeaderText(QString title, QWidget* parent = nullptr);
 
     const QString& title() const { return m_title; }
+    void setTitle(QString title);
     // The padding on the trailing side (a disclosure header takes it back).
     void setTrailingPadding(int padding);
 
