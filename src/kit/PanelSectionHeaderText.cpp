@@ -19,6 +19,14 @@ PanelSectionHeaderText::PanelSectionHeaderText(QString title, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void PanelSectionHeaderText::setTitle(QString title) {
+    if (title == m_title) return;
+    m_title = std::move(title);
+    setAccessibleName(m_title);
+    updateGeometry();
+    update();
+}
+
 void PanelSectionHeaderText::setTrailingPadding(int padding) {
     if (padding == m_trailingPadding) return;
     m_trailingPadding = padding;

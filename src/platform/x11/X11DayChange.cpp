@@ -48,9 +48,12 @@ void X11DayChange::followListenersSoon() {
 void X11DayChange::followListeners() {
     m_followPending = false;
     const bool listened = isSignalConnected(QMetaMethod::fromSignal(&DayChange::dayChanged));
-    if (listened && !isWatching())
+    if (listened == m_listened) return;
+    // Listened to even when neither file opens: a wake still moves the day on.
+    m_listened = listened;
+    if (listened)
         startWatching();
-    else if (!listened && isWatching())
+    else
         stopWatching();
 }
 
@@ -94,7 +97,7 @@ void X11DayChange::stopWatching() {
 }
 
 void X11DayChange::recheck() {
-    if (!isWatching()) return;
+    if (!m_listened) return;
     // The C library reads the zone file again only when asked; Qt's local time goes through it.
     ::tzset();
     noteToday(QDate::currentDate());

@@ -26,12 +26,15 @@ public:
     explicit X11DayChange(Options options, QObject* parent = nullptr);
     ~X11DayChange() override;
 
-    // Looks at the date (reporting a change) and waits for the next local midnight again; nothing while unwatched.
+    // Looks at the date (reporting a change) and waits for the next local midnight again; nothing while nothing
+    // listens.
     void recheck();
     // The local midnight the timer waits for; invalid while nothing listens or when the kernel gave no timer.
     QDateTime armedFor() const { return m_armedFor; }
     // Whether the timer or the zone watch is open.
     bool isWatching() const { return m_timerFd >= 0 || m_inotifyFd >= 0; }
+    // Whether something listens to `dayChanged`, as last followed (the files may have failed to open).
+    bool isListened() const { return m_listened; }
 
 Q_SIGNALS:
     // The zone file changed and the timer was armed for the new zone's midnight.
@@ -57,6 +60,7 @@ private:
     QSocketNotifier* m_zoneNotifier = nullptr;
     QDateTime m_armedFor;
     bool m_followPending = false;
+    bool m_listened = false;
 };
 
 } // namespace platform::x11

@@ -10,18 +10,19 @@
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
+#include "widgets/wellness/PaintedRowsView.h"
 #include "widgets/wellness/WellnessFace.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -396,27 +397,43 @@ void paintHabitRow(QPainter& painter, const QRectF& area, const QString& habit, 
 
 // Every habit's row in one painted view, a faint divider above each but the first: only the rows in sight are drawn.
 // A click on a row's tick and name ticks it; with the keyboard, Up and Down move between rows and Space ticks.
-class HabitTrackerPanelContent::RowsView : public QWidget {
+class HabitTrackerPanelContent::RowsView : public PaintedRowsView {
 public:
     explicit RowsView(HabitTrackerPanelContent& owner)
         : m_owner(owner) {
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(totalHeight());
+        //: The list of habits, for assistive technology
+        setAccessibleName(habitText("Habits"));
     }
-    int count() const { return int(m_owner.m_habits.size()); }
-    int totalHeight() const { return count() * habitRowHeight() + std::max(0, count() - 1); }
-    QRect rowRect(int row) const {
-        if (row < 0 || row >= count()) return {};
+    int rowCount() const override { return int(m_owner.m_habits.size()); }
+    int totalHeight() const { return rowCount() * habitRowHeight() + std::max(0, rowCount() - 1); }
+    QRect rowRect(int row) const override {
+        if (row < 0 || row >= rowCount()) return {};
         return QRect(0, row * (habitRowHeight() + 1), width(), habitRowHeight());
     }
-    int rowAt(const QPoint& position) const {
-        if (position.y() < 0) return -1;
-        const int row = position.y() / (habitRowHeight() + 1);
+    QString rowTitle(int row) const override {
+        return row >= 0 && row < rowCount() ? m_owner.m_habits[row] : QString();
+    }
+    bool rowChecked(int row) const override {
+        return row >= 0 && row < rowCount() &&
+               HabitTrackerWidget::isDone(m_owner.m_habits[row], m_owner.m_date, m_owner.m_state);
+    }
+    Part partAt(const QPoint& position, int* row) const override {
+        *row = -1;
+        if (position.y() < 0) return Part::none;
+        const int at = position.y() / (habitRowHeight() + 1);
         // The divider and the history and streak columns take no click.
-        if (row >= count() || !rowRect(row).contains(position) || position.x() >= historyLeft(width()) - 8) return -1;
-        return row;
+        if (at >= rowCount() || !rowRect(at).contains(position) || position.x() >= historyLeft(width()) - 8)
+            return Part::none;
+        *row = at;
+        return Part::toggle;
+    }
+    void activate(int row, Part part) override {
+        if (part != Part::toggle || row < 0 || row >= rowCount() || !m_owner.m_toggle) return;
+        // A copy: the toggle redraws the owner, whose list stays, but the call comes last all the same.
+        const QString habit = m_owner.m_habits[row];
+        m_owner.m_toggle(habit);
     }
     QSize sizeHint() const override { return {240, totalHeight()}; }
 
@@ -427,79 +444,17 @@ protected:
         const QColor divider = withOpacity(widgetForeground(palette(), WidgetForeground::quaternary), 0.5);
         const int step = habitRowHeight() + 1;
         const int first = std::max(0, event->rect().top() / step);
-        const int last = std::min(count() - 1, event->rect().bottom() / step);
+        const int last = std::min(rowCount() - 1, event->rect().bottom() / step);
         for (int i = first; i <= last; ++i) {
             const QRect area = rowRect(i);
             if (i > 0) painter.fillRect(QRect(0, area.top() - 1, width(), 1), divider);
-            paintHabitRow(painter, area, m_owner.m_habits[i], m_owner.m_state, m_owner.m_date, i == m_pressed,
-                          hasFocus() && i == m_current, palette());
+            paintHabitRow(painter, area, m_owner.m_habits[i], m_owner.m_state, m_owner.m_date,
+                          isPressed(i, Part::toggle), hasFocus() && i == currentRow(), palette());
         }
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-        m_pressed = rowAt(event->position().toPoint());
-        update(rowRect(m_pressed));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-        const int pressed = std::exchange(m_pressed, -1);
-        update(rowRect(pressed));
-        if (pressed < 0 || rowAt(event->position().toPoint()) != pressed) return;
-        m_current = pressed;
-        toggle(pressed);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (rowAt(event->position().toPoint()) >= 0)
-            setCursor(Qt::PointingHandCursor);
-        else
-            unsetCursor();
-        QWidget::mouseMoveEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            const int next = std::clamp(m_current + (event->key() == Qt::Key_Up ? -1 : 1), 0, std::max(0, count() - 1));
-            update(rowRect(m_current));
-            m_current = next;
-            update(rowRect(m_current));
-            for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-                    const QRect area = rowRect(m_current);
-                    scroll->ensureVisible(area.center().x(), area.center().y(), 0, area.height() / 2 + 1);
-                    break;
-                }
-            return;
-        }
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            toggle(m_current);
-            return;
-        default:
-            QWidget::keyPressEvent(event);
-        }
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        update(rowRect(m_current));
-        QWidget::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        update(rowRect(m_current));
-        QWidget::focusOutEvent(event);
     }
 
 private:
-    void toggle(int row) {
-        if (row < 0 || row >= count() || !m_owner.m_toggle) return;
-        // A copy: the toggle redraws the owner, whose list stays, but the call comes last all the same.
-        const QString habit = m_owner.m_habits[row];
-        m_owner.m_toggle(habit);
-    }
-
     HabitTrackerPanelContent& m_owner;
-    int m_pressed = -1;
-    int m_current = 0;
 };
 
 // The weekday letters over the rows' squares.
@@ -514,6 +469,8 @@ public:
         layout->addWidget(m_letters);
         m_view = new RowsView(owner);
         auto* scroll = new QScrollArea;
+        // The rows take the keyboard; the area around them is no stop of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidget(m_view);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -600,7 +557,7 @@ void HabitTrackerPanelContent::setState(HabitTrackerState state, QDate date) {
 }
 
 int HabitTrackerPanelContent::rowCount() const {
-    return m_rows ? m_rows->view()->count() : 0;
+    return m_rows ? m_rows->view()->rowCount() : 0;
 }
 
 QRect HabitTrackerPanelContent::rowRect(int row) const {

@@ -2,6 +2,7 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "kit/DockAccentColor.h"
+#include "kit/PanelSectionHeaderText.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetEmptyState.h"
 #include "kit/WidgetPanelFocusReader.h"
@@ -17,8 +18,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,6 +43,21 @@ namespace {
 QString todoText(const char* text) {
     return QCoreApplication::translate("Todo", text);
 }
+
+// A symbol in the accent colour, as tall as a line of its style.
+class AccentSymbolView : public WidgetSymbolView {
+public:
+    AccentSymbolView(const QString& name, WidgetTextStyle style)
+        : WidgetSymbolView(name, style, WidgetForeground::primary) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const WidgetRestingGlyph glyph{name(), edge(), std::nullopt, dockAccentColor(palette())};
+        glyph.paint(painter, QRectF(rect()), palette());
+    }
+};
 
 } // namespace
 
@@ -187,10 +203,8 @@ void TodoLiveView::paint(QPainter& painter, const QSizeF& size) {
 }
 
 TodoRowsView::TodoRowsView(TodoPanelActions actions, QWidget* parent)
-    : QWidget(parent)
+    : PaintedRowsView(parent)
     , m_actions(std::move(actions)) {
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     //: The list of todos, for assistive technology
     setAccessibleName(todoText("Todos"));
@@ -208,20 +222,34 @@ void TodoRowsView::setItems(TodoList ordered) {
     rows.reserve(ordered.size());
     for (QuickTodoItem& item : ordered) {
         const Row* same = kept.value(item.id);
-        const double width =
-            same && same->item.title == item.title ? same->titleWidth : metrics.horizontalAdvance(item.title);
+        const double width = same && same->item.title == item.title
+                                 ? same->titleWidth
+                                 : metrics.horizontalAdvance(item.title.left(shownTitleLimit));
         rows.push_back({std::move(item), width});
     }
-    const QUuid current = m_current < rowCount() ? m_rows[std::size_t(m_current)].item.id : QUuid();
     m_rows = std::move(rows);
-    m_current = 0;
-    for (int i = 0; i < rowCount(); ++i)
-        if (m_rows[std::size_t(i)].item.id == current) m_current = i;
-    m_pressedRow = -1;
     m_laidOutWidth = -1;
     layOut(width());
     updateGeometry();
     update();
+    // The keyboard stays at the same place in the list when its row is ticked away or deleted.
+    rowsChanged(currentRow());
+}
+
+QString TodoRowsView::rowTitle(int row) const {
+    return row >= 0 && row < rowCount() ? m_rows[std::size_t(row)].item.title.left(shownTitleLimit) : QString();
+}
+
+bool TodoRowsView::rowChecked(int row) const {
+    return row >= 0 && row < rowCount() && m_rows[std::size_t(row)].item.done;
+}
+
+void TodoRowsView::activate(int row, Part part) {
+    if (row < 0 || row >= rowCount()) return;
+    // The action may change the list and so these rows; it comes last.
+    const QUuid id = m_rows[std::size_t(row)].item.id;
+    if (part == Part::toggle && m_actions.toggle) m_actions.toggle(id);
+    if (part == Part::remove && m_actions.remove) m_actions.remove(id);
 }
 
 int TodoRowsView::side() const {
@@ -294,24 +322,9 @@ int TodoRowsView::rowAt(int y) const {
 TodoRowsView::Part TodoRowsView::partAt(const QPoint& position, int* row) const {
     *row = rowAt(position.y());
     if (*row < 0) return Part::none;
-    if (tickRect(*row).contains(position)) return Part::tick;
+    if (tickRect(*row).contains(position)) return Part::toggle;
     if (deleteRect(*row).contains(position)) return Part::remove;
     return Part::none;
-}
-
-void TodoRowsView::setCurrent(int row) {
-    row = std::clamp(row, 0, std::max(0, rowCount() - 1));
-    if (row == m_current) return;
-    update(rowRect(m_current));
-    m_current = row;
-    update(rowRect(m_current));
-    // Inside a scrolling list the current row comes into sight.
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-            const QRect area = rowRect(m_current);
-            scroll->ensureVisible(area.center().x(), area.center().y(), 0, area.height() / 2 + 1);
-            break;
-        }
 }
 
 void TodoRowsView::resizeEvent(QResizeEvent* event) {
@@ -321,7 +334,10 @@ void TodoRowsView::resizeEvent(QResizeEvent* event) {
 
 void TodoRowsView::paintEvent(QPaintEvent* event) {
     layOut(width());
-    if (m_rows.empty()) return;
+    m_paintedRows = 0;
+    // Nothing to draw below the last row.
+    const int first = rowAt(std::max(0, event->rect().top()));
+    if (first < 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = dockAccentColor(palette());
@@ -330,16 +346,17 @@ void TodoRowsView::paintEvent(QPaintEvent* event) {
     const QColor tertiary = widgetForeground(palette(), WidgetForeground::tertiary);
     QFont font = widgetFont(WidgetTextStyle::callout);
     const QFontMetricsF metrics(font);
-    const int first = std::max(0, rowAt(event->rect().top()));
     const int available = titleWidth(width());
     for (int i = first; i < rowCount() && m_tops[std::size_t(i)] <= event->rect().bottom(); ++i) {
         const Row& row = m_rows[std::size_t(i)];
         const bool done = row.item.done;
-        const double down = m_pressedRow == i ? 0.6 : 1;
-        painter.setOpacity(m_pressedPart == Part::tick ? down : 1);
+        ++m_paintedRows;
+        // Only a prefix of a long title can show in two lines.
+        const QString title = row.item.title.left(shownTitleLimit);
+        painter.setOpacity(isPressed(i, Part::toggle) ? 0.6 : 1);
         PanelSymbol::paint(painter, done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
                            QRectF(tickRect(i)).adjusted(2, 2, -2, -2), done ? accent : secondary);
-        painter.setOpacity(m_pressedPart == Part::remove ? down : 1);
+        painter.setOpacity(isPressed(i, Part::remove) ? 0.6 : 1);
         PanelSymbol::paint(painter, QStringLiteral("xmark.circle.fill"), QRectF(deleteRect(i)).adjusted(2, 2, -2, -2),
                            tertiary);
         painter.setOpacity(1);
@@ -352,88 +369,24 @@ void TodoRowsView::paintEvent(QPaintEvent* event) {
         painter.setFont(font);
         painter.setPen(done ? secondary : primary);
         if (lines == 1) {
-            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.item.title);
+            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
         } else {
-            QTextLayout layout(row.item.title, font);
+            QTextLayout layout(title, font);
             layout.beginLayout();
             QTextLine line = layout.createLine();
             line.setLineWidth(available);
             const int rest = line.isValid() ? line.textStart() + line.textLength() : 0;
             layout.endLayout();
             line.draw(&painter, textRect.topLeft());
-            const QString tail = metrics.elidedText(row.item.title.mid(rest).trimmed(), Qt::ElideRight, available);
+            const QString tail = metrics.elidedText(title.mid(rest).trimmed(), Qt::ElideRight, available);
             painter.drawText(QRectF(textRect.left(), textRect.top() + metrics.height(), available, metrics.height()),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tail);
         }
-        if (hasFocus() && i == m_current) {
+        if (hasFocus() && i == currentRow()) {
             painter.setPen(QPen(withOpacity(accent, 0.8), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(QRectF(tickRect(i)).adjusted(1, 1, -1, -1));
         }
-    }
-}
-
-void TodoRowsView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    int row = -1;
-    m_pressedPart = partAt(event->position().toPoint(), &row);
-    m_pressedRow = m_pressedPart == Part::none ? -1 : row;
-    if (m_pressedRow >= 0) update(rowRect(m_pressedRow));
-}
-
-void TodoRowsView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    int row = -1;
-    const Part part = partAt(event->position().toPoint(), &row);
-    const int pressed = m_pressedRow;
-    const Part pressedPart = m_pressedPart;
-    m_pressedRow = -1;
-    m_pressedPart = Part::none;
-    if (pressed >= 0) update(rowRect(pressed));
-    if (pressed < 0 || row != pressed || part != pressedPart) return;
-    // The action may change the list and so these rows; it comes last.
-    const QUuid id = m_rows[std::size_t(row)].item.id;
-    m_current = row;
-    if (part == Part::tick && m_actions.toggle) m_actions.toggle(id);
-    if (part == Part::remove && m_actions.remove) m_actions.remove(id);
-}
-
-void TodoRowsView::mouseMoveEvent(QMouseEvent* event) {
-    int row = -1;
-    const Part part = partAt(event->position().toPoint(), &row);
-    if (part == Part::none)
-        unsetCursor();
-    else
-        setCursor(Qt::PointingHandCursor);
-    QWidget::mouseMoveEvent(event);
-}
-
-void TodoRowsView::leaveEvent(QEvent* event) {
-    unsetCursor();
-    QWidget::leaveEvent(event);
-}
-
-void TodoRowsView::keyPressEvent(QKeyEvent* event) {
-    if (m_rows.empty()) return QWidget::keyPressEvent(event);
-    const QUuid id = m_rows[std::size_t(std::clamp(m_current, 0, rowCount() - 1))].item.id;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        setCurrent(m_current - 1);
-        return;
-    case Qt::Key_Down:
-        setCurrent(m_current + 1);
-        return;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_actions.toggle) m_actions.toggle(id);
-        return;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        if (m_actions.remove) m_actions.remove(id);
-        return;
-    default:
-        QWidget::keyPressEvent(event);
     }
 }
 
@@ -450,7 +403,6 @@ bool TodoRowsView::event(QEvent* event) {
         }
         return true;
     }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update(tickRect(m_current));
     return QWidget::event(event);
 }
 
@@ -462,8 +414,7 @@ TodoPanelContent::TodoPanelContent(TodoList items, TodoPanelActions actions, QWi
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(0, 0, 0, 0);
     entryRow->setSpacing(8);
-    auto* plus =
-        new WidgetSymbolView(QStringLiteral("plus.circle.fill"), WidgetTextStyle::title3, WidgetForeground::primary);
+    auto* plus = new AccentSymbolView(QStringLiteral("plus.circle.fill"), WidgetTextStyle::title3);
     entryRow->addWidget(plus);
     m_field = new QLineEdit;
     //: Add field placeholder
@@ -520,25 +471,31 @@ void TodoPanelContent::submit() {
 }
 
 void TodoPanelContent::rebuild() {
-    // The section is made again with its header around the one rows view, which keeps its place and its focus.
-    const bool focused = m_rows->hasFocus();
-    m_rows->hide();
-    m_rows->setParent(this);
-    QLayout* holder = m_listSection->layout();
-    // Later: a click in the rows may have led here.
-    while (QLayoutItem* item = holder->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
     m_listSection->setVisible(!m_items.empty());
     m_clear->setVisible(TodoWidget::doneCount(m_items) > 0);
     m_rows->setItems(ordered(m_items));
-    if (m_items.empty()) return;
-    auto* list = new CalendarFamilyBoundedList(int(m_items.size()), 9, 300, {m_rows});
-    holder->addWidget(new WidgetPanelSection(headerText(), false, list));
+    const bool scrolls = int(m_items.size()) > scrollThreshold;
+    if (m_section && m_list->scrolls() == scrolls) {
+        // The same list stays, scrolled where it was: only the count in its header changes.
+        if (auto* header = qobject_cast<PanelSectionHeaderText*>(m_section->headerRow()))
+            header->setTitle(headerText());
+        return;
+    }
+    if (m_items.empty() && !m_section) return;
+    // The list starts or stops scrolling: its section is made again around the one rows view, which keeps its
+    // focus.
+    const bool focused = m_rows->hasFocus();
+    m_rows->hide();
+    m_rows->setParent(this);
+    if (m_section) {
+        m_section->hide();
+        // Later: a click in the rows may have led here.
+        m_section->deleteLater();
+    }
+    m_list = new CalendarFamilyBoundedList(int(m_items.size()), scrollThreshold, 300, {m_rows});
+    if (QScrollArea* scroll = m_list->scrollArea()) scroll->setFocusPolicy(Qt::NoFocus);
+    m_section = new WidgetPanelSection(headerText(), false, m_list);
+    m_listSection->layout()->addWidget(m_section);
     m_rows->show();
     if (focused) m_rows->setFocus(Qt::OtherFocusReason);
 }

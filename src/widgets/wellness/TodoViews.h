@@ -3,6 +3,7 @@
 #include "kit/WidgetLayout.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
+#include "widgets/wellness/PaintedRowsView.h"
 #include "widgets/wellness/TodoWidget.h"
 
 #include <QColor>
@@ -19,6 +20,7 @@ class QPushButton;
 
 namespace quayline {
 
+class CalendarFamilyBoundedList;
 class WidgetPanelSection;
 
 // The list's tile: the empty state, or a ring of the done fraction with the open count, and in long slots the
@@ -59,30 +61,34 @@ struct TodoPanelActions {
 // The list's rows in one painted view: per row the tick, the title (struck through when done, two lines at most)
 // and the delete mark. Only the rows in sight are drawn, so a long list costs no widget per row. It takes the
 // keyboard: Up and Down move between rows, Space or Return ticks the current one, Delete removes it.
-class TodoRowsView : public QWidget {
+class TodoRowsView : public PaintedRowsView {
     Q_OBJECT
 public:
+    // The longest part of a title that is measured and laid out: two lines never show more.
+    static constexpr int shownTitleLimit = 1000;
+
     explicit TodoRowsView(TodoPanelActions actions, QWidget* parent = nullptr);
 
     void setItems(TodoList ordered);
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const override { return int(m_rows.size()); }
     // In the view's coordinates.
-    QRect rowRect(int row) const;
+    QRect rowRect(int row) const override;
     QRect tickRect(int row) const;
     QRect deleteRect(int row) const;
-    int currentRow() const { return m_current; }
+    QString rowTitle(int row) const override;
+    bool rowChecked(int row) const override;
+    bool rowsRemovable() const override { return true; }
+    Part partAt(const QPoint& position, int* row) const override;
+    void activate(int row, Part part) override;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // How many rows the last paint drew.
+    int paintedRows() const { return m_paintedRows; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -90,7 +96,6 @@ private:
         QuickTodoItem item;
         double titleWidth = 0;
     };
-    enum class Part { none, tick, remove };
 
     int side() const;
     int titleLeft() const;
@@ -98,17 +103,13 @@ private:
     std::pair<int, int> rowHeights() const;
     void layOut(int width);
     int rowAt(int y) const;
-    Part partAt(const QPoint& position, int* row) const;
-    void setCurrent(int row);
 
     TodoPanelActions m_actions;
     std::vector<Row> m_rows;
     // Each row's top, and the total height at the end, for the width laid out.
     std::vector<int> m_tops{0};
     int m_laidOutWidth = -1;
-    int m_current = 0;
-    int m_pressedRow = -1;
-    Part m_pressedPart = Part::none;
+    int m_paintedRows = 0;
 };
 
 // The panel: the entry field, the rows (open items first, each part in list order) and Clear Completed. It never
@@ -116,6 +117,9 @@ private:
 class TodoPanelContent : public QWidget {
     Q_OBJECT
 public:
+    // More rows than this scroll within a bounded height.
+    static constexpr int scrollThreshold = 9;
+
     TodoPanelContent(TodoList items, TodoPanelActions actions, QWidget* parent = nullptr);
 
     void setItems(TodoList items);
@@ -126,6 +130,8 @@ public:
     // The items in the order the rows show them.
     static TodoList ordered(const TodoList& items);
     TodoRowsView* rows() const { return m_rows; }
+    // The list around the rows; null before the first item.
+    CalendarFamilyBoundedList* list() const { return m_list; }
     QString headerText() const;
 
 private:
@@ -135,6 +141,8 @@ private:
     TodoPanelActions m_actions;
     QLineEdit* m_field = nullptr;
     QWidget* m_listSection = nullptr;
+    WidgetPanelSection* m_section = nullptr;
+    CalendarFamilyBoundedList* m_list = nullptr;
     TodoRowsView* m_rows = nullptr;
     QPushButton* m_clear = nullptr;
 };

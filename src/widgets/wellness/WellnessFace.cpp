@@ -40,9 +40,28 @@ QColor withOpacity(QColor colour, double opacity) {
     return colour;
 }
 
-void paintFittedLine(QPainter& painter, const QRectF& rect, const QString& text, QFont font, const QColor& colour,
+namespace {
+
+qsizetype lastLaidOut = 0;
+
+} // namespace
+
+qsizetype shownTextLimit(double width, int lines) {
+    // No character is narrower than a quarter point, so no line of the width holds more.
+    const double perLine = std::max(64.0, std::ceil(std::clamp(width, 0.0, 100000.0)) * 4);
+    return qsizetype(perLine) * std::max(1, lines);
+}
+
+qsizetype lastShownTextLength() {
+    return lastLaidOut;
+}
+
+void paintFittedLine(QPainter& painter, const QRectF& rect, const QString& whole, QFont font, const QColor& colour,
                      Qt::Alignment alignment, double minimumScale) {
-    if (text.isEmpty() || rect.width() <= 0) return;
+    if (whole.isEmpty() || rect.width() <= 0) return;
+    // Only a prefix can ever show: a stored text of any length costs no more than that.
+    const QString text = whole.left(shownTextLimit(rect.width(), 1));
+    lastLaidOut = text.size();
     font = fittedFont(font, text, rect.width(), minimumScale);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
@@ -57,9 +76,12 @@ void paintWrappedLines(QPainter& painter, const QRectF& rect, const QString& tex
     const int fitting = std::min(maxLines, int(std::floor((rect.height() + metrics.leading()) / step)));
     if (fitting <= 0 || rect.width() <= 0) return;
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\v\\f\\r\\x{85}\\x{2028}\\x{2029}]"));
+    // Only a prefix can fill the lines: a stored text of any length costs no more than that.
+    const QString shown = text.left(shownTextLimit(rect.width(), fitting));
+    lastLaidOut = shown.size();
     QStringList lines;
-    bool more = false;
-    for (const QString& paragraph : text.split(breaks)) {
+    bool more = shown.size() < text.size();
+    for (const QString& paragraph : shown.split(breaks)) {
         if (lines.size() >= fitting) {
             more = true;
             break;

@@ -48,6 +48,10 @@ void paintFittedLine(QPainter& painter, const QRectF& rect, const QString& text,
 // width from its top, as many as its height holds; the last line shown ends in an ellipsis when text is left.
 void paintWrappedLines(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                        const QColor& colour, int maxLines);
+// How much of a text the two functions above lay out at most for `lines` lines of `width`; the length of the
+// prefix the last of their calls laid out.
+qsizetype shownTextLimit(double width, int lines);
+qsizetype lastShownTextLength();
 // The height of a line of the font.
 double lineHeight(const QFont& font);
 

@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -125,6 +129,41 @@ TEST_F(X11DayChangeTest, the_timer_and_the_zone_watch_are_open_only_while_someth
     QObject::connect(&dayChange, &X11DayChange::dayChanged, &first, [] {});
     QCoreApplication::processEvents();
     EXPECT_TRUE(dayChange.isWatching());
+}
+
+// With no descriptor left neither the timer nor the watch opens; the day still moves on at a wake.
+TEST_F(X11DayChangeTest, a_wake_moves_the_day_on_when_neither_the_timer_nor_the_watch_opens) {
+    QTemporaryDir folder;
+    useZone(zoneWhereItIsNow(23 * 3600));
+    X11DayChange dayChange(zoneIn(folder));
+    const QDate before = dayChange.today();
+    QSignalSpy changes(&dayChange, &X11DayChange::dayChanged);
+    {
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+        // The lowest free descriptor becomes the limit: nothing more opens until it is restored.
+        const int next = ::dup(0);
+        ASSERT_GE(next, 0);
+        ::close(next);
+        rlimit none = old;
+        none.rlim_cur = rlim_t(next);
+        // Its warnings are not written while nothing can open: the sanitizers' checks need descriptors too.
+        QLoggingCategory::setFilterRules(QStringLiteral("quayline.platform.daychange=false"));
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        QCoreApplication::processEvents();
+        const bool opened = dayChange.isWatching();
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+        QLoggingCategory::setFilterRules(QString());
+        ASSERT_FALSE(opened);
+    }
+    EXPECT_TRUE(dayChange.isListened());
+    EXPECT_FALSE(dayChange.armedFor().isValid());
+
+    // Two hours further east it is already tomorrow.
+    useZone(zoneWhereItIsNow(3600));
+    dayChange.recheck();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(dayChange.today(), before.addDays(1));
 }
 
 } // namespace

@@ -8,19 +8,24 @@
 #include "widgets/wellness/StopwatchViews.h"
 #include "widgets/wellness/TodoViews.h"
 
+#include "kit/PanelSectionHeaderText.h"
+#include "kit/WidgetRestingGlyph.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimNotifications.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "support/TemporarySettingsStore.h"
+#include "widgets/calendar/CalendarFamilyEventHero.h"
 #include "widgets/clocks/FocusButtons.h"
 #include "widgets/clocks/FocusNotifications.h"
 #include "widgets/clocks/FocusRing.h"
 #include "widgets/clocks/FocusTexts.h"
 #include "widgets/framework/WidgetSwitchView.h"
+#include "widgets/wellness/WellnessFace.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -30,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUuid>
 
@@ -309,6 +315,212 @@ TEST_F(WellnessFacesTest, the_list_panels_build_when_shown_and_draw_any_number_o
     // The squares of the history take no click.
     QTest::mouseClick(habitRows, Qt::LeftButton, {}, QPoint(habitRows->width() - 60, row.center().y()));
     EXPECT_EQ(HabitTrackerWidget::doneCount(names, today, HabitTrackerWidget::store(instanceId)->value()), 1);
+}
+
+// A shown to-do panel over `count` open items "Item 0" …, its window active.
+class TodoPanelTest : public WellnessFacesTest {
+protected:
+    TodoPanelContent& shown(int count) {
+        TodoList items;
+        for (int i = 0; i < count; ++i)
+            items.push_back({QUuid::createUuid(), QStringLiteral("Item %1").arg(i), false, now()});
+        TodoWidget::store(instanceId)->setValue(items);
+        panel = std::make_unique<TodoPanel>(TodoWidget::store(instanceId));
+        panel->show();
+        panel->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        return *panel->content();
+    }
+    TodoList stored() const { return TodoWidget::store(instanceId)->value(); }
+
+    std::unique_ptr<TodoPanel> panel;
+};
+
+// Each painted row is an element of its own for assistive technology: named after its to-do or habit, checkable,
+// with Delete for to-dos; the row the arrows move to is reported as focused.
+TEST_F(TodoPanelTest, the_list_rows_are_named_checkable_elements_and_report_the_focused_row) {
+    TodoRowsView& rows = *shown(3).rows();
+    TodoWidget::toggle(*TodoWidget::store(instanceId), stored()[2].id);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&rows);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("Item 0"));
+    EXPECT_EQ(list->child(2)->text(QAccessible::Name), QStringLiteral("Item 2"));
+    EXPECT_TRUE(list->child(0)->state().checkable);
+    EXPECT_FALSE(list->child(0)->state().checked);
+    EXPECT_TRUE(list->child(2)->state().checked) << "the done item";
+    EXPECT_EQ(list->indexOfChild(list->child(1)), 1);
+    EXPECT_EQ(
+        list->childAt(rows.mapToGlobal(rows.tickRect(1).center()).x(), rows.mapToGlobal(rows.tickRect(1).center()).y()),
+        list->child(1));
+
+    QAccessibleActionInterface* actions = list->child(1)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Delete")));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(stored()[1].done);
+    // Item 1 is listed after the open ones now.
+    EXPECT_TRUE(list->child(2)->state().checked);
+    list->child(0)->actionInterface()->doAction(QStringLiteral("Delete"));
+    ASSERT_EQ(stored().size(), 2u);
+    EXPECT_EQ(list->childCount(), 2);
+
+    // Offscreen there is no accessibility bridge to take the focus events; the focus is read from the elements.
+    rows.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(rows.hasFocus());
+    EXPECT_TRUE(list->child(0)->state().focused);
+    QTest::keyClick(&rows, Qt::Key_Down);
+    EXPECT_FALSE(list->child(0)->state().focused);
+    EXPECT_TRUE(list->child(1)->state().focused);
+    EXPECT_EQ(list->focusChild(), list->child(1));
+
+    // The habits' rows: named, ticked through their element, no Delete.
+    const HabitTrackerWidget habitModule;
+    BuiltInWidgetContext habitContext = context(habitModule, {44, 44}, false);
+    habitContext.options.stored[QStringLiteral("habits")] =
+        WidgetOptionValue::fromStrings({QStringLiteral("Read"), QStringLiteral("Walk")});
+    auto habitPanel = std::unique_ptr<QWidget>(habitModule.panelView(habitContext, {}));
+    habitPanel->show();
+    HabitTrackerPanelContent& habits = *dynamic_cast<HabitTrackerPanel&>(*habitPanel).content();
+    QAccessibleInterface* habitList = QAccessible::queryAccessibleInterface(habits.rowsView());
+    ASSERT_NE(habitList, nullptr);
+    ASSERT_EQ(habitList->childCount(), 2);
+    EXPECT_EQ(habitList->child(1)->text(QAccessible::Name), QStringLiteral("Walk"));
+    EXPECT_FALSE(habitList->child(1)->state().checked);
+    EXPECT_FALSE(habitList->child(1)->actionInterface()->actionNames().contains(QStringLiteral("Delete")));
+    habitList->child(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(HabitTrackerWidget::isDone(QStringLiteral("Walk"), now().toLocalTime().date(),
+                                           HabitTrackerWidget::store(instanceId)->value()));
+    EXPECT_TRUE(habitList->child(1)->state().checked);
+}
+
+// A tick, a delete or an add changes the rows in place: the list stays scrolled where it was, and the row under
+// the pointer is the next one.
+TEST_F(TodoPanelTest, the_list_keeps_its_scroll_position_when_a_row_is_ticked_deleted_or_added) {
+    TodoPanelContent& content = shown(40);
+    TodoRowsView& rows = *content.rows();
+    CalendarFamilyBoundedList* list = content.list();
+    ASSERT_NE(list, nullptr);
+    QScrollArea* scroll = list->scrollArea();
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(rows.rowRect(20).top());
+    QApplication::processEvents();
+    const int scrolled = scroll->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QPoint tick = rows.tickRect(22).center();
+    ASSERT_TRUE(scroll->viewport()->rect().contains(rows.mapTo(scroll->viewport(), tick))) << "the point shows";
+
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, tick);
+    ASSERT_TRUE(stored()[22].done);
+    QApplication::processEvents();
+    EXPECT_EQ(content.list(), list);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rows.rowTitle(22), QStringLiteral("Item 23")) << "the row now under the pointer";
+    const auto headers = content.findChildren<PanelSectionHeaderText*>();
+    EXPECT_TRUE(std::any_of(headers.begin(), headers.end(),
+                            [](const PanelSectionHeaderText* header) { return header->title() == "39 left"; }));
+
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, rows.deleteRect(22).center());
+    ASSERT_EQ(stored().size(), 39u);
+    QApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rows.rowTitle(22), QStringLiteral("Item 24"));
+
+    content.field()->setText(QStringLiteral("Bread"));
+    content.submit();
+    ASSERT_EQ(stored().size(), 40u);
+    QApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rows.rowTitle(22), QStringLiteral("Item 24"));
+}
+
+// The keyboard: Tab from the field goes straight to the rows (the scroll area is no stop), and after a Delete or a
+// tick that moves its row away the current row stays at its place in the list, in sight.
+TEST_F(TodoPanelTest, the_keyboard_reaches_the_rows_with_tab_and_stays_in_place_after_delete_and_tick) {
+    TodoPanelContent& content = shown(30);
+    TodoRowsView& rows = *content.rows();
+    content.field()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(content.field()->hasFocus());
+    QTest::keyClick(content.field(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &rows);
+    QTest::keyClick(&rows, Qt::Key_Space);
+    EXPECT_TRUE(stored()[0].done) << "the first row";
+
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(&rows, Qt::Key_Down);
+    ASSERT_EQ(rows.currentRow(), 20);
+    const QString twentyFirst = rows.rowTitle(21);
+    QTest::keyClick(&rows, Qt::Key_Delete);
+    ASSERT_EQ(stored().size(), 29u);
+    EXPECT_EQ(rows.currentRow(), 20);
+    EXPECT_EQ(rows.rowTitle(20), twentyFirst);
+    QApplication::processEvents();
+    EXPECT_TRUE(rows.visibleRegion().boundingRect().contains(rows.rowRect(20))) << "the current row shows";
+    QTest::keyClick(&rows, Qt::Key_Space);
+    EXPECT_EQ(TodoWidget::doneCount(stored()), 2);
+    EXPECT_EQ(rows.currentRow(), 20) << "not the ticked item's new place at the end";
+    EXPECT_TRUE(rows.visibleRegion().boundingRect().contains(rows.rowRect(20)));
+}
+
+// The add symbol is drawn in the accent colour.
+TEST_F(TodoPanelTest, the_add_symbol_is_in_the_accent_colour) {
+    QPalette accent = QApplication::palette();
+    const QColor magenta(230, 0, 200);
+    accent.setColor(QPalette::Highlight, magenta);
+    QApplication::setPalette(accent);
+    TodoPanelContent& content = shown(1);
+    WidgetSymbolView* plus = nullptr;
+    for (QWidget* child : content.findChildren<QWidget*>())
+        if (auto* symbol = dynamic_cast<WidgetSymbolView*>(child); symbol && symbol->name() == "plus.circle.fill")
+            plus = symbol;
+    ASSERT_NE(plus, nullptr);
+    const QImage image = plus->grab().toImage();
+    EXPECT_GT(colourCount(image, magenta, 40), image.width() * image.height() / 8);
+}
+
+// Only the rows of the area to paint are drawn: none for an area below the last.
+TEST_F(TodoPanelTest, an_area_below_the_last_row_paints_no_row) {
+    TodoRowsView& rows = *shown(5).rows();
+    const int bottom = rows.rowRect(4).bottom() + 1;
+    TodoRowsView loose(TodoPanelActions{});
+    loose.setItems(stored());
+    loose.resize(rows.width(), bottom + 200);
+    QImage image(loose.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    loose.render(&image, QPoint(), QRegion(0, bottom + 50, loose.width(), 100));
+    EXPECT_EQ(loose.paintedRows(), 0);
+    loose.render(&image, QPoint(), QRegion(loose.rowRect(1)));
+    EXPECT_EQ(loose.paintedRows(), 1);
+}
+
+// A stored title or note of a million characters: only a bounded prefix is measured and laid out.
+TEST_F(TodoPanelTest, a_title_or_note_of_a_million_characters_lays_out_only_a_bounded_prefix) {
+    QString huge;
+    huge.reserve(1'000'000);
+    while (huge.size() < 1'000'000)
+        huge += QStringLiteral("word ");
+    TodoWidget::store(instanceId)->setValue(TodoList{{QUuid::createUuid(), huge, false, now()}});
+    QuickNoteWidget::store(instanceId)->setValue(huge);
+    const TodoWidget todo;
+    const QuickNoteWidget note;
+    for (const auto& [size, vertical] : slots()) {
+        EXPECT_GT(drawnCount(face(todo, size, vertical, "todo-huge")), 20);
+        EXPECT_LE(lastShownTextLength(), 10'000);
+        EXPECT_GT(colourCount(face(note, size, vertical, "note-huge"), noteYellow()), 10);
+        EXPECT_LE(lastShownTextLength(), 10'000);
+    }
+    TodoRowsView rows(TodoPanelActions{});
+    rows.setItems(TodoList{{QUuid::createUuid(), huge, false, now()}});
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.rowTitle(0).size(), TodoRowsView::shownTitleLimit);
+    rows.resize(300, rows.heightForWidth(300));
+    EXPECT_EQ(rows.rowRect(0).height(), rows.height()) << "two lines at most";
+    QImage image(rows.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    rows.render(&image);
+    EXPECT_EQ(rows.paintedRows(), 1);
+    EXPECT_GT(drawnCount(image), 100);
 }
 
 TEST_F(WellnessFacesTest, the_stopwatch_and_water_panels_enable_their_buttons_by_the_state) {

@@ -66,21 +66,45 @@ protected:
         return test::colourCount(test::grabFramebuffer(session()), tile, colour, 30);
     }
     void click() { session().run("xdotool", {"click", "1"}); }
+    QString preferencesFile() const {
+        return m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"));
+    }
     // The widget state entry as the program last saved it, read by another program (plistlib); null when absent.
+    // The file is read again only once it has changed (another file, size or time), so a wait polling this starts
+    // no process per poll.
     QJsonValue storedState(const QString& key) const {
+        struct stat file {};
+        const QString path = preferencesFile();
+        const bool exists = ::stat(QFile::encodeName(path).constData(), &file) == 0;
+        const QList<qint64> stamp{exists, qint64(file.st_ino), qint64(file.st_size), qint64(file.st_mtim.tv_sec),
+                                  qint64(file.st_mtim.tv_nsec)};
+        const auto cached = m_storedStates.constFind(key);
+        if (cached != m_storedStates.cend() && cached->first == stamp) return cached->second;
         QProcess python;
         python.start(QStringLiteral("python3"),
                      {QStringLiteral("-c"),
                       QStringLiteral("import plistlib, sys\ntry:\n    d = plistlib.load(open(sys.argv[1], 'rb'))\n"
                                      "except Exception:\n    sys.exit(0)\nv = d.get(sys.argv[2])\n"
                                      "sys.stdout.buffer.write(v if isinstance(v, bytes) else b'')\n"),
-                      m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline")),
-                      QStringLiteral("builtInWidget.%1.%2").arg(instanceId, key)});
+                      path, QStringLiteral("builtInWidget.%1.%2").arg(instanceId, key)});
         if (!python.waitForFinished(10000)) return {};
         const QByteArray data = python.readAllStandardOutput();
-        if (data.isEmpty()) return {};
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + data + "]");
-        return document.array().isEmpty() ? QJsonValue() : document.array().at(0);
+        const QJsonValue value = data.isEmpty() || document.array().isEmpty() ? QJsonValue() : document.array().at(0);
+        m_storedStates.insert(key, {stamp, value});
+        return value;
+    }
+    // Another program rewrites the preferences without any widget stack, as a tool would: a new file renamed over.
+    bool removeStacksFromPreferences() const {
+        const std::optional<QByteArray> out = session().run(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import os, plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                            "d['widgetStackLibrary'] = []\n"
+                            "plistlib.dump(d, open(sys.argv[1] + '.new', 'wb'), fmt=plistlib.FMT_BINARY)\n"
+                            "os.replace(sys.argv[1] + '.new', sys.argv[1])\nprint('ok')\n"),
+             preferencesFile()});
+        return out && out->trimmed() == "ok";
     }
     void type(const QString& text) { session().run("xdotool", {"type", "--delay", "15", text}); }
     void key(const QString& name) { session().run("xdotool", {"key", name}); }
@@ -283,6 +307,7 @@ protected:
     }
 
     QString m_window;
+    mutable QHash<QString, std::pair<QList<qint64>, QJsonValue>> m_storedStates;
     QSet<QString> m_beforePanel;
     QRect m_bar;
     QImage m_restingScreen;
@@ -557,7 +582,7 @@ TEST_F(WellnessProgramX11Test, the_panel_lists_the_typed_todos_and_clear_complet
 }
 
 // The day change opens its real-time timer and its watch on /etc only for a face bound to the day.
-TEST_F(WellnessProgramX11Test, the_day_is_watched_only_while_a_water_or_habit_face_shows) {
+TEST_F(WellnessProgramX11Test, a_dock_without_water_or_habits_opens_nothing_for_the_day) {
     const QRect tile = startWithTile("stopwatch");
     ASSERT_FALSE(tile.isEmpty());
     click();
@@ -565,10 +590,13 @@ TEST_F(WellnessProgramX11Test, the_day_is_watched_only_while_a_water_or_habit_fa
     EXPECT_EQ(dayChangeHandles(), 0) << "an idle dock without water or habits";
 }
 
-TEST_F(WellnessProgramX11Test, a_water_face_watches_the_day) {
+// The day's timer and zone watch open with a water face and close once its stack is gone from the preferences.
+TEST_F(WellnessProgramX11Test, a_water_face_watches_the_day_until_its_stack_is_removed) {
     const QRect tile = startWithTile("drinkWater");
     ASSERT_FALSE(tile.isEmpty());
-    EXPECT_TRUE(test::waitUntil([&] { return dayChangeHandles() == 2; })) << dayChangeHandles();
+    ASSERT_TRUE(test::waitUntil([&] { return dayChangeHandles() == 2; })) << dayChangeHandles();
+    ASSERT_TRUE(removeStacksFromPreferences());
+    EXPECT_TRUE(test::waitUntil([&] { return dayChangeHandles() == 0; })) << dayChangeHandles();
 }
 
 } // namespace
