@@ -47,11 +47,4 @@ void PanelSectionHeaderText::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
 }
 
-void PanelSectionHeaderText::setTitle(QString title) {
-    if (title == m_title) return;
-    m_title = std::move(title);
-    updateGeometry();
-    update();
-}
-
 } // namespace quayline
