@@ -320,20 +320,31 @@ void PreviewActionPickerMenu::setPickerShown(bool shown) {
     if (shown) {
         refresh();
         m_popover->adjustSize();
-        // Above the button, its bottom edge on the button's top, kept on the button's screen.
-        const QPoint top = m_button->mapToGlobal(QPoint(m_button->width() / 2, 0));
-        QPoint place(top.x() - m_popover->width() / 2, top.y() - m_popover->height() - 4);
-        if (const QScreen* screen = m_button->screen()) {
-            const QRect area = screen->availableGeometry();
-            place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - m_popover->width())));
-            if (place.y() < area.top()) place.setY(m_button->mapToGlobal(QPoint(0, m_button->height())).y() + 4);
-        }
-        m_popover->move(place);
+        placePopover();
+        // Anchored to the button: a page scrolling under it (a search hit lands) carries the popover along.
+        for (QWidget* around = m_button->parentWidget(); around; around = around->parentWidget())
+            around->installEventFilter(this);
         m_popover->show();
     } else {
         m_popover->hide();
+        for (QWidget* around = m_button->parentWidget(); around; around = around->parentWidget())
+            around->removeEventFilter(this);
     }
     m_button->setState(summary(), m_shown);
+}
+
+void PreviewActionPickerMenu::placePopover() {
+    // Above the button, its bottom edge on the button's top, below it where the screen has no room above, and
+    // always on the button's screen.
+    const QPoint top = m_button->mapToGlobal(QPoint(m_button->width() / 2, 0));
+    QPoint place(top.x() - m_popover->width() / 2, top.y() - m_popover->height() - 4);
+    if (const QScreen* screen = m_button->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (place.y() < area.top()) place.setY(m_button->mapToGlobal(QPoint(0, m_button->height())).y() + 4);
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - m_popover->width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - m_popover->height())));
+    }
+    m_popover->move(place);
 }
 
 bool PreviewActionPickerMenu::eventFilter(QObject* watched, QEvent* event) {
@@ -341,6 +352,10 @@ bool PreviewActionPickerMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_popover && event->type() == QEvent::Hide && m_shown) {
         m_shown = false;
         m_button->setState(summary(), false);
+        for (QWidget* around = m_button->parentWidget(); around; around = around->parentWidget())
+            around->removeEventFilter(this);
+    } else if (watched != m_popover && m_shown && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        placePopover();
     }
     return QWidget::eventFilter(watched, event);
 }

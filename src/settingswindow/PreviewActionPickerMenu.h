@@ -61,6 +61,7 @@ private:
     class ActionRow;
 
     void buildPopover();
+    void placePopover();
     void showTarget(const std::optional<QString>& target);
     std::vector<PreviewAction> effective() const;
 
