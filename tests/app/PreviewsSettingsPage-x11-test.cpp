@@ -4,6 +4,7 @@
 #include "SettingsWindowRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -154,8 +155,21 @@ TEST_F(SettingsWindowRun, a_window_action_found_by_search_is_switched_on_in_the_
         return popover.has_value();
     };
     ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("bottom right quarter"), popoverShows));
-    const std::optional<QRect> frame = settledLook([&] { return popoverShows() ? popover : std::nullopt; });
-    ASSERT_TRUE(frame) << "the popover did not come to rest";
+    // The page scrolls to the button after a pause, carrying the popover along: it has come to rest once it has
+    // stood in one place for well over that pause.
+    std::optional<QRect> frame;
+    QElapsedTimer still;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!popoverShows()) return false;
+            if (frame != popover) {
+                frame = popover;
+                still.start();
+            }
+            return still.elapsed() >= 1500;
+        },
+        helperStartTimeout))
+        << "the popover did not come to rest";
     ASSERT_FALSE(storedPreference(configHome(), QStringLiteral("previewEnabledActionOrder"))
                      .contains(QLatin1String("fillBottomRightQuarter")));
     // The row found is brought to the list's foot.
