@@ -9,7 +9,9 @@
 #include "services/window/QuaylineService.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/RerideKeys.h"
+#include "settingswindow/PreviewActionPickerMenu.h"
 #include "settingswindow/PreviewAppearanceActionPreview.h"
+#include "settingswindow/PreviewBrowserProfileSettings.h"
 #include "settingswindow/PreviewAppearanceLivePreview.h"
 #include "settingswindow/PreviewCompactAppearanceSettings.h"
 #include "settingswindow/PreviewContextKey.h"
@@ -24,9 +26,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QSlider>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -246,24 +246,10 @@ void PreviewAppearanceSettings::buildSettings() {
                                  id("previews.buttonVisibility", "previews.windowSwitcherButtonVisibility"),
                                  title("Visibility"), QString()));
 
-    // Until the action picker's popover comes, a menu of every action: ticking one appends it, at most five.
-    m_actionPicker = new QToolButton;
-    m_actionPicker->setPopupMode(QToolButton::InstantPopup);
-    m_actionPicker->setText(text("Choose Actions", "Preview action picker button"));
-    auto* menu = new QMenu(m_actionPicker);
     const SettingsKey<std::vector<PreviewAction>>& order = keys.enabledActionOrder;
-    for (const WindowAction& action : WindowAction::all()) {
-        QAction* item = menu->addAction(action.title());
-        item->setCheckable(true);
-        const PreviewAction value = action.action();
-        connect(item, &QAction::triggered, this, [&order, value](bool on) {
-            std::vector<PreviewAction> chosen = WindowAction::buttonActions(SettingsStore::read(order));
-            std::erase(chosen, value);
-            if (on && chosen.size() < WindowAction::maximumButtonCount) chosen.push_back(value);
-            SettingsStore::write(order, chosen);
-        });
-    }
-    m_actionPicker->setMenu(menu);
+    // The search knows the action rows once, under the dock previews and the switcher; Reride's ids end ".reride"
+    // and the search has none for these rows.
+    m_actionPicker = new PreviewActionPickerMenu(order, context != PreviewContext::reride);
     auto* enabledActions = new tunewell::SettingsRow(
         text("Enabled Actions", "Settings row title for choosing preview window actions"),
         text("Choose up to five window controls", "Settings row description for preview window actions"),
@@ -294,7 +280,7 @@ void PreviewAppearanceSettings::buildSettings() {
     const SettingsKey<bool>& pill = keys.buttonPillStyle;
     const SettingsKey<double>& size = keys.buttonSize;
     bind.watch({&order, &monochrome, &pill, &size, &buttonVisibility});
-    bind.onRefresh([this, menu, fade, &order, &monochrome, &pill, &size, &buttonVisibility] {
+    bind.onRefresh([this, fade, &order, &monochrome, &pill, &size, &buttonVisibility] {
         const std::vector<PreviewAction> actions = WindowAction::buttonActions(SettingsStore::read(order));
         m_actionPreview->setStyle({.actions = actions,
                                    .monochrome = SettingsStore::read(monochrome),
@@ -303,13 +289,8 @@ void PreviewAppearanceSettings::buildSettings() {
         m_actionPreview->setVisible(!actions.empty());
         m_noActions->setVisible(actions.empty());
         fade->setOpacity(SettingsStore::read(buttonVisibility) == PreviewElementVisibility::hidden ? 0.35 : 1.0);
-        const std::vector<WindowAction> all = WindowAction::all();
-        const QList<QAction*> items = menu->actions();
-        for (int index = 0; index < items.size() && index < int(all.size()); ++index) {
-            const bool chosen = std::find(actions.begin(), actions.end(), all[index].action()) != actions.end();
-            items[index]->setChecked(chosen);
-            items[index]->setEnabled(chosen || actions.size() < WindowAction::maximumButtonCount);
-        }
+        m_actionPicker->setMonochromeButtons(SettingsStore::read(monochrome));
+        m_actionPicker->refresh();
     });
     // A new order is trimmed as it arrives; the refresh after the trim shows the trimmed one.
     bind.onRefresh([this] {
@@ -317,14 +298,8 @@ void PreviewAppearanceSettings::buildSettings() {
     });
 
     if (context == PreviewContext::dockPreview) {
-        auto* browser =
-            new tunewell::SettingsSection(text("Browser Profile", "Settings section for browser profile badges"));
-        browser->addRow(
-            bind.toggle(Keys::showBrowserProfileBadge(), "previews.browserProfileBadge",
-                        text("Show Profile Badge", "Toggle to show browser profile icon on window previews"),
-                        text("Display the browser profile icon on window previews when multiple profiles are active",
-                             "Description for browser profile badge toggle")));
-        rows->addWidget(browser);
+        m_browserProfile = new PreviewBrowserProfileSettings(*m_quaylineService);
+        rows->addWidget(m_browserProfile);
     }
 
     if (paneforge::SystemPermissions* shared = paneforge::SystemPermissions::shared())

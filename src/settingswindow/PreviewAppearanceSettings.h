@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QSlider;
-class QToolButton;
 
 namespace tunewell {
 class SettingsRow;
@@ -17,6 +16,8 @@ namespace quayline {
 class AppearanceBindings;
 class PreviewAppearanceActionPreview;
 class PreviewAppearanceLivePreview;
+class PreviewActionPickerMenu;
+class PreviewBrowserProfileSettings;
 class PreviewCompactAppearanceSettings;
 class QuaylineService;
 
@@ -43,7 +44,9 @@ public:
     tunewell::SettingsRow* compactThresholdRow() const { return m_thresholdRow; }
     PreviewAppearanceActionPreview* actionPreview() const { return m_actionPreview; }
     QWidget* noActionsMark() const { return m_noActions; }
-    QToolButton* actionPickerButton() const { return m_actionPicker; }
+    PreviewActionPickerMenu* actionPicker() const { return m_actionPicker; }
+    // Dock previews only.
+    PreviewBrowserProfileSettings* browserProfileSettings() const { return m_browserProfile; }
 
     // The compact threshold's description, for a context, a threshold and whether screen capture is allowed.
     static QString compactThresholdDescription(PreviewContext context, int threshold, bool screenCaptureGranted);
@@ -66,7 +69,8 @@ private:
     tunewell::SettingsRow* m_thresholdRow = nullptr;
     PreviewAppearanceActionPreview* m_actionPreview = nullptr;
     QWidget* m_noActions = nullptr;
-    QToolButton* m_actionPicker = nullptr;
+    PreviewActionPickerMenu* m_actionPicker = nullptr;
+    PreviewBrowserProfileSettings* m_browserProfile = nullptr;
 };
 
 } // namespace quayline

@@ -4,6 +4,7 @@
 #include "SettingsWindowRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -132,6 +133,54 @@ TEST_F(PreviewsPageRun, show_title_off_on_window_previews_takes_the_title_off_th
     ASSERT_TRUE(waitUntil([&] { return stored("previewShowTitle", "True"); }, helperStartTimeout));
     ASSERT_TRUE(hoverPreviewFrame(settingsWindow)) << "no preview opened with the title on again";
     EXPECT_GE(titleInkOf(m_lastPanel), titled / 2);
+}
+
+// A window action found by search opens the action picker's popover over Window Previews with its row lit; a click
+// on the row adds the action at the end of the dock previews' buttons.
+TEST_F(SettingsWindowRun, a_window_action_found_by_search_is_switched_on_in_the_action_popover) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
+    // The popover: our window of its size, beside the settings window and the dock, on the screen.
+    std::optional<QRect> popover;
+    const auto popoverShows = [&] {
+        popover.reset();
+        for (const quint32 shown : windowsOfQuayline(session(), true))
+            if (const auto geometry = geometryOf(session(), shown);
+                shown != settingsWindow && geometry && geometry->frame.width() >= 350 &&
+                geometry->frame.width() < 500 && geometry->frame.height() >= 380 &&
+                QRect(0, 0, 1280, 800).contains(geometry->frame))
+                popover = geometry->frame;
+        return popover.has_value();
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, QStringLiteral("bottom right quarter"), popoverShows));
+    // The page scrolls to the button after a pause, carrying the popover along: it has come to rest once it has
+    // stood in one place for well over that pause.
+    std::optional<QRect> frame;
+    QElapsedTimer still;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!popoverShows()) return false;
+            if (frame != popover) {
+                frame = popover;
+                still.start();
+            }
+            return still.elapsed() >= 1500;
+        },
+        helperStartTimeout))
+        << "the popover did not come to rest";
+    ASSERT_FALSE(storedPreference(configHome(), QStringLiteral("previewEnabledActionOrder"))
+                     .contains(QLatin1String("fillBottomRightQuarter")));
+    // The row found is brought to the list's foot.
+    ASSERT_TRUE(clickAt(session(), QPoint(frame->left() + 120, frame->bottom() - 27)));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return storedPreference(configHome(), QStringLiteral("previewEnabledActionOrder"))
+                .endsWith(QLatin1String("'\"fillBottomRightQuarter\"']"));
+        },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("previewEnabledActionOrder")).toStdString();
 }
 
 // "Exclude From Previews" on Shared Style, found by search: "Add Apps...", then the picker's "Use Finder...", whose

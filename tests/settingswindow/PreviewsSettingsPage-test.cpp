@@ -17,6 +17,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 #include "settingswindow/DockPreviewSettings.h"
+#include "settingswindow/PreviewActionPickerMenu.h"
 #include "settingswindow/PreviewAppearanceActionPreview.h"
 #include "settingswindow/PreviewAppearanceLivePreview.h"
 #include "settingswindow/PreviewAppearanceSettings.h"
@@ -370,27 +371,27 @@ TEST_F(AppearanceSettingsTest, the_controls_preview_follows_the_actions_and_thei
     EXPECT_TRUE(shownIn(shown, shown.noActionsMark()));
 }
 
-TEST_F(AppearanceSettingsTest, the_action_menu_adds_at_the_end_removes_and_offers_no_sixth) {
+TEST_F(AppearanceSettingsTest, each_context_picker_writes_its_own_order_and_follows_monochrome) {
     namespace K = SettingsKeys;
     using A = PreviewAction;
-    open(PreviewContext::dockPreview);
-    QMenu* menu = view->actionPickerButton()->menu();
-    const auto item = [&](A action) {
-        const std::vector<WindowAction> all = WindowAction::all();
-        for (int index = 0; index < int(all.size()); ++index)
-            if (all[index].action() == action) return menu->actions().at(index);
-        return static_cast<QAction*>(nullptr);
-    };
-    item(A::close)->trigger();
-    EXPECT_EQ(SettingsStore::read(K::previewEnabledActionOrder()),
-              (std::vector<A>{A::quit, A::minimize, A::fullscreen}));
-    item(A::hide)->trigger();
-    item(A::close)->trigger();
+    open(PreviewContext::reride);
+    PreviewActionPickerMenu* picker = view->actionPicker();
+    ASSERT_TRUE(picker);
+    const std::vector<A> dock = SettingsStore::read(K::previewEnabledActionOrder());
+    const std::vector<A> switcher = SettingsStore::read(K::windowSwitcherPreviewEnabledActionOrder());
+    SettingsStore::write(K::reridePreviewEnabledActionOrder(), std::vector<A>{A::close});
     desktop.settle();
-    EXPECT_EQ(SettingsStore::read(K::previewEnabledActionOrder()),
-              (std::vector<A>{A::quit, A::minimize, A::fullscreen, A::hide, A::close}));
-    EXPECT_FALSE(item(A::maximize)->isEnabled()) << "five is the most";
-    EXPECT_TRUE(item(A::close)->isEnabled());
+    EXPECT_EQ(picker->summary(), QStringLiteral("1/5"));
+    picker->row(A::hide)->click();
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(K::reridePreviewEnabledActionOrder()), (std::vector<A>{A::close, A::hide}));
+    EXPECT_EQ(SettingsStore::read(K::previewEnabledActionOrder()), dock);
+    EXPECT_EQ(SettingsStore::read(K::windowSwitcherPreviewEnabledActionOrder()), switcher);
+    EXPECT_FALSE(picker->monochromeButtons());
+    SettingsStore::write(K::reridePreviewMonochromeButtons(), true);
+    desktop.settle();
+    EXPECT_TRUE(picker->monochromeButtons());
+    EXPECT_EQ(view->browserProfileSettings(), nullptr) << "dock previews only";
 }
 
 // The compact threshold's text: context, stored threshold, whether screen capture is allowed.

@@ -98,14 +98,7 @@ const QSet<QString>& rowsStillMissing() {
         // The window switcher's pinned apps.
         QStringLiteral("previews.windowSwitcherPinnedApps"),
     };
-    // The window actions' rows of the preview action picker's popover.
-    static const QSet<QString> withActions = [] {
-        QSet<QString> all = ids;
-        for (const WindowAction& action : WindowAction::all())
-            all.insert(action.settingsSearchId());
-        return all;
-    }();
-    return withActions;
+    return ids;
 }
 
 template <class T> T read(const SettingsKey<T>& key) {
