@@ -8,45 +8,55 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace quayline {
 
 namespace {
 
-// Where an application entry is filed in the menus, from its main group: Categories and Terminal.
-struct MenuFiling {
-    QStringList categories;
-    bool terminal = false;
+// The last answer of the system monitor lookup, and the lookups asked for meanwhile.
+struct ActivityMonitorLookup {
+    std::optional<QString> id;
+    bool known = false;
+    bool inFlight = false;
+    bool again = false;
+    const platform::Platform* platform = nullptr; // the answer's platform: another install starts over
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const std::optional<QString>&)>>> waiting;
 };
 
-MenuFiling menuFiling(const QString& path) {
-    MenuFiling filing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return filing;
-    // Entries are small; a longer file is read only this far.
-    const QByteArray text = file.read(64 * 1024);
-    bool inMainGroup = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inMainGroup) continue;
-        const int equals = line.indexOf('=');
-        if (equals < 0) continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const QByteArray value = line.mid(equals + 1).trimmed();
-        if (key == "Categories") filing.categories = QString::fromUtf8(value).split(u';', Qt::SkipEmptyParts);
-        else if (key == "Terminal") filing.terminal = value == "true";
+ActivityMonitorLookup& activityMonitorLookup() {
+    static ActivityMonitorLookup lookup;
+    return lookup;
+}
+
+std::optional<QString> firstActivityMonitor(const QList<platform::DesktopEntry>& entries) {
+    std::optional<QString> first;
+    for (const platform::DesktopEntry& entry : entries) {
+        if (entry.noDisplay || entry.terminal || (first && entry.id >= *first)) continue;
+        if (entry.categories.contains(QLatin1String("System")) && entry.categories.contains(QLatin1String("Monitor")))
+            first = entry.id;
     }
-    return filing;
+    return first;
+}
+
+void answerActivityMonitorLookup(const platform::Platform* platform, std::optional<QString> id) {
+    ActivityMonitorLookup& lookup = activityMonitorLookup();
+    if (platform != SystemSamplerRegistry::platform()) return; // installed again meanwhile
+    lookup.inFlight = false;
+    lookup.id = std::move(id);
+    lookup.known = true;
+    auto waiting = std::move(lookup.waiting);
+    lookup.waiting.clear();
+    for (auto& [context, then] : waiting)
+        if (context) then(lookup.id);
+    if (std::exchange(lookup.again, false)) refreshActivityMonitorLookup();
 }
 
 QHash<QString, QString>& tooltips() {
@@ -156,19 +166,39 @@ SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options) {
     return text ? systemMetricStyle(*text).value_or(SystemMetricStyle::gauge) : SystemMetricStyle::gauge;
 }
 
-std::optional<QString> activityMonitorApplicationId() {
+void refreshActivityMonitorLookup() {
+    ActivityMonitorLookup& lookup = activityMonitorLookup();
     const platform::Platform* platform = SystemSamplerRegistry::platform();
-    if (!platform) return std::nullopt;
-    std::optional<QString> first;
-    for (const platform::DesktopEntry& entry : platform->desktopEntries().entries()) {
-        if (entry.noDisplay || (first && entry.id >= *first)) continue;
-        const MenuFiling filing = menuFiling(entry.path);
-        if (filing.terminal || !filing.categories.contains(QLatin1String("System")) ||
-            !filing.categories.contains(QLatin1String("Monitor")))
-            continue;
-        first = entry.id;
+    if (lookup.platform != platform) lookup = ActivityMonitorLookup{.platform = platform};
+    if (!platform) return;
+    if (lookup.inFlight) {
+        lookup.again = true;
+        return;
     }
-    return first;
+    lookup.inFlight = true;
+    SystemSamplerRegistry::read([platform, entries = &platform->desktopEntries()] {
+        std::optional<QString> id = firstActivityMonitor(entries->entries());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [platform, id = std::move(id)]() mutable { answerActivityMonitorLookup(platform, std::move(id)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void whenActivityMonitorKnown(QObject* context, std::function<void(const std::optional<QString>&)> then) {
+    ActivityMonitorLookup& lookup = activityMonitorLookup();
+    if (lookup.known && lookup.platform == SystemSamplerRegistry::platform()) {
+        then(lookup.id);
+        return;
+    }
+    lookup.waiting.emplace_back(context, std::move(then));
+    refreshActivityMonitorLookup();
+}
+
+std::optional<QString> activityMonitorApplicationId() {
+    refreshActivityMonitorLookup();
+    const ActivityMonitorLookup& lookup = activityMonitorLookup();
+    return lookup.known ? lookup.id : std::nullopt;
 }
 
 BuiltInWidgetTap activityMonitorTap() {

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,8 +60,13 @@ std::vector<WidgetOptionDescriptor> systemStyleOptions();
 SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options);
 
 // Opens the desktop's system monitor: the first application (by id) filed under both System and Monitor that is
-// no terminal program; nothing (`none`) where the desktop has none.
+// no terminal program; nothing (`none`) where the desktop has none. The entries are read on the reading thread:
+// these answer what the last lookup found and start another, so the main thread never opens an entry file.
 BuiltInWidgetTap activityMonitorTap();
 std::optional<QString> activityMonitorApplicationId();
+// Starts a lookup (a face coming on screen does, so that its first tap finds the answer).
+void refreshActivityMonitorLookup();
+// Runs `then` with the answer once a lookup has answered (at once when one has), while `context` lives.
+void whenActivityMonitorKnown(QObject* context, std::function<void(const std::optional<QString>&)> then);
 
 } // namespace quayline

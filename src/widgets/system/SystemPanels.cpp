@@ -4,6 +4,7 @@
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
 #include "core/SymbolCatalog.h"
+#include "kit/TailTruncatedLabel.h"
 #include "kit/WidgetRestingGlyph.h"
 #include "kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetProgressBar.h"
@@ -72,7 +73,11 @@ public:
     void fill() {
         if (m_filled) return;
         m_filled = true;
-        const std::optional<QString> monitor = activityMonitorApplicationId();
+        whenActivityMonitorKnown(this, [this](const std::optional<QString>& monitor) { addRow(monitor); });
+    }
+
+private:
+    void addRow(const std::optional<QString>& monitor) {
         if (!monitor) return;
         auto* button = new SystemPanelActionRow(
             QStringLiteral("gauge.with.dots.needle.33percent"), text("SystemWidgetPanel", "Open Activity Monitor"),
@@ -84,7 +89,6 @@ public:
         show();
     }
 
-private:
     bool m_filled = false;
 };
 
@@ -244,8 +248,9 @@ void DeviceBatteriesPanel::show(const std::vector<DeviceBattery>& devices, bool 
                                             WidgetTextStyle::title3, WidgetForeground::primary);
         symbol->setFixedWidth(26);
         headRow->addWidget(symbol);
-        auto* name = new QLabel(device.name);
-        name->setTextFormat(Qt::PlainText);
+        // A device's name comes from the device: a long one is cut to the row.
+        auto* name = new TailTruncatedLabel(device.name);
+        name->setObjectName(QStringLiteral("deviceName"));
         name->setFont(widgetFont(WidgetTextStyle::callout, QFont::Medium));
         headRow->addWidget(name, 1);
         headRow->addSpacing(6);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
@@ -123,6 +124,22 @@ TEST_F(DeviceBatteriesWidgetTest, shows_the_symbol_alone_while_loading_and_says_
     const QImage loading = render({{}, true, layout});
     const QImage none = render({{}, false, layout});
     EXPECT_NE(loading, none) << "\"No devices\" is written once a pass found none";
+}
+
+TEST_F(DeviceBatteriesWidgetTest, the_panel_cuts_a_long_device_name_to_its_row) {
+    test::TemporarySettingsStore store;
+    DeviceBatteriesPanel panel;
+    panel.setFixedWidth(300);
+    DeviceBattery named = mouse;
+    named.name = QString(128, u'W');
+    panel.show({named}, false);
+    panel.QWidget::show();
+    QApplication::processEvents();
+    const auto* label = panel.findChild<QLabel*>(QStringLiteral("deviceName"));
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->width(), 300);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(panel.rowTexts().front().front(), named.name);
 }
 
 TEST_F(DeviceBatteriesWidgetTest, the_panel_lists_the_devices_and_forces_its_first_pass) {

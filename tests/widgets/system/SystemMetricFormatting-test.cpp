@@ -92,6 +92,8 @@ TEST(SystemMonitorTap, opens_the_first_graphical_system_monitor_and_nothing_with
     platform::sim::SimDesktop desktop;
     SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>());
     EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
+    desktop.settle();
+    EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
 
     const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
     QDir().mkpath(folder);
@@ -104,6 +106,9 @@ TEST(SystemMonitorTap, opens_the_first_graphical_system_monitor_and_nothing_with
     write(QStringLiteral("b-settings"), "Categories=System;Settings;\n");
     write(QStringLiteral("d-monitor"), "Categories=GTK;System;Monitor;\n");
     write(QStringLiteral("c-monitor"), "Categories=Qt;Monitor;System;\n[Desktop Action New]\nCategories=Game;\n");
+    // The entries are read on the reading thread: the tap answers what the last lookup found, and the next one
+    // sees the new entries.
+    EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
     desktop.settle();
     const BuiltInWidgetTap tap = activityMonitorTap();
     EXPECT_EQ(tap.kind, BuiltInWidgetTap::Kind::openApp);
