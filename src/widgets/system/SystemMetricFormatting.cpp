@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -24,11 +25,14 @@ namespace {
 // The last answer of the system monitor lookup, and the lookups asked for meanwhile.
 struct ActivityMonitorLookup {
     std::optional<QString> id;
+    std::array<std::optional<QString>, 3> settings; // by SystemSettingsPage
     bool known = false;
     bool inFlight = false;
     bool again = false;
     const platform::Platform* platform = nullptr; // the answer's platform: another install starts over
-    std::vector<std::pair<QPointer<QObject>, std::function<void(const std::optional<QString>&)>>> waiting;
+    // Who waits for the lookup in flight, and who for the one after it (asked for once that one had started).
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waitingNext;
 };
 
 ActivityMonitorLookup& activityMonitorLookup() {
@@ -46,16 +50,36 @@ std::optional<QString> firstActivityMonitor(const QList<platform::DesktopEntry>&
     return first;
 }
 
-void answerActivityMonitorLookup(const platform::Platform* platform, std::optional<QString> id) {
+// The programs that show each settings page, most specific first: the first installed one opens it.
+std::optional<QString> firstInstalled(const platform::DesktopEntries& entries, SystemSettingsPage page) {
+    static const std::array<QStringList, 3> candidates{
+        QStringList{"nm-connection-editor", "org.gnome.Settings", "gnome-control-center", "org.kde.systemsettings",
+                    "systemsettings"},
+        QStringList{"blueman-manager", "blueberry", "org.gnome.Settings", "gnome-control-center",
+                    "org.kde.systemsettings", "systemsettings"},
+        QStringList{"org.gnome.baobab", "baobab", "org.kde.filelight", "org.gnome.DiskUtility", "gnome-disks"}};
+    for (const QString& id : candidates[std::size_t(page)])
+        if (const std::optional<platform::DesktopEntry> entry = entries.entry(id); entry && !entry->noDisplay)
+            return entry->id;
+    return std::nullopt;
+}
+
+struct LookupAnswer {
+    std::optional<QString> monitor;
+    std::array<std::optional<QString>, 3> settings;
+};
+
+void answerActivityMonitorLookup(const platform::Platform* platform, LookupAnswer answer) {
     ActivityMonitorLookup& lookup = activityMonitorLookup();
     if (platform != SystemSamplerRegistry::platform()) return; // installed again meanwhile
     lookup.inFlight = false;
-    lookup.id = std::move(id);
+    lookup.id = std::move(answer.monitor);
+    lookup.settings = std::move(answer.settings);
     lookup.known = true;
-    auto waiting = std::move(lookup.waiting);
-    lookup.waiting.clear();
+    auto waiting = std::exchange(lookup.waiting, std::move(lookup.waitingNext));
+    lookup.waitingNext.clear();
     for (auto& [context, then] : waiting)
-        if (context) then(lookup.id);
+        if (context) then();
     if (std::exchange(lookup.again, false)) refreshActivityMonitorLookup();
 }
 
@@ -177,22 +201,42 @@ void refreshActivityMonitorLookup() {
     }
     lookup.inFlight = true;
     SystemSamplerRegistry::read([platform, entries = &platform->desktopEntries()] {
-        std::optional<QString> id = firstActivityMonitor(entries->entries());
+        LookupAnswer answer{firstActivityMonitor(entries->entries()), {}};
+        for (SystemSettingsPage page :
+             {SystemSettingsPage::network, SystemSettingsPage::bluetooth, SystemSettingsPage::storage})
+            answer.settings[std::size_t(page)] = firstInstalled(*entries, page);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [platform, id = std::move(id)]() mutable { answerActivityMonitorLookup(platform, std::move(id)); },
+            [platform, answer = std::move(answer)]() mutable { answerActivityMonitorLookup(platform, std::move(answer)); },
             Qt::QueuedConnection);
     });
 }
 
-void whenActivityMonitorKnown(QObject* context, std::function<void(const std::optional<QString>&)> then) {
-    ActivityMonitorLookup& lookup = activityMonitorLookup();
-    if (lookup.known && lookup.platform == SystemSamplerRegistry::platform()) {
-        then(lookup.id);
-        return;
-    }
-    lookup.waiting.emplace_back(context, std::move(then));
+namespace {
+
+// Answers from a lookup that starts now, so a program installed since the last one is seen.
+void whenLookupKnown(QObject* context, std::function<void()> then) {
     refreshActivityMonitorLookup();
+    ActivityMonitorLookup& lookup = activityMonitorLookup();
+    if (!SystemSamplerRegistry::platform()) return;
+    (lookup.again ? lookup.waitingNext : lookup.waiting).emplace_back(context, std::move(then));
+}
+
+} // namespace
+
+void whenActivityMonitorKnown(QObject* context, std::function<void(const std::optional<QString>&)> then) {
+    whenLookupKnown(context, [then = std::move(then)] { then(activityMonitorLookup().id); });
+}
+
+std::optional<QString> systemSettingsApplicationId(SystemSettingsPage page) {
+    refreshActivityMonitorLookup();
+    const ActivityMonitorLookup& lookup = activityMonitorLookup();
+    return lookup.known ? lookup.settings[std::size_t(page)] : std::nullopt;
+}
+
+void whenSystemSettingsKnown(QObject* context, SystemSettingsPage page,
+                             std::function<void(const std::optional<QString>&)> then) {
+    whenLookupKnown(context, [page, then = std::move(then)] { then(activityMonitorLookup().settings[std::size_t(page)]); });
 }
 
 std::optional<QString> activityMonitorApplicationId() {

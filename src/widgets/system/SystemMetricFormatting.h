@@ -64,9 +64,18 @@ SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options);
 // these answer what the last lookup found and start another, so the main thread never opens an entry file.
 BuiltInWidgetTap activityMonitorTap();
 std::optional<QString> activityMonitorApplicationId();
-// Starts a lookup (a face coming on screen does, so that its first tap finds the answer).
+// Starts a lookup of the system monitor and the settings programs below (a face coming on screen does, so that its
+// first tap finds the answer).
 void refreshActivityMonitorLookup();
-// Runs `then` with the answer once a lookup has answered (at once when one has), while `context` lives.
+// Runs `then` with the answer of a lookup started now, once it has answered, while `context` lives.
 void whenActivityMonitorKnown(QObject* context, std::function<void(const std::optional<QString>&)> then);
+
+// The settings pages the network, battery and storage widgets offer.
+enum class SystemSettingsPage { network, bluetooth, storage };
+// The desktop-file id of the installed program that shows that page, found by the same lookup; none where the
+// desktop has none (and then no control offers the page).
+std::optional<QString> systemSettingsApplicationId(SystemSettingsPage page);
+void whenSystemSettingsKnown(QObject* context, SystemSettingsPage page,
+                             std::function<void(const std::optional<QString>&)> then);
 
 } // namespace quayline

@@ -4,6 +4,7 @@
 #include "widgets/system/DeviceBatteriesWidget.h"
 #include "widgets/system/DeviceBatterySampler.h"
 #include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemPanelViews.h"
 #include "widgets/system/SystemPanels.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -174,6 +177,42 @@ TEST_F(DeviceBatteriesWidgetTest, the_panel_lists_the_devices_and_forces_its_fir
         desktop.settle();
         EXPECT_EQ(accessories->powerReads(), 3);
         EXPECT_EQ(accessories->bluetoothReads(), 2) << "later passes are not forced";
+    }
+    desktop.settle();
+    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+TEST_F(DeviceBatteriesWidgetTest, offers_bluetooth_settings_only_where_a_program_shows_them) {
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>(),
+                                   std::make_shared<platform::sim::SimAccessoryBatteries>());
+    const auto settingsRows = [](QWidget& panel) {
+        QStringList shown;
+        for (const SystemPanelActionRow* row : panel.findChildren<SystemPanelActionRow*>())
+            if (row->isVisibleTo(&panel)) shown << row->text();
+        return shown;
+    };
+    {
+        std::unique_ptr<QWidget> panel(DeviceBatteriesWidget().panelView({}, {}));
+        panel->show();
+        desktop.settle();
+        EXPECT_TRUE(settingsRows(*panel).isEmpty()) << "nothing here opens them";
+    }
+    const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QFile entry(folder + QStringLiteral("/blueman-manager.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Bluetooth Manager\nExec=true\n");
+    entry.close();
+    {
+        std::unique_ptr<QWidget> panel(DeviceBatteriesWidget().panelView({}, {}));
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            desktop.settle();
+            return !settingsRows(*panel).isEmpty();
+        }));
+        EXPECT_EQ(settingsRows(*panel), QStringList{QStringLiteral("Bluetooth Settings")});
     }
     desktop.settle();
     SystemSamplerRegistry::install(nullptr, nullptr);
