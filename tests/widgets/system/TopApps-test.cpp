@@ -197,6 +197,19 @@ protected:
     TopAppsSamplerTest() { SystemSamplerRegistry::install(&m_desktop.platform(), m_monitors); }
 };
 
+TEST_F(TopAppsSamplerTest, a_pass_whose_sampler_went_meanwhile_still_ends) {
+    add(100, 1, QStringLiteral("/opt/editor/bin/editor"), 0);
+    std::shared_ptr<TopAppsSampler> sampler = SystemSamplerRegistry::topAppsSampler();
+    ASSERT_TRUE(sampler);
+    bool ended = false;
+    sampler->refresh(3, [&ended] { ended = true; });
+    sampler.reset();
+    // The read finishes, then the sampler goes with the table, before its result is delivered.
+    SystemSamplerRegistry::install(nullptr, nullptr);
+    m_desktop.settle();
+    EXPECT_TRUE(ended) << "the pass's caller is told it ended";
+}
+
 TEST_F(TopAppsSamplerTest, a_new_sampler_reads_twice_a_second_apart_then_publishes_and_prunes_its_icons) {
     add(100, 1, QStringLiteral("/opt/editor/bin/editor"), 0);
     add(300, 1, QStringLiteral("/usr/local/bin/node"), 0);
