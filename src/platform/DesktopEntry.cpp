@@ -100,6 +100,8 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString& path, const QStrin
     entry.tryExec = keys->value(QStringLiteral("TryExec"));
     entry.startupWMClass = keys->value(QStringLiteral("StartupWMClass"));
     entry.noDisplay = keys->value(QStringLiteral("NoDisplay")) == QLatin1String("true");
+    entry.categories = keys->value(QStringLiteral("Categories")).split(u';', Qt::SkipEmptyParts);
+    entry.terminal = keys->value(QStringLiteral("Terminal")) == QLatin1String("true");
     return entry;
 }
 

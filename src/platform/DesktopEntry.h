@@ -18,6 +18,8 @@ struct DesktopEntry {
     QString tryExec;
     QString startupWMClass;
     bool noDisplay = false;
+    QStringList categories; // the menu categories ("System", "Monitor", …)
+    bool terminal = false;  // Terminal=true: runs inside a terminal
 
     // Reads a `Type=Application` entry. None for a file that cannot be read, has no
     // "[Desktop Entry]" group, is of another type or is marked Hidden (a deleted entry).

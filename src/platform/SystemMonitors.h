@@ -99,6 +99,14 @@ struct SystemProcessSample {
     bool operator==(const SystemProcessSample&) const = default;
 };
 
+// What names one of the reading user's processes: its parent, its executable and the words it was started with.
+struct SystemProcessFacts {
+    pid_t parent = 0;       // 0: none
+    QString executablePath; // empty when it cannot be read
+    QStringList arguments;
+    bool operator==(const SystemProcessFacts&) const = default;
+};
+
 // The machine's own counters, for the system monitor widgets. Every read blocks: callers read from one worker
 // thread at a time (the backends keep their files open between reads), never from the main thread.
 class SystemMonitors {
@@ -127,6 +135,9 @@ public:
     // The processes of the user the program runs as (never another user's), in the system's order, into
     // `processes` (whose capacity is kept); false when the process table cannot be listed.
     virtual bool readProcesses(std::vector<SystemProcessSample>& processes) = 0;
+    // The naming facts of one process of that same user, read where readProcesses reads; none for another user's
+    // process or one that ended.
+    virtual std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) = 0;
 
 protected:
     SystemMonitors() = default;

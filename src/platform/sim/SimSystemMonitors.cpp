@@ -125,6 +125,20 @@ int SimSystemMonitors::processReadCount() const {
     return m_processReads;
 }
 
+std::optional<SystemProcessFacts> SimSystemMonitors::readProcessFacts(pid_t pid) {
+    const SimProcessTable* table = nullptr;
+    {
+        const QMutexLocker lock(&m_mutex);
+        table = m_processTable;
+    }
+    if (!table || !table->isAlive(pid) || table->owner(pid).value_or(::getuid()) != ::getuid()) return std::nullopt;
+    SystemProcessFacts facts;
+    facts.parent = table->parent(pid).value_or(0);
+    facts.executablePath = table->executablePath(pid).value_or(QString());
+    facts.arguments = table->arguments(pid);
+    return facts;
+}
+
 bool SimSystemMonitors::readProcesses(std::vector<SystemProcessSample>& processes) {
     processes.clear();
     const SimProcessTable* table = nullptr;

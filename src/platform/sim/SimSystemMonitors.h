@@ -21,6 +21,7 @@ public:
     std::vector<SystemVolume> readMountedVolumes() override;
     // The attached process table's processes that belong to the user the program runs as.
     bool readProcesses(std::vector<SystemProcessSample>& processes) override;
+    std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) override;
 
     // Empty: the reading fails.
     void setCPUTicks(std::vector<SystemCPUTicks> ticks);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -25,6 +26,8 @@ const QString upowerPath = QStringLiteral("/org/freedesktop/UPower");
 const QString upowerDevice = QStringLiteral("org.freedesktop.UPower.Device");
 const QString bluezService = QStringLiteral("org.bluez");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+// How many of BlueZ's objects one reply may make us look at: each device brings its services and characteristics.
+constexpr int maximumObjects = 64 * 1024;
 
 std::optional<int> percentOf(const QVariant& wrapped) {
     const QVariant value = dbus::unwrapped(wrapped);
@@ -34,10 +37,15 @@ std::optional<int> percentOf(const QVariant& wrapped) {
     return int(std::clamp(std::round(number), 0.0, 100.0));
 }
 
-std::optional<QString> textOf(const QVariant& wrapped) {
+// A name another program sends ends up in a hover text and a panel row: a long one is cut.
+constexpr qsizetype nameLength = 128;
+
+std::optional<QString> textOf(const QVariant& wrapped, qsizetype limit = nameLength) {
     const QVariant value = dbus::unwrapped(wrapped);
     if (value.userType() != QMetaType::QString) return std::nullopt;
-    return value.toString();
+    QString text = value.toString();
+    if (text.size() > limit) text.truncate(text[limit - 1].isHighSurrogate() ? limit - 1 : limit);
+    return text;
 }
 
 // Calls `done` with `reports` once, on the main thread, however the calls end.
@@ -54,14 +62,17 @@ struct Collection {
     }
 };
 
-// BlueZ's managed objects, a{oa{sa{sv}}}: each object's interfaces and their properties, at most `limit` objects.
-std::vector<std::pair<QString, std::map<QString, QVariantMap>>> managedObjects(const QDBusMessage& reply, int limit) {
+// BlueZ's managed objects, a{oa{sa{sv}}}: each object's interfaces and their properties. Only the objects that
+// `keep` accepts are kept, at most `limit` of them; at most `examined` objects are looked at in all.
+std::vector<std::pair<QString, std::map<QString, QVariantMap>>> managedObjects(
+    const QDBusMessage& reply, int limit, int examined,
+    const std::function<bool(const std::map<QString, QVariantMap>&)>& keep) {
     std::vector<std::pair<QString, std::map<QString, QVariantMap>>> objects;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
         return objects;
     const QDBusArgument argument = reply.arguments().value(0).value<QDBusArgument>();
     argument.beginMap();
-    while (!argument.atEnd() && int(objects.size()) < limit) {
+    for (int seen = 0; !argument.atEnd() && int(objects.size()) < limit && seen < examined; ++seen) {
         argument.beginMapEntry();
         QDBusObjectPath path;
         argument >> path;
@@ -77,7 +88,7 @@ std::vector<std::pair<QString, std::map<QString, QVariantMap>>> managedObjects(c
         }
         argument.endMap();
         argument.endMapEntry();
-        objects.emplace_back(path.path(), std::move(interfaces));
+        if (keep(interfaces)) objects.emplace_back(path.path(), std::move(interfaces));
     }
     return objects;
 }
@@ -120,7 +131,9 @@ std::optional<AccessoryBatteryReport> DBusAccessoryBatteries::powerDevice(const 
     report.percent = *percent;
     const QString serial = textOf(properties.value(QStringLiteral("Serial"))).value_or(QString()).trimmed();
     if (!serial.isEmpty()) report.address = serial;
-    else report.address = addressInPath(textOf(properties.value(QStringLiteral("NativePath"))).value_or(QString()));
+    else
+        report.address =
+            addressInPath(textOf(properties.value(QStringLiteral("NativePath")), 1024).value_or(QString()));
     return report;
 }
 
@@ -173,12 +186,17 @@ void DBusAccessoryBatteries::readBluetoothDevices(Done done) {
             [done = std::move(done)](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 std::vector<AccessoryBatteryReport> reports;
-                // The objects are many (adapters, services, characteristics): only devices count towards the cap.
-                for (const auto& [path, interfaces] : managedObjects(finished->reply(), 16 * maximumDevices)) {
+                // The objects are many (adapters, services, characteristics): only devices with a battery count
+                // towards the cap, and the whole reply's work has a bound of its own.
+                const auto isBatteryDevice = [](const std::map<QString, QVariantMap>& interfaces) {
+                    const auto device = interfaces.find(QStringLiteral("org.bluez.Device1"));
+                    return device != interfaces.end() && interfaces.contains(QStringLiteral("org.bluez.Battery1")) &&
+                           dbus::unwrapped(device->second.value(QStringLiteral("Connected"))).toBool();
+                };
+                for (const auto& [path, interfaces] :
+                     managedObjects(finished->reply(), maximumDevices, maximumObjects, isBatteryDevice)) {
                     const auto device = interfaces.find(QStringLiteral("org.bluez.Device1"));
                     const auto battery = interfaces.find(QStringLiteral("org.bluez.Battery1"));
-                    if (device == interfaces.end() || battery == interfaces.end()) continue;
-                    if (!dbus::unwrapped(device->second.value(QStringLiteral("Connected"))).toBool()) continue;
                     const std::optional<int> percent = percentOf(battery->second.value(QStringLiteral("Percentage")));
                     if (!percent) continue;
                     AccessoryBatteryReport report;

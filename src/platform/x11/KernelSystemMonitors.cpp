@@ -681,4 +681,61 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
     return true;
 }
 
+std::optional<SystemProcessFacts> KernelSystemMonitors::readProcessFacts(pid_t pid) {
+    if (pid <= 0) return std::nullopt;
+    if (m_procFd < 0) m_procFd = ::open(m_procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_procFd < 0) return std::nullopt;
+    char name[16];
+    const auto [end, error] = std::to_chars(name, name + sizeof name - 1, pid);
+    if (error != std::errc()) return std::nullopt;
+    *end = 0;
+    const int folder = ::openat(m_procFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return std::nullopt;
+    // The folder belongs to the process's user: another user's process is not read at all.
+    struct stat owner {};
+    if (::fstat(folder, &owner) != 0 || owner.st_uid != m_processOwner) {
+        ::close(folder);
+        return std::nullopt;
+    }
+    // The start of a file, at most the buffer's size (a long argument list is cut there).
+    const auto readStart = [folder](const char* file, char* into, std::size_t capacity) -> ssize_t {
+        const int fd = ::openat(folder, file, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return -1;
+        ssize_t length = 0;
+        do length = ::pread(fd, into, capacity, 0);
+        while (length < 0 && errno == EINTR);
+        ::close(fd);
+        return length;
+    };
+    SystemProcessFacts facts;
+    char text[4096];
+    const ssize_t statLength = readStart("stat", text, sizeof text);
+    SystemProcessSample sample;
+    if (statLength <= 0 ||
+        !parseProcessStat(std::string_view(text, std::size_t(statLength)), pid, m_ticksPerSecond, m_pageSize, sample)) {
+        ::close(folder);
+        return std::nullopt;
+    }
+    facts.parent = sample.parent;
+    const ssize_t argumentsLength = readStart("cmdline", text, sizeof text);
+    for (std::string_view rest(text, std::size_t(std::max<ssize_t>(argumentsLength, 0))); !rest.empty();) {
+        const std::size_t nul = rest.find('\0');
+        facts.arguments.push_back(QString::fromUtf8(rest.data(), qsizetype(std::min(nul, rest.size()))));
+        if (nul == std::string_view::npos) break;
+        rest.remove_prefix(nul + 1);
+    }
+    char target[4096];
+    const ssize_t targetLength = ::readlinkat(folder, "exe", target, sizeof target);
+    if (targetLength > 0 && std::size_t(targetLength) < sizeof target) {
+        std::string_view path(target, std::size_t(targetLength));
+        // A replaced program is still named by its path.
+        constexpr std::string_view deleted = " (deleted)";
+        if (path.size() > deleted.size() && path.substr(path.size() - deleted.size()) == deleted)
+            path.remove_suffix(deleted.size());
+        facts.executablePath = QString::fromUtf8(path.data(), qsizetype(path.size()));
+    }
+    ::close(folder);
+    return facts;
+}
+
 } // namespace platform::x11

@@ -33,6 +33,7 @@ public:
     std::optional<SystemVolume> readVolume(const QString& path) override;
     std::vector<SystemVolume> readMountedVolumes() override;
     bool readProcesses(std::vector<SystemProcessSample>& processes) override;
+    std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) override;
 
     // Whose processes readProcesses lists: the program's own user unless a test says otherwise.
     void setProcessOwner(uid_t owner) { m_processOwner = owner; }

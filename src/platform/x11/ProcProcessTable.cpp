@@ -18,13 +18,16 @@ QByteArray procPath(pid_t pid, const char* entry) {
     return "/proc/" + QByteArray::number(pid) + '/' + entry;
 }
 
-// /proc files report a size of 0, so read until the end.
+// /proc files report a size of 0, so read until the end, but no further than a bound: another program's
+// argument list can run to megabytes, and only its start names it.
+constexpr qsizetype procFileLimit = 64 * 1024;
+
 std::optional<QByteArray> readProcFile(const QByteArray& path) {
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
     QByteArray contents;
     char buffer[4096];
-    for (;;) {
+    while (contents.size() < procFileLimit) {
         const qint64 read = file.read(buffer, sizeof buffer);
         if (read < 0) return std::nullopt;
         if (read == 0) break;

@@ -4,6 +4,7 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemMonitors.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -36,8 +37,12 @@ void CPUSampler::refresh(double interval, std::function<void()> done) {
     SystemSamplerRegistry::read([monitors = m_services.monitors, baseline, self, done = std::move(done)]() mutable {
         monitors->readCPUTicks(*baseline);
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, baseline, done = std::move(done)]() mutable {
+                if (!self) {
+                    done();
+                    return;
+                }
                 self->m_previous = std::move(*baseline);
                 self->m_services.scheduler->scheduleAfter(primingDelay, [self, done = std::move(done)]() mutable {
                     if (self) self->readCurrent(std::move(done));
@@ -54,7 +59,10 @@ void CPUSampler::readCurrent(std::function<void()> done) {
         monitors->readCPUTicks(reading->ticks);
         reading->loads = monitors->readLoadAverages();
         QMetaObject::invokeMethod(
-            self.data(), [self, reading, done = std::move(done)]() mutable { self->apply(*reading, std::move(done)); },
+            QCoreApplication::instance(), [self, reading, done = std::move(done)]() mutable {
+                if (self) self->apply(*reading, std::move(done));
+                else done();
+            },
             Qt::QueuedConnection);
     });
 }

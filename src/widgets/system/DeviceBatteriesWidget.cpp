@@ -255,7 +255,7 @@ public:
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        const std::shared_ptr<DeviceBatterySampler> sampler = SystemSamplerRegistry::deviceBatterySampler();
+        const auto sampler = SystemSamplerRegistry::existing<DeviceBatterySampler>(SystemSamplerKey::deviceBatteries);
         DeviceBatteriesView{sampler ? sampler->devices() : std::vector<DeviceBattery>(),
                             !sampler || !sampler->hasLoaded(), WidgetLayout{size, m_context.isVertical}}
             .paint(painter, QApplication::palette());

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemMonitors.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -29,7 +30,10 @@ void MemorySampler::refresh(double interval, std::function<void()> done) {
     SystemSamplerRegistry::read([monitors = m_services.monitors, self, done = std::move(done)]() mutable {
         const std::optional<SystemMemoryUsage> reading = monitors->readMemoryUsage();
         QMetaObject::invokeMethod(
-            self.data(), [self, reading, done = std::move(done)]() mutable { self->apply(reading, std::move(done)); },
+            QCoreApplication::instance(), [self, reading, done = std::move(done)]() mutable {
+                if (self) self->apply(reading, std::move(done));
+                else done();
+            },
             Qt::QueuedConnection);
     });
 }

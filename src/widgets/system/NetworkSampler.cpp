@@ -4,6 +4,7 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemMonitors.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -37,7 +38,9 @@ void NetworkSampler::readTotals(std::function<void(std::optional<Totals>)> then)
             totals->time = clock->monotonicNow();
         }
         QMetaObject::invokeMethod(
-            self.data(), [totals, then = std::move(then)]() mutable { then(totals); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [self, totals, then = std::move(then)]() mutable {
+                if (self) then(totals);
+            }, Qt::QueuedConnection);
     });
 }
 

@@ -332,7 +332,7 @@ public:
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();
+        const auto sampler = SystemSamplerRegistry::existing<NetworkSampler>(SystemSamplerKey::network);
         NetworkWidgetView{NetworkSnapshot::of(sampler.get()), NetworkWidget::style(m_context.options),
                           WidgetLayout{size, m_context.isVertical}}
             .paint(painter, QApplication::palette());

@@ -234,6 +234,8 @@ public:
 
 private:
     void refresh(std::function<void()> done) {
+        // A click opens the disk usage program: have it looked up while the face is seen.
+        refreshActivityMonitorLookup();
         QPointer<StorageWidgetLiveView> self(this);
         m_sampler.refresh(StorageWidget::showsAllVolumes(m_context.options), [self, done = std::move(done)] {
             if (self && self->m_sampler.startup())
@@ -285,9 +287,10 @@ std::unique_ptr<BuiltInWidgetFace> StorageWidget::dockView(const BuiltInWidgetCo
     return std::make_unique<StorageWidgetLiveView>(context);
 }
 
-// Nothing here opens a storage settings page, and what nothing can open is not offered.
+// The desktop's disk usage program stands for the storage settings; where it has none, a click does nothing.
 BuiltInWidgetTap StorageWidget::tap(const BuiltInWidgetContext&) const {
-    return BuiltInWidgetTap::none();
+    const std::optional<QString> program = systemSettingsApplicationId(SystemSettingsPage::storage);
+    return program ? BuiltInWidgetTap::openApp(*program) : BuiltInWidgetTap::none();
 }
 
 QWidget* StorageWidget::panelView(const BuiltInWidgetContext& context, std::function<void()>) const {

@@ -5,6 +5,7 @@
 #include "widgets/framework/BuiltInWidgetFace.h"
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemMetricViews.h"
+#include "widgets/system/SystemSamplerRegistry.h"
 
 #include <functional>
 #include <memory>
@@ -57,8 +58,9 @@ std::unique_ptr<BuiltInWidgetFace> makeSamplerMetricFace(
     SystemMetricFace::EmptyState emptyState = {}) {
     return std::make_unique<SystemMetricFace>(
         context, std::vector<SystemSamplerKey>{key},
-        [sampler, display = std::move(display)] {
-            const std::shared_ptr<Sampler> shared = sampler();
+        [key, display = std::move(display)] {
+            // Drawn from what the shared sampler last published: painting never makes one.
+            const std::shared_ptr<Sampler> shared = SystemSamplerRegistry::existing<Sampler>(key);
             return display(shared.get());
         },
         [sampler, tooltip = std::move(tooltip)](SystemMetricFace& face, std::function<void()> done) {

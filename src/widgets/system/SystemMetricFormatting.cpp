@@ -8,45 +8,79 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace quayline {
 
 namespace {
 
-// Where an application entry is filed in the menus, from its main group: Categories and Terminal.
-struct MenuFiling {
-    QStringList categories;
-    bool terminal = false;
+// The last answer of the system monitor lookup, and the lookups asked for meanwhile.
+struct ActivityMonitorLookup {
+    std::optional<QString> id;
+    std::array<std::optional<QString>, 3> settings; // by SystemSettingsPage
+    bool known = false;
+    bool inFlight = false;
+    bool again = false;
+    const platform::Platform* platform = nullptr; // the answer's platform: another install starts over
+    // Who waits for the lookup in flight, and who for the one after it (asked for once that one had started).
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waitingNext;
 };
 
-MenuFiling menuFiling(const QString& path) {
-    MenuFiling filing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return filing;
-    // Entries are small; a longer file is read only this far.
-    const QByteArray text = file.read(64 * 1024);
-    bool inMainGroup = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inMainGroup) continue;
-        const int equals = line.indexOf('=');
-        if (equals < 0) continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const QByteArray value = line.mid(equals + 1).trimmed();
-        if (key == "Categories") filing.categories = QString::fromUtf8(value).split(u';', Qt::SkipEmptyParts);
-        else if (key == "Terminal") filing.terminal = value == "true";
+ActivityMonitorLookup& activityMonitorLookup() {
+    static ActivityMonitorLookup lookup;
+    return lookup;
+}
+
+std::optional<QString> firstActivityMonitor(const QList<platform::DesktopEntry>& entries) {
+    std::optional<QString> first;
+    for (const platform::DesktopEntry& entry : entries) {
+        if (entry.noDisplay || entry.terminal || (first && entry.id >= *first)) continue;
+        if (entry.categories.contains(QLatin1String("System")) && entry.categories.contains(QLatin1String("Monitor")))
+            first = entry.id;
     }
-    return filing;
+    return first;
+}
+
+// The programs that show each settings page, most specific first: the first installed one opens it.
+std::optional<QString> firstInstalled(const platform::DesktopEntries& entries, SystemSettingsPage page) {
+    static const std::array<QStringList, 3> candidates{
+        QStringList{"nm-connection-editor", "org.gnome.Settings", "gnome-control-center", "org.kde.systemsettings",
+                    "systemsettings"},
+        QStringList{"blueman-manager", "blueberry", "org.gnome.Settings", "gnome-control-center",
+                    "org.kde.systemsettings", "systemsettings"},
+        QStringList{"org.gnome.baobab", "baobab", "org.kde.filelight", "org.gnome.DiskUtility", "gnome-disks"}};
+    for (const QString& id : candidates[std::size_t(page)])
+        if (const std::optional<platform::DesktopEntry> entry = entries.entry(id); entry && !entry->noDisplay)
+            return entry->id;
+    return std::nullopt;
+}
+
+struct LookupAnswer {
+    std::optional<QString> monitor;
+    std::array<std::optional<QString>, 3> settings;
+};
+
+void answerActivityMonitorLookup(const platform::Platform* platform, LookupAnswer answer) {
+    ActivityMonitorLookup& lookup = activityMonitorLookup();
+    if (platform != SystemSamplerRegistry::platform()) return; // installed again meanwhile
+    lookup.inFlight = false;
+    lookup.id = std::move(answer.monitor);
+    lookup.settings = std::move(answer.settings);
+    lookup.known = true;
+    auto waiting = std::exchange(lookup.waiting, std::move(lookup.waitingNext));
+    lookup.waitingNext.clear();
+    for (auto& [context, then] : waiting)
+        if (context) then();
+    if (std::exchange(lookup.again, false)) refreshActivityMonitorLookup();
 }
 
 QHash<QString, QString>& tooltips() {
@@ -156,19 +190,59 @@ SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options) {
     return text ? systemMetricStyle(*text).value_or(SystemMetricStyle::gauge) : SystemMetricStyle::gauge;
 }
 
-std::optional<QString> activityMonitorApplicationId() {
+void refreshActivityMonitorLookup() {
+    ActivityMonitorLookup& lookup = activityMonitorLookup();
     const platform::Platform* platform = SystemSamplerRegistry::platform();
-    if (!platform) return std::nullopt;
-    std::optional<QString> first;
-    for (const platform::DesktopEntry& entry : platform->desktopEntries().entries()) {
-        if (entry.noDisplay || (first && entry.id >= *first)) continue;
-        const MenuFiling filing = menuFiling(entry.path);
-        if (filing.terminal || !filing.categories.contains(QLatin1String("System")) ||
-            !filing.categories.contains(QLatin1String("Monitor")))
-            continue;
-        first = entry.id;
+    if (lookup.platform != platform) lookup = ActivityMonitorLookup{.platform = platform};
+    if (!platform) return;
+    if (lookup.inFlight) {
+        lookup.again = true;
+        return;
     }
-    return first;
+    lookup.inFlight = true;
+    SystemSamplerRegistry::read([platform, entries = &platform->desktopEntries()] {
+        LookupAnswer answer{firstActivityMonitor(entries->entries()), {}};
+        for (SystemSettingsPage page :
+             {SystemSettingsPage::network, SystemSettingsPage::bluetooth, SystemSettingsPage::storage})
+            answer.settings[std::size_t(page)] = firstInstalled(*entries, page);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [platform, answer = std::move(answer)]() mutable { answerActivityMonitorLookup(platform, std::move(answer)); },
+            Qt::QueuedConnection);
+    });
+}
+
+namespace {
+
+// Answers from a lookup that starts now, so a program installed since the last one is seen.
+void whenLookupKnown(QObject* context, std::function<void()> then) {
+    refreshActivityMonitorLookup();
+    ActivityMonitorLookup& lookup = activityMonitorLookup();
+    if (!SystemSamplerRegistry::platform()) return;
+    (lookup.again ? lookup.waitingNext : lookup.waiting).emplace_back(context, std::move(then));
+}
+
+} // namespace
+
+void whenActivityMonitorKnown(QObject* context, std::function<void(const std::optional<QString>&)> then) {
+    whenLookupKnown(context, [then = std::move(then)] { then(activityMonitorLookup().id); });
+}
+
+std::optional<QString> systemSettingsApplicationId(SystemSettingsPage page) {
+    refreshActivityMonitorLookup();
+    const ActivityMonitorLookup& lookup = activityMonitorLookup();
+    return lookup.known ? lookup.settings[std::size_t(page)] : std::nullopt;
+}
+
+void whenSystemSettingsKnown(QObject* context, SystemSettingsPage page,
+                             std::function<void(const std::optional<QString>&)> then) {
+    whenLookupKnown(context, [page, then = std::move(then)] { then(activityMonitorLookup().settings[std::size_t(page)]); });
+}
+
+std::optional<QString> activityMonitorApplicationId() {
+    refreshActivityMonitorLookup();
+    const ActivityMonitorLookup& lookup = activityMonitorLookup();
+    return lookup.known ? lookup.id : std::nullopt;
 }
 
 BuiltInWidgetTap activityMonitorTap() {

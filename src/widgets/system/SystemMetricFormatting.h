@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,8 +60,22 @@ std::vector<WidgetOptionDescriptor> systemStyleOptions();
 SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options);
 
 // Opens the desktop's system monitor: the first application (by id) filed under both System and Monitor that is
-// no terminal program; nothing (`none`) where the desktop has none.
+// no terminal program; nothing (`none`) where the desktop has none. The entries are read on the reading thread:
+// these answer what the last lookup found and start another, so the main thread never opens an entry file.
 BuiltInWidgetTap activityMonitorTap();
 std::optional<QString> activityMonitorApplicationId();
+// Starts a lookup of the system monitor and the settings programs below (a face coming on screen does, so that its
+// first tap finds the answer).
+void refreshActivityMonitorLookup();
+// Runs `then` with the answer of a lookup started now, once it has answered, while `context` lives.
+void whenActivityMonitorKnown(QObject* context, std::function<void(const std::optional<QString>&)> then);
+
+// The settings pages the network, battery and storage widgets offer.
+enum class SystemSettingsPage { network, bluetooth, storage };
+// The desktop-file id of the installed program that shows that page, found by the same lookup; none where the
+// desktop has none (and then no control offers the page).
+std::optional<QString> systemSettingsApplicationId(SystemSettingsPage page);
+void whenSystemSettingsKnown(QObject* context, SystemSettingsPage page,
+                             std::function<void(const std::optional<QString>&)> then);
 
 } // namespace quayline

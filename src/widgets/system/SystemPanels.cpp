@@ -4,6 +4,7 @@
 #include "core/SafeLocalizedFormat.h"
 #include "core/SharedFormatting.h"
 #include "core/SymbolCatalog.h"
+#include "kit/TailTruncatedLabel.h"
 #include "kit/WidgetRestingGlyph.h"
 #include "kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetProgressBar.h"
@@ -59,12 +60,18 @@ void holdInLayout(QWidget* owner, WidgetPanel* panel) {
     layout->addWidget(panel);
 }
 
-// Where "Open Activity Monitor" goes once the panel shows, and only where the desktop has a system monitor: a
-// panel that is only built (to learn that the widget has one) reads no desktop entry.
-class ActivityMonitorSlot : public QWidget {
+// A row that opens a program of the desktop, added once the panel shows and only where the desktop has that program:
+// a panel that is only built (to learn that the widget has one) reads no desktop entry.
+class ProgramRowSlot : public QWidget {
 public:
-    ActivityMonitorSlot() {
-        setObjectName(QStringLiteral("activityMonitorSlot"));
+    using Lookup = std::function<void(QObject* context, std::function<void(const std::optional<QString>&)>)>;
+
+    ProgramRowSlot(QString symbol, QString title, bool borderless, Lookup lookup)
+        : m_symbol(std::move(symbol))
+        , m_title(std::move(title))
+        , m_borderless(borderless)
+        , m_lookup(std::move(lookup)) {
+        setObjectName(QStringLiteral("programRowSlot"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         hide();
@@ -72,29 +79,42 @@ public:
     void fill() {
         if (m_filled) return;
         m_filled = true;
-        const std::optional<QString> monitor = activityMonitorApplicationId();
-        if (!monitor) return;
-        auto* button = new SystemPanelActionRow(
-            QStringLiteral("gauge.with.dots.needle.33percent"), text("SystemWidgetPanel", "Open Activity Monitor"),
-            [id = *monitor] {
-                if (const platform::Platform* platform = SystemSamplerRegistry::platform())
-                    openApplicationByBundleID(const_cast<platform::Platform&>(*platform), id);
-            });
-        layout()->addWidget(new WidgetPanelSection(std::nullopt, true, button));
-        show();
+        m_lookup(this, [this](const std::optional<QString>& program) { addRow(program); });
     }
 
 private:
+    void addRow(const std::optional<QString>& program) {
+        if (!program) return;
+        auto* button = new SystemPanelActionRow(m_symbol, m_title, [id = *program] {
+            if (const platform::Platform* platform = SystemSamplerRegistry::platform())
+                openApplicationByBundleID(const_cast<platform::Platform&>(*platform), id);
+        });
+        layout()->addWidget(new WidgetPanelSection(std::nullopt, m_borderless, button));
+        show();
+    }
+
+    QString m_symbol;
+    QString m_title;
+    bool m_borderless;
+    Lookup m_lookup;
     bool m_filled = false;
 };
 
 QWidget* activityMonitorSection() {
-    return new ActivityMonitorSlot;
+    return new ProgramRowSlot(QStringLiteral("gauge.with.dots.needle.33percent"),
+                              text("SystemWidgetPanel", "Open Activity Monitor"), true, &whenActivityMonitorKnown);
 }
 
-void fillActivityMonitorSlot(QWidget* panel) {
-    for (QWidget* found : panel->findChildren<QWidget*>(QStringLiteral("activityMonitorSlot")))
-        if (auto* slot = dynamic_cast<ActivityMonitorSlot*>(found)) slot->fill();
+QWidget* settingsSection(SystemSettingsPage page, const QString& title) {
+    return new ProgramRowSlot(QStringLiteral("gearshape"), title, true,
+                              [page](QObject* context, std::function<void(const std::optional<QString>&)> then) {
+                                  whenSystemSettingsKnown(context, page, std::move(then));
+                              });
+}
+
+void fillProgramRowSlots(QWidget* panel) {
+    for (QWidget* found : panel->findChildren<QWidget*>(QStringLiteral("programRowSlot")))
+        if (auto* slot = dynamic_cast<ProgramRowSlot*>(found)) slot->fill();
 }
 
 QList<QWidget*> withoutNull(QList<QWidget*> sections) {
@@ -220,7 +240,9 @@ DeviceBatteriesPanel::DeviceBatteriesPanel(QWidget* parent)
                                        {new WidgetPanelSection(QCoreApplication::translate("DeviceBatteriesPanel",
                                                                                            "Connected Devices",
                                                                                            "Battery widget style"),
-                                                               false, column({m_indicator, m_empty, m_scroll}, 0))}));
+                                                               false, column({m_indicator, m_empty, m_scroll}, 0)),
+                                        settingsSection(SystemSettingsPage::bluetooth,
+                                                        text("DeviceBatteriesPanel", "Bluetooth Settings"))}));
     show({}, true);
 }
 
@@ -244,8 +266,9 @@ void DeviceBatteriesPanel::show(const std::vector<DeviceBattery>& devices, bool 
                                             WidgetTextStyle::title3, WidgetForeground::primary);
         symbol->setFixedWidth(26);
         headRow->addWidget(symbol);
-        auto* name = new QLabel(device.name);
-        name->setTextFormat(Qt::PlainText);
+        // A device's name comes from the device: a long one is cut to the row.
+        auto* name = new TailTruncatedLabel(device.name);
+        name->setObjectName(QStringLiteral("deviceName"));
         name->setFont(widgetFont(WidgetTextStyle::callout, QFont::Medium));
         headRow->addWidget(name, 1);
         headRow->addSpacing(6);
@@ -634,7 +657,9 @@ NetworkPanel::NetworkPanel(QWidget* parent)
     m_interfaceColumn = column({}, 0);
     holdInLayout(this, new WidgetPanel(290, 360, std::nullopt, std::nullopt,
                                        {new WidgetPanelSection(std::nullopt, false, traffic), m_notConnected,
-                                        m_interfaceColumn}));
+                                        m_interfaceColumn,
+                                        settingsSection(SystemSettingsPage::network,
+                                                        text("NetworkPanel", "Network Settings"))}));
     show(std::nullopt, std::nullopt, {}, {}, NetworkSampler::minimumPeak);
     setInterfaces({});
 }
@@ -713,7 +738,7 @@ QWidget* livePanel(Panel* panel, SystemSamplerKey key, double interval, std::sha
     // Shown again after a hide, the panel follows the sampler it leases then, once.
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
     QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, sampler, show, signals, followed] {
-        fillActivityMonitorSlot(panel);
+        fillProgramRowSlots(panel);
         for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
         followed->clear();
         const std::shared_ptr<Sampler> shared = sampler();
@@ -753,6 +778,7 @@ QWidget* makeDeviceBatteriesPanel() {
                                        });
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
     QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, followed] {
+        fillProgramRowSlots(panel);
         for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
         followed->clear();
         const std::shared_ptr<DeviceBatterySampler> sampler = SystemSamplerRegistry::deviceBatterySampler();
@@ -806,6 +832,7 @@ QWidget* makeNetworkPanel() {
     });
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
     QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, followed] {
+        fillProgramRowSlots(panel);
         for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
         followed->clear();
         const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();

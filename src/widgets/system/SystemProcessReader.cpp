@@ -32,6 +32,44 @@ bool isSkippedPathComponent(const QString& lowered) {
     return names.contains(lowered);
 }
 
+// The user's own processes as the ancestor walk asks after them: through the monitors, so another user's process
+// ends the walk and nothing is read outside the monitors' roots.
+class OwnProcesses final : public platform::ProcessTable {
+public:
+    explicit OwnProcesses(platform::SystemMonitors* monitors) : m_monitors(monitors) {}
+
+    QList<pid_t> allProcessIDs() const override { return {}; }
+    std::optional<pid_t> parent(pid_t pid) const override {
+        const platform::SystemProcessFacts* found = facts(pid);
+        return found && found->parent > 0 ? std::optional<pid_t>(found->parent) : std::nullopt;
+    }
+    std::optional<QDateTime> startTime(pid_t) const override { return std::nullopt; }
+    QStringList arguments(pid_t pid) const override {
+        const platform::SystemProcessFacts* found = facts(pid);
+        return found ? found->arguments : QStringList();
+    }
+    std::optional<QString> executablePath(pid_t pid) const override {
+        const platform::SystemProcessFacts* found = facts(pid);
+        return found && !found->executablePath.isEmpty() ? std::optional<QString>(found->executablePath)
+                                                         : std::nullopt;
+    }
+    bool isAlive(pid_t pid) const override { return facts(pid) != nullptr; }
+    std::optional<std::uint64_t> resourceCoalition(pid_t) const override { return std::nullopt; }
+    std::optional<TaskUsage> taskUsage(pid_t) const override { return std::nullopt; }
+
+private:
+    // Each process is read once per walk.
+    const platform::SystemProcessFacts* facts(pid_t pid) const {
+        for (const auto& [known, found] : m_read)
+            if (known == pid) return found ? &*found : nullptr;
+        m_read.emplace_back(pid, m_monitors ? m_monitors->readProcessFacts(pid) : std::nullopt);
+        return m_read.back().second ? &*m_read.back().second : nullptr;
+    }
+
+    platform::SystemMonitors* m_monitors;
+    mutable std::vector<std::pair<pid_t, std::optional<platform::SystemProcessFacts>>> m_read;
+};
+
 QString lastComponent(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? path : path.mid(slash + 1);
@@ -52,9 +90,14 @@ bool SystemProcessReader::isVersionLike(const QString& text) {
     });
 }
 
+std::optional<platform::SystemProcessFacts> SystemProcessReader::facts(pid_t pid) const {
+    return m_sources.monitors ? m_sources.monitors->readProcessFacts(pid) : std::nullopt;
+}
+
 QString SystemProcessReader::processName(pid_t pid) const {
     // The name it was started under, as `ps` shows it.
-    const QStringList arguments = m_sources.processes ? m_sources.processes->arguments(pid) : QStringList();
+    const std::optional<platform::SystemProcessFacts> found = facts(pid);
+    const QStringList arguments = found ? found->arguments : QStringList();
     QString name = arguments.isEmpty() ? QString() : lastComponent(arguments.first());
     // A login shell's name starts with a dash.
     if (name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
@@ -84,8 +127,8 @@ QString SystemProcessReader::standaloneProcessName(pid_t pid, pid_t parent, cons
 }
 
 SystemAppUsage SystemProcessReader::groupOf(pid_t pid, pid_t parent) {
-    const QString path =
-        m_sources.processes ? m_sources.processes->executablePath(pid).value_or(QString()) : QString();
+    const OwnProcesses processes(m_sources.monitors);
+    const QString path = processes.executablePath(pid).value_or(QString());
     SystemAppUsage group;
     auto application = [&](const QString& bundlePath, const QString& identifier, const QString& fallbackName) {
         group.id = bundlePath;
@@ -104,10 +147,10 @@ SystemAppUsage SystemProcessReader::groupOf(pid_t pid, pid_t parent) {
         }
     // Else the running application it is, or the nearest of its ancestors that is one or runs an installed one's
     // program.
-    if (m_sources.processes) {
+    {
         std::optional<platform::RunningApp> running;
         std::optional<platform::DesktopEntry> installed;
-        nearestMatchingProcess(*m_sources.processes, pid, ancestorSteps, [&](pid_t candidate) {
+        nearestMatchingProcess(processes, pid, ancestorSteps, [&](pid_t candidate) {
             if (m_sources.workspace) {
                 std::optional<platform::RunningApp> app = m_sources.workspace->runningApplication(candidate);
                 if (app && !app->bundlePath.isEmpty() && !app->isTerminated) {
@@ -116,7 +159,7 @@ SystemAppUsage SystemProcessReader::groupOf(pid_t pid, pid_t parent) {
                 }
             }
             if (candidate == pid || !m_sources.entries) return false;
-            const std::optional<QString> program = m_sources.processes->executablePath(candidate);
+            const std::optional<QString> program = processes.executablePath(candidate);
             if (program && !program->isEmpty()) installed = m_sources.entries->entryForExecutable(*program);
             return bool(installed);
         });

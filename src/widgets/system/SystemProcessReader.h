@@ -10,7 +10,6 @@
 
 namespace platform {
 class DesktopEntries;
-class ProcessTable;
 class Workspace;
 } // namespace platform
 
@@ -29,11 +28,10 @@ struct SystemAppUsage {
 };
 
 // Where the process reader looks: the accounting of the user's own processes, then, for each process seen for the
-// first time, its executable, its ancestors, the running applications and the installed ones. Each must allow
-// reads from the reading thread.
+// first time, its executable and its ancestors (read through the same monitors, so only the user's own), the
+// running applications and the installed ones. Each must allow reads from the reading thread.
 struct SystemProcessSources {
     platform::SystemMonitors* monitors = nullptr;
-    const platform::ProcessTable* processes = nullptr;
     const platform::Workspace* workspace = nullptr;
     const platform::DesktopEntries* entries = nullptr;
 };
@@ -77,6 +75,7 @@ private:
 
     int groupIndex(const SystemAppUsage& group);
     QString processName(pid_t pid) const;
+    std::optional<platform::SystemProcessFacts> facts(pid_t pid) const;
 
     SystemProcessSources m_sources;
     std::vector<platform::SystemProcessSample> m_samples;

@@ -6,6 +6,7 @@
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/DeviceBatterySampler.h"
 #include "widgets/system/MemorySampler.h"
+#include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/NetworkSampler.h"
 #include "widgets/system/TemperatureSampler.h"
 #include "widgets/system/TopAppsSampler.h"
@@ -52,7 +53,7 @@ std::shared_ptr<SystemSampler> makeSampler(SystemSamplerKey key) {
     case SystemSamplerKey::deviceBatteries: return std::make_shared<DeviceBatterySampler>(services);
     case SystemSamplerKey::topApps:
         return std::make_shared<TopAppsSampler>(
-            services, SystemProcessSources{r.monitors.get(), &r.platform->processTable(), &r.platform->workspace(),
+            services, SystemProcessSources{r.monitors.get(), &r.platform->workspace(),
                                            &r.platform->desktopEntries()});
     default: return nullptr;
     }
@@ -125,6 +126,11 @@ std::shared_ptr<platform::SystemMonitors> SystemSamplerRegistry::monitors() {
 }
 
 void SystemSamplerRegistry::acquire(const std::vector<SystemSamplerKey>& keys) {
+    // The views of processor, memory and apps open the system monitor on a tap: have its answer ready.
+    if (std::any_of(keys.begin(), keys.end(), [](SystemSamplerKey key) {
+            return key == SystemSamplerKey::cpu || key == SystemSamplerKey::memory || key == SystemSamplerKey::topApps;
+        }))
+        refreshActivityMonitorLookup();
     for (SystemSamplerKey key : keys) {
         const std::shared_ptr<Entry> found = entry(key);
         if (!found) continue;
@@ -166,6 +172,11 @@ std::shared_ptr<TopAppsSampler> SystemSamplerRegistry::topAppsSampler() {
 
 std::shared_ptr<DeviceBatterySampler> SystemSamplerRegistry::deviceBatterySampler() {
     return typedSampler<DeviceBatterySampler>(SystemSamplerKey::deviceBatteries);
+}
+
+std::shared_ptr<SystemSampler> SystemSamplerRegistry::existingSampler(SystemSamplerKey key) {
+    const auto found = registry().entries.find(key);
+    return found == registry().entries.end() ? nullptr : found->second->sampler;
 }
 
 bool SystemSamplerRegistry::hasEntry(SystemSamplerKey key) {

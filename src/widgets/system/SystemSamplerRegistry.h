@@ -68,6 +68,12 @@ public:
     static std::shared_ptr<TemperatureSampler> temperatureSampler();
     static std::shared_ptr<TopAppsSampler> topAppsSampler();
     static std::shared_ptr<DeviceBatterySampler> deviceBatterySampler();
+    // The key's sampler when the table holds one, never made: what painting shows (a face painted before its lease
+    // or after the table dropped the sampler wakes nothing).
+    static std::shared_ptr<SystemSampler> existingSampler(SystemSamplerKey key);
+    template <class T> static std::shared_ptr<T> existing(SystemSamplerKey key) {
+        return std::dynamic_pointer_cast<T>(existingSampler(key));
+    }
 
     static constexpr std::chrono::seconds evictionDelay{30};
 

@@ -235,9 +235,9 @@ public:
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        const auto cpu = SystemSamplerRegistry::cpuSampler();
-        const auto memory = SystemSamplerRegistry::memorySampler();
-        const auto network = SystemSamplerRegistry::networkSampler();
+        const auto cpu = SystemSamplerRegistry::existing<CPUSampler>(SystemSamplerKey::cpu);
+        const auto memory = SystemSamplerRegistry::existing<MemorySampler>(SystemSamplerKey::memory);
+        const auto network = SystemSamplerRegistry::existing<NetworkSampler>(SystemSamplerKey::network);
         SystemStatsView{{SystemStatsWidget::cpuStatMetric(cpu ? cpu->usage() : std::nullopt),
                          SystemStatsWidget::memoryStatMetric(memory ? memory->usage() : std::nullopt),
                          SystemStatsWidget::networkStatMetric(network ? network->download() : std::nullopt,

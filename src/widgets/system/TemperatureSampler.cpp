@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemMonitors.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace quayline {
@@ -22,8 +23,11 @@ void TemperatureSampler::refresh(double interval, std::function<void()> done) {
     SystemSamplerRegistry::read([monitors = m_services.monitors, self, done = std::move(done)]() mutable {
         std::optional<SystemTemperatureReading> reading = monitors->readTemperature();
         QMetaObject::invokeMethod(
-            self.data(),
-            [self, reading = std::move(reading), done = std::move(done)]() mutable { self->apply(reading, std::move(done)); },
+            QCoreApplication::instance(),
+            [self, reading = std::move(reading), done = std::move(done)]() mutable {
+                if (self) self->apply(reading, std::move(done));
+                else done();
+            },
             Qt::QueuedConnection);
     });
 }

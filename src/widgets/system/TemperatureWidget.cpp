@@ -92,7 +92,7 @@ std::unique_ptr<BuiltInWidgetFace> TemperatureWidget::dockView(const BuiltInWidg
         {&TemperatureSampler::readingChanged, &TemperatureSampler::historyChanged,
          &TemperatureSampler::thermalStateChanged, &TemperatureSampler::isUnavailableChanged},
         [](const WidgetLayout& layout) -> std::optional<WidgetEmptyState> {
-            const std::shared_ptr<TemperatureSampler> sampler = SystemSamplerRegistry::temperatureSampler();
+            const auto sampler = SystemSamplerRegistry::existing<TemperatureSampler>(SystemSamplerKey::temperature);
             if (!sampler || !sampler->isUnavailable()) return std::nullopt;
             return WidgetEmptyState{QStringLiteral("thermometer.medium.slash"),
                                     QCoreApplication::translate("TemperatureWidget", "No temperature sensor"), layout};

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <set>
@@ -32,9 +33,10 @@ void TopAppsSampler::read(bool retried, std::function<void()> done) {
         std::vector<SystemAppUsage> apps;
         const bool listed = reader->topApps(limit, now, apps);
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, listed, apps = std::move(apps), retried, done = std::move(done)]() mutable {
-                self->apply(listed, std::move(apps), retried, std::move(done));
+                if (self) self->apply(listed, std::move(apps), retried, std::move(done));
+                else done();
             },
             Qt::QueuedConnection);
     });

@@ -169,7 +169,7 @@ public:
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        const std::shared_ptr<TopAppsSampler> sampler = SystemSamplerRegistry::topAppsSampler();
+        const auto sampler = SystemSamplerRegistry::existing<TopAppsSampler>(SystemSamplerKey::topApps);
         TopAppsWidgetView{sampler ? topAppItems(*sampler) : std::nullopt, WidgetLayout{size, m_context.isVertical}}
             .paint(painter, QApplication::palette());
     }

@@ -120,6 +120,33 @@ TEST_F(DBusAccessoryBatteriesTest, lists_the_accessories_of_both_services_and_le
     EXPECT_EQ(*bluetooth, expectedBluetooth);
 }
 
+TEST_F(DBusAccessoryBatteriesTest, many_other_objects_leave_the_devices_listed_and_long_names_are_cut) {
+    FakeUPower upower;
+    upower.addDevice(QStringLiteral("/org/freedesktop/UPower/devices/mouse_1"),
+                     FakeUPower::accessory(QString(5000, u'm'), 40, QString(5000, u's')));
+    ASSERT_TRUE(upower.publish(m_connections.open()));
+    FakeBluez bluez;
+    // A hub's worth of services and characteristics, listed before the one device with a battery.
+    for (int i = 0; i < 2000; ++i)
+        bluez.add(QStringLiteral("/org/bluez/hci0/aa_service%1").arg(i, 4, 10, QLatin1Char('0')),
+                  {{QStringLiteral("org.bluez.GattService1"), {{QStringLiteral("Primary"), true}}}});
+    bluez.add(QStringLiteral("/org/bluez/hci0/dev_AA_BB_CC_DD_EE_05"),
+              device(QString(5000, u'k'), QStringLiteral("AA:BB:CC:DD:EE:05"), true, QStringLiteral("input-keyboard"),
+                     33));
+    ASSERT_TRUE(bluez.publish(m_connections.open()));
+    DBusAccessoryBatteries batteries(m_connections.open());
+    const auto bluetooth = read(batteries, true);
+    ASSERT_TRUE(bluetooth);
+    ASSERT_EQ(bluetooth->size(), 1u);
+    EXPECT_EQ(bluetooth->front().percent, 33);
+    EXPECT_EQ(bluetooth->front().name, QString(128, u'k'));
+    const auto power = read(batteries, false);
+    ASSERT_TRUE(power);
+    ASSERT_EQ(power->size(), 1u);
+    EXPECT_EQ(power->front().name, QString(128, u'm'));
+    EXPECT_EQ(power->front().address, QString(128, u's'));
+}
+
 TEST_F(DBusAccessoryBatteriesTest, without_the_services_both_lists_are_empty) {
     DBusAccessoryBatteries batteries(m_connections.open());
     EXPECT_EQ(read(batteries, false), std::vector<AccessoryBatteryReport>());

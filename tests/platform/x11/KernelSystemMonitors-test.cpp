@@ -14,6 +14,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <unistd.h>
 
@@ -408,12 +409,55 @@ TEST(ProcessAccounting, leaves_out_the_processes_of_another_user) {
     EXPECT_TRUE(processes.empty());
 }
 
+TEST(ProcessAccounting, names_a_process_from_its_own_tree_and_never_another_users) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("42/stat"), processStat(42, 7, 1, 1, 1, 1));
+    tree.write(QStringLiteral("42/cmdline"), QByteArray("fixture-tool\0--flag\0\0", 21));
+    ASSERT_EQ(symlink("/opt/fixture/bin/fixture-tool (deleted)", QFile::encodeName(tree.path() + "/42/exe")), 0);
+    // A long argument list is read only as far as its start.
+    tree.write(QStringLiteral("43/stat"), processStat(43, 42, 1, 1, 1, 1));
+    tree.write(QStringLiteral("43/cmdline"), QByteArray("long\0", 5) + QByteArray(1 << 20, 'x'));
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    const std::optional<platform::SystemProcessFacts> facts = monitors.readProcessFacts(42);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->parent, 7);
+    EXPECT_EQ(facts->arguments, (QStringList{"fixture-tool", "--flag", ""}));
+    EXPECT_EQ(facts->executablePath, QStringLiteral("/opt/fixture/bin/fixture-tool"));
+    const std::optional<platform::SystemProcessFacts> long_ = monitors.readProcessFacts(43);
+    ASSERT_TRUE(long_);
+    ASSERT_EQ(long_->arguments.size(), 2);
+    EXPECT_EQ(long_->arguments.front(), QStringLiteral("long"));
+    EXPECT_LT(long_->arguments.back().size(), 8192);
+    EXPECT_FALSE(monitors.readProcessFacts(44)) << "no such process";
+    EXPECT_FALSE(monitors.readProcessFacts(getpid())) << "the real table is not read";
+    monitors.setProcessOwner(getuid() + 1);
+    EXPECT_FALSE(monitors.readProcessFacts(42)) << "another user's process";
+}
+
 TEST(ProcessAccounting, a_busy_child_of_the_real_table_gains_processor_time) {
+    // The child spins on "go" and says when its own clock shows a fifth of a second spent, so the second
+    // reading comes after the work rather than after a guessed pause.
+    int go[2];
+    int spent[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(spent), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) _exit(1);
+        const auto cpuNanoseconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            return now.tv_sec * 1'000'000'000ll + now.tv_nsec;
+        };
+        const long long start = cpuNanoseconds();
+        while (cpuNanoseconds() < start + 200'000'000ll) {}
+        if (write(spent[1], &byte, 1) != 1) _exit(1);
         for (volatile unsigned long spin = 0;; ++spin) {}
     }
+    close(go[0]);
+    close(spent[1]);
     KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
     auto busyOf = [&]() -> std::optional<SystemProcessSample> {
         std::vector<SystemProcessSample> processes;
@@ -423,12 +467,12 @@ TEST(ProcessAccounting, a_busy_child_of_the_real_table_gains_processor_time) {
         return std::nullopt;
     };
     const std::optional<SystemProcessSample> before = busyOf();
-    std::optional<SystemProcessSample> after = before;
-    for (int polls = 0; polls < 500 && after && after->busyNanoseconds < before->busyNanoseconds + 100'000'000ull;
-         ++polls) {
-        usleep(20'000);
-        after = busyOf();
-    }
+    char byte = 1;
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    ASSERT_EQ(read(spent[0], &byte, 1), 1) << "the child spent its processor time";
+    const std::optional<SystemProcessSample> after = busyOf();
+    close(go[1]);
+    close(spent[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     ASSERT_TRUE(before && after);

@@ -47,6 +47,21 @@ TEST(ProcProcessTable, reads_a_child_while_it_runs_and_nothing_once_it_is_gone) 
     EXPECT_EQ(processes.startTime(pid), std::nullopt);
 }
 
+TEST(ProcProcessTable, reads_only_the_start_of_a_long_argument_list) {
+    const ProcProcessTable processes;
+    QProcess child;
+    QStringList arguments{QStringLiteral("-c"), QStringLiteral("read line; :")};
+    for (int i = 0; i < 4; ++i) arguments << QString(100'000, u'x');
+    child.start(QStringLiteral("/bin/sh"), arguments);
+    ASSERT_TRUE(child.waitForStarted());
+    const QStringList read = processes.arguments(pid_t(child.processId()));
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_GE(read.size(), 3);
+    EXPECT_EQ(read.mid(0, 3), (QStringList{"/bin/sh", "-c", "read line; :"}));
+    EXPECT_LT(read.join(QString()).size(), 100'000);
+}
+
 TEST(ProcProcessTable, the_first_process_has_no_parent_and_bad_pids_give_nothing) {
     const ProcProcessTable processes;
     EXPECT_EQ(processes.parent(1), std::nullopt);

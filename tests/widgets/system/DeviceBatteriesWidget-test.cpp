@@ -4,6 +4,7 @@
 #include "widgets/system/DeviceBatteriesWidget.h"
 #include "widgets/system/DeviceBatterySampler.h"
 #include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemPanelViews.h"
 #include "widgets/system/SystemPanels.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
@@ -16,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
@@ -125,6 +129,22 @@ TEST_F(DeviceBatteriesWidgetTest, shows_the_symbol_alone_while_loading_and_says_
     EXPECT_NE(loading, none) << "\"No devices\" is written once a pass found none";
 }
 
+TEST_F(DeviceBatteriesWidgetTest, the_panel_cuts_a_long_device_name_to_its_row) {
+    test::TemporarySettingsStore store;
+    DeviceBatteriesPanel panel;
+    panel.setFixedWidth(300);
+    DeviceBattery named = mouse;
+    named.name = QString(128, u'W');
+    panel.show({named}, false);
+    panel.QWidget::show();
+    QApplication::processEvents();
+    const auto* label = panel.findChild<QLabel*>(QStringLiteral("deviceName"));
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->width(), 300);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(panel.rowTexts().front().front(), named.name);
+}
+
 TEST_F(DeviceBatteriesWidgetTest, the_panel_lists_the_devices_and_forces_its_first_pass) {
     test::TemporarySettingsStore store;
     {
@@ -157,6 +177,42 @@ TEST_F(DeviceBatteriesWidgetTest, the_panel_lists_the_devices_and_forces_its_fir
         desktop.settle();
         EXPECT_EQ(accessories->powerReads(), 3);
         EXPECT_EQ(accessories->bluetoothReads(), 2) << "later passes are not forced";
+    }
+    desktop.settle();
+    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+TEST_F(DeviceBatteriesWidgetTest, offers_bluetooth_settings_only_where_a_program_shows_them) {
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>(),
+                                   std::make_shared<platform::sim::SimAccessoryBatteries>());
+    const auto settingsRows = [](QWidget& panel) {
+        QStringList shown;
+        for (const SystemPanelActionRow* row : panel.findChildren<SystemPanelActionRow*>())
+            if (row->isVisibleTo(&panel)) shown << row->text();
+        return shown;
+    };
+    {
+        std::unique_ptr<QWidget> panel(DeviceBatteriesWidget().panelView({}, {}));
+        panel->show();
+        desktop.settle();
+        EXPECT_TRUE(settingsRows(*panel).isEmpty()) << "nothing here opens them";
+    }
+    const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QFile entry(folder + QStringLiteral("/blueman-manager.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Bluetooth Manager\nExec=true\n");
+    entry.close();
+    {
+        std::unique_ptr<QWidget> panel(DeviceBatteriesWidget().panelView({}, {}));
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            desktop.settle();
+            return !settingsRows(*panel).isEmpty();
+        }));
+        EXPECT_EQ(settingsRows(*panel), QStringList{QStringLiteral("Bluetooth Settings")});
     }
     desktop.settle();
     SystemSamplerRegistry::install(nullptr, nullptr);

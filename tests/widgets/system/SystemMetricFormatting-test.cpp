@@ -2,6 +2,7 @@
 
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/StorageWidget.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSystemMonitors.h"
@@ -92,6 +93,8 @@ TEST(SystemMonitorTap, opens_the_first_graphical_system_monitor_and_nothing_with
     platform::sim::SimDesktop desktop;
     SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>());
     EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
+    desktop.settle();
+    EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
 
     const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
     QDir().mkpath(folder);
@@ -104,10 +107,35 @@ TEST(SystemMonitorTap, opens_the_first_graphical_system_monitor_and_nothing_with
     write(QStringLiteral("b-settings"), "Categories=System;Settings;\n");
     write(QStringLiteral("d-monitor"), "Categories=GTK;System;Monitor;\n");
     write(QStringLiteral("c-monitor"), "Categories=Qt;Monitor;System;\n[Desktop Action New]\nCategories=Game;\n");
+    // The entries are read on the reading thread: the tap answers what the last lookup found, and the next one
+    // sees the new entries.
+    EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
     desktop.settle();
     const BuiltInWidgetTap tap = activityMonitorTap();
     EXPECT_EQ(tap.kind, BuiltInWidgetTap::Kind::openApp);
     EXPECT_EQ(tap.bundleIdentifier, QStringLiteral("c-monitor"));
+    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+TEST(SystemSettingsPrograms, offer_a_page_only_where_a_program_shows_it) {
+    platform::sim::SimDesktop desktop;
+    SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>());
+    const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    for (const char* id : {"blueman-manager", "org.gnome.baobab"}) {
+        QFile file(folder + u'/' + QLatin1String(id) + QStringLiteral(".desktop"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + id + "\nExec=true\n");
+    }
+    const StorageWidget storage;
+    EXPECT_EQ(storage.tap({}).kind, BuiltInWidgetTap::Kind::none) << "nothing looked up yet";
+    desktop.settle();
+    EXPECT_EQ(systemSettingsApplicationId(SystemSettingsPage::bluetooth), QStringLiteral("blueman-manager"));
+    EXPECT_EQ(systemSettingsApplicationId(SystemSettingsPage::network), std::nullopt);
+    const BuiltInWidgetTap tap = storage.tap({});
+    EXPECT_EQ(tap.kind, BuiltInWidgetTap::Kind::openApp);
+    EXPECT_EQ(tap.bundleIdentifier, QStringLiteral("org.gnome.baobab"));
+    desktop.settle();
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 

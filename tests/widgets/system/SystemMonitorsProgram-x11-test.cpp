@@ -25,7 +25,6 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <thread>
 #include <optional>
 
 namespace quayline {
@@ -213,14 +212,16 @@ TEST_F(SystemMonitorsProgramX11Test, a_hidden_dock_reads_nothing_and_sleeps) {
         }
         return sum;
     };
-    // Settled: two quiet seconds in a row.
+    // Settled: two quiet seconds in a row, each second measured while the event loop keeps running.
     long long last = wakeUps();
+    auto secondStart = std::chrono::steady_clock::now();
     int quiet = 0;
     ASSERT_TRUE(test::waitUntil([&] {
-        std::this_thread::sleep_for(1s);
+        if (std::chrono::steady_clock::now() - secondStart < 1s) return false;
         const long long now = wakeUps();
         quiet = now - last < 3 ? quiet + 1 : 0;
         last = now;
+        secondStart = std::chrono::steady_clock::now();
         return quiet >= 2;
     }, 45s));
     const long long before = wakeUps();

@@ -63,7 +63,7 @@ protected:
 
     SystemProcessReader reader() {
         platform::Platform& p = m_desktop.platform();
-        return SystemProcessReader({m_monitors.get(), &p.processTable(), &p.workspace(), &p.desktopEntries()});
+        return SystemProcessReader({m_monitors.get(), &p.workspace(), &p.desktopEntries()});
     }
 
     platform::sim::SimDesktop m_desktop;
@@ -118,6 +118,18 @@ TEST_F(TopAppsTest, counts_an_applications_processes_and_those_it_started_togeth
     EXPECT_EQ(apps[0].cpuPercent, 0);
     ASSERT_TRUE(r.topApps(8, 14, apps));
     EXPECT_TRUE(apps.empty());
+}
+
+TEST_F(TopAppsTest, another_users_ancestor_is_never_read_for_a_name_or_a_group) {
+    // Another user's editor started one of ours: the walk stops at it, and its words name nothing.
+    add(300, 1, QStringLiteral("/opt/editor/bin/editor"), 0, {QStringLiteral("editor")}, getuid() + 1);
+    add(301, 300, QStringLiteral("/1.2"), 0);
+    SystemProcessReader r = reader();
+    const SystemAppUsage group = r.groupOf(301, 300);
+    EXPECT_FALSE(group.bundlePath);
+    EXPECT_EQ(group.name, QStringLiteral("Command Line Tool"));
+    EXPECT_EQ(r.standaloneProcessName(301, 300, QStringLiteral("/1.2")), QStringLiteral("Command Line Tool"))
+        << "its words are not read";
 }
 
 struct NameCase {
@@ -184,6 +196,19 @@ class TopAppsSamplerTest : public TopAppsTest {
 protected:
     TopAppsSamplerTest() { SystemSamplerRegistry::install(&m_desktop.platform(), m_monitors); }
 };
+
+TEST_F(TopAppsSamplerTest, a_pass_whose_sampler_went_meanwhile_still_ends) {
+    add(100, 1, QStringLiteral("/opt/editor/bin/editor"), 0);
+    std::shared_ptr<TopAppsSampler> sampler = SystemSamplerRegistry::topAppsSampler();
+    ASSERT_TRUE(sampler);
+    bool ended = false;
+    sampler->refresh(3, [&ended] { ended = true; });
+    sampler.reset();
+    // The read finishes, then the sampler goes with the table, before its result is delivered.
+    SystemSamplerRegistry::install(nullptr, nullptr);
+    m_desktop.settle();
+    EXPECT_TRUE(ended) << "the pass's caller is told it ended";
+}
 
 TEST_F(TopAppsSamplerTest, a_new_sampler_reads_twice_a_second_apart_then_publishes_and_prunes_its_icons) {
     add(100, 1, QStringLiteral("/opt/editor/bin/editor"), 0);

@@ -7,6 +7,13 @@
 #include "widgets/system/SystemSamplerRegistry.h"
 #include "widgets/system/TopAppsSampler.h"
 #include "widgets/system/TopAppsWidget.h"
+#include "widgets/system/CPUWidget.h"
+#include "widgets/system/DeviceBatteriesWidget.h"
+#include "widgets/system/MemoryWidget.h"
+#include "widgets/system/NetworkWidget.h"
+#include "widgets/system/StorageWidget.h"
+#include "widgets/system/SystemStatsWidget.h"
+#include "widgets/system/TemperatureWidget.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
@@ -188,6 +195,36 @@ TEST_F(TopAppsWidgetTest, a_live_face_leases_the_sampler_and_writes_its_own_hove
     }
     EXPECT_EQ(SystemSamplerRegistry::leases(SystemSamplerKey::topApps), 0);
     desktop.settle();
+    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+TEST_F(TopAppsWidgetTest, a_face_painted_before_its_lease_makes_no_sampler) {
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>());
+    std::vector<std::unique_ptr<BuiltInWidgetModule>> modules;
+    modules.push_back(std::make_unique<CPUWidget>());
+    modules.push_back(std::make_unique<MemoryWidget>());
+    modules.push_back(std::make_unique<NetworkWidget>());
+    modules.push_back(std::make_unique<TemperatureWidget>());
+    modules.push_back(std::make_unique<StorageWidget>());
+    modules.push_back(std::make_unique<SystemStatsWidget>());
+    modules.push_back(std::make_unique<TopAppsWidget>());
+    modules.push_back(std::make_unique<DeviceBatteriesWidget>());
+    BuiltInWidgetContext context;
+    context.instanceId = QStringLiteral("painted");
+    context.size = {44, 44};
+    for (const std::unique_ptr<BuiltInWidgetModule>& module : modules) {
+        const std::unique_ptr<BuiltInWidgetFace> face = module->dockView(context);
+        QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        face->paint(painter, QSizeF(44, 44));
+        painter.end();
+        for (SystemSamplerKey key : {SystemSamplerKey::cpu, SystemSamplerKey::memory, SystemSamplerKey::network,
+                                     SystemSamplerKey::temperature, SystemSamplerKey::topApps,
+                                     SystemSamplerKey::deviceBatteries})
+            EXPECT_FALSE(SystemSamplerRegistry::hasEntry(key)) << module->name().toStdString();
+    }
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 
