@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,9 @@ public:
 
     // The direct entries of a folder in the order the file system gives them, hidden ones (names beginning with a
     // dot, names in the folder's `.hidden`) left out, links not followed. Nothing when the path is missing,
-    // unreadable or no folder.
-    virtual std::optional<std::vector<FileAttributes>> directoryEntries(const QString& path) const = 0;
+    // unreadable or no folder. The listing ends after `limit` entries read, hidden ones counted.
+    virtual std::optional<std::vector<FileAttributes>>
+    directoryEntries(const QString& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) const = 0;
     // One file's attributes; nothing when it cannot be read.
     virtual std::optional<FileAttributes> attributes(const QString& path) const = 0;
     // Whether a content type is the same as or a kind of another ("image/*" stands for every image type).

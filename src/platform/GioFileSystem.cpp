@@ -69,7 +69,8 @@ GObjectPtr<GFile> fileAt(const QString& path) {
 
 } // namespace
 
-std::optional<std::vector<FileAttributes>> GioFileSystem::directoryEntries(const QString& path) const {
+std::optional<std::vector<FileAttributes>> GioFileSystem::directoryEntries(const QString& path,
+                                                                          std::size_t limit) const {
     if (path.isEmpty()) return std::nullopt;
     const GObjectPtr<GFile> folder = fileAt(path);
     GError* error = nullptr;
@@ -81,7 +82,7 @@ std::optional<std::vector<FileAttributes>> GioFileSystem::directoryEntries(const
     }
     std::vector<FileAttributes> entries;
     KindNames kinds;
-    while (true) {
+    for (std::size_t read = 0; read < limit; ++read) {
         GFileInfo* info = g_file_enumerator_next_file(enumerator.get(), nullptr, &error);
         if (!info) break;
         const GObjectPtr<GFileInfo> owned(info);

@@ -9,7 +9,8 @@ namespace platform {
 // of ten thousand files opens none of them.
 class GioFileSystem final : public FileSystem {
 public:
-    std::optional<std::vector<FileAttributes>> directoryEntries(const QString& path) const override;
+    std::optional<std::vector<FileAttributes>>
+    directoryEntries(const QString& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) const override;
     std::optional<FileAttributes> attributes(const QString& path) const override;
     bool contentTypeIsA(const QString& type, const QString& supertype) const override;
 };

@@ -39,6 +39,9 @@ public:
 
     // The bytes as one type of content ("image/png"), alone.
     virtual void writeData(const QString& type, const QByteArray& data) = 0;
+    // The bytes as one type of content and the files beside them, as one copy: a program that pastes pictures
+    // takes the bytes, a file manager the files.
+    virtual void writeDataWithFiles(const QString& type, const QByteArray& data, const QList<QUrl>& files) = 0;
 
     // While watching, each copy another program makes is read off the main thread and announced once by
     // contentsChanged; our own copies are not announced. A copy listing one of `concealingTypes` is announced

@@ -1,7 +1,8 @@
 #include "platform/UserFolders.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
-#include <QFile>
 
 namespace platform {
 
@@ -29,10 +30,12 @@ QString folderValue(const QByteArray& line, const QByteArray& key, const QString
 UserFolders UserFolders::of(const FileLocations& locations) {
     const QString home = locations.homeDirectory();
     UserFolders folders{home + QStringLiteral("/Pictures"), home + QStringLiteral("/Desktop")};
-    QFile file(locations.roots().configHome + QStringLiteral("/user-dirs.dirs"));
-    // A list of a few lines; anything larger is no such list.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) return folders;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    // A regular file of a few lines: a FIFO or a device there is never waited on, and anything larger is no such
+    // list.
+    const std::optional<QByteArray> list =
+        readRegularFile(locations.roots().configHome + QStringLiteral("/user-dirs.dirs"), 64 * 1024);
+    if (!list) return folders;
+    for (const QByteArray& line : list->split('\n')) {
         if (const QString pictures = folderValue(line, "XDG_PICTURES_DIR", home); !pictures.isEmpty())
             folders.pictures = pictures;
         if (const QString desktop = folderValue(line, "XDG_DESKTOP_DIR", home); !desktop.isEmpty())

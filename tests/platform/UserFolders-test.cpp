@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace platform {
 namespace {
 
@@ -50,6 +52,15 @@ TEST_F(UserFoldersTest, the_list_names_them_with_home_put_in_and_escapes_undone)
 
 TEST_F(UserFoldersTest, a_name_that_is_not_absolute_or_not_quoted_counts_as_none) {
     writeList("XDG_PICTURES_DIR=\"relative/Pictures\"\nXDG_DESKTOP_DIR=$HOME/Unquoted\n");
+    const UserFolders folders = UserFolders::of(locations());
+    EXPECT_EQ(folders.pictures, folder.path() + "/home/Pictures");
+    EXPECT_EQ(folders.desktop, folder.path() + "/home/Desktop");
+}
+
+TEST_F(UserFoldersTest, a_fifo_in_place_of_the_list_is_never_waited_on) {
+    QDir().mkpath(folder.path() + "/config");
+    // No writer ever opens it: reading it as a file would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.path() + "/config/user-dirs.dirs").constData(), 0600), 0);
     const UserFolders folders = UserFolders::of(locations());
     EXPECT_EQ(folders.pictures, folder.path() + "/home/Pictures");
     EXPECT_EQ(folders.desktop, folder.path() + "/home/Desktop");

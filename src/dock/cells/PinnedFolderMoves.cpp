@@ -53,6 +53,7 @@ std::optional<QUrl> moveItemIntoFolder(const QUrl& source, const QUrl& folder) {
     if (folderPath == sourcePath || folderPath.startsWith(sourcePath + QLatin1Char('/'))) return std::nullopt;
     for (int attempt = 0; attempt < freeNameAttempts; ++attempt) {
         const QUrl destination = uniqueDestinationURL(QFileInfo(sourcePath).fileName(), folder);
+        if (destination.isEmpty()) return std::nullopt;
         const QString destinationPath = QDir::cleanPath(destination.toLocalFile());
         if (destinationPath == sourcePath) return std::nullopt;
         if (beforeMoveHook()) beforeMoveHook()(destinationPath);

@@ -34,6 +34,17 @@ void SimPasteboard::writeData(const QString& type, const QByteArray& data) {
     wrote(std::move(contents));
 }
 
+void SimPasteboard::writeDataWithFiles(const QString& type, const QByteArray& data, const QList<QUrl>& files) {
+    PasteboardContents contents;
+    contents.types = {fileListType(), type};
+    contents.fileURLs = files;
+    if (imageTypes().contains(type)) {
+        contents.imageType = type;
+        contents.imageData = data;
+    }
+    wrote(std::move(contents));
+}
+
 void SimPasteboard::startWatching(const QSet<QString>& concealingTypes) {
     m_concealingTypes = concealingTypes;
     if (!m_watching) ++m_watchCount;

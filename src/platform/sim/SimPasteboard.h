@@ -13,6 +13,7 @@ public:
     void writeText(const QString& text) override;
     void writeURLs(const QList<QUrl>& urls) override;
     void writeData(const QString& type, const QByteArray& data) override;
+    void writeDataWithFiles(const QString& type, const QByteArray& data, const QList<QUrl>& files) override;
     std::optional<QString> text() const override { return m_text; }
     QList<QUrl> urls() const override { return m_urls; }
 

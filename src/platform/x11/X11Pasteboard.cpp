@@ -363,6 +363,17 @@ void X11Pasteboard::writeData(const QString& type, const QByteArray& data) {
     board->setMimeData(mime, QClipboard::Clipboard);
 }
 
+void X11Pasteboard::writeDataWithFiles(const QString& type, const QByteArray& data, const QList<QUrl>& files) {
+    QClipboard* board = clipboard();
+    if (!board) return;
+    auto* mime = new QMimeData;
+    mime->setData(type, data);
+    mime->setUrls(files);
+    const QByteArray copied = copiedFilesPayload(files);
+    if (copied != "copy") mime->setData(copiedFilesType, copied);
+    board->setMimeData(mime, QClipboard::Clipboard);
+}
+
 void X11Pasteboard::startWatching(const QSet<QString>& concealingTypes) {
     {
         std::lock_guard lock(m_state->mutex);

@@ -48,7 +48,9 @@ RecentPhotosModel::newestPictures(const platform::FileSystem& fileSystem, const 
     while (!folders.empty() && int(found.size()) < pictureLimit && entries < entryLimit) {
         const auto [folder, level] = folders.front();
         folders.pop_front();
-        const std::optional<std::vector<platform::FileAttributes>> listed = fileSystem.directoryEntries(folder);
+        // Only what is left of the bound is read, so one huge folder cannot be listed whole.
+        const std::optional<std::vector<platform::FileAttributes>> listed =
+            fileSystem.directoryEntries(folder, std::size_t(entryLimit - entries));
         if (!listed) {
             if (first) return std::nullopt;
             continue;

@@ -48,6 +48,12 @@ public:
         });
     }
 
+    qint64 imageKey() const { return m_image.cacheKey(); }
+    void setImage(QImage image) {
+        m_image = std::move(image);
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -167,12 +173,20 @@ void RecentPhotosLiveDockView::startForCurrentLayout() {
 }
 
 void RecentPhotosLiveDockView::paint(QPainter& painter, const QSizeF& size) {
-    // A new slot size fetches again for it, while the face is seen.
+    // A new slot size fetches again for it, while the face is seen: after this frame, never while drawing.
     if (size != m_size) {
         m_size = size;
-        if (m_visible) startForCurrentLayout();
+        if (m_visible && !m_restartQueued) {
+            m_restartQueued = true;
+            QMetaObject::invokeMethod(this, &RecentPhotosLiveDockView::restartForNewSize, Qt::QueuedConnection);
+        }
     }
     view().paint(painter, QGuiApplication::palette());
+}
+
+void RecentPhotosLiveDockView::restartForNewSize() {
+    m_restartQueued = false;
+    if (m_visible) startForCurrentLayout();
 }
 
 RecentPhotosPanel::RecentPhotosPanel(std::function<void()> onOpenPhotos, QWidget* parent)
@@ -204,9 +218,16 @@ void RecentPhotosPanel::show(const std::vector<RecentPhotosModel::Photo>& photos
                             : !photos.empty()                            ? Content::grid
                             : status == RecentPhotosModel::Status::ready ? Content::empty
                                                                          : Content::loading;
-    std::vector<std::pair<QString, qint64>> shown;
-    for (const RecentPhotosModel::Photo& photo : photos) shown.emplace_back(photo.id, photo.image.cacheKey());
-    if (m_hasShown && content == m_content && shown == m_shown) return;
+    QStringList shown;
+    for (const RecentPhotosModel::Photo& photo : photos) shown.append(photo.id);
+    if (m_hasShown && content == m_content && shown == m_shown) {
+        // The same photos: each cell takes its thumbnail, nothing is built again.
+        for (qsizetype i = 0; i < m_cells.size() && i < qsizetype(photos.size()); ++i) {
+            auto* cell = static_cast<PhotoCell*>(m_cells[i]);
+            if (photos[size_t(i)].image.cacheKey() != cell->imageKey()) cell->setImage(photos[size_t(i)].image);
+        }
+        return;
+    }
     m_hasShown = true;
     m_content = content;
     m_shown = std::move(shown);

@@ -6,6 +6,7 @@
 #include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QAbstractButton>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -49,11 +50,13 @@ public:
 
 private:
     void startForCurrentLayout();
+    void restartForNewSize();
 
     std::unique_ptr<RecentPhotosModel> m_model;
     QSizeF m_size;
     bool m_vertical = false;
     bool m_visible = false;
+    bool m_restartQueued = false;
 };
 
 // The panel: the twelve newest photos in four columns, each opening the Pictures folder, and a button that does too.
@@ -77,7 +80,7 @@ private:
     QList<QAbstractButton*> m_cells;
     Content m_content = Content::loading;
     bool m_hasShown = false;
-    std::vector<std::pair<QString, qint64>> m_shown;
+    QStringList m_shown;
 };
 
 // The panel over a model of its own: twelve photos at 144 pixels while shown. Opening closes the panel.

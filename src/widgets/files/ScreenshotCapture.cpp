@@ -41,7 +41,8 @@ void deliver(std::function<void(std::optional<QString>)> done, std::optional<QSt
 // Encodes and writes on the pool, then tells the main thread.
 void saveOnPool(QImage image, std::function<void(std::optional<QString>)> done) {
     const platform::UserFolders folders = FilesPlatform::userFolders();
-    const QDateTime now = QDateTime::currentDateTime();
+    platform::Platform* platform = FilesPlatform::installed();
+    const QDateTime now = platform ? platform->clock().wallNow() : QDateTime::currentDateTime();
     QThreadPool::globalInstance()->start([image = std::move(image), folders, now, done = std::move(done)]() mutable {
         const QString folder = ScreenshotsModel::screenshotFolder(folders);
         deliver(std::move(done), saveScreenshot(image, folder, screenshotFileName(now)));
@@ -105,7 +106,9 @@ std::optional<QString> saveScreenshot(const QImage& image, const QString& folder
             return destination;
         }
         if (outcome.status != NoReplaceStatus::DestinationExists) return std::nullopt;
-        destination = uniqueDestinationURL(name, QUrl::fromLocalFile(folder)).toLocalFile();
+        const QUrl next = uniqueDestinationURL(name, QUrl::fromLocalFile(folder));
+        if (next.isEmpty()) return std::nullopt;
+        destination = next.toLocalFile();
     }
     return std::nullopt;
 }
@@ -156,13 +159,17 @@ void copyScreenshotToPasteboard(const QUrl& url) {
             QBuffer buffer(&png);
             if (!image.isNull() && buffer.open(QIODevice::WriteOnly)) image.save(&buffer, "PNG");
         }
+        // Nothing to put anywhere once the program is ending.
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            application,
             [url, png = std::move(png)] {
                 platform::Platform* platform = FilesPlatform::installed();
                 if (!platform) return;
+                // The file goes with the picture every time, so a file manager pastes the file itself.
                 if (!png.isEmpty())
-                    platform->pasteboard().writeData(QStringLiteral("image/png"), png);
+                    platform->pasteboard().writeDataWithFiles(QStringLiteral("image/png"), png, {url});
                 else
                     platform->pasteboard().writeURLs({url});
             },
@@ -173,9 +180,9 @@ void copyScreenshotToPasteboard(const QUrl& url) {
 void moveScreenshotToTrash(const QUrl& url) {
     platform::Platform* platform = FilesPlatform::installed();
     if (!platform || !url.isLocalFile()) return;
-    platform::FileViewer* viewer = &platform->fileViewer();
-    // The viewer lives as long as the platform; the rename is one short call.
-    QThreadPool::globalInstance()->start([viewer, url] { viewer->moveToTrash(url); });
+    // One rename into the volume's Trash, as every other trash move of the program makes it: here, where the
+    // viewer is known to be alive, never on a worker that may outlive it.
+    platform->fileViewer().moveToTrash(url);
 }
 
 } // namespace quayline

@@ -34,11 +34,11 @@ std::optional<QString> saveScreenshot(const QImage& image, const QString& folder
 // reported to the user. Main thread.
 void captureScreenshot(ScreenshotCaptureMode mode, std::function<void(std::optional<QString>)> done = {});
 
-// Puts a screenshot on the clipboard as a PNG picture (another picture format is converted), or, when it cannot be
-// read as a picture, as its file. The file is read off the main thread. Main thread.
+// Puts a screenshot on the clipboard as a PNG picture (another picture format is converted) together with its file,
+// or, when it cannot be read as a picture, as its file alone. The file is read off the main thread. Main thread.
 void copyScreenshotToPasteboard(const QUrl& url);
 
-// Moves the file to the Trash on the shared pool. Main thread.
+// Moves the file to the Trash at once (one rename). Main thread.
 void moveScreenshotToTrash(const QUrl& url);
 
 } // namespace quayline

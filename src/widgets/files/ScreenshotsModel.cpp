@@ -62,8 +62,9 @@ bool ScreenshotsModel::isScreenshotName(const QString& fileName) {
 }
 
 std::optional<std::vector<ScreenshotItem>>
-ScreenshotsModel::scanScreenshots(const platform::FileSystem& fileSystem, const QString& folder, int limit) {
-    const std::optional<std::vector<platform::FileAttributes>> entries = fileSystem.directoryEntries(folder);
+ScreenshotsModel::scanScreenshots(const platform::FileSystem& fileSystem, const QString& folder, int limit,
+                                  std::size_t entryCount) {
+    const std::optional<std::vector<platform::FileAttributes>> entries = fileSystem.directoryEntries(folder, entryCount);
     if (!entries) return std::nullopt;
     std::vector<ScreenshotItem> items;
     for (const platform::FileAttributes& entry : *entries) {

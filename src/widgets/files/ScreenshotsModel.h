@@ -65,9 +65,13 @@ public:
     // Pictures/Screenshots when it is a folder, else the Desktop. Reads the file system; any thread.
     static QString screenshotFolder(const platform::UserFolders& folders);
     static bool isScreenshotName(const QString& fileName);
-    // The newest `limit` screenshots of the folder, newest first; none when it cannot be listed. Blocks; any thread.
+    // Entries of the folder looked at, at most: a folder of millions is not read whole.
+    static constexpr std::size_t entryLimit = 50000;
+    // The newest `limit` screenshots among the folder's first `entries` entries, newest first; none when it cannot be
+    // listed. Blocks; any thread.
     static std::optional<std::vector<ScreenshotItem>> scanScreenshots(const platform::FileSystem& fileSystem,
-                                                                      const QString& folder, int limit);
+                                                                      const QString& folder, int limit,
+                                                                      std::size_t entries = entryLimit);
 
 Q_SIGNALS:
     void itemsChanged();

@@ -501,20 +501,28 @@ ScreenshotsPanel::ScreenshotsPanel(Services services, QWidget* parent)
     show({}, {}, ScreenshotsModel::Status::loading);
 }
 
+void ScreenshotGridCell::setImage(QImage image) {
+    m_image = std::move(image);
+    update();
+}
+
 void ScreenshotsPanel::show(const std::vector<ScreenshotItem>& items, const QHash<QString, QImage>& thumbnails,
                             ScreenshotsModel::Status status) {
     const Content content = status == ScreenshotsModel::Status::denied ? Content::denied
                             : !items.empty()                           ? Content::grid
                             : status == ScreenshotsModel::Status::ready ? Content::empty
                                                                         : Content::loading;
-    QSet<QString> withThumbnail;
-    for (const ScreenshotItem& item : items)
-        if (thumbnails.contains(item.identity())) withThumbnail.insert(item.identity());
-    if (m_hasShown && content == m_content && items == m_shownItems && withThumbnail == m_shownThumbnails) return;
+    if (m_hasShown && content == m_content && items == m_shownItems) {
+        // The same screenshots: each cell takes its thumbnail and keeps its hover and buttons.
+        for (ScreenshotGridCell* cell : cells()) {
+            const auto found = thumbnails.constFind(cell->item().identity());
+            if (found != thumbnails.constEnd() && found->cacheKey() != cell->imageKey()) cell->setImage(*found);
+        }
+        return;
+    }
     m_hasShown = true;
     m_content = content;
     m_shownItems = items;
-    m_shownThumbnails = withThumbnail;
     QLayout* layout = m_body->layout();
     removeLayoutItems(layout);
     m_scroll = nullptr;

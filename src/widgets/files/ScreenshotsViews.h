@@ -115,6 +115,9 @@ public:
 
     const ScreenshotItem& item() const { return m_item; }
     bool isHovered() const { return m_hovered; }
+    bool hasImage() const { return !m_image.isNull(); }
+    qint64 imageKey() const { return m_image.cacheKey(); }
+    void setImage(QImage image);
     // Copy, reveal and Trash, shown while hovered.
     QList<QAbstractButton*> actionButtons() const { return m_actions; }
     QSize sizeHint() const override { return {cellWidth, cellHeight}; }
@@ -166,7 +169,6 @@ private:
     Content m_content = Content::loading;
     bool m_hasShown = false;
     std::vector<ScreenshotItem> m_shownItems;
-    QSet<QString> m_shownThumbnails;
 };
 
 // The panel over a model of its own, run with a limit of 12 while shown. Opening a screenshot opens it with its

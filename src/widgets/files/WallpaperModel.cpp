@@ -72,8 +72,9 @@ QString WallpaperModel::folderFromOption(const QString& option) {
     return QDir::cleanPath(text);
 }
 
-QStringList WallpaperModel::listImages(const platform::FileSystem& fileSystem, const QString& folder) {
-    const std::optional<std::vector<platform::FileAttributes>> entries = fileSystem.directoryEntries(folder);
+QStringList WallpaperModel::listImages(const platform::FileSystem& fileSystem, const QString& folder,
+                                      std::size_t entryCount) {
+    const std::optional<std::vector<platform::FileAttributes>> entries = fileSystem.directoryEntries(folder, entryCount);
     if (!entries) return {};
     QStringList names;
     for (const platform::FileAttributes& entry : *entries)
@@ -224,13 +225,24 @@ void WallpaperModel::loadImages(const QString& folder) {
 }
 
 void WallpaperModel::requestThumbnail(const QString& path, double size) {
+    if (m_thumbnails.contains(path)) {
+        m_thumbnailUse.removeOne(path);
+        m_thumbnailUse.append(path);
+        return;
+    }
     if (m_requestedThumbnails.contains(path)) return;
     m_requestedThumbnails.insert(path);
+    ++m_thumbnailRequests;
     QPointer<WallpaperModel> self(this);
     loadFileThumbnail(QUrl::fromLocalFile(path), size, 2, [self, path](std::optional<QImage> image) {
-        if (!self || !image || image->isNull()) return;
+        if (!self) return;
+        // One that failed stays requested: it is not read again while the panel lives.
+        if (!image || image->isNull()) return;
+        self->m_requestedThumbnails.remove(path);
         self->m_thumbnails.insert(path, *image);
-        Q_EMIT self->changed();
+        self->m_thumbnailUse.append(path);
+        while (self->m_thumbnailUse.size() > thumbnailLimit) self->m_thumbnails.remove(self->m_thumbnailUse.takeFirst());
+        Q_EMIT self->thumbnailArrived(path);
     });
 }
 

@@ -38,6 +38,8 @@ public:
     using UpNextStore = WidgetStateStore<std::optional<QString>>;
 
     static QString defaultFolder() { return QStringLiteral("/usr/share/backgrounds"); }
+    // The grid's thumbnails kept at once; the longest unused go first.
+    static constexpr int thumbnailLimit = 48;
 
     explicit WallpaperModel(QObject* parent = nullptr);
     ~WallpaperModel() override;
@@ -53,8 +55,10 @@ public:
     // The folder of the option's text: trimmed, a leading ~ for the home folder; the default folder when empty.
     static QString folderFromOption(const QString& option);
     // The pictures of the folder (not of its folders, not hidden) in the file manager's name order; empty when it
-    // cannot be listed. Blocks; any thread.
-    static QStringList listImages(const platform::FileSystem& fileSystem, const QString& folder);
+    // cannot be listed. At most `entries` entries of the folder are looked at. Blocks; any thread.
+    static constexpr std::size_t entryLimit = 50000;
+    static QStringList listImages(const platform::FileSystem& fileSystem, const QString& folder,
+                                  std::size_t entries = entryLimit);
     // The picture a click applies next: the kept candidate while it is in the list and not the current one; else,
     // in order, the one after the current one (the first when the current is not listed), or a random one other
     // than the current. `random` gives a number below its argument (tests give their own).
@@ -68,7 +72,10 @@ public:
                  std::function<void()> done = {});
     void refreshCurrent(double thumbnailSize, std::function<void()> done = {});
     void loadImages(const QString& folder);
+    // Fetches the picture's grid thumbnail unless it is held or on its way; thumbnailArrived tells when it is held.
     void requestThumbnail(const QString& path, double size);
+    // How many grid thumbnails were fetched so far.
+    int thumbnailRequestCount() const { return m_thumbnailRequests; }
 
     // Lists the folder afresh, reads the current picture, sets the next one and announces it. Main thread.
     static void applyNext(const QString& folder, bool shuffle, const std::optional<QString>& upNext);
@@ -77,6 +84,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void thumbnailArrived(const QString& path);
 
 private:
     void setCurrent(std::optional<QString> path, double thumbnailSize);
@@ -90,6 +98,8 @@ private:
     QHash<QString, QImage> m_thumbnails;
     bool m_isLoaded = false;
     QSet<QString> m_requestedThumbnails;
+    QStringList m_thumbnailUse; // held thumbnails, the longest unused first
+    int m_thumbnailRequests = 0;
     std::optional<QString> m_thumbnailPath;
     std::optional<QString> m_upNextThumbnailPath;
     bool m_hasReadCurrent = false;

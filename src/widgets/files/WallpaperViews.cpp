@@ -15,7 +15,6 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -23,6 +22,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quayline {
@@ -191,6 +191,17 @@ WallpaperGridCell::WallpaperGridCell(QString path, QImage image, bool isCurrent,
     setAccessibleName(toolTip());
 }
 
+void WallpaperGridCell::setImage(QImage image) {
+    m_image = std::move(image);
+    update();
+}
+
+void WallpaperGridCell::setCurrent(bool isCurrent) {
+    if (isCurrent == m_isCurrent) return;
+    m_isCurrent = isCurrent;
+    update();
+}
+
 void WallpaperGridCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -252,20 +263,23 @@ void WallpaperPanel::show(const WallpaperModel& model) {
                                                         : Content::empty;
     m_next->setEnabled(!model.images().isEmpty());
     m_shuffle->setEnabled(!model.images().isEmpty());
-    QSet<QString> withThumbnail;
-    for (const QString& image : model.images())
-        if (model.thumbnails().contains(image)) withThumbnail.insert(image);
-    if (m_hasShown && content == m_content && model.images() == m_shownImages &&
-        model.currentPath() == m_shownCurrent && withThumbnail == m_shownThumbnails)
+    if (m_hasShown && content == m_content && model.images() == m_shownImages) {
+        // The same pictures: only the mark may have moved.
+        if (model.currentPath() != m_shownCurrent) {
+            m_shownCurrent = model.currentPath();
+            for (const auto& [index, cell] : m_builtCells) cell->setCurrent(isCurrent(cell->path()));
+        }
         return;
+    }
     m_hasShown = true;
     m_content = content;
     m_shownImages = model.images();
     m_shownCurrent = model.currentPath();
-    m_shownThumbnails = withThumbnail;
     QLayout* layout = m_body->layout();
     removeLayoutItems(layout);
     m_scroll = nullptr;
+    m_grid = nullptr;
+    m_builtCells.clear();
     if (content == Content::loading) {
         layout->addWidget(filesProgressArea(80));
         return;
@@ -278,32 +292,66 @@ void WallpaperPanel::show(const WallpaperModel& model) {
                                                  std::nullopt, {}, 12, 8}));
         return;
     }
-    auto* grid = new QWidget;
-    auto* gridLayout = new QGridLayout(grid);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->setHorizontalSpacing(6);
-    gridLayout->setVerticalSpacing(6);
-    constexpr int columns = 3;
-    const QStringList& images = model.images();
-    for (qsizetype i = 0; i < images.size(); ++i) {
-        const QString path = images[i];
-        const bool current = model.currentPath() && QFileInfo(*model.currentPath()).absoluteFilePath() ==
-                                                        QFileInfo(path).absoluteFilePath();
-        auto* cell = new WallpaperGridCell(path, model.thumbnails().value(path), current);
+    const int rows = int((m_shownImages.size() + columns - 1) / columns);
+    const int height = rows * WallpaperGridCell::cellHeight + (rows - 1) * spacing;
+    auto* column = new QWidget;
+    auto* columnLayout = new QHBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new QWidget;
+    m_grid->setFixedSize(columns * WallpaperGridCell::cellWidth + (columns - 1) * spacing, height);
+    columnLayout->addWidget(m_grid, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll = filesRowList(column, 1, height, gridMaxHeight);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleCells(); });
+    layout->addWidget(m_scroll);
+    buildVisibleCells();
+}
+
+bool WallpaperPanel::isCurrent(const QString& path) const {
+    return m_shownCurrent && QFileInfo(*m_shownCurrent).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+}
+
+void WallpaperPanel::buildVisibleCells() {
+    if (!m_scroll || !m_grid) return;
+    constexpr int rowPitch = WallpaperGridCell::cellHeight + spacing;
+    const int rows = int((m_shownImages.size() + columns - 1) / columns);
+    const int top = m_scroll->verticalScrollBar()->value();
+    // The rows in view, at most the grid's height of them, and one more on each side.
+    const int firstRow = std::max(0, top / rowPitch - 1);
+    const int lastRow = std::min(rows - 1, (top + gridMaxHeight) / rowPitch + 1);
+    const qsizetype first = qsizetype(firstRow) * columns;
+    const qsizetype last = std::min<qsizetype>(m_shownImages.size() - 1, qsizetype(lastRow) * columns + columns - 1);
+    for (auto it = m_builtCells.begin(); it != m_builtCells.end();) {
+        if (it->first >= first && it->first <= last) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = m_builtCells.erase(it);
+    }
+    for (qsizetype i = first; i <= last; ++i) {
+        if (m_builtCells.count(i)) continue;
+        const QString path = m_shownImages[i];
+        const QImage image = m_services.thumbnailOf ? m_services.thumbnailOf(path) : QImage();
+        auto* cell = new WallpaperGridCell(path, image, isCurrent(path), m_grid);
+        cell->move(int(i % columns) * (WallpaperGridCell::cellWidth + spacing), int(i / columns) * rowPitch);
         connect(cell, &QAbstractButton::clicked, this, [this, path] {
             if (m_services.onPick) m_services.onPick(path);
         });
-        gridLayout->addWidget(cell, int(i) / columns, int(i) % columns, Qt::AlignCenter);
+        cell->show();
+        m_builtCells.emplace(i, cell);
         if (m_services.wantsThumbnail) m_services.wantsThumbnail(path);
     }
-    const int rows = int((images.size() + columns - 1) / columns);
-    m_scroll = filesRowList(grid, 1, rows * WallpaperGridCell::cellHeight + (rows - 1) * 6, gridMaxHeight);
-    layout->addWidget(m_scroll);
+}
+
+void WallpaperPanel::showThumbnail(const QString& path, const QImage& image) {
+    for (const auto& [index, cell] : m_builtCells)
+        if (cell->path() == path) cell->setImage(image);
 }
 
 QList<WallpaperGridCell*> WallpaperPanel::cells() const {
-    if (!m_scroll || !m_scroll->widget()) return {};
-    return m_scroll->widget()->findChildren<WallpaperGridCell*>(Qt::FindDirectChildrenOnly);
+    QList<WallpaperGridCell*> built;
+    for (const auto& [index, cell] : m_builtCells) built.append(cell);
+    return built;
 }
 
 WallpaperLivePanel::WallpaperLivePanel(const BuiltInWidgetContext& context, QWidget* parent)
@@ -315,11 +363,15 @@ WallpaperLivePanel::WallpaperLivePanel(const BuiltInWidgetContext& context, QWid
     services.onNext = [folder = m_folder] { WallpaperModel::applyNext(folder, false, std::nullopt); };
     services.onShuffle = [folder = m_folder] { WallpaperModel::applyNext(folder, true, std::nullopt); };
     services.wantsThumbnail = [this](const QString& path) { m_model->requestThumbnail(path, 92); };
+    services.thumbnailOf = [this](const QString& path) { return m_model->thumbnails().value(path); };
     m_panel = new WallpaperPanel(m_folder, std::move(services), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_panel);
     connect(m_model.get(), &WallpaperModel::changed, this, [this] { m_panel->show(*m_model); });
+    connect(m_model.get(), &WallpaperModel::thumbnailArrived, this, [this](const QString& path) {
+        m_panel->showThumbnail(path, m_model->thumbnails().value(path));
+    });
     // A panel built only to be asked whether there is one reads nothing.
     connect(&WallpaperChanges::instance(), &WallpaperChanges::didChange, this, [this] {
         if (isVisible()) m_model->refreshCurrent(64);

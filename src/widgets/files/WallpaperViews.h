@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 class QPalette;
@@ -76,6 +77,9 @@ public:
     WallpaperGridCell(QString path, QImage image, bool isCurrent, QWidget* parent = nullptr);
     const QString& path() const { return m_path; }
     bool isCurrent() const { return m_isCurrent; }
+    bool hasImage() const { return !m_image.isNull(); }
+    void setImage(QImage image);
+    void setCurrent(bool isCurrent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,11 +90,15 @@ private:
     bool m_isCurrent = false;
 };
 
-// The panel: the folder's pictures in three columns, the current one marked, and Next and Shuffle.
+// The panel: the folder's pictures in three columns, the current one marked, and Next and Shuffle. The grid is
+// built lazily: only the rows in view (and one on each side) have cells, made as they scroll in and dropped as they
+// scroll out, each asking for its thumbnail when it is made.
 class WallpaperPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int gridMaxHeight = 250;
+    static constexpr int columns = 3;
+    static constexpr int spacing = 6;
 
     struct Services {
         std::function<void(const QString&)> onPick;
@@ -98,28 +106,38 @@ public:
         std::function<void()> onShuffle;
         // Asked for each shown cell's thumbnail.
         std::function<void(const QString&)> wantsThumbnail;
+        // The thumbnail held for a picture; a null image when none is.
+        std::function<QImage(const QString&)> thumbnailOf;
     };
 
     WallpaperPanel(const QString& folder, Services services, QWidget* parent = nullptr);
 
     void show(const WallpaperModel& model);
+    // The one cell of the picture, if it is built, takes its thumbnail.
+    void showThumbnail(const QString& path, const QImage& image);
     enum class Content { loading, grid, empty };
     Content content() const { return m_content; }
+    // The cells built now, in the grid's order.
     QList<WallpaperGridCell*> cells() const;
+    QScrollArea* scrollArea() const { return m_scroll; }
     QPushButton* nextButton() const { return m_next; }
     QPushButton* shuffleButton() const { return m_shuffle; }
 
 private:
+    void buildVisibleCells();
+    bool isCurrent(const QString& path) const;
+
     Services m_services;
     QWidget* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_grid = nullptr;
+    std::map<qsizetype, WallpaperGridCell*> m_builtCells;
     QPushButton* m_next = nullptr;
     QPushButton* m_shuffle = nullptr;
     Content m_content = Content::loading;
     bool m_hasShown = false;
     QStringList m_shownImages;
     std::optional<QString> m_shownCurrent;
-    QSet<QString> m_shownThumbnails;
 };
 
 // The panel over a model of its own: the current picture and the folder read when shown, the mark following every

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -111,6 +112,43 @@ TEST_F(X11DesktopPictureTest, on_xfce_every_workspace_of_every_monitor_gets_the_
               "5")
         << "nothing else is touched";
     EXPECT_EQ(picture.currentPicture(false), path);
+}
+
+struct XfceViewCase {
+    const char* name;
+    const char* monitor;
+    int workspace;
+    const char* expected; // empty: none
+};
+
+class XfceCurrentImageTest : public ::testing::TestWithParam<XfceViewCase> {};
+
+TEST_P(XfceCurrentImageTest, reads_the_current_monitor_and_workspace) {
+    QVariantMap images;
+    images.insert("/backdrop/screen0/monitorHDMI-1/workspace0/last-image", "/hdmi-0.png");
+    images.insert("/backdrop/screen0/monitorVirtual-1/workspace0/last-image", "/virtual-0.png");
+    images.insert("/backdrop/screen0/monitorVirtual-1/workspace1/last-image", QVariant::fromValue(QDBusVariant("/virtual-1.png")));
+    images.insert("/backdrop/screen0/monitorVirtual-1/workspace2/last-image", "relative.png");
+    images.insert("/backdrop/screen0/monitorVirtual-1/workspace3/image-style", "/style.png");
+    const std::optional<QString> chosen =
+        X11DesktopPicture::xfceCurrentImage(images, QString::fromLatin1(GetParam().monitor), GetParam().workspace);
+    EXPECT_EQ(chosen.value_or(QString()), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, XfceCurrentImageTest,
+    ::testing::Values(XfceViewCase{"ExactSecondWorkspace", "Virtual-1", 1, "/virtual-1.png"},
+                      XfceViewCase{"ExactOtherMonitor", "HDMI-1", 0, "/hdmi-0.png"},
+                      XfceViewCase{"WorkspaceOnAnotherMonitor", "DP-9", 1, "/virtual-1.png"},
+                      XfceViewCase{"MonitorOnAnotherWorkspace", "HDMI-1", 5, "/hdmi-0.png"},
+                      XfceViewCase{"RelativePathSkipped", "Virtual-1", 2, "/virtual-0.png"},
+                      XfceViewCase{"UnknownViewFirstByName", "", -1, "/hdmi-0.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XfceCurrentImage, nothing_without_a_last_image) {
+    QVariantMap images;
+    images.insert("/backdrop/screen0/monitorVirtual-1/workspace0/image-style", "/style.png");
+    EXPECT_FALSE(X11DesktopPicture::xfceCurrentImage(images, "Virtual-1", 0));
 }
 
 TEST_F(X11DesktopPictureTest, elsewhere_nothing_is_read_or_set) {

@@ -108,13 +108,16 @@ TEST_F(X11ScreenPickerTest, a_dragged_rectangle_gives_the_frozen_pixels_of_its_s
 TEST_F(X11ScreenPickerTest, a_click_on_a_window_gives_its_own_pixels) {
     const quint32 blue = startXterm(QStringLiteral("blue"), QStringLiteral("30x8+300+200"));
     ASSERT_NE(blue, 0u);
+    // A red window over its right half: a crop of the frozen screen would be half red.
+    ASSERT_NE(startXterm(QStringLiteral("red"), QStringLiteral("30x20+400+150")), 0u);
     ASSERT_TRUE(startHolding(ScreenPicker::Mode::window));
     session().run("xdotool", {"mousemove", "330", "230", "click", "1"});
     ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
     EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::picked);
     EXPECT_EQ(m_result->window, std::optional<WindowId>(blue));
     EXPECT_EQ(m_result->image.size(), clientSize(blue));
-    EXPECT_GT(shareOf(m_result->image, qRgb(0, 0, 255)), 90);
+    EXPECT_GT(shareOf(m_result->image, qRgb(0, 0, 255)), 90) << "the covered half too";
+    EXPECT_EQ(shareOf(m_result->image, qRgb(255, 0, 0)), 0);
 }
 
 TEST_F(X11ScreenPickerTest, a_click_in_pixel_mode_gives_that_pixels_colour) {

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -222,6 +223,13 @@ TEST_F(RecentPhotosTest, the_face_draws_thumbnails_or_the_glyph_and_runs_while_s
     EXPECT_TRUE(live.model().isStarted());
     EXPECT_EQ(live.model().count(), 1);
     EXPECT_EQ(live.model().pixelSize(), 120);
+    // A wider slot fetches again for its size once the frame is drawn, never from inside the drawing.
+    QImage wider(130, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter widerPainter(&wider);
+    live.paint(widerPainter, QSizeF(130, 40));
+    widerPainter.end();
+    EXPECT_EQ(live.model().count(), 1) << "nothing started while painting";
+    ASSERT_TRUE(test::waitUntil([&] { return live.model().count() > 1; }));
     live.visibility().setOnScreen(false);
     EXPECT_FALSE(live.model().isStarted());
 
@@ -254,6 +262,23 @@ TEST_F(RecentPhotosTest, the_panel_shows_its_states_and_opens_the_pictures_folde
     live.panel()->openButton()->click();
     EXPECT_EQ(dismissed, 2);
     live.hide();
+
+    // A thumbnail that arrives goes into its cell: the grid is not built again.
+    RecentPhotosPanel panel({});
+    std::vector<RecentPhotosModel::Photo> photos{{"/p/a.png", {}, {}}, {"/p/b.png", {}, {}}};
+    panel.show(photos, RecentPhotosModel::Status::ready);
+    ASSERT_EQ(panel.cells().size(), 2);
+    const QPointer<QAbstractButton> second = panel.cells()[1];
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    photos[1].image = green;
+    panel.show(photos, RecentPhotosModel::Status::ready);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(panel.cells()[1], second.data());
+    QImage drawn(second->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    second->render(&drawn);
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::green));
 
     live.panel()->show({}, RecentPhotosModel::Status::denied);
     EXPECT_EQ(live.panel()->content(), RecentPhotosPanel::Content::denied);

@@ -1,5 +1,5 @@
 // A capture of the screen on a private display holds an xterm's pixels where it stands, and two captures in one
-// second leave two files.
+// second leave two files; a copied screenshot offers its picture and its file in one clipboard item.
 
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/ScreenshotCapture.h"
@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -50,6 +54,33 @@ TEST_F(ScreenshotCaptureX11Test, a_screen_capture_holds_the_xterm_and_two_in_a_s
     const QImage picture(*taken[0]);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.pixelColor(240, 190), QColor(200, 30, 30)) << "the xterm where it stands";
+}
+
+// Another client's read of the clipboard, while our event loop runs to answer it.
+QByteArray readClipboard(const QString& target) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
+    if (!test::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, std::chrono::seconds(10))) {
+        xclip.kill();
+        xclip.waitForFinished();
+    }
+    return xclip.readAllStandardOutput();
+}
+
+TEST_F(ScreenshotCaptureX11Test, a_copied_screenshot_offers_the_picture_and_the_file_together) {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::optional<QString> path = saveScreenshot(image, screenshots(), "Screenshot copy.png");
+    ASSERT_TRUE(path);
+    copyScreenshotToPasteboard(QUrl::fromLocalFile(*path));
+    ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+    const QList<QByteArray> targets = readClipboard("TARGETS").split('\n');
+    EXPECT_TRUE(targets.contains("image/png"));
+    EXPECT_TRUE(targets.contains("text/uri-list"));
+    EXPECT_EQ(readClipboard("text/uri-list").trimmed(), QUrl::fromLocalFile(*path).toEncoded());
+    QFile file(*path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readClipboard("image/png"), file.readAll());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
 #include <QEnterEvent>
 #include <QFile>
 #include <QPainter>
@@ -82,6 +83,16 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
         EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime));
         return path;
+    }
+    // The one display, of that size, that screen captures take.
+    void addDisplay(QSizeF size) {
+        platform::DisplayInfo display;
+        display.name = QStringLiteral("one");
+        display.frame = QRectF(QPointF(0, 0), size);
+        display.visibleFrame = display.frame;
+        display.isMain = true;
+        display.displayID = 1;
+        desktop.addDisplay(display);
     }
     static QImage solid(QColor colour, QSize size = {40, 30}) {
         QImage image(size, QImage::Format_RGB32);
@@ -146,6 +157,10 @@ TEST_F(ScreenshotsTest, a_listing_keeps_the_newest_screenshot_files_newest_first
     EXPECT_EQ(names(*three), (QStringList{"Screenshot 0.png", "Screenshot 1.png", "Screenshot 2.png"}));
     EXPECT_FALSE(ScreenshotsModel::scanScreenshots(*desktop.platform().sharedFileSystem(), root.path() + "/none", 3))
         << "a folder that cannot be listed gives nothing";
+    const std::optional<std::vector<ScreenshotItem>> bounded =
+        ScreenshotsModel::scanScreenshots(*desktop.platform().sharedFileSystem(), screenshots(), 12, 2);
+    ASSERT_TRUE(bounded);
+    EXPECT_LE(bounded->size(), 2u) << "no more entries read than the bound";
 }
 
 TEST_F(ScreenshotsTest, the_model_becomes_ready_follows_the_folder_and_a_stop_leaves_it_as_it_was) {
@@ -197,15 +212,26 @@ TEST_F(ScreenshotsTest, two_saves_of_one_name_keep_both_files_and_leave_nothing_
     EXPECT_FALSE(saveScreenshot(solid(Qt::red), screenshots(), "../escape.png"));
 }
 
+TEST_F(ScreenshotsTest, two_captures_at_one_moment_are_named_by_the_clock_and_both_kept) {
+    QDir().mkpath(screenshots());
+    addDisplay({64, 48});
+    std::vector<std::optional<QString>> taken;
+    const auto collect = [&](std::optional<QString> path) { taken.push_back(path); };
+    // The virtual clock stands still: both captures fall in the same second.
+    captureScreenshot(ScreenshotCaptureMode::screen, collect);
+    ASSERT_TRUE(test::waitUntil([&] { return taken.size() == 1; }));
+    captureScreenshot(ScreenshotCaptureMode::screen, collect);
+    ASSERT_TRUE(test::waitUntil([&] { return taken.size() == 2; }));
+    const QString name = screenshotFileName(desktop.platform().clock().wallNow());
+    ASSERT_TRUE(taken[0] && taken[1]);
+    EXPECT_EQ(taken[0]->toStdString(), (screenshots() + u'/' + name).toStdString());
+    EXPECT_EQ(taken[1]->toStdString(), (screenshots() + u'/' + QString(name).replace(".png", " 2.png")).toStdString());
+    EXPECT_EQ(folderEntries(screenshots()).size(), 2);
+}
+
 TEST_F(ScreenshotsTest, captures_of_the_screen_and_of_picks_write_their_pictures) {
     QDir().mkpath(screenshots());
-    platform::DisplayInfo display;
-    display.name = QStringLiteral("one");
-    display.frame = QRectF(0, 0, 320, 200);
-    display.visibleFrame = display.frame;
-    display.isMain = true;
-    display.displayID = 1;
-    desktop.addDisplay(display);
+    addDisplay({320, 200});
     std::vector<std::optional<QString>> taken;
     const auto collect = [&](std::optional<QString> path) { taken.push_back(path); };
     captureScreenshot(ScreenshotCaptureMode::screen, collect);
@@ -239,6 +265,8 @@ TEST_F(ScreenshotsTest, a_copy_puts_the_png_bytes_or_the_file_on_the_clipboard) 
     QFile file(png);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(desktop.pasteboard().contents().imageData, file.readAll());
+    EXPECT_EQ(desktop.pasteboard().contents().fileURLs, QList<QUrl>{QUrl::fromLocalFile(png)})
+        << "the file goes with the picture, in the same copy";
     const QString broken = place(screenshots(), "Screenshot b.jpg", 1);
     copyScreenshotToPasteboard(QUrl::fromLocalFile(broken));
     ASSERT_TRUE(test::waitUntil([&] { return desktop.pasteboard().writeCount() == 2; }));
@@ -380,6 +408,24 @@ TEST_F(ScreenshotsTest, the_module_reads_its_style_and_a_capture_button_captures
     picker->cancel();
 }
 
+TEST_F(ScreenshotsTest, an_arriving_thumbnail_goes_to_its_cell_which_keeps_its_hover) {
+    ScreenshotsPanel panel({});
+    const std::vector<ScreenshotItem> items{{QUrl::fromLocalFile("/s/Screenshot a.png"), {}},
+                                            {QUrl::fromLocalFile("/s/Screenshot b.png"), {}}};
+    panel.show(items, {}, ScreenshotsModel::Status::ready);
+    ASSERT_EQ(panel.cells().size(), 2);
+    const QPointer<ScreenshotGridCell> first = panel.cells()[0];
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(first, &enter);
+    ASSERT_TRUE(first->isHovered());
+    panel.show(items, {{"/s/Screenshot a.png", solid(Qt::red)}}, ScreenshotsModel::Status::ready);
+    ASSERT_TRUE(first) << "the cell is not built again";
+    EXPECT_EQ(panel.cells()[0], first.data());
+    EXPECT_TRUE(first->hasImage());
+    EXPECT_TRUE(first->isHovered()) << "and keeps its buttons";
+    EXPECT_FALSE(panel.cells()[1]->hasImage());
+}
+
 TEST_F(ScreenshotsTest, the_panel_shows_its_states_and_its_cells_open_copy_reveal_and_trash) {
     const ScreenshotsWidget widget;
     int dismissed = 0;
@@ -420,7 +466,7 @@ TEST_F(ScreenshotsTest, the_panel_shows_its_states_and_its_cells_open_copy_revea
     cell->actionButtons()[1]->click();
     EXPECT_EQ(revealed, QList<QUrl>{QUrl::fromLocalFile(path)});
     cell->actionButtons()[2]->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !desktop.fileViewer().trashedURLs().isEmpty(); }));
+    // Moved on the main thread before the click returns: no worker touches the viewer.
     EXPECT_EQ(desktop.fileViewer().trashedURLs(), QList<QUrl>{QUrl::fromLocalFile(path)});
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(cell, &leave);

@@ -18,9 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace quayline {
@@ -166,6 +171,11 @@ TEST_F(WallpaperTest, the_folder_option_and_the_listing_in_name_order) {
     EXPECT_EQ(WallpaperModel::listImages(*desktop.platform().sharedFileSystem(), folder()),
               (QStringList{folder() + "/Img1.png", folder() + "/img2.png", folder() + "/img10.png"}));
     EXPECT_TRUE(WallpaperModel::listImages(*desktop.platform().sharedFileSystem(), root.path() + "/none").isEmpty());
+    // A bound of entries: what is read is at most that many, of those listed in full.
+    const QStringList all = WallpaperModel::listImages(*desktop.platform().sharedFileSystem(), folder());
+    const QStringList bounded = WallpaperModel::listImages(*desktop.platform().sharedFileSystem(), folder(), 2);
+    EXPECT_LE(bounded.size(), 2);
+    for (const QString& path : bounded) EXPECT_TRUE(all.contains(path)) << path.toStdString();
 }
 
 TEST_F(WallpaperTest, the_face_keeps_its_up_next_picture_and_a_click_applies_exactly_it) {
@@ -275,6 +285,60 @@ TEST_F(WallpaperTest, the_panel_lists_marks_and_moves_the_mark_with_next) {
         return emptyPanel.panel()->content() == WallpaperPanel::Content::empty;
     }));
     EXPECT_FALSE(emptyPanel.panel()->shuffleButton()->isEnabled());
+}
+
+TEST_F(WallpaperTest, a_folder_of_thousands_builds_and_fetches_only_the_cells_in_view) {
+    QDir().mkpath(folder());
+    QImage tiny(4, 3, QImage::Format_RGB32);
+    tiny.fill(Qt::green);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(tiny.save(&buffer, "PNG"));
+    }
+    constexpr int pictures = 3000;
+    for (int i = 0; i < pictures; ++i) {
+        QFile file(folder() + QStringLiteral("/p%1.png").arg(i, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(png);
+    }
+    picture->setCurrent(folder() + "/p0000.png");
+    std::unique_ptr<QWidget> built(WallpaperWidget().panelView(context({50, 50}), {}));
+    auto& live = static_cast<WallpaperLivePanel&>(*built);
+    live.show();
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return live.panel()->content() == WallpaperPanel::Content::grid;
+    }));
+    const QList<WallpaperGridCell*> first = live.panel()->cells();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LE(first.size(), 24) << "the rows in view and one on each side";
+    EXPECT_EQ(live.model().thumbnailRequestCount(), first.size()) << "a thumbnail for each cell shown, no more";
+    const QPointer<WallpaperGridCell> top = first.front();
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return top && top->hasImage();
+    }));
+    EXPECT_EQ(live.panel()->cells(), first) << "an arriving thumbnail goes to its cell; nothing is built again";
+    EXPECT_TRUE(top->isCurrent());
+
+    // Scrolled through in a few jumps: each shows its own rows, and the thumbnails held stay bounded.
+    QScrollBar* bar = live.panel()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (const int step : {1, 2, 3, 4}) {
+        bar->setValue(bar->maximum() * step / 4);
+        const QList<WallpaperGridCell*> shown = live.panel()->cells();
+        EXPECT_LE(shown.size(), 24);
+        ASSERT_TRUE(test::waitUntil([&] {
+            desktop.settle();
+            return std::all_of(shown.begin(), shown.end(), [](WallpaperGridCell* cell) { return cell->hasImage(); });
+        }));
+    }
+    EXPECT_FALSE(top) << "a cell scrolled out of view is dropped";
+    EXPECT_EQ(live.panel()->cells().back()->path(), folder() + QStringLiteral("/p%1.png").arg(pictures - 1));
+    EXPECT_LE(live.model().thumbnails().size(), WallpaperModel::thumbnailLimit);
+    EXPECT_LE(live.model().thumbnailRequestCount(), 5 * 24) << "only the cells that were shown";
 }
 
 } // namespace
