@@ -21,6 +21,7 @@ struct PickedColor {
     // Hue, saturation and lightness as the HSL copy text shows them.
     static std::tuple<int, int, int> hsl(double red, double green, double blue);
     QJsonObject toJson() const;
+    // Components beyond 0 to 1 are brought to the nearest end; none for a component that is no finite number.
     static std::optional<PickedColor> fromJson(const QJsonObject& object);
     bool operator==(const PickedColor&) const = default;
 };
