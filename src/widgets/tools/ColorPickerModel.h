@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/framework/WidgetStateStore.h"
+#include "widgets/tools/ToolStoredLists.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -50,5 +51,8 @@ struct ColorPickerRecents {
     static void record(double red, double green, double blue);
     static void clear();
 };
+
+template <>
+struct WidgetStateCoding<std::vector<PickedColor>> : CappedListCoding<PickedColor, ColorPickerRecents::limit> {};
 
 } // namespace quayline
