@@ -19,9 +19,15 @@ namespace platform::x11 {
 
 using namespace std::chrono_literals;
 
-// The frozen displays, veiled except where the rectangle or the window under the pointer lies.
+// The frozen displays, veiled except where the rectangle or the window under the pointer lies. A pixel pick
+// veils nothing and shows the pixels around the pointer magnified beside it.
 class ScreenPickerOverlay : public QWidget {
 public:
+    // The magnified patch: this many device pixels a side, each shown this many times larger, this far from
+    // the pointer.
+    static constexpr int loupePixels = 9;
+    static constexpr int loupeZoom = 10;
+    static constexpr int loupeOffset = 24;
     static constexpr auto grabRetry = 25ms;
     static constexpr int grabAttempts = 40;
     // The window manager and the server may be slow to show the window on a loaded machine.
@@ -79,6 +85,10 @@ protected:
         QPainter painter(this);
         const QRectF whole = rect();
         painter.drawImage(whole, m_frozen);
+        if (m_mode == ScreenPicker::Mode::pixel) {
+            if (m_aimed) paintLoupe(painter);
+            return;
+        }
         painter.fillRect(whole, QColor(0, 0, 0, 90));
         const std::optional<QRect> lit = highlighted();
         if (!lit || lit->isEmpty()) return;
@@ -102,6 +112,7 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* event) override {
         m_current = toDevice(event->globalPosition());
+        m_aimed = true;
         update();
     }
 
@@ -131,9 +142,45 @@ private:
         return QRect(corner, size).intersected(m_deviceArea);
     }
 
+    // Where the patch goes: below and right of the pointer, on the other side where that leaves the displays.
+    QRect loupeFrame() const {
+        const int side = loupePixels * loupeZoom + 2;
+        QPoint at = m_current + QPoint(loupeOffset, loupeOffset);
+        if (at.x() + side > m_deviceArea.right() + 1) at.setX(m_current.x() - loupeOffset - side);
+        if (at.y() + side > m_deviceArea.bottom() + 1) at.setY(m_current.y() - loupeOffset - side);
+        return QRect(at, QSize(side, side));
+    }
+
+    void paintLoupe(QPainter& painter) const {
+        const QRect frame = loupeFrame();
+        const QRect inner = frame.adjusted(1, 1, -1, -1);
+        const QRect source = QRect(m_current - QPoint(loupePixels / 2, loupePixels / 2), QSize(loupePixels, loupePixels))
+                                 .translated(-m_deviceArea.topLeft());
+        // Beyond the displays' edge the patch shows black; each pixel stays a sharp square.
+        QImage patch(loupePixels, loupePixels, QImage::Format_RGB32);
+        patch.fill(Qt::black);
+        {
+            QPainter patchPainter(&patch);
+            const QRect visible = source.intersected(m_frozen.rect());
+            patchPainter.drawImage(visible.topLeft() - source.topLeft(), m_frozen, visible);
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(toLocal(QRectF(inner)), patch);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(toLocal(QRectF(frame)).adjusted(0.5, 0.5, -0.5, -0.5));
+        // The picked pixel: a black and a white square, seen on any colour.
+        const QRect centre(inner.topLeft() + QPoint(loupePixels / 2, loupePixels / 2) * loupeZoom,
+                           QSize(loupeZoom, loupeZoom));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(toLocal(QRectF(centre)).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(toLocal(QRectF(centre)).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter.restore();
+    }
+
     std::optional<QRect> highlighted() const {
-        // The pixel under the cross is shown as it is, without the veil.
-        if (m_mode == ScreenPicker::Mode::pixel) return QRect(m_current, QSize(1, 1)).intersected(m_deviceArea);
         if (m_mode == ScreenPicker::Mode::region) return m_pressed ? std::optional<QRect>(dragged()) : std::nullopt;
         const std::optional<WindowInfo> window = windowAt(m_current);
         if (!window) return std::nullopt;
@@ -182,6 +229,7 @@ private:
                 m_grabbed = true;
                 m_grabTimer.stop();
                 m_current = toDevice(QCursor::pos());
+                m_aimed = true;
                 update();
                 return;
             }
@@ -211,6 +259,8 @@ private:
     int m_unexposedTicks = 0;
     bool m_grabbed = false;
     bool m_ended = false;
+    // Whether m_current holds where the pointer is.
+    bool m_aimed = false;
     std::optional<QPoint> m_pressed;
     QPoint m_current;
 };

@@ -2,6 +2,7 @@
 
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetStateStore.h"
+#include "widgets/tools/ToolStoredLists.h"
 
 #include <QJsonObject>
 #include <QUuid>
@@ -42,5 +43,9 @@ public:
 
     static std::shared_ptr<CalculatorHistoryStore> history(const QString& instanceId);
 };
+
+template <>
+struct WidgetStateCoding<std::vector<CalculatorHistoryEntry>>
+    : CappedListCoding<CalculatorHistoryEntry, CalculatorWidget::historyLimit> {};
 
 } // namespace quayline

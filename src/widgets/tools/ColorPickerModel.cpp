@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
@@ -46,7 +47,12 @@ std::optional<PickedColor> PickedColor::fromJson(const QJsonObject& object) {
     const QJsonValue g = object.value(QStringLiteral("green"));
     const QJsonValue b = object.value(QStringLiteral("blue"));
     if (!r.isDouble() || !g.isDouble() || !b.isDouble()) return std::nullopt;
-    return PickedColor{r.toDouble(), g.toDouble(), b.toDouble()};
+    const double components[] = {r.toDouble(), g.toDouble(), b.toDouble()};
+    for (double v : components)
+        if (!std::isfinite(v)) return std::nullopt;
+    // The texts take whole bytes and percentages of these: outside 0 to 1 they would not fit.
+    return PickedColor{std::clamp(components[0], 0.0, 1.0), std::clamp(components[1], 0.0, 1.0),
+                       std::clamp(components[2], 0.0, 1.0)};
 }
 
 namespace PickedColorFormats {

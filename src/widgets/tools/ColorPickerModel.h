@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/framework/WidgetStateStore.h"
+#include "widgets/tools/ToolStoredLists.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -21,6 +22,7 @@ struct PickedColor {
     // Hue, saturation and lightness as the HSL copy text shows them.
     static std::tuple<int, int, int> hsl(double red, double green, double blue);
     QJsonObject toJson() const;
+    // Components beyond 0 to 1 are brought to the nearest end; none for a component that is no finite number.
     static std::optional<PickedColor> fromJson(const QJsonObject& object);
     bool operator==(const PickedColor&) const = default;
 };
@@ -49,5 +51,8 @@ struct ColorPickerRecents {
     static void record(double red, double green, double blue);
     static void clear();
 };
+
+template <>
+struct WidgetStateCoding<std::vector<PickedColor>> : CappedListCoding<PickedColor, ColorPickerRecents::limit> {};
 
 } // namespace quayline

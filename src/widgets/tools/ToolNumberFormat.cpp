@@ -57,15 +57,14 @@ QString localeScientific(double x, int maxDigits) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     if (x == 0) return locale.toString(0) + QStringLiteral("E0");
-    int exponent = int(std::floor(std::log10(std::fabs(x))));
-    double mantissa = x / std::pow(10.0, exponent);
-    const double scale = std::pow(10.0, maxDigits - 1);
-    mantissa = std::round(mantissa * scale) / scale;
-    if (std::fabs(mantissa) >= 10) {
-        mantissa /= 10;
-        ++exponent;
-    }
-    return withoutTrailingZeros(locale.toString(mantissa, 'f', maxDigits - 1), locale) + u'E' +
+    // The C form rounds the decimal digits exactly, also for subnormal values, where dividing by a
+    // power of ten loses digits or overflows.
+    const QString exact = QString::number(x, 'e', std::max(0, maxDigits - 1));
+    const qsizetype at = exact.indexOf(u'e');
+    if (at < 0) return exact;
+    const double mantissa = exact.left(at).toDouble();
+    const int exponent = exact.mid(at + 1).toInt();
+    return withoutTrailingZeros(locale.toString(mantissa, 'f', std::max(0, maxDigits - 1)), locale) + u'E' +
            locale.toString(exponent);
 }
 

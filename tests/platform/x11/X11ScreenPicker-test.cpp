@@ -1,16 +1,19 @@
 // The screen picker on a private display: a dragged rectangle gives the frozen pixels of its size, a click on an
-// xterm gives that window with its own pixels, a click in pixel mode that pixel's colour, Escape gives the pointer and keyboard back with nothing picked, and a
+// xterm gives that window with its own pixels, a click in pixel mode that pixel's colour (the screen unveiled, a
+// magnified patch beside the pointer), Escape gives the pointer and keyboard back with nothing picked, and a
 // keyboard another client holds refuses the pick.
 
 #include "platform/ScreenPickerFactory.h"
 
 #include "platform/x11/X11Connection.h"
 
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QProcess>
 
 #include <cstdlib>
@@ -130,6 +133,37 @@ TEST_F(X11ScreenPickerTest, a_click_in_pixel_mode_gives_that_pixels_colour) {
     ASSERT_TRUE(m_result->color.has_value());
     EXPECT_EQ(m_result->color->name(), QStringLiteral("#336699"));
     EXPECT_FALSE(heldElsewhere(false));
+}
+
+TEST_F(X11ScreenPickerTest, a_pixel_pick_veils_nothing_and_magnifies_the_pixels_beside_the_pointer) {
+    const QColor colour(QStringLiteral("#336699"));
+    ASSERT_NE(startXterm(colour.name(), QStringLiteral("30x8+300+200")), 0u);
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = quayline::test::grabRootWindow(session());
+        return quayline::test::colourCount(before, QRect(320, 220, 40, 40), colour) == 1600;
+    })) << "the xterm is drawn";
+    ASSERT_TRUE(startHolding(ScreenPicker::Mode::pixel));
+    session().run("xdotool", {"mousemove", "340", "240"});
+    // Below and right of the pointer: 9 pixels a side, 10 times larger, in a one-pixel border.
+    const QRect loupe(340 + 24, 240 + 24, 92, 92);
+    QImage shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = quayline::test::grabRootWindow(session());
+        return quayline::test::colourCount(shown, loupe.adjusted(1, 1, -1, -1), colour) > 80 * 80;
+    })) << "the xterm's pixels, magnified and not veiled: "
+        << quayline::test::colourCount(shown, loupe.adjusted(1, 1, -1, -1), colour);
+    QImage outside = shown;
+    QImage expected = before;
+    for (QImage* image : {&outside, &expected}) {
+        QPainter painter(image);
+        painter.fillRect(loupe, Qt::black);
+    }
+    EXPECT_EQ(quayline::test::differingPixels(outside, expected), 0) << "away from the patch the screen as it was";
+    session().run("xdotool", {"click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    ASSERT_TRUE(m_result->color.has_value());
+    EXPECT_EQ(m_result->color->name(), colour.name());
 }
 
 TEST_F(X11ScreenPickerTest, escape_or_a_bare_click_picks_nothing_and_gives_the_keyboard_back) {

@@ -164,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadoutCase{"AtE15", 1e15, "1E15"},
                       ReadoutCase{"BelowE15RoundsToTwelveDigits", 999999999999999.0, "1,000,000,000,000,000"},
                       ReadoutCase{"AtEMinus9", 1e-9, "0.000000001"}, ReadoutCase{"BelowEMinus9", 1e-10, "1E-10"},
+                      ReadoutCase{"SmallestSubnormal", 5e-324, "4.9406565E-324"},
+                      ReadoutCase{"NegativeSubnormal", -2.5e-320, "-2.4999722E-320"},
                       ReadoutCase{"Infinite", INFINITY, "Error"}, ReadoutCase{"NaN", NAN, "Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

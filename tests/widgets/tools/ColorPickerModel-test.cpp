@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
+
+#include <cmath>
+
 namespace quayline {
 namespace {
 
@@ -45,6 +49,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Color(red: 1.000, green: 0.000, blue: 0.001)"},
                       FormatCase{"OutOfRange", 1.2, -0.1, 0.5, "#FF0080", "rgb(255, 0, 128)", "hsl(332, 144%, 55%)",
                                  "Color(red: 1.200, green: -0.100, blue: 0.500)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StoredColourCase {
+    const char* name;
+    double red, green, blue;
+    std::optional<PickedColor> decoded;
+    const char* hsl;
+};
+
+class StoredColourTest : public ::testing::TestWithParam<StoredColourCase> {};
+
+TEST_P(StoredColourTest, a_stored_colour_is_brought_into_range_or_dropped) {
+    const StoredColourCase& c = GetParam();
+    const QJsonObject stored{{QStringLiteral("red"), c.red}, {QStringLiteral("green"), c.green},
+                             {QStringLiteral("blue"), c.blue}};
+    const std::optional<PickedColor> decoded = PickedColor::fromJson(stored);
+    ASSERT_EQ(decoded, c.decoded);
+    if (decoded) {
+        EXPECT_EQ(PickedColorFormats::format(PickedColorFormat::hsl, *decoded), QString::fromLatin1(c.hsl));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredColourTest,
+    ::testing::Values(StoredColourCase{"InRange", 0.2, 0.4, 0.6, PickedColor{0.2, 0.4, 0.6}, "hsl(210, 50%, 40%)"},
+                      StoredColourCase{"Huge", 1e300, 0.5, 0, PickedColor{1, 0.5, 0}, "hsl(30, 100%, 50%)"},
+                      StoredColourCase{"AllHuge", 1e300, 1e300, 1e300, PickedColor{1, 1, 1}, "hsl(0, 0%, 100%)"},
+                      StoredColourCase{"Negative", -3, 0.5, -1e300, PickedColor{0, 0.5, 0}, "hsl(120, 100%, 25%)"},
+                      StoredColourCase{"Infinite", INFINITY, 0, 0, std::nullopt, ""},
+                      StoredColourCase{"NaN", 0, NAN, 0, std::nullopt, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PickedColorFormatsTest, only_the_four_raw_values_name_a_format) {

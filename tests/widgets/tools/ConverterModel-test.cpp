@@ -108,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"FourSignificant", 0.123456, "0.1235"}, FormatCase{"TwoFraction", 22.2222, "22.22"},
                       FormatCase{"RoundsToThousand", 999.999, "1,000"}, FormatCase{"OneFraction", 1234.56, "1,234.6"},
                       FormatCase{"TinyScientific", 0.00005, "5E-5"}, FormatCase{"HugeScientific", 2e12, "2E12"},
+                      FormatCase{"SmallestSubnormal", 5e-324, "4.941E-324"},
+                      FormatCase{"Subnormal", 1e-310, "1E-310"}, FormatCase{"NearTheTop", 1e300, "1E300"},
+                      FormatCase{"NegativeSubnormal", -2.5e-320, "-2.5E-320"},
                       FormatCase{"Negative", -1234.56, "-1,234.6"}, FormatCase{"NaN", NAN, "–"},
                       FormatCase{"Infinite", INFINITY, "–"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -17,6 +17,7 @@
 #include "platform/sim/SimScreenPicker.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/store/StoredJsonWriter.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/WidgetStateStore.h"
 
@@ -647,6 +648,28 @@ TEST_F(ColorPickerTest, the_panel_copies_formats_in_place_and_a_recent_colour_mo
     again.clearButton()->click();
     deliver();
     EXPECT_TRUE(again.showsEmptyState());
+}
+
+TEST_F(ColorPickerTest, thousands_of_stored_entries_give_the_panels_five_calculations_and_twelve_colours) {
+    QJsonArray history;
+    // One that does not decode is left out, the others kept.
+    QJsonArray colours{QJsonObject{{QStringLiteral("red"), QStringLiteral("x")}}};
+    for (int i = 0; i < 5000; ++i) {
+        history.append(CalculatorHistoryEntry{QUuid::createUuid(), QStringLiteral("%1 + 1").arg(i), double(i + 1)}.toJson());
+        colours.append(PickedColor{(i % 256) / 255.0, 0.5, 0.25}.toJson());
+    }
+    SettingsStore::domain()->setValue(QStringLiteral("builtInWidget.") + instanceId + QStringLiteral(".history"),
+                                      *StoredJsonWriter::write(history));
+    SettingsStore::domain()->setValue(QStringLiteral("builtInWidget.colorPicker.recents"),
+                                      *StoredJsonWriter::write(colours));
+    CalculatorPanel calculator(CalculatorWidget::history(instanceId));
+    EXPECT_EQ(calculator.historyRows().size(), 5);
+    ASSERT_EQ(CalculatorWidget::history(instanceId)->value().size(), 5u);
+    EXPECT_EQ(CalculatorWidget::history(instanceId)->value().front().expression, QStringLiteral("0 + 1"));
+    ColorPickerPanel picker(PickedColorFormat::hex, [] {});
+    EXPECT_EQ(picker.recentButtons().size(), 12);
+    ASSERT_EQ(ColorPickerRecents::store()->value().size(), 12u);
+    EXPECT_EQ(ColorPickerRecents::store()->value().front(), (PickedColor{0, 0.5, 0.25}));
 }
 
 } // namespace
