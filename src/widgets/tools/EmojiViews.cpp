@@ -249,6 +249,8 @@ EmojiPanel::EmojiPanel(QStringList recents, std::function<void()> dismiss, QWidg
         emojiText("Emoji & Symbols"));
     viewer->setFont(widgetFont(WidgetTextStyle::caption));
     viewer->setFocusPolicy(Qt::NoFocus);
+    // A button that could open nothing is not offered.
+    viewer->setHidden(characterViewer().isEmpty());
     m_viewer = viewer;
     connect(m_viewer, &QAbstractButton::clicked, this, [this] {
         const QString program = characterViewer();

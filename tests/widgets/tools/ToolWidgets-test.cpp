@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +32,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
@@ -467,6 +469,21 @@ TEST_F(ToolWidgetsTest, the_face_reads_the_desktop_recents_when_shown_and_every_
     desktop.scheduler().advance(std::chrono::seconds(2));
     EXPECT_EQ(live->system(), QStringList({emojiOf(0x1F525)}));
     EXPECT_EQ(live->view().emoji, QStringList({emojiOf(0x1F525)}));
+}
+
+TEST_F(ToolWidgetsTest, the_character_viewer_button_shows_only_where_a_viewer_is_installed) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    EXPECT_TRUE(EmojiPanel({}, [] {}).characterViewerButton()->isHidden());
+    QFile viewer(bin.filePath(QStringLiteral("gucharmap")));
+    ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));
+    viewer.write("#!/bin/sh\n");
+    viewer.close();
+    viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(EmojiPanel({}, [] {}).characterViewerButton()->isHidden());
+    qputenv("PATH", path);
 }
 
 TEST_F(ToolWidgetsTest, the_panel_shows_16_recents_and_a_pick_copies_records_and_closes) {
