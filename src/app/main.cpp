@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +38,10 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each thread that allocates would otherwise get a memory arena of its own, kept after the thread ends: a start
+    // runs some twenty short-lived workers, whose arenas held more than a MiB. Two are plenty for the dock's few
+    // concurrent workers. Set before any thread starts.
+    ::mallopt(M_ARENA_MAX, 2);
     QString error;
     const std::optional<platform::Backend> backend = platform::backendFromEnvironment(&error);
     if (!backend) return fail(error);

@@ -39,8 +39,12 @@ std::unique_ptr<QFile> openRegularFile(const QString& path) {
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit) {
     const std::unique_ptr<QFile> file = openRegularFile(path);
     if (!file || file->size() > limit) return std::nullopt;
-    // The file may grow after the look at its size: read one byte past the limit to tell.
-    QByteArray bytes = file->read(limit + 1);
+    // A read holds as many bytes as it asks for, so it asks for the size the file has (a limit is often far
+    // larger), and one byte more: a file that grew after the look at its size is read on, one byte past the limit
+    // to tell.
+    const qint64 expected = file->size();
+    QByteArray bytes = file->read(expected + 1);
+    if (bytes.size() > expected && bytes.size() <= limit) bytes += file->read(limit + 1 - bytes.size());
     if (bytes.size() > limit) return std::nullopt;
     return bytes;
 }

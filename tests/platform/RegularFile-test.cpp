@@ -89,6 +89,15 @@ TEST_F(RegularFileTest, a_regular_file_reads_through_a_link_and_within_its_limit
     EXPECT_EQ(readRegularFile(file, 15), std::nullopt);
 }
 
+// Files are read with limits far above their sizes (the icon theme caches': 64 MiB): the bytes held follow the file.
+TEST_F(RegularFileTest, a_small_file_under_a_large_limit_holds_no_more_than_its_size) {
+    const QString file = write("icon-theme.cache", QByteArray(2532, 'c'));
+    const std::optional<QByteArray> bytes = readRegularFile(file, 64LL * 1024 * 1024);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 2532);
+    EXPECT_LT(bytes->capacity(), 8 * 1024);
+}
+
 // A picture is decoded at the size it is drawn, never larger and never enlarged.
 TEST_F(RegularFileTest, a_picture_is_read_at_no_more_than_the_side_it_is_drawn_at) {
     QImage wide(2000, 1000, QImage::Format_RGB32);
