@@ -5,12 +5,12 @@
 #include "core/Thumbnails.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
-#include "platform/Platform.h"
-#include "platform/Workspace.h"
-#include "widgets/framework/WidgetWindowInfo.h"
 #include "platform/DesktopPicture.h"
+#include "platform/Platform.h"
 #include "platform/RegularFile.h"
 #include "platform/ScreenPicker.h"
+#include "platform/Workspace.h"
+#include "widgets/framework/WidgetWindowInfo.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
@@ -115,6 +115,12 @@ QString relativeDateText(const QDateTime& date, const QDateTime& reference) {
     return ago("%lld yr. ago", months / 12);
 }
 
+void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box) {
+    if (image.isNull() || box.isEmpty()) return;
+    const QSizeF filled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled), image);
+}
+
 QImage downsampledImage(const QImage& image, int maximum) {
     const int longer = std::max(image.width(), image.height());
     if (maximum <= 0 || maximum >= longer) return image;
@@ -152,8 +158,8 @@ void loadFileThumbnail(const QUrl& fileUrl, double pointSize, double scale,
             QThreadPool::globalInstance()->start([fileUrl, pixels, done, context = QPointer<QObject>(context)] {
                 std::optional<QImage> image = decodeDownsampledImage(fileUrl.toLocalFile(), pixels);
                 if (context)
-                    QMetaObject::invokeMethod(context, [done, image = std::move(image)] { done(image); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        context, [done, image = std::move(image)] { done(image); }, Qt::QueuedConnection);
             });
         });
 }
@@ -166,7 +172,8 @@ IconImage windowAppIcon(const WidgetWindowInfo& window) {
             if (const std::optional<platform::DesktopEntry> entry =
                     platform->desktopEntries().entry(*window.bundleIdentifier))
                 name = entry->icon;
-        } else if (const std::optional<platform::RunningApp> app = platform->workspace().runningApplication(window.pid)) {
+        } else if (const std::optional<platform::RunningApp> app =
+                       platform->workspace().runningApplication(window.pid)) {
             name = app->iconName;
         }
         if (!name.isEmpty()) icon = ThemeIcon::find({name});

@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
+class QRectF;
+
 class QLayout;
 class QScrollArea;
 class QWidget;
@@ -50,6 +53,9 @@ QString relativeDateText(const QDateTime& date, const QDateTime& reference);
 // The image reduced so that its longer side is `maximum` pixels, each side at least 1; unchanged when `maximum` is
 // not positive or not smaller than its longer side.
 QImage downsampledImage(const QImage& image, int maximum);
+
+// The picture filling the box with its aspect kept, centred, cut to the painter's clip.
+void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box);
 
 // The picture in a regular file decoded with its longer side at most max(16, ⌈maxPixelSize⌉); none when it is no
 // readable picture. Blocks: call it off the main thread.

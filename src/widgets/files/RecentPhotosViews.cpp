@@ -1,6 +1,7 @@
 #include "widgets/files/RecentPhotosViews.h"
 
 #include "core/SymbolCatalog.h"
+#include "kit/PanelPalette.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetPanelNotice.h"
 #include "kit/WidgetTextStyle.h"
@@ -24,17 +25,6 @@ namespace {
 
 QString photosText(const char* text) {
     return QCoreApplication::translate("RecentPhotos", text);
-}
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-void paintFilled(QPainter& painter, const QImage& image, const QRectF& box) {
-    if (image.isNull() || box.isEmpty()) return;
-    const QSizeF filled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled), image);
 }
 
 // A square of the panel's grid: the thumbnail over the tinted fill, rounded.
@@ -62,8 +52,8 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 6, 6);
         painter.setClipPath(shape);
-        painter.fillPath(shape, withAlpha(widgetForeground(palette(), WidgetForeground::primary), 0.08));
-        paintFilled(painter, m_image, QRectF(rect()));
+        painter.fillPath(shape, PanelPalette::withAlpha(widgetForeground(palette(), WidgetForeground::primary), 0.08));
+        paintAspectFill(painter, m_image, QRectF(rect()));
     }
 
 private:
@@ -133,9 +123,9 @@ void RecentPhotosDockView::paint(QPainter& painter, const QPalette& palette) con
     for (size_t i = 0; i < rects.size(); ++i) {
         painter.save();
         painter.setClipRect(rects[i], Qt::IntersectClip);
-        painter.fillRect(rects[i], withAlpha(primary, 0.08));
+        painter.fillRect(rects[i], PanelPalette::withAlpha(primary, 0.08));
         if (!photos[i].image.isNull()) {
-            paintFilled(painter, photos[i].image, rects[i]);
+            paintAspectFill(painter, photos[i].image, rects[i]);
         } else {
             const double side = 0.55 * shorterSide();
             PanelSymbol::paint(painter, QStringLiteral("photo"),
@@ -199,8 +189,9 @@ RecentPhotosPanel::RecentPhotosPanel(std::function<void()> onOpenPhotos, QWidget
     //: The recent photos panel's section header
     auto* section = new WidgetPanelSection(photosText("Recent Photos"), false, m_body);
     //: Opens the Pictures folder in the file manager
-    m_open = new QPushButton(SymbolCatalog::icon(QStringLiteral("photo.on.rectangle"), palette().color(QPalette::ButtonText)),
-                             photosText("Open Pictures"));
+    m_open = new QPushButton(
+        SymbolCatalog::icon(QStringLiteral("photo.on.rectangle"), palette().color(QPalette::ButtonText)),
+        photosText("Open Pictures"));
     m_open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_open->setMinimumHeight(30);
     connect(m_open, &QPushButton::clicked, this, [this] {
@@ -214,12 +205,13 @@ RecentPhotosPanel::RecentPhotosPanel(std::function<void()> onOpenPhotos, QWidget
 }
 
 void RecentPhotosPanel::show(const std::vector<RecentPhotosModel::Photo>& photos, RecentPhotosModel::Status status) {
-    const Content content = status == RecentPhotosModel::Status::denied ? Content::denied
+    const Content content = status == RecentPhotosModel::Status::denied  ? Content::denied
                             : !photos.empty()                            ? Content::grid
                             : status == RecentPhotosModel::Status::ready ? Content::empty
                                                                          : Content::loading;
     QStringList shown;
-    for (const RecentPhotosModel::Photo& photo : photos) shown.append(photo.id);
+    for (const RecentPhotosModel::Photo& photo : photos)
+        shown.append(photo.id);
     if (m_hasShown && content == m_content && shown == m_shown) {
         // The same photos: each cell takes its thumbnail, nothing is built again.
         for (qsizetype i = 0; i < m_cells.size() && i < qsizetype(photos.size()); ++i) {
@@ -240,10 +232,14 @@ void RecentPhotosPanel::show(const std::vector<RecentPhotosModel::Photo>& photos
         return;
     case Content::denied:
         //: The recent photos panel when the Pictures folder cannot be read
-        layout->addWidget(new WidgetPanelNotice({QStringLiteral("lock"), photosText("No access to Photos"),
+        layout->addWidget(new WidgetPanelNotice({QStringLiteral("lock"),
+                                                 photosText("No access to Photos"),
                                                  //: The explanation under it
                                                  photosText("Quayline Pro cannot read your Pictures folder."),
-                                                 std::nullopt, {}, 12, 8}));
+                                                 std::nullopt,
+                                                 {},
+                                                 12,
+                                                 8}));
         return;
     case Content::empty:
         //: The recent photos panel with no pictures

@@ -1,5 +1,6 @@
 #include "widgets/files/ScreenshotsViews.h"
 
+#include "kit/PanelPalette.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetGlyphTile.h"
 #include "kit/WidgetHoverButtonStyle.h"
@@ -40,24 +41,12 @@ QString screenshotsText(const char* text) {
     return QCoreApplication::translate("Screenshots", text);
 }
 
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-// The picture filling the box with its aspect kept, cut to the box.
-void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box) {
-    if (image.isNull() || box.isEmpty()) return;
-    const QSizeF filled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled), image);
-}
-
 // A rounded tile with the thumbnail in it and a fine border along its inside.
 void paintTile(QPainter& painter, const QRectF& box, double radius, const QImage* image, const QColor& primary,
                double borderWidth, double borderAlpha) {
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
-    painter.fillPath(shape, withAlpha(primary, 0.06));
+    painter.fillPath(shape, PanelPalette::withAlpha(primary, 0.06));
     if (image) {
         painter.save();
         painter.setClipPath(shape, Qt::IntersectClip);
@@ -68,7 +57,7 @@ void paintTile(QPainter& painter, const QRectF& box, double radius, const QImage
     QPainterPath border;
     border.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), std::max(0.0, radius - inset),
                           std::max(0.0, radius - inset));
-    painter.strokePath(border, QPen(withAlpha(primary, borderAlpha), borderWidth));
+    painter.strokePath(border, QPen(PanelPalette::withAlpha(primary, borderAlpha), borderWidth));
 }
 
 // The font shrunk down to `minimumScale` to fit one line of `width`.
@@ -115,10 +104,12 @@ std::vector<QRectF> ScreenshotsDockView::tileRects() const {
     std::vector<QRectF> rects;
     if (isTall()) {
         const double side = (h - (count - 1) * spacing) / count;
-        for (int i = 0; i < count; ++i) rects.emplace_back(0, i * (side + spacing), w, side);
+        for (int i = 0; i < count; ++i)
+            rects.emplace_back(0, i * (side + spacing), w, side);
     } else {
         const double side = (w - (count - 1) * spacing) / count;
-        for (int i = 0; i < count; ++i) rects.emplace_back(i * (side + spacing), 0, side, h);
+        for (int i = 0; i < count; ++i)
+            rects.emplace_back(i * (side + spacing), 0, side, h);
     }
     return rects;
 }
@@ -233,7 +224,7 @@ void ScreenshotCaptureDockView::paint(QPainter& painter, const QPalette& palette
         const ScreenshotCaptureMode mode = ScreenshotCaptureModes::all()[qsizetype(i)];
         const QRectF box = rects[i];
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(primary, 0.07));
+        painter.setBrush(PanelPalette::withAlpha(primary, 0.07));
         painter.drawRoundedRect(box, 0.16 * s, 0.16 * s);
         const double symbol = 0.34 * s;
         const QString title = ScreenshotCaptureModes::title(mode);
@@ -361,7 +352,8 @@ private:
 // The face of a capture button of the panel: the mode's symbol over its title.
 class CaptureButtonLabel : public QWidget {
 public:
-    explicit CaptureButtonLabel(ScreenshotCaptureMode mode) : m_mode(mode) {
+    explicit CaptureButtonLabel(ScreenshotCaptureMode mode)
+        : m_mode(mode) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     QSize sizeHint() const override {
@@ -409,7 +401,8 @@ ScreenshotGridCell::ScreenshotGridCell(ScreenshotItem item, QImage image, std::f
         };
     };
     //: Copies a screenshot to the clipboard
-    m_actions.append(new CellActionButton(QStringLiteral("doc.on.doc"), screenshotsText("Copy"), bound(actions.copy), this));
+    m_actions.append(
+        new CellActionButton(QStringLiteral("doc.on.doc"), screenshotsText("Copy"), bound(actions.copy), this));
     if (actions.reveal)
         m_actions.append(
             new CellActionButton(QStringLiteral("magnifyingglass"), actions.revealTitle, bound(actions.reveal), this));
@@ -446,7 +439,8 @@ void ScreenshotGridCell::leaveEvent(QEvent* event) {
 void ScreenshotGridCell::setHovered(bool hovered) {
     if (m_hovered == hovered) return;
     m_hovered = hovered;
-    for (QAbstractButton* action : m_actions) action->setVisible(hovered);
+    for (QAbstractButton* action : m_actions)
+        action->setVisible(hovered);
     update();
 }
 
@@ -508,8 +502,8 @@ void ScreenshotGridCell::setImage(QImage image) {
 
 void ScreenshotsPanel::show(const std::vector<ScreenshotItem>& items, const QHash<QString, QImage>& thumbnails,
                             ScreenshotsModel::Status status) {
-    const Content content = status == ScreenshotsModel::Status::denied ? Content::denied
-                            : !items.empty()                           ? Content::grid
+    const Content content = status == ScreenshotsModel::Status::denied  ? Content::denied
+                            : !items.empty()                            ? Content::grid
                             : status == ScreenshotsModel::Status::ready ? Content::empty
                                                                         : Content::loading;
     if (m_hasShown && content == m_content && items == m_shownItems) {
@@ -532,16 +526,25 @@ void ScreenshotsPanel::show(const std::vector<ScreenshotItem>& items, const QHas
         return;
     case Content::denied:
         //: The screenshots panel when the folder cannot be read
-        layout->addWidget(new WidgetPanelNotice({QStringLiteral("lock"), screenshotsText("No access to screenshots"),
+        layout->addWidget(new WidgetPanelNotice({QStringLiteral("lock"),
+                                                 screenshotsText("No access to screenshots"),
                                                  //: The explanation under it
                                                  screenshotsText("Quayline Pro cannot read the screenshot folder. "
                                                                  "Check that it exists and that you may open it."),
-                                                 std::nullopt, {}, 12, 8}));
+                                                 std::nullopt,
+                                                 {},
+                                                 12,
+                                                 8}));
         return;
     case Content::empty:
         //: The screenshots panel of an empty folder
-        layout->addWidget(new WidgetPanelNotice(
-            {QStringLiteral("camera.viewfinder"), screenshotsText("No screenshots yet"), std::nullopt, std::nullopt, {}, 12, 8}));
+        layout->addWidget(new WidgetPanelNotice({QStringLiteral("camera.viewfinder"),
+                                                 screenshotsText("No screenshots yet"),
+                                                 std::nullopt,
+                                                 std::nullopt,
+                                                 {},
+                                                 12,
+                                                 8}));
         return;
     case Content::grid:
         break;

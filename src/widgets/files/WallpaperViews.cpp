@@ -2,6 +2,7 @@
 
 #include "core/SymbolCatalog.h"
 #include "kit/DockAccentColor.h"
+#include "kit/PanelPalette.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetPanelNotice.h"
 #include "kit/WidgetTextStyle.h"
@@ -31,17 +32,6 @@ namespace {
 
 QString wallpaperText(const char* text) {
     return QCoreApplication::translate("Wallpaper", text);
-}
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-void paintFilled(QPainter& painter, const QImage& image, const QRectF& box) {
-    if (image.isNull() || box.isEmpty()) return;
-    const QSizeF filled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled), image);
 }
 
 QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale) {
@@ -87,16 +77,16 @@ void WallpaperDockView::paint(QPainter& painter, const QPalette& palette) const 
     painter.setClipPath(shape);
     switch (content()) {
     case Content::current:
-        paintFilled(painter, currentThumbnail, whole);
+        paintAspectFill(painter, currentThumbnail, whole);
         break;
     case Content::upNext:
-        paintFilled(painter, upNextThumbnail, whole);
+        paintAspectFill(painter, upNextThumbnail, whole);
         break;
     case Content::placeholder: {
         const QColor tint = dockAccentColor(palette);
         QLinearGradient gradient(whole.topLeft(), whole.bottomRight());
-        gradient.setColorAt(0, withAlpha(tint, 0.35));
-        gradient.setColorAt(1, withAlpha(tint, 0.12));
+        gradient.setColorAt(0, PanelPalette::withAlpha(tint, 0.35));
+        gradient.setColorAt(1, PanelPalette::withAlpha(tint, 0.12));
         painter.fillRect(whole, gradient);
         const double side = 0.55 * s;
         PanelSymbol::paint(painter, QStringLiteral("photo.artframe"),
@@ -139,9 +129,9 @@ void WallpaperDockView::paint(QPainter& painter, const QPalette& palette) const 
         painter.drawText(QRectF(capsule.left() + padX, capsule.top() + padY, textWidth, metrics.height()),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textWidth));
-        PanelSymbol::paint(painter, QStringLiteral("arrow.forward"),
-                           QRectF(capsule.left() + padX + textWidth + gap, capsule.center().y() - arrow / 2, arrow, arrow),
-                           Qt::white);
+        PanelSymbol::paint(
+            painter, QStringLiteral("arrow.forward"),
+            QRectF(capsule.left() + padX + textWidth + gap, capsule.center().y() - arrow / 2, arrow, arrow), Qt::white);
     }
     painter.restore();
 }
@@ -212,13 +202,14 @@ void WallpaperGridCell::paintEvent(QPaintEvent*) {
     const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
     painter.save();
     painter.setClipPath(shape);
-    painter.fillRect(box, withAlpha(primary, 0.06));
-    paintFilled(painter, m_image, box);
+    painter.fillRect(box, PanelPalette::withAlpha(primary, 0.06));
+    paintAspectFill(painter, m_image, box);
     painter.restore();
     const double line = m_isCurrent ? 2 : 0.5;
     QPainterPath border;
     border.addRoundedRect(box.adjusted(line / 2, line / 2, -line / 2, -line / 2), 7 - line / 2, 7 - line / 2);
-    painter.strokePath(border, QPen(m_isCurrent ? dockAccentColor(palette()) : withAlpha(primary, 0.1), line));
+    painter.strokePath(border,
+                       QPen(m_isCurrent ? dockAccentColor(palette()) : PanelPalette::withAlpha(primary, 0.1), line));
 }
 
 WallpaperPanel::WallpaperPanel(const QString& folder, Services services, QWidget* parent)
@@ -258,7 +249,7 @@ WallpaperPanel::WallpaperPanel(const QString& folder, Services services, QWidget
 }
 
 void WallpaperPanel::show(const WallpaperModel& model) {
-    const Content content = !model.isLoaded()         ? Content::loading
+    const Content content = !model.isLoaded()           ? Content::loading
                             : !model.images().isEmpty() ? Content::grid
                                                         : Content::empty;
     m_next->setEnabled(!model.images().isEmpty());
@@ -267,7 +258,8 @@ void WallpaperPanel::show(const WallpaperModel& model) {
         // The same pictures: only the mark may have moved.
         if (model.currentPath() != m_shownCurrent) {
             m_shownCurrent = model.currentPath();
-            for (const auto& [index, cell] : m_builtCells) cell->setCurrent(isCurrent(cell->path()));
+            for (const auto& [index, cell] : m_builtCells)
+                cell->setCurrent(isCurrent(cell->path()));
         }
         return;
     }
@@ -286,10 +278,14 @@ void WallpaperPanel::show(const WallpaperModel& model) {
     }
     if (content == Content::empty) {
         //: The wallpaper panel of a folder without pictures
-        layout->addWidget(new WidgetPanelNotice({QStringLiteral("photo.artframe"), wallpaperText("No images in this folder"),
+        layout->addWidget(new WidgetPanelNotice({QStringLiteral("photo.artframe"),
+                                                 wallpaperText("No images in this folder"),
                                                  //: The advice under it
                                                  wallpaperText("Choose another folder in the widget settings."),
-                                                 std::nullopt, {}, 12, 8}));
+                                                 std::nullopt,
+                                                 {},
+                                                 12,
+                                                 8}));
         return;
     }
     const int rows = int((m_shownImages.size() + columns - 1) / columns);
@@ -350,7 +346,8 @@ void WallpaperPanel::showThumbnail(const QString& path, const QImage& image) {
 
 QList<WallpaperGridCell*> WallpaperPanel::cells() const {
     QList<WallpaperGridCell*> built;
-    for (const auto& [index, cell] : m_builtCells) built.append(cell);
+    for (const auto& [index, cell] : m_builtCells)
+        built.append(cell);
     return built;
 }
 
@@ -369,9 +366,8 @@ WallpaperLivePanel::WallpaperLivePanel(const BuiltInWidgetContext& context, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_panel);
     connect(m_model.get(), &WallpaperModel::changed, this, [this] { m_panel->show(*m_model); });
-    connect(m_model.get(), &WallpaperModel::thumbnailArrived, this, [this](const QString& path) {
-        m_panel->showThumbnail(path, m_model->thumbnails().value(path));
-    });
+    connect(m_model.get(), &WallpaperModel::thumbnailArrived, this,
+            [this](const QString& path) { m_panel->showThumbnail(path, m_model->thumbnails().value(path)); });
     // A panel built only to be asked whether there is one reads nothing.
     connect(&WallpaperChanges::instance(), &WallpaperChanges::didChange, this, [this] {
         if (isVisible()) m_model->refreshCurrent(64);
