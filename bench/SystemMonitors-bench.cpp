@@ -4,7 +4,6 @@
 // warm-up.
 
 #include "CountedAllocations.h"
-#include "platform/sim/SimProcessTable.h"
 #include "platform/x11/KernelSystemMonitors.h"
 #include "widgets/system/SystemProcessReader.h"
 
@@ -54,8 +53,8 @@ void BM_Temperature(benchmark::State& state) {
 }
 BENCHMARK(BM_Temperature)->Unit(benchmark::kMicrosecond);
 
-// 1,000 process folders of the user's, each with its stat line, and the same processes in a table that names their
-// programs (read only when a process is new).
+// 1,000 process folders of the user's, each with its stat line and the command line that names its program (read
+// only when a process is new).
 struct ProcessFixture {
     ProcessFixture() {
         for (int i = 0; i < 1000; ++i) {
@@ -66,16 +65,12 @@ struct ProcessFixture {
             stat.write(QByteArray::number(pid) + " (worker " + QByteArray::number(i % 50) + ") S 1 1 1 0 -1 4194560 " +
                        "100 0 0 0 " + QByteArray::number(i * 3) + " " + QByteArray::number(i) +
                        " 0 0 20 0 1 0 5000 100000000 2500 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n");
-            platform::sim::SimProcessTable::Process process;
-            process.pid = pid;
-            process.parent = 1;
-            process.executablePath = QStringLiteral("/usr/lib/tools/worker%1").arg(i % 50);
-            process.arguments = {process.executablePath};
-            table.addProcess(process);
+            QFile commandLine(folder.filePath(QStringLiteral("%1/cmdline").arg(pid)));
+            if (commandLine.open(QIODevice::WriteOnly))
+                commandLine.write("/usr/lib/tools/worker" + QByteArray::number(i % 50) + '\0');
         }
     }
     QTemporaryDir folder;
-    platform::sim::SimProcessTable table;
 };
 
 // The accounting read alone, without the grouping.
@@ -100,7 +95,7 @@ BENCHMARK(BM_ProcessAccountingOfThisMachine)->Unit(benchmark::kMillisecond);
 void BM_ProcessesOfAThousand(benchmark::State& state) {
     static ProcessFixture fixture;
     KernelSystemMonitors monitors(fixture.folder.path(), fixture.folder.path());
-    quayline::SystemProcessReader reader({&monitors, &fixture.table, nullptr, nullptr});
+    quayline::SystemProcessReader reader({&monitors, nullptr, nullptr});
     std::vector<quayline::SystemAppUsage> apps;
     double now = 0;
     apps.reserve(8);
