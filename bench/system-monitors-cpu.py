@@ -16,9 +16,9 @@ import tempfile
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-spec = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
-startup = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(startup)
+found = importlib.util.spec_from_file_location("startup_memory", os.path.join(TOP, "bench", "startup-memory.py"))
+startup = importlib.util.module_from_spec(found)
+found.loader.exec_module(startup)
 
 MONITORS = [("cpu", None), ("memory", None), ("network", None), ("storage", None), ("temperature", None),
             ("topApps", None), ("battery", "deviceBatteries"), ("systemStats", None)]

@@ -12,27 +12,27 @@ namespace quayline {
 
 namespace {
 
-using Direct = ScriptCommandSpec::Direct;
+using Direct = ScriptCommandEntry::Direct;
 
 const QString directKey = QStringLiteral("direct");
 
 using C = platform::scripting::Command;
 using platform::scripting::commandName;
 
-ScriptCommandSpec plain(C command) {
+ScriptCommandEntry plain(C command) {
     return {.name = commandName(command)};
 }
 
-ScriptCommandSpec window(C command, QStringList aliases = {}, const char* namedMissing = nullptr) {
-    ScriptCommandSpec spec{.name = commandName(command), .direct = Direct::window};
-    spec.directMissing = spec.name + QStringLiteral(" requires a window id or \"active\".");
-    spec.aliases = std::move(aliases);
-    spec.namedRequired = namedMissing != nullptr;
-    if (namedMissing) spec.namedMissing = QString::fromLatin1(namedMissing);
-    return spec;
+ScriptCommandEntry window(C command, QStringList aliases = {}, const char* namedMissing = nullptr) {
+    ScriptCommandEntry entry{.name = commandName(command), .direct = Direct::window};
+    entry.directMissing = entry.name + QStringLiteral(" requires a window id or \"active\".");
+    entry.aliases = std::move(aliases);
+    entry.namedRequired = namedMissing != nullptr;
+    if (namedMissing) entry.namedMissing = QString::fromLatin1(namedMissing);
+    return entry;
 }
 
-std::vector<ScriptCommandSpec> makeTable() {
+std::vector<ScriptCommandEntry> makeTable() {
     return {
         plain(C::getHelp),
         plain(C::getStatus),
@@ -91,22 +91,22 @@ std::optional<QString> textOf(const platform::ScriptValue& value, bool numbersCo
 
 } // namespace
 
-QString ScriptCommandSpec::method() const {
+QString ScriptCommandEntry::method() const {
     return platform::scripting::methodName(name);
 }
 
-QString ScriptCommandSpec::commandLineName() const {
+QString ScriptCommandEntry::commandLineName() const {
     return QString(name).replace(QLatin1Char(' '), QLatin1Char('-'));
 }
 
-const std::vector<ScriptCommandSpec>& scriptCommandTable() {
-    static const std::vector<ScriptCommandSpec> table = makeTable();
+const std::vector<ScriptCommandEntry>& scriptCommandTable() {
+    static const std::vector<ScriptCommandEntry> table = makeTable();
     return table;
 }
 
-const ScriptCommandSpec* scriptCommandForMethod(const QString& method) {
-    for (const ScriptCommandSpec& spec : scriptCommandTable())
-        if (spec.method() == method) return &spec;
+const ScriptCommandEntry* scriptCommandForMethod(const QString& method) {
+    for (const ScriptCommandEntry& entry : scriptCommandTable())
+        if (entry.method() == method) return &entry;
     return nullptr;
 }
 
@@ -133,16 +133,16 @@ std::optional<QString> namedArgument(const platform::ScriptArguments& arguments,
     return std::nullopt;
 }
 
-ScriptCommandInput readScriptCommandInput(const ScriptCommandSpec& spec, const platform::ScriptArguments& arguments) {
+ScriptCommandInput readScriptCommandInput(const ScriptCommandEntry& entry, const platform::ScriptArguments& arguments) {
     ScriptCommandInput input;
-    if (spec.direct != ScriptCommandSpec::Direct::none) {
+    if (entry.direct != ScriptCommandEntry::Direct::none) {
         input.direct = directParameterText(arguments);
-        if (!input.direct && spec.direct != ScriptCommandSpec::Direct::optional)
-            throw AutomationCommandError::invalidParameter(spec.directMissing);
+        if (!input.direct && entry.direct != ScriptCommandEntry::Direct::optional)
+            throw AutomationCommandError::invalidParameter(entry.directMissing);
     }
-    if (!spec.aliases.isEmpty()) {
-        input.named = namedArgument(arguments, spec.aliases);
-        if (!input.named && spec.namedRequired) throw AutomationCommandError::invalidParameter(spec.namedMissing);
+    if (!entry.aliases.isEmpty()) {
+        input.named = namedArgument(arguments, entry.aliases);
+        if (!input.named && entry.namedRequired) throw AutomationCommandError::invalidParameter(entry.namedMissing);
     }
     return input;
 }

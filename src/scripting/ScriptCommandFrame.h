@@ -14,7 +14,7 @@
 namespace quayline {
 
 // One row of the command table: the name scripts use, the method that carries it and how its arguments are read.
-struct ScriptCommandSpec {
+struct ScriptCommandEntry {
     enum class Direct {
         none,     // no direct parameter
         required, // text required, else `directMissing`
@@ -35,8 +35,8 @@ struct ScriptCommandSpec {
 };
 
 // The 28 commands, in table order.
-const std::vector<ScriptCommandSpec>& scriptCommandTable();
-const ScriptCommandSpec* scriptCommandForMethod(const QString& method);
+const std::vector<ScriptCommandEntry>& scriptCommandTable();
+const ScriptCommandEntry* scriptCommandForMethod(const QString& method);
 
 // The texts a command's body receives, read in table order: the direct parameter first, then the named argument.
 struct ScriptCommandInput {
@@ -50,7 +50,7 @@ std::optional<QString> directParameterText(const platform::ScriptArguments& argu
 // alias ignoring case and diacritics. A number is read as its decimal text; anything else is absent.
 std::optional<QString> namedArgument(const platform::ScriptArguments& arguments, const QStringList& aliases);
 // Reads and checks a command's arguments; throws AutomationCommandError with the table's message.
-ScriptCommandInput readScriptCommandInput(const ScriptCommandSpec& spec, const platform::ScriptArguments& arguments);
+ScriptCommandInput readScriptCommandInput(const ScriptCommandEntry& entry, const platform::ScriptArguments& arguments);
 
 // The comparison of names throughout the commands: case and diacritics folded away, no locale.
 bool equalsIgnoringCaseAndDiacritics(const QString& a, const QString& b);

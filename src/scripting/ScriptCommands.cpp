@@ -72,21 +72,21 @@ ScreenCoordinator* ScriptCommands::screenCoordinator() const {
 
 void ScriptCommands::runMethod(const QString& method, const platform::ScriptArguments& arguments,
                                platform::ScriptReply reply) {
-    const ScriptCommandSpec* spec = scriptCommandForMethod(method);
-    if (!spec) {
+    const ScriptCommandEntry* entry = scriptCommandForMethod(method);
+    if (!entry) {
         reply({QStringLiteral("No script command \"%1\".").arg(method), platform::ScriptErrorKind::failed});
         return;
     }
-    run(*spec, arguments, std::move(reply));
+    run(*entry, arguments, std::move(reply));
 }
 
-void ScriptCommands::run(const ScriptCommandSpec& spec, const platform::ScriptArguments& arguments,
+void ScriptCommands::run(const ScriptCommandEntry& entry, const platform::ScriptArguments& arguments,
                          platform::ScriptReply reply) {
-    const QString& name = spec.name;
+    const QString& name = entry.name;
     if (name == QLatin1String("move window") || name == QLatin1String("move window to current space")) {
         ScriptCommandInput input;
         const platform::ScriptAnswer read = runScriptCommand([&] {
-            input = readScriptCommandInput(spec, arguments);
+            input = readScriptCommandInput(entry, arguments);
             return QString();
         });
         if (read.error) {
@@ -97,7 +97,7 @@ void ScriptCommands::run(const ScriptCommandSpec& spec, const platform::ScriptAr
         return;
     }
     reply(runScriptCommand([&]() -> QString {
-        const ScriptCommandInput input = readScriptCommandInput(spec, arguments);
+        const ScriptCommandInput input = readScriptCommandInput(entry, arguments);
         if (name == QLatin1String("get help")) return getHelpCommand();
         if (name == QLatin1String("get status")) return getStatusCommand();
         if (name == QLatin1String("list profiles")) return listProfilesCommand();

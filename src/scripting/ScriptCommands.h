@@ -60,7 +60,7 @@ public:
 
     // Reads the arguments as the command's table row says, runs its body and answers; "move window" answers once
     // the move shows, every other command before this returns.
-    void run(const ScriptCommandSpec& spec, const platform::ScriptArguments& arguments, platform::ScriptReply reply);
+    void run(const ScriptCommandEntry& entry, const platform::ScriptArguments& arguments, platform::ScriptReply reply);
     // The method's command, or `failed` for a method outside the table.
     void runMethod(const QString& method, const platform::ScriptArguments& arguments, platform::ScriptReply reply);
 

@@ -16,8 +16,8 @@ ScriptingInterface::~ScriptingInterface() {
 
 bool ScriptingInterface::publish() {
     QStringList methods;
-    for (const ScriptCommandSpec& spec : scriptCommandTable())
-        methods << spec.method();
+    for (const ScriptCommandEntry& entry : scriptCommandTable())
+        methods << entry.method();
     return m_endpoint->publish(
         methods, [this](const QString& method, const platform::ScriptArguments& arguments,
                         platform::ScriptReply reply) { m_commands.runMethod(method, arguments, std::move(reply)); });

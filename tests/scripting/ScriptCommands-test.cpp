@@ -133,8 +133,8 @@ MATCHER_P2(FailsWith, kind, message, "") {
 
 TEST(ScriptCommandTable, has_the_28_commands_with_distinct_methods) {
     QSet<QString> methods;
-    for (const ScriptCommandSpec& spec : scriptCommandTable())
-        methods.insert(spec.method());
+    for (const ScriptCommandEntry& entry : scriptCommandTable())
+        methods.insert(entry.method());
     EXPECT_EQ(methods.size(), 28);
     EXPECT_TRUE(methods.contains(QStringLiteral("MoveWindowToCurrentSpace")));
     EXPECT_EQ(scriptCommandForMethod(QStringLiteral("SetDockPosition"))->commandLineName(),
