@@ -35,6 +35,7 @@
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
+#include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
@@ -54,6 +55,21 @@
 #include "widgets/clocks/DayProgressWidget.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
+#include "widgets/appdata/AppleNotesWidget.h"
+#include "widgets/appdata/ClipboardHistory.h"
+#include "widgets/appdata/ClipboardWidget.h"
+#include "widgets/appdata/UtilityAppReading.h"
+#include "widgets/system/CPUWidget.h"
+#include "widgets/system/MemoryWidget.h"
+#include "widgets/system/NetworkWidget.h"
+#include "widgets/system/StorageWidget.h"
+#include "widgets/system/SystemStatsWidget.h"
+#include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/TemperatureWidget.h"
+#include "widgets/files/FileSearchWidget.h"
+#include "widgets/files/FilesToolkit.h"
+#include "widgets/files/PinnedWindowWidget.h"
+#include "widgets/files/RecentFilesWidget.h"
 #include "widgets/wellness/DrinkWaterWidget.h"
 #include "widgets/wellness/HabitTrackerWidget.h"
 #include "widgets/wellness/PostureWidget.h"
@@ -200,6 +216,47 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(todoWidget);
     static const QuickNoteWidget quickNoteWidget;
     BuiltInWidgetRegistry::registerSharedModule(quickNoteWidget);
+    // One clipboard history for every clipboard widget, over this platform's clipboard.
+    ClipboardHistory::install(&platform);
+    static const ClipboardWidget clipboardWidget;
+    BuiltInWidgetRegistry::registerSharedModule(clipboardWidget);
+    // The Notes widget reads another application by script, on the application's script runner.
+    UtilityAppReading::install(
+        &platform,
+        [&platform](const QString& source, std::chrono::milliseconds timeout,
+                    std::function<void(UtilityScriptResult)> done) {
+            runAppleScriptAsync(platform, source, timeout).then([done = std::move(done)](const AppleScriptResult& r) {
+                const auto kind = r.kind == AppleScriptResult::Kind::output   ? UtilityScriptResult::Kind::output
+                                  : r.kind == AppleScriptResult::Kind::failed ? UtilityScriptResult::Kind::failed
+                                                                              : UtilityScriptResult::Kind::notAuthorized;
+                done({kind, r.text});
+            });
+        },
+        [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
+    static const AppleNotesWidget appleNotesWidget;
+    BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
+    // The system monitors: nothing is read until one is shown.
+    SystemSamplerRegistry::install(&platform, platform::createSystemMonitors(platform.backend(), platform.fileLocations()));
+    static const CPUWidget cpuWidget;
+    BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
+    static const MemoryWidget memoryWidget;
+    BuiltInWidgetRegistry::registerSharedModule(memoryWidget);
+    static const NetworkWidget networkWidget;
+    BuiltInWidgetRegistry::registerSharedModule(networkWidget);
+    static const StorageWidget storageWidget;
+    BuiltInWidgetRegistry::registerSharedModule(storageWidget);
+    static const TemperatureWidget temperatureWidget;
+    BuiltInWidgetRegistry::registerSharedModule(temperatureWidget);
+    static const SystemStatsWidget systemStatsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(systemStatsWidget);
+    // The file widgets' models read this platform's files.
+    FilesPlatform::install(&platform);
+    static const RecentFilesWidget recentFilesWidget;
+    BuiltInWidgetRegistry::registerSharedModule(recentFilesWidget);
+    static const FileSearchWidget fileSearchWidget;
+    BuiltInWidgetRegistry::registerSharedModule(fileSearchWidget);
+    static const PinnedWindowWidget pinnedWindowWidget;
+    BuiltInWidgetRegistry::registerSharedModule(pinnedWindowWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -271,6 +328,10 @@ AppContainer::~AppContainer() {
 
     VoiceMemoModel::install(nullptr);
     FocusNotifications::install(nullptr);
+    ClipboardHistory::install(nullptr);
+    UtilityAppReading::install(nullptr);
+    SystemSamplerRegistry::install(nullptr, nullptr);
+    FilesPlatform::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

@@ -169,7 +169,9 @@ SettingsPageHooks AppDelegate::settingsPageHooks(platform::Platform& platform) {
         .writeBackup = [&platform](const QByteArray& data) { AutomaticBackupScheduler::writeBackup(platform, data); },
         .listBackups = [&platform] { return AutomaticBackupScheduler::listBackups(platform); },
         .makeFileManagerSettingsSection = [&platform] { return new FileManagerSettingsSection(platform); },
-        .fileManagerRevealTitle = [&platform] { return fileManagerRevealTitle(platform); }};
+        .fileManagerRevealTitle = [&platform] { return fileManagerRevealTitle(platform); },
+        .revealInFileManager =
+            [&platform](const QString& path) { revealInFileManager(platform, QUrl::fromLocalFile(path)); }};
 }
 
 AppDelegate* AppDelegate::applicationDelegate() {
@@ -205,6 +207,7 @@ void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
          .checkForWidgetUpdates = [&container] { container.marketplaceInstaller().refreshUpdates(); },
          .choosers = addItemMenuChoosers(platform),
          .chooseDrawerFolder = [&platform] { return chooseDrawerFolderItem(platform); },
+         .chooseFileTrayFolder = [] { return chooseFileTrayFolder(); },
          .pageHooks = settingsPageHooks(platform),
          .cloneNativeDock = std::move(cloneNativeDock)});
     DiagnosticsSection::setSavePanel([](const QString& proposedName) -> std::optional<QString> {

@@ -71,11 +71,4 @@ QFuture<AppleScriptResult> runAppleScriptAsync(platform::Platform& platform, con
                              [&platform, source, timeout] { return runAppleScript(platform, source, timeout); });
 }
 
-QList<QStringList> parseAppleScriptRecords(const QString& output) {
-    QList<QStringList> records;
-    for (const QString& record : output.split(QChar(0x1E), Qt::SkipEmptyParts))
-        records.append(record.split(QChar(0x1F), Qt::KeepEmptyParts));
-    return records;
-}
-
 } // namespace quayline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AppleScriptRecords.h"
+
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -44,8 +46,5 @@ void runAppleScriptDetached(platform::Platform& platform, const QString& source)
 // time-out and its grace period, whatever the main thread is doing.
 QFuture<AppleScriptResult> runAppleScriptAsync(platform::Platform& platform, const QString& source,
                                                std::chrono::milliseconds timeout);
-
-// Table output: records separated by U+001E (empty ones dropped), fields by U+001F (empty ones kept).
-QList<QStringList> parseAppleScriptRecords(const QString& output);
 
 } // namespace quayline

@@ -249,6 +249,21 @@ std::optional<DockItem> chooseDrawerFolderItem(platform::Platform& platform) {
                          translatedText("Add Folder"));
 }
 
+std::optional<QString> chooseFileTrayFolder() {
+    QFileDialog panel(findModalHostWindow());
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly, true);
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    //: Open panel message
+    panel.setWindowTitle(translatedText("Choose a folder to pin to the file tray"));
+    //: Open panel button
+    panel.setLabelText(QFileDialog::Accept, translatedText("Add Folder"));
+    if (runSavePanelModal(panel) != modalResponseOK) return std::nullopt;
+    const QList<QUrl> urls = panel.selectedUrls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return std::nullopt;
+    return urls.first().toLocalFile();
+}
+
 SettingsAddItemMenu::Choosers addItemMenuChoosers(platform::Platform& platform) {
     return {[&platform] { return chooseApplications(platform); }, [&platform] { return chooseFolderItem(platform); },
             [&platform] { return chooseFileItem(platform); }};

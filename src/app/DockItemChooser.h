@@ -66,6 +66,8 @@ std::optional<DockItem> chooseFolderItem(platform::Platform& platform);
 std::optional<DockItem> chooseFileItem(platform::Platform& platform);
 // Asks for one folder to pin in the Control Center's drawer.
 std::optional<DockItem> chooseDrawerFolderItem(platform::Platform& platform);
+// Asks for one folder to pin beside the file tray: its path, none when cancelled.
+std::optional<QString> chooseFileTrayFolder();
 
 // The choosers that the settings kit's add-item menu offers.
 SettingsAddItemMenu::Choosers addItemMenuChoosers(platform::Platform& platform);

@@ -1,5 +1,6 @@
 #include "app/LaunchHousekeeping.h"
 
+#include "core/DebugLogSession.h"
 #include "core/DebugLogger.h"
 #include "model/ControlPanelSectionKeys.h"
 #include "model/ShelfKeys.h"
@@ -12,6 +13,8 @@
 #include "BuildInfo.h"
 
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace quayline {
 
@@ -26,12 +29,18 @@ QString normalizedBundleIdentifier(const QString& bundleIdentifier) {
 platform::InstanceNameStatus terminateOtherInstances(platform::Platform& platform) {
     const QString own = normalizedBundleIdentifier(QString::fromLatin1(BuildInfo::bundleIdentifier));
     platform::AppLifecycle& lifecycle = platform.appLifecycle();
-    if (own.isEmpty()) return lifecycle.instanceNameStatus();
+    if (own.isEmpty()) {
+        DebugLogSession::start();
+        return lifecycle.instanceNameStatus();
+    }
     const platform::InstanceNameStatus status = lifecycle.claimSingleInstanceName();
+    // A copy that hands over leaves the log file to the one it hands over to.
+    if (status != platform::InstanceNameStatus::handedOver) DebugLogSession::start();
     if (status == platform::InstanceNameStatus::busUnavailable)
         DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote());
+    // Its log file is the running copy's: the hand-over is told on the terminal alone.
     if (status == platform::InstanceNameStatus::handedOver)
-        DebugLogger::log(QStringLiteral("[Instance] handed over to the running copy of %1").arg(own));
+        std::fprintf(stderr, "quayline: handed over to the running copy of %s\n", qPrintable(own));
     if (const int count = lifecycle.replacedInstanceCount(); count > 0)
         DebugLogger::log(QStringLiteral("[Instance] terminating %1 other instance(s) of %2").arg(count).arg(own));
     return status;

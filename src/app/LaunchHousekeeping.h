@@ -22,8 +22,8 @@ QString normalizedBundleIdentifier(const QString& bundleIdentifier);
 // Ends every older running copy: it is handed the quit request with the single-instance name on the
 // session bus and given a bounded time to finish its shutdown before it is forced. Logs
 // "[Instance] terminating N other instance(s) of <identifier>" when there were any. A copy of this very program
-// that took the name while this one started is asked to reopen instead (logged as handed over): the outcome is
-// then handedOver, and this copy ends.
+// that took the name while this one started is asked to reopen instead (told on stderr): the outcome is
+// then handedOver, and this copy ends. Starts the debug log's session unless it handed over.
 platform::InstanceNameStatus terminateOtherInstances(platform::Platform& platform);
 
 // The Edit menu with Cut, Copy, Paste and Select All.

@@ -3,6 +3,7 @@
 #include "app/DesktopTranslations.h"
 #include "app/ProgramIcon.h"
 #include "app/RestartWithDelayedReopen.h"
+#include "core/DebugLogSession.h"
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
 #include "platform/DisplayCheck.h"
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
     platform::PreferencesDomain& preferences = desktop->applicationPreferences();
     quayline::SettingsStore::install(&preferences);
     quayline::DebugLogger::install(desktop->fileLocations(), desktop->scheduler(), desktop->clock());
-    quayline::DebugLogger::startObserving();
+    // The log file is the running copy's until this one holds the single-instance name (launch step 4).
+    quayline::DebugLogSession::startObservingBeforeSession();
     quayline::HapticFeedback::install(&desktop->hapticFeedback());
     // Without the display there is no desktop left to tear down and no event loop to run the quit
     // path on: what remains of it is writing the debug log's last lines and the settings.

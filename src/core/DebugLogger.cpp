@@ -1,5 +1,6 @@
 #include "core/DebugLogger.h"
 
+#include "core/DebugLogSession.h"
 #include "core/SystemDescription.h"
 #include "platform/Clock.h"
 #include "platform/FileIO.h"
@@ -36,6 +37,7 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t batchLineCount = 200;
 constexpr std::chrono::nanoseconds quietPeriod = 100ms;
+constexpr std::size_t maxHeldLines = 1000;
 const QString logFileName = QStringLiteral("VovudidaZov-Debug.log");
 const QString timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
@@ -109,6 +111,10 @@ public:
         m_queue->async([this] { startSession(); });
     }
 
+    void holdUntilSession() {
+        m_queue->async([this] { m_sessionState = SessionState::held; });
+    }
+
     void queueLine(const QString& message, const QString& details) {
         m_queue->async([this, message, details] { appendLine(formatLine(message, details)); });
     }
@@ -169,6 +175,12 @@ private:
     }
 
     void flush() {
+        if (m_sessionState == SessionState::held) {
+            // Only the launch's first steps log before the session starts; a flood is cut, not kept.
+            if (m_pendingLines.size() > maxHeldLines)
+                m_pendingLines.erase(m_pendingLines.begin(), m_pendingLines.end() - maxHeldLines);
+            return;
+        }
         if (m_pendingLines.empty()) return;
         QByteArray bytes;
         for (const QString& line : m_pendingLines) {
@@ -182,8 +194,11 @@ private:
     }
 
     void startSession() {
+        if (m_sessionState == SessionState::started) return;
+        const bool wasHeld = m_sessionState == SessionState::held;
+        m_sessionState = SessionState::started;
         cancelScheduledFlush();
-        m_pendingLines.clear();
+        if (!wasHeld) m_pendingLines.clear();
         closeFile();
         if (!m_logPath) return;
         // unlink removes a planted link itself, and O_EXCL refuses whatever appears in its place.
@@ -191,6 +206,7 @@ private:
         m_fd = openLogFile(*m_logPath, O_CREAT | O_EXCL);
         if (m_fd < 0) return;
         if (!platform::writeAll(m_fd, sessionHeader().toUtf8()) || ::fsync(m_fd) != 0) closeFile();
+        flush();
     }
 
     QString sessionHeader() const {
@@ -223,6 +239,9 @@ private:
     std::uint64_t m_flushGeneration = 0;
     std::chrono::nanoseconds m_flushDeadline{};
     int m_fd = -1;
+    // Lines are written only once the session has started; before startObserving() they go to whatever file is there.
+    enum class SessionState { unstarted, held, started };
+    SessionState m_sessionState = SessionState::unstarted;
     std::unique_ptr<SettingsObservation> m_observation;
     // Last, so that it stops before the state that its work touches.
     std::unique_ptr<platform::SerialQueue> m_queue;
@@ -275,6 +294,17 @@ void DebugLogger::startObserving() {
         logger->observeSetting();
         logger->queueStartSession();
     }
+}
+
+void DebugLogSession::startObservingBeforeSession() {
+    if (const auto logger = installedLogger()) {
+        logger->observeSetting();
+        logger->holdUntilSession();
+    }
+}
+
+void DebugLogSession::start() {
+    if (const auto logger = installedLogger()) logger->queueStartSession();
 }
 
 void DebugLogger::log(const QString& message, const QString& details) {

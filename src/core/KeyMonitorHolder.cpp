@@ -81,10 +81,17 @@ KeyTapDisposition KeyMonitorHolder::handle(KeyTapEventType type, const std::opti
     return handler(*event) ? KeyTapDisposition::swallow : KeyTapDisposition::pass;
 }
 
-void KeyMonitorHolder::setEnabled(bool enabled) {
-    if (!m_eventTap || enabled == m_isEnabled) return;
+void KeyMonitorHolder::setEnabled(bool enabled, std::function<void()> applied) {
+    if (!m_eventTap) return;
+    if (enabled == m_isEnabled) {
+        if (applied) m_queue->async(std::move(applied));
+        return;
+    }
     m_isEnabled = enabled;
-    m_queue->async([tap = m_eventTap, enabled] { tap->setEnabled(enabled); });
+    m_queue->async([tap = m_eventTap, enabled, applied = std::move(applied)] {
+        tap->setEnabled(enabled);
+        if (applied) applied();
+    });
 }
 
 void KeyMonitorHolder::stop() {

@@ -30,7 +30,8 @@ public:
 
     // Replaces any running tap; false (and stopped) when no tap could be made.
     bool start(const QList<platform::KeyTapEventType>& types, Handler handler);
-    void setEnabled(bool enabled);
+    // `applied`, when given, runs on the tap's queue once the tap has the state (any thread may log from it).
+    void setEnabled(bool enabled, std::function<void()> applied = {});
     void stop();
 
     bool isStarted() const { return m_eventTap != nullptr; }

@@ -26,6 +26,26 @@ constexpr const char* arrowLeft =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M14.5 7H4.4l3.3-3.3-1.4-1.4L.6 8l5.7 5.7 1.4-1.4L4.4 9h10.1z"/></svg>)svg";
 constexpr const char* arrowUpRight =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></svg>)svg";
+// A processor: its body with the die inside, and pins on each side.
+constexpr const char* cpu =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M3 3h10v10H3zM4.5 4.5v7h7v-7zM6 6h4v4H6zM5 .5h1.5V3H5zM9.5 .5H11V3H9.5zM5 13h1.5v2.5H5zM9.5 13H11v2.5H9.5zM.5 5H3v1.5H.5zM.5 9.5H3V11H.5zM13 5h2.5v1.5H13zM13 9.5h2.5V11H13z"/></svg>)svg";
+// A memory module: the board with three chips, and its contacts below.
+constexpr const char* memorychip =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3.5h14v8H1zM3 5.5v4h2.5v-4zM6.75 5.5v4h2.5v-4zM10.5 5.5v4H13v-4zM2.5 12.5H4V14H2.5zM5.5 12.5H7V14H5.5zM9 12.5h1.5V14H9zM12 12.5h1.5V14H12z"/></svg>)svg";
+// A thermometer half full: the tube with its scale, the bulb below; and the same struck through.
+constexpr const char* thermometerMedium =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 .5a2.5 2.5 0 0 1 2.5 2.5v6.3a4 4 0 1 1-5 0V3A2.5 2.5 0 0 1 8 .5zM8 2a1 1 0 0 0-1 1v7.1l-.4.3a2.5 2.5 0 1 0 2.8 0L9 10.1V3a1 1 0 0 0-1-1zM7.4 6h1.2v5.3a1.5 1.5 0 1 1-1.2 0z"/></svg>)svg";
+constexpr const char* thermometerMediumSlash =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 .5a2.5 2.5 0 0 1 2.5 2.5v6.3a4 4 0 1 1-5 0V3A2.5 2.5 0 0 1 8 .5zM8 2a1 1 0 0 0-1 1v7.1l-.4.3a2.5 2.5 0 1 0 2.8 0L9 10.1V3a1 1 0 0 0-1-1zM1.3 2.4l1.1-1.1 12.3 12.3-1.1 1.1z"/></svg>)svg";
+// A filled disc with an arrow cut out of it, pointing up.
+constexpr const char* arrowUpCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM8 3.6 4.3 7.3l1.1 1.1 1.8-1.8V12h1.6V6.6l1.8 1.8 1.1-1.1z"/></svg>)svg";
+// A dial: the arc of a gauge, its dots and a needle a third of the way round.
+constexpr const char* gaugeWithDotsNeedle33percent =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM7.1 8.9 4.6 5.7l.8-.7 3.2 2.5a1 1 0 1 1-1.5 1.4zM3.6 9.2h1.3v1.2H3.6zM11.1 9.2h1.3v1.2h-1.3zM7.4 3.6h1.2v1.3H7.4zM10.2 4.9l.9.9-.9.9-.9-.9z"/></svg>)svg";
+// A page with three bars of different lengths across it.
+constexpr const char* chartBarDocHorizontal =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2 1h12v14H2zM3.5 2.5v11h9v-11zM5 4.5h6V6H5zM5 7.25h3.5v1.5H5zM5 10h5v1.5H5z"/></svg>)svg";
 constexpr const char* pinFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)svg";
 constexpr const char* pinSlashFill =
@@ -57,6 +77,12 @@ constexpr const char* stopCircleFill =
 // Vertical strokes of several heights around a middle line: a sound's waveform.
 constexpr const char* waveform =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 6.5h1.4v3H1zM3.9 4h1.4v8H3.9zM6.8 1.5h1.4v13H6.8zM9.7 4.5h1.4v7H9.7zM12.6 6h1.4v4h-1.4z"/></svg>)svg";
+// A rounded rectangle's outline with a bar across it: minimized.
+constexpr const char* minusRectangle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M3 2.5h10A2.5 2.5 0 0 1 15.5 5v6a2.5 2.5 0 0 1-2.5 2.5H3A2.5 2.5 0 0 1 .5 11V5A2.5 2.5 0 0 1 3 2.5zm0 1.5a1 1 0 0 0-1 1v6a1 1 0 0 0 1 1h10a1 1 0 0 0 1-1V5a1 1 0 0 0-1-1zm1.5 3.2h7v1.6h-7z"/></svg>)svg";
+// A clock's disc with its two hands left open.
+constexpr const char* clockCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 3.5v5.3h4.3V7.2H8.8V3.5z"/></svg>)svg";
 constexpr const char* circleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="7"/></svg>)svg";
 constexpr const char* circle =
@@ -473,6 +499,13 @@ constexpr Entry entries[] = {
     {"play.rectangle", "actions/media-playback-start", nullptr},
     // The clock's styles and the world clock's day and night.
     {"clock.badge", "legacy/preferences-system-time", nullptr},
+    // The file widgets' recent files.
+    {"clock", "legacy/preferences-system-time", nullptr},
+    {"clock.circle.fill", nullptr, clockCircleFill},
+    // The pinned window widget.
+    {"pin.square", "actions/view-pin", nullptr},
+    {"pin.slash", nullptr, pinSlashFill},
+    {"minus.rectangle", nullptr, minusRectangle},
     {"textformat.123", "actions/format-text-plaintext", nullptr},
     {"circle.circle", nullptr, circleCircle},
     // The panels' rows and menus, the window actions and the settings pages.
@@ -519,6 +552,13 @@ constexpr Entry entries[] = {
     {"speaker.wave.2", "status/audio-volume-medium", nullptr},
     // The stopwatch, the quick note, the to-do list, drink water, the habit tracker and the break reminder.
     {"stopwatch", nullptr, stopwatch},
+    {"cpu", nullptr, cpu},
+    {"memorychip", nullptr, memorychip},
+    {"thermometer.medium", nullptr, thermometerMedium},
+    {"arrow.up.circle.fill", nullptr, arrowUpCircleFill},
+    {"chart.bar.doc.horizontal", nullptr, chartBarDocHorizontal},
+    {"gauge.with.dots.needle.33percent", nullptr, gaugeWithDotsNeedle33percent},
+    {"thermometer.medium.slash", nullptr, thermometerMediumSlash},
     {"note.text", nullptr, noteText},
     {"square.and.pencil", "actions/document-edit", nullptr},
     {"drop.fill", nullptr, dropFill},

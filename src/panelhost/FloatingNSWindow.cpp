@@ -48,6 +48,8 @@ FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& c
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
+    // Qt shows tooltips only over the active window, and a panel seldom is one.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Translucent pixels blend only under a compositing manager; elsewhere they would come out black. The
     // window's pixels get their fourth byte once, when it is made: a manager that stops later leaves it
     // opaque and cut until one starts again, and one that starts later leaves an opaque window as it is.

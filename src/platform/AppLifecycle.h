@@ -62,16 +62,18 @@ public:
     // a debug build and the normal build replace each other) and offers Activate() and Quit() on it
     // (launch step 4). Older copies that hold the name are asked to quit and given
     // instanceHandOverTimeout to let go of it, so that none is killed while it saves; one that does not
-    // is killed. After reopenRunningCopy found no copy to ask, a copy of this very program that has taken the name
-    // since (both launched at once, or the other still starting) is asked to reopen instead, waiting at most
-    // instanceHandOverTimeout for its answer, and the claim gives handedOver once it answered. Blocks the calling
-    // thread meanwhile. Later calls return the first outcome.
+    // is killed. A copy of this very program that holds the name is handed over to instead: one that
+    // reopenRunningCopy already asked and that has not answered yet is waited for (at most instanceHandOverTimeout)
+    // without a second ask; one that took the name since (both launched at once, or the other still starting) is
+    // asked now. The claim gives handedOver once it answered. Blocks the calling thread meanwhile. Later calls
+    // return the first outcome.
     virtual InstanceNameStatus claimSingleInstanceName() = 0;
     // A launch of the program that is already running: asks the copy holding the single-instance name to reopen
     // (Activate() over the bus), waiting at most `timeout` for its answer, and true once it answered, so that this
     // copy may end. Only a copy of our own user running this very executable file is asked; another build or
-    // installation, one that does not answer, or none at all gives false, and claiming then replaces it. Call before
-    // claiming; blocks the calling thread meanwhile.
+    // installation, one that does not answer in time, or none at all gives false; the claim then waits a while longer
+    // for a late answer of this very program's copy before it replaces another. Call before claiming; blocks the
+    // calling thread meanwhile.
     virtual bool reopenRunningCopy(std::chrono::milliseconds timeout) {
         Q_UNUSED(timeout);
         return false;

@@ -56,6 +56,10 @@ QString FileLocations::homeDirectory() const {
     return m_roots.home.isEmpty() ? QDir::homePath() : m_roots.home;
 }
 
+QString FileLocations::recentlyUsedBookmarksFile() const {
+    return m_roots.dataHome + QStringLiteral("/recently-used.xbel");
+}
+
 QString FileLocations::mountTableFile() const {
     return m_roots.mountTable.isEmpty() ? QStringLiteral("/proc/self/mountinfo") : m_roots.mountTable;
 }

@@ -40,6 +40,8 @@ public:
     QString trashDirectory() const;
     // The user's home folder.
     QString homeDirectory() const;
+    // $XDG_DATA_HOME/recently-used.xbel: the desktop's list of recently used files
+    QString recentlyUsedBookmarksFile() const;
     // The kernel's table of mounted volumes (mountinfo format).
     QString mountTableFile() const;
     // ~/.local/share/VovudidaZov/Updater.json: the updater's own choices (automatic checks, last check)

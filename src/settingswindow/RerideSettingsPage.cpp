@@ -113,7 +113,8 @@ RerideSettingsPage::RerideSettingsPage(QuaylineService& quaylineService, AppActi
     m_headerOptions = tunewell::settingsIndent(headerOptions, indent);
     header->addRow(m_headerOptions);
     enabledRows->addWidget(header);
-    // The card and button controls of the reride context join here with the preview settings pages.
+    enabledRows->addWidget(new PreviewAppearanceSettings(quaylineService, PreviewContext::reride,
+                                                         PreviewAppearanceSettings::ContentMode::settings));
 
     auto* display = new tunewell::SettingsSection(tr("Window Display", "Settings section title"));
     display->addRow(

@@ -28,6 +28,8 @@ struct SettingsPageHooks {
     std::function<QWidget*()> makeFileManagerSettingsSection;
     // The preferred file manager's reveal command ("Show in Files"), for the gesture actions' pickers.
     std::function<QString()> fileManagerRevealTitle;
+    // Shows a file or folder in the preferred file manager.
+    std::function<void(const QString& path)> revealInFileManager;
 
     std::optional<QString> nativeDockPreference(const QString& key) const {
         return readNativeDockPreference ? readNativeDockPreference(key) : std::nullopt;

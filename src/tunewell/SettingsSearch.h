@@ -24,6 +24,8 @@ struct SettingsSearchItem {
     std::optional<QString> section;
     std::optional<QString> icon;
     qint64 priority = 0; // added to the score of every hit
+
+    bool operator==(const SettingsSearchItem&) const = default;
 };
 
 struct SettingsSearchResult {

@@ -7,11 +7,11 @@
 
 #include "core/SymbolCatalog.h"
 
+#include <QChildEvent>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace tunewell {
 
@@ -69,11 +70,14 @@ QLabel* symbol(const QString& name, int points, const QColor& colour, qreal rati
 // drop-down quick to build.
 class SettingsSearchResults::Row : public QWidget {
 public:
-    Row(const SettingsSearchResult& result, std::function<void()> action, const QFont& base, const QPixmap& chevron)
-        : m_action(std::move(action))
-        , m_title(result.item.title)
-        , m_description(result.item.description)
-        , m_section(result.item.section.value_or(QString()))
+    Row(const SettingsSearchItem& item, std::function<void()> action, const QFont& base, const QPixmap& chevron,
+        QWidget* parent)
+        : QWidget(parent)
+        , m_item(item)
+        , m_action(std::move(action))
+        , m_title(item.title)
+        , m_description(item.description)
+        , m_section(item.section.value_or(QString()))
         , m_titleFont(settingsFont(base, 13, QFont::Medium))
         , m_descriptionFont(settingsFont(base, 11, QFont::Normal))
         , m_sectionFont(settingsFont(base, 10, QFont::Normal))
@@ -81,8 +85,11 @@ public:
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(m_title);
+        setObjectName(item.id);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
+
+    const SettingsSearchItem& item() const { return m_item; }
 
     QStringList texts() const {
         QStringList shown{m_title};
@@ -164,6 +171,7 @@ private:
         m_hover->animateTo(hovered ? 1 : 0, SettingsTiming::spring(hoverResponse));
     }
 
+    SettingsSearchItem m_item;
     std::function<void()> m_action;
     QString m_title;
     QString m_description;
@@ -256,8 +264,7 @@ QStringList SettingsSearchResults::rowTexts(const QString& id) const {
 
 QStringList SettingsSearchResults::groupTitles() const {
     QStringList titles;
-    if (!m_list) return titles;
-    for (const QLabel* title : m_list->findChildren<QLabel*>(QStringLiteral("groupTitle")))
+    for (const QLabel* title : m_titles)
         titles << title->text();
     return titles;
 }
@@ -266,10 +273,108 @@ QString SettingsSearchResults::emptyText(const QString& query) const {
     return tr("No results for “%1”").arg(query);
 }
 
+// Rows are known by their entry: one whose hit stays in the list is the same widget with its hover and a press
+// under way, however the list around it changes (a late search for the last letters typed would otherwise take
+// the click from a row between its press and its release). Only rows whose hits left go, after the event at hand.
 void SettingsSearchResults::rebuild() {
+    const std::vector<SettingsSearchResult>& results = m_engine->results();
+    if (results.empty()) {
+        if (m_empty) return; // the query's text follows on its own
+        showEmptyState();
+        return;
+    }
+    const std::vector<Group> groups = groupedResults(results, m_pages);
+    std::vector<Shown> shown;
+    for (const Group& group : groups) {
+        Shown entry{group.page, {}};
+        for (const SettingsSearchResult& result : group.results)
+            entry.items.push_back(result.item);
+        shown.push_back(std::move(entry));
+    }
+    if (m_list && shown == m_shown) return;
+    const bool listed = m_list != nullptr;
+    if (!listed) {
+        delete m_empty;
+        m_empty = nullptr;
+        m_emptyQuery = nullptr;
+        m_list = new QWidget;
+        m_list->setAutoFillBackground(false);
+        m_lines = new QVBoxLayout(m_list);
+        m_lines->setContentsMargins(8, 8, 8, 8);
+        m_lines->setSpacing(0);
+    }
+    while (QLayoutItem* line = m_lines->takeAt(0))
+        delete line; // the widgets stay
+    for (QLabel* title : std::exchange(m_titles, {})) {
+        title->hide();
+        title->deleteLater();
+    }
+    std::vector<Row*> kept = std::exchange(m_rows, {});
+    const QPalette colours = palette();
+    QPixmap chevron;
+    for (const Shown& group : shown) {
+        if (!m_titles.empty()) m_lines->addSpacing(10);
+        auto* title = label(group.page.title, settingsFont(font(), 11, QFont::DemiBold), primaryColor(colours, 0.76));
+        title->setParent(m_list);
+        title->setObjectName(QStringLiteral("groupTitle"));
+        title->setContentsMargins(4, 0, 0, 0);
+        m_lines->addWidget(title);
+        m_titles.push_back(title);
+        m_lines->addSpacing(6);
+        bool first = true;
+        for (const SettingsSearchItem& item : group.items) {
+            if (!first) m_lines->addSpacing(4);
+            first = false;
+            Row* row = nullptr;
+            const auto same =
+                std::find_if(kept.begin(), kept.end(), [&](const Row* old) { return old && old->item() == item; });
+            if (same != kept.end()) {
+                row = std::exchange(*same, nullptr);
+            } else {
+                if (chevron.isNull())
+                    chevron = QPixmap::fromImage(
+                        quayline::SymbolCatalog::render(QStringLiteral("chevron.right"), QSize(9, 9),
+                                                        primaryColor(colours, 0.68), devicePixelRatioF()));
+                row = new Row(
+                    item,
+                    [this, item] {
+                        const SettingsSearchItem chosen = item;
+                        if (m_onSelect) m_onSelect(chosen);
+                    },
+                    font(), chevron, m_list);
+            }
+            m_lines->addWidget(row);
+            m_rows.push_back(row);
+        }
+    }
+    m_lines->addStretch(1);
+    for (QLabel* title : m_titles)
+        title->show();
+    for (Row* row : m_rows)
+        row->show();
+    for (Row* gone : kept)
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    m_shown = std::move(shown);
+    if (!listed) {
+        m_scroll->setWidget(m_list);
+        m_scroll->show();
+    } else {
+        m_scroll->verticalScrollBar()->setValue(0); // other hits start at the top
+    }
+    // The list's own height up to the limit; beyond it the list scrolls.
+    setFixedHeight(std::min(m_list->sizeHint().height(), int(maxHeight)));
+}
+
+void SettingsSearchResults::showEmptyState() {
     m_rows.clear();
-    // A choice empties the query and so rebuilds the list from inside a row's click: the old rows go once that
-    // click is over.
+    m_titles.clear();
+    m_shown.clear();
+    m_lines = nullptr;
+    // A choice empties the query and so comes here from inside a row's click: the old rows go once that click is
+    // over.
     if (m_list) {
         m_scroll->takeWidget();
         m_list->hide();
@@ -277,68 +382,24 @@ void SettingsSearchResults::rebuild() {
         m_list->deleteLater();
     }
     m_list = nullptr;
-    delete m_empty;
-    m_empty = nullptr;
-    m_emptyQuery = nullptr;
+    m_scroll->hide();
     const QPalette colours = palette();
-    if (m_engine->results().empty()) {
-        m_scroll->hide();
-        m_empty = new QWidget;
-        m_empty->setFixedHeight(emptyStateHeight);
-        auto* column = new QVBoxLayout(m_empty);
-        column->setSpacing(12);
-        column->addStretch(1);
-        column->addWidget(
-            symbol(QStringLiteral("magnifyingglass"), 32, primaryColor(colours, 0.62), devicePixelRatioF()), 0,
-            Qt::AlignHCenter);
-        m_emptyQuery =
-            label(emptyText(m_engine->query()), settingsFont(font(), 13, QFont::Normal), primaryColor(colours, 0.76));
-        column->addWidget(m_emptyQuery, 0, Qt::AlignHCenter);
-        column->addWidget(label(tr("Try a different search term"), settingsFont(font(), 11, QFont::Normal),
-                                primaryColor(colours, 0.62)),
-                          0, Qt::AlignHCenter);
-        column->addStretch(1);
-        m_layout->addWidget(m_empty);
-        setFixedHeight(emptyStateHeight);
-        return;
-    }
-
-    const QPixmap chevron = QPixmap::fromImage(quayline::SymbolCatalog::render(
-        QStringLiteral("chevron.right"), QSize(9, 9), primaryColor(colours, 0.68), devicePixelRatioF()));
-    m_list = new QWidget;
-    m_list->setAutoFillBackground(false);
-    auto* groups = new QVBoxLayout(m_list);
-    groups->setContentsMargins(8, 8, 8, 8);
-    groups->setSpacing(10);
-    for (const Group& group : groupedResults(m_engine->results(), m_pages)) {
-        auto* column = new QVBoxLayout;
-        column->setSpacing(6);
-        auto* title = label(group.page.title, settingsFont(font(), 11, QFont::DemiBold), primaryColor(colours, 0.76));
-        title->setObjectName(QStringLiteral("groupTitle"));
-        title->setContentsMargins(4, 0, 0, 0);
-        column->addWidget(title);
-        auto* rows = new QVBoxLayout;
-        rows->setSpacing(4);
-        for (const SettingsSearchResult& result : group.results) {
-            auto* row = new Row(
-                result,
-                [this, item = result.item] {
-                    const SettingsSearchItem chosen = item;
-                    if (m_onSelect) m_onSelect(chosen);
-                },
-                font(), chevron);
-            row->setObjectName(result.item.id);
-            rows->addWidget(row);
-            m_rows.push_back(row);
-        }
-        column->addLayout(rows);
-        groups->addLayout(column);
-    }
-    groups->addStretch(1);
-    m_scroll->setWidget(m_list);
-    m_scroll->show();
-    // The list's own height up to the limit; beyond it the list scrolls.
-    setFixedHeight(std::min(m_list->sizeHint().height(), int(maxHeight)));
+    m_empty = new QWidget;
+    m_empty->setFixedHeight(emptyStateHeight);
+    auto* column = new QVBoxLayout(m_empty);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(symbol(QStringLiteral("magnifyingglass"), 32, primaryColor(colours, 0.62), devicePixelRatioF()),
+                      0, Qt::AlignHCenter);
+    m_emptyQuery =
+        label(emptyText(m_engine->query()), settingsFont(font(), 13, QFont::Normal), primaryColor(colours, 0.76));
+    column->addWidget(m_emptyQuery, 0, Qt::AlignHCenter);
+    column->addWidget(
+        label(tr("Try a different search term"), settingsFont(font(), 11, QFont::Normal), primaryColor(colours, 0.62)),
+        0, Qt::AlignHCenter);
+    column->addStretch(1);
+    m_layout->addWidget(m_empty);
+    setFixedHeight(emptyStateHeight);
 }
 
 SettingsSearchDropdown::SettingsSearchDropdown(SettingsSearchEngine* engine, std::vector<SettingsSearchPage> pages,

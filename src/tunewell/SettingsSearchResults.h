@@ -22,12 +22,15 @@ class SettingsMotion;
 struct SettingsSearchPage {
     qint64 id = 0;
     QString title;
+
+    bool operator==(const SettingsSearchPage&) const = default;
 };
 
 // The engine's hits grouped under the titles of their pages, the groups ordered by their best score and then in
 // sidebar order; hits of pages not listed are left out. The list grows with its content up to 440 points and
 // scrolls beyond (without scroll bars); with no hits it says that nothing matches the query. A click anywhere in
-// a row hands its entry to `onSelect` and does nothing else. Rebuilt whenever the engine's results change.
+// a row hands its entry to `onSelect` and does nothing else. Follows the engine's results; a row whose hit stays
+// listed stays the same row.
 class SettingsSearchResults : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +62,15 @@ public:
 private:
     class Row;
 
+    // What the list shows: the groups' pages and their entries, in order.
+    struct Shown {
+        SettingsSearchPage page;
+        std::vector<SettingsSearchItem> items;
+        bool operator==(const Shown&) const = default;
+    };
+
     void rebuild();
+    void showEmptyState();
     QString emptyText(const QString& query) const;
 
     SettingsSearchEngine* m_engine;
@@ -68,7 +79,10 @@ private:
     QVBoxLayout* m_layout;
     QScrollArea* m_scroll;
     QWidget* m_list = nullptr;
-    std::vector<Row*> m_rows; // in the order shown, all inside m_list
+    QVBoxLayout* m_lines = nullptr; // m_list's: group titles and rows, with the spacing between them
+    std::vector<Row*> m_rows;       // in the order shown, all inside m_list
+    std::vector<QLabel*> m_titles;  // the groups' titles, in order
+    std::vector<Shown> m_shown;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyQuery = nullptr;
 };

@@ -141,9 +141,7 @@ protected:
 
 // An app added to Excluded Running Apps through its picker leaves the running apps of the dock: its running tile
 // goes while its window stays open.
-// Open: a click on a settings search hit that the pointer has just lit is sometimes lost (the row stays lit, the hit
-// is not chosen); disabled until that is found, not clicked again to hide it.
-TEST_F(AppsProfilesRun, DISABLED_an_app_excluded_through_the_picker_leaves_the_running_apps_on_the_dock) {
+TEST_F(AppsProfilesRun, an_app_excluded_through_the_picker_leaves_the_running_apps_on_the_dock) {
     const QColor icon(230, 30, 30);
     ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.QuokkaTerm"), QStringLiteral("Quokka Term"),
                                        QStringLiteral("QuokkaTerm"), icon));
@@ -168,9 +166,7 @@ TEST_F(AppsProfilesRun, DISABLED_an_app_excluded_through_the_picker_leaves_the_r
 // Ungrouped Windows: an app added through its picker shows each of its two windows as an icon of its own, and
 // each carries its window's title (Show Window Titles is on for a new user); the switch turned off takes the titles
 // away.
-// Open: a click on a settings search hit that the pointer has just lit is sometimes lost (the row stays lit, the hit
-// is not chosen); disabled until that is found, not clicked again to hide it.
-TEST_F(AppsProfilesRun, DISABLED_two_windows_of_an_ungrouped_app_get_two_icons_with_their_titles_on_them) {
+TEST_F(AppsProfilesRun, two_windows_of_an_ungrouped_app_get_two_icons_with_their_titles_on_them) {
     const QColor icon(30, 200, 60);
     ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.TwinTerm"), QStringLiteral("Twin Term"),
                                        QStringLiteral("TwinTerm"), icon));

@@ -619,6 +619,15 @@ TEST_F(ControlCenterRun, the_open_settings_tooltip_stands_over_the_drawer_also_a
         last = now;
         return steady;
     })) << "the drawer does not come to rest";
+    // And holds the keyboard: taking it a moment after it shows, it gets the window activation, which ends Qt's
+    // wait for a tooltip begun by a pointer that came before.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QByteArray> focus = session().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        if (!focus) return false;
+        const quint32 holder = QString::fromUtf8(*focus).trimmed().toUInt(nullptr, 0);
+        const QList<WindowGeometry> ours = panels();
+        return std::any_of(ours.begin(), ours.end(), [&](const WindowGeometry& panel) { return panel.window == holder; });
+    })) << "the drawer does not take the keyboard";
     const QPoint button = shown->frame.bottomLeft() + openSettingsInDrawer;
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y())}));
     const auto isToolTip = [&](quint32 window) {

@@ -4,6 +4,8 @@
 
 #include "SettingsWindowRun.h"
 
+#include <QScopeGuard>
+
 namespace quayline::test {
 namespace {
 
@@ -77,6 +79,68 @@ TEST_F(SecondLaunch, fifty_second_launches_each_bring_the_settings_window_forwar
         ++forward;
     }
     EXPECT_EQ(forward, 50) << "launches that brought the window forward";
+}
+
+// The running copy stopped past the time a launch waits for its answer (a copy slow under load), then going on: the
+// launch hands over to it once it answers rather than replacing it, and leaves its debug log as it was, with its
+// earlier lines and one session header.
+TEST_F(SecondLaunch, a_copy_that_answers_late_is_handed_over_to_and_keeps_its_debug_log) {
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QString logPath =
+        m_folder.fileLocations().temporaryDirectory().value_or(QString()) + QStringLiteral("/VovudidaZov-Debug.log");
+    const auto log = [&] {
+        QFile file(logPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(waitUntil([&] { return log().contains("[Launch] step 5"); }, helperStartTimeout))
+        << "the running copy logged no launch";
+    const QByteArray earlier = log();
+
+    // The launch's ask is seen on the bus before the time it waits for an answer is counted.
+    QProcess monitor;
+    monitor.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    monitor.start(QStringLiteral("dbus-monitor"),
+                  {QStringLiteral("--session"), QStringLiteral("type='method_call',member='Activate'"),
+                   QStringLiteral("type='method_call',member='RequestName'")});
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    const auto endMonitor = qScopeGuard([&] {
+        monitor.kill();
+        monitor.waitForFinished(5000);
+    });
+    QByteArray monitored;
+    ASSERT_TRUE(waitUntil([&] {
+        monitored += monitor.readAllStandardOutput();
+        return monitored.contains("NameLost"); // it is a monitor from here on
+    }, helperStartTimeout)) << "dbus-monitor did not start";
+
+    const ProcessHandle running(pid_t(m_quayline.processId()));
+    ASSERT_TRUE(running.signal(SIGSTOP));
+    auto resume = qScopeGuard([&] { running.signal(SIGCONT); });
+    m_copies.push_back(startCopy());
+    ASSERT_TRUE(waitUntil([&] {
+        monitored += monitor.readAllStandardOutput();
+        return monitored.contains("member=Activate");
+    }, helperStartTimeout)) << "the second launch did not ask the running copy";
+    // The stop is the fault shown: it lasts past the 2 s the launch waits for an answer, until the launch tries to
+    // take the name itself, and the copy answers while the launch waits at that claim.
+    const qsizetype asked = monitored.indexOf("member=Activate");
+    ASSERT_TRUE(waitUntil([&] {
+        monitored += monitor.readAllStandardOutput();
+        return monitored.indexOf("member=RequestName", asked) >= 0;
+    }, 2 * helperStartTimeout)) << "the second launch did not try to take the name";
+    resume.dismiss();
+    ASSERT_TRUE(running.signal(SIGCONT));
+
+    EXPECT_TRUE(endedWithZero(*m_copies.back(), 2 * helperStartTimeout)) << "the second launch stayed or failed";
+    EXPECT_EQ(m_quayline.state(), QProcess::Running) << "the running copy was replaced";
+    EXPECT_TRUE(activeSettingsWindow().has_value()) << "no settings window came forward";
+    const QByteArray after = log();
+    EXPECT_TRUE(after.startsWith(earlier)) << "the running copy's log lost its earlier lines";
+    EXPECT_EQ(after.count("Session Start"), 1) << "another session header in the running copy's log";
+    monitored += monitor.readAllStandardOutput();
+    EXPECT_EQ(monitored.count("member=Activate"), 1) << "the running copy was asked twice";
 }
 
 // Both copies look for a running one before either has taken the single-instance name: they settle on one copy,

@@ -294,12 +294,21 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     ASSERT_TRUE(waitUntil(recorded, helperStartTimeout)) << storedPreference(configHome(), key).toStdString();
     EXPECT_TRUE(dockShows()) << "recording took the key from the dock's own use";
 
-    // Closed, the window gives the key back to the dock.
+    // Closed, the window gives the key back to the dock. The dock takes a chord's key once its modifiers are held,
+    // as a hand holds them before the letter; xdotool's chord presses all three at once.
     ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(window->window));
     ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+    const auto pressTheChord = [&] {
+        constexpr quint32 kKeysym = 0x6b;
+        constexpr quint16 controlAndAlt = 0x4 | 0x8; // Control, Mod1
+        const bool grabbed = holdModifierUntilGrabbed(session(), QStringLiteral("ctrl+alt"), kKeysym, controlAndAlt);
+        const bool pressed = grabbed && xdotool({QStringLiteral("key"), QStringLiteral("k")});
+        const bool released = xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
+        return grabbed && pressed && released;
+    };
+    ASSERT_TRUE(pressTheChord()) << "the dock did not take Ctrl+Alt+K back";
     EXPECT_TRUE(waitUntil([&] { return !dockShows(); }, helperStartTimeout)) << "the dock stayed";
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+    ASSERT_TRUE(pressTheChord());
     EXPECT_TRUE(waitUntil(dockShows, helperStartTimeout)) << "the dock did not come back";
 }
 
@@ -594,6 +603,8 @@ class AddApplicationsRun : public SettingsWindowRun {
 protected:
     static inline const QColor zebraIcon{0, 200, 0};
     static constexpr const char* zebraFile = "org.example.ZebraNotes.desktop";
+    // Listed first while the sheet shows every app, and left out by the search for Zebra.
+    static inline const QColor aardvarkIcon{200, 0, 200};
 
     void SetUp() override {
         SettingsWindowRun::SetUp();
@@ -605,6 +616,11 @@ protected:
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
         entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zebra Notes\nExec=xterm\nIcon=%1\n")
                         .arg(solidIconFile(m_scratch.path(), QStringLiteral("zebra"), zebraIcon))
+                        .toUtf8());
+        QFile other(applications + QStringLiteral("/org.example.AardvarkDraw.desktop"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Aardvark Draw\nExec=xterm\nIcon=%1\n")
+                        .arg(solidIconFile(m_scratch.path(), QStringLiteral("aardvark"), aardvarkIcon))
                         .toUtf8());
     }
 
@@ -638,7 +654,7 @@ protected:
     }
 
     // "Zebra" typed into the sheet's search field until the app's row shows and holds still, unticked.
-    void searchZebra(quint32 sheet) const { searchInPicker(sheet, QStringLiteral("Zebra"), zebraIcon); }
+    void searchZebra(quint32 sheet) const { searchInPicker(sheet, QStringLiteral("Zebra"), zebraIcon, aardvarkIcon); }
     // The sheet has gone, the app is stored in the profile and its tile is on the dock, whose bar has grown once
     // the settings window is closed (the dock's window spans the screen's width).
     void expectZebraOnTheDock(quint32 sheet) {
@@ -667,9 +683,7 @@ protected:
 
 // The search narrows the list to the app, whose icon shows in its row; its row clicked ticks it, and the add button
 // pins it.
-// Open: a click on the picker's app row is sometimes lost (the row shows no tick); disabled until that is found, not
-// clicked again to hide it.
-TEST_F(AddApplicationsRun, DISABLED_an_app_added_through_add_applications_shows_on_the_dock) {
+TEST_F(AddApplicationsRun, an_app_added_through_add_applications_shows_on_the_dock) {
     std::optional<quint32> sheet;
     ASSERT_NO_FATAL_FAILURE(openAddApplications(sheet));
     ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
@@ -1044,9 +1058,10 @@ TEST_F(SettingsWindowRun, show_date_in_the_stack_editors_clock_pane_adds_the_dat
     QRect inside;
     QRect row;
     quint32 settingsWindow = 0;
+    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it.
     ASSERT_NO_FATAL_FAILURE(
-        openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row, &settingsWindow));
-    // Under the stack's row: the widget's row, its style, then the clock's switches: "24-Hour Format", "Show Date".
+        openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    // In the editor: the widget's row, its style, then the clock's switches: "24-Hour Format", "Show Date".
     QList<QPoint> switches;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -1165,16 +1180,17 @@ TEST_F(SettingsWindowRun, ctrl_f_puts_the_typed_letters_in_the_search_field_and_
     QRect inside;
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     ASSERT_NO_FATAL_FAILURE(anotherPageShows(inside));
-    // The page well below the hits and their shadow, which float over its top.
-    const QRect page = QRect(220, 220, inside.width() - 220, inside.height() - 220).translated(inside.topLeft());
-    const QImage pageBefore = grabFramebuffer(session()).copy(page);
+    // The page's title, right of the hits: another page would show another title. The page under it is no
+    // reference: the view is made anew once the search catalogue is in, and its first frames lack the scroll bar.
+    const QRect title = QRect(220, 0, 300, 36).translated(inside.topLeft());
+    const QImage titleBefore = grabFramebuffer(session()).copy(title);
     const QRect hits(inside.topLeft() + QPoint(12, 40), QSize(400, 70));
     const QImage before = grabFramebuffer(session()).copy(hits);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("temperature")}));
     EXPECT_TRUE(waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, helperStartTimeout))
         << "no hits under the search field";
-    EXPECT_LE(differingPixels(grabFramebuffer(session()).copy(page), pageBefore), 3000)
+    EXPECT_LE(differingPixels(grabFramebuffer(session()).copy(title), titleBefore), 40)
         << "the letters moved the sidebar to another page";
 }
 
@@ -1203,20 +1219,22 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside;
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row));
+    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, 276 points in.
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-    // Under the stack's row: the widget's row, its style, the unit, the location switch (off), then Location.
+    const int editorLeft = row.left() + 276;
+    // In the editor: the widget's row, its style, the unit, the location switch (off), then Location.
     QRect field;
     ASSERT_TRUE(
         waitUntil([&] { return !(field = searchFieldBelow(shot(), row.bottom() + 1)).isEmpty(); }, helperStartTimeout))
         << "the search field does not show";
     // The first text on the cards' side below the Location row: the next row's title, until places are listed.
     const int listTop = field.bottom() + 12;
-    const auto firstTextBelow = [&] { return firstTextBand(shot(), listTop, row.left() + 10, row.left() + 300); };
+    const auto firstTextBelow = [&] { return firstTextBand(shot(), listTop, editorLeft + 10, editorLeft + 300); };
     const QRect nextTitle = firstTextBelow();
     ASSERT_FALSE(nextTitle.isEmpty());
     // The Location row's description, left of the field.
-    const QRect description(row.left() + 10, field.top(), 290, field.height() + 6);
+    const QRect description(editorLeft + 10, field.top(), 290, field.height() + 6);
     const QImage autoDetected = shot().copy(description);
 
     // Typed only once the field has the focus (its frame in the accent), so that no letter goes elsewhere.
@@ -1246,7 +1264,7 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
     static const QRegularExpression chosen(QStringLiteral(
         R"re("locationLat"\s*:\s*47\.3\d*\s*,\s*"locationLon"\s*:\s*8\.5\d*\s*,\s*"locationName"\s*:\s*"Zürich[^"]*")re"));
     const auto stored = [&] { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")); };
-    EXPECT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.left() + 40, firstPlace.center().y())));
+    EXPECT_TRUE(clickAt(session(), inside.topLeft() + QPoint(editorLeft + 40, firstPlace.center().y())));
     EXPECT_TRUE(waitUntil([&] { return stored().contains(chosen); }, helperStartTimeout)) << stored().toStdString();
     EXPECT_TRUE(stored().contains(QStringLiteral("\"useCurrentLocation\":false"))) << stored().toStdString();
 

@@ -245,13 +245,20 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("type"), query}));
         ASSERT_TRUE(waitUntil([&] { return grabFramebuffer(session()).copy(hits) != before; }, helperStartTimeout))
             << "no hits under the search field";
+        // From the first letter until the search has run (130 ms after the last letter the program has taken) the
+        // panel shows its empty state, and it fades in: the hits are listed once the panel holds still for longer
+        // than a frame of the fade with a group's title at its leading edge, where the empty state shows nothing.
         QImage listed;
+        QElapsedTimer still;
         ASSERT_TRUE(waitUntil([&] {
             const QImage now = grabFramebuffer(session()).copy(hits);
-            const bool steady = now == listed;
-            listed = now;
-            return steady;
-        }, helperStartTimeout));
+            if (now != listed) {
+                listed = now;
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 150 && showsAGroupTitle(now);
+        }, helperStartTimeout)) << "the hits were not listed";
         // The pointer comes to the row first and the row lights under it, as under a user's hand; then one click.
         const QPoint row = hits.topLeft() + QPoint(200, 48);
         const QImage unlit = listed;
@@ -273,6 +280,16 @@ protected:
             listed.save(QString(kept).replace(QStringLiteral(".png"), QStringLiteral("-hits.png")));
             FAIL() << "the hit was not chosen (the screen kept in " << kept.toStdString() << ")";
         }
+    }
+    // The search panel's top in `hits` shows a group's title at its leading edge: ink well apart from the panel's
+    // plain top padding, in light and dark alike. The empty state's magnifier stands in the middle.
+    static bool showsAGroupTitle(const QImage& hits) {
+        const int plain = qGray(hits.pixel(hits.width() / 2, 3));
+        int ink = 0;
+        for (int y = 6; y < std::min(30, hits.height()); ++y)
+            for (int x = 8; x < std::min(150, hits.width()); ++x)
+                ink += std::abs(qGray(hits.pixel(x, y)) - plain) >= 60;
+        return ink >= 20;
     }
     // Two looks at a page that holds still: what may still move on the screen meanwhile (a tooltip, a clock's
     // seconds on a tile under the pointer) stays far below a page that scrolls or changes.
@@ -494,20 +511,24 @@ protected:
         return accent > 80;
     }
     // `query` typed into the sheet's search field, which has the focus, until the app's row shows and holds still,
-    // unticked.
-    void searchInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
+    // unticked. The sheet opens on every app, and the search's list comes a moment after the last letter: where the
+    // query leaves out an app of the colour `leftOut`, the search has run once that app's row has gone.
+    void searchInPicker(quint32 sheet, const QString& query, const QColor& iconColour,
+                        const std::optional<QColor>& leftOut = std::nullopt) const {
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(sheet)}));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), query}));
         QRect icon, last;
         ASSERT_TRUE(waitUntil(
             [&] {
-                icon = pickerRowOf(sheet, iconColour, grabFramebuffer(session()));
-                const bool steady = listedInPicker(icon) && icon == last;
+                const QImage screen = grabFramebuffer(session());
+                icon = pickerRowOf(sheet, iconColour, screen);
+                const bool searched = !leftOut || !listedInPicker(pickerRowOf(sheet, *leftOut, screen));
+                const bool steady = listedInPicker(icon) && searched && icon == last;
                 last = icon;
                 return steady;
             },
             helperStartTimeout))
-            << "the app is not listed";
+            << "the app is not listed alone";
         ASSERT_FALSE(pickerTickShows(sheet, iconColour)) << "the row was ticked before it was chosen";
     }
     // The app's row clicked once, the pointer first resting on the row (searchInPicker saw the list hold still), until

@@ -31,14 +31,18 @@ protected:
         const QRect pill = pillOf(atRest);
         return dock->frame.topLeft() + QPoint(pill.left() + pill.height() / 2, pill.center().y());
     }
-    // Opens the window from the tray and lights the dock's stack on the Stacks page: `inside` is the window's
-    // inside, `row` the stack's lit band, with the widget's pane under it.
+    // Opens the window from the tray and lights the Stacks page's head: `inside` is the window's inside, `row` the
+    // column of the stack's editor, under the lit band, once the light has gone.
     void lightTheStack(QRect& inside, QRect& row, quint32& settingsWindow) {
         ASSERT_NO_FATAL_FAILURE(
-            openSettingsAndLightTheRowOf(QStringLiteral("widget stacks"), inside, row, &settingsWindow));
+            openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
         const QRect shown = inside;
         ASSERT_TRUE(
             waitUntil([&] { return litBand(grabFramebuffer(session()).copy(shown)).isEmpty(); }, helperStartTimeout));
+        // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, 276 points in:
+        // from here on `row` is that column, whose cards end 4 points inside the lit band.
+        row.setLeft(row.left() + 276);
+        row.setRight(row.right() - 4);
     }
     void closeTheWindow(quint32 settingsWindow) {
         ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));

@@ -1,4 +1,5 @@
 #include "core/DebugLogger.h"
+#include "core/DebugLogSession.h"
 
 #include "BuildInfo.h"
 #include "core/SystemDescription.h"
@@ -281,6 +282,43 @@ TEST_F(DebugLoggerTest, writes_pending_lines_when_uninstalled) {
     settle();
     DebugLogger::uninstall();
     EXPECT_EQ(loggedLines(), QStringList{stamp(0ms) + "last words"});
+}
+
+// A launch that hands over to the running copy never starts its session: the running copy's file keeps its lines and
+// gets none of this one's. One that goes on writes what it held below its own header.
+TEST_F(DebugLoggerTest, holds_its_lines_until_the_session_starts_and_leaves_the_file_alone_without_one) {
+    writeFile(m_logPath, "running copy's header\nrunning copy's line\n");
+    SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+    DebugLogger::install(m_desktop.fileLocations(), m_desktop.platform().scheduler(), m_desktop.platform().clock());
+    quayline::DebugLogSession::startObservingBeforeSession();
+    DebugLogger::log(QStringLiteral("step 1"));
+    settle();
+    advance(1s);
+    DebugLogger::writePending();
+    EXPECT_EQ(contentsOf(m_logPath), QByteArray("running copy's header\nrunning copy's line\n"));
+
+    quayline::DebugLogSession::start();
+    DebugLogger::log(QStringLiteral("step 5"));
+    settle();
+    advance(100ms);
+    EXPECT_EQ(fileLines().value(1), QStringLiteral("VovudidaZov Session Start"));
+    EXPECT_EQ(loggedLines(), (QStringList{stamp(0ms) + "step 1", stamp(1s) + "step 5"}));
+
+    quayline::DebugLogSession::start(); // a second start keeps the file
+    settle();
+    EXPECT_EQ(loggedLines().size(), 2);
+}
+
+TEST_F(DebugLoggerTest, a_copy_that_ends_before_its_session_writes_nothing) {
+    writeFile(m_logPath, "running copy's line\n");
+    SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+    DebugLogger::install(m_desktop.fileLocations(), m_desktop.platform().scheduler(), m_desktop.platform().clock());
+    quayline::DebugLogSession::startObservingBeforeSession();
+    for (int line = 0; line < 2000; ++line)
+        DebugLogger::log(QStringLiteral("held"));
+    settle();
+    DebugLogger::uninstall();
+    EXPECT_EQ(contentsOf(m_logPath), QByteArray("running copy's line\n"));
 }
 
 TEST_F(DebugLoggerTest, has_no_log_to_export_before_the_session_file_exists) {

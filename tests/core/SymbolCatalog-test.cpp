@@ -121,6 +121,23 @@ constexpr const char* wellnessNamesInUse[] = {
     "figure.stand", "figure.flexibility", "eye",
 };
 
+// The system monitor widgets' faces.
+constexpr const char* systemMonitorNamesInUse[] = {"cpu", "memorychip", "thermometer.medium",
+                                                   "thermometer.medium.slash", "arrow.up", "arrow.down",
+                                                   "arrow.up.arrow.down", "arrow.up.circle.fill",
+                                                   "arrow.down.circle.fill", "gauge.with.dots.needle.33percent",
+                                                   "chevron.right", "internaldrive", "externaldrive", "folder",
+                                                   "chart.bar.doc.horizontal"};
+
+TEST(SymbolCatalogTest, every_symbol_of_the_system_monitors_can_be_drawn) {
+    for (const char* name : systemMonitorNamesInUse) {
+        const QImage image = SymbolCatalog::render(QLatin1String(name), QSize(24, 24), Qt::black);
+        EXPECT_GT(opaquePixels(image, image.rect()), 10) << name;
+        // Their holes stay open: the middle of the picture's frame is empty somewhere.
+        EXPECT_LT(opaquePixels(image, image.rect()), 24 * 24 * 3 / 4) << name;
+    }
+}
+
 TEST(SymbolCatalogTest, every_symbol_of_the_wellness_widgets_can_be_drawn) {
     for (const char* name : wellnessNamesInUse) {
         const QImage image = SymbolCatalog::render(QLatin1String(name), QSize(24, 24), Qt::black);

@@ -98,7 +98,13 @@ TEST_F(RerideSettingsPageTest, the_reride_mock_panel_shows_with_reride_on_above_
     const QWidget& header = row("reride.showAppHeader");
     EXPECT_LE(block.mapTo(&page, QPoint(0, block.height())).y(), header.mapTo(&page, QPoint(0, 0)).y())
         << "the mock panel comes before the App Header section";
-    EXPECT_EQ(page.findChildren<PreviewAppearanceSettings*>().size(), 1);
+    // The mock and, after the App Header section, the card settings of the reride context.
+    const QList<PreviewAppearanceSettings*> blocks = page.findChildren<PreviewAppearanceSettings*>();
+    ASSERT_EQ(blocks.size(), 2);
+    const PreviewAppearanceSettings* settings = blocks[0] == &block ? blocks[1] : blocks[0];
+    EXPECT_EQ(settings->mode(), PreviewAppearanceSettings::ContentMode::settings);
+    EXPECT_EQ(settings->context(), PreviewContext::reride);
+    EXPECT_GE(settings->mapTo(&page, QPoint(0, 0)).y(), header.mapTo(&page, QPoint(0, header.height())).y());
 }
 
 TEST_F(RerideSettingsPageTest, flipping_the_switch_adds_or_drops_exactly_one_probe) {

@@ -7,6 +7,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -94,6 +95,36 @@ TEST_F(SettingsSearchResultsTest, a_row_shows_only_what_its_entry_has_and_a_clic
     QTest::mouseClick(results->rowOf("plain"), Qt::LeftButton, {}, QPoint(12, 10));
     EXPECT_EQ(chosen, (QStringList{"full", "plain"}));
     EXPECT_EQ(engine->query(), "dock") << "choosing changes nothing else";
+}
+
+// A late search (the last letters typed) may land between a row's press and its release: a row whose hit stays
+// listed is the same row, lit and pressed as it was, so the click still chooses it; a row whose hit left goes.
+TEST_F(SettingsSearchResultsTest, a_row_whose_hit_stays_listed_keeps_its_light_and_its_press_across_new_hits) {
+    search({entry("d.size", "Dock Size", 1), entry("d.small", "Dock Small", 1), entry("w.size", "Window Size", 2)},
+           "s");
+    QWidget* row = results->rowOf(QStringLiteral("d.size"));
+    const QPointer<QWidget> small = results->rowOf(QStringLiteral("d.small"));
+    ASSERT_TRUE(row && small);
+    const auto plate = [&] { return row->grab().toImage().pixelColor(2, row->height() / 2); };
+    const QColor resting = plate();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    clock.advance(300ms);
+    const QColor lit = plate();
+    ASSERT_NE(lit, resting);
+    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(12, 10));
+
+    for (const char* query : {"si", "size", "size"}) { // fewer hits, more letters for the same, the same query again
+        type(QString::fromLatin1(query));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(results->rowOf(QStringLiteral("d.size")), row) << query;
+        EXPECT_EQ(plate(), lit) << query;
+    }
+    EXPECT_EQ(results->shownIds(), (QStringList{"d.size", "w.size"}));
+    EXPECT_EQ(results->groupTitles(), (QStringList{"Dock", "Windows"}));
+    EXPECT_TRUE(small.isNull()) << "the row whose hit left stayed";
+    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(12, 10));
+    EXPECT_EQ(chosen, QStringList{"d.size"});
 }
 
 TEST_F(SettingsSearchResultsTest, grows_to_its_limit_then_scrolls_and_shrinks_again) {

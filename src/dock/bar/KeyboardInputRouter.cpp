@@ -19,6 +19,15 @@ using platform::KeyTapEvent;
 using platform::KeyTapEventType;
 
 namespace {
+
+// Logged from the tap's queue once the tap has the state: with it on, the intercepted chords are grabbed.
+std::function<void()> keyDownTapLog(bool on) {
+    return [on] {
+        DebugLogger::log(QStringLiteral("[KeyboardInputRouter] key-down tap"),
+                         on ? QStringLiteral("on") : QStringLiteral("off"));
+    };
+}
+
 std::function<void()>& shortcutsDidChangeHook() {
     static std::function<void()> hook;
     return hook;
@@ -116,7 +125,8 @@ void KeyboardInputRouter::installMonitors() {
         });
         if (!started) DebugLogger::log(QStringLiteral("[KeyboardInputRouter] flags tap install failed"));
     }
-    if (!m_keyMonitor.isStarted()) {
+    const bool keyMonitorWasStarted = m_keyMonitor.isStarted();
+    if (!keyMonitorWasStarted) {
         const bool started = m_keyMonitor.start(
             {KeyTapEventType::keyDown}, [self](const KeyTapEvent& event) { return self && self->dispatch(event); });
         if (!started) DebugLogger::log(QStringLiteral("[KeyboardInputRouter] keyDown tap install failed"));
@@ -131,7 +141,8 @@ void KeyboardInputRouter::refreshKeyDownTap() {
                         std::any_of(m_handlers.cbegin(), m_handlers.cend(),
                                     [](const Handler& handler) { return handler.forcesKeyDown; }) ||
                         (m_bareKeyShortcutProvider && m_bareKeyShortcutProvider());
-    m_keyMonitor.setEnabled(wanted);
+    // Each refresh that wants the tap says so once it is on, and a change to off is said too.
+    m_keyMonitor.setEnabled(wanted, wanted || m_keyMonitor.isEnabled() ? keyDownTapLog(wanted) : nullptr);
 }
 
 bool KeyboardInputRouter::handleFlagsChanged(const KeyTapEvent& event) {

@@ -1,6 +1,7 @@
 #include "dock/cells/TrashLocationProbes.h"
 
 #include "platform/FileLocations.h"
+#include "platform/MountTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,49 +15,6 @@
 namespace quayline::TrashLocationProbes {
 
 namespace {
-
-// File systems on disks of this machine; network and virtual ones hold no trash of ours.
-const QSet<QString>& localFileSystems() {
-    static const QSet<QString> types{
-        QStringLiteral("ext2"),  QStringLiteral("ext3"),    QStringLiteral("ext4"),    QStringLiteral("xfs"),
-        QStringLiteral("btrfs"), QStringLiteral("vfat"),    QStringLiteral("exfat"),   QStringLiteral("ntfs"),
-        QStringLiteral("ntfs3"), QStringLiteral("fuseblk"), QStringLiteral("hfsplus"), QStringLiteral("f2fs"),
-        QStringLiteral("jfs"),   QStringLiteral("udf"),     QStringLiteral("zfs"),     QStringLiteral("reiserfs"),
-    };
-    return types;
-}
-
-// Mount points escape blanks, tabs, new lines and backslashes as three octal digits.
-QString unescaped(const QByteArray& field) {
-    QByteArray out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok && code < 256) {
-                out.append(char(code));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(field[i]);
-    }
-    return QFile::decodeName(out);
-}
-
-bool hasOption(const QByteArray& options, const char* option) {
-    for (const QByteArray& entry : options.split(','))
-        if (entry == option) return true;
-    return false;
-}
-
-// Volumes the desktop shows to the user; system mounts (/boot, /var, …) stay hidden.
-bool isShown(const QString& mountPoint, const QString& home) {
-    for (const QString& root : {QStringLiteral("/media"), QStringLiteral("/run/media"), QStringLiteral("/mnt"), home})
-        if (!root.isEmpty() && mountPoint.startsWith(root + QLatin1Char('/'))) return true;
-    return false;
-}
 
 // A shared trash folder is used only when it is a real folder with the sticky bit, so that nobody can
 // take over another user's folder in it.
@@ -78,32 +36,15 @@ bool iCloudTrashFolderExists(const platform::FileLocations& locations) {
 
 namespace {
 
-struct MountEntry {
-    QString mountPoint;
-    QString type;
-    bool readOnly = false;
-};
-
-QList<MountEntry> mountEntries(const platform::FileLocations& locations) {
-    QList<MountEntry> entries;
-    QFile table(locations.mountTableFile());
-    if (!table.open(QIODevice::ReadOnly)) return entries;
-    while (!table.atEnd()) {
-        const QList<QByteArray> fields = table.readLine().trimmed().split(' ');
-        // id parent major:minor root mount-point options [optional…] - type source super-options
-        const qsizetype separator = fields.indexOf("-");
-        if (separator < 6 || separator + 3 >= fields.size()) continue;
-        entries.append({unescaped(fields[4]), QString::fromLatin1(fields[separator + 1]),
-                        hasOption(fields[5], "ro") || hasOption(fields[separator + 3], "ro")});
-    }
-    return entries;
+QList<platform::MountEntry> mountEntries(const platform::FileLocations& locations) {
+    return platform::readMountTable(locations.mountTableFile());
 }
 
 } // namespace
 
 QStringList mountPoints(const platform::FileLocations& locations) {
     QStringList points;
-    for (const MountEntry& entry : mountEntries(locations))
+    for (const platform::MountEntry& entry : mountEntries(locations))
         if (!points.contains(entry.mountPoint)) points.append(entry.mountPoint);
     return points;
 }
@@ -113,10 +54,11 @@ QList<TrashLocationPaths> mountedVolumeTrashLocations(const platform::FileLocati
     const QString uid = QString::number(getuid());
     const QString home = QDir::cleanPath(locations.homeDirectory());
     QSet<QString> seen;
-    for (const MountEntry& entry : mountEntries(locations)) {
+    for (const platform::MountEntry& entry : mountEntries(locations)) {
         const QString& mountPoint = entry.mountPoint;
         if (mountPoint == QLatin1String("/") || seen.contains(mountPoint)) continue;
-        if (entry.readOnly || !localFileSystems().contains(entry.type) || !isShown(mountPoint, home)) continue;
+        if (entry.readOnly || !platform::localFileSystemTypes().contains(entry.type) || !platform::isShownMount(mountPoint, home))
+            continue;
         seen.insert(mountPoint);
         const QString shared = mountPoint + QStringLiteral("/.Trash");
         if (isSharedTrashUsable(shared))

@@ -126,6 +126,8 @@ void WindowSwitcherController::start() {
     m_enabledObservation = SettingsStore::observe(SettingsKeys::enableAltTabWindowSwitcher(), {}, changed);
     m_shortcutsObservation = SettingsStore::observe(SettingsKeys::enableKeyboardShortcuts(), {}, changed);
     publishSwitcherChords();
+    // From here on a modifier pressed is seen.
+    DebugLogger::log(QStringLiteral("[Switcher] watching the keyboard"));
 }
 
 void WindowSwitcherController::enabledDidChange() {

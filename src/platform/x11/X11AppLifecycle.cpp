@@ -8,6 +8,7 @@
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QElapsedTimer>
@@ -229,10 +230,26 @@ bool X11AppLifecycle::askRunningCopyToReopen(std::chrono::milliseconds timeout) 
     const QString runningExecutable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid.value()));
     const QString ownExecutable = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     if (runningExecutable.isEmpty() || runningExecutable != ownExecutable) return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), QString::fromLatin1(objectPath),
-                                                       QString::fromLatin1(interfaceName), QStringLiteral("Activate"));
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, int(timeout.count()));
-    return reply.type() == QDBusMessage::ReplyMessage;
+    // A copy that did not answer the launch's ask in time is not asked again at the claim: a second Activate would
+    // queue behind the first, and a copy that answers late (stopped, or slow under load) answers the first. The wait
+    // goes on for that answer instead, so that a copy that is only slow is not replaced.
+    if (!m_reopenCall || m_reopenTarget != owner.value()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            owner.value(), QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName),
+            QStringLiteral("Activate"));
+        m_reopenCall = std::make_unique<QDBusPendingCall>(m_bus.asyncCall(call, int(reopenCallLifetime.count())));
+        m_reopenTarget = owner.value();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    // The bus's own thread takes the answer in; launch waits here on purpose, as for the name's hand-over.
+    while (!m_reopenCall->isFinished() && clock.elapsed() < timeout.count())
+        QThread::msleep(10);
+    if (!m_reopenCall->isFinished()) return false;
+    const bool answered = m_reopenCall->reply().type() == QDBusMessage::ReplyMessage;
+    m_reopenCall.reset();
+    m_reopenTarget.clear();
+    return answered;
 }
 
 bool X11AppLifecycle::waitUntilConnectionCloses(const QString& uniqueName, std::chrono::milliseconds timeout) {
@@ -317,12 +334,18 @@ void X11AppLifecycle::admitCall(const QDBusMessage& call, BusRequest request) {
             reopen.senderPid = pid_t(*caller.pid);
             reopen.senderExecutable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(*caller.pid));
         }
-        // The reply goes out before the handlers run: they may open windows or spin event loops.
+        // The reply goes out before the handlers run, and they run from the event loop, not inside the watcher's
+        // signal: they may open windows or spin event loops.
         if (call.isReplyRequired()) m_bus.send(call.createReply());
-        if (request == BusRequest::quit)
-            Q_EMIT quitRequested();
-        else
-            Q_EMIT reopenRequested(reopen);
+        QMetaObject::invokeMethod(
+            this,
+            [this, request, reopen] {
+                if (request == BusRequest::quit)
+                    Q_EMIT quitRequested();
+                else
+                    Q_EMIT reopenRequested(reopen);
+            },
+            Qt::QueuedConnection);
     });
 }
 

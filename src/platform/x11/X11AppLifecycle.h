@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QString>
 
 #include <chrono>
@@ -35,6 +36,10 @@ public:
     ActivationPolicy activationPolicy() const override { return m_activationPolicy; }
     void markAccessoryWindow(QWindow* window) override;
     void handleTerminationSignals() override;
+    // A copy that reopenRunningCopy reached but that has not answered is not asked again: the claim waits for that
+    // first answer, so a copy that was only slow still gets the hand-over. Against a copy that hangs, a launch waits
+    // reopenRunningCopy's time, instanceHandOverTimeout for the answer, instanceHandOverTimeout for the name, and 2 s
+    // after the kill.
     InstanceNameStatus claimSingleInstanceName() override;
     bool reopenRunningCopy(std::chrono::milliseconds timeout) override;
     InstanceNameStatus instanceNameStatus() const override { return m_status; }
@@ -42,13 +47,6 @@ public:
     QString busUnavailableNote() const override { return m_busUnavailableNote; }
     void setDisplayLossHandler(std::function<void()> saveState) override;
 
-private Q_SLOTS:
-    void onNameLost(const QString& name);
-    void onBusDisconnected();
-
-private:
-    friend class ApplicationBusObject;
-    enum class BusRequest { activate, quit };
     // What the bus said of a call's sender when asked after the call arrived.
     struct CallerCredentials {
         std::optional<uint> uid; // none: the bus did not say
@@ -61,14 +59,25 @@ private:
     static bool obeys(const CallerCredentials& caller, bool busAdmitsOnlyOwnUser);
     // The sender's credentials from the bus's answer to GetConnectionCredentials.
     static CallerCredentials credentialsFrom(const QDBusMessage& reply);
+
+private Q_SLOTS:
+    void onNameLost(const QString& name);
+    void onBusDisconnected();
+
+private:
+    friend class ApplicationBusObject;
+    enum class BusRequest { activate, quit };
     static constexpr int maxPendingCallerChecks = 32;
     static constexpr std::chrono::milliseconds callerCheckTimeout{5000};
     // Asks the bus who sent `call` without waiting for the answer, then obeys it (and answers a caller that waits)
     // or refuses it.
     void admitCall(const QDBusMessage& call, BusRequest request);
     // Asks the copy that holds the name to reopen when it is of our own user and runs this very executable file;
-    // true once it answered within `timeout`.
+    // true once it answered within `timeout`. An ask still unanswered stays open, and a later ask of the same copy
+    // waits for its answer.
     bool askRunningCopyToReopen(std::chrono::milliseconds timeout);
+    // Bounds an unanswered ask over both waits: the launch's and the claim's.
+    static constexpr std::chrono::milliseconds reopenCallLifetime{30000};
     // True once the bus has no connection of that unique name; false after `timeout`.
     bool waitUntilConnectionCloses(const QString& uniqueName, std::chrono::milliseconds timeout);
 
@@ -81,6 +90,8 @@ private:
     bool m_busAdmitsOnlyOwnUser = false;
     bool m_handsOverToRunningCopy = false; // reopenRunningCopy was asked: a launch, not a restart
     int m_pendingCallerChecks = 0;
+    std::unique_ptr<QDBusPendingCall> m_reopenCall; // Activate() sent to m_reopenTarget, not answered yet
+    QString m_reopenTarget;
     std::unique_ptr<ApplicationBusObject> m_busObject;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
     std::unique_ptr<X11DisplayLoss> m_displayLoss;

@@ -148,7 +148,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.input = std::make_unique<X11Input>(xConnection, *facilities.displays);
     facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
-    facilities.pasteboard = std::make_unique<X11Pasteboard>();
+    facilities.pasteboard = std::make_unique<X11Pasteboard>(xConnection);
     facilities.mediaPlayers = std::make_unique<X11MediaPlayers>(QDBusConnection::sessionBus(), *facilities.clock);
     facilities.notifications = std::make_unique<X11Notifications>(
         QDBusConnection::sessionBus(), *facilities.scheduler, *facilities.clock,

@@ -1,16 +1,25 @@
 #include "settingswindow/pages/SettingsAppListRows.h"
 
+#include "kit/Dialogs.h"
+#include "model/DockItem.h"
+#include "model/DockItemFromURL.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/LinkedAppInfo.h"
 #include "settingswindow/pages/SearchableAppPickerView.h"
+#include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,8 +101,50 @@ void SettingsAppListRows::setShowingAppPicker(bool showing) {
         setShowingAppPicker(false);
     };
     inputs.onCancel = [this] { setShowingAppPicker(false); };
+    inputs.onUseFinder = [this] { useFinder(); };
     m_picker = new SearchableAppPickerView(*m_platform, std::move(inputs), this);
     m_picker->open();
+}
+
+void SettingsAppListRows::useFinder() {
+    // The sheet goes first; the panel answers on a later turn, and only while the rows live.
+    setShowingAppPicker(false);
+    if (!m_platform) return;
+    const QStringList folders = m_platform->desktopEntries().applicationFolders();
+    Dialogs::chooseDesktopEntries({.parent = this,
+                                   .message = QCoreApplication::translate("Quayline", "Select Applications",
+                                                                          "Open panel message for adding applications"),
+                                   .directory = folders.value(0)},
+                                  this, [this](const QStringList& paths) { addDesktopEntries(paths); });
+}
+
+void SettingsAppListRows::addDesktopEntries(const QStringList& paths) {
+    if (paths.isEmpty() || !m_platform) return;
+    const platform::DesktopEntries& entries = m_platform->desktopEntries();
+    QStringList ids;
+    for (const QString& path : paths) {
+        // Anything but an application's entry is refused whole, so nothing is half added.
+        const QFileInfo file(path);
+        const DockItem app = file.suffix() == QLatin1String("desktop") && entries.read(path)
+                                 ? dockItemFromURL(entries, QUrl::fromLocalFile(path))
+                                 : DockItem{};
+        if (app.kind != DockItem::Kind::app || app.bundleIdentifier.isEmpty()) {
+            QMessageBox alert(QMessageBox::Warning,
+                              QCoreApplication::translate("Quayline", "Not an Application", "Use Finder alert title"),
+                              QCoreApplication::translate("Quayline",
+                                                          "\"%1\" is not the desktop entry of an application, or it "
+                                                          "cannot be read. Nothing was added.",
+                                                          "Use Finder alert message")
+                                  .arg(file.fileName()),
+                              QMessageBox::Ok, window());
+            // A file name is shown as it is, never read as markup.
+            alert.setTextFormat(Qt::PlainText);
+            tunewell::SettingsKit::runAlert(alert);
+            return;
+        }
+        ids << app.bundleIdentifier;
+    }
+    addBundleIdentifiers(ids);
 }
 
 void SettingsAppListRows::addApps(const QList<AppLauncherResult>& apps) {

@@ -58,6 +58,10 @@ public:
     void setShowingAppPicker(bool showing);
     // Adds the apps as a confirmed pick does.
     void addApps(const QList<AppLauncherResult>& apps);
+    // "Use Finder..." of the picker: closes it and asks for application entries in the applications folder.
+    void useFinder();
+    // Adds the applications of these desktop entries; anything else is refused by name and nothing is added.
+    void addDesktopEntries(const QStringList& paths);
     void addBundleIdentifiers(const QStringList& bundleIds);
     void removeBundleIdentifier(const QString& bundleId);
     void clearAll();

@@ -1,17 +1,26 @@
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 
+#include "core/SafeLocalizedFormat.h"
 #include "model/DockProfileManager.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/WidgetKeys.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
+#include "settingswindow/pages/SettingsListEdits.h"
 #include "settingswindow/pages/WidgetStackBehaviorSettingsSection.h"
+#include "settingswindow/pages/WidgetStackListRow.h"
 #include "settingswindow/search/SettingsSearchCatalog.h"
 #include "tunewell/SettingsEmptyState.h"
-#include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsItemList.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsList.h"
+#include "tunewell/SettingsListAddButton.h"
 #include "tunewell/SettingsSection.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,14 +56,42 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
             [this] { m_showWidgets->setChecked(SettingsStore::read(SettingsKeys::showWidgets())); });
     m_showWidgets->setChecked(SettingsStore::read(SettingsKeys::showWidgets()));
     auto* section = new tunewell::SettingsSection(text("Widget Stacks", "Widget settings section title"));
-    m_stacks = new QWidget;
-    auto* stacks = new QVBoxLayout(m_stacks);
-    stacks->setContentsMargins(0, 0, 0, 0);
-    stacks->setSpacing(8);
+    m_stackList = new tunewell::SettingsItemList(
+        tunewell::SettingsItemListSizing::fitToRows,
+        [this](const std::set<int>& offsets, int destination) { moveStacks(offsets, destination); },
+        [this](const QString& id) -> QWidget* {
+            for (const WidgetStackConfig& stack : displayedStacks()) {
+                if (stack.id != id) continue;
+                auto* row = new WidgetStackListRow(stack, true);
+                const bool placed = isInDock(stack.id);
+                auto* fade = new QGraphicsOpacityEffect(row);
+                fade->setOpacity(placed ? 1.0 : 0.55);
+                row->setGraphicsEffect(fade);
+                row->setToolTip(placed ? text("In a dock", "Stack row tooltip when a dock profile places it")
+                                       : text("Not in any dock", "Stack row tooltip when no dock profile places it"));
+                return row;
+            }
+            return new QWidget;
+        });
+    m_stackList->setSelectionEnabled(true);
+    m_stackList->setDeleteHandler([this](const std::set<int>& offsets) { deleteStacks(offsets); });
+    m_stackList->setEmptyState(new tunewell::SettingsEmptyState(
+        QStringLiteral("square.grid.2x2"), text("No widget stacks", "Empty widget stacks placeholder"), std::nullopt));
+    m_stackList->setAddControl(new tunewell::SettingsListAddButton(QCoreApplication::translate("Quayline", "Add Stack"),
+                                                                   [this] { addStack(); }));
+    const QString listId = QStringLiteral("widgets.widgetStacks");
+    tunewell::settingsSearchTarget(m_stackList, listId);
+    tunewell::settingsNewBadge(m_stackList, listId);
+    connect(m_stackList, &tunewell::SettingsItemList::selectionChanged, this,
+            [this](const std::optional<QString>& id) { select(id); });
+    m_detail = new QWidget;
+    auto* detail = new QVBoxLayout(m_detail);
+    detail->setContentsMargins(0, 0, 0, 0);
     m_noStack = new tunewell::SettingsEmptyState(
-        QStringLiteral("square.grid.2x2"), text("No widget stacks", "Empty widget stacks placeholder"), std::nullopt);
-    stacks->addWidget(m_noStack);
-    section->addRow(m_stacks);
+        QStringLiteral("square.grid.2x2"), text("No stack selected", "Widget stack detail empty state title"),
+        text("Select a stack or add one to configure its widgets.", "Widget stack detail empty state description"));
+    detail->addWidget(m_noStack);
+    section->addRow(new tunewell::SettingsListDetailPanel(260, {std::nullopt, 300}, m_stackList, m_detail));
     column->addWidget(section);
     column->addWidget(new WidgetStackBehaviorSettingsSection);
     if (m_profiles) {
@@ -95,11 +132,7 @@ std::vector<WidgetStackConfig> WidgetsSettingsSection::displayedStacks() const {
     std::vector<WidgetStackConfig> others;
     for (const WidgetStackConfig& stack : m_profiles->widgetStackLibrary()) {
         if (!isListed(stack)) continue;
-        const bool placed =
-            std::any_of(m_profiles->profiles().begin(), m_profiles->profiles().end(), [&](const DockProfile& profile) {
-                return profile.isEnabled && m_profiles->profileContainsWidgetStack(profile.id, stack.id);
-            });
-        (placed ? inDock : others).push_back(stack);
+        (isInDock(stack.id) ? inDock : others).push_back(stack);
     }
     inDock.insert(inDock.end(), others.begin(), others.end());
     return inDock;
@@ -121,44 +154,72 @@ void WidgetsSettingsSection::keepSelectionValid(const std::vector<WidgetStackCon
 void WidgetsSettingsSection::stacksChanged() {
     const std::vector<WidgetStackConfig> stacks = displayedStacks();
     keepSelectionValid(stacks);
-    QStringList listed;
+    QStringList ids;
     for (const WidgetStackConfig& stack : stacks)
-        listed << stack.id << stack.displayTitle();
-    if (m_stackPicker && listed == m_listed) {
-        if (m_selection) m_stackPicker->setSelection(*m_selection);
-        showEditor(stacks);
-        return;
-    }
-    m_listed = listed;
-    auto* picker = new tunewell::SettingsPicker(text("Stack", "Settings control title"),
-                                                text("Choose the widget stack to edit", "Settings control description"),
-                                                std::nullopt);
-    for (const WidgetStackConfig& stack : stacks)
-        picker->addOption(stack.displayTitle(), stack.id);
-    if (m_selection) picker->setSelection(*m_selection);
-    const QString id = QStringLiteral("widgets.widgetStacks");
-    tunewell::settingsSearchTarget(picker, id);
-    tunewell::settingsNewBadge(picker, id);
-    connect(picker, &tunewell::SettingsPicker::chosen, this, [this](const QVariant& tag) { select(tag.toString()); });
-    auto* rows = static_cast<QVBoxLayout*>(m_stacks->layout());
-    if (m_stackPicker) {
-        delete rows->replaceWidget(m_stackPicker, picker);
-        // Later: the old picker may be delivering the choice that led here.
-        m_stackPicker->hide();
-        m_stackPicker->deleteLater();
-    } else {
-        rows->insertWidget(0, picker);
-    }
-    m_stackPicker = picker;
-    m_stackPicker->setHidden(stacks.empty());
-    m_noStack->setHidden(!stacks.empty());
+        ids << stack.id;
+    // Rows show titles, counts and placement: any change of those builds them anew.
+    m_stackList->setItems(ids);
+    m_stackList->setSelection(m_selection);
     showEditor(stacks);
+}
+
+bool WidgetsSettingsSection::isInDock(const QString& stackId) const {
+    if (!m_profiles) return false;
+    const std::vector<DockProfile>& profiles = m_profiles->profiles();
+    return std::any_of(profiles.begin(), profiles.end(), [&](const DockProfile& profile) {
+        return profile.isEnabled && m_profiles->profileContainsWidgetStack(profile.id, stackId);
+    });
+}
+
+void WidgetsSettingsSection::addStack() {
+    if (!m_profiles) return;
+    const WidgetStackConfig stack = m_profiles->createWidgetStack();
+    select(stack.id);
+}
+
+void WidgetsSettingsSection::moveStacks(const std::set<int>& offsets, int destination) {
+    if (!m_profiles) return;
+    QStringList ids;
+    for (const WidgetStackConfig& stack : movedElements(displayedStacks(), offsets, destination))
+        ids << stack.id;
+    m_profiles->reorderWidgetStacks(ids);
+}
+
+void WidgetsSettingsSection::deleteStacks(const std::set<int>& offsets) {
+    // The offsets are resolved to stacks before the first alert: each deletion shortens the list.
+    const std::vector<WidgetStackConfig> stacks = displayedStacks();
+    std::vector<WidgetStackConfig> named;
+    for (const int offset : offsets)
+        if (offset >= 0 && offset < int(stacks.size())) named.push_back(stacks[offset]);
+    for (const WidgetStackConfig& stack : named) {
+        QMessageBox alert(QMessageBox::Warning, QString(),
+                          SafeLocalizedFormat::format("Delete \"%@\"?", stack.displayTitle()), QMessageBox::NoButton,
+                          window());
+        // A stack's title is the user's own text, shown as it is.
+        alert.setTextFormat(Qt::PlainText);
+        alert.setInformativeText(text("The stack and its widget settings are removed from every dock profile. This "
+                                      "cannot be undone.",
+                                      "Delete widget stack confirmation message"));
+        QPushButton* confirm =
+            alert.addButton(text("Delete", "Delete widget stack button"), QMessageBox::DestructiveRole);
+        alert.addButton(text("Cancel", "Default cancel alert button"), QMessageBox::RejectRole);
+        alert.setDefaultButton(confirm);
+        tunewell::SettingsKit::runAlert(alert);
+        if (alert.clickedButton() == confirm) deleteStack(stack.id);
+    }
+}
+
+void WidgetsSettingsSection::deleteStack(const QString& stackId) {
+    if (m_selection == stackId) m_selection.reset();
+    if (m_profiles) m_profiles->deleteWidgetStack(stackId);
+    stacksChanged();
 }
 
 void WidgetsSettingsSection::showEditor(const std::vector<WidgetStackConfig>& stacks) {
     const auto selected = std::find_if(stacks.begin(), stacks.end(), [&](const WidgetStackConfig& stack) {
         return m_selection && stack.id == *m_selection;
     });
+    m_noStack->setHidden(selected != stacks.end());
     if (selected == stacks.end()) {
         if (m_editor) {
             m_editor->hide();
@@ -183,7 +244,7 @@ void WidgetsSettingsSection::showEditor(const std::vector<WidgetStackConfig>& st
             if (profiles) profiles->saveWidgetStack(stack);
         },
         m_services);
-    m_stacks->layout()->addWidget(m_editor);
+    m_detail->layout()->addWidget(m_editor);
 }
 
 } // namespace quayline

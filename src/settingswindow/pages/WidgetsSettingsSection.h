@@ -9,8 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include <set>
+
 namespace tunewell {
-class SettingsPicker;
+class SettingsItemList;
 class SettingsToggle;
 } // namespace tunewell
 
@@ -43,8 +45,18 @@ public:
     const std::optional<QString>& selection() const { return m_selection; }
     void select(const std::optional<QString>& stackId);
 
+    // "Add Stack": a new stack at the library's end, selected.
+    void addStack();
+    // The displayed stacks at these offsets moved in front of the one at `destination` (counted before the move).
+    void moveStacks(const std::set<int>& offsets, int destination);
+    // The displayed stacks at these offsets, each removed from the library and every profile once its own alert
+    // is confirmed. The offsets name stacks as listed when the deletion began.
+    void deleteStacks(const std::set<int>& offsets);
+    // Removes the stack without asking.
+    void deleteStack(const QString& stackId);
+
     tunewell::SettingsToggle& showWidgets() const { return *m_showWidgets; }
-    tunewell::SettingsPicker& stackPicker() const { return *m_stackPicker; }
+    tunewell::SettingsItemList& stackList() const { return *m_stackList; }
     // None while no stack is listed.
     WidgetStackDetailEditor* editor() const { return m_editor; }
 
@@ -53,16 +65,16 @@ protected:
 
 private:
     void stacksChanged();
+    bool isInDock(const QString& stackId) const;
     void keepSelectionValid(const std::vector<WidgetStackConfig>& stacks);
     void showEditor(const std::vector<WidgetStackConfig>& stacks);
 
     WidgetStackDetailEditor::Services m_services;
     DockProfileManager* m_profiles;
     std::optional<QString> m_selection;
-    QStringList m_listed; // the ids and titles the picker lists
     tunewell::SettingsToggle* m_showWidgets;
-    QWidget* m_stacks;
-    tunewell::SettingsPicker* m_stackPicker = nullptr;
+    tunewell::SettingsItemList* m_stackList;
+    QWidget* m_detail;
     WidgetStackDetailEditor* m_editor = nullptr;
     QWidget* m_noStack;
 };

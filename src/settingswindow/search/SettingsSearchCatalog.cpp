@@ -6,8 +6,10 @@
 #include "model/ActionButtonKeys.h"
 #include "model/ControlPanelSectionKeys.h"
 #include "model/ProfileKeys.h"
+#include "model/ShelfKeys.h"
 #include "model/ShelfPage.h"
 #include "model/WidgetStackKeys.h"
+#include "model/WindowAction.h"
 #include "platform/Displays.h"
 #include "platform/Platform.h"
 #include "platform/SystemDock.h"
@@ -62,12 +64,7 @@ SettingsSearchCatalog::Items& storedWidgetOptionRows() {
     return rows;
 }
 
-// Pages that show no controls yet, and the rows of the other pages whose controls are still to come. Each page or
-// control that gets built leaves these lists.
-constexpr qint64 pagesStillEmpty[] = {
-    Page::fileTray, Page::windowPreviews, Page::windowSwitcher, Page::sharedStyle,
-};
-
+// The rows whose controls are still to come. Each control that gets built leaves this list.
 const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
         // The Control Center's quick-action slot editor.
@@ -91,29 +88,24 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("about.backup"),
         QStringLiteral("about.automaticBackups"),
         QStringLiteral("about.resetDefaults"),
-        // The switcher settings that the Reride page is to copy.
-        QStringLiteral("previews.windowSwitcherDynamicImageSizing.reride"),
-        QStringLiteral("previews.switcherCompactThreshold.reride"),
-        QStringLiteral("previews.windowSwitcherShowTitle.reride"),
-        QStringLiteral("previews.windowSwitcherWindowControlsPreview.reride"),
-        QStringLiteral("previews.windowSwitcherButtonVisibility.reride"),
-        QStringLiteral("previews.windowSwitcherTitleVisibility.reride"),
-        QStringLiteral("previews.windowSwitcherTitlePosition.reride"),
-        QStringLiteral("previews.windowSwitcherTitlePillStyle.reride"),
-        QStringLiteral("previews.windowSwitcherEnabledActions.reride"),
-        QStringLiteral("previews.windowSwitcherMonochromeButtons.reride"),
-        QStringLiteral("previews.windowSwitcherPillStyle.reride"),
-        QStringLiteral("previews.windowSwitcherButtonSize.reride"),
-        QStringLiteral("previews.windowSwitcherButtonPosition.reride"),
-        QStringLiteral("previews.windowSwitcherEmbedControls.reride"),
-        QStringLiteral("previews.windowSwitcherCompactShowAppIcon.reride"),
-        QStringLiteral("previews.windowSwitcherCompactTitleFormat.reride"),
-        QStringLiteral("previews.windowSwitcherCompactItemSize.reride"),
-        QStringLiteral("previews.windowSwitcherCompactTitleTextSize.reride"),
-        QStringLiteral("previews.windowSwitcherCompactHideControls.reride"),
-        QStringLiteral("previews.windowSwitcherCompactIconSize.reride"),
+        // The shelf pages' order and symbols, the shelf's widget stacks and the share target of the File Tray page.
+        QStringLiteral("fileTray.shelfPages"),
+        QStringLiteral("fileTray.shelfSymbol"),
+        QStringLiteral("openApps.shelfSymbol"),
+        QStringLiteral("shelfWidgets.shelfSymbol"),
+        QStringLiteral("shelfWidgets.stacks"),
+        QStringLiteral("fileTray.shareTarget"),
+        // The window switcher's pinned apps.
+        QStringLiteral("previews.windowSwitcherPinnedApps"),
     };
-    return ids;
+    // The window actions' rows of the preview action picker's popover.
+    static const QSet<QString> withActions = [] {
+        QSet<QString> all = ids;
+        for (const WindowAction& action : WindowAction::all())
+            all.insert(action.settingsSearchId());
+        return all;
+    }();
+    return withActions;
 }
 
 template <class T> T read(const SettingsKey<T>& key) {
@@ -463,10 +455,13 @@ const QHash<QString, Condition>& conditions() {
                         read(Keys::reridePreviewCompactShowAppIcon());
              }},
             {{"fileTray.scrollToOpen", "fileTray.sectionBackgrounds", "fileTray.tapAction", "fileTray.confirmTrash",
-              "fileTray.thumbnails", "fileTray.persistItems", "fileTray.pinnedFolders", "fileTray.pinnedFolderZoneSize",
-              "fileTray.airDropZone", "fileTray.shareTarget", "openApps.overview", "openApps.alignment",
-              "openApps.hidePinnedApps", "shelfPages.fileTray", "shelfPages.openApps", "shelfPages.widgets"},
+              "fileTray.thumbnails", "fileTray.persistItems", "fileTray.pinnedFolders", "fileTray.airDropZone",
+              "fileTray.shareTarget", "openApps.overview", "openApps.alignment", "openApps.hidePinnedApps",
+              "shelfPages.fileTray", "shelfPages.openApps", "shelfPages.widgets"},
              [] { return read(Keys::enableFileTray()); }},
+            // The zone size shows for the selected folder, and the page selects the first one.
+            {{"fileTray.pinnedFolderZoneSize"},
+             [] { return read(Keys::enableFileTray()) && !read(Keys::fileTrayPinnedFolders()).empty(); }},
             {{"fileTray.shelfPages"},
              [] { return read(Keys::enableFileTray()) && enabledShelfPageKinds().size() >= 2; }},
             {{"fileTray.shelfSymbol"}, [] { return fileTrayShows(FooterZonePageKind::fileTray); }},
@@ -585,8 +580,7 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::items() {
 }
 
 bool SettingsSearchCatalog::hasControl(const tunewell::SettingsSearchItem& item) {
-    if (rowsStillMissing().contains(item.id)) return false;
-    return std::find(std::begin(pagesStillEmpty), std::end(pagesStillEmpty), item.tab) == std::end(pagesStillEmpty);
+    return !rowsStillMissing().contains(item.id);
 }
 
 bool SettingsSearchCatalog::isAvailable(const tunewell::SettingsSearchItem& item) {

@@ -6,12 +6,14 @@
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppActionsProtocol.h"
 #include "settingswindow/ControlCenterSettingsPage.h"
+#include "settingswindow/PreviewsSettingsPage.h"
 #include "settingswindow/RerideSettingsPage.h"
 #include "settingswindow/pages/AboutSettingsPage.h"
 #include "settingswindow/pages/ActionButtonSettingsSection.h"
 #include "settingswindow/pages/AppearanceSettingsPage.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/DrawerAppsSettingsSection.h"
+#include "settingswindow/pages/FileTraySettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsPage.h"
 #include "settingswindow/pages/InteractionsSettingsPage.h"
 #include "settingswindow/pages/KeyboardShortcutsSettingsPage.h"
@@ -249,6 +251,24 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
              .locations = services.platform ? &services.platform->fileLocations() : nullptr}));
     case 16:
         return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
+    case FileTraySettingsPage::pageID:
+        return new FileTraySettingsPage({.platform = services.platform,
+                                         .chooseFolder = services.chooseFileTrayFolder,
+                                         .revealTitle = services.pageHooks.fileManagerRevealTitle,
+                                         .reveal = services.pageHooks.revealInFileManager});
+    case PreviewsSettingsPage::dockPreviewsPageID:
+        if (services.quaylineService)
+            return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::dockPreviews, services.quaylineService,
+                                            services.platform);
+        break;
+    case PreviewsSettingsPage::windowSwitcherPageID:
+        if (services.quaylineService)
+            return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::windowSwitcher, services.quaylineService,
+                                            services.platform);
+        break;
+    case PreviewsSettingsPage::sharedPageID:
+        return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::shared, services.quaylineService,
+                                        services.platform);
     case RerideSettingsPage::pageID:
         if (services.quaylineService && offersPage(services.platform, page))
             return new RerideSettingsPage(*services.quaylineService, appActions);

@@ -35,6 +35,8 @@ struct SettingsWindowServices {
     // The application's panels that turn a picked app, file or folder into a dock item.
     SettingsAddItemMenu::Choosers choosers;
     std::function<std::optional<DockItem>()> chooseDrawerFolder;
+    // The path of a folder to pin beside the file tray; none when cancelled.
+    std::function<std::optional<QString>()> chooseFileTrayFolder;
     // The application's helpers that the pages call: the system Dock's, backups', the file manager section.
     SettingsPageHooks pageHooks;
     // The Setup page's clone of the system Dock into the active profile, after asking; none where the desktop has

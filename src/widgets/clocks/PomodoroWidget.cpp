@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <limits>
 
 namespace quayline {
 
@@ -34,6 +35,37 @@ QDateTime plusSeconds(const QDateTime& date, double seconds) {
 PomodoroPhase nextPhase(PomodoroPhase phase, int completed, const PomodoroConfig& config) {
     if (phase != PomodoroPhase::focus) return PomodoroPhase::focus;
     return completed < config.sessions ? PomodoroPhase::shortBreak : PomodoroPhase::longBreak;
+}
+
+qint64 lengthMSecs(double seconds) {
+    return isUsableLength(seconds) ? qint64(std::llround(seconds * 1000)) : 0;
+}
+
+// A whole cycle: every session with the short breaks between them, then the long break.
+qint64 cycleMSecs(const PomodoroConfig& config) {
+    return qint64(config.sessions) * (lengthMSecs(config.focus) + lengthMSecs(config.shortBreak)) -
+           lengthMSecs(config.shortBreak) + lengthMSecs(config.longBreak);
+}
+
+// Passes over whole stretches of the cycle whose ends all lie before `keepFrom`, a focus phase's end at a time:
+// whole cycles from the cycle's start, then pairs of focus session and short break up to the cycle's last
+// session. What they counted on their days no longer shows; only the place in the cycle stays. Returns whether
+// anything was passed over.
+bool skipStretchesBefore(PomodoroState& state, const PomodoroConfig& config, const QDateTime& keepFrom) {
+    if (state.phase != PomodoroPhase::focus || !state.endsAt) return false;
+    const auto skip = [&](qint64 stretch, qint64 most) -> qint64 {
+        const qint64 gap = state.endsAt->msecsTo(keepFrom);
+        if (stretch <= 0 || most <= 0 || gap < stretch) return 0;
+        const qint64 count = std::min(gap / stretch, most);
+        state.endsAt = state.endsAt->addMSecs(count * stretch);
+        return count;
+    };
+    bool skipped = false;
+    if (state.completedInCycle == 0) skipped = skip(cycleMSecs(config), std::numeric_limits<qint64>::max()) > 0;
+    const qint64 pair = lengthMSecs(config.focus) + lengthMSecs(config.shortBreak);
+    const qint64 pairs = skip(pair, qint64(config.sessions) - 1 - state.completedInCycle);
+    state.completedInCycle += int(pairs);
+    return skipped || pairs > 0;
 }
 
 void stopPlanning(const QString& instanceId) {
@@ -165,7 +197,15 @@ void PomodoroWidget::completeEndedPhases(PomodoroStore& store, const PomodoroCon
     PomodoroState state = store.value();
     if (!state.endsAt || *state.endsAt > limit) return;
     const QDateTime firstEnd = *state.endsAt;
+    // Every end from the start of the day of the last focus end on is replayed (one lies within a cycle of the
+    // limit); the stretches before it are passed over at once, so a long absence settles in one catch-up.
+    const QDateTime keepFrom = limit.addMSecs(-cycleMSecs(config)).toLocalTime().date().startOfDay();
     for (int step = 0; step < catchUpLimit && state.endsAt && *state.endsAt <= limit; ++step) {
+        if (config.autoStart && keepFrom.isValid() && skipStretchesBefore(state, config, keepFrom)) {
+            // The days of the ends passed over are over: the count starts again from the replayed ones.
+            state.countDay.clear();
+            state.completedToday = 0;
+        }
         const QDateTime end = *state.endsAt;
         applyPhaseEnd(state, config, end);
         state.pausedRemaining.reset();

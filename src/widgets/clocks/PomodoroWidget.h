@@ -37,8 +37,9 @@ public:
     // The installed platform's wall clock, else the system's.
     static QDateTime now();
 
-    // Most phase ends one catch-up applies; the deadline, armed at a past end, runs the next step at once.
-    static constexpr int catchUpLimit = 64;
+    // Most phase ends one catch-up replays one by one: the ends of the last day and two cycles, with phases of a
+    // minute and the longest cycle, stay below it; a deadline armed at a past end would run the rest at once.
+    static constexpr int catchUpLimit = 10'000;
     // Phase ends announced ahead with automatic start on.
     static constexpr int plannedWithAutoStart = 8;
 

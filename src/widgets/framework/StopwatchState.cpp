@@ -60,9 +60,13 @@ std::optional<StopwatchState> StopwatchState::fromJson(const QJsonObject& object
     if (!accumulated.isDouble() || !laps.isArray()) return std::nullopt;
     StopwatchState state;
     state.accumulated = accumulated.toDouble();
-    for (const QJsonValue& lap : laps.toArray()) {
+    // A longer stored list than a stopwatch keeps is read as its newest laps.
+    const QJsonArray lapTimes = laps.toArray();
+    const qsizetype first = std::max<qsizetype>(0, lapTimes.size() - qsizetype(lapLimit - 1));
+    for (qsizetype i = 0; i < lapTimes.size(); ++i) {
+        const QJsonValue lap = lapTimes.at(i);
         if (!lap.isDouble()) return std::nullopt;
-        state.laps.push_back(lap.toDouble());
+        if (i >= first) state.laps.push_back(lap.toDouble());
     }
     const QJsonValue started = object.value("startedAt");
     if (!started.isUndefined() && !started.isNull()) {

@@ -6,10 +6,12 @@
 #include "widgets/wellness/WellnessFace.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace quayline {
 
@@ -18,6 +20,63 @@ namespace {
 QString habitText(const char* text) {
     return QCoreApplication::translate("HabitTracker", text);
 }
+
+// The habits of a list walked back day by day together, by their place in the list: each recorded name costs one
+// look-up per day, however many habits there are.
+class StreakWalk {
+public:
+    StreakWalk(const QStringList& habits, const HabitTrackerState& state)
+        : m_state(state)
+        , m_marks(habits.size(), 0) {
+        m_places.reserve(habits.size());
+        for (qsizetype i = 0; i < habits.size(); ++i)
+            m_places.insert(habits[i], i);
+    }
+
+    // The places of the habits done on `day` that `admit` lets in, each once.
+    template <class Admit> std::vector<qsizetype> doneOn(const QDate& day, Admit admit) {
+        std::vector<qsizetype> done;
+        const int stamp = nextStamp();
+        forEachDone(day, [&](qsizetype place) {
+            if (m_marks[place] == stamp || !admit(place)) return;
+            m_marks[place] = stamp;
+            done.push_back(place);
+        });
+        return done;
+    }
+
+    // The longest streak running back from `day` among `alive`, all done on `day`: the count
+    // `HabitTrackerWidget::streak` gives the longest of them.
+    int longestRun(std::vector<qsizetype> alive, QDate cursor) {
+        int count = 0;
+        while (!alive.empty()) {
+            const QDate before = cursor.addDays(-1);
+            if (!before.isValid()) return count + 1;
+            if (++count >= HabitTrackerWidget::streakLimit) return HabitTrackerWidget::streakLimit;
+            cursor = before;
+            const int stamp = nextStamp();
+            forEachDone(cursor, [&](qsizetype place) { m_marks[place] = stamp; });
+            std::erase_if(alive, [&](qsizetype place) { return m_marks[place] != stamp; });
+        }
+        return count;
+    }
+
+private:
+    template <class Visit> void forEachDone(const QDate& day, Visit visit) const {
+        const auto found = m_state.done.find(dayKeyString(day));
+        if (found == m_state.done.end()) return;
+        for (const QString& name : found->second) {
+            const auto place = m_places.constFind(name);
+            if (place != m_places.cend()) visit(*place);
+        }
+    }
+    int nextStamp() { return ++m_stamp; }
+
+    const HabitTrackerState& m_state;
+    QHash<QString, qsizetype> m_places;
+    std::vector<int> m_marks; // the stamp of the last look that found each habit
+    int m_stamp = 0;
+};
 
 } // namespace
 
@@ -74,9 +133,13 @@ QStringList HabitTrackerWidget::habits(const WidgetOptionValues& options) {
     const std::optional<QStringList> names = value ? value->stringsValue() : std::nullopt;
     QStringList kept;
     if (!names) return kept;
+    QSet<QString> seen;
+    seen.reserve(names->size());
     for (const QString& name : *names) {
         const QString trimmed = name.trimmed();
-        if (!trimmed.isEmpty() && !kept.contains(trimmed)) kept.append(trimmed);
+        if (trimmed.isEmpty() || seen.contains(trimmed)) continue;
+        seen.insert(trimmed);
+        kept.append(trimmed);
     }
     return kept;
 }
@@ -107,9 +170,17 @@ int HabitTrackerWidget::streak(const QString& habit, const QDate& day, const Hab
 }
 
 int HabitTrackerWidget::bestStreak(const QStringList& habits, const QDate& day, const HabitTrackerState& state) {
-    int best = 0;
-    for (const QString& habit : habits)
-        best = std::max(best, streak(habit, day, state));
+    // Habits ticked on `day` count from it, the others from the day before.
+    StreakWalk walk(habits, state);
+    const std::vector<qsizetype> today = walk.doneOn(day, [](qsizetype) { return true; });
+    std::vector<bool> doneToday(habits.size(), false);
+    for (qsizetype place : today)
+        doneToday[place] = true;
+    int best = walk.longestRun(today, day);
+    const QDate before = day.addDays(-1);
+    if (before.isValid())
+        best = std::max(best, walk.longestRun(walk.doneOn(before, [&](qsizetype place) { return !doneToday[place]; }),
+                                              before));
     return best;
 }
 

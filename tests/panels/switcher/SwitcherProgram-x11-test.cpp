@@ -1,4 +1,4 @@
-// The switcher of the built program on the first Alt+Tab after the dock starts, as a user meets it: two xterms ("one",
+// The switcher of the built program on its first Alt+Tabs after the dock starts, as a user meets it: two xterms ("one",
 // then "two", so "two" is in front) open before the dock, the window manager's own Alt+Tab taken out. Whether Alt is
 // let go before the panel shows or long after it, and wherever the pointer rests, the window used before comes
 // forward: the pointer selects a card only once it moves.
@@ -7,7 +7,6 @@
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/WaitUntil.h"
-#include "support/X11ServerProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Manager = XvfbSession::Options::Manager;
-
-constexpr quint32 tabKeysym = 0xff09;
-constexpr quint16 altModifier = 0x8; // Mod1
 
 // Where the pointer rests while Alt+Tab is held: the panel's cards stand side by side, the current window's first.
 enum class Rest { overTheFirstCard, overTheSecondCard, outsideThePanel };
@@ -81,16 +77,34 @@ protected:
         }
         return std::nullopt;
     }
-    // Holds Alt down until the program has grabbed Alt+Tab, which it does once it sees Alt go down. An Alt pressed
-    // while its key tap was still starting is never seen, so a user's second press is made once.
+    // The program's debug log, read as it stands.
+    QByteArray debugLog() const {
+        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The key-down tap's states the log holds, oldest first: with it on, the program holds its Alt+Tab grab.
+    QList<bool> keyDownTapStates() const {
+        QList<bool> states;
+        for (const QByteArray& line : debugLog().split('\n'))
+            if (line.contains("[KeyboardInputRouter] key-down tap - ")) states.append(line.endsWith(" - on"));
+        return states;
+    }
+    // Holds Alt down once the program watches the keyboard, and waits until it has said that the key-down tap is on,
+    // which it says each time it sees a modifier of its shortcuts go down, and which grabs Alt+Tab. Nothing here touches the grabs: a trial
+    // grab of Alt+Tab from outside takes the key from the program while it grabs it again.
     void pressAltUntilAltTabIsGrabbed() {
-        const X11ServerProbe probe(session().display());
-        const auto grabbed = [&] { return probe.isKeyGrabbed(tabKeysym, altModifier); };
+        ASSERT_TRUE(waitUntil([&] { return debugLog().contains("[Switcher] watching the keyboard"); },
+                              helperStartTimeout))
+            << "the switcher does not watch the keyboard" << switcherLog();
+        const QList<bool> before = keyDownTapStates();
+        // A tap still on holds the grab already (the program keeps it on after a session that a key ended while Alt
+        // went up with it).
+        const bool onAlready = !before.isEmpty() && before.back();
         ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
-        if (waitUntil(grabbed, 5s)) return;
-        ASSERT_TRUE(xdotool(
-            {QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("keydown"), QStringLiteral("alt")}));
-        ASSERT_TRUE(waitUntil(grabbed)) << "the program did not grab Alt+Tab";
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<bool> states = keyDownTapStates();
+            return (onAlready || states.size() > before.size()) && !states.isEmpty() && states.back();
+        })) << "the program did not see Alt go down" << switcherLog();
     }
     // The panel's frame, from a session that Escape ends, which changes nothing.
     void readThePanelOfASessionEndedByEscape(std::optional<QRect>& panel) {
@@ -107,7 +121,7 @@ protected:
         if (!file.open(QIODevice::ReadOnly)) return {};
         std::string lines = "\n";
         for (const QByteArray& line : file.readAll().split('\n'))
-            if (line.contains("[Switcher]") || line.contains("[Panel]")) lines += line.toStdString() + '\n';
+            if (line.contains("[Switcher]") || line.contains("[Panel]") || line.contains("key-down tap")) lines += line.toStdString() + '\n';
         return lines;
     }
     static QPoint restingPoint(const QRect& panel, Rest rest) {
@@ -122,14 +136,37 @@ protected:
         return {std::max(panel.left() - 60, 5), std::max(panel.top() - 60, 5)};
     }
 
-    void theFirstAltTabBringsThePreviousWindowForward() {
-        const quint32 one = startXterm(QStringLiteral("one"), QStringLiteral("80x24+0+40"));
-        const quint32 two = startXterm(QStringLiteral("two"), QStringLiteral("80x24+560+320"));
+    // Two xterms, "one" and then "two" in front, and the program started after them.
+    void startWithTwoXterms(quint32& one, quint32& two) {
+        one = startXterm(QStringLiteral("one"), QStringLiteral("80x24+0+40"));
+        two = startXterm(QStringLiteral("two"), QStringLiteral("80x24+560+320"));
         ASSERT_TRUE(one && two) << session().errorMessage().toStdString();
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(two)}));
         ASSERT_TRUE(waitUntil([&] { return activeWindow() == two; }));
         m_dock = launch(QStringLiteral("'enableAltTabWindowSwitcher': True, 'debugModeEnabled': True"));
         ASSERT_FALSE(m_dock.isEmpty());
+    }
+
+    // The very first session after start, a quick tap let go before the panel shows.
+    void theFirstQuickAltTabBringsThePreviousWindowForward() {
+        quint32 one = 0;
+        quint32 two = 0;
+        ASSERT_NO_FATAL_FAILURE(startWithTwoXterms(one, two));
+        ASSERT_NO_FATAL_FAILURE(pressAltUntilAltTabIsGrabbed());
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        // The user's own hold, not a wait for an effect.
+        QThread::msleep(200);
+        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
+        EXPECT_TRUE(waitUntil([&] { return activeWindow() == one; }))
+            << "active " << activeWindow().value_or(0) << ", one " << one << ", two " << two << switcherLog();
+    }
+
+    // A session after one that Escape ended (which tells where the panel stands), held as long as the case says
+    // with the pointer resting where it says.
+    void anAltTabAfterAnEscapedOneBringsThePreviousWindowForward() {
+        quint32 one = 0;
+        quint32 two = 0;
+        ASSERT_NO_FATAL_FAILURE(startWithTwoXterms(one, two));
 
         std::optional<QRect> panel;
         ASSERT_NO_FATAL_FAILURE(readThePanelOfASessionEndedByEscape(panel));
@@ -181,8 +218,12 @@ public:
     static void SetUpTestSuite() { startUnder(Manager::openbox); }
 };
 
-TEST_P(SwitcherProgramUnderOpenbox, the_first_alt_tab_brings_the_previous_window_forward) {
-    theFirstAltTabBringsThePreviousWindowForward();
+TEST_P(SwitcherProgramUnderOpenbox, an_alt_tab_after_an_escaped_one_brings_the_previous_window_forward) {
+    anAltTabAfterAnEscapedOneBringsThePreviousWindowForward();
+}
+
+TEST_F(SwitcherProgramUnderOpenbox, the_first_quick_alt_tab_after_start_brings_the_previous_window_forward) {
+    theFirstQuickAltTabBringsThePreviousWindowForward();
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, SwitcherProgramUnderOpenbox, ::testing::ValuesIn(holdCases()), caseName);
@@ -192,8 +233,12 @@ public:
     static void SetUpTestSuite() { startUnder(Manager::xfwm4); }
 };
 
-TEST_P(SwitcherProgramUnderXfwm4, the_first_alt_tab_brings_the_previous_window_forward) {
-    theFirstAltTabBringsThePreviousWindowForward();
+TEST_P(SwitcherProgramUnderXfwm4, an_alt_tab_after_an_escaped_one_brings_the_previous_window_forward) {
+    anAltTabAfterAnEscapedOneBringsThePreviousWindowForward();
+}
+
+TEST_F(SwitcherProgramUnderXfwm4, the_first_quick_alt_tab_after_start_brings_the_previous_window_forward) {
+    theFirstQuickAltTabBringsThePreviousWindowForward();
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, SwitcherProgramUnderXfwm4, ::testing::ValuesIn(holdCases()), caseName);
@@ -203,8 +248,12 @@ public:
     static void SetUpTestSuite() { startUnder(Manager::fluxbox); }
 };
 
-TEST_P(SwitcherProgramUnderFluxbox, the_first_alt_tab_brings_the_previous_window_forward) {
-    theFirstAltTabBringsThePreviousWindowForward();
+TEST_P(SwitcherProgramUnderFluxbox, an_alt_tab_after_an_escaped_one_brings_the_previous_window_forward) {
+    anAltTabAfterAnEscapedOneBringsThePreviousWindowForward();
+}
+
+TEST_F(SwitcherProgramUnderFluxbox, the_first_quick_alt_tab_after_start_brings_the_previous_window_forward) {
+    theFirstQuickAltTabBringsThePreviousWindowForward();
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, SwitcherProgramUnderFluxbox, ::testing::ValuesIn(holdCases()), caseName);

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 using platform::InstanceNameStatus;
@@ -68,8 +69,8 @@ TEST_F(X11AppLifecycleOnBus, activate_over_the_bus_asks_for_a_reopen_naming_the_
     EXPECT_EQ(quit.count(), 0);
 }
 
-// dbus-send sends the call without waiting and has left the bus before this process reads it (the event loop does
-// not turn meanwhile): such a caller of the user's own session bus is obeyed.
+// dbus-send sends the call without waiting and has ended before this process reads it (the event loop does not turn
+// meanwhile): such a caller of the user's own session bus is obeyed, whether or not the bus still knows it.
 TEST_F(X11AppLifecycleOnBus, calls_from_a_caller_that_left_without_waiting_for_the_reply_are_obeyed) {
     auto copy = makeCopy();
     ASSERT_EQ(copy->claimSingleInstanceName(), InstanceNameStatus::owned);
@@ -86,7 +87,10 @@ TEST_F(X11AppLifecycleOnBus, calls_from_a_caller_that_left_without_waiting_for_t
     }
     ASSERT_TRUE(quit.wait(5000));
     ASSERT_EQ(reopen.count(), 1);
-    EXPECT_EQ(reopen.at(0).at(0).value<ReopenRequest>(), ReopenRequest{}) << "a caller that has left names no one";
+    // The bus may not have seen the sender's connection close yet, and then still names its pid; its executable is
+    // gone either way.
+    EXPECT_TRUE(reopen.at(0).at(0).value<ReopenRequest>().senderExecutable.isEmpty())
+        << "a caller that has left names no executable";
 }
 
 TEST_F(X11AppLifecycleOnBus, a_newer_copy_takes_the_name_and_the_older_one_is_asked_to_quit) {
@@ -156,6 +160,65 @@ TEST(X11AppLifecycle, without_a_session_bus_claiming_reports_dbus_off_once_and_n
         << copy.busUnavailableNote().toStdString();
     EXPECT_EQ(copy.claimSingleInstanceName(), InstanceNameStatus::busUnavailable);
     copy.markAccessoryWindow(nullptr);
+}
+
+// Who is obeyed: our own user's callers, and a departed caller only on a bus that lets in no one else.
+struct CallerCase {
+    const char* name;
+    X11AppLifecycle::CallerCredentials caller;
+    bool busAdmitsOnlyOwnUser;
+    bool obeyed;
+};
+
+void PrintTo(const CallerCase& callerCase, std::ostream* out) {
+    *out << callerCase.name;
+}
+
+class X11AppLifecycleCallers : public ::testing::TestWithParam<CallerCase> {};
+
+TEST_P(X11AppLifecycleCallers, obeys_only_the_users_own_callers) {
+    EXPECT_EQ(X11AppLifecycle::obeys(GetParam().caller, GetParam().busAdmitsOnlyOwnUser), GetParam().obeyed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, X11AppLifecycleCallers,
+    ::testing::Values(CallerCase{"OwnUser", {.uid = getuid()}, false, true},
+                      CallerCase{"AnotherUserOnOurBus", {.uid = getuid() + 1}, true, false},
+                      CallerCase{"GoneFromOurBus", {.senderGone = true}, true, true},
+                      CallerCase{"GoneFromABusNotRunByUs", {.senderGone = true}, false, false},
+                      CallerCase{"NoAnswerAboutIt", {}, true, false}),
+    [](const ::testing::TestParamInfo<CallerCase>& info) { return std::string(info.param.name); });
+
+// The bus's answer read: only "no owner" means the caller has left, and only numbers of the right type count.
+TEST(X11AppLifecycleCallerCredentials, reads_only_what_the_bus_said) {
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionCredentials"));
+
+    const auto gone = X11AppLifecycle::credentialsFrom(
+        ask.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"), QStringLiteral("gone")));
+    EXPECT_TRUE(gone.senderGone);
+    EXPECT_FALSE(gone.uid);
+
+    const auto failed = X11AppLifecycle::credentialsFrom(
+        ask.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("no")));
+    EXPECT_FALSE(failed.senderGone);
+    EXPECT_FALSE(X11AppLifecycle::obeys(failed, true));
+
+    const auto withoutUser = X11AppLifecycle::credentialsFrom(
+        ask.createReply(QVariant::fromValue(QVariantMap{{QStringLiteral("ProcessID"), QVariant::fromValue(uint(7))}})));
+    EXPECT_FALSE(withoutUser.uid);
+    EXPECT_EQ(withoutUser.pid, 7u);
+    EXPECT_FALSE(X11AppLifecycle::obeys(withoutUser, true)) << "a caller still there that the bus names no user of";
+
+    const auto wrongType = X11AppLifecycle::credentialsFrom(ask.createReply(
+        QVariant::fromValue(QVariantMap{{QStringLiteral("UnixUserID"), QVariant::fromValue(QString::number(getuid()))}})));
+    EXPECT_FALSE(wrongType.uid);
+
+    const auto own = X11AppLifecycle::credentialsFrom(ask.createReply(
+        QVariant::fromValue(QVariantMap{{QStringLiteral("UnixUserID"), QVariant::fromValue(uint(getuid()))}})));
+    EXPECT_EQ(own.uid, uint(getuid()));
+    EXPECT_FALSE(X11AppLifecycle::credentialsFrom(ask.createReply()).uid) << "an empty answer";
 }
 
 class X11AppLifecycleSignals : public ::testing::TestWithParam<int> {};

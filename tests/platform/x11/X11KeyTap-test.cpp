@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <xcb/xinput.h>
@@ -52,8 +54,18 @@ protected:
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(file.readAll());
     }
-    void press(const QStringList& keys) {
-        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), QStringList{"key"} + keys));
+    void press(const QStringList& keys) { xdotool(QStringList{"key"} + keys); }
+    // The taps' handlers run on this thread, which keeps answering while xdotool types, as a program's loop does:
+    // blocked past the tap's stall limit, it would have its grabs suspended by the watchdog.
+    void xdotool(const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), session().display());
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        ASSERT_TRUE(waitUntil([&] { return tool.state() == QProcess::NotRunning; }));
+        ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(tool.exitCode(), 0) << arguments.join(u' ').toStdString();
     }
     // A key-down tap that swallows the given keys and records every event it is offered.
     std::shared_ptr<EventTap> keyDownTap(QList<quint32> swallowed) {
@@ -161,7 +173,7 @@ TEST_F(X11KeyTapTest, plain_typing_into_another_window_asks_the_server_nothing) 
     m_connection->sync();
 
     const QString text = QStringLiteral("Typing along: a Big and small b, c, Tab\tAnd Shift.");
-    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), text}));
+    ASSERT_NO_FATAL_FAILURE(xdotool({QStringLiteral("type"), text}));
     press({"Return"});
     ASSERT_TRUE(waitUntil([&] { return typed().contains(u'\n'); })) << typed().toStdString();
     EXPECT_EQ(typed(), text + u'\n') << "every key reached the terminal";
@@ -308,7 +320,8 @@ TEST_F(X11KeyTapTest, a_stalled_main_thread_does_not_keep_the_keyboard_frozen) {
     tap->setEnabled(true);
     m_connection->sync();
 
-    press({"a", "Return"});
+    // The main thread stalls: it waits for xdotool without answering the tap.
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"key", "a", "Return"}));
     QElapsedTimer waited;
     waited.start();
     while (!typed().contains(u'\n') && waited.elapsed() < 10000)

@@ -3,18 +3,23 @@
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <future>
 #include <thread>
 
@@ -28,8 +33,9 @@ class X11PasteboardTest : public quayline::test::X11Test {};
 // Another program's copy, served on a connection of its own: the text `text` as UTF8_STRING, or no answer at all.
 class OtherOwner {
 public:
-    explicit OtherOwner(std::optional<QByteArray> text)
-        : m_text(std::move(text)) {
+    explicit OtherOwner(std::optional<QByteArray> text, QByteArray extraTarget = {})
+        : m_text(std::move(text))
+        , m_extraTarget(std::move(extraTarget)) {
         m_connection = xcb_connect(nullptr, nullptr);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         m_window = xcb_generate_id(m_connection);
@@ -37,6 +43,8 @@ public:
                           XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
         m_clipboard = atom("CLIPBOARD");
         m_utf8 = atom("UTF8_STRING");
+        m_targets = atom("TARGETS");
+        if (!m_extraTarget.isEmpty()) m_extra = atom(m_extraTarget.constData());
         xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         m_server = std::thread([this] { serve(); });
@@ -66,9 +74,17 @@ private:
             if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
                 ++m_requests;
                 const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
-                if (m_text && request->target == m_utf8) {
-                    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
-                                        m_utf8, 8, uint32_t(m_text->size()), m_text->constData());
+                const bool targets = m_text && request->target == m_targets;
+                if (targets || (m_text && request->target == m_utf8)) {
+                    if (targets) {
+                        QList<xcb_atom_t> offered{m_targets, m_utf8};
+                        if (m_extra) offered.append(m_extra);
+                        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                                            XCB_ATOM_ATOM, 32, uint32_t(offered.size()), offered.constData());
+                    } else {
+                        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                                            m_utf8, 8, uint32_t(m_text->size()), m_text->constData());
+                    }
                     xcb_selection_notify_event_t notify{};
                     notify.response_type = XCB_SELECTION_NOTIFY;
                     notify.time = request->time;
@@ -86,6 +102,9 @@ private:
     }
 
     std::optional<QByteArray> m_text;
+    QByteArray m_extraTarget;
+    xcb_atom_t m_targets = XCB_ATOM_NONE;
+    xcb_atom_t m_extra = XCB_ATOM_NONE;
     xcb_connection_t* m_connection;
     xcb_window_t m_window;
     xcb_atom_t m_clipboard = XCB_ATOM_NONE;
@@ -96,8 +115,7 @@ private:
 };
 
 // How long the longest of `calls` took.
-template <typename Call>
-qint64 longestMs(int calls, Call call) {
+template <typename Call> qint64 longestMs(int calls, Call call) {
     qint64 longest = 0;
     for (int i = 0; i < calls; ++i) {
         QElapsedTimer clock;
@@ -113,8 +131,8 @@ TEST_F(X11PasteboardTest, another_programs_copy_is_read_off_the_main_thread_and_
     {
         const OtherOwner owner(QByteArray("größer % \"quoted\""));
         ASSERT_TRUE(quayline::test::waitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 5s));
-        EXPECT_TRUE(quayline::test::waitUntil(
-            [&] { return pasteboard.text() == QStringLiteral("größer % \"quoted\""); }, 20s));
+        EXPECT_TRUE(
+            quayline::test::waitUntil([&] { return pasteboard.text() == QStringLiteral("größer % \"quoted\""); }, 20s));
         // Read once, kept while the clipboard stays.
         const int requests = owner.requests();
         for (int i = 0; i < 5; ++i)
@@ -145,6 +163,120 @@ TEST_F(X11PasteboardTest, an_owner_that_never_answers_costs_the_main_thread_noth
     ASSERT_TRUE(quayline::test::waitUntil([&] { return unanswered.wait_for(0s) == std::future_status::ready; }, 20s));
     EXPECT_EQ(unanswered.get(), std::nullopt);
     EXPECT_GE(clock.elapsed(), 950);
+}
+
+// Another program's copy with xclip, served from its own process until the clipboard changes hands.
+void xclipCopy(const QString& type, const QString& file) {
+    QProcess::startDetached(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                      QStringLiteral("-t"), type, QStringLiteral("-i"), file});
+}
+
+// What `xclip -o` reads of the clipboard as `type`, the event loop running meanwhile (we may be the owner).
+std::optional<QByteArray> xclipPaste(const QString& type) {
+    QProcess paste;
+    paste.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), type, QStringLiteral("-o")});
+    if (!quayline::test::waitUntil([&] { return paste.state() == QProcess::NotRunning; }, 20s)) {
+        paste.kill();
+        paste.waitForFinished();
+        return std::nullopt;
+    }
+    if (paste.exitCode() != 0) return std::nullopt;
+    return paste.readAllStandardOutput();
+}
+
+QString written(const QTemporaryDir& folder, const QString& name, const QByteArray& data) {
+    QFile file(folder.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(data);
+    return file.fileName();
+}
+
+TEST_F(X11PasteboardTest, a_watcher_reads_each_copy_of_another_program_once_and_never_our_own) {
+    X11Pasteboard pasteboard;
+    QList<platform::PasteboardContents> seen;
+    QObject::connect(&pasteboard, &platform::Pasteboard::contentsChanged,
+                     [&](const platform::PasteboardContents& contents) { seen.append(contents); });
+    pasteboard.startWatching({QStringLiteral("x-kde-passwordManagerHint")});
+    ASSERT_TRUE(pasteboard.isWatching());
+    const QTemporaryDir folder;
+
+    xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "text", "größer \"quoted\"\n"));
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return !seen.isEmpty(); }, 20s));
+    EXPECT_EQ(seen.last().text, QStringLiteral("größer \"quoted\"\n"));
+    EXPECT_TRUE(seen.last().types.contains(QStringLiteral("UTF8_STRING")));
+
+    // Local files of a uri-list only.
+    xclipCopy(QStringLiteral("text/uri-list"),
+              written(folder, "uris", "file:///tmp/a%20b.txt\r\nhttp://example.org/\r\n# comment\r\n"));
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() == 2; }, 20s));
+    EXPECT_EQ(seen.last().fileURLs, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt"))});
+
+    xclipCopy(QStringLiteral("image/png"), written(folder, "small", QByteArray("\x89PNG small")));
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() == 3; }, 20s));
+    EXPECT_EQ(seen.last().types, QStringList({QStringLiteral("TARGETS"), QStringLiteral("image/png")}));
+    EXPECT_EQ(seen.last().imageData, QByteArray("\x89PNG small"));
+    EXPECT_EQ(seen.last().text, std::nullopt);
+    seen.removeLast();
+    // A picture too large for one property comes in pieces (INCR).
+    QImage noise(700, 700, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    ASSERT_GT(png.size(), 1 << 20);
+    xclipCopy(QStringLiteral("image/png"), written(folder, "png", png));
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() == 3; }, 30s));
+    EXPECT_EQ(seen.last().imageType, QStringLiteral("image/png"));
+    EXPECT_EQ(seen.last().imageData, png);
+
+    // A password manager's copy: its types, nothing of its text.
+    {
+        const OtherOwner secret(QByteArray("hunter2"), "x-kde-passwordManagerHint");
+        ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() == 4; }, 20s));
+        EXPECT_TRUE(seen.last().types.contains(QStringLiteral("x-kde-passwordManagerHint")));
+        EXPECT_EQ(seen.last().text, std::nullopt);
+    }
+
+    // Our own copy goes unannounced, and reads back byte for byte.
+    pasteboard.writeData(QStringLiteral("image/png"), png);
+    EXPECT_EQ(xclipPaste(QStringLiteral("image/png")), png);
+    pasteboard.writeText(QStringLiteral("ours"));
+    EXPECT_EQ(xclipPaste(QStringLiteral("UTF8_STRING")), QByteArray("ours"));
+    xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "after", "after"));
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return seen.size() >= 5; }, 20s));
+    EXPECT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen.last().text, QStringLiteral("after"));
+
+    pasteboard.stopWatching();
+    xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "unwatched", "unwatched"));
+    ASSERT_TRUE(quayline::test::waitUntil([] { return xclipPaste("UTF8_STRING") == QByteArray("unwatched"); }, 20s));
+    // Asked, it reads what is there now; unasked, it says nothing.
+    std::optional<platform::PasteboardContents> read;
+    pasteboard.readContents({}, [&](const platform::PasteboardContents& contents) { read = contents; });
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return read.has_value(); }, 20s));
+    EXPECT_EQ(read->text, QStringLiteral("unwatched"));
+    EXPECT_EQ(seen.size(), 5);
+}
+
+TEST_F(X11PasteboardTest, a_silent_owner_holds_up_neither_the_main_thread_nor_the_next_copy) {
+    X11Pasteboard pasteboard;
+    QList<platform::PasteboardContents> seen;
+    QObject::connect(&pasteboard, &platform::Pasteboard::contentsChanged,
+                     [&](const platform::PasteboardContents& contents) { seen.append(contents); });
+    pasteboard.startWatching({});
+    {
+        const OtherOwner silent(std::nullopt);
+        ASSERT_TRUE(quayline::test::waitUntil([&] { return silent.requests() > 0; }, 20s));
+        EXPECT_LT(longestMs(20, [] { QCoreApplication::processEvents(); }), 100);
+    }
+    const QTemporaryDir folder;
+    xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "text", "next"));
+    ASSERT_TRUE(
+        quayline::test::waitUntil([&] { return !seen.isEmpty() && seen.last().text == QStringLiteral("next"); }, 20s));
 }
 
 } // namespace

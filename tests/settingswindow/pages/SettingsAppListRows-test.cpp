@@ -1,16 +1,21 @@
 #include "settingswindow/pages/SettingsAppListRows.h"
 
+#include "kit/Dialogs.h"
+#include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
 #include "services/search/AppSearchService.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsPrimaryButton.h"
+#include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsRow.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -192,6 +197,83 @@ TEST_F(SettingsAppListRowsTest, remove_takes_out_only_its_app_withheld_and_absen
     rows->addBundleIdentifiers({QStringLiteral("org.example.Editor")});
     desktop.settle();
     EXPECT_EQ(shown(), (std::vector<Shown>{{"Editor", std::nullopt, "org.example.Editor"}}));
+}
+
+
+// ---- "Use Finder...": desktop entries chosen in the open panel, which the test answers.
+
+class SettingsAppListRowsFinderTest : public SettingsAppListRowsTest {
+protected:
+    SettingsAppListRowsFinderTest() {
+        Dialogs::setDesktopEntriesPanel(
+            [this](const Dialogs::DesktopEntriesRequest& request, std::function<void(const QStringList&)> chosen) {
+                requests << request.directory;
+                answer = std::move(chosen);
+            });
+        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                        .alertRunner = [this](QMessageBox& alert) {
+                                            alerts << alert.text();
+                                            plainText = alert.textFormat() == Qt::PlainText;
+                                            return int(QMessageBox::Ok);
+                                        }});
+    }
+    ~SettingsAppListRowsFinderTest() override {
+        tunewell::SettingsKit::uninstall();
+        Dialogs::setDesktopEntriesPanel({});
+    }
+    QString entry(const QString& file, const QByteArray& keys) {
+        const QString path = folder.filePath(file);
+        QFile written(path);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("[Desktop Entry]\n" + keys);
+        return path;
+    }
+    QString appEntry(const char* id, const char* name) {
+        return entry(QLatin1String(id) + QStringLiteral(".desktop"),
+                     QByteArray("Type=Application\nExec=true\nName=") + name + "\n");
+    }
+    // "Add Apps...", then the sheet's "Use Finder...", answered with `paths`.
+    void useFinder(const QStringList& paths) {
+        SettingsAppListRows& shown = open(&desktop.platform());
+        QTest::mouseClick(&shown.addAppsButton(), Qt::LeftButton);
+        ASSERT_TRUE(shown.appPicker() && shown.appPicker()->useFinderButton());
+        shown.appPicker()->useFinderButton()->click();
+        EXPECT_FALSE(shown.isShowingAppPicker()) << "the sheet goes before the panel";
+        ASSERT_TRUE(answer) << "no open panel";
+        answer(paths);
+        desktop.settle();
+    }
+
+    QTemporaryDir folder;
+    QStringList requests;
+    QStringList alerts;
+    bool plainText = false;
+    std::function<void(const QStringList&)> answer;
+};
+
+TEST_F(SettingsAppListRowsFinderTest, the_chosen_applications_join_the_list_but_an_excluded_one_does_not) {
+    SettingsStore::write(Keys::hiddenRunningApps(), Ids{QStringLiteral("org.example.Old")});
+    ASSERT_NO_FATAL_FAILURE(useFinder({appEntry("org.example.Notes", "Notes"), appEntry("org.example.Kept", "Kept")}));
+    EXPECT_EQ(requests, QStringList{desktop.platform().desktopEntries().applicationFolders().value(0)});
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'\n').toStdString();
+    EXPECT_EQ(SettingsStore::read(Keys::hiddenRunningApps()),
+              (Ids{QStringLiteral("org.example.Old"), QStringLiteral("org.example.Notes")}));
+}
+
+TEST_F(SettingsAppListRowsFinderTest, anything_but_an_application_is_refused_by_name_and_nothing_is_added) {
+    const QString notes = appEntry("org.example.Notes", "Notes");
+    const QString link = entry(QStringLiteral("<b>Site<i>.desktop"), "Type=Link\nURL=https://example.org\nName=Site\n");
+    ASSERT_NO_FATAL_FAILURE(useFinder({notes, link}));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.front().contains(QStringLiteral("<b>Site<i>.desktop"))) << alerts.front().toStdString();
+    EXPECT_TRUE(plainText);
+    EXPECT_TRUE(SettingsStore::read(Keys::hiddenRunningApps()).empty());
+}
+
+TEST_F(SettingsAppListRowsFinderTest, a_cancelled_panel_adds_nothing) {
+    ASSERT_NO_FATAL_FAILURE(useFinder({}));
+    EXPECT_TRUE(SettingsStore::read(Keys::hiddenRunningApps()).empty());
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 } // namespace

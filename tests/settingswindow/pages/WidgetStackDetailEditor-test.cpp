@@ -15,6 +15,9 @@
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "settingswindow/pages/WidgetStackListRow.h"
+#include "tunewell/SettingsItemList.h"
+#include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsToggle.h"
@@ -24,7 +27,9 @@
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/BuiltInWidgetStyleOptions.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -194,7 +199,7 @@ TEST_F(WidgetsSettingsSectionTest, an_edit_in_the_editor_is_stored_in_the_librar
     ASSERT_EQ(page.displayedStacks().size(), 1u);
     EXPECT_EQ(page.selection(), QStringLiteral("desk"));
     ASSERT_NE(page.editor(), nullptr);
-    EXPECT_EQ(tunewell::settingsSearchTargetOf(&page.stackPicker()), QStringLiteral("widgets.widgetStacks"));
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(&page.stackList()), QStringLiteral("widgets.widgetStacks"));
     page.editor()->options()->clockOptions()->showDate().click();
     const auto stored = profiles.widgetStack(QStringLiteral("desk"));
     ASSERT_TRUE(stored);
@@ -209,6 +214,134 @@ TEST_F(WidgetsSettingsSectionTest, show_widgets_writes_its_setting_and_follows_i
     EXPECT_FALSE(SettingsStore::read(SettingsKeys::showWidgets()));
     SettingsStore::write(SettingsKeys::showWidgets(), true);
     EXPECT_TRUE(test::waitUntil([&] { return page.showWidgets().isChecked(); }));
+}
+
+// The Stacks page's list: stacks added, reordered and deleted, each deletion asked for on its own.
+class WidgetStackListTest : public WidgetStackDetailEditorTest {
+protected:
+    WidgetStackListTest() {
+        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                        .alertRunner = [this](QMessageBox& alert) {
+                                            alerts << alert.text();
+                                            for (QAbstractButton* button : alert.buttons())
+                                                if (button->text() == answer) button->click();
+                                            return 0;
+                                        }});
+    }
+    ~WidgetStackListTest() override { tunewell::SettingsKit::uninstall(); }
+    static WidgetStackConfig named(const char* id, const char* name) {
+        WidgetStackConfig stack = stackOf({}, id);
+        stack.name = QString::fromUtf8(name);
+        return stack;
+    }
+    DockProfileManager& manager(std::vector<WidgetStackConfig> library) {
+        SettingsStore::write(SettingsKeys::widgetStackLibrary(), library);
+        m_profiles = std::make_unique<DockProfileManager>(desktop.platform());
+        return *m_profiles;
+    }
+    QStringList listed(const WidgetsSettingsSection& page) const {
+        QStringList ids;
+        for (const WidgetStackConfig& stack : page.displayedStacks())
+            ids << stack.id;
+        return ids;
+    }
+    QStringList libraryIds() const {
+        QStringList ids;
+        for (const WidgetStackConfig& stack : m_profiles->widgetStackLibrary())
+            ids << stack.id;
+        return ids;
+    }
+
+    std::unique_ptr<DockProfileManager> m_profiles;
+    QStringList alerts;
+    QString answer = QStringLiteral("Delete");
+};
+
+// The titles in the library, and the name "Add Stack" gives.
+struct NewStackCase {
+    const char* label;
+    std::vector<const char*> titles;
+    const char* expected;
+};
+
+void PrintTo(const NewStackCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class NewStackNameTest : public WidgetStackListTest, public testing::WithParamInterface<NewStackCase> {};
+
+TEST_P(NewStackNameTest, add_stack_names_the_new_stack_uniquely_and_selects_it) {
+    std::vector<WidgetStackConfig> library;
+    int index = 0;
+    for (const char* title : GetParam().titles)
+        library.push_back(named(QByteArray("s" + QByteArray::number(index++)).constData(), title));
+    DockProfileManager& profiles = manager(library);
+    WidgetsSettingsSection page({}, &profiles);
+    page.addStack();
+    ASSERT_TRUE(page.selection());
+    const auto added = profiles.widgetStack(*page.selection());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->displayTitle(), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(listed(page).last(), added->id) << "no dock places it yet";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NewStackNameTest,
+                         testing::Values(NewStackCase{"first", {"Desk"}, "New Stack"},
+                                         NewStackCase{"third", {"New Stack", "New Stack 2"}, "New Stack 3"},
+                                         NewStackCase{"gap_filled", {"New Stack", "New Stack 3"}, "New Stack 2"},
+                                         NewStackCase{"case_differs", {"new stack"}, "New Stack"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(WidgetStackListTest, a_two_stack_delete_asks_for_each_and_removes_exactly_the_two_named) {
+    DockProfileManager& profiles =
+        manager({named("a", "Alpha"), named("b", "Beta"), named("c", "Gamma"), named("d", "Delta")});
+    WidgetsSettingsSection page({}, &profiles);
+    ASSERT_EQ(listed(page), (QStringList{"a", "b", "c", "d"}));
+    page.deleteStacks({1, 2});
+    EXPECT_EQ(alerts, (QStringList{QStringLiteral("Delete \"Beta\"?"), QStringLiteral("Delete \"Gamma\"?")}));
+    EXPECT_EQ(libraryIds(), (QStringList{"a", "d"}));
+    EXPECT_EQ(page.selection(), QStringLiteral("a"));
+}
+
+TEST_F(WidgetStackListTest, cancel_keeps_library_profiles_and_selection) {
+    DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta")});
+    const QString profile = profiles.activeProfile().id;
+    profiles.updateConfiguration(profile, [](DockConfiguration& configuration) {
+        configuration.pinnedItems.push_back(DockItem::widgetStackReference(QStringLiteral("b")));
+    });
+    WidgetsSettingsSection page({}, &profiles);
+    page.select(QStringLiteral("b"));
+    answer = QStringLiteral("Cancel");
+    page.deleteStacks({0});
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(libraryIds(), (QStringList{"a", "b"}));
+    EXPECT_TRUE(profiles.profileContainsWidgetStack(profile, QStringLiteral("b")));
+    EXPECT_EQ(page.selection(), QStringLiteral("b"));
+    answer = QStringLiteral("Delete");
+    page.deleteStacks({0});
+    EXPECT_FALSE(profiles.profileContainsWidgetStack(profile, QStringLiteral("b"))) << "gone from the dock too";
+    EXPECT_EQ(page.selection(), QStringLiteral("a"));
+}
+
+TEST_F(WidgetStackListTest, a_reorder_is_stored_and_placed_stacks_still_list_first_after_the_trash) {
+    DockProfileManager& profiles = manager({named("a", "Alpha"), stackOf({}, "default-trash"), named("b", "Beta"),
+                                            named("trial-x", "Try"), named("c", "Gamma")});
+    profiles.updateConfiguration(profiles.activeProfile().id, [](DockConfiguration& configuration) {
+        configuration.pinnedItems.push_back(DockItem::widgetStackReference(QStringLiteral("c")));
+    });
+    WidgetsSettingsSection page({}, &profiles);
+    ASSERT_EQ(listed(page), (QStringList{"c", "a", "b"}));
+    // "b", unplaced, dragged above the placed "c".
+    page.moveStacks({2}, 0);
+    EXPECT_EQ(libraryIds(), (QStringList{"default-trash", "b", "c", "a", "trial-x"}));
+    EXPECT_EQ(listed(page), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(page.stackList().items(), (QStringList{"c", "b", "a"}));
+}
+
+TEST(WidgetStackListRowTest, counts_its_widgets) {
+    EXPECT_EQ(WidgetStackListRow::widgetCount(1), QStringLiteral("1 widget"));
+    EXPECT_EQ(WidgetStackListRow::widgetCount(0), QStringLiteral("0 widgets"));
+    EXPECT_EQ(WidgetStackListRow::widgetCount(12), QStringLiteral("12 widgets"));
 }
 
 // The Trash page edits the "trash" widget of the Trash stack.

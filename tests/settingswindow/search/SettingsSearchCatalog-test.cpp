@@ -5,6 +5,7 @@
 #include "model/ControlPanelSectionKeys.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
+#include "model/ShelfKeys.h"
 #include "model/WidgetStackKeys.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
@@ -20,6 +21,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/MagnificationKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RerideKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -33,6 +35,7 @@
 #include "settingswindow/pages/InteractionsSettingsPage.h"
 #include "settingswindow/pages/KeyboardShortcutsSettingsPage.h"
 #include "settingswindow/pages/SetupSettingsPage.h"
+#include "settingswindow/pages/ShelfPagesSettingsSection.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "settingswindow/search/SettingsSearchRow.h"
 #include "settingswindow/window/SettingsView.h"
@@ -52,6 +55,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -568,6 +573,11 @@ struct FeaturesOn {
         : profiles(desktop.platform()) {
         SettingsStore::write(Keys::enableReride(), true);
         SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
+        SettingsStore::write(Keys::enableWindowPreviews(), true);
+        SettingsStore::write(Keys::previewHoverAction(), PreviewHoverAction::previewFullSize);
+        SettingsStore::write(Keys::previewCompactThreshold(), 2);
+        SettingsStore::write(Keys::reridePreviewCompactThreshold(), 2);
+        SettingsStore::write(Keys::windowSwitcherPreviewCompactThreshold(), 2);
         SettingsStore::write(Keys::windowSwitcherSearchEnabled(), true);
         SettingsStore::write(Keys::hoverToActivate(), true);
         SettingsStore::write(Keys::enableIconGestures(), true);
@@ -703,9 +713,18 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     static const CountdownTimerWidget timer;
     BuiltInWidgetRegistry registry;
     registry.registerModule(timer);
-    for (const qint64 page : {Page::stacks, Page::trash})
+    for (const qint64 page : {Page::stacks, Page::trash, Page::sharedStyle})
         targets += searchTargetsOf(*std::unique_ptr<QWidget>(
             SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
+    // The File Tray page with its Widgets page on and a pinned folder, whose zone size shows once it is selected.
+    ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
+    SettingsStore::write(Keys::fileTrayPinnedFolders(),
+                         std::vector<FileTrayPinnedFolder>{{.id = QStringLiteral("f"), .path = QDir::tempPath()}});
+    targets += searchTargetsOf(
+        *std::unique_ptr<QWidget>(SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()})));
+    for (const qint64 page : {Page::windowPreviews, Page::windowSwitcher})
+        targets += searchTargetsOf(*std::unique_ptr<QWidget>(SettingsView::makePage(
+            page, nullptr, {.platform = &desktop.platform(), .quaylineService = &service})));
     {
         WidgetsSettingsSection stacks({.registry = &registry});
         for (const WidgetStackConfig& stack : stacks.displayedStacks()) {
@@ -726,7 +745,9 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
             item.tab == Page::about || item.tab == Page::placementAndHiding || item.tab == Page::appearance ||
-            item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles)
+            item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles ||
+            item.tab == Page::sharedStyle || item.tab == Page::fileTray || item.tab == Page::windowPreviews ||
+            item.tab == Page::windowSwitcher)
             EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
     // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
     // exactly those of its anchors that the catalog names.
@@ -780,6 +801,17 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const std::unique_ptr<QWidget> stacks(
         SettingsView::makePage(Page::stacks, nullptr, {.platform = &desktop.platform()}));
     const std::unique_ptr<QWidget> trash(SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> sharedStyle(
+        SettingsView::makePage(Page::sharedStyle, nullptr, {.platform = &desktop.platform()}));
+    ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
+    SettingsStore::write(Keys::fileTrayPinnedFolders(),
+                         std::vector<FileTrayPinnedFolder>{{.id = QStringLiteral("f"), .path = QDir::tempPath()}});
+    const std::unique_ptr<QWidget> fileTray(
+        SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> windowPreviews(SettingsView::makePage(
+        Page::windowPreviews, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
+    const std::unique_ptr<QWidget> windowSwitcher(SettingsView::makePage(
+        Page::windowSwitcher, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
     DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
     const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
                                                  {Page::appsAndProfiles, &dock},
@@ -791,7 +823,11 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
                                                  {Page::about, &about},
                                                  {Page::setup, &setup},
                                                  {Page::stacks, stacks.get()},
-                                                 {Page::trash, trash.get()}};
+                                                 {Page::trash, trash.get()},
+                                                 {Page::sharedStyle, sharedStyle.get()},
+                                                 {Page::fileTray, fileTray.get()},
+                                                 {Page::windowPreviews, windowPreviews.get()},
+                                                 {Page::windowSwitcher, windowSwitcher.get()}};
     int checked = 0;
     for (const auto& [tab, page] : pages) {
         // The window names its scroll target on the page's container, as here.

@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, SettingsViewFirstPage,
                                            FirstPageCase{"UnknownPage", 17, std::nullopt, true, 17}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_pages_not_built_yet_are_empty) {
+TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_only_an_unknown_page_is_empty) {
     const QList<tunewell::SettingsTab>& tabs = SettingsView::settingsTabTable();
     ASSERT_EQ(tabs.size(), 17);
     QSet<qint64> ids;
@@ -333,11 +333,9 @@ TEST_F(SettingsWindowOpening, all_seventeen_tabs_show_and_pages_not_built_yet_ar
     EXPECT_EQ(tabs.back().title, QStringLiteral("About"));
 
     const SettingsWindowServices services{.platform = &desktop.platform()};
-    for (const qint64 page : {3, 17}) {
-        std::unique_ptr<QWidget> empty(SettingsView::makePage(page, &actions, services));
-        EXPECT_TRUE(empty->children().isEmpty()) << page;
-    }
-    for (const qint64 page : {0, 1, 2, 7, 8, 9, 16}) {
+    std::unique_ptr<QWidget> unknown(SettingsView::makePage(17, &actions, services));
+    EXPECT_TRUE(unknown->children().isEmpty());
+    for (const qint64 page : {0, 1, 2, 3, 7, 8, 9, 11, 16}) {
         std::unique_ptr<QWidget> built(SettingsView::makePage(page, &actions, services));
         EXPECT_FALSE(built->children().isEmpty()) << page;
     }

@@ -188,30 +188,100 @@ TEST_F(PomodoroTest, a_relaunch_replays_the_phases_that_ended_unseen_silently) {
               platform::NotificationTrigger{platform::NotificationTrigger::At{*state.endsAt}});
 }
 
-TEST_F(PomodoroTest, a_long_absence_is_caught_up_in_steps_of_sixty_four_without_stale_notifications) {
-    // One-minute phases for ten hours: 600 ends.
-    const WidgetOptionMap options{{QStringLiteral("focusMinutes"), WidgetOptionValue::fromNumber(1)},
-                                  {QStringLiteral("shortBreakMinutes"), WidgetOptionValue::fromNumber(1)},
-                                  {QStringLiteral("longBreakMinutes"), WidgetOptionValue::fromNumber(1)},
-                                  {QStringLiteral("autoStart"), WidgetOptionValue::fromBool(true)}};
+WidgetOptionMap minutePhases(double sessions = 4) {
+    return {{QStringLiteral("focusMinutes"), WidgetOptionValue::fromNumber(1)},
+            {QStringLiteral("shortBreakMinutes"), WidgetOptionValue::fromNumber(1)},
+            {QStringLiteral("longBreakMinutes"), WidgetOptionValue::fromNumber(1)},
+            {QStringLiteral("sessions"), WidgetOptionValue::fromNumber(sessions)},
+            {QStringLiteral("autoStart"), WidgetOptionValue::fromBool(true)}};
+}
+
+WidgetOptionMap defaultLengths() {
+    return {{QStringLiteral("autoStart"), WidgetOptionValue::fromBool(true)}};
+}
+
+// Every end applied in turn, with nothing passed over: what a catch-up must come to.
+PomodoroState replayedOneByOne(PomodoroState state, const PomodoroConfig& config, const QDateTime& limit) {
+    while (state.endsAt && *state.endsAt <= limit) {
+        const QDateTime end = *state.endsAt;
+        PomodoroWidget::applyPhaseEnd(state, config, end);
+        state.endsAt = end.addMSecs(qint64(config.duration(state.phase) * 1000));
+    }
+    return state;
+}
+
+struct AbsenceCase {
+    const char* name;
+    WidgetOptionMap options;
+    PomodoroPhase phase;
+    int completedInCycle;
+    qint64 secondsBehind;
+};
+
+class PomodoroLongAbsence : public PomodoroTest, public ::testing::WithParamInterface<AbsenceCase> {};
+
+TEST_P(PomodoroLongAbsence, settles_in_one_sync_as_if_every_end_had_run) {
     PomodoroState stored;
-    const QDateTime firstEnd = now().addSecs(-10 * 3600);
-    stored.endsAt = firstEnd;
+    stored.phase = GetParam().phase;
+    stored.completedInCycle = GetParam().completedInCycle;
+    stored.endsAt = now().addSecs(-GetParam().secondsBehind);
+    stored.countDay = QStringLiteral("2001-01-01");
+    stored.completedToday = 7;
     store().setValue(stored);
+    const PomodoroConfig lengths = config(GetParam().options);
+    const PomodoroState expected = replayedOneByOne(stored, lengths, now().addMSecs(500));
 
-    PomodoroWidget::completeEndedPhases(store(), config(options));
-    EXPECT_EQ(*store().value().endsAt, firstEnd.addSecs(64 * 60)) << "64 ends, still in the past";
-
-    PomodoroWidget::sync(store(), config(options), instanceId);
-    EXPECT_LT(*store().value().endsAt, now());
-    EXPECT_TRUE(notifications().pending().isEmpty()) << "ends already past are not announced";
-    desktop.scheduler().advance(2s);
-    ASSERT_TRUE(store().value().endsAt);
-    EXPECT_GT(*store().value().endsAt, now());
-    EXPECT_LE(now().secsTo(*store().value().endsAt), 60);
+    int saves = 0;
+    QObject::connect(&store(), &WidgetStateStoreBase::valueChanged, [&saves] { ++saves; });
+    PomodoroWidget::sync(store(), lengths, instanceId);
+    EXPECT_EQ(store().value(), expected);
+    EXPECT_EQ(saves, 1);
     EXPECT_EQ(notifications().pending().size(), 8);
+    desktop.scheduler().advance(2s);
+    EXPECT_EQ(saves, 1) << "nothing is left to catch up";
     EXPECT_TRUE(played().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PomodoroLongAbsence,
+    ::testing::Values(
+        AbsenceCase{"ten_hours_of_minute_phases", minutePhases(), PomodoroPhase::focus, 0, 10 * 3600},
+        AbsenceCase{"days_of_minute_phases", minutePhases(), PomodoroPhase::focus, 0, 3 * 86400 + 17 * 60 + 5},
+        AbsenceCase{"mid_cycle_with_the_default_lengths", defaultLengths(), PomodoroPhase::focus, 2, 5 * 86400 + 3 * 3600},
+        AbsenceCase{"in_a_long_break", defaultLengths(), PomodoroPhase::longBreak, 4, 9 * 86400 + 41 * 60},
+        AbsenceCase{"a_damaged_cycle_count", minutePhases(), PomodoroPhase::focus, -1000, 2 * 86400 + 7},
+        AbsenceCase{"the_longest_cycle", minutePhases(1e9), PomodoroPhase::shortBreak, 3, 10 * 86400 + 30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PomodoroAncientEnd : public PomodoroTest, public ::testing::WithParamInterface<double> {};
+
+// An end stored long ago (seconds since 2001) is settled at once, not in steps that keep the deadline in the past.
+TEST_P(PomodoroAncientEnd, settles_in_one_sync_with_one_save) {
+    const std::optional<PomodoroState> stored = PomodoroState::fromJson(
+        QJsonObject{{"phase", "focus"}, {"completedInCycle", 0}, {"countDay", ""}, {"completedToday", 0},
+                    {"endsAt", GetParam()}});
+    ASSERT_TRUE(stored && stored->endsAt);
+    store().setValue(*stored);
+    int saves = 0;
+    QObject::connect(&store(), &WidgetStateStoreBase::valueChanged, [&saves] { ++saves; });
+    PomodoroWidget::sync(store(), config(autoStart()), instanceId);
+    const PomodoroState& state = store().value();
+    ASSERT_TRUE(state.endsAt);
+    EXPECT_GT(*state.endsAt, now());
+    EXPECT_LE(now().secsTo(*state.endsAt), 25 * 60);
+    EXPECT_EQ(state.countDay, QStringLiteral("2026-03-02")) << "sessions ended today";
+    EXPECT_GE(state.completedToday, 1);
+    EXPECT_LE(state.completedToday, 10 * 60 / 25 + 1) << "only today's sessions count";
+    EXPECT_EQ(notifications().pending().size(), 8);
+
+    desktop.scheduler().advance(10s);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(played().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PomodoroAncientEnd, ::testing::Values(0.0, -9e15),
+                         [](const auto& info) { return info.index == 0 ? std::string("at_the_reference_date")
+                                                                        : std::string("near_the_oldest_date"); });
 
 TEST_F(PomodoroTest, glass_plays_for_an_end_handled_within_ten_seconds_only) {
     click(context());

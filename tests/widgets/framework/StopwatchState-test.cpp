@@ -62,6 +62,20 @@ TEST_F(StopwatchStateTest, the_hundredth_lap_leaves_the_newest_99_in_one_write) 
     EXPECT_EQ(watch->value().laps.back(), 500);
 }
 
+TEST(StopwatchStateReading, a_stored_list_past_the_limit_reads_as_its_newest_99_laps) {
+    QJsonArray laps;
+    for (int lap = 0; lap < 100'000; ++lap)
+        laps.append(lap);
+    const std::optional<StopwatchState> read = StopwatchState::fromJson({{"accumulated", 7}, {"laps", laps}});
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->laps.size(), 99u);
+    EXPECT_EQ(read->laps.front(), 100'000 - 99);
+    EXPECT_EQ(read->laps.back(), 99'999);
+
+    laps.replace(0, "damaged");
+    EXPECT_FALSE(StopwatchState::fromJson({{"accumulated", 7}, {"laps", laps}})) << "a damaged old lap still fails";
+}
+
 TEST_F(StopwatchStateTest, reset_writes_only_when_something_changes_and_the_state_reads_back) {
     const auto watch = store();
     StopwatchState::reset(*watch);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <QUuid>
@@ -62,6 +63,52 @@ TEST_F(HabitTrackerTest, a_streak_counts_back_from_yesterday_until_today_is_tick
     HabitTrackerWidget::toggle(habit, today, store());
     EXPECT_EQ(HabitTrackerWidget::streak(habit, today, store().value()), 4);
     EXPECT_EQ(HabitTrackerWidget::streak(habit, today.addDays(2), store().value()), 0) << "a whole missed day ends it";
+}
+
+TEST_F(HabitTrackerTest, the_best_streak_is_the_longest_of_the_habits_streaks) {
+    const QStringList habits{"Read", "Run", "Swim", "Cook"};
+    HabitTrackerState state;
+    // Read: today and the 5 days before; Run: the 9 days up to yesterday; Swim: 12 days, ending two days ago.
+    for (int back = 0; back <= 5; ++back)
+        state.done[dayKeyString(today.addDays(-back))].append("Read");
+    for (int back = 1; back <= 9; ++back)
+        state.done[dayKeyString(today.addDays(-back))].append("Run");
+    for (int back = 2; back <= 13; ++back)
+        state.done[dayKeyString(today.addDays(-back))].append("Swim");
+    for (int day = 0; day < 4; ++day) {
+        const QDate at = today.addDays(-day);
+        int expected = 0;
+        for (const QString& habit : habits)
+            expected = std::max(expected, HabitTrackerWidget::streak(habit, at, state));
+        EXPECT_EQ(HabitTrackerWidget::bestStreak(habits, at, state), expected) << day;
+    }
+    EXPECT_EQ(HabitTrackerWidget::bestStreak(habits, today, state), 9);
+    EXPECT_EQ(HabitTrackerWidget::bestStreak({"Read", "Swim"}, today, state), 6) << "only listed habits count";
+    EXPECT_EQ(HabitTrackerWidget::bestStreak({"Cook"}, today, state), 0);
+}
+
+// What the face and the hover text work out on each paint stays quick with thousands of habits done every day.
+TEST_F(HabitTrackerTest, five_thousand_habits_are_listed_and_counted_quickly) {
+    QStringList option;
+    for (int i = 0; i < 5000; ++i)
+        option << QStringLiteral("Daily habit %1").arg(i, 4, 10, QChar(u'0')); // alike up to the last digits
+    option << option; // each named twice
+    HabitTrackerState state;
+    const QStringList everyone = option.mid(0, 5000);
+    for (int back = 1; back <= 100; ++back)
+        state.done[dayKeyString(today.addDays(-back))] = everyone;
+    state.done[dayKeyString(today)] = {QStringLiteral("Daily habit 0003")};
+    for (int back = 101; back <= 110; ++back)
+        state.done[dayKeyString(today.addDays(-back))] = {QStringLiteral("Daily habit 0007")};
+
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList habits = HabitTrackerWidget::habits(options(option));
+    EXPECT_EQ(habits, everyone);
+    EXPECT_EQ(HabitTrackerWidget::bestStreak(habits, today, state), 110);
+    EXPECT_EQ(HabitTrackerWidget::doneCount(habits, today, state), 1);
+    // A generous bound: walking each habit alone through every day's list took several seconds here.
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(HabitTrackerTest, a_23_hour_day_counts_as_one_day) {

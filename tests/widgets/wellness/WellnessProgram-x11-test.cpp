@@ -1,6 +1,7 @@
 // The quayline program with one wellness tile first on its bar, under Xvfb: a click starts and pauses the stopwatch
 // (its ring turns orange and back), logs a glass of water and restarts the break countdown (read back from the
-// preferences file with plistlib); typed text reaches the quick note and a to-do and survives a quit straight after.
+// preferences file with plistlib); typed text reaches the quick note and a to-do and survives a quit straight after;
+// the note's Copy hands its exact text to another X client's clipboard.
 
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
@@ -81,6 +82,17 @@ protected:
             return !m_beforePanel.contains(holder) && visibleWindows().contains(holder);
         });
     }
+    // The text another X client (a Gtk program, under the system's python3, which has gi) reads from the clipboard;
+    // empty when it read none.
+    QString clipboardText() const {
+        const std::optional<QByteArray> out = session().run(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, gi\ngi.require_version('Gtk', '3.0')\nfrom gi.repository import Gtk, Gdk\n"
+                            "text = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text()\n"
+                            "sys.stdout.buffer.write((text or '').encode())\n")});
+        return out ? QString::fromUtf8(*out) : QString();
+    }
     void quit() {
         m_program.terminate();
         EXPECT_TRUE(m_program.waitForFinished(10000));
@@ -154,11 +166,53 @@ TEST_F(WellnessProgramX11Test, a_typed_note_is_kept_through_a_quit_right_after_t
     ASSERT_FALSE(clickForPanel().isEmpty()) << "a click opens the note";
     // The editor takes the keyboard as soon as the panel can have it.
     ASSERT_TRUE(waitForPanelKeyboard());
-    const QString note = QStringLiteral("Buy milk and call Bob");
-    type(note);
-    EXPECT_TRUE(test::waitUntil([&] { return storedState("text").toString() == note; }));
+    const QString note = QStringLiteral("Buy milk");
+    type(note.chopped(1));
+    ASSERT_TRUE(test::waitUntil([&] { return storedState("text").toString() == note.chopped(1); }));
+    // The panel's footer, just above the bar: its character count moves with each keystroke the program takes,
+    // and the editor's blinking caret is not in it.
+    const QRect footer(0, tile.top() - 40, test::grabFramebuffer(session()).width(), 36);
+    const QImage before = test::grabFramebuffer(session()).copy(footer);
+    type(note.right(1));
+    // Then the save the keystroke starts is still to come when the quit follows.
+    ASSERT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(footer) != before; }));
     quit();
+    ASSERT_EQ(m_program.state(), QProcess::NotRunning);
     EXPECT_EQ(storedState("text").toString(), note) << "the last keystroke survives the quit";
+}
+
+TEST_F(WellnessProgramX11Test, copy_hands_the_notes_exact_text_to_another_client) {
+    const QRect tile = startWithTile("quickNote");
+    ASSERT_FALSE(tile.isEmpty());
+    const QString panel = clickForPanel();
+    ASSERT_FALSE(panel.isEmpty());
+    ASSERT_TRUE(waitForPanelKeyboard());
+    const QRect frame = test::windowFrame(session(), panel);
+    ASSERT_FALSE(frame.isEmpty());
+    // The buttons' row at the panel's foot, right of its middle: Copy, then Delete, both disabled while the note is
+    // empty. Away from the editor above, whose caret blinks.
+    const QRect buttons(frame.center().x(), frame.bottom() - frame.height() / 5, frame.width() / 2, frame.height() / 5);
+    const QImage empty = test::grabFramebuffer(session()).copy(buttons);
+    type("Call Bob at 5");
+    key("Return");
+    type("then milk & eggs");
+    const QString note = QStringLiteral("Call Bob at 5\nthen milk & eggs");
+    ASSERT_TRUE(test::waitUntil([&] { return storedState("text").toString() == note; }));
+    // What enabling the two buttons changed spans them both; Copy takes the leading part of it.
+    QRect enabled;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage now = test::grabFramebuffer(session()).copy(buttons);
+        enabled = {};
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != empty.pixel(x, y)) enabled |= QRect(x, y, 1, 1);
+        return enabled.width() >= 40;
+    })) << "the buttons did not enable";
+    const QPoint copy = buttons.topLeft() + QPoint(enabled.left() + enabled.width() / 4, enabled.center().y());
+    session().run("xdotool", {"mousemove", QString::number(copy.x()), QString::number(copy.y())});
+    click();
+    EXPECT_TRUE(test::waitUntil([&] { return clipboardText() == note; })) << clipboardText().toStdString();
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#include "platform/sim/SimSystemMonitors.h"
+
+#include <QMutexLocker>
+
+namespace platform::sim {
+
+void SimSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
+    const QMutexLocker lock(&m_mutex);
+    ++m_cpuReads;
+    ticks = m_ticks;
+}
+
+std::optional<std::array<double, 3>> SimSystemMonitors::readLoadAverages() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_loadReads;
+    return m_loads;
+}
+
+std::optional<SystemMemoryUsage> SimSystemMonitors::readMemoryUsage() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_memoryReads;
+    return m_memory;
+}
+
+std::optional<SystemTemperatureReading> SimSystemMonitors::readTemperature() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_temperatureReads;
+    return m_temperature;
+}
+
+void SimSystemMonitors::setTemperature(std::optional<SystemTemperatureReading> reading) {
+    const QMutexLocker lock(&m_mutex);
+    m_temperature = std::move(reading);
+}
+
+int SimSystemMonitors::temperatureReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_temperatureReads;
+}
+
+bool SimSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) {
+    const QMutexLocker lock(&m_mutex);
+    ++m_networkReads;
+    counters = m_interfaces.value_or(std::vector<SystemInterfaceCounters>());
+    return m_interfaces.has_value();
+}
+
+void SimSystemMonitors::setInterfaceCounters(std::optional<std::vector<SystemInterfaceCounters>> counters) {
+    const QMutexLocker lock(&m_mutex);
+    m_interfaces = std::move(counters);
+}
+
+int SimSystemMonitors::networkReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_networkReads;
+}
+
+std::vector<SystemNetworkInterface> SimSystemMonitors::readNetworkInterfaces() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_networkReads;
+    return m_networkInterfaces;
+}
+
+void SimSystemMonitors::setNetworkInterfaces(std::vector<SystemNetworkInterface> interfaces) {
+    const QMutexLocker lock(&m_mutex);
+    m_networkInterfaces = std::move(interfaces);
+}
+
+std::optional<SystemVolume> SimSystemMonitors::readVolume(const QString& path) {
+    const QMutexLocker lock(&m_mutex);
+    ++m_volumeReads;
+    for (const SystemVolume& volume : m_volumes)
+        if (volume.id == path) return volume;
+    return std::nullopt;
+}
+
+std::vector<SystemVolume> SimSystemMonitors::readMountedVolumes() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_volumeReads;
+    return m_volumes;
+}
+
+void SimSystemMonitors::setVolumes(std::vector<SystemVolume> volumes) {
+    const QMutexLocker lock(&m_mutex);
+    m_volumes = std::move(volumes);
+}
+
+int SimSystemMonitors::volumeReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_volumeReads;
+}
+
+void SimSystemMonitors::setCPUTicks(std::vector<SystemCPUTicks> ticks) {
+    const QMutexLocker lock(&m_mutex);
+    m_ticks = std::move(ticks);
+}
+
+void SimSystemMonitors::setLoadAverages(std::optional<std::array<double, 3>> loads) {
+    const QMutexLocker lock(&m_mutex);
+    m_loads = loads;
+}
+
+void SimSystemMonitors::setMemoryUsage(std::optional<SystemMemoryUsage> usage) {
+    const QMutexLocker lock(&m_mutex);
+    m_memory = usage;
+}
+
+int SimSystemMonitors::readCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads + m_networkReads + m_volumeReads;
+}
+
+int SimSystemMonitors::cpuReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_cpuReads;
+}
+
+int SimSystemMonitors::memoryReadCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_memoryReads;
+}
+
+} // namespace platform::sim

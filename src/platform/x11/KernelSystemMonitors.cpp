@@ -1,0 +1,558 @@
+#include "platform/x11/KernelSystemMonitors.h"
+
+#include "platform/MountTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <charconv>
+
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace platform::x11 {
+
+namespace {
+
+bool naturalLess(const QString& a, const QString& b);
+
+std::string filePath(const QString& root, const char* name) {
+    return QFile::encodeName(root).toStdString() + '/' + name;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Splits off the next line (without its newline); false at the end of the text.
+bool nextLine(std::string_view& text, std::string_view& line) {
+    if (text.empty()) return false;
+    const std::size_t end = text.find('\n');
+    line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    return true;
+}
+
+void skipBlanks(std::string_view& text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+}
+
+template <class T> std::optional<T> nextNumber(std::string_view& text) {
+    skipBlanks(text);
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    text.remove_prefix(std::size_t(end - text.data()));
+    return value;
+}
+
+// A "cpuN" line of /proc/stat: user nice system idle iowait irq softirq steal (later fields, guest time, are
+// already inside user and nice).
+std::optional<SystemCPUTicks> processorTicks(std::string_view line) {
+    line.remove_prefix(3);
+    if (!nextNumber<unsigned>(line)) return std::nullopt;
+    std::uint64_t fields[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const std::optional<std::uint64_t> value = nextNumber<std::uint64_t>(line);
+        // Older kernels stop after iowait, irq or softirq.
+        if (!value) {
+            if (i < 4) return std::nullopt;
+            break;
+        }
+        fields[i] = *value;
+    }
+    // 32-bit counters, as the usage computation's wrapping subtraction expects.
+    SystemCPUTicks ticks;
+    ticks.user = std::uint32_t(fields[0]);
+    ticks.nice = std::uint32_t(fields[1]);
+    ticks.system = std::uint32_t(fields[2] + fields[5] + fields[6] + fields[7]);
+    ticks.idle = std::uint32_t(fields[3] + fields[4]);
+    return ticks;
+}
+
+// The "avg10=" figure of a pressure line.
+std::optional<double> averageOverTenSeconds(std::string_view line) {
+    const std::size_t at = line.find("avg10=");
+    if (at == std::string_view::npos) return std::nullopt;
+    line.remove_prefix(at + 6);
+    return nextNumber<double>(line);
+}
+
+} // namespace
+
+KernelSystemMonitors::KeptFile::~KeptFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::optional<std::string_view> KernelSystemMonitors::KeptFile::read(char* buffer, std::size_t capacity) {
+    if (m_fd < 0) m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0) return std::nullopt;
+    std::size_t filled = 0;
+    while (filled < capacity) {
+        const ssize_t got = ::pread(m_fd, buffer + filled, capacity - filled, off_t(filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            // A file that went away (or never was one) is opened afresh next time.
+            ::close(m_fd);
+            m_fd = -1;
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        filled += std::size_t(got);
+    }
+    return std::string_view(buffer, filled);
+}
+
+KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QString& sysRoot, QString mountTable,
+                                           QString home, QString labelFolder)
+    : m_stat(filePath(procRoot, "stat"))
+    , m_meminfo(filePath(procRoot, "meminfo"))
+    , m_pressure(filePath(procRoot, "pressure/memory"))
+    , m_loadavg(filePath(procRoot, "loadavg"))
+    , m_netdev(filePath(procRoot, "net/dev"))
+    , m_netFolder(filePath(sysRoot, "class/net/"))
+    , m_sysRoot(sysRoot)
+    , m_mountTable(mountTable.isEmpty() ? procRoot + QStringLiteral("/self/mountinfo") : std::move(mountTable))
+    , m_home(QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home))
+    , m_labelFolder(labelFolder.isEmpty() ? QStringLiteral("/dev/disk/by-label") : std::move(labelFolder)) {}
+
+char* KernelSystemMonitors::buffer() {
+    // Made on the first read: a program whose monitors are never shown keeps none.
+    if (!m_buffer) m_buffer.reset(new char[bufferSize]);
+    return m_buffer.get();
+}
+
+KernelSystemMonitors::~KernelSystemMonitors() = default;
+
+void KernelSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
+    ticks.clear();
+    const std::optional<std::string_view> file = m_stat.read(buffer(), bufferSize);
+    if (!file) return;
+    std::string_view text = *file;
+    std::string_view line;
+    bool ended = false;
+    while (nextLine(text, line)) {
+        if (!startsWith(line, "cpu")) {
+            ended = true;
+            break;
+        }
+        // The first line sums every processor; only "cpuN" lines are one each.
+        if (line.size() < 4 || line[3] < '0' || line[3] > '9') continue;
+        const std::optional<SystemCPUTicks> processor = processorTicks(line);
+        if (!processor) {
+            ticks.clear();
+            return;
+        }
+        ticks.push_back(*processor);
+    }
+    // A buffer filled before the processor lines ended holds a cut list.
+    if (!ended && file->size() == bufferSize) ticks.clear();
+}
+
+std::optional<std::array<double, 3>> KernelSystemMonitors::readLoadAverages() {
+    const std::optional<std::string_view> file = m_loadavg.read(buffer(), 256);
+    if (!file) return std::nullopt;
+    std::string_view text = *file;
+    std::array<double, 3> loads{};
+    for (double& load : loads) {
+        const std::optional<double> value = nextNumber<double>(text);
+        if (!value) return std::nullopt;
+        load = *value;
+    }
+    return loads;
+}
+
+std::optional<SystemMemoryUsage> KernelSystemMonitors::readMemoryUsage() {
+    const std::optional<std::string_view> file = m_meminfo.read(buffer(), bufferSize);
+    if (!file) return std::nullopt;
+    struct Field {
+        std::string_view name;
+        double kibibytes = 0;
+        bool seen = false;
+    };
+    enum { memTotal, anonPages, shmem, sUnreclaim, kernelStack, pageTables, zswap, buffers, cachedPages, sReclaimable,
+           swapTotal, swapFree, fieldCount };
+    Field fields[fieldCount] = {{"MemTotal"},   {"AnonPages"},  {"Shmem"},  {"SUnreclaim"},
+                                {"KernelStack"}, {"PageTables"}, {"Zswap"},  {"Buffers"},
+                                {"Cached"},      {"SReclaimable"}, {"SwapTotal"}, {"SwapFree"}};
+    std::string_view text = *file;
+    std::string_view line;
+    while (nextLine(text, line)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, colon);
+        for (Field& field : fields)
+            if (field.name == name) {
+                std::string_view rest = line.substr(colon + 1);
+                if (const std::optional<std::uint64_t> value = nextNumber<std::uint64_t>(rest)) {
+                    field.kibibytes = double(*value);
+                    field.seen = true;
+                }
+                break;
+            }
+    }
+    if (!fields[memTotal].seen) return std::nullopt;
+    const auto bytes = [&](int field) { return fields[field].kibibytes * 1024; };
+    SystemMemoryUsage usage;
+    usage.total = bytes(memTotal);
+    usage.app = bytes(anonPages) + bytes(shmem);
+    usage.wired = bytes(sUnreclaim) + bytes(kernelStack) + bytes(pageTables);
+    usage.compressed = bytes(zswap);
+    // Shared memory sits in Cached too, and is counted as app memory.
+    usage.cached = std::max(bytes(buffers) + bytes(cachedPages) - bytes(shmem) + bytes(sReclaimable), 0.0);
+    usage.swapUsed = std::max(bytes(swapTotal) - bytes(swapFree), 0.0);
+
+    if (const std::optional<std::string_view> pressure = m_pressure.read(buffer(), 1024)) {
+        std::string_view lines = *pressure;
+        std::optional<double> some;
+        std::optional<double> full;
+        while (nextLine(lines, line)) {
+            if (startsWith(line, "some ")) some = averageOverTenSeconds(line);
+            else if (startsWith(line, "full ")) full = averageOverTenSeconds(line);
+        }
+        if (full && *full >= 10) usage.pressure = SystemMemoryPressure::critical;
+        else if (some && *some >= 10) usage.pressure = SystemMemoryPressure::warning;
+    }
+    return usage;
+}
+
+namespace {
+
+QString firstLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.read(256)).section(u'\n', 0, 0).trimmed();
+}
+
+std::optional<double> millidegreesIn(const QString& path) {
+    bool ok = false;
+    const double value = firstLine(path).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value / 1000) : std::nullopt;
+}
+
+// The processor's own sensors: Intel's cores, AMD's dies and control temperature, the ARM boards' processor zone.
+bool isProcessorSensor(const QString& chip, const QString& label) {
+    if (chip == QLatin1String("coretemp")) return label.startsWith(QLatin1String("Core "));
+    if (chip == QLatin1String("k10temp") || chip == QLatin1String("zenpower"))
+        return label.startsWith(QLatin1String("Tccd")) || label == QLatin1String("Tctl");
+    return chip == QLatin1String("cpu_thermal");
+}
+
+bool inRange(double celsius) {
+    return std::isfinite(celsius) && celsius > 1 && celsius < 130;
+}
+
+} // namespace
+
+bool KernelSystemMonitors::isHardwareInterface(std::string_view name) const {
+    // The path is built on the stack: a pass allocates nothing.
+    char path[512];
+    const std::size_t folder = m_netFolder.size();
+    if (name.empty() || name.find('/') != std::string_view::npos || folder + name.size() + 8 > sizeof path)
+        return false;
+    std::memcpy(path, m_netFolder.data(), folder);
+    std::memcpy(path + folder, name.data(), name.size());
+    std::memcpy(path + folder + name.size(), "/device", 8);
+    return ::access(path, F_OK) == 0;
+}
+
+bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) {
+    counters.clear();
+    const std::optional<std::string_view> file = m_netdev.read(buffer(), bufferSize);
+    if (!file) return false;
+    std::string_view text = *file;
+    std::string_view line;
+    // Two header lines, then "  name: rx_bytes rx_packets … (8 fields) tx_bytes …".
+    for (int header = 0; header < 2; ++header)
+        if (!nextLine(text, line)) return false;
+    while (nextLine(text, line)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view name = line.substr(0, colon);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        if (!isHardwareInterface(name)) continue;
+        std::string_view fields = line.substr(colon + 1);
+        std::uint64_t values[9] = {};
+        bool complete = true;
+        for (std::uint64_t& value : values) {
+            const std::optional<std::uint64_t> read = nextNumber<std::uint64_t>(fields);
+            if (!read) {
+                complete = false;
+                break;
+            }
+            value = *read;
+        }
+        if (!complete) continue;
+        counters.push_back({QString::fromLatin1(name.data(), qsizetype(name.size())), values[0], values[8]});
+    }
+    return true;
+}
+
+std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces() {
+    std::vector<SystemNetworkInterface> interfaces;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return interfaces;
+    const auto entryOf = [&interfaces](const QString& name) -> SystemNetworkInterface& {
+        for (SystemNetworkInterface& interface : interfaces)
+            if (interface.name == name) return interface;
+        interfaces.push_back({name, SystemNetworkInterface::Kind::other, {}, {}, 0, 0});
+        return interfaces.back();
+    };
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_name || !entry->ifa_addr || !isHardwareInterface(entry->ifa_name)) continue;
+        const int family = entry->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
+        // A Linux socket address carries no length of its own: the family's gives it.
+        const socklen_t length = family == AF_INET ? socklen_t(sizeof(sockaddr_in)) : socklen_t(sizeof(sockaddr_in6));
+        char host[NI_MAXHOST] = {};
+        if (::getnameinfo(entry->ifa_addr, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) continue;
+        QString address = QString::fromUtf8(host);
+        const QString name = QString::fromUtf8(entry->ifa_name);
+        if (family == AF_INET) {
+            entryOf(name).ipv4 << address;
+        } else if (!address.startsWith(QLatin1String("fe80"), Qt::CaseInsensitive)) {
+            entryOf(name).ipv6 << address.section(u'%', 0, 0);
+        }
+    }
+    ::freeifaddrs(list);
+
+    std::vector<SystemInterfaceCounters> counters;
+    readInterfaceCounters(counters);
+    const QString net = QString::fromStdString(m_netFolder);
+    for (SystemNetworkInterface& interface : interfaces) {
+        for (const SystemInterfaceCounters& counter : counters)
+            if (counter.name == interface.name) {
+                interface.received = counter.received;
+                interface.sent = counter.sent;
+                break;
+            }
+        const QString folder = net + interface.name;
+        if (QFileInfo::exists(folder + QStringLiteral("/wireless")) || QFileInfo::exists(folder + QStringLiteral("/phy80211")))
+            interface.kind = SystemNetworkInterface::Kind::wifi;
+        else if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1"))
+            interface.kind = SystemNetworkInterface::Kind::ethernet;
+    }
+    std::stable_sort(interfaces.begin(), interfaces.end(), [](const SystemNetworkInterface& a, const SystemNetworkInterface& b) {
+        return naturalLess(a.name, b.name);
+    });
+    return interfaces;
+}
+
+namespace {
+
+// Names in the order people read them: numbers inside by value ("en2" before "en10"), letters without regard to
+// case, then in the locale's order. The collator's numeric mode is not there in every locale (not in "C").
+bool naturalLess(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit()) ++endA;
+            while (endB < b.size() && b[endB].isDigit()) ++endB;
+            QStringView numberA = QStringView(a).mid(i, endA - i);
+            QStringView numberB = QStringView(b).mid(j, endB - j);
+            while (numberA.size() > 1 && numberA.front() == u'0') numberA = numberA.mid(1);
+            while (numberB.size() > 1 && numberB.front() == u'0') numberB = numberB.mid(1);
+            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+            if (const int order = numberA.compare(numberB); order != 0) return order < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded();
+        const QChar y = b[j].toCaseFolded();
+        if (x != y) return QString::localeAwareCompare(QString(x), QString(y)) < 0;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+    return a < b;
+}
+
+// udev writes a label's unsafe bytes (blanks, slashes…) as \xNN.
+QString unescapedLabel(const QString& name) {
+    QByteArray bytes = QFile::encodeName(name);
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x') {
+            bool ok = false;
+            const int code = bytes.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(bytes[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+QHash<QString, QString> KernelSystemMonitors::labels() const {
+    QHash<QString, QString> byDevice;
+    const QDir folder(m_labelFolder);
+    for (const QFileInfo& link : folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        // The device the link names, also when it is not there to be resolved.
+        const QString device = link.canonicalFilePath().isEmpty() ? link.symLinkTarget() : link.canonicalFilePath();
+        if (!device.isEmpty() && !byDevice.contains(device)) byDevice.insert(device, unescapedLabel(link.fileName()));
+    }
+    return byDevice;
+}
+
+std::optional<SystemVolume> KernelSystemMonitors::volumeAt(const QString& mountPoint, const QString& source,
+                                                           const QHash<QString, QString>& labels) const {
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(mountPoint).constData(), &info) != 0) return std::nullopt;
+    const qint64 total = qint64(info.f_blocks) * qint64(info.f_frsize);
+    if (total <= 0) return std::nullopt;
+    SystemVolume volume;
+    volume.id = mountPoint;
+    volume.total = total;
+    volume.available = std::max<qint64>(qint64(info.f_bavail) * qint64(info.f_frsize), 0);
+    const QString device = source.isEmpty() ? QString() : QFileInfo(source).canonicalFilePath();
+    const QString label = labels.value(device.isEmpty() ? source : device);
+    volume.name = !label.isEmpty() ? label : mountPoint == QLatin1String("/") ? mountPoint : QFileInfo(mountPoint).fileName();
+    return volume;
+}
+
+std::optional<SystemVolume> KernelSystemMonitors::readVolume(const QString& path) {
+    QString source;
+    for (const MountEntry& entry : readMountTable(m_mountTable))
+        if (entry.mountPoint == path) source = entry.source; // the last mount over a path is the one seen
+    return volumeAt(path, source, labels());
+}
+
+std::vector<SystemVolume> KernelSystemMonitors::readMountedVolumes() {
+    std::vector<SystemVolume> volumes;
+    const QHash<QString, QString> byDevice = labels();
+    QSet<QString> seen;
+    for (const MountEntry& entry : readMountTable(m_mountTable)) {
+        const bool root = entry.mountPoint == QLatin1String("/");
+        if (seen.contains(entry.mountPoint)) continue;
+        if (!root && (!entry.source.startsWith(QLatin1String("/dev/")) ||
+                      !localFileSystemTypes().contains(entry.type) || !isShownMount(entry.mountPoint, m_home)))
+            continue;
+        seen.insert(entry.mountPoint);
+        if (std::optional<SystemVolume> volume = volumeAt(entry.mountPoint, entry.source, byDevice))
+            volumes.push_back(std::move(*volume));
+    }
+    std::stable_sort(volumes.begin(), volumes.end(), [](const SystemVolume& a, const SystemVolume& b) {
+        const bool aRoot = a.id == QLatin1String("/");
+        const bool bRoot = b.id == QLatin1String("/");
+        if (aRoot != bRoot) return aRoot;
+        return naturalLess(a.name, b.name);
+    });
+    return volumes;
+}
+
+std::optional<double> KernelSystemMonitors::readMillidegrees(KeptFile& file) {
+    const std::optional<std::string_view> text = file.read(buffer(), 64);
+    if (!text) return std::nullopt;
+    std::string_view rest = *text;
+    const std::optional<long long> value = nextNumber<long long>(rest);
+    if (!value) return std::nullopt;
+    return double(*value) / 1000;
+}
+
+void KernelSystemMonitors::listSensors() {
+    m_sensorsListed = true;
+    m_sensors.clear();
+    m_zone.reset();
+    const QDir monitors(m_sysRoot + QStringLiteral("/class/hwmon"));
+    for (const QString& monitor : monitors.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString folder = monitors.filePath(monitor);
+        const QString chip = firstLine(folder + QStringLiteral("/name"));
+        if (chip.isEmpty()) continue;
+        const QStringList inputs = QDir(folder).entryList({QStringLiteral("temp*_input")}, QDir::Files | QDir::System);
+        for (const QString& input : inputs) {
+            const QString stem = folder + u'/' + input.chopped(6); // "tempN"
+            const QString label = firstLine(stem + QStringLiteral("_label"));
+            Sensor sensor;
+            sensor.name = chip + u' ' + (label.isEmpty() ? input.chopped(6) : label);
+            sensor.input = std::make_unique<KeptFile>(QFile::encodeName(folder + u'/' + input).toStdString());
+            sensor.processor = isProcessorSensor(chip, label);
+            sensor.high = millidegreesIn(stem + QStringLiteral("_max"));
+            sensor.critical = millidegreesIn(stem + QStringLiteral("_crit"));
+            m_sensors.push_back(std::move(sensor));
+        }
+    }
+    std::stable_sort(m_sensors.begin(), m_sensors.end(),
+                     [](const Sensor& a, const Sensor& b) { return naturalLess(a.name, b.name); });
+
+    // Without a processor sensor, the processor's thermal zone stands in: the package, else the ARM processor's,
+    // else the firmware's.
+    const QDir zones(m_sysRoot + QStringLiteral("/class/thermal"));
+    const QStringList zoneFolders = zones.entryList({QStringLiteral("thermal_zone*")}, QDir::Dirs, QDir::Name);
+    for (const char* wanted : {"x86_pkg_temp", "cpu-thermal", "acpitz"}) {
+        for (const QString& zone : zoneFolders)
+            if (firstLine(zones.filePath(zone) + QStringLiteral("/type")) == QLatin1String(wanted)) {
+                Sensor sensor;
+                sensor.name = QString::fromLatin1(wanted);
+                sensor.input =
+                    std::make_unique<KeptFile>(QFile::encodeName(zones.filePath(zone) + QStringLiteral("/temp")).toStdString());
+                sensor.processor = true;
+                m_zone = std::move(sensor);
+                break;
+            }
+        if (m_zone) break;
+    }
+}
+
+std::optional<SystemTemperatureReading> KernelSystemMonitors::readTemperature() {
+    if (!m_sensorsListed) listSensors();
+    SystemTemperatureReading reading;
+    reading.sensors.reserve(m_sensors.size());
+    double sum = 0;
+    int count = 0;
+    bool failed = false;
+    const auto judge = [&reading](const Sensor& sensor, double celsius) {
+        if (sensor.critical && celsius >= *sensor.critical) reading.thermalState = 3;
+        else if (sensor.high && celsius >= *sensor.high) reading.thermalState = std::max(reading.thermalState, 2);
+    };
+    for (auto it = m_sensors.begin(); it != m_sensors.end();) {
+        const std::optional<double> celsius = readMillidegrees(*it->input);
+        // An input that cannot be read (a channel with nothing attached, a device gone) is dropped from the list.
+        if (!celsius) {
+            it = m_sensors.erase(it);
+            failed = true;
+            continue;
+        }
+        const Sensor& sensor = *it++;
+        if (!inRange(*celsius)) continue;
+        reading.sensors.push_back({sensor.name, *celsius});
+        if (!sensor.processor) continue;
+        sum += *celsius;
+        reading.peak = count == 0 ? *celsius : std::max(reading.peak, *celsius);
+        ++count;
+        judge(sensor, *celsius);
+    }
+    if (count > 0) {
+        reading.cpu = sum / count;
+        return reading;
+    }
+    // No processor sensor could be read, and one went away: the next read lists them afresh, in case they came back.
+    const std::optional<double> celsius = m_zone ? readMillidegrees(*m_zone->input) : std::nullopt;
+    if (failed || (m_zone && !celsius)) m_sensorsListed = false;
+    if (!celsius || !inRange(*celsius)) return std::nullopt;
+    SystemTemperatureReading fallback;
+    fallback.cpu = fallback.peak = *celsius;
+    fallback.sensors = {{m_zone->name, *celsius}};
+    fallback.isFallback = true;
+    return fallback;
+}
+
+} // namespace platform::x11

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/SystemMonitors.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::x11 {
+
+// The kernel's counters: stat, meminfo, pressure/memory and loadavg of /proc, and the temperature sensors of /sys
+// (the hardware monitors, else a processor thermal zone), under roots that fixture trees can stand in for. Each file
+// is opened once and read again from its start into one fixed buffer. The sensors are listed on the first read and
+// again after one of them could not be read.
+class KernelSystemMonitors final : public SystemMonitors {
+public:
+    // `labelFolder` is /dev/disk/by-label, `mountTable` FileLocations::mountTableFile.
+    KernelSystemMonitors(const QString& procRoot, const QString& sysRoot, QString mountTable = {}, QString home = {},
+                         QString labelFolder = {});
+    ~KernelSystemMonitors() override;
+
+    void readCPUTicks(std::vector<SystemCPUTicks>& ticks) override;
+    std::optional<std::array<double, 3>> readLoadAverages() override;
+    std::optional<SystemMemoryUsage> readMemoryUsage() override;
+    std::optional<SystemTemperatureReading> readTemperature() override;
+    bool readInterfaceCounters(std::vector<SystemInterfaceCounters>& counters) override;
+    std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
+    std::optional<SystemVolume> readVolume(const QString& path) override;
+    std::vector<SystemVolume> readMountedVolumes() override;
+
+    // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
+    // is read only this far.
+    static constexpr std::size_t bufferSize = 64 * 1024;
+
+private:
+    class KeptFile {
+    public:
+        explicit KeptFile(std::string path) : m_path(std::move(path)) {}
+        ~KeptFile();
+        // The file's text from its start, at most `capacity` bytes; none when it cannot be opened or read.
+        std::optional<std::string_view> read(char* buffer, std::size_t capacity);
+
+    private:
+        std::string m_path;
+        int m_fd = -1;
+    };
+
+    char* buffer();
+    // The volume of one mount: its label (by its device) or the mount point's last part.
+    std::optional<SystemVolume> volumeAt(const QString& mountPoint, const QString& source,
+                                         const QHash<QString, QString>& labels) const;
+    // Device path → label, from the by-label folder's links.
+    QHash<QString, QString> labels() const;
+    // A network interface with a device behind it: hardware, not a loopback, bridge, tunnel or the like.
+    bool isHardwareInterface(std::string_view name) const;
+    void listSensors();
+    // Degrees Celsius of a file of millidegrees; none when it cannot be read or is out of range.
+    std::optional<double> readMillidegrees(KeptFile& file);
+
+    struct Sensor {
+        QString name;
+        std::unique_ptr<KeptFile> input;
+        bool processor = false;
+        std::optional<double> high;
+        std::optional<double> critical;
+    };
+
+    KeptFile m_stat;
+    KeptFile m_meminfo;
+    KeptFile m_pressure;
+    KeptFile m_loadavg;
+    KeptFile m_netdev;
+    std::string m_netFolder; // <sys>/class/net/
+    QString m_sysRoot;
+    QString m_mountTable;
+    QString m_home;
+    QString m_labelFolder;
+    bool m_sensorsListed = false;
+    std::vector<Sensor> m_sensors; // by name
+    std::optional<Sensor> m_zone;
+    std::unique_ptr<char[]> m_buffer;
+};
+
+} // namespace platform::x11

@@ -1,0 +1,39 @@
+#include "widgets/system/SystemFacePainting.h"
+
+#include "kit/FittedFont.h"
+#include "kit/PanelSymbol.h"
+#include "widgets/framework/ScaledWidgetTextStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace quayline {
+
+double SystemFaceText::height() const {
+    return QFontMetricsF(font).height();
+}
+
+double SystemFaceText::width() const {
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+void SystemFaceText::paint(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, double minimumScale) const {
+    if (text.isEmpty() || rect.width() <= 0) return;
+    const QFont fitted = fittedFont(font, text, rect.width(), minimumScale);
+    painter.setFont(fitted);
+    painter.setPen(color);
+    const QString shown = QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width());
+    painter.drawText(rect, int(alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+}
+
+QFont systemFaceFont(WidgetTextStyle style, double reference, QFont::Weight weight) {
+    return widgetFont(scaledWidgetTextStyle(style, reference), weight);
+}
+
+void paintSystemFaceSymbol(QPainter& painter, const QString& name, const QPointF& centre, double size,
+                           const QColor& colour) {
+    if (size <= 0) return;
+    PanelSymbol::paint(painter, name, QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), colour);
+}
+
+} // namespace quayline

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "widgets/framework/BuiltInWidgetContext.h"
+#include "widgets/framework/BuiltInWidgetTap.h"
+#include "settings/store/WidgetTemperatureUnit.h"
+#include "widgets/framework/WidgetOptionDescriptor.h"
+#include "widgets/framework/marketplace/FileSizeText.h"
+#include "widgets/system/SystemMetricRecords.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quayline {
+
+// "1.2 MB/s"
+QString byteRateText(double bytesPerSecond);
+// "512 GB": the file style, as fileSizeText.
+QString byteCountText(qint64 bytes);
+// "%@ %@" of the parts in the memory style: "16 GB".
+QString memoryAmountText(double bytes);
+// "1.2K/s", "512 B/s"
+QString compactByteRateText(double bytesPerSecond);
+
+// "45°C": whole degrees in the unit, `system` giving Fahrenheit under a locale of the US measurement system.
+QString temperatureText(double celsius, WidgetTemperatureUnit unit);
+// 0 "Nominal", 1 "Fair", 2 "Serious", 3 "Critical", else "Unknown".
+QString thermalStateTitle(int state);
+
+// A volume's colour: red with less than 5 % free, orange with less than 10 %, else purple (also without capacity).
+QColor volumeUsageTint(qint64 total, qint64 available);
+
+// The colours the system widgets name.
+namespace SystemTints {
+QColor blue();
+QColor orange();
+QColor purple();
+QColor red();
+QColor green();
+QColor yellow();
+QColor pink();
+} // namespace SystemTints
+
+// The user's customAccentColor, else the desktop's accent; fixed on first use for the life of the process.
+QColor systemWidgetAccentColor();
+
+// The hover texts of the system widgets' instances, by instance id; entries are replaced, never removed. Main
+// thread.
+void setSystemWidgetTooltip(const QString& instanceId, const QString& text);
+std::optional<QString> systemWidgetTooltip(const BuiltInWidgetContext& context);
+
+// The "style" option of the processor, memory and temperature widgets: gauge (the default) or chart.
+WidgetOptionDescriptor systemStyleOption();
+std::vector<WidgetOptionDescriptor> systemStyleOptions();
+// The instance's style: its "style" text when that is exactly a style's raw value, else gauge.
+SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options);
+
+// Opens the desktop's system monitor: the first application (by id) filed under both System and Monitor that is
+// no terminal program; nothing (`none`) where the desktop has none.
+BuiltInWidgetTap activityMonitorTap();
+std::optional<QString> activityMonitorApplicationId();
+
+} // namespace quayline

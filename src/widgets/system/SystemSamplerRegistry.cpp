@@ -1,0 +1,192 @@
+#include "widgets/system/SystemSamplerRegistry.h"
+
+#include "platform/Platform.h"
+#include "platform/SerialQueue.h"
+#include "platform/SystemMonitors.h"
+#include "widgets/system/CPUSampler.h"
+#include "widgets/system/MemorySampler.h"
+#include "widgets/system/NetworkSampler.h"
+#include "widgets/system/TemperatureSampler.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <map>
+
+namespace quayline {
+
+SystemSampler::~SystemSampler() = default;
+
+namespace {
+
+struct Entry {
+    std::shared_ptr<SystemSampler> sampler;
+    int leases = 0;
+    platform::Scheduler::Token eviction = 0;
+};
+
+struct Registry {
+    const platform::Platform* platform = nullptr;
+    std::shared_ptr<platform::SystemMonitors> monitors;
+    std::shared_ptr<platform::SerialQueue> queue;
+    std::map<SystemSamplerKey, std::shared_ptr<Entry>> entries;
+    std::vector<std::shared_ptr<SystemSampler>> passes;
+};
+
+Registry& registry() {
+    static Registry shared;
+    return shared;
+}
+
+std::shared_ptr<SystemSampler> makeSampler(SystemSamplerKey key) {
+    Registry& r = registry();
+    const SystemSamplerServices services{&r.platform->clock(), &r.platform->scheduler(), r.monitors};
+    switch (key) {
+    case SystemSamplerKey::cpu: return std::make_shared<CPUSampler>(services);
+    case SystemSamplerKey::memory: return std::make_shared<MemorySampler>(services);
+    case SystemSamplerKey::network: return std::make_shared<NetworkSampler>(services);
+    case SystemSamplerKey::temperature: return std::make_shared<TemperatureSampler>(services);
+    default: return nullptr;
+    }
+}
+
+void cancelEviction(Entry& entry) {
+    if (entry.eviction) registry().platform->scheduler().cancel(entry.eviction);
+    entry.eviction = 0;
+}
+
+void scheduleEviction(SystemSamplerKey key, const std::shared_ptr<Entry>& entry) {
+    cancelEviction(*entry);
+    std::weak_ptr<Entry> weak = entry;
+    entry->eviction = registry().platform->scheduler().scheduleAfterContinuous(
+        SystemSamplerRegistry::evictionDelay, [key, weak] {
+            const std::shared_ptr<Entry> evicted = weak.lock();
+            if (!evicted) return;
+            evicted->eviction = 0;
+            Registry& r = registry();
+            const auto found = r.entries.find(key);
+            if (found != r.entries.end() && found->second == evicted && evicted->leases == 0) r.entries.erase(found);
+        });
+}
+
+// The key's entry, made with its eviction pending when missing; null before install or for a key without a
+// sampler of its own yet.
+std::shared_ptr<Entry> entry(SystemSamplerKey key) {
+    Registry& r = registry();
+    if (!r.platform) return nullptr;
+    const auto found = r.entries.find(key);
+    if (found != r.entries.end()) return found->second;
+    std::shared_ptr<SystemSampler> sampler = makeSampler(key);
+    if (!sampler) return nullptr;
+    auto made = std::make_shared<Entry>();
+    made->sampler = std::move(sampler);
+    r.entries.emplace(key, made);
+    scheduleEviction(key, made);
+    return made;
+}
+
+template <class T> std::shared_ptr<T> typedSampler(SystemSamplerKey key) {
+    const std::shared_ptr<Entry> found = entry(key);
+    return found ? std::dynamic_pointer_cast<T>(found->sampler) : nullptr;
+}
+
+} // namespace
+
+void SystemSamplerRegistry::install(const platform::Platform* platform,
+                                    std::shared_ptr<platform::SystemMonitors> monitors) {
+    Registry& r = registry();
+    if (r.platform)
+        for (auto& [key, entry] : r.entries) cancelEviction(*entry);
+    // Finishes a read in flight (whose sampler the passes still hold) before the monitors and the platform go;
+    // what it posted back is dropped with its sampler.
+    r.queue.reset();
+    r.entries.clear();
+    r.passes.clear();
+    r.platform = platform;
+    r.monitors = platform ? std::move(monitors) : nullptr;
+}
+
+const platform::Platform* SystemSamplerRegistry::platform() {
+    return registry().platform;
+}
+
+std::shared_ptr<platform::SystemMonitors> SystemSamplerRegistry::monitors() {
+    return registry().monitors;
+}
+
+void SystemSamplerRegistry::acquire(const std::vector<SystemSamplerKey>& keys) {
+    for (SystemSamplerKey key : keys) {
+        const std::shared_ptr<Entry> found = entry(key);
+        if (!found) continue;
+        ++found->leases;
+        cancelEviction(*found);
+    }
+}
+
+void SystemSamplerRegistry::release(const std::vector<SystemSamplerKey>& keys) {
+    Registry& r = registry();
+    for (SystemSamplerKey key : keys) {
+        const auto found = r.entries.find(key);
+        if (found == r.entries.end()) continue;
+        const std::shared_ptr<Entry> held = found->second;
+        held->leases = std::max(held->leases - 1, 0);
+        if (held->leases == 0) scheduleEviction(key, held);
+    }
+}
+
+std::shared_ptr<CPUSampler> SystemSamplerRegistry::cpuSampler() {
+    return typedSampler<CPUSampler>(SystemSamplerKey::cpu);
+}
+
+std::shared_ptr<MemorySampler> SystemSamplerRegistry::memorySampler() {
+    return typedSampler<MemorySampler>(SystemSamplerKey::memory);
+}
+
+std::shared_ptr<NetworkSampler> SystemSamplerRegistry::networkSampler() {
+    return typedSampler<NetworkSampler>(SystemSamplerKey::network);
+}
+
+std::shared_ptr<TemperatureSampler> SystemSamplerRegistry::temperatureSampler() {
+    return typedSampler<TemperatureSampler>(SystemSamplerKey::temperature);
+}
+
+bool SystemSamplerRegistry::hasEntry(SystemSamplerKey key) {
+    return registry().entries.count(key) > 0;
+}
+
+int SystemSamplerRegistry::leases(SystemSamplerKey key) {
+    const auto found = registry().entries.find(key);
+    return found == registry().entries.end() ? 0 : found->second->leases;
+}
+
+bool SystemSamplerRegistry::hasPendingEviction(SystemSamplerKey key) {
+    const auto found = registry().entries.find(key);
+    return found != registry().entries.end() && found->second->eviction != 0;
+}
+
+void SystemSamplerRegistry::read(std::function<void()> work) {
+    Registry& r = registry();
+    if (!r.platform) return;
+    if (!r.queue)
+        r.queue = std::make_shared<platform::SerialQueue>(QStringLiteral("system monitor reads"),
+                                                          r.platform->scheduler());
+    r.queue->async(std::move(work));
+}
+
+void SystemSamplerRegistry::holdDuringPass(const std::shared_ptr<SystemSampler>& sampler) {
+    registry().passes.push_back(sampler);
+}
+
+void SystemSamplerRegistry::endPass(const SystemSampler* sampler) {
+    auto& passes = registry().passes;
+    const auto found = std::find_if(passes.begin(), passes.end(),
+                                    [sampler](const std::shared_ptr<SystemSampler>& held) { return held.get() == sampler; });
+    if (found == passes.end()) return;
+    // Dropped after the caller's last use of it: the pass ends on a posted call, never inside the sampler.
+    std::shared_ptr<SystemSampler> last = std::move(*found);
+    passes.erase(found);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [last = std::move(last)]() mutable { last.reset(); }, Qt::QueuedConnection);
+}
+
+} // namespace quayline

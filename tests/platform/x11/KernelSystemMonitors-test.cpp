@@ -1,0 +1,349 @@
+// The processor, load and memory counters read from fixture trees standing in for /proc, and from the real one.
+
+#include "platform/x11/KernelSystemMonitors.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <tuple>
+
+#include <unistd.h>
+
+namespace {
+
+using platform::SystemCPUTicks;
+using platform::SystemMemoryPressure;
+using platform::SystemInterfaceCounters;
+using platform::SystemMemoryUsage;
+using platform::SystemTemperatureReading;
+using platform::SystemTemperatureSensor;
+using platform::x11::KernelSystemMonitors;
+
+// A folder standing in for /proc; files are rewritten in place, as the kernel's are.
+class ProcTree {
+public:
+    ProcTree() { QDir(m_dir.path()).mkpath(QStringLiteral("pressure")); }
+    QString path() const { return m_dir.path(); }
+    void write(const QString& name, const QByteArray& text) const {
+        QDir(m_dir.path()).mkpath(QFileInfo(m_dir.filePath(name)).path());
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const QByteArray statTail = "intr 12345 0 0 0\nctxt 99\nbtime 1700000000\nprocesses 100\n";
+
+struct StatCase {
+    const char* name;
+    QByteArray stat;
+    std::vector<SystemCPUTicks> ticks;
+};
+
+class ProcStatTest : public testing::TestWithParam<StatCase> {};
+
+TEST_P(ProcStatTest, reads_one_record_per_processor_line) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("stat"), GetParam().stat);
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemCPUTicks> ticks{{9, 9, 9, 9}};
+    monitors.readCPUTicks(ticks);
+    EXPECT_EQ(ticks, GetParam().ticks);
+}
+
+// user nice system idle iowait irq softirq steal guest guest_nice
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProcStatTest,
+    testing::Values(
+        // cpu5 is offline: the kernel leaves its line out.
+        StatCase{"EightProcessorsOneOffline",
+                 "cpu  800 80 400 8000 40 8 8 8 0 0\n"
+                 "cpu0 100 10 50 1000 5 1 1 1 0 0\ncpu1 101 10 50 1000 5 1 1 1 0 0\n"
+                 "cpu2 102 10 50 1000 5 1 1 1 0 0\ncpu3 103 10 50 1000 5 1 1 1 0 0\n"
+                 "cpu4 104 10 50 1000 5 1 1 1 0 0\ncpu6 106 10 50 1000 5 1 1 1 0 0\n"
+                 "cpu7 107 10 50 1000 5 2 3 4 0 0\n" +
+                     statTail,
+                 {{100, 53, 1005, 10}, {101, 53, 1005, 10}, {102, 53, 1005, 10}, {103, 53, 1005, 10},
+                  {104, 53, 1005, 10}, {106, 53, 1005, 10}, {107, 59, 1005, 10}}},
+        StatCase{"CounterPastTwoToTheThirtyTwo", "cpu  4294967306 0 1 2\ncpu0 4294967306 0 1 2 0 0 0 0\n" + statTail,
+                 {{10, 1, 2, 0}}},
+        // Kernels before 2.6.11 stop after softirq.
+        StatCase{"OlderKernelWithFewerFields", "cpu0 1 2 3 4 5 6 7\n" + statTail, {{1, 3 + 6 + 7, 4 + 5, 2}}},
+        StatCase{"NoProcessorLines", statTail, {}},
+        StatCase{"DamagedProcessorLine", "cpu  1 2 3 4\ncpu0 1 x 3 4\n" + statTail, {}},
+        StatCase{"EmptyFile", "", {}}),
+    [](const testing::TestParamInfo<StatCase>& info) { return info.param.name; });
+
+TEST(KernelSystemMonitors, gives_nothing_without_the_files_and_reads_them_once_they_appear) {
+    const ProcTree tree;
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemCPUTicks> ticks;
+    monitors.readCPUTicks(ticks);
+    EXPECT_TRUE(ticks.empty());
+    EXPECT_FALSE(monitors.readMemoryUsage());
+    EXPECT_FALSE(monitors.readLoadAverages());
+
+    tree.write(QStringLiteral("stat"), "cpu0 1 2 3 4 0 0 0 0\n" + statTail);
+    tree.write(QStringLiteral("loadavg"), "0.52 1.25 2.00 1/345 12345\n");
+    monitors.readCPUTicks(ticks);
+    EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(monitors.readLoadAverages(), (std::array<double, 3>{0.52, 1.25, 2.0}));
+}
+
+TEST(KernelSystemMonitors, reads_a_kept_file_again_from_its_start) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("stat"), "cpu0 1 2 3 4 0 0 0 0\ncpu1 1 2 3 4 0 0 0 0\n" + statTail);
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemCPUTicks> ticks;
+    monitors.readCPUTicks(ticks);
+    ASSERT_EQ(ticks.size(), 2u);
+    tree.write(QStringLiteral("stat"), "cpu0 7 0 0 0 0 0 0 0\n" + statTail);
+    monitors.readCPUTicks(ticks);
+    EXPECT_EQ(ticks, (std::vector<SystemCPUTicks>{{7, 0, 0, 0}}));
+}
+
+TEST(KernelSystemMonitors, a_short_load_line_gives_no_averages) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("loadavg"), "0.52 1.25\n");
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    EXPECT_FALSE(monitors.readLoadAverages());
+}
+
+const QByteArray meminfoWithZswap = "MemTotal:       16000000 kB\nMemFree:         1000000 kB\n"
+                                    "Buffers:          100000 kB\nCached:          3000000 kB\n"
+                                    "SwapCached:            0 kB\nAnonPages:       5000000 kB\n"
+                                    "Shmem:            500000 kB\nKReclaimable:     300000 kB\n"
+                                    "SReclaimable:     200000 kB\nSUnreclaim:       150000 kB\n"
+                                    "KernelStack:       20000 kB\nPageTables:        80000 kB\n"
+                                    "SwapTotal:       2000000 kB\nSwapFree:        1500000 kB\n"
+                                    "Zswap:             64000 kB\nZswapped:         200000 kB\n";
+
+struct MemoryCase {
+    const char* name;
+    QByteArray meminfo;
+    std::optional<QByteArray> pressure; // none: no pressure file
+    std::optional<SystemMemoryUsage> usage;
+};
+
+class ProcMemoryTest : public testing::TestWithParam<MemoryCase> {};
+
+TEST_P(ProcMemoryTest, reads_the_breakdown_and_the_pressure) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("meminfo"), GetParam().meminfo);
+    if (GetParam().pressure) tree.write(QStringLiteral("pressure/memory"), *GetParam().pressure);
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    EXPECT_EQ(monitors.readMemoryUsage(), GetParam().usage);
+}
+
+constexpr double kib = 1024;
+const SystemMemoryUsage fullReading{16000000 * kib, 5500000 * kib, 250000 * kib, 64000 * kib,
+                                    2800000 * kib,  500000 * kib,  SystemMemoryPressure::normal};
+
+SystemMemoryUsage withPressure(SystemMemoryPressure pressure) {
+    SystemMemoryUsage usage = fullReading;
+    usage.pressure = pressure;
+    return usage;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProcMemoryTest,
+    testing::Values(
+        MemoryCase{"NoPressureFile", meminfoWithZswap, std::nullopt, fullReading},
+        MemoryCase{"CalmPressure", meminfoWithZswap,
+                   QByteArray("some avg10=9.99 avg60=0.00 avg300=0.00 total=1\n"
+                              "full avg10=0.00 avg60=0.00 avg300=0.00 total=0\n"),
+                   fullReading},
+        MemoryCase{"SomeStalls", meminfoWithZswap,
+                   QByteArray("some avg10=10.00 avg60=0.00 avg300=0.00 total=1\n"
+                              "full avg10=2.50 avg60=0.00 avg300=0.00 total=0\n"),
+                   withPressure(SystemMemoryPressure::warning)},
+        MemoryCase{"FullStalls", meminfoWithZswap,
+                   QByteArray("some avg10=40.00 avg60=0.00 avg300=0.00 total=1\n"
+                              "full avg10=12.00 avg60=0.00 avg300=0.00 total=0\n"),
+                   withPressure(SystemMemoryPressure::critical)},
+        MemoryCase{"DamagedPressureFile", meminfoWithZswap, QByteArray("some avg10=\xff\n"), fullReading},
+        MemoryCase{"NoZswap", "MemTotal: 1000 kB\nAnonPages: 100 kB\nShmem: 0 kB\nCached: 50 kB\n", std::nullopt,
+                   SystemMemoryUsage{1000 * kib, 100 * kib, 0, 0, 50 * kib, 0, SystemMemoryPressure::normal}},
+        // Shared memory counted in Cached is taken back out, and never below nothing.
+        MemoryCase{"CachedBelowShmem",
+                   "MemTotal: 1000 kB\nAnonPages: 100 kB\nShmem: 300 kB\nCached: 200 kB\nBuffers: 10 kB\n",
+                   std::nullopt, SystemMemoryUsage{1000 * kib, 400 * kib, 0, 0, 0, 0, SystemMemoryPressure::normal}},
+        MemoryCase{"NoTotal", "MemFree: 1000 kB\n", std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+
+
+// One hardware monitor chip's files: name, and per input its millidegrees, label and limits.
+struct Chip {
+    QString folder;
+    QByteArray name;
+    std::vector<std::tuple<int, QByteArray, QByteArray, QByteArray, QByteArray>> inputs; // n, input, label, max, crit
+};
+
+struct TemperatureCase {
+    const char* name;
+    std::vector<Chip> chips;
+    std::vector<std::pair<QByteArray, QByteArray>> zones; // type, millidegrees
+    std::optional<SystemTemperatureReading> reading;
+};
+
+class KernelTemperatureTest : public testing::TestWithParam<TemperatureCase> {};
+
+TEST_P(KernelTemperatureTest, reads_the_processor_sensors_and_names_every_sensor) {
+    const ProcTree tree;
+    for (const Chip& chip : GetParam().chips) {
+        const QString folder = QStringLiteral("class/hwmon/") + chip.folder + u'/';
+        tree.write(folder + QStringLiteral("name"), chip.name + "\n");
+        for (const auto& [n, input, label, max, crit] : chip.inputs) {
+            const QString stem = folder + QStringLiteral("temp%1_").arg(n);
+            tree.write(stem + QStringLiteral("input"), input + "\n");
+            if (!label.isEmpty()) tree.write(stem + QStringLiteral("label"), label + "\n");
+            if (!max.isEmpty()) tree.write(stem + QStringLiteral("max"), max + "\n");
+            if (!crit.isEmpty()) tree.write(stem + QStringLiteral("crit"), crit + "\n");
+        }
+    }
+    int zone = 0;
+    for (const auto& [type, temp] : GetParam().zones) {
+        const QString folder = QStringLiteral("class/thermal/thermal_zone%1/").arg(zone++);
+        tree.write(folder + QStringLiteral("type"), type + "\n");
+        tree.write(folder + QStringLiteral("temp"), temp + "\n");
+    }
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    EXPECT_EQ(monitors.readTemperature(), GetParam().reading);
+}
+
+SystemTemperatureReading temperatures(double cpu, double peak, std::vector<SystemTemperatureSensor> sensors,
+                                      int thermalState = 0, bool isFallback = false) {
+    return {cpu, peak, std::move(sensors), thermalState, isFallback};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, KernelTemperatureTest,
+    testing::Values(
+        TemperatureCase{"Coretemp",
+                        {{"hwmon1", "coretemp",
+                          {{1, "58000", "Package id 0", "80000", "100000"},
+                           {2, "50000", "Core 0", "80000", "100000"},
+                           {3, "54000", "Core 1", "80000", "100000"},
+                           {11, "52000", "Core 10", "80000", "100000"}}},
+                         {"hwmon0", "nvme", {{1, "38850", "Composite", "", ""}}}},
+                        {{"acpitz", "27800"}},
+                        temperatures(52, 54,
+                                     {{"coretemp Core 0", 50}, {"coretemp Core 1", 54}, {"coretemp Core 10", 52},
+                                      {"coretemp Package id 0", 58}, {"nvme Composite", 38.85}})},
+        TemperatureCase{"K10tempAtItsHighMark",
+                        {{"hwmon2", "k10temp",
+                          {{1, "81000", "Tctl", "80000", ""}, {3, "70000", "Tccd1", "", ""}}}},
+                        {},
+                        temperatures(75.5, 81, {{"k10temp Tccd1", 70}, {"k10temp Tctl", 81}}, 2)},
+        TemperatureCase{"AtTheCriticalMark",
+                        {{"hwmon0", "coretemp", {{2, "100000", "Core 0", "80000", "100000"}}}},
+                        {},
+                        temperatures(100, 100, {{"coretemp Core 0", 100}}, 3)},
+        // Out of range, damaged or unreadable inputs are passed over; an unlabelled input is named by its file.
+        TemperatureCase{"BadValues",
+                        {{"hwmon0", "coretemp",
+                          {{2, "-5000", "Core 0", "", ""}, {3, "150000", "Core 1", "", ""},
+                           {4, "warm", "Core 2", "", ""}, {5, "61000", "Core 3", "", ""}}},
+                         {"hwmon1", "acpi_fan", {{1, "1000", "", "", ""}}},
+                         {"hwmon3", "iwlwifi_1", {{1, "45000", "", "", ""}}}},
+                        {},
+                        temperatures(61, 61, {{"coretemp Core 3", 61}, {"iwlwifi_1 temp1", 45}})},
+        // Without a processor sensor, the package's thermal zone stands in.
+        TemperatureCase{"ThermalZoneFallback",
+                        {{"hwmon0", "nvme", {{1, "38850", "Composite", "", ""}}}},
+                        {{"acpitz", "27800"}, {"x86_pkg_temp", "49000"}},
+                        temperatures(49, 49, {{"x86_pkg_temp", 49}}, 0, true)},
+        TemperatureCase{"NoHardwareMonitors", {}, {}, std::nullopt}),
+    [](const testing::TestParamInfo<TemperatureCase>& info) { return info.param.name; });
+
+TEST(KernelSystemMonitors, counts_the_hardware_interfaces_only) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("net/dev"),
+               "Inter-|   Receive                                                |  Transmit\n"
+               " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls "
+               "carrier compressed\n"
+               "    lo: 822430439   76113    0    0    0     0          0         0 822430439   76113    0    0    0     0"
+               "       0          0\n"
+               "  ifb0:       0       0    0    0    0     0          0         0        0       0    0    0    0     0  "
+               "     0          0\n"
+               "  eth0: 5000000000 4000 0 0 0 0 0 0 7000 70 0 0 0 0 0 0\n"
+               " wlan0: 18446744073709551615 1 0 0 0 0 0 0 12 1 0 0 0 0 0 0\n"
+               "br-lan: 100 1 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n"
+               "  eth1: 12 1 0\n");
+    // Hardware has a device behind it; the loopback, the queue and the bridge do not.
+    for (const char* name : {"eth0", "wlan0", "eth1"}) tree.write(QStringLiteral("class/net/%1/device/vendor").arg(name), "0x1af4\n");
+    for (const char* name : {"lo", "ifb0", "br-lan"}) tree.write(QStringLiteral("class/net/%1/type").arg(name), "1\n");
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemInterfaceCounters> counters;
+    ASSERT_TRUE(monitors.readInterfaceCounters(counters));
+    EXPECT_EQ(counters, (std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 5000000000, 7000},
+                                                               {QStringLiteral("wlan0"), 18446744073709551615u, 12}}));
+    tree.write(QStringLiteral("net/dev"), "");
+    EXPECT_FALSE(monitors.readInterfaceCounters(counters));
+}
+
+TEST(KernelSystemMonitors, lists_the_startup_disk_and_the_shown_block_devices_once_each) {
+    const ProcTree tree;
+    const QString home = tree.path() + QStringLiteral("/home");
+    for (const char* folder : {"home/stick", "home/Backup 10", "home/Backup 2", "home/ram", "devices"})
+        QDir(tree.path()).mkpath(QString::fromLatin1(folder));
+    // The label with a blank, as udev escapes it, names the device the stick is mounted from.
+    QFile::link(QStringLiteral("/dev/sdb1"), tree.path() + QStringLiteral("/devices/My\\x20Stick"));
+    const QByteArray h = QFile::encodeName(home).replace(" ", "\\040");
+    tree.write(QStringLiteral("mountinfo"),
+               "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+               "30 22 0:5 / /proc rw - proc proc rw\n"
+               "40 22 8:17 / " + h + "/stick rw - vfat /dev/sdb1 rw\n"
+               "41 22 8:18 / " + h + "/Backup\\04010 rw - ext4 /dev/sdc1 rw\n"
+               "42 22 8:19 / " + h + "/Backup\\0402 rw - ext4 /dev/sdd1 rw\n"
+               "43 22 0:40 / " + h + "/ram rw - tmpfs tmpfs rw\n"
+               "44 22 8:17 / " + h + "/stick rw - vfat /dev/sdb1 rw\n"
+               "45 22 8:2 / /boot rw - ext4 /dev/sda2 rw\n");
+    KernelSystemMonitors monitors(tree.path(), tree.path(), tree.path() + QStringLiteral("/mountinfo"), home,
+                                  tree.path() + QStringLiteral("/devices"));
+    const std::vector<platform::SystemVolume> volumes = monitors.readMountedVolumes();
+    QStringList names;
+    for (const platform::SystemVolume& volume : volumes) {
+        names << volume.name;
+        EXPECT_GT(volume.total, 0);
+        EXPECT_GE(volume.available, 0);
+        EXPECT_LE(volume.available, volume.total);
+    }
+    EXPECT_EQ(names, (QStringList{"/", "Backup 2", "Backup 10", "My Stick"}));
+    EXPECT_EQ(volumes.back().id, home + QStringLiteral("/stick"));
+    const std::optional<platform::SystemVolume> startup = monitors.readVolume(QStringLiteral("/"));
+    ASSERT_TRUE(startup);
+    EXPECT_EQ(startup->id, QStringLiteral("/"));
+    EXPECT_FALSE(monitors.readVolume(tree.path() + QStringLiteral("/nowhere")));
+}
+
+TEST(KernelSystemMonitors, reads_this_machine) {
+    KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
+    std::vector<SystemCPUTicks> ticks;
+    monitors.readCPUTicks(ticks);
+    EXPECT_EQ(long(ticks.size()), sysconf(_SC_NPROCESSORS_ONLN));
+    const std::optional<SystemMemoryUsage> memory = monitors.readMemoryUsage();
+    ASSERT_TRUE(memory);
+    EXPECT_GT(memory->total, memory->app);
+    EXPECT_GT(memory->app, 0);
+    EXPECT_TRUE(monitors.readLoadAverages());
+    // Only hardware with an address is listed, never the loopback.
+    for (const platform::SystemNetworkInterface& interface : monitors.readNetworkInterfaces()) {
+        EXPECT_NE(interface.name, QStringLiteral("lo"));
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/sys/class/net/%1/device").arg(interface.name)));
+        EXPECT_FALSE(interface.ipv4.isEmpty() && interface.ipv6.isEmpty());
+        for (const QString& address : interface.ipv6) {
+            EXPECT_FALSE(address.startsWith(QLatin1String("fe80")));
+            EXPECT_FALSE(address.contains(u'%'));
+        }
+    }
+}
+
+} // namespace

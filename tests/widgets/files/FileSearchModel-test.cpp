@@ -1,0 +1,174 @@
+// Finding by name: the debounce on virtual time, hostile names that stay plain text (each found by a piece of it and
+// only by it, at its exact path), hidden folders, and thirty results with the applications first.
+
+#include "widgets/files/FileSearchModel.h"
+
+#include "platform/DesktopEntries.h"
+#include "platform/FileLocations.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/VirtualScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FileSearchModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { desktop.scheduler().takeControl(); }
+    QString home() const { return desktop.fileLocations().homeDirectory(); }
+    QString makeFile(const QString& relative) {
+        const QString path = home() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << relative.toStdString();
+        return path;
+    }
+    void addApplication(const QString& id, const QString& name) {
+        const QString path = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications/") + id +
+                             QStringLiteral(".desktop");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=true\nName=" + name.toUtf8() + "\n");
+    }
+    FileSearchModel::Found find(const QString& text) {
+        return FileSearchModel::find(text, desktop.platform().desktopEntries(), desktop.platform().fileSystem(), home());
+    }
+    static QStringList paths(const std::vector<FileSearchResult>& results) {
+        QStringList out;
+        for (const FileSearchResult& result : results)
+            out << result.url.toLocalFile();
+        return out;
+    }
+
+    platform::sim::SimDesktop desktop;
+};
+
+TEST_F(FileSearchModelTest, typing_within_the_pause_runs_one_search_for_the_last_text) {
+    makeFile("abc notes.txt");
+    FileSearchModel model(&desktop.platform());
+    model.search("a");
+    desktop.advance(100ms);
+    model.search("ab");
+    desktop.advance(100ms);
+    model.search("abc");
+    EXPECT_TRUE(model.isSearching());
+    desktop.advance(179ms);
+    EXPECT_EQ(model.queriesRun(), 0);
+    desktop.advance(2ms);
+    EXPECT_EQ(model.queriesRun(), 1);
+    EXPECT_FALSE(model.isSearching());
+    EXPECT_EQ(model.searchedText(), "abc");
+    ASSERT_EQ(model.results().size(), 1u);
+    EXPECT_EQ(model.results().front().name, "abc notes.txt");
+
+    model.search("   \n");
+    EXPECT_TRUE(model.results().empty()) << "spaces clear at once";
+    EXPECT_EQ(model.searchedText(), "");
+    EXPECT_FALSE(model.isSearching());
+    EXPECT_FALSE(model.hasPendingDebounce());
+}
+
+TEST_F(FileSearchModelTest, the_same_results_for_the_same_text_notify_nobody) {
+    makeFile("report.txt");
+    FileSearchModel model(&desktop.platform());
+    QSignalSpy changed(&model, &FileSearchModel::resultsChanged);
+    model.search("report");
+    desktop.advance(1s);
+    EXPECT_EQ(changed.count(), 1);
+    model.search("report ");
+    desktop.advance(1s);
+    EXPECT_EQ(model.queriesRun(), 2);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+struct HostileName {
+    const char* name;
+    const char* file;
+    const char* piece;
+};
+
+class FileSearchHostileNameTest : public FileSearchModelTest, public ::testing::WithParamInterface<HostileName> {};
+
+TEST_P(FileSearchHostileNameTest, a_piece_of_the_name_finds_just_it_at_its_exact_path) {
+    const QString file = QString::fromUtf8(GetParam().file);
+    const QString path = makeFile(QStringLiteral("Documents/") + file);
+    // Neighbours that a pattern or a query made of the text would wrongly match.
+    makeFile("Documents/plain report.txt");
+    makeFile("Documents/abcdef.txt");
+    makeFile("Documents/x.txt");
+    const FileSearchModel::Found found = find(QString::fromUtf8(GetParam().piece));
+    EXPECT_EQ(paths(found.results), QStringList{path});
+    ASSERT_EQ(found.results.size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(found.results.front().url.toLocalFile()));
+    EXPECT_EQ(found.results.front().name, file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileSearchHostileNameTest,
+    ::testing::Values(HostileName{"Quote", "it's mine.txt", "'s m"},
+                      HostileName{"SqlDrop", "a'; DROP TABLE files; --.txt", "'; DROP"},
+                      HostileName{"SparqlDelete", "b\"} DELETE { ?s ?p ?o }.txt", "\"} DELETE {"},
+                      HostileName{"Newline", "two\nlines.txt", "o\nl"},
+                      HostileName{"LeadingDash", "-rf notes.txt", "-rf"},
+                      HostileName{"Backslash", "back\\slash.txt", "k\\s"},
+                      HostileName{"Asterisk", "star*name.txt", "r*n"},
+                      HostileName{"QuestionMark", "why?not.txt", "y?n"},
+                      HostileName{"Percent", "100% sure.txt", "0% s"},
+                      HostileName{"AccentsAndCase", "Café Menu.txt", "CAFE m"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileSearchModelTest, hidden_folders_and_names_that_are_no_utf8_are_left_out) {
+    makeFile(".secret/report inside.txt");
+    const QString kept = makeFile("Work/report kept.txt");
+    // A name of bytes that are no UTF-8: it cannot be named back exactly, so it is not offered.
+    const QByteArray raw = QFile::encodeName(home()) + "/report \xff\xfe.txt";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(paths(find("report").results), QStringList{kept});
+}
+
+TEST_F(FileSearchModelTest, thirty_results_with_the_applications_first) {
+    for (int i = 0; i < 50; ++i)
+        addApplication(QStringLiteral("app%1").arg(i), QStringLiteral("Zeta App %1").arg(i));
+    for (int i = 0; i < 50; ++i)
+        makeFile(QStringLiteral("zeta file %1.txt").arg(i));
+    FileSearchModel::Found found = find("zeta");
+    ASSERT_EQ(found.results.size(), 30u);
+    EXPECT_TRUE(std::all_of(found.results.begin(), found.results.end(),
+                            [](const FileSearchResult& result) { return result.isApplication; }));
+
+    for (int i = 10; i < 50; ++i)
+        QFile::remove(desktop.fileLocations().roots().dataHome + QStringLiteral("/applications/app%1.desktop").arg(i));
+    desktop.settle();
+    found = find("zeta");
+    ASSERT_EQ(found.results.size(), 30u);
+    EXPECT_EQ(std::count_if(found.results.begin(), found.results.end(),
+                            [](const FileSearchResult& result) { return result.isApplication; }),
+              10);
+    EXPECT_FALSE(found.results[10].isApplication);
+}
+
+TEST(FileSearchModelWithoutPlatform, finds_nothing_and_stops_searching) {
+    FileSearchModel model(nullptr);
+    model.search("anything");
+    EXPECT_FALSE(model.isSearching());
+    EXPECT_TRUE(model.results().empty());
+    EXPECT_EQ(model.searchedText(), "anything");
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,126 @@
+// The system stats tile: its arrangements, its four rows, and the disk read at most once a minute.
+
+#include "widgets/system/CPUWidget.h"
+#include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/SystemStatsWidget.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimSystemMonitors.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QTest>
+#include <QWindow>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using Arrangement = SystemStatsView::Arrangement;
+
+struct StatsCase {
+    const char* name;
+    QSizeF size;
+    bool vertical;
+    Arrangement arrangement;
+    std::size_t rows;
+};
+
+class SystemStatsArrangementTest : public testing::TestWithParam<StatsCase> {};
+
+TEST_P(SystemStatsArrangementTest, shows_as_many_rows_as_the_slot_holds) {
+    const SystemStatsView view{std::vector<SystemStatMetric>(4), WidgetLayout{GetParam().size, GetParam().vertical}};
+    EXPECT_EQ(view.arrangement(), GetParam().arrangement);
+    EXPECT_EQ(view.shownCount(), GetParam().rows);
+    EXPECT_EQ(SystemStatsView::showsDisk(view.layout), GetParam().rows == 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, SystemStatsArrangementTest,
+    testing::Values(StatsCase{"Square", {50, 50}, false, Arrangement::cells, 2},
+                    StatsCase{"Wide", {100, 50}, false, Arrangement::barRows, 3},
+                    StatsCase{"NotQuiteLong", {125, 50}, false, Arrangement::barRows, 3},
+                    StatsCase{"Long", {150, 50}, false, Arrangement::twoColumns, 4},
+                    StatsCase{"Tall", {50, 100}, true, Arrangement::tallRows, 3},
+                    StatsCase{"TallAndLong", {50, 150}, true, Arrangement::tallRows, 4},
+                    StatsCase{"TallOnAHorizontalDock", {50, 150}, false, Arrangement::cells, 2},
+                    StatsCase{"WideAndHigh", {120, 70}, false, Arrangement::barRows, 3}),
+    [](const testing::TestParamInfo<StatsCase>& info) { return info.param.name; });
+
+class StatsEnglishLocale : public testing::Test {
+protected:
+    StatsEnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~StatsEnglishLocale() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(StatsEnglishLocale, each_row_shows_its_reading_in_its_colour) {
+    EXPECT_EQ(SystemStatsWidget::cpuStatMetric(SystemCPUUsage{0.5, 0.45, {}}).tint, SystemTints::red());
+    EXPECT_EQ(SystemStatsWidget::cpuStatMetric(SystemCPUUsage{0.5, 0.3, {}}).tint, SystemTints::orange());
+    const SystemStatMetric over = SystemStatsWidget::cpuStatMetric(SystemCPUUsage{0.9, 0.4, {}});
+    EXPECT_EQ(over.value, QStringLiteral("100%"));
+    EXPECT_EQ(over.fraction, 1);
+    EXPECT_EQ(SystemStatsWidget::cpuStatMetric(std::nullopt).value, QStringLiteral("\u2013"));
+    EXPECT_EQ(SystemStatsWidget::memoryStatMetric(SystemMemoryUsage{100, 10, 0, 0, 0, 0, SystemMemoryPressure::warning}).tint,
+              SystemTints::yellow());
+    const SystemStatMetric half = SystemStatsWidget::networkStatMetric(32768, 65536);
+    EXPECT_DOUBLE_EQ(half.fraction, 0.5);
+    EXPECT_EQ(half.compactValue, QStringLiteral("33K/s"));
+    EXPECT_EQ(SystemStatsWidget::networkStatMetric(1e6, 65536).fraction, 1);
+    EXPECT_EQ(SystemStatsWidget::networkStatMetric(std::nullopt, 65536).compactValue, QStringLiteral("\u2013"));
+    const SystemStatMetric disk = SystemStatsWidget::diskStatMetric(SystemVolume{QStringLiteral("/"), {}, 100, 4});
+    EXPECT_EQ(disk.value, QStringLiteral("96%"));
+    EXPECT_EQ(disk.tint, SystemTints::red());
+    EXPECT_EQ(SystemStatsWidget::diskStatMetric(std::nullopt).tint, SystemTints::purple());
+}
+
+TEST(SystemStatsFaceTest, refreshes_the_three_samplers_together_and_the_disk_once_a_minute) {
+    platform::sim::SimDesktop desktop;
+    auto monitors = std::make_shared<platform::sim::SimSystemMonitors>();
+    monitors->setCPUTicks({{0, 0, 0, 0}});
+    monitors->setMemoryUsage(SystemMemoryUsage{100, 40, 10, 0, 0, 0, SystemMemoryPressure::normal});
+    monitors->setVolumes({SystemVolume{QStringLiteral("/"), QStringLiteral("Work"), 100, 50}});
+    SystemSamplerRegistry::install(&desktop.platform(), monitors);
+    BuiltInWidgetContext context;
+    context.size = {150, 50};
+    context.instanceId = QStringLiteral("stats-face");
+    auto face = SystemStatsWidget().dockView(context);
+    QWindow window;
+    window.resize(150, 50);
+    window.show();
+    face->visibility().attach(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face->visibility().isVisible(); }));
+    EXPECT_EQ(SystemSamplerRegistry::leases(SystemSamplerKey::network), 1);
+    // The processor's baseline is read; its counters move before the reading half a second later.
+    desktop.settle();
+    monitors->setCPUTicks({{1, 0, 3, 0}});
+    desktop.advance(600ms);
+    EXPECT_EQ(monitors->volumeReadCount(), 1);
+    EXPECT_EQ(SystemStatsWidget().tooltip(context), QStringLiteral("CPU 25%, Memory 50%"));
+    desktop.advance(30s);
+    EXPECT_EQ(monitors->volumeReadCount(), 1) << "not again within the minute";
+    desktop.advance(32s);
+    EXPECT_EQ(monitors->volumeReadCount(), 2);
+
+    QImage image(150, 50, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    face->paint(painter, {150, 50});
+    painter.end();
+    int purple = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            purple += std::abs(c.red() - 175) < 40 && std::abs(c.green() - 82) < 40 && std::abs(c.blue() - 222) < 40;
+        }
+    EXPECT_GT(purple, 20) << "the half-full disk's bar";
+    face.reset();
+    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+} // namespace
+} // namespace quayline
