@@ -17,8 +17,11 @@ endfunction()
 # headers they share (Qt's, gtest's) are read and their inline code is compiled once per batch rather than once
 # per file. Sources are written to stand alone as well: names local to a file must be unique within its target.
 # A developer editing one file may turn it off to rebuild only that file.
+# Most of a debug object is the inline code of the headers, which each batch compiles again: batches of 32 cost a
+# quarter less than batches of 8 (the dock library) and still give the largest libraries 4 to 9 objects to build
+# side by side.
 option(QUAYLINE_UNITY_BUILD "Compile the libraries and test executables in batches of sources" ON)
-set(QUAYLINE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(QUAYLINE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build")
 function(quayline_unity_build name)
   if(QUAYLINE_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUAYLINE_UNITY_BATCH_SIZE})
