@@ -13,6 +13,27 @@ function(quayline_precompiled_header_owner name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
+# Unity builds: each library and test executable compiles its sources in batches, one object per batch, so the
+# headers they share (Qt's, gtest's) are read and their inline code is compiled once per batch rather than once
+# per file. Sources are written to stand alone as well: names local to a file must be unique within its target.
+# A developer editing one file may turn it off to rebuild only that file.
+# Most of a debug object is the inline code of the headers, which each batch compiles again: batches of 32 cost a
+# quarter less than batches of 8 (the dock library) and still give the largest libraries 4 to 9 objects to build
+# side by side.
+option(QUAYLINE_UNITY_BUILD "Compile the libraries and test executables in batches of sources" ON)
+set(QUAYLINE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build")
+function(quayline_unity_build name)
+  if(QUAYLINE_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUAYLINE_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+# quayline_unity_exclude(<target> <source>...): sources compiled on their own, outside the target's batches: a name
+# local to one of them is also local to another source of the target, or one sets up a header (a macro before an
+# include) that an earlier source of its batch would already have read.
+function(quayline_unity_exclude target)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # The sanitizer build links its libraries shared: each of its ~90 test executables would otherwise
 # carry its own copy of them (about 300 MB each, 30 GB in all).
 set(QUAYLINE_LIBRARY_TYPE STATIC CACHE STRING "How the folder libraries are built: STATIC or SHARED")
@@ -31,6 +52,7 @@ function(quayline_library name)
     quayline_precompiled_header_owner(quayline_library_pch HEADERS ${QUAYLINE_PCH_HEADERS} LINKS Qt6::Core)
   endif()
   target_precompile_headers(${name} REUSE_FROM quayline_library_pch)
+  quayline_unity_build(${name})
 endfunction()
 
 # quayline_test(<name> LABEL unit|ui|x11 [PROGRAM] SOURCES ... LINKS ... [PROPERTIES <ctest property> <value> ...]):
@@ -55,6 +77,7 @@ function(quayline_test name)
                                       LINKS Qt6::Core GTest::gtest)
   endif()
   target_precompile_headers(${name} REUSE_FROM quayline_test_pch)
+  quayline_unity_build(${name})
   if(ARG_PROGRAM)
     target_compile_definitions(${name} PRIVATE QUAYLINE_EXECUTABLE="$<TARGET_FILE:quayline>")
     add_dependencies(${name} quayline)

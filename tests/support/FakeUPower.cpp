@@ -9,7 +9,7 @@
 namespace quayline::test {
 
 namespace {
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString dbusPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString device = QStringLiteral("org.freedesktop.UPower.Device");
 } // namespace
 
@@ -48,7 +48,7 @@ bool FakeUPower::publish(QDBusConnection connection) {
 void FakeUPower::change(const QVariantMap& changed) {
     for (auto it = changed.begin(); it != changed.end(); ++it)
         m_properties.insert(it.key(), it.value());
-    QDBusMessage signal = QDBusMessage::createSignal(devicePath, propertiesInterface, QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(devicePath, dbusPropertiesInterface, QStringLiteral("PropertiesChanged"));
     signal << device << changed << QStringList{};
     m_connection.send(signal);
 }
@@ -74,7 +74,7 @@ bool FakeUPower::handleMessage(const QDBusMessage& message, const QDBusConnectio
                 return bus.send(message.createReply(properties));
             return bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
         }
-    if (message.interface() != propertiesInterface)
+    if (message.interface() != dbusPropertiesInterface)
         return bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
     if (message.arguments().value(0).toString() != device)
         return bus.send(message.createErrorReply(QDBusError::UnknownInterface, message.arguments().value(0).toString()));

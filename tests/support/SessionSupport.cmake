@@ -11,6 +11,7 @@ add_library(quayline_session_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/X11ServerProbe.h ${CMAKE_CURRENT_LIST_DIR}/X11ServerProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopedEnvironmentVariable.h)
 target_include_directories(quayline_session_support PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+quayline_unity_build(quayline_session_support)
 target_link_libraries(quayline_session_support PUBLIC quayline_platform Qt6::Core Qt6::Gui PRIVATE PkgConfig::XCB)
 # The release tree builds it only for the benchmarks, which its default build leaves out.
 if(NOT QUAYLINE_BUILD_TESTS)

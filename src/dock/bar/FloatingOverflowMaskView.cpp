@@ -1,6 +1,7 @@
 #include "dock/bar/FloatingOverflowMaskView.h"
 
 #include "dock/DockAnimationSpeed.h"
+#include "dock/DockMath.h"
 #include "dock/bar/DockScrollEdgeStore.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/DockMagnificationState.h"
@@ -17,11 +18,7 @@ namespace quayline {
 
 namespace {
 
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
-QRectF lerp(const QRectF& a, const QRectF& b, double t) {
+QRectF lerpRect(const QRectF& a, const QRectF& b, double t) {
     return {lerp(a.x(), b.x(), t), lerp(a.y(), b.y(), t), lerp(a.width(), b.width(), t),
             lerp(a.height(), b.height(), t)};
 }
@@ -128,8 +125,8 @@ OverflowFeatherMask::Drawn OverflowFeatherMask::Drawn::blend(const Drawn& from, 
                                             to.mask.trailingFadeDistance.value_or(to.mask.fadeDistance), t);
     result.mask.leadingFadeOpacity = lerp(from.mask.leadingFadeOpacity, to.mask.leadingFadeOpacity, t);
     result.mask.trailingFadeOpacity = lerp(from.mask.trailingFadeOpacity, to.mask.trailingFadeOpacity, t);
-    result.rest = lerp(from.rest, to.rest, t);
-    result.live = lerp(from.live, to.live, t);
+    result.rest = lerpRect(from.rest, to.rest, t);
+    result.live = lerpRect(from.live, to.live, t);
     return result;
 }
 

@@ -20,22 +20,22 @@ namespace quayline {
 
 namespace {
 
-struct Line {
+struct ClockLine {
     QString text;
     QFont font;
     QColor colour;
 };
 
 // The text stack's lines, their fonts not yet fitted.
-std::vector<Line> textLines(const ClockSettings& settings, const ClockWidgetContent::Components& c, bool largeTime,
-                            bool wideDate, const QPalette& palette) {
+std::vector<ClockLine> textLines(const ClockSettings& settings, const ClockWidgetContent::Components& c, bool largeTime,
+                                 bool wideDate, const QPalette& palette) {
     const QColor primary = widgetForeground(palette, WidgetForeground::primary);
     const QColor secondary = widgetForeground(palette, WidgetForeground::secondary);
     const QFont small = widgetFont(WidgetTextStyle::caption2, QFont::DemiBold);
     QFont digits = widgetFont(largeTime ? WidgetTextStyle::largeTitle : WidgetTextStyle::title2, QFont::Bold);
     digits.setStyleHint(QFont::Monospace);
     const bool twelveHour = !settings.use24Hour;
-    std::vector<Line> lines;
+    std::vector<ClockLine> lines;
     if (settings.showDate && twelveHour) lines.push_back({c.period, small, secondary});
     lines.push_back({c.time, digits, primary});
     if (settings.showDate)
@@ -46,11 +46,11 @@ std::vector<Line> textLines(const ClockSettings& settings, const ClockWidgetCont
 }
 
 // Fits the lines to the width and, all together, to the height, each shrinking to no less than half its size.
-QSizeF stackSize(std::vector<Line>& lines, double width, double height) {
+QSizeF stackSize(std::vector<ClockLine>& lines, double width, double height) {
     const auto measure = [&] {
         double total = 0;
         double widest = 0;
-        for (const Line& line : lines) {
+        for (const ClockLine& line : lines) {
             const QFontMetricsF metrics(line.font);
             total += metrics.height();
             widest = std::max(widest, metrics.horizontalAdvance(line.text));
@@ -58,7 +58,7 @@ QSizeF stackSize(std::vector<Line>& lines, double width, double height) {
         return QSizeF(std::min(widest, width), total + double(lines.size() - 1));
     };
     std::vector<int> sizes;
-    for (Line& line : lines) {
+    for (ClockLine& line : lines) {
         sizes.push_back(line.font.pixelSize());
         line.font = fittedFont(line.font, line.text, width, 0.5);
     }
@@ -151,7 +151,7 @@ ClockWidgetContent::Layout ClockWidgetContent::layout(QSizeF size, bool isVertic
     layout.largeTime = longSlot && !settings.showAnalogFace;
     const double width = std::max(1.0, size.width() - 4);
     if (!longSlot || !settings.showAnalogFace) {
-        std::vector<Line> lines = textLines(settings, components, layout.largeTime, layout.wideDate, QPalette());
+        std::vector<ClockLine> lines = textLines(settings, components, layout.largeTime, layout.wideDate, QPalette());
         const QSizeF stack = stackSize(lines, width, size.height());
         layout.text = QRectF((size.width() - stack.width()) / 2, (size.height() - stack.height()) / 2, stack.width(),
                              stack.height());
@@ -159,7 +159,7 @@ ClockWidgetContent::Layout ClockWidgetContent::layout(QSizeF size, bool isVertic
     }
     const double d = 0.88 * m;
     if (isVertical) {
-        std::vector<Line> lines = textLines(settings, components, false, layout.wideDate, QPalette());
+        std::vector<ClockLine> lines = textLines(settings, components, false, layout.wideDate, QPalette());
         const double spacing = 0.08 * m;
         const QSizeF stack = stackSize(lines, width, std::max(1.0, size.height() - d - spacing));
         const double top = (size.height() - d - spacing - stack.height()) / 2;
@@ -168,7 +168,7 @@ ClockWidgetContent::Layout ClockWidgetContent::layout(QSizeF size, bool isVertic
         return layout;
     }
     const double spacing = 0.1 * m;
-    std::vector<Line> lines = textLines(settings, components, false, layout.wideDate, QPalette());
+    std::vector<ClockLine> lines = textLines(settings, components, false, layout.wideDate, QPalette());
     const QSizeF stack = stackSize(lines, std::max(1.0, size.width() - d - spacing - 4), size.height());
     const double left = (size.width() - d - spacing - stack.width()) / 2;
     layout.face = QRectF(left, (size.height() - d) / 2, d, d);
@@ -197,13 +197,14 @@ void ClockWidgetContent::paint(QPainter& painter, const QSizeF& size) {
         m_analogFace->paint(painter, *placed.face);
         painter.restore();
     }
-    std::vector<Line> lines = textLines(m_settings, c, placed.largeTime, placed.wideDate, QGuiApplication::palette());
+    std::vector<ClockLine> lines =
+        textLines(m_settings, c, placed.largeTime, placed.wideDate, QGuiApplication::palette());
     stackSize(lines, std::max(1.0, placed.text.width() + 0.5), std::max(1.0, placed.text.height() + 0.5));
     // Centred with the date; trailing-aligned without it, so the marker sits under the minutes.
     const Qt::Alignment alignment = (m_settings.showDate ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
     painter.setRenderHint(QPainter::TextAntialiasing);
     double y = placed.text.top();
-    for (const Line& line : lines) {
+    for (const ClockLine& line : lines) {
         const double lineHeight = QFontMetricsF(line.font).height();
         painter.setFont(line.font);
         painter.setPen(line.colour);

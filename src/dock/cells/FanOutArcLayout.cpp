@@ -1,17 +1,12 @@
 #include "dock/cells/FanOutArcLayout.h"
 
+#include "dock/DockMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace quayline {
-namespace {
-
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180;
-}
-
-} // namespace
 
 QSizeF FanOutArcLayout::frameSize() const {
     const bool horizontal = isHorizontal(dockPosition);

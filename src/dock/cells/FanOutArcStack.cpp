@@ -1,6 +1,7 @@
 #include "dock/cells/FanOutArcStack.h"
 
 #include "core/ScaledAnimations.h"
+#include "dock/DockMath.h"
 #include "dock/cells/FanOutLabelPill.h"
 #include "platform/Platform.h"
 
@@ -10,10 +11,6 @@
 
 namespace quayline {
 namespace {
-
-double lerp(double from, double to, double t) {
-    return from + (to - from) * t;
-}
 
 // A critically damped spring's way from 0 to 1 after `t` seconds.
 double springStep(double t, double response) {

@@ -33,7 +33,7 @@ QString text(const char* english) {
     return QCoreApplication::translate("Quayline", english);
 }
 
-QColor withAlpha(QColor colour, double alpha) {
+QColor fadedBy(QColor colour, double alpha) {
     colour.setAlphaF(float(colour.alphaF() * alpha));
     return colour;
 }
@@ -320,13 +320,13 @@ void TrashWidgetContent::paint(QPainter& painter, const QSizeF& size) {
         const double inner = size.width() - 8;
         paintIcon(painter, QRectF(0, y, size.width(), m), m);
         y += m + spacing;
-        drawLine(painter, QRectF(4, y, inner, lineHeight(labelFont)), label, labelFont, withAlpha(primary, 0.6),
+        drawLine(painter, QRectF(4, y, inner, lineHeight(labelFont)), label, labelFont, fadedBy(primary, 0.6),
                  Qt::AlignHCenter);
         y += lineHeight(labelFont);
         if (shown.status) {
             y += spacing;
             drawLine(painter, QRectF(4, y, inner, lineHeight(caption2())), statusText(), caption2(),
-                     withAlpha(primary, 0.35), Qt::AlignHCenter, 0.7);
+                     fadedBy(primary, 0.35), Qt::AlignHCenter, 0.7);
             y += lineHeight(caption2());
         }
         if (shown.button) paintButton(painter, QRectF(4, y + 2, inner, buttonHeight - 2), Qt::AlignHCenter);
@@ -350,8 +350,9 @@ void TrashWidgetContent::paint(QPainter& painter, const QSizeF& size) {
         const double top = (size.height() - height) / 2;
         drawLine(painter, QRectF(textLeft, top, textRight - textLeft, lineHeight(titleFont)), label, titleFont,
                  primary, Qt::AlignLeft);
-        drawLine(painter, QRectF(textLeft, top + lineHeight(titleFont) + 1, textRight - textLeft, lineHeight(caption2())),
-                 statusText(), caption2(), withAlpha(primary, 0.6), Qt::AlignLeft);
+        drawLine(painter,
+                 QRectF(textLeft, top + lineHeight(titleFont) + 1, textRight - textLeft, lineHeight(caption2())),
+                 statusText(), caption2(), fadedBy(primary, 0.6), Qt::AlignLeft);
         return;
     }
     const double buttonHeight = shown.button ? buttonCandidate(true).sizeHint().height() : 0;

@@ -19,7 +19,7 @@ constexpr double dockSideDistance = -0.42;
 constexpr double dockSideScale = 0.96;
 constexpr int dockSideOrder = 10;
 
-double easeOut(double t) {
+double cubicEaseOut(double t) {
     // The standard ease-out curve's shape, close enough for a 0.22 s fade.
     const double u = 1 - std::clamp(t, 0.0, 1.0);
     return 1 - u * u * u;
@@ -30,7 +30,7 @@ double easeOut(double t) {
 double WidgetStackDeck::Motion::value(double now) const {
     if (!easing) return spring.value(now);
     if (easeDuration <= 0 || now >= easeStart + easeDuration) return easeTo;
-    return easeFrom + (easeTo - easeFrom) * easeOut((now - easeStart) / easeDuration);
+    return easeFrom + (easeTo - easeFrom) * cubicEaseOut((now - easeStart) / easeDuration);
 }
 
 bool WidgetStackDeck::Motion::isMoving(double now) const {

@@ -12,7 +12,7 @@ namespace quayline {
 namespace {
 
 // Densities are rounded up to quarter pixels, so a painter that lands a hair off renders nothing again.
-double densityOf(const QPainter& painter) {
+double quarterPixelDensity(const QPainter& painter) {
     const QTransform& world = painter.worldTransform();
     const double scale = std::sqrt(std::abs(world.determinant()));
     const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -76,7 +76,7 @@ void WidgetStackFaceNode::paint(QPainter& painter) const {
     // Kept at the largest density it was drawn at, in quarter steps: a card that shrinks in a deck, overshoots a
     // little on a spring or a slot that magnifies back down draws the same image instead of painting its face
     // again.
-    const double density = std::max(std::ceil(densityOf(painter) * 4 - 1e-6) / 4, m_density);
+    const double density = std::max(std::ceil(quarterPixelDensity(painter) * 4 - 1e-6) / 4, m_density);
     const QSize expected(std::max(1, int(std::ceil(size.width() * density))),
                          std::max(1, int(std::ceil(size.height() * density))));
     if (m_dirty || density != m_density || m_image.size() != expected) render(density);

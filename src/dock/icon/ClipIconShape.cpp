@@ -4,13 +4,9 @@
 
 namespace quayline {
 
-namespace {
-constexpr double cornerFraction = 0.2237;
-}
-
 QPainterPath iconClipPath(double size) {
     QPainterPath path;
-    const double radius = size * cornerFraction;
+    const double radius = size * iconCornerFraction;
     path.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
     return path;
 }

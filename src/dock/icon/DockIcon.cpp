@@ -44,13 +44,7 @@ double pressDarkening(double brightness) {
     return std::round(-brightness * 200) / 200;
 }
 
-using Kind = DockIconState;
-
-constexpr double raisedScale = 1.15; // the keyboard lift, as RaisedIconModifier draws it
-
-bool isLive(Kind state) {
-    return state == Kind::launching || state == Kind::running || state == Kind::focused;
-}
+using IconState = DockIconState;
 
 double easeInOut(double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -111,7 +105,7 @@ DockIcon::Derived DockIcon::derive(const Inputs& in, double cardCornerRadiusExtr
     Derived d;
     d.maxScale = in.enableMagnification ? in.magnificationScale : 1.0;
     if (!(d.maxScale > 0) || !std::isfinite(d.maxScale)) d.maxScale = 1.0;
-    d.showLabel = in.indicatorLabel.has_value() && (in.state == Kind::idle || in.state == Kind::selected) &&
+    d.showLabel = in.indicatorLabel.has_value() && (in.state == IconState::idle || in.state == IconState::selected) &&
                   in.iconSize >= labelMinimumIconSize;
     d.labelCollapsed = in.collapseLabelWhenMagnified && (isHovered || isNearest);
     d.labelHeight = d.showLabel && !d.labelCollapsed ? labelHeightFor(in.adornmentTextSize) : 0;
@@ -120,22 +114,22 @@ DockIcon::Derived DockIcon::derive(const Inputs& in, double cardCornerRadiusExtr
     d.isDimmed = in.allMinimized && isLive(in.state) && in.dimMinimizedIcons;
     d.dimOpacity = std::isnan(in.minimizedIconDimOpacity) ? 1.0 : std::clamp(in.minimizedIconDimOpacity, 0.0, 1.0);
     switch (in.state) {
-    case Kind::idle:
+    case IconState::idle:
         d.cardState = DockCardState::idle;
         break;
-    case Kind::launching:
+    case IconState::launching:
         d.cardState = DockCardState::launching;
         break;
-    case Kind::running:
+    case IconState::running:
         d.cardState = d.isDimmed ? DockCardState::openMinimized : DockCardState::running;
         break;
-    case Kind::focused:
-    case Kind::selected:
+    case IconState::focused:
+    case IconState::selected:
         d.cardState = DockCardState::focused;
         break;
     }
-    d.isNonAppIcon = !in.runningApp && in.state == Kind::idle;
-    d.isRunningIdle = in.runningApp && in.state == Kind::idle;
+    d.isNonAppIcon = !in.runningApp && in.state == IconState::idle;
+    d.isRunningIdle = in.runningApp && in.state == IconState::idle;
     d.useCardStyle = in.indicatorStyle == RunningAppIndicatorStyle::card;
     d.cardInset = d.useCardStyle ? in.iconInsetPadding : 0;
     d.cardCornerRadius = in.iconSize * 0.18 + cardCornerRadiusExtra;
@@ -144,7 +138,7 @@ DockIcon::Derived DockIcon::derive(const Inputs& in, double cardCornerRadiusExtr
         !d.useCardStyle && in.indicatorStyle != RunningAppIndicatorStyle::none && !in.indicatorLabel.has_value();
     const bool enoughWindows = in.showSingleWindowDot ? in.windowCount > 0 : in.windowCount > 1;
     d.showsWindowDots = d.useCardStyle && in.enhancedRunningIndicators && enoughWindows &&
-                        (in.state == Kind::running || in.state == Kind::focused);
+                        (in.state == IconState::running || in.state == IconState::focused);
     return d;
 }
 
@@ -546,7 +540,8 @@ QTransform DockIcon::composedTransform(const QTransform& layer) const {
     const DockPosition position = m_inputs.dockPosition;
     QTransform t;
     // Innermost: the lift of the keyboard-focused icon.
-    if (const double raise = keyboardRaise(); raise != 0) t = t * scaleAbout(1 + (raisedScale - 1) * raise, b.center());
+    if (const double raise = keyboardRaise(); raise != 0)
+        t = t * scaleAbout(1 + (RaisedIconModifier::raisedScale - 1) * raise, b.center());
     t = t * layer;
     // The launch bounce and the wiggle are added on top of the magnification: they move the icon by points of the
     // bar however large it is drawn, and turn it about where it is drawn.
@@ -663,7 +658,7 @@ void DockIcon::syncEffects() {
     }
     const double t = now();
     const double speed = animationSpeed();
-    const double amplitude = m_inputs.enableBounceAnimation && m_inputs.state == Kind::launching
+    const double amplitude = m_inputs.enableBounceAnimation && m_inputs.state == IconState::launching
                                  ? launchBounceHeight * m_inputs.iconSize
                                  : 0;
     const DockPosition position = m_inputs.dockPosition;
@@ -1042,7 +1037,7 @@ std::optional<TooltipData> DockIcon::tooltipRequest() const {
     if (!hovered && !focused) return std::nullopt;
     TooltipData data;
     data.name = m_inputs.name;
-    data.isFocused = m_inputs.state == Kind::focused; // the front app's pill, not the keyboard's
+    data.isFocused = m_inputs.state == IconState::focused; // the front app's pill, not the keyboard's
     // Magnified now, not merely able to magnify; the overlay applies the scale to the unmagnified slot itself.
     data.isMagnified = m_magnification && m_magnification->layerProxy()->scale > magnifiedScale;
     data.isSubdued = m_inputs.isSubdued;

@@ -1,5 +1,6 @@
 #include "dock/icon/DockIconBadge.h"
 
+#include "dock/DockMath.h"
 #include "dock/icon/DockAdornmentText.h"
 
 #include <QPainter>
@@ -15,10 +16,6 @@ namespace {
 const QColor& badgeRed() {
     static const QColor red(0xff, 0x3b, 0x30);
     return red;
-}
-
-double finiteOr(double value, double fallback) {
-    return std::isfinite(value) ? value : fallback;
 }
 
 } // namespace

@@ -6,10 +6,10 @@ namespace quayline {
 
 namespace {
 
-using Kind = DockIconState;
+using IconState = DockIconState;
 
-bool isOpen(Kind state) {
-    return state == Kind::running || state == Kind::focused;
+bool isOpen(IconState state) {
+    return state == IconState::running || state == IconState::focused;
 }
 
 } // namespace
@@ -23,12 +23,12 @@ DockIconLifecycle::~DockIconLifecycle() {
     if (m_unsuppress) m_scheduler.cancel(*m_unsuppress);
 }
 
-void DockIconLifecycle::appear(Kind state, qint64 windowCount, bool enableBounceAnimation) {
+void DockIconLifecycle::appear(IconState state, qint64 windowCount, bool enableBounceAnimation) {
     if (m_appeared) return;
     m_appeared = true;
     m_state = state;
     m_windowCount = windowCount;
-    if (enableBounceAnimation && state == Kind::launching && m_actions.onStartLaunchBounce)
+    if (enableBounceAnimation && state == IconState::launching && m_actions.onStartLaunchBounce)
         m_actions.onStartLaunchBounce();
     m_unsuppress = m_scheduler.scheduleAfter(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(wiggleHoldOnAppear)),
@@ -38,19 +38,19 @@ void DockIconLifecycle::appear(Kind state, qint64 windowCount, bool enableBounce
         });
 }
 
-void DockIconLifecycle::update(Kind state, qint64 windowCount, bool enableBounceAnimation) {
+void DockIconLifecycle::update(IconState state, qint64 windowCount, bool enableBounceAnimation) {
     if (!m_appeared) return appear(state, windowCount, enableBounceAnimation);
-    const Kind oldState = m_state;
+    const IconState oldState = m_state;
     const qint64 oldCount = m_windowCount;
     m_state = state;
     m_windowCount = windowCount;
     if (!enableBounceAnimation) return;
     if (state != oldState) {
-        if (state == Kind::launching && m_actions.onStartLaunchBounce) m_actions.onStartLaunchBounce();
-        if (oldState == Kind::launching && m_actions.onStopLaunchBounce) m_actions.onStopLaunchBounce();
-        if (isOpen(oldState) && state == Kind::idle && m_actions.onQuitPulse) m_actions.onQuitPulse();
+        if (state == IconState::launching && m_actions.onStartLaunchBounce) m_actions.onStartLaunchBounce();
+        if (oldState == IconState::launching && m_actions.onStopLaunchBounce) m_actions.onStopLaunchBounce();
+        if (isOpen(oldState) && state == IconState::idle && m_actions.onQuitPulse) m_actions.onQuitPulse();
     }
-    if (windowCount > oldCount && state != Kind::launching && !m_suppressWiggle && m_actions.onTriggerWiggle)
+    if (windowCount > oldCount && state != IconState::launching && !m_suppressWiggle && m_actions.onTriggerWiggle)
         m_actions.onTriggerWiggle();
 }
 

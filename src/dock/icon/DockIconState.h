@@ -11,4 +11,9 @@ enum class DockIconState {
     selected, // the item belongs to the dock's multi-selection
 };
 
+// Whether something runs behind an icon in this state.
+inline bool isLive(DockIconState state) {
+    return state == DockIconState::launching || state == DockIconState::running || state == DockIconState::focused;
+}
+
 } // namespace quayline

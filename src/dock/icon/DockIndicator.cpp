@@ -1,6 +1,7 @@
 #include "dock/icon/DockIndicator.h"
 
 #include "dock/DockAnimationSpeed.h"
+#include "dock/DockMath.h"
 #include "dock/icon/LaunchingIndicatorPulse.h"
 #include "dock/icon/WindowCountDots.h"
 #include "platform/Clock.h"
@@ -15,21 +16,13 @@ namespace quayline {
 
 namespace {
 
-using Kind = DockIconState;
-
-bool isLive(Kind state) {
-    return state == Kind::launching || state == Kind::running || state == Kind::focused;
-}
-
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
+using IconState = DockIconState;
 
 } // namespace
 
 DockIndicator::Geometry DockIndicator::geometry(const Inputs& inputs) {
     Geometry g;
-    g.showsHandle = inputs.isHovered || (inputs.focusedAppHandleBar && inputs.state == Kind::focused);
+    g.showsHandle = inputs.isHovered || (inputs.focusedAppHandleBar && inputs.state == IconState::focused);
     if (g.showsHandle) {
         g.length = inputs.iconSize * (inputs.isHovered ? 0.55 : 0.42);
     } else {
@@ -43,15 +36,15 @@ DockIndicator::Geometry DockIndicator::geometry(const Inputs& inputs) {
         g.opacity = isLive(inputs.state) ? 1 : 0;
 
     switch (inputs.state) {
-    case Kind::idle:
+    case IconState::idle:
         g.colorRole = inputs.style == Style::hoverHandle ? ColorRole::secondary : ColorRole::clear;
         break;
-    case Kind::running:
+    case IconState::running:
         g.colorRole = ColorRole::secondary;
         break;
-    case Kind::launching:
-    case Kind::focused:
-    case Kind::selected:
+    case IconState::launching:
+    case IconState::focused:
+    case IconState::selected:
         g.colorRole = ColorRole::accent;
         break;
     }
@@ -73,9 +66,9 @@ DockIndicator::Geometry DockIndicator::geometry(const Inputs& inputs) {
     }
     g.frameSize = frameSize(inputs.iconSize, inputs.position);
 
-    g.launching = inputs.state == Kind::launching;
+    g.launching = inputs.state == IconState::launching;
     g.pulseDotCount = g.showsHandle ? 0 : int(std::max<qint64>(inputs.windowCount, 1));
-    const bool counted = inputs.state == Kind::running || inputs.state == Kind::focused;
+    const bool counted = inputs.state == IconState::running || inputs.state == IconState::focused;
     g.dotCount = counted ? int(std::max<qint64>(inputs.windowCount, 1)) : 0;
     g.dotSize = inputs.windowCount == 0 ? 5 : 4;
     g.dotsOutlined = inputs.windowCount == 0;
@@ -108,7 +101,7 @@ DockIndicator::DockIndicator(platform::Platform& platform, Inputs inputs, Colors
     , m_hover(inputs.isHovered ? 1.0 : 0.0)
     , m_ticker(platform, [this] { return onFrame(); }) {
     setFrame(QRectF(frame().topLeft(), frameSize(inputs.iconSize, inputs.position)));
-    if (m_inputs.state == Kind::launching) startPulse();
+    if (m_inputs.state == IconState::launching) startPulse();
     syncVisibility();
 }
 
@@ -134,7 +127,7 @@ void DockIndicator::setInputs(const Inputs& inputs) {
             m_hover.jumpTo(inputs.isHovered ? 1 : 0);
         }
     }
-    if (inputs.state == Kind::launching && old.state != Kind::launching) startPulse();
+    if (inputs.state == IconState::launching && old.state != IconState::launching) startPulse();
     syncVisibility();
     update();
 }
@@ -168,7 +161,7 @@ bool DockIndicator::onFrame() {
     update();
     const bool moving = m_hover.isMoving(now());
     if (!moving) syncVisibility();
-    return moving || (m_inputs.state == Kind::launching &&
+    return moving || (m_inputs.state == IconState::launching &&
                       LaunchingIndicatorPulse::isPulsing(now() - m_launchStart, m_launchSpeed));
 }
 
@@ -195,7 +188,7 @@ void DockIndicator::paint(QPainter& painter) const {
 
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
-    if (m_inputs.state == Kind::launching) {
+    if (m_inputs.state == IconState::launching) {
         const Geometry& shown = h >= 0.5 ? b : a;
         LaunchingIndicatorPulse pulse{colour, shown.pulseDotCount, length, barThickness, 4, 3, horizontal};
         pulse.paint(painter, centre, now() - m_launchStart, m_launchSpeed);

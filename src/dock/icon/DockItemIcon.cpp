@@ -1,5 +1,6 @@
 #include "dock/icon/DockItemIcon.h"
 
+#include "dock/icon/ClipIconShape.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIconMemo.h"
 #include "dock/magnification/AppearanceAdaptiveIconView.h"
@@ -15,8 +16,6 @@
 
 namespace quayline {
 namespace {
-
-constexpr double cornerFraction = 0.2237;
 
 QRectF centredSquare(const QPointF& centre, double side) {
     return {centre - QPointF(side / 2, side / 2), QSizeF(side, side)};
@@ -42,7 +41,7 @@ void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& i
 
 void clipRounded(QPainter& painter, const QRectF& square) {
     QPainterPath outline;
-    const double radius = square.width() * cornerFraction;
+    const double radius = square.width() * iconCornerFraction;
     outline.addRoundedRect(square, radius, radius);
     painter.setClipPath(outline, Qt::IntersectClip);
 }

@@ -1,5 +1,6 @@
 #include "dock/icon/DockItemIconMemo.h"
 
+#include "dock/icon/ClipIconShape.h"
 #include "model/CustomIconManager.h"
 
 #include <QHash>
@@ -12,8 +13,6 @@
 
 namespace quayline {
 namespace {
-
-constexpr double cornerFraction = 0.2237;
 
 struct Memo {
     std::list<DockItemIconMemo::Key> order; // least recently used first
@@ -115,7 +114,7 @@ void DockItemIconMemo::drawCustomIcon(QPainter& painter, const QImage& image, do
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath outline;
-    const double radius = inner.width() * cornerFraction;
+    const double radius = inner.width() * iconCornerFraction;
     outline.addRoundedRect(inner, radius, radius);
     painter.setClipPath(outline, Qt::IntersectClip);
     painter.translate(inner.center());

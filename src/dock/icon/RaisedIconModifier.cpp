@@ -16,7 +16,6 @@ namespace quayline {
 
 namespace {
 
-constexpr double raisedScale = 1.15;
 constexpr double shadowRadius = 12;
 constexpr double shadowDrop = 8;
 // The spring overshoots a little on the way up; the shadow grows no further.

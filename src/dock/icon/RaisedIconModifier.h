@@ -28,6 +28,8 @@ public:
     // The spring of a change to `raised`: from mass 1, stiffness 500, damping 25 up and mass 1, stiffness
     // 400, damping 30 down; none at a speed of 3.99 or more.
     static std::optional<Spring> springFor(bool raised, double globalAnimationSpeed);
+    // The raised content's scale at full lift.
+    static constexpr double raisedScale = 1.15;
 
     // The content starts at `isRaised` without animation.
     RaisedIconModifier(platform::Platform& platform, std::unique_ptr<DockNode> content, bool isRaised = false,

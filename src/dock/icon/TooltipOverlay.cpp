@@ -36,11 +36,11 @@ bool runsHorizontally(DockPosition position) {
     return position == DockPosition::bottom || position == DockPosition::top;
 }
 
-double easeInOut(double p) {
+double quadEaseInOut(double p) {
     return p < 0.5 ? 2 * p * p : 1 - std::pow(-2 * p + 2, 2) / 2;
 }
 
-double easeOut(double p) {
+double quadEaseOut(double p) {
     return 1 - (1 - p) * (1 - p);
 }
 
@@ -470,13 +470,13 @@ QPointF TooltipOverlay::scaleAnchor(const PillLayer& layer, const QSizeF& size) 
 double TooltipOverlay::transitionOpacity(const PillLayer& layer, double time) const {
     if (layer.transitionDuration <= 0) return layer.removing ? 0 : 1;
     const double p = std::clamp((time - layer.transitionStart) / layer.transitionDuration, 0.0, 1.0);
-    const double curve = layer.transitionEaseInOut ? easeInOut(p) : easeOut(p);
+    const double curve = layer.transitionEaseInOut ? quadEaseInOut(p) : quadEaseOut(p);
     return layer.removing ? 1 - curve : curve;
 }
 
 double TooltipOverlay::focusAmount(const PillLayer& layer, double time) const {
     const double p = std::clamp((time - layer.focusStart) / focusSeconds, 0.0, 1.0);
-    return layer.focusFrom + (layer.focusTo - layer.focusFrom) * easeInOut(p);
+    return layer.focusFrom + (layer.focusTo - layer.focusFrom) * quadEaseInOut(p);
 }
 
 QSizeF TooltipOverlay::drawnSize(const PillLayer& layer, double time) const {

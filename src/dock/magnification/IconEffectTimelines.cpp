@@ -1,6 +1,7 @@
 #include "dock/magnification/IconEffectTimelines.h"
 
 #include "dock/DockAnimationSpeed.h"
+#include "dock/DockMath.h"
 
 #include <QPointF>
 
@@ -11,10 +12,6 @@
 namespace quayline {
 
 namespace {
-
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180;
-}
 
 double wiggleNaturalFrequency() {
     return std::sqrt(IconEffectTimelines::wiggleSpringStiffness / IconEffectTimelines::wiggleSpringMass);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-double smoothStep(double t) {
+double clampedSmoothStep(double t) {
     t = std::clamp(t, 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
@@ -35,8 +35,8 @@ double LiquidCrestBarShape::crestHeight(double x) const {
     if (d < 1) return a / 2 * (1 + std::cos(pi * d));
     if (d >= 4 || rippleWavelength <= 0) return 0;
     // The ripple's phase follows the bar, not the crest, so the pattern stays put while the crest moves.
-    return 0.12 * a * (1 - std::cos(2 * pi * x / rippleWavelength)) * smoothStep((d - 1) / 0.4) *
-           (1 - smoothStep(d - 3)) * std::exp(-1.1 * (d - 1));
+    return 0.12 * a * (1 - std::cos(2 * pi * x / rippleWavelength)) * clampedSmoothStep((d - 1) / 0.4) *
+           (1 - clampedSmoothStep(d - 3)) * std::exp(-1.1 * (d - 1));
 }
 
 QTransform LiquidCrestBarShape::orientation(DockPosition position, const QRectF& r) {

@@ -1,6 +1,7 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 
 #include "dock/DockAnimationSpeed.h"
+#include "dock/DockMath.h"
 #include "dock/magnification/MagnificationPauses.h"
 #include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/WindowMouseTracker.h"
@@ -19,10 +20,6 @@ constexpr double hoverEntryWindow = 0.14;
 constexpr double sweepSpeed = 1000;
 constexpr double occlusionSmoothing = 80;
 constexpr double tiltPerspective = 500;
-
-double finiteOr(double value, double fallback) {
-    return std::isfinite(value) ? value : fallback;
-}
 
 bool nearZero(double value) {
     return std::abs(value) <= MagnificationCoordinator::idleExpansion;

@@ -14,7 +14,7 @@ namespace quayline {
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double unreachedPosition = std::numeric_limits<double>::infinity();
 
 double axisOf(QPointF point, bool horizontal) {
     return horizontal ? point.x() : point.y();
@@ -72,7 +72,7 @@ double beyondScreenSide(QPointF p, const QRectF& r, DockPosition position) {
 
 MagnificationPointerInput::MagnificationPointerInput(MagnificationCoordinator& coordinator)
     : m_coordinator(coordinator)
-    , m_lastInputPosition(-infinity)
+    , m_lastInputPosition(-unreachedPosition)
     , m_mouseExitWork(coordinator.platform().scheduler())
     , m_stillCursorCheckWork(coordinator.platform().scheduler()) {}
 
@@ -218,7 +218,7 @@ void MagnificationPointerInput::handlePointer(bool probeOnly, QPointF point) {
         if (pauses.frozenLiveHoldActive()) {
             pauses.setFrozenLiveHoldActive(false);
             c.setCurrentSpeed(MagnificationPauses::resumeSpeed);
-            m_lastInputPosition = -infinity;
+            m_lastInputPosition = -unreachedPosition;
         }
     }
     c.updatePointerPosition(p);
@@ -241,7 +241,7 @@ void MagnificationPointerInput::exitCheck() {
         return;
     }
     m_hoverEnteredFromContent = false;
-    m_lastInputPosition = -infinity;
+    m_lastInputPosition = -unreachedPosition;
     if (paused) return;
     if (auto hover = std::exchange(c.m_visualHoverClear, std::nullopt); hover && hover->second) hover->second();
     c.resetToRest();

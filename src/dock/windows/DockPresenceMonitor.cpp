@@ -34,7 +34,7 @@ constexpr int unansweredLimit = 9;
 constexpr double coveringAlpha = 0.9;
 constexpr double fullscreenShare = 0.85;
 
-QString rectText(const QRectF& rect) {
+QString frameText(const QRectF& rect) {
     return QStringLiteral("(%1, %2, %3, %4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
@@ -530,7 +530,7 @@ void DockPresenceMonitor::logPresence(const Reasons& newReasons, const PresenceS
                                  QStringLiteral(" pid=") + QString::number(window.ownerPid) + QStringLiteral(" wid=") +
                                  QString::number(window.id) + QStringLiteral(" title=\"") +
                                  window.title.value_or(QString()).left(60) + QStringLiteral("\" bounds=") +
-                                 rectText(window.frame) + QStringLiteral(" alpha=") + QString::number(window.alpha) +
+                                 frameText(window.frame) + QStringLiteral(" alpha=") + QString::number(window.alpha) +
                                  QStringLiteral(" match=") +
                                  (full ? QStringLiteral("fullDisplay") : QStringLiteral("belowMenuBar")));
                 }

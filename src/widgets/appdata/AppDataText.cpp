@@ -1,6 +1,7 @@
 #include "widgets/appdata/AppDataText.h"
 
 #include "kit/WidgetGlyphTile.h"
+#include "widgets/framework/ScaledWidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -9,6 +10,10 @@
 #include <algorithm>
 
 namespace quayline {
+
+QFont scaledFont(WidgetTextStyle style, double dimension, QFont::Weight weight) {
+    return widgetFont(scaledWidgetTextStyle(style, dimension), weight);
+}
 
 bool isAppDataLineBreak(QChar c) {
     switch (c.unicode()) {

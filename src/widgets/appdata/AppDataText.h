@@ -24,6 +24,8 @@ QStringList trimmedNonEmptyLines(const QString& text);
 // Lays `text` out in `rect` on at most `maxLines` lines, shrinking first, and draws it; the height it took.
 double drawFittedText(QPainter& painter, const QString& text, const QFont& font, const QRectF& rect, int maxLines,
                       WidgetForeground level, Qt::Alignment alignment, const QPalette& palette);
+// The font of a text style at a face of `dimension` points.
+QFont scaledFont(WidgetTextStyle style, double dimension, QFont::Weight weight = QFont::Normal);
 // A label of outside text, shown as plain text, that lets clicks through to the row under it.
 QLabel* plainTextLabel(const QString& text, const QFont& font, WidgetForeground level, const QPalette& palette);
 

@@ -38,10 +38,6 @@ QString notesText(const char* text) {
 
 const QString notesId = QLatin1String(AppleNotesReader::notesBundleIdentifier);
 
-QFont scaled(WidgetTextStyle style, double dimension, QFont::Weight weight = QFont::Normal) {
-    return widgetFont(scaledWidgetTextStyle(style, dimension), weight);
-}
-
 void paintNotesIcon(QPainter& painter, const QRectF& rect, double opacity) {
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
@@ -139,12 +135,12 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
         paintNotesIcon(painter, QRectF((w - icon) / 2, top, icon, icon), 1);
         top += icon + 0.05 * s;
         top += drawFittedText(painter, AppleNotesReader::displayTitle(note),
-                              scaled(WidgetTextStyle::caption2, 0.7 * s, QFont::DemiBold),
+                              scaledFont(WidgetTextStyle::caption2, 0.7 * s, QFont::DemiBold),
                               QRectF(left, top, width, h - top), s < 60 ? 2 : 3, WidgetForeground::primary,
                               Qt::AlignLeft | Qt::AlignTop, palette);
         if (!note.snippet.isEmpty() && s >= 60) {
             const int lines = extent > 2.5 * s ? 8 : s >= 100 ? 4 : 3;
-            drawFittedText(painter, note.snippet, scaled(WidgetTextStyle::caption2, 0.595 * s),
+            drawFittedText(painter, note.snippet, scaledFont(WidgetTextStyle::caption2, 0.595 * s),
                            QRectF(left, top + 0.05 * s, width, h - top - 0.17 * s), lines, WidgetForeground::secondary,
                            Qt::AlignLeft | Qt::AlignTop, palette);
         }
@@ -159,9 +155,9 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
         painter.drawRoundedRect(QRectF(pad, 0.16 * s, bar, h - 0.32 * s), bar / 2, bar / 2);
         const double left = pad + bar + 0.1 * s;
         const double width = std::max(1.0, w - left - pad);
-        const QFont titleFont = scaled(WidgetTextStyle::caption, s, QFont::DemiBold);
-        const QFont snippetFont = scaled(WidgetTextStyle::caption2, s);
-        const QFont dateFont = scaled(WidgetTextStyle::caption2, 0.8 * s);
+        const QFont titleFont = scaledFont(WidgetTextStyle::caption, s, QFont::DemiBold);
+        const QFont snippetFont = scaledFont(WidgetTextStyle::caption2, s);
+        const QFont dateFont = scaledFont(WidgetTextStyle::caption2, 0.8 * s);
         const int snippetLines = s >= 70 ? 2 : 1;
         const bool showsDate = extent > 2.5 * s;
         double block = QFontMetricsF(titleFont).height();
@@ -182,7 +178,7 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
     }
     case Face::statusColumn: {
         const double icon = 0.56 * s;
-        const QFont font = scaled(WidgetTextStyle::caption2, s, QFont::Medium);
+        const QFont font = scaledFont(WidgetTextStyle::caption2, s, QFont::Medium);
         const double textHeight = QFontMetricsF(font).lineSpacing() * 4;
         double top = std::max(0.0, (h - icon - 0.1 * s - textHeight) / 2);
         paintNotesIcon(painter, QRectF((w - icon) / 2, top, icon, icon), 0.6);
@@ -196,7 +192,7 @@ void AppleNotesDockView::paint(QPainter& painter, const QPalette& palette) const
         const double pad = 0.1 * s;
         paintNotesIcon(painter, QRectF(pad, (h - icon) / 2, icon, icon), 0.6);
         const double left = pad + icon + 0.12 * s;
-        drawFittedText(painter, statusText(), scaled(WidgetTextStyle::caption2, s, QFont::Medium),
+        drawFittedText(painter, statusText(), scaledFont(WidgetTextStyle::caption2, s, QFont::Medium),
                        QRectF(left, 0, std::max(1.0, w - left - pad), h), 3, WidgetForeground::secondary,
                        Qt::AlignLeft | Qt::AlignVCenter, palette);
         break;

@@ -17,10 +17,6 @@ namespace quayline {
 
 namespace {
 
-QString clipText(const char* text) {
-    return QCoreApplication::translate("ClipboardWidget", text);
-}
-
 // Icons are made once per clip; a clip's id never names another picture.
 struct IconCache {
     QMutex mutex;
@@ -33,6 +29,10 @@ IconCache& iconCache() {
 }
 
 } // namespace
+
+QString clipText(const char* text) {
+    return QCoreApplication::translate("ClipboardWidget", text);
+}
 
 QString ClipboardClip::kindName(Kind kind) {
     switch (kind) {

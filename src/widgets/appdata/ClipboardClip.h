@@ -13,6 +13,9 @@
 
 namespace quayline {
 
+// The clipboard widget's texts, translated in its context.
+QString clipText(const char* text);
+
 // One entry of the clipboard history: a text, a link, an image (a small thumbnail kept here, the full image in a
 // file named after the id) or a list of files.
 struct ClipboardClip {

@@ -36,15 +36,6 @@ namespace quayline {
 
 namespace {
 
-QString clipText(const char* text) {
-    return QCoreApplication::translate("ClipboardWidget", text);
-}
-
-QFont scaled(WidgetTextStyle style, double dimension, QFont::Weight weight = QFont::Normal) {
-    QFont font = widgetFont(scaledWidgetTextStyle(style, dimension), weight);
-    return font;
-}
-
 // The picture scaled to cover (or fit in) `rect`, clipped to a rounded rectangle of `radius` when given.
 void drawPicture(QPainter& painter, const QImage& image, const QRectF& rect, bool cover, double radius) {
     if (image.isNull() || rect.isEmpty()) return;
@@ -131,7 +122,7 @@ void ClipboardCompactClip::paint(QPainter& painter, const QPalette& palette) con
     case Look::text: {
         const double pad = 0.1 * m;
         const QRectF area = slot.adjusted(pad, pad, -pad, -pad - (count > 1 ? 0.2 * m : 0));
-        const QFont font = scaled(WidgetTextStyle::caption2, 0.8 * m, QFont::Medium);
+        const QFont font = scaledFont(WidgetTextStyle::caption2, 0.8 * m, QFont::Medium);
         const int lines = std::max(1, int(area.height() / QFontMetricsF(font).lineSpacing()));
         drawFittedText(painter, clip.displayTitle(), font, area, lines, WidgetForeground::primary,
                        Qt::AlignLeft | Qt::AlignTop, palette);
@@ -210,14 +201,14 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont countFont = scaled(WidgetTextStyle::caption2, 0.75 * m);
+    const QFont countFont = scaledFont(WidgetTextStyle::caption2, 0.75 * m);
     const QString countLabel = clipboardCountText(count);
     const double countHeight = QFontMetricsF(countFont).height();
     const bool media = clip.kind == ClipboardClip::Kind::image || clip.kind == ClipboardClip::Kind::file;
     switch (shown) {
     case Face::tall: {
         const double side = (media ? 0.8 : 0.6) * m;
-        const QFont titleFont = scaled(WidgetTextStyle::caption2, m, QFont::Medium);
+        const QFont titleFont = scaledFont(WidgetTextStyle::caption2, m, QFont::Medium);
         const int lines = tallTitleLines();
         const double titleHeight = QFontMetricsF(titleFont).lineSpacing() * lines;
         const double spacing = 0.1 * m;
@@ -235,8 +226,8 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
     }
     case Face::narrowTall: {
         const double side = 0.62 * m;
-        const QFont numberFont = scaled(WidgetTextStyle::callout, m, QFont::DemiBold);
-        const QFont unitFont = scaled(WidgetTextStyle::caption2, m);
+        const QFont numberFont = scaledFont(WidgetTextStyle::callout, m, QFont::DemiBold);
+        const QFont unitFont = scaledFont(WidgetTextStyle::caption2, m);
         const double numberHeight = QFontMetricsF(numberFont).height();
         const double unitHeight = QFontMetricsF(unitFont).height();
         const double spacing = 0.1 * m;
@@ -255,7 +246,7 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
         const double side = 0.86 * m;
         ClipboardClipTile{clip, side}.paint(painter, QPointF(pad, (h - side) / 2), palette);
         const double left = pad + side + 0.14 * m;
-        const QFont titleFont = scaled(WidgetTextStyle::caption, m, QFont::DemiBold);
+        const QFont titleFont = scaledFont(WidgetTextStyle::caption, m, QFont::DemiBold);
         const double titleHeight = QFontMetricsF(titleFont).lineSpacing() * 2;
         const double block = titleHeight + 2 + countHeight;
         const QRectF area(left, std::max(0.0, (h - block) / 2), std::max(1.0, w - left - pad), block);
@@ -271,7 +262,7 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
         const QRectF area(0.12 * m, 0.1 * m, w - 0.24 * m, h - 0.2 * m);
         const double symbolSide = 0.16 * m;
         const double rowHeight = std::max(symbolSide, countHeight);
-        const QFont titleFont = scaled(WidgetTextStyle::caption2, 0.85 * m, QFont::Medium);
+        const QFont titleFont = scaledFont(WidgetTextStyle::caption2, 0.85 * m, QFont::Medium);
         drawFittedText(painter, clip.displayTitle(), titleFont,
                        QRectF(area.left(), area.top(), area.width(), area.height() - rowHeight - 0.03 * m), 2,
                        WidgetForeground::primary, Qt::AlignLeft | Qt::AlignTop, palette);
@@ -294,7 +285,7 @@ void ClipboardDockView::paint(QPainter& painter, const QPalette& palette) const 
             badge.paint(painter, QPointF(area.right() - badgeSize.width() / 2, area.center().y()));
             right -= badgeSize.width() + 0.12 * m;
         }
-        const QFont titleFont = scaled(WidgetTextStyle::caption2, m, QFont::Medium);
+        const QFont titleFont = scaledFont(WidgetTextStyle::caption2, m, QFont::Medium);
         drawFittedText(painter, clip.displayTitle(), titleFont,
                        QRectF(area.left(), area.top(), std::max(1.0, right - area.left()), area.height()), 2,
                        WidgetForeground::primary, Qt::AlignLeft | Qt::AlignVCenter, palette);

@@ -11,10 +11,6 @@ namespace quayline {
 
 namespace {
 
-QString clipText(const char* text) {
-    return QCoreApplication::translate("ClipboardWidget", text);
-}
-
 } // namespace
 
 QString ClipboardWidget::name() const {

@@ -20,7 +20,7 @@ struct Installed {
     quint64 generation = 0;
 };
 
-Installed& installed() {
+Installed& installedReading() {
     static Installed state;
     return state;
 }
@@ -28,7 +28,7 @@ Installed& installed() {
 } // namespace
 
 void UtilityAppReading::install(platform::Platform* platform, AsyncRunner runAsync, DetachedRunner runDetached) {
-    Installed& state = installed();
+    Installed& state = installedReading();
     state.platform = platform;
     state.runAsync = platform ? std::move(runAsync) : AsyncRunner();
     state.runDetached = platform ? std::move(runDetached) : DetachedRunner();
@@ -36,11 +36,11 @@ void UtilityAppReading::install(platform::Platform* platform, AsyncRunner runAsy
 }
 
 platform::Platform* UtilityAppReading::platform() {
-    return installed().platform;
+    return installedReading().platform;
 }
 
 bool UtilityAppReading::isRunning(const QString& bundleIdentifier) {
-    platform::Platform* platform = installed().platform;
+    platform::Platform* platform = installedReading().platform;
     if (!platform || bundleIdentifier.isEmpty()) return false;
     const QList<platform::RunningApp> apps = platform->workspace().runningApplications();
     return std::any_of(apps.begin(), apps.end(), [&](const platform::RunningApp& app) {
@@ -64,7 +64,7 @@ UtilityAppReading::interpret(const UtilityScriptResult& result, const std::funct
 
 void UtilityAppReading::runAppReadingScript(const QString& source, const QString& bundleIdentifier,
                                             std::function<void(UtilityAppReadStatus, QList<QStringList>)> done) {
-    const Installed& state = installed();
+    const Installed& state = installedReading();
     QCoreApplication* application = QCoreApplication::instance();
     const auto answer = [application, done](UtilityAppReadStatus status, QList<QStringList> records) {
         QMetaObject::invokeMethod(
@@ -82,7 +82,7 @@ void UtilityAppReading::runAppReadingScript(const QString& source, const QString
                        QMetaObject::invokeMethod(
                            application,
                            [done, bundleIdentifier, generation, result] {
-                               if (installed().generation != generation) return;
+                               if (installedReading().generation != generation) return;
                                auto [status, records] = interpret(result, [&] { return isRunning(bundleIdentifier); });
                                done(status, records);
                            },
@@ -91,7 +91,7 @@ void UtilityAppReading::runAppReadingScript(const QString& source, const QString
 }
 
 void UtilityAppReading::runDetached(const QString& source) {
-    if (const auto& run = installed().runDetached) run(source);
+    if (const auto& run = installedReading().runDetached) run(source);
 }
 
 } // namespace quayline

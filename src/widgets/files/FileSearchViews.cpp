@@ -22,13 +22,11 @@
 
 namespace quayline {
 
-namespace {
+namespace {} // namespace
 
 QString searchText(const char* text) {
     return QCoreApplication::translate("FileSearch", text);
 }
-
-} // namespace
 
 WidgetGlyphTile FileSearchDockView::tile() const {
     WidgetGlyphTile made;

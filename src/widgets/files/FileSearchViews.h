@@ -17,6 +17,9 @@ class QVBoxLayout;
 
 namespace quayline {
 
+// The widget's texts, translated in its context.
+QString searchText(const char* text);
+
 class FilesFileRow;
 class WidgetSearchField;
 

@@ -12,10 +12,6 @@ namespace quayline {
 
 namespace {
 
-QString searchText(const char* text) {
-    return QCoreApplication::translate("FileSearch", text);
-}
-
 } // namespace
 
 QString FileSearchWidget::name() const {

@@ -10,9 +10,10 @@ namespace quayline {
 namespace {
 
 // The symbol at the callout size, in the secondary colour.
-class SymbolLabel : public QWidget {
+class IconButtonSymbol : public QWidget {
 public:
-    explicit SymbolLabel(QString symbol) : m_symbol(std::move(symbol)) {
+    explicit IconButtonSymbol(QString symbol)
+        : m_symbol(std::move(symbol)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     QSize sizeHint() const override { return {FilesIconButton::width, FilesIconButton::height}; }
@@ -33,7 +34,7 @@ private:
 } // namespace
 
 FilesIconButton::FilesIconButton(QString symbol, QString help, std::function<void()> action, QWidget* parent)
-    : WidgetHoverButtonBody(new SymbolLabel(symbol), WidgetHoverButtonStyle{6, false, 0.14}, parent)
+    : WidgetHoverButtonBody(new IconButtonSymbol(symbol), WidgetHoverButtonStyle{6, false, 0.14}, parent)
     , m_symbol(std::move(symbol)) {
     setFixedSize(width, height);
     setToolTip(help);

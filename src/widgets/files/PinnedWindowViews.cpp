@@ -32,10 +32,6 @@ namespace quayline {
 
 namespace {
 
-QString pinText(const char* text) {
-    return QCoreApplication::translate("PinnedWindow", text);
-}
-
 void paintFitted(QPainter& painter, const QImage& image, const QRectF& box) {
     if (image.isNull() || box.isEmpty()) return;
     const QSizeF fitted = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
@@ -136,6 +132,10 @@ private:
 };
 
 } // namespace
+
+QString pinText(const char* text) {
+    return QCoreApplication::translate("PinnedWindow", text);
+}
 
 PinnedWindowDockView::Arrangement PinnedWindowDockView::arrangement() const {
     switch (status) {

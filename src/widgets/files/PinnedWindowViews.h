@@ -14,6 +14,9 @@ class QPalette;
 
 namespace quayline {
 
+// The widget's texts, translated in its context.
+QString pinText(const char* text);
+
 class WidgetHoverButtonBody;
 class WidgetTickModifier;
 

@@ -9,10 +9,6 @@ namespace quayline {
 
 namespace {
 
-QString pinText(const char* text) {
-    return QCoreApplication::translate("PinnedWindow", text);
-}
-
 } // namespace
 
 QString PinnedWindowWidget::name() const {

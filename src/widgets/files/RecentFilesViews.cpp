@@ -69,11 +69,11 @@ QStringList nameLinesOf(const QString& name, const QFont& font, double width, in
     return {name.left(split), name.mid(split)};
 }
 
+} // namespace
+
 QString recentText(const char* text) {
     return QCoreApplication::translate("RecentFiles", text);
 }
-
-} // namespace
 
 RecentFilesDockView::Arrangement RecentFilesDockView::arrangement() const {
     if (items.empty()) return Arrangement::empty;

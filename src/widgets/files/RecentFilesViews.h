@@ -17,6 +17,9 @@ class QScrollArea;
 
 namespace quayline {
 
+// The widget's texts, translated in its context.
+QString recentText(const char* text);
+
 class FilesFileRow;
 class WidgetTimeline;
 

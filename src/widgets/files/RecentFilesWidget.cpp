@@ -8,10 +8,6 @@ namespace quayline {
 
 namespace {
 
-QString recentText(const char* text) {
-    return QCoreApplication::translate("RecentFiles", text);
-}
-
 } // namespace
 
 QString RecentFilesWidget::name() const {

@@ -23,7 +23,7 @@ namespace quayline {
 
 namespace {
 
-QString text(const char* source) {
+QString storageText(const char* source) {
     return QCoreApplication::translate("StoragePanel", source);
 }
 
@@ -69,11 +69,11 @@ StoragePanel::StoragePanel(std::function<void(const QUrl&)> revealInFileManager,
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_noVolumes);
     column->addWidget(m_rows);
-    QList<QWidget*> sections{new WidgetPanelSection(text("Volumes"), false, content)};
+    QList<QWidget*> sections{new WidgetPanelSection(storageText("Volumes"), false, content)};
     if (revealInFileManager)
         sections << new WidgetPanelSection(
             std::nullopt, true,
-            new SystemPanelActionRow(QStringLiteral("folder"), text("Show Startup Disk in the File Manager"),
+            new SystemPanelActionRow(QStringLiteral("folder"), storageText("Show Startup Disk in the File Manager"),
                                      [reveal = std::move(revealInFileManager)] { reveal(QUrl::fromLocalFile("/")); }));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

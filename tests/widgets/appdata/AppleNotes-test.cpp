@@ -15,7 +15,7 @@ namespace quayline {
 namespace {
 
 using Status = UtilityAppReadStatus;
-using Kind = UtilityScriptResult::Kind;
+using ScriptKind = UtilityScriptResult::Kind;
 
 class AppReadingTest : public ::testing::Test {
 protected:
@@ -47,7 +47,7 @@ protected:
     }
 
     platform::sim::SimDesktop desktop;
-    UtilityScriptResult answer{Kind::output, QString()};
+    UtilityScriptResult answer{ScriptKind::output, QString()};
     bool quitsWhileRunning = false;
     QStringList runs;
     QList<std::chrono::milliseconds> timeouts;
@@ -87,22 +87,23 @@ const QString FS(QChar(0x1F));
 INSTANTIATE_TEST_SUITE_P(
     Answers, AppReadingAnswerTest,
     ::testing::Values(
-        AnswerCase{"not_running_word", {Kind::output, "NOTRUNNING"}, false, Status::notRunning, {}},
-        AnswerCase{"the_word_and_a_blank", {Kind::output, "NOTRUNNING "}, false, Status::ok, {{"NOTRUNNING "}}},
-        AnswerCase{"lower_case", {Kind::output, "notrunning"}, false, Status::ok, {{"notrunning"}}},
-        AnswerCase{"separators_around", {Kind::output, RS + RS + "a" + FS + "b" + RS}, false, Status::ok, {{"a", "b"}}},
-        AnswerCase{"empty_fields_kept", {Kind::output, "x" + FS + FS}, false, Status::ok, {{"x", "", ""}}},
-        AnswerCase{"empty_answer", {Kind::output, ""}, false, Status::ok, {}},
-        AnswerCase{"refused", {Kind::notAuthorized, ""}, false, Status::notAuthorized, {}},
-        AnswerCase{"failed_while_running", {Kind::failed, "timed out"}, false, Status::failed, {}},
-        AnswerCase{"failed_as_it_quit", {Kind::failed, "gone"}, true, Status::notRunning, {}}),
+        AnswerCase{"not_running_word", {ScriptKind::output, "NOTRUNNING"}, false, Status::notRunning, {}},
+        AnswerCase{"the_word_and_a_blank", {ScriptKind::output, "NOTRUNNING "}, false, Status::ok, {{"NOTRUNNING "}}},
+        AnswerCase{"lower_case", {ScriptKind::output, "notrunning"}, false, Status::ok, {{"notrunning"}}},
+        AnswerCase{
+            "separators_around", {ScriptKind::output, RS + RS + "a" + FS + "b" + RS}, false, Status::ok, {{"a", "b"}}},
+        AnswerCase{"empty_fields_kept", {ScriptKind::output, "x" + FS + FS}, false, Status::ok, {{"x", "", ""}}},
+        AnswerCase{"empty_answer", {ScriptKind::output, ""}, false, Status::ok, {}},
+        AnswerCase{"refused", {ScriptKind::notAuthorized, ""}, false, Status::notAuthorized, {}},
+        AnswerCase{"failed_while_running", {ScriptKind::failed, "timed out"}, false, Status::failed, {}},
+        AnswerCase{"failed_as_it_quit", {ScriptKind::failed, "gone"}, true, Status::notRunning, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppReadingTest, reads_notes_newest_first_and_skips_short_records) {
     notesRuns();
-    answer = {Kind::output, "OK" + RS + "id1" + FS + "  First \n" + FS + "12,5" + FS + "First\nbody line" + RS +
-                                "short" + FS + "record" + RS + "id2" + FS + FS + "1e2" + FS + RS + "id3" + FS +
-                                "Third" + FS + " 7" + FS + "text"};
+    answer = {ScriptKind::output, "OK" + RS + "id1" + FS + "  First \n" + FS + "12,5" + FS + "First\nbody line" + RS +
+                                      "short" + FS + "record" + RS + "id2" + FS + FS + "1e2" + FS + RS + "id3" + FS +
+                                      "Third" + FS + " 7" + FS + "text"};
     std::optional<std::pair<Status, QList<AppleNote>>> got;
     AppleNotesReader::readRecentNotes([&](Status status, QList<AppleNote> notes) { got.emplace(status, notes); });
     desktop.settle();

@@ -25,7 +25,7 @@ namespace quayline {
 namespace {
 
 using Status = UtilityAppReadStatus;
-using Face = AppleNotesDockView::Face;
+using NotesFace = AppleNotesDockView::Face;
 
 const AppleNote note{QStringLiteral("n1"), QStringLiteral("Groceries"), QStringLiteral("milk, eggs"),
                      QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC)};
@@ -35,7 +35,7 @@ struct NotesFaceCase {
     QSizeF size;
     bool vertical;
     std::optional<AppleNotesSnapshot> snapshot;
-    Face face;
+    NotesFace face;
     double opacity;
     const char* status;
 };
@@ -62,28 +62,33 @@ const AppleNotesSnapshot closed{Status::notRunning, {}};
 INSTANTIATE_TEST_SUITE_P(
     Slots, AppleNotesFaceTest,
     ::testing::Values(
-        NotesFaceCase{"square_before_reading", {50, 50}, false, std::nullopt, Face::compactIcon, 1, ""},
-        NotesFaceCase{"square_notes_closed", {50, 50}, false, closed, Face::compactIcon, 0.5, ""},
+        NotesFaceCase{"square_before_reading", {50, 50}, false, std::nullopt, NotesFace::compactIcon, 1, ""},
+        NotesFaceCase{"square_notes_closed", {50, 50}, false, closed, NotesFace::compactIcon, 0.5, ""},
         NotesFaceCase{
-            "square_no_notes", {50, 50}, false, AppleNotesSnapshot{Status::ok, {}}, Face::compactIcon, 0.5, ""},
-        NotesFaceCase{"long_before_reading", {100, 50}, false, std::nullopt, Face::waitingIcon, 1, ""},
-        NotesFaceCase{"wide_with_a_note", {100, 50}, false, withNote, Face::noteRow, 1, ""},
-        NotesFaceCase{"vertical_with_a_note", {60, 150}, true, withNote, Face::noteColumn, 1, ""},
-        NotesFaceCase{"short_slot_closed", {110, 50}, false, closed, Face::statusRow, 0.5, "Open Notes"},
-        NotesFaceCase{
-            "roomy_slot_closed", {140, 64}, false, closed, Face::statusRow, 0.5, "Open Notes to show your latest note"},
+            "square_no_notes", {50, 50}, false, AppleNotesSnapshot{Status::ok, {}}, NotesFace::compactIcon, 0.5, ""},
+        NotesFaceCase{"long_before_reading", {100, 50}, false, std::nullopt, NotesFace::waitingIcon, 1, ""},
+        NotesFaceCase{"wide_with_a_note", {100, 50}, false, withNote, NotesFace::noteRow, 1, ""},
+        NotesFaceCase{"vertical_with_a_note", {60, 150}, true, withNote, NotesFace::noteColumn, 1, ""},
+        NotesFaceCase{"short_slot_closed", {110, 50}, false, closed, NotesFace::statusRow, 0.5, "Open Notes"},
+        NotesFaceCase{"roomy_slot_closed",
+                      {140, 64},
+                      false,
+                      closed,
+                      NotesFace::statusRow,
+                      0.5,
+                      "Open Notes to show your latest note"},
         NotesFaceCase{"refused",
                       {140, 64},
                       false,
                       AppleNotesSnapshot{Status::notAuthorized, {}},
-                      Face::statusRow,
+                      NotesFace::statusRow,
                       0.5,
                       "Allow access in Automation settings"},
         NotesFaceCase{"failed_in_a_column",
                       {60, 150},
                       true,
                       AppleNotesSnapshot{Status::failed, {}},
-                      Face::statusColumn,
+                      NotesFace::statusColumn,
                       0.5,
                       "Can't read Notes"}),
     [](const auto& info) { return std::string(info.param.name); });

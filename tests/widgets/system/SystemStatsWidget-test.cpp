@@ -21,13 +21,13 @@ namespace quayline {
 namespace {
 
 using namespace std::chrono_literals;
-using Arrangement = SystemStatsView::Arrangement;
+using StatsArrangement = SystemStatsView::Arrangement;
 
 struct StatsCase {
     const char* name;
     QSizeF size;
     bool vertical;
-    Arrangement arrangement;
+    StatsArrangement arrangement;
     std::size_t rows;
 };
 
@@ -40,17 +40,17 @@ TEST_P(SystemStatsArrangementTest, shows_as_many_rows_as_the_slot_holds) {
     EXPECT_EQ(SystemStatsView::showsDisk(view.layout), GetParam().rows == 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, SystemStatsArrangementTest,
-    testing::Values(StatsCase{"Square", {50, 50}, false, Arrangement::cells, 2},
-                    StatsCase{"Wide", {100, 50}, false, Arrangement::barRows, 3},
-                    StatsCase{"NotQuiteLong", {125, 50}, false, Arrangement::barRows, 3},
-                    StatsCase{"Long", {150, 50}, false, Arrangement::twoColumns, 4},
-                    StatsCase{"Tall", {50, 100}, true, Arrangement::tallRows, 3},
-                    StatsCase{"TallAndLong", {50, 150}, true, Arrangement::tallRows, 4},
-                    StatsCase{"TallOnAHorizontalDock", {50, 150}, false, Arrangement::cells, 2},
-                    StatsCase{"WideAndHigh", {120, 70}, false, Arrangement::barRows, 3}),
-    [](const testing::TestParamInfo<StatsCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Slots, SystemStatsArrangementTest,
+                         testing::Values(StatsCase{"Square", {50, 50}, false, StatsArrangement::cells, 2},
+                                         StatsCase{"Wide", {100, 50}, false, StatsArrangement::barRows, 3},
+                                         StatsCase{"NotQuiteLong", {125, 50}, false, StatsArrangement::barRows, 3},
+                                         StatsCase{"Long", {150, 50}, false, StatsArrangement::twoColumns, 4},
+                                         StatsCase{"Tall", {50, 100}, true, StatsArrangement::tallRows, 3},
+                                         StatsCase{"TallAndLong", {50, 150}, true, StatsArrangement::tallRows, 4},
+                                         StatsCase{
+                                             "TallOnAHorizontalDock", {50, 150}, false, StatsArrangement::cells, 2},
+                                         StatsCase{"WideAndHigh", {120, 70}, false, StatsArrangement::barRows, 3}),
+                         [](const testing::TestParamInfo<StatsCase>& info) { return info.param.name; });
 
 class StatsEnglishLocale : public testing::Test {
 protected:
