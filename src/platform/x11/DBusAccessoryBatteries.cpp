@@ -25,7 +25,7 @@ const QString upowerService = QStringLiteral("org.freedesktop.UPower");
 const QString upowerPath = QStringLiteral("/org/freedesktop/UPower");
 const QString upowerDevice = QStringLiteral("org.freedesktop.UPower.Device");
 const QString bluezService = QStringLiteral("org.bluez");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+using dbus::propertiesInterface;
 // How many of BlueZ's objects one reply may make us look at: each device brings its services and characteristics.
 constexpr int maximumObjects = 64 * 1024;
 

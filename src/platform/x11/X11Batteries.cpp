@@ -20,7 +20,7 @@ Q_LOGGING_CATEGORY(batteryLog, "quayline.platform.batteries")
 const QString upowerService = QStringLiteral("org.freedesktop.UPower");
 const QString displayDevicePath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
 const QString deviceInterface = QStringLiteral("org.freedesktop.UPower.Device");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+using dbus::propertiesInterface;
 constexpr int callTimeoutMs = 5000;
 constexpr quint32 stateCharging = 1;
 // Anything beyond a year of minutes is no estimate.

@@ -13,6 +13,7 @@
 #include "widgets/framework/WidgetWindowInfo.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
@@ -113,6 +115,13 @@ QString relativeDateText(const QDateTime& date, const QDateTime& reference) {
     if (months < 12) return ago("%lld mo. ago", months);
     if (months < 24) return filesText("last year");
     return ago("%lld yr. ago", months / 12);
+}
+
+QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale) {
+    const double full = QFontMetricsF(font).horizontalAdvance(text);
+    if (full <= width || full <= 0) return font;
+    font.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / full));
+    return font;
 }
 
 void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box) {

@@ -4,6 +4,7 @@
 #include "platform/UserFolders.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -53,6 +54,9 @@ QString relativeDateText(const QDateTime& date, const QDateTime& reference);
 // The image reduced so that its longer side is `maximum` pixels, each side at least 1; unchanged when `maximum` is
 // not positive or not smaller than its longer side.
 QImage downsampledImage(const QImage& image, int maximum);
+
+// The font made smaller, down to `minimumScale` of its size, so that the text fits `width`; unchanged when it fits.
+QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale);
 
 // The picture filling the box with its aspect kept, centred, cut to the painter's clip.
 void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box);

@@ -35,14 +35,6 @@ void paintIcon(QPainter& painter, const IconImage& icon, const QRectF& box) {
 }
 
 // The font shrunk down to `minimumScale` to fit one line of `width`.
-QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale) {
-    const double full = QFontMetricsF(font).horizontalAdvance(text);
-    if (full <= width || full <= 0) return font;
-    const double scale = std::max(minimumScale, width / full);
-    font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
-}
-
 // One line, shrunk then elided in its middle; its height.
 double paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& base, const QColor& colour,
                  Qt::Alignment alignment, double minimumScale, Qt::TextElideMode elide = Qt::ElideMiddle) {

@@ -11,6 +11,7 @@
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
+#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -22,10 +23,6 @@
 namespace quayline {
 
 namespace {
-
-QString photosText(const char* text) {
-    return QCoreApplication::translate("RecentPhotos", text);
-}
 
 // A square of the panel's grid: the thumbnail over the tinted fill, rounded.
 class PhotoCell : public QAbstractButton {

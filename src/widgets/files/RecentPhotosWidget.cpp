@@ -1,16 +1,13 @@
 #include "widgets/files/RecentPhotosWidget.h"
 
 #include "widgets/files/RecentPhotosViews.h"
+#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QCoreApplication>
 
 namespace quayline {
 
 namespace {
-
-QString photosText(const char* text) {
-    return QCoreApplication::translate("RecentPhotos", text);
-}
 
 } // namespace
 

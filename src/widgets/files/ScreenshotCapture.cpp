@@ -9,6 +9,7 @@
 #include "platform/ScreenPicker.h"
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/ScreenshotsModel.h"
+#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -22,10 +23,6 @@
 namespace quayline {
 
 namespace {
-
-QString screenshotsText(const char* text) {
-    return QCoreApplication::translate("Screenshots", text);
-}
 
 // A name someone takes between choosing it and moving in gets the next free one, a few times over.
 constexpr int freeNameAttempts = 5;

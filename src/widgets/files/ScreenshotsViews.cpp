@@ -14,6 +14,7 @@
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetTimeline.h"
+#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -37,10 +38,6 @@ namespace quayline {
 
 namespace {
 
-QString screenshotsText(const char* text) {
-    return QCoreApplication::translate("Screenshots", text);
-}
-
 // A rounded tile with the thumbnail in it and a fine border along its inside.
 void paintTile(QPainter& painter, const QRectF& box, double radius, const QImage* image, const QColor& primary,
                double borderWidth, double borderAlpha) {
@@ -61,13 +58,6 @@ void paintTile(QPainter& painter, const QRectF& box, double radius, const QImage
 }
 
 // The font shrunk down to `minimumScale` to fit one line of `width`.
-QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale) {
-    const double full = QFontMetricsF(font).horizontalAdvance(text);
-    if (full <= width || full <= 0) return font;
-    font.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / full));
-    return font;
-}
-
 } // namespace
 
 int ScreenshotsDockView::tileCount() const {

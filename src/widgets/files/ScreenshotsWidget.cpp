@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "widgets/files/FilesToolkit.h"
 #include "widgets/files/ScreenshotsViews.h"
+#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -11,10 +12,6 @@
 namespace quayline {
 
 namespace {
-
-QString screenshotsText(const char* text) {
-    return QCoreApplication::translate("Screenshots", text);
-}
 
 const QString styleKey = QStringLiteral("style");
 const QString captureStyle = QStringLiteral("capture");

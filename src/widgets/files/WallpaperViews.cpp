@@ -13,6 +13,7 @@
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetTimeline.h"
+#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -29,17 +30,6 @@
 namespace quayline {
 
 namespace {
-
-QString wallpaperText(const char* text) {
-    return QCoreApplication::translate("Wallpaper", text);
-}
-
-QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale) {
-    const double full = QFontMetricsF(font).horizontalAdvance(text);
-    if (full <= width || full <= 0) return font;
-    font.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / full));
-    return font;
-}
 
 } // namespace
 

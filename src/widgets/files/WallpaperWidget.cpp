@@ -1,16 +1,13 @@
 #include "widgets/files/WallpaperWidget.h"
 
 #include "widgets/files/WallpaperViews.h"
+#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QCoreApplication>
 
 namespace quayline {
 
 namespace {
-
-QString wallpaperText(const char* text) {
-    return QCoreApplication::translate("Wallpaper", text);
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/tools/ToolFacePainting.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
+#include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -32,10 +33,6 @@ namespace {
 using Key = CalculatorEngine::Key;
 using Kind = CalculatorEngine::Key::Kind;
 using Operator = CalculatorEngine::Operator;
-
-QString calculatorText(const char* text) {
-    return QCoreApplication::translate("CalculatorWidget", text);
-}
 
 QString decimalSeparator() {
     const QString point = QLocale().decimalPoint();

@@ -1,6 +1,7 @@
 #include "widgets/tools/CalculatorWidget.h"
 
 #include "widgets/tools/CalculatorViews.h"
+#include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QCoreApplication>
 #include <QJsonValue>
@@ -8,10 +9,6 @@
 namespace quayline {
 
 namespace {
-
-QString calculatorText(const char* text) {
-    return QCoreApplication::translate("CalculatorWidget", text);
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "widgets/tools/ColorPickerWidget.h"
 #include "widgets/tools/ToolFacePainting.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
+#include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -28,10 +29,6 @@
 namespace quayline {
 
 namespace {
-
-QString pickerText(const char* text) {
-    return QCoreApplication::translate("ColorPickerWidget", text);
-}
 
 QColor qColorOf(const PickedColor& c) {
     return QColor::fromRgbF(float(std::clamp(c.red, 0.0, 1.0)), float(std::clamp(c.green, 0.0, 1.0)),

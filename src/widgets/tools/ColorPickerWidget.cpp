@@ -3,16 +3,13 @@
 #include "platform/ScreenPicker.h"
 #include "widgets/tools/ColorPickerViews.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
+#include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QCoreApplication>
 
 namespace quayline {
 
 namespace {
-
-QString pickerText(const char* text) {
-    return QCoreApplication::translate("ColorPickerWidget", text);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "widgets/tools/ConverterModel.h"
 
 #include "widgets/tools/ToolNumberFormat.h"
+#include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QCoreApplication>
 #include <QJsonValue>
@@ -13,10 +14,6 @@ namespace quayline {
 
 namespace {
 
-QString converterText(const char* text) {
-    return QCoreApplication::translate("ConverterWidget", text);
-}
-
 struct UnitDefinition {
     const char* key;
     const char* symbol;
@@ -28,7 +25,7 @@ struct UnitDefinition {
 // The measurement definitions the desktop's own unit tables use: each unit's factor to its dimension's base
 // unit (metres, kilograms, kelvins, litres, metres per second, square metres, bytes, seconds), the affine
 // temperature scales, decimal and power-of-two data prefixes side by side.
-const std::map<ConverterCategory, std::vector<UnitDefinition>>& definitions() {
+const std::map<ConverterCategory, std::vector<UnitDefinition>>& unitDefinitions() {
     static const std::map<ConverterCategory, std::vector<UnitDefinition>> table = {
         {ConverterCategory::length,
          {{"mm", "mm", 0.001, 0, QT_TRANSLATE_NOOP("ConverterWidget", "millimeters")},
@@ -104,7 +101,7 @@ const std::map<ConverterCategory, std::vector<UnitDefinition>>& definitions() {
 }
 
 const UnitDefinition* definition(const QString& key) {
-    for (const auto& [category, units] : definitions())
+    for (const auto& [category, units] : unitDefinitions())
         for (const UnitDefinition& unit : units)
             if (key == QLatin1String(unit.key)) return &unit;
     return nullptr;
@@ -178,7 +175,7 @@ QString symbolName(ConverterCategory category) {
 const std::vector<ConverterUnit>& units(ConverterCategory category) {
     static const std::map<ConverterCategory, std::vector<ConverterUnit>> built = [] {
         std::map<ConverterCategory, std::vector<ConverterUnit>> made;
-        for (const auto& [kind, list] : definitions())
+        for (const auto& [kind, list] : unitDefinitions())
             for (const UnitDefinition& unit : list)
                 made[kind].push_back(
                     {QString::fromLatin1(unit.key), QString::fromUtf8(unit.symbol), unit.coefficient, unit.constant});

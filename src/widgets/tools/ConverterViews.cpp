@@ -10,6 +10,7 @@
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/tools/ToolFacePainting.h"
 #include "widgets/tools/ToolWidgetsPlatform.h"
+#include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -25,10 +26,6 @@
 namespace quayline {
 
 namespace {
-
-QString converterText(const char* text) {
-    return QCoreApplication::translate("ConverterWidget", text);
-}
 
 QString symbolOf(const ConverterConversion& conversion, const QString& key) {
     const auto unit = ConverterCategories::unit(conversion.category, key);

@@ -1,16 +1,13 @@
 #include "widgets/tools/ConverterWidget.h"
 
 #include "widgets/tools/ConverterViews.h"
+#include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QCoreApplication>
 
 namespace quayline {
 
 namespace {
-
-QString converterText(const char* text) {
-    return QCoreApplication::translate("ConverterWidget", text);
-}
 
 } // namespace
 

@@ -18,7 +18,7 @@ struct SectionDefinition {
 };
 
 // Where an emoji has a text form as well, it carries U+FE0F so it is drawn as the emoji.
-const std::vector<SectionDefinition>& definitions() {
+const std::vector<SectionDefinition>& emojiSectionDefinitions() {
     static const std::vector<SectionDefinition> table = {
         {"smileys",
          "face.smiling",
@@ -96,7 +96,7 @@ constexpr int codePointLimit = 16;
 
 std::vector<EmojiLibrary::Section> EmojiLibrary::sections() {
     std::vector<Section> made;
-    for (const SectionDefinition& definition : definitions()) {
+    for (const SectionDefinition& definition : emojiSectionDefinitions()) {
         Section section{QString::fromLatin1(definition.id),
                         QString::fromLatin1(definition.symbol),
                         //: Emoji category
