@@ -273,7 +273,7 @@ TEST_F(ScreenshotsTest, a_copy_puts_the_png_bytes_or_the_file_on_the_clipboard) 
     EXPECT_EQ(desktop.pasteboard().contents().fileURLs, QList<QUrl>{QUrl::fromLocalFile(broken)});
 }
 
-struct FaceCase {
+struct ScreenshotsFaceCase {
     const char* name;
     QSizeF size;
     bool vertical;
@@ -283,10 +283,10 @@ struct FaceCase {
     bool column;
 };
 
-class ScreenshotsFaceShapeTest : public ::testing::TestWithParam<FaceCase> {};
+class ScreenshotsFaceShapeTest : public ::testing::TestWithParam<ScreenshotsFaceCase> {};
 
 TEST_P(ScreenshotsFaceShapeTest, shows_tiles_by_the_slot) {
-    const FaceCase& row = GetParam();
+    const ScreenshotsFaceCase& row = GetParam();
     ScreenshotsDockView face;
     for (int i = 0; i < row.items; ++i)
         face.items.push_back({QUrl::fromLocalFile(QStringLiteral("/s/Screenshot %1.png").arg(i)), QDateTime()});
@@ -305,12 +305,12 @@ TEST_P(ScreenshotsFaceShapeTest, shows_tiles_by_the_slot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, ScreenshotsFaceShapeTest,
-    ::testing::Values(FaceCase{"LongRowOfThree", {120, 44}, false, 5, 3, false, false},
-                      FaceCase{"Square", {44, 44}, false, 5, 1, false, false},
-                      FaceCase{"WideWithCaption", {80, 44}, false, 5, 1, true, false},
-                      FaceCase{"TallPair", {44, 100}, true, 5, 2, false, true},
-                      FaceCase{"OneInAStripOfThree", {120, 44}, false, 1, 1, false, false},
-                      FaceCase{"Empty", {44, 44}, false, 0, 0, false, false}),
+    ::testing::Values(ScreenshotsFaceCase{"LongRowOfThree", {120, 44}, false, 5, 3, false, false},
+                      ScreenshotsFaceCase{"Square", {44, 44}, false, 5, 1, false, false},
+                      ScreenshotsFaceCase{"WideWithCaption", {80, 44}, false, 5, 1, true, false},
+                      ScreenshotsFaceCase{"TallPair", {44, 100}, true, 5, 2, false, true},
+                      ScreenshotsFaceCase{"OneInAStripOfThree", {120, 44}, false, 1, 1, false, false},
+                      ScreenshotsFaceCase{"Empty", {44, 44}, false, 0, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CaptureFaceCase {

@@ -97,17 +97,17 @@ TEST_P(WallpaperFaceShapeTest, lays_the_glyph_or_the_tag_over_the_picture) {
     EXPECT_EQ(face.showsTag(), row.tag);
 }
 
-using Content = WallpaperDockView::Content;
+using WallpaperContent = WallpaperDockView::Content;
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, WallpaperFaceShapeTest,
-    ::testing::Values(GlyphCase{"SquareCurrent", {50, 50}, false, true, true, Content::current, 0, false},
-                      GlyphCase{"LongCurrent", {100, 50}, false, true, false, Content::current, 13, false},
-                      GlyphCase{"ExactlyOneAndAHalf", {75, 50}, false, true, false, Content::current, 0, false},
-                      GlyphCase{"AcrossAVerticalDock", {100, 50}, true, true, false, Content::current, 0, false},
-                      GlyphCase{"SquareUpNext", {50, 50}, false, false, true, Content::upNext, 15, false},
-                      GlyphCase{"LongUpNext", {100, 50}, false, false, true, Content::upNext, 0, true},
-                      GlyphCase{"Placeholder", {50, 50}, false, false, false, Content::placeholder, 0, false}),
+    ::testing::Values(GlyphCase{"SquareCurrent", {50, 50}, false, true, true, WallpaperContent::current, 0, false},
+                      GlyphCase{"LongCurrent", {100, 50}, false, true, false, WallpaperContent::current, 13, false},
+                      GlyphCase{"ExactlyOneAndAHalf", {75, 50}, false, true, false, WallpaperContent::current, 0, false},
+                      GlyphCase{"AcrossAVerticalDock", {100, 50}, true, true, false, WallpaperContent::current, 0, false},
+                      GlyphCase{"SquareUpNext", {50, 50}, false, false, true, WallpaperContent::upNext, 15, false},
+                      GlyphCase{"LongUpNext", {100, 50}, false, false, true, WallpaperContent::upNext, 0, true},
+                      GlyphCase{"Placeholder", {50, 50}, false, false, false, WallpaperContent::placeholder, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class WallpaperTest : public ::testing::Test {
@@ -198,7 +198,7 @@ TEST_F(WallpaperTest, the_face_keeps_its_up_next_picture_and_a_click_applies_exa
     face.refresh();
     desktop.settle();
     EXPECT_EQ(face.model().upNextPath(), chosen) << "a refresh keeps a valid choice, even with shuffle";
-    EXPECT_EQ(face.view().content(), Content::current);
+    EXPECT_EQ(face.view().content(), WallpaperContent::current);
 
     const BuiltInWidgetTap tap = widget.tap(context({50, 50}, true));
     ASSERT_EQ(tap.kind, BuiltInWidgetTap::Kind::perform);
@@ -214,7 +214,7 @@ TEST_F(WallpaperTest, the_face_keeps_its_up_next_picture_and_a_click_applies_exa
     face.refresh();
     ASSERT_TRUE(test::waitUntil([&] {
         desktop.settle();
-        return face.view().content() == Content::upNext;
+        return face.view().content() == WallpaperContent::upNext;
     })) << "without a readable picture the face shows the next one";
     picture->setSettable(false);
     widget.tap(context({50, 50})).action();

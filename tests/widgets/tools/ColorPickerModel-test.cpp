@@ -13,7 +13,7 @@
 namespace quayline {
 namespace {
 
-struct FormatCase {
+struct PickerFormatCase {
     const char* name;
     double red, green, blue;
     const char* hex;
@@ -22,10 +22,10 @@ struct FormatCase {
     const char* swiftUI;
 };
 
-class PickedColorFormatTest : public ::testing::TestWithParam<FormatCase> {};
+class PickedColorFormatTest : public ::testing::TestWithParam<PickerFormatCase> {};
 
 TEST_P(PickedColorFormatTest, writes_the_four_copy_texts) {
-    const FormatCase& c = GetParam();
+    const PickerFormatCase& c = GetParam();
     const PickedColor colour{c.red, c.green, c.blue};
     EXPECT_EQ(PickedColorFormats::format(PickedColorFormat::hex, colour), QString::fromLatin1(c.hex));
     EXPECT_EQ(PickedColorFormats::format(PickedColorFormat::rgb, colour), QString::fromLatin1(c.rgb));
@@ -35,19 +35,19 @@ TEST_P(PickedColorFormatTest, writes_the_four_copy_texts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, PickedColorFormatTest,
-    ::testing::Values(FormatCase{"Orange", 1, 0.5, 0, "#FF8000", "rgb(255, 128, 0)", "hsl(30, 100%, 50%)",
+    ::testing::Values(PickerFormatCase{"Orange", 1, 0.5, 0, "#FF8000", "rgb(255, 128, 0)", "hsl(30, 100%, 50%)",
                                  "Color(red: 1.000, green: 0.500, blue: 0.000)"},
-                      FormatCase{"Grey", 0.5, 0.5, 0.5, "#808080", "rgb(128, 128, 128)", "hsl(0, 0%, 50%)",
+                      PickerFormatCase{"Grey", 0.5, 0.5, 0.5, "#808080", "rgb(128, 128, 128)", "hsl(0, 0%, 50%)",
                                  "Color(red: 0.500, green: 0.500, blue: 0.500)"},
-                      FormatCase{"Steel", 0.2, 0.4, 0.6, "#336699", "rgb(51, 102, 153)", "hsl(210, 50%, 40%)",
+                      PickerFormatCase{"Steel", 0.2, 0.4, 0.6, "#336699", "rgb(51, 102, 153)", "hsl(210, 50%, 40%)",
                                  "Color(red: 0.200, green: 0.400, blue: 0.600)"},
-                      FormatCase{"MagentaTakesRed", 1, 0, 1, "#FF00FF", "rgb(255, 0, 255)", "hsl(300, 100%, 50%)",
+                      PickerFormatCase{"MagentaTakesRed", 1, 0, 1, "#FF00FF", "rgb(255, 0, 255)", "hsl(300, 100%, 50%)",
                                  "Color(red: 1.000, green: 0.000, blue: 1.000)"},
-                      FormatCase{"YellowTakesRed", 1, 1, 0, "#FFFF00", "rgb(255, 255, 0)", "hsl(60, 100%, 50%)",
+                      PickerFormatCase{"YellowTakesRed", 1, 1, 0, "#FFFF00", "rgb(255, 255, 0)", "hsl(60, 100%, 50%)",
                                  "Color(red: 1.000, green: 1.000, blue: 0.000)"},
-                      FormatCase{"HueRoundsTo360", 1, 0, 0.0009, "#FF0000", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)",
+                      PickerFormatCase{"HueRoundsTo360", 1, 0, 0.0009, "#FF0000", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)",
                                  "Color(red: 1.000, green: 0.000, blue: 0.001)"},
-                      FormatCase{"OutOfRange", 1.2, -0.1, 0.5, "#FF0080", "rgb(255, 0, 128)", "hsl(332, 144%, 55%)",
+                      PickerFormatCase{"OutOfRange", 1.2, -0.1, 0.5, "#FF0080", "rgb(255, 0, 128)", "hsl(332, 144%, 55%)",
                                  "Color(red: 1.200, green: -0.100, blue: 0.500)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
