@@ -1,7 +1,10 @@
-// The About page's "App Icon" picker of the built `quayline` program on a private X display: the icon the window
-// manager reads from the program's windows follows the choice, and Current puts the program's own icon back.
+// Settings rows of the built `quayline` program on a private X display, each change seen where it acts: the About
+// page's "App Icon" picker on the icon the window manager reads from the program's windows, and "Hide on Dock
+// Profiles" on the running apps the dock shows.
 
 #include "SettingsWindowRun.h"
+
+#include <QScopeGuard>
 
 namespace quayline::test {
 namespace {
@@ -43,6 +46,52 @@ TEST_F(SettingsWindowRun, v1_release_replaces_the_windows_icon_and_current_resto
     ASSERT_NO_FATAL_FAILURE(chooseWith("Up", "current"));
     EXPECT_TRUE(waitUntil([&] { return icon() == own; }, helperStartTimeout))
         << "Current left another icon than the program's own";
+}
+
+// An unpinned running terminal on the dock, then the dock's one profile ticked in "Hide on Dock Profiles": the
+// terminal leaves the dock.
+TEST_F(SettingsWindowRun, a_profile_ticked_in_hide_on_dock_profiles_hides_the_unpinned_running_apps_there) {
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'enableMagnification': False}")));
+    XvfbSession::StartedClient terminal = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("30x8+10+40")});
+    ASSERT_NE(terminal.process, nullptr) << session().errorMessage().toStdString();
+    const auto endTerminal = qScopeGuard([&] {
+        terminal.process->kill();
+        terminal.process->waitForFinished(5000);
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    int before = 0;
+    ASSERT_TRUE(waitUntil([&] { return (before = pillOf(dockAtRest()).width()) > 0; }, helperStartTimeout));
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        openSettingsAndLightTheRowOf(QStringLiteral("hide on dock profiles"), inside, row, &settingsWindow));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    const auto popoverOpen = [&] {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (const auto geometry = geometryOf(session(), window);
+                window != settingsWindow && isPopupMenu(session(), window) && geometry && geometry->frame.width() >= 200)
+                return true;
+        return false;
+    };
+    // The button "None" at the row's trailing end; the popover takes the keys on its first profile.
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 40, row.center().y())));
+    ASSERT_TRUE(waitUntil(popoverOpen, helperStartTimeout)) << "no popover opened";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    ASSERT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("runningAppsExcludedProfileIds")).contains(u'\''); },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("runningAppsExcludedProfileIds")).toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitUntil([&] { return !popoverOpen(); }, helperStartTimeout));
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    int now = before;
+    EXPECT_TRUE(waitUntil([&] { return (now = pillOf(dockAtRest()).width()) < before - 20; }, helperStartTimeout))
+        << "the dock stayed " << now << " wide, " << before << " before";
 }
 
 } // namespace

@@ -203,6 +203,8 @@ void RunningAppsProfileExclusionMenu::setPickerPresented(bool presented) {
         m_popover->adjustSize();
         placePopover();
         m_popover->show();
+        // The keys go straight to the list: Space ticks the first profile, Tab moves on.
+        if (!m_checkBoxes.empty()) m_checkBoxes.front()->setFocus(Qt::PopupFocusReason);
     } else {
         m_popover->hide();
     }
