@@ -8,6 +8,7 @@
 #include "settings/store/OptionEnumeration.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsSection.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace quayline {
 
@@ -170,6 +173,15 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
     addLabel(overviewText("Requested when you add a widget", "Permission overview subsection label"));
     addGroup(Group::widget);
     section->addRow(m_details);
+    // The rows fold open and shut over a fifth of a second at the stored animation speed.
+    m_fold = new tunewell::SettingsMotion(m_expanded ? 1 : 0, this);
+    connect(m_fold, &tunewell::SettingsMotion::valueChanged, this, [this](double shown) {
+        if (m_fold->isMoving()) m_details->setMaximumHeight(int(std::lround(shown * m_details->sizeHint().height())));
+    });
+    connect(m_fold, &tunewell::SettingsMotion::settled, this, [this] {
+        m_details->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_details->setVisible(m_expanded);
+    });
 
     // Grants given in the desktop's settings show once the program is active again, or at the next read.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -189,6 +201,10 @@ void SetupPermissionsOverviewSection::setExpanded(bool expanded) {
     if (expanded == m_expanded) return;
     m_expanded = expanded;
     refresh();
+    m_details->setVisible(true);
+    m_fold->animateTo(expanded ? 1 : 0, tunewell::SettingsTiming::easeInOut(0.2));
+    if (m_fold->isMoving())
+        m_details->setMaximumHeight(int(std::lround(m_fold->value() * m_details->sizeHint().height())));
 }
 
 bool SetupPermissionsOverviewSection::isGranted(SetupPermission permission) const {
@@ -344,7 +360,8 @@ void SetupPermissionsOverviewSection::refresh() {
         m_rows[index].statusSymbol->setPixmap(SymbolCatalog::icon(symbol, colour).pixmap(12, 12));
         m_rows[index].statusText->setText(statusText(status));
     }
-    m_details->setVisible(m_expanded);
+    // While folding, the motion decides; it hides the rows once they are shut.
+    if (!m_fold || !m_fold->isMoving()) m_details->setVisible(m_expanded);
 }
 
 void SetupPermissionsOverviewSection::showEvent(QShowEvent* event) {

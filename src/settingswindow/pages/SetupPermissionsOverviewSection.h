@@ -13,6 +13,10 @@ class QLabel;
 class QTimer;
 class QVBoxLayout;
 
+namespace tunewell {
+class SettingsMotion;
+}
+
 namespace quayline {
 
 // The Setup page's "Permissions" section: a header that says how many of the two essential grants are given and
@@ -47,6 +51,9 @@ public:
     std::vector<Entry> entries(Group group) const;
     static QString statusText(Status status);
     QAbstractButton& header() const { return *m_header; }
+    // The rows' height as they fold open or shut: moving only while they do.
+    tunewell::SettingsMotion& fold() const { return *m_fold; }
+    QWidget& details() const { return *m_details; }
     // The row of the entry, null for an unknown id.
     QAbstractButton* row(const QString& id) const;
     QString rowStatusText(const QString& id) const;
@@ -70,6 +77,7 @@ private:
     QWidget* m_details = nullptr;
     std::vector<RowView> m_rows;
     QTimer* m_refresh;
+    tunewell::SettingsMotion* m_fold = nullptr;
 };
 
 } // namespace quayline

@@ -2,12 +2,18 @@
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimPermissions.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsMotion.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace quayline {
 namespace {
@@ -124,6 +130,50 @@ TEST_F(PermissionsOverviewTest, a_grant_given_while_away_shows_once_the_program_
     EXPECT_EQ(section.summary(), QStringLiteral("2 of 2 granted"));
     EXPECT_EQ(section.rowStatusText(QStringLiteral("screenRecording")), QStringLiteral("Granted"));
 }
+
+// Folding open and shut on the kit's clock: 0.2 s at speed 1, half that at 2, at once from 3.99 on.
+struct FoldCase {
+    double speed;
+    std::chrono::milliseconds stillMoving; // zero: it does not move at all
+    std::chrono::milliseconds settled;
+};
+
+class PermissionsOverviewFoldTest : public ::testing::TestWithParam<FoldCase> {
+protected:
+    PermissionsOverviewFoldTest() {
+        tunewell::SettingsKit::install(
+            {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+    }
+    ~PermissionsOverviewFoldTest() override { tunewell::SettingsKit::uninstall(); }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+};
+
+TEST_P(PermissionsOverviewFoldTest, takes_the_animation_speed) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+    Section section(&desktop.platform().permissions(), false);
+    section.show();
+    for (const bool open : {true, false}) {
+        section.header().click();
+        if (GetParam().stillMoving.count() == 0) {
+            EXPECT_FALSE(section.fold().isMoving());
+        } else {
+            desktop.advance(GetParam().stillMoving);
+            EXPECT_TRUE(section.fold().isMoving()) << open;
+            EXPECT_LT(section.details().maximumHeight(), section.details().sizeHint().height());
+        }
+        desktop.advance(GetParam().settled - GetParam().stillMoving);
+        EXPECT_FALSE(section.fold().isMoving()) << open;
+        EXPECT_EQ(section.details().maximumHeight(), QWIDGETSIZE_MAX);
+        EXPECT_EQ(section.details().isVisible(), open);
+    }
+}
+
+using namespace std::chrono_literals;
+INSTANTIATE_TEST_SUITE_P(Speeds, PermissionsOverviewFoldTest,
+                         ::testing::Values(FoldCase{1.0, 150ms, 260ms}, FoldCase{2.0, 70ms, 130ms},
+                                           FoldCase{4.0, 0ms, 0ms}));
 
 } // namespace
 } // namespace quayline
