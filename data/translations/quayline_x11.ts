@@ -37,12 +37,10 @@
     <name>Quayline</name>
     <message>
         <source>Finder for Trash and reveal actions you choose. Mail, Notes, and System Events for the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</source>
-        <comment>Permission overview detail</comment>
         <translation>The file manager for Trash and reveal actions you choose, and the programs behind the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</translation>
     </message>
     <message>
         <source>Launch on Login and hiding the native Dock. These are settings you control.</source>
-        <comment>Permission overview detail</comment>
         <translation>Launch on Login. This is a setting you control.</translation>
     </message>
     <message>
