@@ -9,7 +9,7 @@ namespace {
 
 // The drawing at each size a window carries, as the program's own icon comes: a window manager reads the sizes a
 // window's icon lists, and a single large one is more than some of them take.
-std::optional<QIcon> iconFile(const QString& path) {
+std::optional<QIcon> appIconFile(const QString& path) {
     const QImage drawing(path);
     if (drawing.isNull()) return std::nullopt;
     QIcon icon;
@@ -38,9 +38,9 @@ std::optional<QIcon> appIconSelectionImage(AppIconSelection selection) {
         if (bundle.isNull()) return std::nullopt;
         return bundle;
     case AppIconSelection::v1:
-        return iconFile(QStringLiteral(":/icons/V1AppIcon.png"));
+        return appIconFile(QStringLiteral(":/icons/V1AppIcon.png"));
     case AppIconSelection::alpha:
-        return iconFile(QStringLiteral(":/icons/AlphaAppIcon.png"));
+        return appIconFile(QStringLiteral(":/icons/AlphaAppIcon.png"));
     }
     return std::nullopt;
 }

@@ -34,7 +34,7 @@ QString exclusionText(const char* english, const char* comment) {
 
 constexpr int profileIconSide = 16;
 constexpr qreal customIconRadius = 3.5792;
-constexpr qreal disabledOpacity = 0.5;
+constexpr qreal disabledProfileOpacity = 0.5;
 
 // The profile's custom image clipped to a small rounded square, else its symbol; faded for a disabled profile.
 QIcon profileIcon(const DockProfile& profile, const QPalette& palette, qreal ratio) {
@@ -45,7 +45,7 @@ QIcon profileIcon(const DockProfile& profile, const QPalette& palette, qreal rat
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!profile.isEnabled) painter.setOpacity(disabledOpacity);
+    if (!profile.isEnabled) painter.setOpacity(disabledProfileOpacity);
     const std::optional<IconImage> custom =
         profile.customIconPath ? CustomIconManager::image(*profile.customIconPath) : std::nullopt;
     if (custom && !custom->isNull()) {
@@ -171,8 +171,8 @@ void RunningAppsProfileExclusionMenu::rebuildRows() {
         box->setMinimumHeight(rowHeight - m_rows->spacing());
         if (!profile.isEnabled) {
             QPalette faded = box->palette();
-            faded.setColor(QPalette::WindowText, tunewell::primaryColor(faded, disabledOpacity));
-            faded.setColor(QPalette::Text, tunewell::primaryColor(faded, disabledOpacity));
+            faded.setColor(QPalette::WindowText, tunewell::primaryColor(faded, disabledProfileOpacity));
+            faded.setColor(QPalette::Text, tunewell::primaryColor(faded, disabledProfileOpacity));
             box->setPalette(faded);
         }
         const QString id = profile.id;

@@ -29,18 +29,18 @@ QString overviewText(const char* english, const char* comment) {
     return QCoreApplication::translate(mainStringTableContext, english, comment);
 }
 
-const QColor grantedGreen(52, 199, 89);
-const QColor deniedOrange(255, 149, 0);
-constexpr qreal mutedOpacity = 0.68;
-constexpr qreal faintOpacity = 0.56;
+const QColor overviewGreen(52, 199, 89);
+const QColor overviewOrange(255, 149, 0);
+constexpr qreal overviewMuted = 0.68;
+constexpr qreal overviewFaint = 0.56;
 
-QLabel* plainLabel(const QString& text) {
+QLabel* overviewLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QLabel* symbolLabel(const QString& name, int side, const QColor& colour) {
+QLabel* overviewSymbol(const QString& name, int side, const QColor& colour) {
     auto* label = new QLabel;
     label->setPixmap(SymbolCatalog::icon(name, colour).pixmap(side, side));
     label->setAlignment(Qt::AlignCenter);
@@ -90,7 +90,7 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
     headerLine->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    QLabel* title = plainLabel(overviewText("Permissions Overview", "Permission overview header title"));
+    QLabel* title = overviewLabel(overviewText("Permissions Overview", "Permission overview header title"));
     title->setFont(tunewell::settingsFont(title->font(), 13, QFont::DemiBold));
     titles->addWidget(title);
     auto* subtitle = new tunewell::SettingsTintedLabel(
@@ -125,12 +125,12 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
             auto* line = new QHBoxLayout(content);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(12);
-            QLabel* symbol = symbolLabel(entry.icon, 15, tunewell::primaryColor(palette(), mutedOpacity));
+            QLabel* symbol = overviewSymbol(entry.icon, 15, tunewell::primaryColor(palette(), overviewMuted));
             symbol->setFixedSize(24, 24);
             line->addWidget(symbol);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
-            QLabel* name = plainLabel(entry.title);
+            QLabel* name = overviewLabel(entry.title);
             name->setFont(tunewell::settingsFont(name->font(), 13, QFont::DemiBold));
             texts->addWidget(name);
             auto* detail = new tunewell::SettingsTintedLabel(entry.detail, tunewell::SettingsTint::secondary);
@@ -145,8 +145,8 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
             statusText->setFont(tunewell::settingsFont(statusText->font(), 12, QFont::DemiBold));
             status->addWidget(statusText);
             line->addLayout(status);
-            line->addWidget(symbolLabel(QStringLiteral("chevron.right"), 11,
-                                        tunewell::primaryColor(palette(), faintOpacity)));
+            line->addWidget(overviewSymbol(QStringLiteral("chevron.right"), 11,
+                                        tunewell::primaryColor(palette(), overviewFaint)));
             auto* button = new OverviewCardButton(content);
             button->setObjectName(QStringLiteral("permissionsOverviewRow"));
             button->setAccessibleName(entry.title);
@@ -162,7 +162,7 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
         }
     };
     const auto addLabel = [rows](const QString& text) {
-        auto* label = new tunewell::SettingsTintedLabel(text, mutedOpacity);
+        auto* label = new tunewell::SettingsTintedLabel(text, overviewMuted);
         label->setFont(tunewell::settingsFont(label->font(), 10, QFont::Normal));
         label->setContentsMargins(4, 2, 4, 0);
         rows->addWidget(label);
@@ -343,20 +343,20 @@ void SetupPermissionsOverviewSection::refresh() {
     const bool allGranted = granted == coreCount;
     m_badgeSymbol->setPixmap(SymbolCatalog::icon(allGranted ? QStringLiteral("checkmark.circle.fill")
                                                             : QStringLiteral("exclamationmark.circle.fill"),
-                                                 allGranted ? grantedGreen : deniedOrange)
+                                                 allGranted ? overviewGreen : overviewOrange)
                                  .pixmap(12, 12));
     m_badgeText->setText(SafeLocalizedFormat::format("%lld of %lld granted", qlonglong(granted), qlonglong(coreCount)));
     m_chevron->setPixmap(SymbolCatalog::icon(m_expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
-                                             tunewell::primaryColor(colours, mutedOpacity))
+                                             tunewell::primaryColor(colours, overviewMuted))
                              .pixmap(12, 12));
     for (std::size_t index = 0; index < m_rows.size() && index < all.size(); ++index) {
         const Status status = all[index].status;
         const QString symbol = status == Status::granted ? QStringLiteral("checkmark.circle.fill")
                                : status == Status::denied ? QStringLiteral("circle")
                                                           : QStringLiteral("clock.arrow.circlepath");
-        const QColor colour = status == Status::granted  ? grantedGreen
-                              : status == Status::denied ? deniedOrange
-                                                         : tunewell::primaryColor(colours, faintOpacity);
+        const QColor colour = status == Status::granted  ? overviewGreen
+                              : status == Status::denied ? overviewOrange
+                                                         : tunewell::primaryColor(colours, overviewFaint);
         m_rows[index].statusSymbol->setPixmap(SymbolCatalog::icon(symbol, colour).pixmap(12, 12));
         m_rows[index].statusText->setText(statusText(status));
     }
