@@ -36,6 +36,14 @@
 <context>
     <name>Quayline</name>
     <message>
+        <source>Finder for Trash and reveal actions you choose. Mail, Notes, and System Events for the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</source>
+        <translation>The file manager for Trash and reveal actions you choose, and the programs behind the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</translation>
+    </message>
+    <message>
+        <source>Launch on Login and hiding the native Dock. These are settings you control.</source>
+        <translation>Launch on Login. This is a setting you control.</translation>
+    </message>
+    <message>
         <source>On multi-display Macs, each display can show or hide Quayline Pro and use its own edge and profile.</source>
         <translation>With several displays, each display can show or hide Quayline Pro and use its own edge and profile.</translation>
     </message>

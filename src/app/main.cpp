@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/PreferencesDomain.h"
 #include "settings/store/SettingsStore.h"
+#include "settingswindow/AppIconSelectionImage.h"
 
 #include "BuildInfo.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QLatin1String(quayline::BuildInfo::bundleIdentifier));
     // Every window the program opens carries it.
     QApplication::setWindowIcon(quayline::programIcon());
+    // "Current" among the icon choices puts this one back.
+    quayline::rememberBundleAppIcon();
     const quayline::DesktopTranslations translations(*backend);
     // An accessory application: closing the settings window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,7 @@
 #include "core/SymbolCatalog.h"
 #include "kit/PreviewActionTrafficLightGlyph.h"
 #include "model/WindowAction.h"
+#include "settingswindow/PopoverPlacement.h"
 #include "settingswindow/pages/SettingsScrollTargetModifier.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsKit.h"
@@ -18,7 +19,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -334,17 +334,7 @@ void PreviewActionPickerMenu::setPickerShown(bool shown) {
 }
 
 void PreviewActionPickerMenu::placePopover() {
-    // Above the button, its bottom edge on the button's top, below it where the screen has no room above, and
-    // always on the button's screen.
-    const QPoint top = m_button->mapToGlobal(QPoint(m_button->width() / 2, 0));
-    QPoint place(top.x() - m_popover->width() / 2, top.y() - m_popover->height() - 4);
-    if (const QScreen* screen = m_button->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (place.y() < area.top()) place.setY(m_button->mapToGlobal(QPoint(0, m_button->height())).y() + 4);
-        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - m_popover->width())));
-        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - m_popover->height())));
-    }
-    m_popover->move(place);
+    m_popover->move(popoverPlaceAbove(*m_button, m_popover->size()));
 }
 
 bool PreviewActionPickerMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -24,6 +24,11 @@ TEST(DesktopTranslationsTest, only_x11_gets_the_english_of_this_desktop) {
     EXPECT_EQ(
         QCoreApplication::translate("quayline::AppearanceFoldersSection", finder),
         QStringLiteral("Click a pinned folder to browse it in a panel instead of opening it in the file manager"));
+    // The permissions section's rows name this desktop's things too.
+    EXPECT_EQ(QCoreApplication::translate("Quayline",
+                                          "Launch on Login and hiding the native Dock. These are settings you control.",
+                                          "Permission overview detail"),
+              QStringLiteral("Launch on Login. This is a setting you control."));
     // A text it does not hold stays the code's.
     EXPECT_EQ(QCoreApplication::translate("Quayline", "Trash"), QStringLiteral("Trash"));
 }

@@ -41,9 +41,14 @@ AppIconSettingsRow::AppIconSettingsRow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     tunewell::settingsSearchTarget(this, QStringLiteral("about.appIcon"));
     tunewell::settingsNewBadge(this, QStringLiteral("about.appIcon"));
-    m_observation = SettingsStore::observe(SettingsKeys::appIconSelection(), {SettingsObservationOption::initial},
+    show(SettingsStore::read(SettingsKeys::appIconSelection()));
+    // Only a change applies the icon: opening the page again leaves it as the launch or the last change set it.
+    m_observation = SettingsStore::observe(SettingsKeys::appIconSelection(), {},
                                            [this](const SettingsKeyChange<AppIconSelection>& change) {
-                                               if (!change.isPrior) show(change.newValue);
+                                               if (change.isPrior) return;
+                                               show(change.newValue);
+                                               if (const auto image = appIconSelectionImage(change.newValue))
+                                                   QApplication::setWindowIcon(*image);
                                            });
 }
 
@@ -80,7 +85,6 @@ void AppIconSettingsRow::show(AppIconSelection selection) {
         SettingsStore::write(SettingsKeys::appIconSelection(), AppIconSelection(tag.toInt()));
     });
     layout()->addWidget(m_picker);
-    if (const auto image = appIconSelectionImage(selection)) QApplication::setWindowIcon(*image);
 }
 
 } // namespace quayline

@@ -9,13 +9,17 @@ namespace quayline {
 QString appPickerSheetTitle(const AppPickerContext& context) {
     switch (context.kind) {
     case AppPickerContext::Kind::addToGroup:
-        return QCoreApplication::translate("Quayline", "Add Apps to Group", "App picker title");
+        return QCoreApplication::translate("Quayline", "Add Apps to Group",
+                                           "App picker title for adding apps to an existing group");
     case AppPickerContext::Kind::rovOzuvi:
-        return QCoreApplication::translate("Quayline", "Link RovOzuvi Apps", "App picker title");
+        return QCoreApplication::translate("Quayline", "Link RovOzuvi Apps",
+                                           "App picker title for linking apps to RovOzuvi");
     case AppPickerContext::Kind::addTopLevel:
-        return QCoreApplication::translate("Quayline", "Add Applications", "App picker title");
+        return QCoreApplication::translate("Quayline", "Add Applications",
+                                           "App picker title for adding apps to the dock");
     case AppPickerContext::Kind::newGroup:
-        return QCoreApplication::translate("Quayline", "New App Group", "App picker title");
+        return QCoreApplication::translate("Quayline", "New App Group",
+                                           "App picker title for creating an app group");
     }
     return {};
 }

@@ -11,6 +11,7 @@
 #include "settingswindow/AppActionsProtocol.h"
 #include "settingswindow/RovOzuviReturnSettings.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
+#include "settingswindow/pages/RunningAppsProfileExclusionMenu.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsNote.h"
 
@@ -78,6 +79,8 @@ DockContentSettingsSection::DockContentSettingsSection(AppActionsProtocol* appAc
     for (QWidget* row : {static_cast<QWidget*>(m_windowlessApps), static_cast<QWidget*>(m_groupedAppsWhenRunning),
                          static_cast<QWidget*>(m_runningSeparator)})
         optionRows->addWidget(row);
+    m_excludedProfiles = new RunningAppsProfileExclusionMenu(allProfiles());
+    optionRows->addWidget(m_excludedProfiles);
     m_runningAppOptions = new tunewell::SettingsAdvancedSection(
         controlTitle("Running App Options"),
         description("Include window-less apps, keep grouped apps visible while running, add a separator, and select "
@@ -189,6 +192,7 @@ DockContentSettingsSection::DockContentSettingsSection(AppActionsProtocol* appAc
     if (DockProfileManager* manager = DockProfileManager::shared())
         connect(manager, &DockProfileManager::profilesChanged, this, [this] {
             m_rovOzuviReturn->setProfiles(allProfiles());
+            m_excludedProfiles->setProfiles(allProfiles());
             sync();
         });
     sync();

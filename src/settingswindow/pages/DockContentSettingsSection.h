@@ -17,6 +17,7 @@ namespace quayline {
 
 class AppActionsProtocol;
 class RovOzuviReturnSettings;
+class RunningAppsProfileExclusionMenu;
 class SettingsChanges;
 
 // The "Content" section: what the dock shows besides the pinned items (running apps and their order, Handoff,
@@ -46,6 +47,7 @@ public:
     tunewell::SettingsToggle& notificationBadgesToggle() const { return *m_notificationBadges; }
     tunewell::SettingsCGFloatSlider& badgeIntervalSlider() const { return *m_badgeInterval; }
     RovOzuviReturnSettings& rovOzuviReturnSettings() const { return *m_rovOzuviReturn; }
+    RunningAppsProfileExclusionMenu& runningAppsExclusionMenu() const { return *m_excludedProfiles; }
 
     // Reads the settings and the profiles again and shows the rows they call for.
     void sync();
@@ -64,6 +66,7 @@ private:
     tunewell::SettingsToggle* m_windowlessApps = nullptr;
     tunewell::SettingsToggle* m_groupedAppsWhenRunning = nullptr;
     tunewell::SettingsToggle* m_runningSeparator = nullptr;
+    RunningAppsProfileExclusionMenu* m_excludedProfiles = nullptr;
     tunewell::SettingsPicker* m_runningAppOrder = nullptr;
     tunewell::SettingsToggle* m_openGroupAppsFirst = nullptr;
     tunewell::SettingsToggle* m_handoff = nullptr;

@@ -409,10 +409,11 @@ SearchableAppPickerView* DockSettingsPage::appPickerSheet(const AppPickerContext
 }
 
 void DockSettingsPage::useFinder(const AppPickerContext& context) {
+    // The sheet goes first; the panel answers on a later turn, and only while the page lives.
+    setPickerContext(std::nullopt);
     const QStringList folders = m_services.platform->desktopEntries().applicationFolders();
-    QWidget* over = m_pickerSheet ? static_cast<QWidget*>(m_pickerSheet) : this;
     // Opens in the user's own applications folder, the first of them.
-    Dialogs::chooseDesktopEntries({.parent = over,
+    Dialogs::chooseDesktopEntries({.parent = this,
                                    .message = text("Select Applications", "Open panel message for adding applications"),
                                    .directory = folders.value(0)},
                                   this,
@@ -432,7 +433,7 @@ void DockSettingsPage::addDesktopEntries(const AppPickerContext& context, const 
                                    "Nothing was added.",
                                    "Use Finder alert message")
                                   .arg(file.fileName()),
-                              QMessageBox::Ok, m_pickerSheet ? static_cast<QWidget*>(m_pickerSheet) : window());
+                              QMessageBox::Ok, window());
             // A file name is shown as it is, never read as markup.
             alert.setTextFormat(Qt::PlainText);
             tunewell::SettingsKit::runAlert(alert);
@@ -450,7 +451,6 @@ void DockSettingsPage::addDesktopEntries(const AppPickerContext& context, const 
         });
     }
     addChosenApps(context, apps);
-    if (m_pickerContext && m_pickerContext->identity() == context.identity()) setPickerContext(std::nullopt);
 }
 
 void DockSettingsPage::addChosenApps(const AppPickerContext& context, const std::vector<DockItem>& apps) {

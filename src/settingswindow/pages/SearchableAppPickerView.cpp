@@ -343,7 +343,7 @@ SearchableAppPickerView::SearchableAppPickerView(platform::Platform& platform, I
         buttons->addWidget(useFinder);
     }
     buttons->addStretch(1);
-    auto* cancel = new tunewell::SettingsSecondaryButton(translated("Cancel", "App picker cancel button"), [this] {
+    auto* cancel = new tunewell::SettingsSecondaryButton(translated("Cancel", "Settings control title"), [this] {
         if (m_inputs.onCancel) m_inputs.onCancel();
     });
     m_cancel = cancel;

@@ -79,11 +79,10 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("widgets.confirmEmptyTrash"),
         QStringLiteral("widgets.openUnifiedTrash"),
         QStringLiteral("widgets.trashClickShowsMenu"),
-        // The Apps & Profiles page's profile editor rows and running-app profile menu still to come.
+        // The Apps & Profiles page's profile editor rows still to come.
         QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),
         QStringLiteral("dock.customIconScale"),
-        QStringLiteral("dock.runningAppsExcludedProfiles"),
         // The About page's backup section.
         QStringLiteral("about.backup"),
         QStringLiteral("about.automaticBackups"),

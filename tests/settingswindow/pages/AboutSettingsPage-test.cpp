@@ -27,6 +27,7 @@
 
 #include "BuildInfo.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,6 +43,27 @@ using namespace std::chrono_literals;
 
 namespace quayline {
 namespace {
+
+QIcon solidIcon(const QColor& colour) {
+    QPixmap pixels(32, 32);
+    pixels.fill(colour);
+    return QIcon(pixels);
+}
+
+QImage iconPixels(const QIcon& icon) {
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The program's own icon, set and taken before any test runs, as the program does before any choice.
+class BundleIconEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        QApplication::setWindowIcon(solidIcon(Qt::red));
+        rememberBundleAppIcon();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const bundleIconEnvironment =
+    ::testing::AddGlobalTestEnvironment(new BundleIconEnvironment);
 
 struct StatusCase {
     const char* name;
@@ -357,6 +379,34 @@ TEST_F(AboutPageTest, the_app_icon_row_stores_the_choice_and_describes_it) {
     ASSERT_NE(section.appIconRow()->picker(), nullptr);
     EXPECT_EQ(section.appIconRow()->picker()->selection().toInt(), int(AppIconSelection::alpha));
     EXPECT_EQ(section.appIconRow()->findChildren<tunewell::SettingsPicker*>().size(), 1);
+}
+
+TEST_F(AboutPageTest, a_choice_replaces_the_window_icon_and_current_puts_the_programs_own_back) {
+    const QImage bundle = iconPixels(solidIcon(Qt::red));
+    QApplication::setWindowIcon(solidIcon(Qt::red));
+    AppIconSettingsRow row;
+    EXPECT_EQ(row.picker()->selection().toInt(), int(AppIconSelection::current));
+    EXPECT_EQ(row.picker()->description(), QStringLiteral("Use the current Quayline Pro app icon"));
+
+    row.picker()->choose(QVariant::fromValue(int(AppIconSelection::v1)));
+    EXPECT_EQ(SettingsStore::read(SettingsKeys::appIconSelection()), AppIconSelection::v1);
+    EXPECT_EQ(iconPixels(QApplication::windowIcon()), iconPixels(*appIconSelectionImage(AppIconSelection::v1)));
+    EXPECT_NE(iconPixels(QApplication::windowIcon()), bundle);
+    EXPECT_EQ(row.picker()->description(),
+              QStringLiteral("Use the Quayline Pro V1 release app icon"));
+
+    row.picker()->choose(QVariant::fromValue(int(AppIconSelection::alpha)));
+    EXPECT_EQ(iconPixels(QApplication::windowIcon()), iconPixels(*appIconSelectionImage(AppIconSelection::alpha)));
+    row.picker()->choose(QVariant::fromValue(int(AppIconSelection::current)));
+    EXPECT_EQ(iconPixels(QApplication::windowIcon()), bundle) << "Current is the icon from before any choice";
+}
+
+TEST_F(AboutPageTest, opening_the_row_again_does_not_apply_the_stored_choice) {
+    SettingsStore::write(SettingsKeys::appIconSelection(), AppIconSelection::v1);
+    QApplication::setWindowIcon(solidIcon(Qt::blue));
+    AppIconSettingsRow row;
+    EXPECT_EQ(row.picker()->selection().toInt(), int(AppIconSelection::v1));
+    EXPECT_EQ(iconPixels(QApplication::windowIcon()), iconPixels(solidIcon(Qt::blue)));
 }
 
 } // namespace

@@ -608,7 +608,7 @@ TEST_P(DockSettingsPageFinderRefusalTest, says_which_file_is_no_application_and_
     EXPECT_TRUE(alerts.front().contains(QLatin1String(GetParam().file))) << alerts.front().toStdString();
     EXPECT_EQ(alertFormats.front(), Qt::PlainText) << "a file name read as markup";
     EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), storedBefore);
-    EXPECT_EQ(page->pickerContext(), AppPickerContext::addTopLevel()) << "the sheet stays for another choice";
+    EXPECT_FALSE(page->pickerContext()) << "the sheet went when the panel opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -620,14 +620,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEntryCase{"markup_in_its_name", "<b>notes<i>.txt", "Type=Application\nExec=true\nName=T\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DockSettingsPageFinderTest, a_cancelled_panel_keeps_the_sheet_and_a_page_gone_meanwhile_hears_nothing) {
+TEST_F(DockSettingsPageFinderTest, the_sheet_closes_before_the_panel_and_a_page_gone_meanwhile_hears_nothing) {
     ASSERT_NO_FATAL_FAILURE(useFinder(AppPickerContext::newGroup(), {}));
     const auto before = storedBefore;
     EXPECT_EQ(SettingsStore::read(Keys::dockProfiles()), before);
-    EXPECT_EQ(page->pickerContext(), AppPickerContext::newGroup());
+    EXPECT_FALSE(page->pickerContext());
+    EXPECT_FALSE(page->pickerSheet());
     EXPECT_TRUE(alerts.isEmpty());
 
+    page->setPickerContext(AppPickerContext::newGroup());
+    ASSERT_TRUE(page->pickerSheet() && page->pickerSheet()->useFinderButton());
     page->pickerSheet()->useFinderButton()->click();
+    EXPECT_FALSE(page->pickerSheet()) << "closed as the panel opens";
     page.reset();
     answer({app("org.example.Notes", "Notes")});
     desktop.settle();

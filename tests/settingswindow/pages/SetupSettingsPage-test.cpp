@@ -202,7 +202,7 @@ TEST_F(SetupPage, the_preflight_and_the_overview_show_each_permissions_state) {
     EXPECT_FALSE(sheet.allowButton()->isVisibleTo(&sheet));
     m_desktop.advance(std::chrono::seconds(2));
     EXPECT_EQ(sheet.stepIndex(), 0);
-    EXPECT_EQ(page.permissionsOverview()->summary(), QLatin1String("1 of 2 permissions granted."));
+    EXPECT_EQ(page.permissionsOverview()->summary(), QLatin1String("1 of 2 granted"));
 
     // Not granted and not asked for: the notice without its button, Back, Not Now and Allow.
     sheet.nextButton()->click();
@@ -233,7 +233,7 @@ TEST_F(SetupPage, the_preflight_and_the_overview_show_each_permissions_state) {
     EXPECT_FALSE(sheet.isPolling());
     EXPECT_TRUE(test::waitUntil([&] {
         QCoreApplication::processEvents();
-        return page.permissionsOverview()->summary() == QLatin1String("Every permission is granted.");
+        return page.permissionsOverview()->summary() == QLatin1String("2 of 2 granted");
     }));
 }
 

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace quayline {
@@ -268,6 +269,53 @@ TEST_F(MarketplaceWidgetTableEditorTest, a_choice_without_options_is_empty_and_a
     kept->deleteRow(-1);
     EXPECT_EQ(kept->rows().size(), 1) << "indices outside the table are ignored";
 }
+
+// Keys that no column has, on the edited row and on another, come back unchanged from every kind of edit.
+struct UnknownKeysCase {
+    const char* name;
+    std::function<void(MarketplaceWidgetTableEditor&)> edit;
+    QJsonArray expected;
+};
+
+class MarketplaceWidgetTableUnknownKeysTest : public MarketplaceWidgetTableEditorTest,
+                                              public ::testing::WithParamInterface<UnknownKeysCase> {};
+
+TEST_P(MarketplaceWidgetTableUnknownKeysTest, survive_the_edit) {
+    auto table = editor({{{QStringLiteral("name"), QStringLiteral("Oslo")}, {QStringLiteral("extra"), "kept"}},
+                         {{QStringLiteral("name"), QStringLiteral("Rome")}, {QStringLiteral("note"), "also"}}});
+    GetParam().edit(*table);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(this->table(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, MarketplaceWidgetTableUnknownKeysTest,
+    ::testing::Values(
+        UnknownKeysCase{"keystroke",
+                        [](MarketplaceWidgetTableEditor& table) { QTest::keyClicks(table.textCell(0, 0), "!"); },
+                        QJsonArray{QJsonObject{{"name", "Oslo!"}, {"extra", "kept"}},
+                                   QJsonObject{{"name", "Rome"}, {"note", "also"}}}},
+        UnknownKeysCase{"choice",
+                        [](MarketplaceWidgetTableEditor& table) {
+                            table.choiceCell(1, 1)->setCurrentIndex(1);
+                            Q_EMIT table.choiceCell(1, 1)->activated(1);
+                        },
+                        QJsonArray{QJsonObject{{"name", "Oslo"}, {"extra", "kept"}},
+                                   QJsonObject{{"name", "Rome"}, {"note", "also"}, {"zone", "CET"}}}},
+        UnknownKeysCase{"add_row", [](MarketplaceWidgetTableEditor& table) { table.addButton()->click(); },
+                        QJsonArray{QJsonObject{{"name", "Oslo"}, {"extra", "kept"}},
+                                   QJsonObject{{"name", "Rome"}, {"note", "also"}},
+                                   QJsonObject{{"name", ""}, {"zone", "UTC"}}}},
+        UnknownKeysCase{"delete_the_other_row", [](MarketplaceWidgetTableEditor& table) { table.deleteButton(0)->click(); },
+                        QJsonArray{QJsonObject{{"name", "Rome"}, {"note", "also"}}}},
+        UnknownKeysCase{"edit_after_a_delete",
+                        [](MarketplaceWidgetTableEditor& table) {
+                            table.deleteButton(0)->click();
+                            QCoreApplication::processEvents();
+                            QTest::keyClicks(table.textCell(0, 0), "?");
+                        },
+                        QJsonArray{QJsonObject{{"name", "Rome?"}, {"note", "also"}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline
