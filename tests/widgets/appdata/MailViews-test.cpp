@@ -2,6 +2,8 @@
 // desktop.
 
 #include "widgets/appdata/MailWidget.h"
+#include "widgets/appdata/QuickContactsWidget.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include "kit/WidgetPanelNotice.h"
 #include "platform/sim/SimDesktop.h"
@@ -203,6 +205,25 @@ TEST_F(MailPanelTest, the_tile_opens_mail_reads_every_two_minutes_and_redraws_on
     EXPECT_EQ(live->snapshot()->unread, 5);
     EXPECT_EQ(repaints, 2);
     EXPECT_EQ(reads, 1) << "no script runs while Mail does not";
+}
+
+TEST(MailAndContactsRegistryTest, both_register_and_their_names_words_and_options_are_searchable) {
+    BuiltInWidgetRegistry::clearShared();
+    static const MailWidget mail;
+    static const QuickContactsWidget contacts;
+    ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(mail));
+    ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(contacts));
+    const QStringList terms = BuiltInWidgetRegistry::shared().searchTerms();
+    for (const char* term : {"mail", "inbox", "quick contacts", "people", "facetime"})
+        EXPECT_TRUE(terms.contains(QLatin1String(term))) << term;
+    QStringList optionRows;
+    for (const auto& row : BuiltInWidgetRegistry::shared().optionSearchRows())
+        optionRows.append(row.id);
+    EXPECT_TRUE(optionRows.filter(QStringLiteral("mail")).size() >= 1);
+    EXPECT_TRUE(optionRows.filter(QStringLiteral("quickContacts")).size() >= 1);
+    EXPECT_EQ(contacts.category(), BuiltInWidgetCategory::utilities);
+    EXPECT_EQ(mail.category(), BuiltInWidgetCategory::productivity);
+    BuiltInWidgetRegistry::clearShared();
 }
 
 } // namespace
