@@ -59,6 +59,8 @@
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/clocks/FocusNotifications.h"
 #include "widgets/appdata/AppleNotesWidget.h"
+#include "widgets/appdata/MailWidget.h"
+#include "widgets/appdata/QuickContactsWidget.h"
 #include "widgets/appdata/ClipboardHistory.h"
 #include "widgets/appdata/ClipboardWidget.h"
 #include "widgets/appdata/UtilityAppReading.h"
@@ -246,6 +248,12 @@ AppContainer::AppContainer(platform::Platform& platform)
             });
         },
         [&platform](const QString& source) { runAppleScriptDetached(platform, source); });
+    // Quick contacts read this platform's address books; Mail, like Notes, is read by script.
+    QuickContacts::install(&platform);
+    static const QuickContactsWidget quickContactsWidget;
+    BuiltInWidgetRegistry::registerSharedModule(quickContactsWidget);
+    static const MailWidget mailWidget;
+    BuiltInWidgetRegistry::registerSharedModule(mailWidget);
     static const AppleNotesWidget appleNotesWidget;
     BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
     // The system monitors: nothing is read until one is shown.

@@ -21,6 +21,14 @@ void openSystemSettingsPane(platform::Platform& platform, const QString& paneIde
     platform.permissions().openSettingsPane(paneIdentifier);
 }
 
+bool hasSystemSettingsPane(const platform::Platform& platform, const QString& paneIdentifier) {
+    return platform.permissions().hasSettingsPane(paneIdentifier);
+}
+
+void openContactsPrivacySettings(platform::Platform& platform) {
+    openSystemSettingsPane(platform, QLatin1String(contactsPrivacyPane));
+}
+
 void openApplicationByBundleID(platform::Platform& platform, const QString& bundleIdentifier) {
     const std::optional<platform::InstalledApplication> application =
         platform.fileViewer().applicationWithIdentifier(bundleIdentifier);

@@ -27,6 +27,11 @@ public:
     // Opens the desktop's settings at the page that stands for a settings pane identifier (such as
     // "com.apple.preference.security?Privacy_Microphone"); nothing where the desktop has no such page.
     virtual void openSettingsPane(const QString& paneIdentifier) = 0;
+    // Whether that pane opens a page here: a button that would open nothing is not offered.
+    virtual bool hasSettingsPane(const QString& paneIdentifier) const {
+        Q_UNUSED(paneIdentifier);
+        return true;
+    }
 
     // Microphone capture: 0 not asked yet, 1 restricted, 2 denied, 3 allowed. The desktop has no such
     // grant, so input is always allowed unless a backend says otherwise.

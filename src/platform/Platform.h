@@ -12,6 +12,7 @@
 #include "platform/BadgeSource.h"
 #include "platform/Batteries.h"
 #include "platform/Calendars.h"
+#include "platform/Contacts.h"
 #include "platform/Clock.h"
 #include "platform/DayChange.h"
 #include "platform/ConnectionNotifier.h"
@@ -96,6 +97,7 @@ public:
         std::shared_ptr<AppMenus> appMenus;
         std::shared_ptr<FileSystem> fileSystem;
         std::shared_ptr<Calendars> calendars;
+        std::shared_ptr<Contacts> contacts;
         std::unique_ptr<WindowCapture> windowCapture;
         std::unique_ptr<FrontProcess> frontProcess;
         std::unique_ptr<OverlayLayer> overlayLayer;
@@ -158,6 +160,9 @@ public:
     Calendars& calendars() const { return *m_facilities.calendars; }
     // For fetches on other threads, which hold it while they run.
     std::shared_ptr<Calendars> sharedCalendars() const { return m_facilities.calendars; }
+    Contacts& contacts() const { return *m_facilities.contacts; }
+    // For lookups on other threads, which hold it while they run.
+    std::shared_ptr<Contacts> sharedContacts() const { return m_facilities.contacts; }
     AppMenus& appMenus() const { return *m_facilities.appMenus; }
     std::shared_ptr<AppMenus> sharedAppMenus() const { return m_facilities.appMenus; }
     // Blocking reads: for workers only, which hold it while they run.

@@ -145,6 +145,19 @@ TEST(SymbolCatalogTest, every_symbol_of_the_wellness_widgets_can_be_drawn) {
     }
 }
 
+// The Mail and quick contacts widgets' symbols: their faces, notices and panel buttons.
+constexpr const char* mailAndContactsNamesInUse[] = {
+    "envelope", "envelope.fill", "lock", "message.fill", "video.fill", "phone.fill", "minus.circle",
+    "plus.circle.fill", "person.crop.circle", "person.crop.circle.badge.plus",
+    "person.crop.circle.badge.exclamationmark"};
+
+TEST(SymbolCatalogTest, every_symbol_of_the_mail_and_quick_contacts_widgets_can_be_drawn) {
+    for (const char* name : mailAndContactsNamesInUse) {
+        const QImage image = SymbolCatalog::render(QLatin1String(name), QSize(24, 24), Qt::black);
+        EXPECT_GT(opaquePixels(image, image.rect()), 10) << name;
+    }
+}
+
 TEST(SymbolCatalogTest, every_symbol_the_program_uses_can_be_drawn) {
     QStringList missing;
     for (const char* name : namesInUse)

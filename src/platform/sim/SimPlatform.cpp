@@ -11,6 +11,7 @@
 #include "platform/sim/SimAudioRecorder.h"
 #include "platform/sim/SimBackgroundSounds.h"
 #include "platform/sim/SimCalendars.h"
+#include "platform/sim/SimContacts.h"
 #include "platform/sim/SimDayChange.h"
 #include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimLocation.h"
@@ -69,6 +70,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.audioPlayer = std::make_unique<SimAudioPlayer>();
     facilities.backgroundSounds = std::make_unique<SimBackgroundSounds>();
     facilities.calendars = std::make_shared<SimCalendars>();
+    facilities.contacts = std::make_shared<SimContacts>();
     facilities.hapticFeedback = std::make_unique<SimHapticFeedback>();
     facilities.permissions = std::make_unique<SimPermissions>();
     facilities.fileViewer = std::make_unique<SimFileViewer>();

@@ -43,6 +43,10 @@ std::optional<QString> X11Permissions::gnomeSettingsPanel(const QString& paneIde
     return std::nullopt;
 }
 
+bool X11Permissions::hasSettingsPane(const QString& paneIdentifier) const {
+    return gnomeSettingsPanel(paneIdentifier).has_value() && isGnomeSession();
+}
+
 void X11Permissions::openSettingsPane(const QString& paneIdentifier) {
     const auto panel = gnomeSettingsPanel(paneIdentifier);
     if (!panel || !isGnomeSession()) return;

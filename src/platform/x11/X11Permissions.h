@@ -26,6 +26,7 @@ public:
     void requestAccessibility() override {}
     void requestScreenCapture() override {}
     void openSettingsPane(const QString& paneIdentifier) override;
+    bool hasSettingsPane(const QString& paneIdentifier) const override;
 
     // The GNOME settings panel of a pane identifier, if it has one.
     static std::optional<QString> gnomeSettingsPanel(const QString& paneIdentifier);

@@ -5,6 +5,7 @@
 #include "platform/GioFileSystem.h"
 #include "platform/x11/CanberraSystemSounds.h"
 #include "platform/x11/EdsCalendars.h"
+#include "platform/x11/EdsContacts.h"
 #include "platform/x11/GeoClueLocation.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
@@ -110,6 +111,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.audioPlayer = std::make_unique<X11AudioPlayer>();
     facilities.backgroundSounds = std::make_unique<X11BackgroundSounds>();
     facilities.calendars = std::make_shared<EdsCalendars>();
+    facilities.contacts = std::make_shared<EdsContacts>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileSystem = std::make_shared<GioFileSystem>();

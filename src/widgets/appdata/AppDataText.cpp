@@ -4,10 +4,13 @@
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quayline {
 
@@ -61,6 +64,29 @@ QStringList trimmedNonEmptyLines(const QString& text) {
         start = at + 1;
     }
     return lines;
+}
+
+std::optional<double> scriptSeconds(QString text) {
+    text.replace(u',', u'.');
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+QWidget* readingProgressRow() {
+    auto* waiting = new QWidget;
+    auto* layout = new QHBoxLayout(waiting);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto* progress = new QProgressBar;
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedSize(16, 16);
+    layout->addStretch(1);
+    layout->addWidget(progress);
+    layout->addStretch(1);
+    return waiting;
 }
 
 double drawFittedText(QPainter& painter, const QString& text, const QFont& font, const QRectF& rect, int maxLines,

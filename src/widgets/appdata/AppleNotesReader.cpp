@@ -8,23 +8,10 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
-
-namespace {
-
-// A number as the script writes it: a decimal comma allowed, an exponent too; the whole text or nothing.
-std::optional<double> age(QString text) {
-    text.replace(u',', u'.');
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 const QString& AppleNotesReader::recentNotesScript() {
     static const QString script = QStringLiteral(
@@ -100,7 +87,9 @@ AppleNotesReader::parse(UtilityAppReadStatus status, const QList<QStringList>& r
         note.id = fields[0];
         note.title = trimmedWhiteSpaceAndBreaks(fields[1]);
         note.snippet = cleanNoteSnippet(fields[3], note.title);
-        note.date = now.addMSecs(-qint64(std::llround(age(fields[2]).value_or(0) * 1000)));
+        // A huge age would overflow the milliseconds; no note is older than a few thousand years anyway.
+        note.date =
+            now.addMSecs(-qint64(std::llround(std::clamp(scriptSeconds(fields[2]).value_or(0), -1e12, 1e12) * 1000)));
         notes.append(note);
     }
     return {UtilityAppReadStatus::ok, notes};

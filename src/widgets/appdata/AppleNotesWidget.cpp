@@ -313,17 +313,7 @@ void AppleNotesPanel::rebuild() {
     }
     m_rows.clear();
     if (!m_snapshot) {
-        auto* waiting = new QWidget;
-        auto* waitingLayout = new QHBoxLayout(waiting);
-        waitingLayout->setContentsMargins(8, 8, 8, 8);
-        auto* progress = new QProgressBar;
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setFixedSize(16, 16);
-        waitingLayout->addStretch(1);
-        waitingLayout->addWidget(progress);
-        waitingLayout->addStretch(1);
-        m_content = waiting;
+        m_content = readingProgressRow();
     } else if (m_snapshot->status != UtilityAppReadStatus::ok || m_snapshot->notes.isEmpty()) {
         m_content = noticeFor(*m_snapshot);
     } else {

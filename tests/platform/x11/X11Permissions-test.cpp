@@ -49,3 +49,16 @@ TEST_F(X11PermissionsTest, opens_nothing_outside_gnome) {
 }
 
 } // namespace
+
+TEST_F(X11PermissionsTest, offers_only_the_panes_it_can_open) {
+    const QString microphone = QStringLiteral("com.apple.preference.security?Privacy_Microphone");
+    const QString contacts = QStringLiteral("com.apple.preference.security?Privacy_Contacts");
+    {
+        ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+        EXPECT_TRUE(permissions.hasSettingsPane(microphone));
+        EXPECT_FALSE(permissions.hasSettingsPane(contacts));
+        EXPECT_FALSE(permissions.hasSettingsPane(QStringLiteral("com.apple.preference.security?Privacy_Automation")));
+    }
+    ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    EXPECT_FALSE(permissions.hasSettingsPane(microphone));
+}

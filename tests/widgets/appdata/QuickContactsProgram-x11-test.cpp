@@ -1,0 +1,141 @@
+// The quayline program with a quick contacts tile first on its bar, under Xvfb, over the desktop's address-book
+// server on the program's session bus: a person stored by id in the preferences shows as an avatar on the tile, a
+// click opens the panel, and a card another program adds shows on its own.
+
+#include "support/PrivateSessionBus.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+
+#include <libebook/libebook.h>
+#include <libedataserver/libedataserver.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QStringList addressBookServices{
+    QStringLiteral("/usr/share/dbus-1/services/org.gnome.evolution.dataserver.Sources5.service"),
+    QStringLiteral("/usr/share/dbus-1/services/org.gnome.evolution.dataserver.AddressBook10.service")};
+
+class QuickContactsProgramX11Test : public test::ProgramDockTest {
+protected:
+    void SetUp() override {
+        for (const QString& service : addressBookServices)
+            if (!QFile::exists(service))
+                GTEST_SKIP() << "the address book server is not installed: " << service.toStdString();
+        ProgramDockTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_home = std::make_unique<test::ScopedEnvironmentVariable>("HOME", m_folder.path().toUtf8());
+        m_cache = std::make_unique<test::ScopedEnvironmentVariable>(
+            "XDG_CACHE_HOME", (m_folder.path() + QStringLiteral("/cache")).toUtf8());
+        // The server's bus, which the program is started on.
+        m_books = std::make_unique<test::PrivateSessionBus>(addressBookServices);
+        ASSERT_TRUE(m_books->isRunning()) << m_books->errorMessage().toStdString();
+        m_connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_TRUE(m_connection);
+        g_dbus_connection_set_exit_on_close(m_connection, FALSE);
+        GError* error = nullptr;
+        m_registry = e_source_registry_new_sync(nullptr, &error);
+        ASSERT_TRUE(m_registry) << (error ? error->message : "");
+        ESource* book = e_source_registry_ref_builtin_address_book(m_registry);
+        m_bookId = QString::fromUtf8(e_source_get_uid(book));
+        m_client = E_BOOK_CLIENT(e_book_client_connect_sync(book, guint32(-1), nullptr, &error));
+        g_object_unref(book);
+        ASSERT_TRUE(m_client) << (error ? error->message : "");
+    }
+    void TearDown() override {
+        ProgramDockTest::TearDown();
+        if (m_client) g_object_unref(m_client);
+        if (m_registry) g_object_unref(m_registry);
+        m_books.reset();
+        if (m_connection) g_object_unref(m_connection);
+    }
+    bool addCard(const QString& uid, const QString& name) {
+        const QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:%2\r\nN:;%2;;;\r\n"
+                                            "EMAIL:%1@example.org\r\nEND:VCARD\r\n")
+                                 .arg(uid, name);
+        EContact* contact = e_contact_new_from_vcard(card.toUtf8().constData());
+        const bool added =
+            e_book_client_add_contact_sync(m_client, contact, E_BOOK_OPERATION_FLAG_NONE, nullptr, nullptr, nullptr);
+        g_object_unref(contact);
+        return added;
+    }
+    // The tile's square once the bar has settled.
+    QRect startWithStoredContact(const QString& uid) {
+        session().run("xdotool", {"mousemove", "10", "10"});
+        m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
+                                         "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": "
+                                         "[{\"id\": \"q1\", \"typeId\": \"quickContacts\", \"options\": {}}]}'], "
+                                         "'builtInWidget.q1.contactIDs': b'[\"%1/%2\"]'")
+                              .arg(m_bookId, uid));
+        if (m_window.isEmpty()) return {};
+        std::optional<QRect> bar;
+        QImage screen;
+        if (!test::waitForSettledBarAndScreen(session(), m_window, bar, screen) || !bar) return {};
+        return QRect(bar->left(), bar->top(), bar->height(), bar->height());
+    }
+    // The share of the tile's middle drawn in the avatar's neutral greys.
+    double avatarGreyShare(const QRect& tile) const {
+        const QImage screen = test::grabRootWindow(session());
+        const QRect middle = tile.adjusted(tile.width() / 4, tile.height() / 4, -tile.width() / 4, -tile.height() / 4);
+        int grey = 0;
+        int all = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                ++all;
+                grey += std::abs(c.red() - c.green()) <= 3 && std::abs(c.green() - c.blue()) <= 3 && c.red() >= 115 &&
+                        c.red() <= 175;
+            }
+        return all ? double(grey) / all : 0;
+    }
+
+    std::unique_ptr<test::ScopedEnvironmentVariable> m_home;
+    std::unique_ptr<test::ScopedEnvironmentVariable> m_cache;
+    test::ScopedEnvironmentVariable m_settings{"GSETTINGS_BACKEND", QByteArray("memory")};
+    std::unique_ptr<test::PrivateSessionBus> m_books;
+    GDBusConnection* m_connection = nullptr;
+    ESourceRegistry* m_registry = nullptr;
+    EBookClient* m_client = nullptr;
+    QString m_bookId;
+    QString m_window;
+};
+
+TEST_F(QuickContactsProgramX11Test, a_stored_person_shows_on_the_tile_and_a_click_opens_the_panel) {
+    ASSERT_TRUE(addCard(QStringLiteral("ada"), QStringLiteral("Ada Lovelace")));
+    const QRect tile = startWithStoredContact(QStringLiteral("ada"));
+    ASSERT_FALSE(tile.isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] { return avatarGreyShare(tile) > 0.4; }, 30s))
+        << "the avatar's grey circle fills the tile; share " << avatarGreyShare(tile);
+
+    const QSet<QString> windows = visibleWindows();
+    session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+    session().run("xdotool", {"click", "1"});
+    const QString panel = waitForNewWindow(windows);
+    ASSERT_FALSE(panel.isEmpty()) << "the panel opens";
+    EXPECT_GE(test::windowFrame(session(), panel).width(), 300);
+}
+
+TEST_F(QuickContactsProgramX11Test, a_card_added_in_another_program_shows_on_the_tile_without_a_click) {
+    const QRect tile = startWithStoredContact(QStringLiteral("grace"));
+    ASSERT_FALSE(tile.isEmpty());
+    EXPECT_LT(avatarGreyShare(tile), 0.4) << "no avatar while the book has no such card";
+    ASSERT_TRUE(addCard(QStringLiteral("grace"), QStringLiteral("Grace Hopper")));
+    EXPECT_TRUE(test::waitUntil([&] { return avatarGreyShare(tile) > 0.4; }, 30s))
+        << "the stored id resolves once the card is there; share " << avatarGreyShare(tile);
+}
+
+} // namespace
+} // namespace quayline
