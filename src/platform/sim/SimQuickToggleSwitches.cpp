@@ -36,6 +36,7 @@ void SimQuickToggleSwitches::release() {
     if (state(QuickToggleSwitch::keepAwake) != true) return;
     ++m_keepAwakeReleased;
     m_states[QuickToggleSwitch::keepAwake] = false;
+    Q_EMIT statesChanged();
 }
 
 void SimQuickToggleSwitches::setFromOutside(QuickToggleSwitch which, std::optional<bool> state) {
