@@ -25,6 +25,9 @@ public:
 
     // Reads every switch and follows it from now on; the states arrive shortly after. Calling it again does nothing.
     virtual void startWatching() = 0;
+    // Runs `done` on the main thread once the first reads after startWatching have been answered (or timed out); at
+    // once when they have.
+    virtual void whenRead(std::function<void()> done) = 0;
     // What is known now: none when the switch is not available or not read yet.
     virtual std::optional<bool> state(QuickToggleSwitch which) const = 0;
     // Carries a change out; `done` on the main thread once the desktop has answered and the state is read back, or

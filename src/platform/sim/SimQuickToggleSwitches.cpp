@@ -32,6 +32,11 @@ void SimQuickToggleSwitches::change(QuickToggleSwitch which, bool on,
         this, [done = std::move(done), outcome] { if (done) done(outcome); }, Qt::QueuedConnection);
 }
 
+void SimQuickToggleSwitches::whenRead(std::function<void()> done) {
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { if (done) done(); }, Qt::QueuedConnection);
+}
+
 void SimQuickToggleSwitches::release() {
     if (state(QuickToggleSwitch::keepAwake) != true) return;
     ++m_keepAwakeReleased;

@@ -24,6 +24,7 @@ public:
     explicit SimQuickToggleSwitches(Workspace& workspace);
 
     void startWatching() override {}
+    void whenRead(std::function<void()> done) override;
     std::optional<bool> state(QuickToggleSwitch which) const override;
     void change(QuickToggleSwitch which, bool on, std::function<void(QuickToggleChangeOutcome)> done) override;
     void release() override;

@@ -127,8 +127,25 @@ void X11QuickToggleSwitches::startWatching() {
         ++m_bluetoothReads;
         setBluetooth(std::nullopt, std::nullopt);
     });
-    readWifi();
-    readBluetooth();
+    m_firstReadsPending = 2;
+    readWifi([this] { firstReadAnswered(); });
+    readBluetooth([this] { firstReadAnswered(); });
+}
+
+void X11QuickToggleSwitches::whenRead(std::function<void()> done) {
+    if (m_isWatching && m_firstReadsPending > 0) {
+        m_readWaiters.append(std::move(done));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { if (done) done(); }, Qt::QueuedConnection);
+}
+
+void X11QuickToggleSwitches::firstReadAnswered() {
+    if (--m_firstReadsPending > 0) return;
+    const QList<std::function<void()>> waiters = std::exchange(m_readWaiters, {});
+    for (const auto& waiter : waiters)
+        if (waiter) waiter();
 }
 
 std::optional<bool> X11QuickToggleSwitches::state(QuickToggleSwitch which) const {

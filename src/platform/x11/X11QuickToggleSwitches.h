@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusPendingCall>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,7 @@ public:
     ~X11QuickToggleSwitches() override;
 
     void startWatching() override;
+    void whenRead(std::function<void()> done) override;
     std::optional<bool> state(QuickToggleSwitch which) const override;
     void change(QuickToggleSwitch which, bool on, std::function<void(QuickToggleChangeOutcome)> done) override;
     void release() override;
@@ -68,6 +70,7 @@ private:
     bool writeHiddenFiles(bool on);
     std::optional<bool> hiddenFiles() const;
     bool darkModeAvailable() const;
+    void firstReadAnswered();
 
     QDBusConnection m_systemBus;
     QDBusConnection m_sessionBus;
@@ -76,6 +79,9 @@ private:
     bool m_isGnome;
     ScreenSaverSuspender m_suspender;
     bool m_isWatching = false;
+    // The first reads still unanswered, and who waits for them.
+    int m_firstReadsPending = 0;
+    QList<std::function<void()>> m_readWaiters;
 
     std::optional<bool> m_wifi;
     std::optional<QString> m_adapter;

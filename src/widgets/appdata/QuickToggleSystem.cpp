@@ -42,6 +42,13 @@ QuickToggleStates QuickToggleSystem::readStates() {
     return states;
 }
 
+void QuickToggleSystem::whenRead(std::function<void()> done) {
+    if (platform::QuickToggleSwitches* switches = watchedSwitches()) return switches->whenRead(std::move(done));
+    QTimer::singleShot(0, [done = std::move(done)] {
+        if (done) done();
+    });
+}
+
 bool QuickToggleSystem::isKeepAwakeOn() {
     platform::QuickToggleSwitches* switches = watchedSwitches();
     return switches && switches->state(platform::QuickToggleSwitch::keepAwake) == true;

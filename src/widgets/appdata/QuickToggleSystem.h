@@ -22,6 +22,8 @@ struct QuickToggleSystem {
 
     // Every available switch as the desktop last told it; the switches are followed from the first read on.
     static QuickToggleStates readStates();
+    // Runs `done` once the switches' first reading is in (on the main thread, never inside the call).
+    static void whenRead(std::function<void()> done);
     static bool isKeepAwakeOn();
     static void setKeepAwake(bool on);
     static std::optional<bool> nightShiftEnabled();

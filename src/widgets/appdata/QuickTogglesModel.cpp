@@ -22,7 +22,15 @@ double QuickTogglesModel::settleSeconds(QuickToggleKind kind) {
     return kind == QuickToggleKind::wifi || kind == QuickToggleKind::bluetooth ? 0.9 : 0.3;
 }
 
-void QuickTogglesModel::refresh() {
+void QuickTogglesModel::refresh(std::function<void()> done) {
+    const QPointer<QuickTogglesModel> self(this);
+    QuickToggleSystem::whenRead([self, done = std::move(done)] {
+        if (self) self->readNow();
+        if (done) done();
+    });
+}
+
+void QuickTogglesModel::readNow() {
     QuickToggleStates snapshot = QuickToggleSystem::readStates();
     // A switch whose change is still being carried out keeps what the screen shows.
     for (const QuickToggleKind kind : m_pending) {

@@ -26,8 +26,9 @@ public:
     const std::set<QuickToggleKind>& pending() const { return m_pending; }
     bool automationDenied() const { return m_automationDenied; }
 
-    // Reads every switch; a pending one keeps what the screen shows. Tells statesChanged only on a difference.
-    void refresh();
+    // Reads every switch once the desktop's first answers are in; a pending one keeps what the screen shows. Tells
+    // statesChanged only on a difference; `done` after.
+    void refresh(std::function<void()> done = {});
     // Flips one switch; nothing before the first read, for a switch that is not available, or while it is pending.
     void toggle(QuickToggleKind kind);
 
@@ -42,6 +43,7 @@ Q_SIGNALS:
 private:
     void apply(QuickToggleKind kind, bool on);
     void settled(QuickToggleKind kind);
+    void readNow();
     void setStates(QuickToggleStates states);
     void setAutomationDenied(bool denied);
 

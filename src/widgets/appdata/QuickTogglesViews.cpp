@@ -201,8 +201,9 @@ QuickTogglesLiveView::QuickTogglesLiveView(const BuiltInWidgetContext& context, 
     connect(m_model, &QuickTogglesModel::statesChanged, this, &BuiltInWidgetFace::repaintRequested);
     connect(m_model, &QuickTogglesModel::pendingChanged, this, &BuiltInWidgetFace::repaintRequested);
     if (context.services.clock && context.services.scheduler)
-        widgetTick(*this, *context.services.clock, *context.services.scheduler, refreshInterval,
-                   [this] { m_model->refresh(); });
+        new WidgetTickModifier(
+            refreshInterval, [this](std::function<void()> done) { m_model->refresh(std::move(done)); }, visibility(),
+            *context.services.clock, *context.services.scheduler, this);
 }
 
 QuickTogglesDockView QuickTogglesLiveView::view(const QSizeF& size) const {

@@ -115,7 +115,10 @@ protected:
 TEST_F(X11QuickToggleSwitchesTest, reads_every_switch_and_follows_what_other_programs_change) {
     publishAll();
     auto switches = make(m_settings);
-    ASSERT_TRUE(waitUntil([&] { return switches->state(Switch::wifi) && switches->state(Switch::bluetooth); }));
+    // Whoever waits for the first reading finds the services' answers in.
+    bool read = false;
+    switches->whenRead([&] { read = switches->state(Switch::wifi) && switches->state(Switch::bluetooth); });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
     EXPECT_EQ(switches->state(Switch::wifi), true);
     EXPECT_EQ(switches->state(Switch::bluetooth), true);
     EXPECT_EQ(switches->state(Switch::darkMode), false);

@@ -101,6 +101,7 @@ TEST_F(QuickTogglesTest, a_click_shows_at_once_stays_pending_through_the_settle_
     model.toggle(ToggleKind::wifi);
     EXPECT_TRUE(switches->changes().isEmpty()) << "nothing before the first read";
     model.refresh();
+    desktop.settle();
     EXPECT_EQ(model.states().at(ToggleKind::wifi), true);
 
     switches->setFailing(QuickToggleSwitch::wifi, QuickToggleChangeOutcome::failed);
@@ -110,6 +111,7 @@ TEST_F(QuickTogglesTest, a_click_shows_at_once_stays_pending_through_the_settle_
     model.toggle(ToggleKind::wifi);
     EXPECT_EQ(switches->changes().size(), 1) << "a second click while pending does nothing";
     model.refresh();
+    desktop.settle();
     EXPECT_EQ(model.states().at(ToggleKind::wifi), false) << "a refresh keeps what the screen shows";
     desktop.advance(850ms);
     EXPECT_EQ(model.pending().count(ToggleKind::wifi), 1u);
@@ -128,6 +130,7 @@ TEST_F(QuickTogglesTest, a_click_shows_at_once_stays_pending_through_the_settle_
 TEST_F(QuickTogglesTest, keep_awake_and_night_shift_change_at_once_and_keep_awake_ends_with_the_application) {
     QuickTogglesModel model;
     model.refresh();
+    desktop.settle();
     model.toggle(ToggleKind::keepAwake);
     model.toggle(ToggleKind::nightShift);
     EXPECT_TRUE(model.pending().empty()) << "never pending";
@@ -136,12 +139,14 @@ TEST_F(QuickTogglesTest, keep_awake_and_night_shift_change_at_once_and_keep_awak
     // Another model, as a second face is, sees the same keep awake.
     QuickTogglesModel other;
     other.refresh();
+    desktop.settle();
     EXPECT_EQ(other.states().at(ToggleKind::keepAwake), true);
     EXPECT_EQ(switches->keepAwakeTaken(), 1);
 
     // A switch that is not available is shown so and ignores clicks.
     switches->setFromOutside(QuickToggleSwitch::bluetooth, std::nullopt);
     model.refresh();
+    desktop.settle();
     EXPECT_EQ(model.states().count(ToggleKind::bluetooth), 0u);
     model.toggle(ToggleKind::bluetooth);
     EXPECT_TRUE(model.pending().empty());
@@ -185,6 +190,7 @@ TEST_F(QuickTogglesTest, the_face_flips_the_switch_under_a_click_and_shows_outsi
 TEST_F(QuickTogglesTest, the_face_draws_an_accent_circle_for_a_switch_that_is_on) {
     QuickTogglesModel model;
     model.refresh();
+    desktop.settle();
     const QuickTogglesDockView view{{ToggleKind::wifi, ToggleKind::darkMode}, model.states(), {}, {{80, 40}, false}};
     QImage image(160, 80, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
@@ -237,6 +243,7 @@ TEST_F(QuickTogglesTest, the_panel_lists_all_seven_and_a_refused_dark_mode_chang
     auto* panel = static_cast<QuickTogglesPanel*>(built.get());
     EXPECT_EQ(panel->stateLabel(ToggleKind::wifi)->text(), QStringLiteral("Not available")) << "nothing read before it shows";
     panel->show();
+    desktop.settle();
     EXPECT_EQ(panel->stateLabel(ToggleKind::wifi)->text(), QStringLiteral("On"));
     EXPECT_EQ(panel->stateLabel(ToggleKind::darkMode)->text(), QStringLiteral("Off"));
     EXPECT_EQ(panel->stateLabel(ToggleKind::desktopIcons)->text(), QStringLiteral("On"));
@@ -269,6 +276,7 @@ TEST_F(QuickTogglesTest, hidden_files_relaunch_only_the_file_managers_own_proces
     desktop.addApp({.pid = 501, .bundleIdentifier = QStringLiteral("com.example.other"), .name = "Finder"});
     QuickTogglesModel model;
     model.refresh();
+    desktop.settle();
     model.toggle(ToggleKind::hiddenFiles);
     desktop.advance(400ms);
     EXPECT_EQ(switches->relaunchedPids(), QList<pid_t>{500});
