@@ -50,7 +50,7 @@ bool answerBooleanProperty(const QDBusMessage& message, const QDBusConnection& c
 
 bool FakeNetworkManager::publish(QDBusConnection connection) {
     m_connection = connection;
-    return connection.registerVirtualObject(path, this) && connection.registerService(service);
+    return connection.registerVirtualObject(path, this, QDBusConnection::SubPath) && connection.registerService(service);
 }
 
 void FakeNetworkManager::setWirelessEnabled(bool enabled) {
@@ -65,6 +65,20 @@ QString FakeNetworkManager::introspect(const QString&) const {
 
 bool FakeNetworkManager::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
+    QDBusConnection bus = connection;
+    const QString devicePrefix = path + QStringLiteral("/Devices/");
+    if (message.path() == path && message.member() == QLatin1String("GetAllDevices")) {
+        QList<QDBusObjectPath> devices;
+        for (int i = 0; i < m_deviceTypes.size(); ++i) devices.append(QDBusObjectPath(devicePrefix + QString::number(i + 1)));
+        return bus.send(message.createReply(QVariant::fromValue(devices)));
+    }
+    if (message.path().startsWith(devicePrefix)) {
+        const int index = message.path().mid(devicePrefix.size()).toInt() - 1;
+        if (index < 0 || index >= m_deviceTypes.size() || message.member() != QLatin1String("Get") ||
+            message.arguments().value(1).toString() != QLatin1String("DeviceType"))
+            return bus.send(message.createErrorReply(QDBusError::UnknownObject, message.path()));
+        return bus.send(message.createReply(QVariant::fromValue(QDBusVariant(m_deviceTypes[index]))));
+    }
     if (answerBooleanProperty(message, connection, service, QStringLiteral("WirelessEnabled"), m_wirelessEnabled,
                               [this](bool wanted) {
                                   ++m_setCalls;
@@ -73,7 +87,6 @@ bool FakeNetworkManager::handleMessage(const QDBusMessage& message, const QDBusC
                                   return true;
                               }))
         return true;
-    QDBusConnection bus = connection;
     return bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
 }
 

@@ -13,15 +13,17 @@ namespace quayline::test {
 // The desktop services behind the quick toggles, on a bus of the test's own (the private bus stands for the system
 // bus too). Each takes its well-known name on publish and tells its changes as the real service does.
 
-// NetworkManager's main object with WirelessEnabled: Get, GetAll and Set, and PropertiesChanged after every change.
+// NetworkManager's main object with WirelessEnabled: Get, GetAll and Set, and PropertiesChanged after every change;
+// GetAllDevices lists its devices, each answering its DeviceType (2 is Wi-Fi, 1 Ethernet).
 class FakeNetworkManager : public QDBusVirtualObject {
     Q_OBJECT
 public:
     static inline const QString service = QStringLiteral("org.freedesktop.NetworkManager");
     static inline const QString path = QStringLiteral("/org/freedesktop/NetworkManager");
 
-    explicit FakeNetworkManager(bool wirelessEnabled = true)
-        : m_wirelessEnabled(wirelessEnabled) {}
+    explicit FakeNetworkManager(bool wirelessEnabled = true, QList<uint> deviceTypes = {2})
+        : m_wirelessEnabled(wirelessEnabled)
+        , m_deviceTypes(std::move(deviceTypes)) {}
     bool publish(QDBusConnection connection);
     bool wirelessEnabled() const { return m_wirelessEnabled; }
     // Another program's change (or the radio switch).
@@ -37,6 +39,7 @@ public:
 private:
     QDBusConnection m_connection{QString()};
     bool m_wirelessEnabled;
+    QList<uint> m_deviceTypes;
     bool m_refusing = false;
     int m_setCalls = 0;
 };

@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QPointer>
@@ -21,6 +22,11 @@ using dbus::propertiesInterface;
 const QString networkService = QStringLiteral("org.freedesktop.NetworkManager");
 const QString networkPath = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString wirelessEnabled = QStringLiteral("WirelessEnabled");
+const QString networkDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
+// NetworkManager's NM_DEVICE_TYPE_WIFI.
+constexpr uint wifiDeviceType = 2;
+// A machine has a few network devices: no list is walked without end.
+constexpr qsizetype examinedDevices = 64;
 const QString bluezService = QStringLiteral("org.bluez");
 const QString objectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 const QString adapterInterface = QStringLiteral("org.bluez.Adapter1");
@@ -110,6 +116,8 @@ void X11QuickToggleSwitches::startWatching() {
     if (!m_systemBus.isConnected()) return;
     m_systemBus.connect(networkService, networkPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                         SLOT(onNetworkPropertiesChanged(QString, QVariantMap, QStringList)));
+    for (const QString& signal : {QStringLiteral("DeviceAdded"), QStringLiteral("DeviceRemoved")})
+        m_systemBus.connect(networkService, networkPath, networkService, signal, this, SLOT(onNetworkDevicesChanged()));
     m_systemBus.connect(bluezService, QStringLiteral("/"), objectManager, QStringLiteral("InterfacesAdded"), this,
                         SLOT(onBluetoothObjectsChanged()));
     m_systemBus.connect(bluezService, QStringLiteral("/"), objectManager, QStringLiteral("InterfacesRemoved"), this,
@@ -119,7 +127,9 @@ void X11QuickToggleSwitches::startWatching() {
     connect(m_networkWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { readWifi(); });
     connect(m_networkWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         ++m_wifiReads;
+        ++m_deviceReads;
         setWifi(std::nullopt);
+        setHasWifiDevice(std::nullopt);
     });
     m_bluetoothWatcher = new QDBusServiceWatcher(bluezService, m_systemBus, watch, this);
     connect(m_bluetoothWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { readBluetooth(); });
@@ -151,7 +161,7 @@ void X11QuickToggleSwitches::firstReadAnswered() {
 std::optional<bool> X11QuickToggleSwitches::state(QuickToggleSwitch which) const {
     switch (which) {
     case QuickToggleSwitch::wifi:
-        return m_wifi;
+        return m_hasWifiDevice == true ? m_wifi : std::nullopt;
     case QuickToggleSwitch::bluetooth:
         return m_bluetooth;
     case QuickToggleSwitch::darkMode:
@@ -177,7 +187,7 @@ void X11QuickToggleSwitches::change(QuickToggleSwitch which, bool on,
     };
     switch (which) {
     case QuickToggleSwitch::wifi:
-        if (!m_wifi) return answer(QuickToggleChangeOutcome::failed);
+        if (!state(QuickToggleSwitch::wifi)) return answer(QuickToggleChangeOutcome::failed);
         setProperty(networkService, networkPath, networkService, wirelessEnabled, on, std::move(done));
         return;
     case QuickToggleSwitch::bluetooth:
@@ -229,11 +239,74 @@ void X11QuickToggleSwitches::readWifi(std::function<void()> then) {
             [this, read, then = std::move(then)](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusMessage reply = finished->reply();
-                if (read == m_wifiReads)
-                    setWifi(reply.type() == QDBusMessage::ReplyMessage ? booleanOf(reply.arguments().value(0))
-                                                                       : std::nullopt);
-                if (then) then();
+                if (read != m_wifiReads) {
+                    if (then) then();
+                    return;
+                }
+                setWifi(reply.type() == QDBusMessage::ReplyMessage ? booleanOf(reply.arguments().value(0))
+                                                                   : std::nullopt);
+                if (!m_wifi) {
+                    setHasWifiDevice(std::nullopt);
+                    if (then) then();
+                    return;
+                }
+                readWifiDevices(std::move(then));
             });
+}
+
+void X11QuickToggleSwitches::readWifiDevices(std::function<void()> then) {
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(networkService, networkPath, networkService, QStringLiteral("GetAllDevices"));
+    const quint64 read = ++m_deviceReads;
+    auto* watcher = new QDBusPendingCallWatcher(m_systemBus.asyncCall(call, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, read, then = std::move(then)](QDBusPendingCallWatcher* finished) mutable {
+                finished->deleteLater();
+                const QDBusPendingReply<QList<QDBusObjectPath>> reply(*finished);
+                if (read != m_deviceReads || reply.isError() || reply.value().isEmpty()) {
+                    if (read == m_deviceReads) setHasWifiDevice(reply.isError() ? std::nullopt : std::optional(false));
+                    if (then) then();
+                    return;
+                }
+                // Each device's type, asked together; the answer is in when the last has come.
+                struct Count {
+                    int outstanding = 0;
+                    bool found = false;
+                    std::function<void()> then;
+                };
+                auto count = std::make_shared<Count>();
+                count->then = std::move(then);
+                const QList<QDBusObjectPath> devices = reply.value().mid(0, examinedDevices);
+                count->outstanding = int(devices.size());
+                for (const QDBusObjectPath& device : devices) {
+                    QDBusMessage get = QDBusMessage::createMethodCall(networkService, device.path(),
+                                                                      propertiesInterface, QStringLiteral("Get"));
+                    get << networkDevice << QStringLiteral("DeviceType");
+                    auto* typeWatcher = new QDBusPendingCallWatcher(m_systemBus.asyncCall(get, callTimeoutMs), this);
+                    connect(typeWatcher, &QDBusPendingCallWatcher::finished, this,
+                            [this, read, count](QDBusPendingCallWatcher* answered) {
+                                answered->deleteLater();
+                                const QDBusMessage typeReply = answered->reply();
+                                const QVariant type = dbus::unwrapped(typeReply.arguments().value(0));
+                                if (typeReply.type() == QDBusMessage::ReplyMessage &&
+                                    type.userType() == QMetaType::UInt && type.toUInt() == wifiDeviceType)
+                                    count->found = true;
+                                if (--count->outstanding > 0) return;
+                                if (read == m_deviceReads) setHasWifiDevice(count->found);
+                                if (count->then) count->then();
+                            });
+                }
+            });
+}
+
+void X11QuickToggleSwitches::setHasWifiDevice(std::optional<bool> has) {
+    if (has == m_hasWifiDevice) return;
+    m_hasWifiDevice = has;
+    Q_EMIT statesChanged();
+}
+
+void X11QuickToggleSwitches::onNetworkDevicesChanged() {
+    readWifiDevices();
 }
 
 void X11QuickToggleSwitches::readBluetooth(std::function<void()> then) {

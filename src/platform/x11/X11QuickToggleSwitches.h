@@ -57,9 +57,12 @@ private Q_SLOTS:
     void onAdapterPropertiesChanged(const QString& interfaceName, const QVariantMap& changed,
                                     const QStringList& invalidated);
     void onBluetoothObjectsChanged();
+    void onNetworkDevicesChanged();
 
 private:
     void readWifi(std::function<void()> then = {});
+    void readWifiDevices(std::function<void()> then = {});
+    void setHasWifiDevice(std::optional<bool> has);
     void readBluetooth(std::function<void()> then = {});
     void setWifi(std::optional<bool> value);
     void setBluetooth(std::optional<QString> adapter, std::optional<bool> value);
@@ -84,6 +87,9 @@ private:
     QList<std::function<void()>> m_readWaiters;
 
     std::optional<bool> m_wifi;
+    // Whether NetworkManager has a Wi-Fi device at all; without one there is no Wi-Fi to switch.
+    std::optional<bool> m_hasWifiDevice;
+    quint64 m_deviceReads = 0;
     std::optional<QString> m_adapter;
     std::optional<bool> m_bluetooth;
     // Each read is numbered: an answer older than the newest read is dropped.

@@ -233,6 +233,18 @@ TEST_F(X11QuickToggleSwitchesTest, without_services_or_schemas_the_switches_are_
         << "not read when the services appeared";
 }
 
+TEST_F(X11QuickToggleSwitchesTest, without_a_wifi_device_there_is_no_wifi_to_switch) {
+    quayline::test::FakeNetworkManager wired(true, {1});
+    ASSERT_TRUE(wired.publish(m_connections.open()));
+    auto switches = make(m_settings);
+    bool read = false;
+    switches->whenRead([&] { read = true; });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
+    EXPECT_EQ(switches->state(Switch::wifi), std::nullopt);
+    EXPECT_EQ(changed(*switches, Switch::wifi, false), Outcome::failed);
+    EXPECT_EQ(wired.setCalls(), 0);
+}
+
 TEST_F(X11QuickToggleSwitchesTest, keep_awake_holds_one_inhibition_and_gives_it_back_at_quit) {
     publishAll();
     auto switches = make(m_settings);
