@@ -12,7 +12,7 @@ QString quickTogglesText(const char* text) {
     return QCoreApplication::translate("QuickTogglesWidget", text);
 }
 
-std::function<void()>& automationSettingsOpener() {
+std::function<void()>& quickTogglesAutomationOpener() {
     static std::function<void()> open;
     return open;
 }
@@ -65,11 +65,11 @@ std::unique_ptr<BuiltInWidgetFace> QuickTogglesWidget::dockView(const BuiltInWid
 }
 
 QWidget* QuickTogglesWidget::panelView(const BuiltInWidgetContext&, std::function<void()>) const {
-    return new QuickTogglesPanel(new QuickTogglesModel, true, automationSettingsOpener());
+    return new QuickTogglesPanel(new QuickTogglesModel, true, quickTogglesAutomationOpener());
 }
 
 void QuickTogglesWidget::setAutomationSettingsOpener(std::function<void()> open) {
-    automationSettingsOpener() = std::move(open);
+    quickTogglesAutomationOpener() = std::move(open);
 }
 
 } // namespace quayline
