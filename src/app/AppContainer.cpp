@@ -4,6 +4,7 @@
 #include "app/DockItemChooser.h"
 #include "app/FileManager.h"
 #include "app/SystemDockPreferences.h"
+#include "core/PermissionNames.h"
 #include "core/UpdaterState.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
@@ -37,6 +38,7 @@
 #include "platform/DesktopSettingsFactory.h"
 #include "platform/Platform.h"
 #include "platform/DesktopPictureFactory.h"
+#include "platform/QuickToggleSwitchesFactory.h"
 #include "platform/ScreenPickerFactory.h"
 #include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
@@ -63,6 +65,8 @@
 #include "widgets/appdata/QuickContactsWidget.h"
 #include "widgets/appdata/ClipboardHistory.h"
 #include "widgets/appdata/ClipboardWidget.h"
+#include "widgets/appdata/QuickToggleSystem.h"
+#include "widgets/appdata/QuickTogglesWidget.h"
 #include "widgets/appdata/UtilityAppReading.h"
 #include "widgets/system/CPUWidget.h"
 #include "widgets/system/DeviceBatteriesWidget.h"
@@ -294,7 +298,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const WallpaperWidget wallpaperWidget;
     BuiltInWidgetRegistry::registerSharedModule(wallpaperWidget);
     // The tool widgets copy to this platform's clipboard and read the emoji chooser's recents.
-    ToolWidgetsPlatform::install(&platform, platform::createDesktopSettings(platform.backend()));
+    const std::shared_ptr<platform::DesktopSettings> desktopSettings = platform::createDesktopSettings(platform.backend());
+    ToolWidgetsPlatform::install(&platform, desktopSettings);
     ToolWidgetsPlatform::installScreenPicker(FilesPlatform::screenPicker());
     static const ColorPickerWidget colorPickerWidget;
     BuiltInWidgetRegistry::registerSharedModule(colorPickerWidget);
@@ -304,6 +309,14 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(calculatorWidget);
     static const EmojiWidget emojiWidget;
     BuiltInWidgetRegistry::registerSharedModule(emojiWidget);
+    // The quick toggles share one set of switches over the desktop's services and settings.
+    QuickToggleSystem::install(platform::createQuickToggleSwitches(platform, desktopSettings), &platform.scheduler());
+    if (platform.backend() == platform::Backend::sim)
+        QuickTogglesWidget::setAutomationSettingsOpener([&platform] {
+            openSystemSettingsPane(platform, QStringLiteral("com.apple.preference.security?Privacy_Automation"));
+        });
+    static const QuickTogglesWidget quickTogglesWidget;
+    BuiltInWidgetRegistry::registerSharedModule(quickTogglesWidget);
     LiquidGlass::install(&platform.glassVariants());
     // The now-playing widget's sources are picked with the same chooser as the dock's apps.
     NowPlayingMediaSourceFanOut::setApplicationPicker(
@@ -380,6 +393,9 @@ AppContainer::~AppContainer() {
     SystemSamplerRegistry::install(nullptr, nullptr);
     FilesPlatform::install(nullptr);
     ToolWidgetsPlatform::install(nullptr, nullptr);
+    // Keep awake is given back at quit.
+    QuickToggleSystem::install(nullptr, nullptr);
+    QuickTogglesWidget::setAutomationSettingsOpener({});
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

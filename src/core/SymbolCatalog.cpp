@@ -195,6 +195,16 @@ constexpr const char* brainHeadProfile =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M7 1C3.9 1 1.5 3.3 1.5 6.3c0 1.6.7 3 1.8 4V15h6.2v-2h2a1 1 0 0 0 1-1v-2h1.6l-1.4-2.8V6.3C12.7 3.3 10.2 1 7 1zM5.2 4.2h3.6a1.6 1.6 0 0 1 0 3.2H7.9v1.5H6.3V7.4H5.2a1.6 1.6 0 0 1 0-3.2z"/></svg>)svg";
 constexpr const char* cupAndSaucerFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M2 3.5h9.5V7a4 4 0 0 1-4 4h-1.5a4 4 0 0 1-4-4z"/><path fill-rule="evenodd" d="M11.5 4.5h1.3a2.2 2.2 0 0 1 0 4.4h-1.6l.4-1.4h1.2a.8.8 0 0 0 0-1.6h-1.3z"/><path d="M1 12.2h13.5v1a1.3 1.3 0 0 1-1.3 1.3H2.3A1.3 1.3 0 0 1 1 13.2z"/></svg>)svg";
+// The quick toggles: the cup's outline, two switches one above the other, a screen's outline with a bar along its
+// foot, and a screen's outline alone.
+constexpr const char* cupAndSaucer =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2 3.5h9.5V7a4 4 0 0 1-4 4h-1.5a4 4 0 0 1-4-4zM3.4 4.9V7a2.6 2.6 0 0 0 2.6 2.6h1.5A2.6 2.6 0 0 0 10.1 7V4.9z"/><path fill-rule="evenodd" d="M11.5 4.5h1.3a2.2 2.2 0 0 1 0 4.4h-1.6l.4-1.4h1.2a.8.8 0 0 0 0-1.6h-1.3z"/><path d="M1 12.2h13.5v1a1.3 1.3 0 0 1-1.3 1.3H2.3A1.3 1.3 0 0 1 1 13.2z"/></svg>)svg";
+constexpr const char* switchTwo =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M4.5 1h7a3 3 0 0 1 0 6h-7a3 3 0 0 1 0-6zm7 1.4a1.6 1.6 0 1 0 0 3.2 1.6 1.6 0 0 0 0-3.2zM4.5 9h7a3 3 0 0 1 0 6h-7a3 3 0 0 1 0-6zm0 1.3a1.7 1.7 0 0 0 0 3.4h7a1.7 1.7 0 0 0 0-3.4zm0 .3a1.4 1.4 0 1 0 0 2.8 1.4 1.4 0 0 0 0-2.8z"/></svg>)svg";
+constexpr const char* menubarDockRectangle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 2.5h14v11H1zM2.4 3.9v8.2h11.2V3.9zM4.5 9.8h7v1.4h-7z"/></svg>)svg";
+constexpr const char* rectangleOutline =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 2.5h14v11H1zM2.4 3.9v8.2h11.2V3.9z"/></svg>)svg";
 constexpr const char* leafFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M14.5 1.5C7.5 1.5 2.8 4.6 2.8 9.8c0 1.2.3 2.2.8 3.1L1.3 15.2l.9.9 2.3-2.3c.9.5 1.9.8 3.1.8 5.2 0 6.9-5.8 6.9-13.1z"/></svg>)svg";
 
@@ -355,6 +365,10 @@ constexpr Entry entries[] = {
     // The Pomodoro's phases.
     {"brain.head.profile", nullptr, brainHeadProfile},
     {"cup.and.saucer.fill", nullptr, cupAndSaucerFill},
+    {"cup.and.saucer", nullptr, cupAndSaucer},
+    {"switch.2", nullptr, switchTwo},
+    {"menubar.dock.rectangle", nullptr, menubarDockRectangle},
+    {"rectangle", nullptr, rectangleOutline},
     {"leaf.fill", nullptr, leafFill},
     {"nosign", nullptr, nosign},
     {"basketball", nullptr, basketball},

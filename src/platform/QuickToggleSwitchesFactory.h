@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/QuickToggleSwitches.h"
+
+#include <memory>
+
+namespace platform {
+
+class DesktopSettings;
+
+// The desktop's services for x11 (dark mode set only where XDG_CURRENT_DESKTOP names GNOME), scripted switches for
+// sim. Nothing is asked until startWatching.
+std::unique_ptr<QuickToggleSwitches> createQuickToggleSwitches(Platform& platform,
+                                                               std::shared_ptr<DesktopSettings> settings);
+
+} // namespace platform

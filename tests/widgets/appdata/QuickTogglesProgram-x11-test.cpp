@@ -1,0 +1,90 @@
+// The quayline program with a quick toggles tile first on its bar, under Xvfb, over stand-ins of NetworkManager (on a
+// private bus that stands for the system bus) and the session's screen saver: a click on the Wi-Fi button switches
+// NetworkManager's radio off, a click on Keep Awake takes one inhibition, and quitting gives it back.
+
+#include "support/FakeQuickToggleServices.h"
+#include "support/ProgramDock.h"
+#include "support/ProgramDockTest.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+
+namespace quayline {
+namespace {
+
+class QuickTogglesProgramX11Test : public test::ProgramDockTest {
+protected:
+    void SetUp() override {
+        ProgramDockTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_connection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("quick-toggles-services")));
+        ASSERT_TRUE(m_networkManager.publish(*m_connection));
+        // The screen saver answers on a thread of its own, so it answers while the test waits for the program.
+        m_screenSaverThread.start();
+        m_screenSaver.moveToThread(&m_screenSaverThread);
+        ASSERT_TRUE(m_screenSaver.publish(*m_connection));
+    }
+    void TearDown() override {
+        ProgramDockTest::TearDown();
+        m_connection.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("quick-toggles-services"));
+        m_screenSaverThread.quit();
+        m_screenSaverThread.wait();
+    }
+    void clickAt(const QPoint& point) {
+        session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+        session().run("xdotool", {"click", "1"});
+    }
+
+    std::unique_ptr<QDBusConnection> m_connection;
+    test::FakeNetworkManager m_networkManager{true};
+    test::FakeScreenSaverInhibitor m_screenSaver;
+    QThread m_screenSaverThread;
+};
+
+TEST_F(QuickTogglesProgramX11Test, a_click_switches_the_radio_and_keep_awake_is_given_back_at_quit) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
+    m_program.setProcessEnvironment(environment);
+    session().run("xdotool", {"mousemove", "10", "10"});
+    // Two buttons side by side: Wi-Fi, then Keep Awake.
+    const QString window = launch(
+        "'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": "
+        "\"single\", \"widgetInstances\": [{\"id\": \"t1\", \"typeId\": \"quickToggles\", \"options\": "
+        "{\"show.bluetooth\": {\"bool\": false}, \"show.darkMode\": {\"bool\": false}}}]}']");
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    QImage screen;
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen) && bar);
+    const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+    const QPoint wifi(tile.left() + tile.width() / 4 + 1, tile.center().y());
+    const QPoint keepAwake(tile.left() + 3 * tile.width() / 4 - 1, tile.center().y());
+
+    clickAt(wifi);
+    ASSERT_TRUE(test::waitUntil([&] { return !m_networkManager.wirelessEnabled(); }, test::helperStartTimeout))
+        << "the click did not reach NetworkManager";
+    EXPECT_EQ(m_networkManager.setCalls(), 1);
+
+    clickAt(keepAwake);
+    ASSERT_TRUE(test::waitUntil([&] { return m_screenSaver.held().size() == 1; }, test::helperStartTimeout))
+        << "keep awake took no inhibition";
+
+    m_program.terminate();
+    ASSERT_TRUE(m_program.waitForFinished(10000));
+    EXPECT_TRUE(test::waitUntil([&] { return m_screenSaver.held().isEmpty(); }))
+        << "the inhibition outlived the program";
+    EXPECT_EQ(m_screenSaver.inhibitCalls(), 1);
+    EXPECT_EQ(m_screenSaver.unInhibitCalls(), 1);
+}
+
+} // namespace
+} // namespace quayline
