@@ -30,7 +30,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -190,7 +189,7 @@ protected:
         if (cardRect.isEmpty()) return;
         QPainter painter(this);
         const Shadow& shadow = shadowFor(cardRect.size(), m_card->cornerRadius(), devicePixelRatioF());
-        painter.drawPixmap(QPointF(cardRect.topLeft()) - QPointF(shadow.margin, shadow.margin), shadow.pixmap);
+        painter.drawImage(QPointF(cardRect.topLeft()) - QPointF(shadow.margin, shadow.margin), shadow.picture);
     }
 
 private:
@@ -199,7 +198,8 @@ private:
         double radius = -1;
         double ratio = 0;
         double margin = 0;
-        QPixmap pixmap;
+        // An image, not a pixmap: it outlives the application object at exit.
+        QImage picture;
     };
 
     // One kept per process: every switcher mock shows the same card, and a change of setting makes a new view.
@@ -228,8 +228,8 @@ private:
             into.drawImage(0, 0, DockNodeLayer::shadow(shape, layer.blur, ratio, QColor::fromRgbF(0, 0, 0, layer.opacity)));
         }
         into.end();
-        kept = {cardSize, radius, ratio, margin, QPixmap::fromImage(std::move(composed))};
-        kept.pixmap.setDevicePixelRatio(ratio);
+        composed.setDevicePixelRatio(ratio);
+        kept = {cardSize, radius, ratio, margin, std::move(composed)};
         return kept;
     }
 
