@@ -1,6 +1,7 @@
 #include "settingswindow/PreviewAppearanceLivePreview.h"
 
 #include "model/PreviewConfiguration.h"
+#include "model/ProfileKeys.h"
 #include "services/window/WindowPreview.h"
 #include "panels/previews/PreviewCardActions.h"
 #include "panels/previews/WindowPreviewPanelContent.h"
@@ -350,6 +351,20 @@ TEST_F(LivePreviewTest, only_the_dock_mock_shows_process_stats_and_no_mock_takes
         EXPECT_TRUE(shown.showsMinimizedHiddenLabels);
         EXPECT_EQ(shown.appHeaderIconSize, context == PreviewContext::dockPreview ? 22 : shown.appHeaderIconSize);
     }
+}
+
+TEST_F(LivePreviewTest, the_dock_mocks_name_is_highlighted_in_the_accent_then_cyan) {
+    {
+        const auto view = open(PreviewContext::dockPreview);
+        QColor accent = view->palette().color(QPalette::Active, QPalette::Highlight);
+        accent.setAlphaF(1);
+        ASSERT_EQ(view->panel()->inputs().highlightColors.size(), 2);
+        EXPECT_EQ(view->panel()->inputs().highlightColors[0], accent) << "the desktop's accent while none is set";
+        EXPECT_EQ(view->panel()->inputs().highlightColors[1], QColor(50, 173, 230));
+    }
+    SettingsStore::write(SettingsKeys::customAccentColor(), CodableColor{1, 0.5, 0});
+    const auto view = open(PreviewContext::dockPreview);
+    EXPECT_EQ(view->panel()->inputs().highlightColors.value(0), QColor::fromRgbF(1, 0.5f, 0, 1));
 }
 
 TEST_F(LivePreviewTest, the_app_mock_is_made_once_and_the_browser_mock_anew_at_each_call) {
