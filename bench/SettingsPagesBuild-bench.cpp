@@ -6,10 +6,14 @@
 #include "model/ProfileKeys.h"
 #include "model/WidgetStackKeys.h"
 #include "platform/sim/SimDesktop.h"
+#include "services/window/QuaylineService.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/pages/AppearanceSettingsPage.h"
+#include "settingswindow/PreviewsSettingsPage.h"
+#include "settingswindow/RerideSettingsPage.h"
 #include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/FileTraySettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsPage.h"
 #include "settingswindow/pages/InteractionsSettingsPage.h"
 #include "settingswindow/pages/SetupSettingsPage.h"
@@ -41,8 +45,9 @@ void storeWeatherFirst() {
 
 // `profiles`: that many stored profiles of 20 pinned apps each. With stored profiles or `withManager`, the page
 // works on a profile manager of its own (the widget pages edit its stack library: a new user's four stacks).
+// `withWindowService`: the pages get a window service of their own, as the previews and Reride pages need.
 void BM_SettingsPageBuild(benchmark::State& state, qint64 page, int profiles = 0, bool withManager = false,
-                          void (*prepare)() = nullptr) {
+                          void (*prepare)() = nullptr, bool withWindowService = false) {
     test::TemporarySettingsStore store;
     // A returning user's: the Setup page opens no sheet of its own.
     SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
@@ -65,7 +70,9 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page, int profiles = 0
     std::unique_ptr<DockProfileManager> manager;
     if (profiles > 0 || withManager)
         DockProfileManager::setShared((manager = std::make_unique<DockProfileManager>(desktop.platform())).get());
-    const SettingsWindowServices services{.platform = &desktop.platform()};
+    std::unique_ptr<QuaylineService> windowService;
+    if (withWindowService) windowService = std::make_unique<QuaylineService>(desktop.platform());
+    const SettingsWindowServices services{.platform = &desktop.platform(), .quaylineService = windowService.get()};
     for (auto _ : state) {
         QWidget* built = SettingsView::makePage(page, nullptr, services);
         built->resize(760, 560);
@@ -88,6 +95,18 @@ BENCHMARK_CAPTURE(BM_SettingsPageBuild, interactions, qint64(InteractionsSetting
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacks, qint64(1), 0, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, trash, qint64(16), 0, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, stacksOnWeatherOptions, qint64(1), 0, true, storeWeatherFirst)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, shelf, qint64(FileTraySettingsPage::pageID))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, windowPreviews, qint64(PreviewsSettingsPage::dockPreviewsPageID), 0, false,
+                  nullptr, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, windowSwitcher, qint64(PreviewsSettingsPage::windowSwitcherPageID), 0, false,
+                  nullptr, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, sharedStyle, qint64(PreviewsSettingsPage::sharedPageID), 0, false, nullptr,
+                  true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsPageBuild, reride, qint64(RerideSettingsPage::pageID), 0, false, nullptr, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsPageBuild, appsAndProfiles, qint64(DockSettingsPage::pageID), 3)
     ->Unit(benchmark::kMillisecond);

@@ -41,8 +41,8 @@ void openDesktopEntriesDialog(const Dialogs::DesktopEntriesRequest& request,
     dialog->open();
 }
 
-std::optional<QString> runImageDialog(const Dialogs::ImageRequest& request) {
-    QPointer<QFileDialog> dialog = new QFileDialog(request.parent ? request.parent->window() : nullptr);
+QFileDialog* makeImageDialog(const Dialogs::ImageRequest& request) {
+    auto* dialog = new QFileDialog(request.parent ? request.parent->window() : nullptr);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -53,6 +53,11 @@ std::optional<QString> runImageDialog(const Dialogs::ImageRequest& request) {
         QCoreApplication::translate("Dialogs", "Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp *.tif *.tiff)"));
     dialog->setWindowTitle(request.message);
     dialog->setLabelText(QFileDialog::Accept, QCoreApplication::translate("Dialogs", "Select"));
+    return dialog;
+}
+
+std::optional<QString> runImageDialog(const Dialogs::ImageRequest& request) {
+    QPointer<QFileDialog> dialog = makeImageDialog(request);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
@@ -97,6 +102,25 @@ std::optional<QString> Dialogs::chooseImageFile(const ImageRequest& request) {
 
 void Dialogs::setImagePanel(ImagePanel panel) {
     installedImagePanel() = std::move(panel);
+}
+
+void Dialogs::openImageFile(const ImageRequest& request, const QObject* context,
+                            std::function<void(const std::optional<QString>& path)> chosen) {
+    const QPointer<const QObject> guard(context);
+    if (const ImagePanel& panel = installedImagePanel()) {
+        const std::optional<QString> path = panel(request);
+        if (guard && chosen) chosen(path);
+        return;
+    }
+    QFileDialog* dialog = makeImageDialog(request);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, guard, chosen = std::move(chosen)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        std::optional<QString> path;
+        if (result == QDialog::Accepted && !files.isEmpty()) path = files.front();
+        if (guard && chosen) chosen(path);
+    });
+    dialog->open();
 }
 
 void Dialogs::chooseDesktopEntries(const DesktopEntriesRequest& request, const QObject* context,

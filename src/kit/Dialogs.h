@@ -45,6 +45,10 @@ public:
     // The path of one image file, chosen with the confirmation button "Select".
     static std::optional<QString> chooseImageFile(const ImageRequest& request);
     static void setImagePanel(ImagePanel panel);
+    // The same without waiting: returns at once, the panel runs over its parent's window without a loop of its own,
+    // and `chosen` hears the path (none when cancelled) only while `context` lives.
+    static void openImageFile(const ImageRequest& request, const QObject* context,
+                              std::function<void(const std::optional<QString>& path)> chosen);
     // Application desktop entries, one or several, chosen with "Select". Returns at once: the panel runs over its
     // parent's window without a loop of its own, and `chosen` hears the paths only while `context` lives.
     static void chooseDesktopEntries(const DesktopEntriesRequest& request, const QObject* context,

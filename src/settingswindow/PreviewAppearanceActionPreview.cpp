@@ -1,22 +1,25 @@
 #include "settingswindow/PreviewAppearanceActionPreview.h"
 
-#include "core/SymbolCatalog.h"
-#include "model/WindowAction.h"
+#include "kit/DockBackgroundView.h"
+#include "kit/PanelPalette.h"
+#include "kit/PreviewActionTrafficLightGlyph.h"
+#include "kit/WidgetTextStyle.h"
 
 #include <QPainter>
-#include <QPainterPath>
+
+#include <cmath>
 
 namespace quayline {
-namespace {
-
-constexpr double spacing = 4;
-constexpr double padding = 4;
-
-} // namespace
 
 PreviewAppearanceActionPreview::PreviewAppearanceActionPreview(QWidget* parent)
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+PreviewAppearanceActionPreview::PreviewAppearanceActionPreview(std::vector<PreviewAction> actions, bool useMonochrome,
+                                                               bool usePillStyle, double buttonSize, QWidget* parent)
+    : PreviewAppearanceActionPreview(parent) {
+    m_style = {std::move(actions), useMonochrome, usePillStyle, buttonSize};
 }
 
 void PreviewAppearanceActionPreview::setStyle(const Style& style) {
@@ -28,34 +31,47 @@ void PreviewAppearanceActionPreview::setStyle(const Style& style) {
 
 QSize PreviewAppearanceActionPreview::sizeHint() const {
     const int count = int(m_style.actions.size());
-    const double width = count * m_style.buttonSize + std::max(0, count - 1) * spacing + 2 * padding;
-    return QSize(int(std::ceil(width)), int(std::ceil(m_style.buttonSize + 2 * padding)));
+    double width = count * m_style.buttonSize + std::max(0, count - 1) * spacing;
+    double height = count > 0 ? m_style.buttonSize : 0;
+    if (m_style.pillStyle) {
+        width += 2 * pillInsetX;
+        height += 2 * pillInsetY;
+    }
+    return QSize(int(std::ceil(width)), int(std::ceil(height)));
+}
+
+std::vector<QPointF> PreviewAppearanceActionPreview::glyphCentres() const {
+    std::vector<QPointF> centres;
+    const double side = m_style.buttonSize;
+    const double rowWidth = m_style.actions.size() * side + std::max<double>(0, double(m_style.actions.size()) - 1) * spacing;
+    // The row sits in the middle of whatever size the strip was given.
+    double x = (width() - rowWidth) / 2 + side / 2;
+    for (std::size_t i = 0; i < m_style.actions.size(); ++i, x += side + spacing)
+        centres.emplace_back(x, height() / 2.0);
+    return centres;
 }
 
 void PreviewAppearanceActionPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_style.pillStyle && !m_style.actions.empty()) {
-        QColor backing = palette().color(QPalette::WindowText);
-        backing.setAlphaF(0.12f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(backing);
-        painter.drawRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+    const platform::ColorScheme scheme = colorSchemeOf(palette());
+    if (m_style.pillStyle) {
+        const QRectF capsule(rect());
+        const double radius = capsule.height() / 2;
+        PanelPalette::fillRounded(painter, capsule, radius,
+                                  DockBackgroundView::materialColor(DockBackgroundMaterial::ultraThin, scheme));
+        PanelPalette::strokeInside(painter, capsule, radius,
+                                   PanelPalette::withAlpha(palette().color(QPalette::WindowText), 0.08), 1);
     }
-    const double side = m_style.buttonSize;
-    double x = padding;
-    for (const PreviewAction action : m_style.actions) {
-        const WindowAction presented(action);
-        const QRectF button(x, (height() - side) / 2, side, side);
-        QColor orb = m_style.monochrome ? QColor(142, 142, 147) : presented.orbColor();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(orb);
-        painter.drawEllipse(button);
-        const QIcon glyph = SymbolCatalog::icon(presented.glyphSymbolName(), QColor(255, 255, 255, 220));
-        const double inset = side * 0.22;
-        glyph.paint(&painter, button.adjusted(inset, inset, -inset, -inset).toRect());
-        x += side + spacing;
+    const std::vector<QPointF> centres = glyphCentres();
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        PreviewActionTrafficLightGlyph glyph;
+        glyph.colorScheme = scheme;
+        glyph.action = m_style.actions[i];
+        glyph.useMonochrome = m_style.monochrome;
+        glyph.scale = 1;
+        glyph.size = m_style.buttonSize;
+        glyph.paint(painter, centres[i]);
     }
 }
 

@@ -8,11 +8,15 @@
 
 namespace quayline {
 
-// The strip of window-control buttons a preview card shows: one round button per action, in order, coloured or
-// grey, on a rounded backing with the pill style.
+// The strip of window-action glyphs a preview card shows, in the given order, as the appearance settings draw it:
+// the bare row, or with the pill style a thin material capsule around it.
 class PreviewAppearanceActionPreview : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double spacing = 6;
+    static constexpr double pillInsetX = 8;
+    static constexpr double pillInsetY = 4;
+
     struct Style {
         std::vector<PreviewAction> actions;
         bool monochrome = false;
@@ -22,10 +26,14 @@ public:
     };
 
     explicit PreviewAppearanceActionPreview(QWidget* parent = nullptr);
+    PreviewAppearanceActionPreview(std::vector<PreviewAction> actions, bool useMonochrome, bool usePillStyle,
+                                   double buttonSize, QWidget* parent = nullptr);
 
     const Style& style() const { return m_style; }
     void setStyle(const Style& style);
     QSize sizeHint() const override;
+    // Where each glyph is centred, in order.
+    std::vector<QPointF> glyphCentres() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

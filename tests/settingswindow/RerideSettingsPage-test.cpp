@@ -94,7 +94,7 @@ TEST_F(RerideSettingsPageTest, the_reride_mock_panel_shows_with_reride_on_above_
     SettingsStore::write(SettingsKeys::enableReride(), true);
     settle();
     EXPECT_TRUE(page.showsRow(&block));
-    EXPECT_FALSE(block.livePreview()->samples().isEmpty());
+    EXPECT_TRUE(block.livePreview()->panel());
     const QWidget& header = row("reride.showAppHeader");
     EXPECT_LE(block.mapTo(&page, QPoint(0, block.height())).y(), header.mapTo(&page, QPoint(0, 0)).y())
         << "the mock panel comes before the App Header section";

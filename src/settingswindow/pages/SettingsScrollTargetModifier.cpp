@@ -13,15 +13,14 @@ SettingsScrollTargetModifier::SettingsScrollTargetModifier(QWidget* view, Action
 }
 
 void SettingsScrollTargetModifier::settingsScrollTargetChanged(const std::optional<QString>& target) {
-    // Before the first showing the view hears the target then.
-    if (m_shown) m_action(target);
+    // A view off screen hears the target when it appears.
+    if (m_view->isVisible()) m_action(target);
 }
 
 bool SettingsScrollTargetModifier::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && event->type() == QEvent::Show && !m_shown) {
-        m_shown = true;
+    // Each time the view appears in the window; a window coming back from being minimized is no appearance.
+    if (watched == m_view && event->type() == QEvent::Show && !event->spontaneous())
         m_action(tunewell::settingsScrollTarget(m_view));
-    }
     return QObject::eventFilter(watched, event);
 }
 

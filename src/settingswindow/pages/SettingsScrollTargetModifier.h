@@ -12,8 +12,8 @@ class QWidget;
 
 namespace quayline {
 
-// Hands a view the settings window's scroll target: once with the current target when the view is first shown,
-// then with each new target. A child of the view, so it goes with it.
+// Hands a view the settings window's scroll target: with the current target (none included) each time the view
+// appears, then with each new target while it is shown. A child of the view, so it goes with it.
 class SettingsScrollTargetModifier : public QObject, public tunewell::SettingsScrollTargetObserver {
     Q_OBJECT
 public:
@@ -29,7 +29,6 @@ protected:
 private:
     QWidget* m_view;
     Action m_action;
-    bool m_shown = false;
 };
 
 } // namespace quayline

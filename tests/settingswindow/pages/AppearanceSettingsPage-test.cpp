@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QSlider>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -426,15 +427,18 @@ TEST_F(AppearancePageTest, widget_fills_show_one_group_and_share_the_custom_opac
     QList<tunewell::SettingsCGFloatSlider*> opacities;
     for (auto* slider : page->findChildren<tunewell::SettingsCGFloatSlider*>())
         if (tunewell::settingsSearchTargetOf(slider) == u"appearance.widgetCardCustomOpacity") opacities << slider;
-    ASSERT_EQ(opacities.size(), 2);
+    ASSERT_EQ(opacities.size(), 1);
+    auto& imageRows = *page->findChild<BackgroundImageSettingsRows*>();
     opacities[0]->slideTo(0.5);
     settle();
-    EXPECT_DOUBLE_EQ(opacities[1]->value(), 0.5) << "the image's opacity is the same setting";
+    EXPECT_EQ(imageRows.opacitySlider().value(), 10) << "the image's opacity is the same setting";
+    EXPECT_EQ(imageRows.opacityText(), "50%");
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(&imageRows.opacityRow()), u"appearance.widgetCardCustomOpacity");
     fill.choose(int(WidgetCardBackgroundFill::image));
     settle();
     EXPECT_FALSE(shows("appearance.widgetCardColor"));
     EXPECT_TRUE(shows("appearance.widgetCardImage"));
-    EXPECT_FALSE(page->showsRow(opacities[1])) << "no image chosen yet";
+    EXPECT_FALSE(page->showsRow(&imageRows.opacityRow())) << "no image chosen yet";
 
     QString message;
     Dialogs::setImagePanel([&](const Dialogs::ImageRequest& request) {
@@ -448,7 +452,7 @@ TEST_F(AppearancePageTest, widget_fills_show_one_group_and_share_the_custom_opac
     EXPECT_EQ(message, QStringLiteral("Select an image for widget backgrounds"));
     EXPECT_EQ(SettingsStore::read(Keys::widgetCardBackgroundImagePath()), QStringLiteral("/pictures/backdrop.png"));
     EXPECT_EQ(rows.description(), QStringLiteral("Custom image set"));
-    EXPECT_TRUE(page->showsRow(opacities[1]));
+    EXPECT_TRUE(page->showsRow(&imageRows.opacityRow()));
     EXPECT_TRUE(shows("appearance.widgetCardImageScale"));
     fill.choose(int(WidgetCardBackgroundFill::standard));
     settle();
