@@ -579,9 +579,12 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !windowsOfQuayline(session(), true).contains(sheet); }, helperStartTimeout))
             << "the sheet stayed";
     }
-    // In the picker: `query` searched, the app's row ticked, and the add button clicked, which closes the sheet.
-    void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
-        ASSERT_NO_FATAL_FAILURE(searchInPicker(sheet, query, iconColour));
+    // In the picker: `query` searched, the app's row ticked, and the add button clicked, which closes the sheet. The
+    // query leaves out the app of the colour `leftOut`, listed above the app on the whole list: until the search's
+    // list comes, the app's row is elsewhere, and a click there ticks nothing or another app.
+    void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour,
+                            const QColor& leftOut) const {
+        ASSERT_NO_FATAL_FAILURE(searchInPicker(sheet, query, iconColour, leftOut));
         ASSERT_NO_FATAL_FAILURE(tickInPicker(sheet, iconColour));
         ASSERT_NO_FATAL_FAILURE(addInPicker(sheet));
     }
