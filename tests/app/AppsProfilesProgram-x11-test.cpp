@@ -142,9 +142,11 @@ protected:
 // An app added to Excluded Running Apps through its picker leaves the running apps of the dock: its running tile
 // goes while its window stays open.
 TEST_F(AppsProfilesRun, an_app_excluded_through_the_picker_leaves_the_running_apps_on_the_dock) {
-    const QColor icon(230, 30, 30);
+    const QColor icon(230, 30, 30), other(30, 60, 230);
     ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.QuokkaTerm"), QStringLiteral("Quokka Term"),
                                        QStringLiteral("QuokkaTerm"), icon));
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.Aardvark"), QStringLiteral("Aardvark Notes"),
+                                       QStringLiteral("AardvarkNotes"), other));
     ASSERT_NO_FATAL_FAILURE(startWindow(QStringLiteral("QuokkaTerm"), QStringLiteral("quokka")));
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_EQ(settledPlacesOnDock(icon, [](const QList<QRect>& places) { return places.size() == 1; }).size(), 1)
@@ -154,7 +156,7 @@ TEST_F(AppsProfilesRun, an_app_excluded_through_the_picker_leaves_the_running_ap
     ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("excluded running apps"), inside, row));
     quint32 sheet = 0;
     ASSERT_NO_FATAL_FAILURE(openAddApps(inside, row, QStringLiteral("Exclude Running Apps"), sheet));
-    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(sheet, QStringLiteral("Quokka"), icon));
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(sheet, QStringLiteral("Quokka"), icon, other));
     EXPECT_TRUE(
         waitUntil([&] { return stored("hiddenRunningApps", "['org.example.QuokkaTerm']"); }, helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("hiddenRunningApps")).toStdString();
@@ -167,9 +169,11 @@ TEST_F(AppsProfilesRun, an_app_excluded_through_the_picker_leaves_the_running_ap
 // each carries its window's title (Show Window Titles is on for a new user); the switch turned off takes the titles
 // away.
 TEST_F(AppsProfilesRun, two_windows_of_an_ungrouped_app_get_two_icons_with_their_titles_on_them) {
-    const QColor icon(30, 200, 60);
+    const QColor icon(30, 200, 60), other(30, 60, 230);
     ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.TwinTerm"), QStringLiteral("Twin Term"),
                                        QStringLiteral("TwinTerm"), icon));
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.Aardvark"), QStringLiteral("Aardvark Notes"),
+                                       QStringLiteral("AardvarkNotes"), other));
     ASSERT_NO_FATAL_FAILURE(startWindow(QStringLiteral("TwinTerm"), QStringLiteral("first twin")));
     ASSERT_NO_FATAL_FAILURE(startWindow(QStringLiteral("TwinTerm"), QStringLiteral("second twin")));
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -181,7 +185,7 @@ TEST_F(AppsProfilesRun, two_windows_of_an_ungrouped_app_get_two_icons_with_their
     ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("ungrouped windows"), inside, row, &settingsWindow));
     quint32 sheet = 0;
     ASSERT_NO_FATAL_FAILURE(openAddApps(inside, row, QStringLiteral("Ungroup Windows of Apps"), sheet));
-    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(sheet, QStringLiteral("Twin"), icon));
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(sheet, QStringLiteral("Twin"), icon, other));
     EXPECT_TRUE(
         waitUntil([&] { return stored("ungroupedWindowApps", "['org.example.TwinTerm']"); }, helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("ungroupedWindowApps")).toStdString();
@@ -252,7 +256,7 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("New App Group"))).has_value(); },
                           helperStartTimeout))
         << "no New App Group picker";
-    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(*sheet, QStringLiteral("Bravo"), bravo));
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(*sheet, QStringLiteral("Bravo"), bravo, alpha));
     static const QRegularExpression group(QStringLiteral(R"re("appGroup".*org\.example\.Bravo)re"));
     ASSERT_TRUE(
         waitUntil([&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(group); },

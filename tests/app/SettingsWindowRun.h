@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
@@ -519,10 +520,24 @@ protected:
         return accent > 80;
     }
     // `query` typed into the sheet's search field, which has the focus, until the app's row shows and holds still,
-    // unticked. The sheet opens on every app, and the search's list comes a moment after the last letter: where the
-    // query leaves out an app of the colour `leftOut`, the search has run once that app's row has gone.
+    // unticked. The sheet opens on every app, and the search's list comes a moment after the last letter (the lists
+    // of the first letters may come before it, and on a slow machine hold still a while): where the query leaves out
+    // the app of the colour `leftOut`, first on the whole list, the search has run once that app's row has gone and
+    // the app's own row has taken its place at the top.
     void searchInPicker(quint32 sheet, const QString& query, const QColor& iconColour,
                         const std::optional<QColor>& leftOut = std::nullopt) const {
+        std::optional<int> top;
+        if (leftOut) {
+            QRect first, previous;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    previous = std::exchange(first, pickerRowOf(sheet, *leftOut, grabFramebuffer(session())));
+                    return listedInPicker(first) && first == previous;
+                },
+                helperStartTimeout))
+                << "the app the query leaves out is not listed";
+            top = first.top();
+        }
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(sheet)}));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), query}));
         QRect icon, last;
@@ -530,7 +545,8 @@ protected:
             [&] {
                 const QImage screen = grabFramebuffer(session());
                 icon = pickerRowOf(sheet, iconColour, screen);
-                const bool searched = !leftOut || !listedInPicker(pickerRowOf(sheet, *leftOut, screen));
+                const bool searched =
+                    !leftOut || (!listedInPicker(pickerRowOf(sheet, *leftOut, screen)) && icon.top() == *top);
                 const bool steady = listedInPicker(icon) && searched && icon == last;
                 last = icon;
                 return steady;
@@ -579,9 +595,12 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !windowsOfQuayline(session(), true).contains(sheet); }, helperStartTimeout))
             << "the sheet stayed";
     }
-    // In the picker: `query` searched, the app's row ticked, and the add button clicked, which closes the sheet.
-    void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour) const {
-        ASSERT_NO_FATAL_FAILURE(searchInPicker(sheet, query, iconColour));
+    // In the picker: `query` searched, the app's row ticked, and the add button clicked, which closes the sheet. The
+    // query leaves out the app of the colour `leftOut`, first on the whole list: until the search's list comes, the
+    // app's row is elsewhere, and a click there ticks nothing or another app.
+    void tickAndAddInPicker(quint32 sheet, const QString& query, const QColor& iconColour,
+                            const QColor& leftOut) const {
+        ASSERT_NO_FATAL_FAILURE(searchInPicker(sheet, query, iconColour, leftOut));
         ASSERT_NO_FATAL_FAILURE(tickInPicker(sheet, iconColour));
         ASSERT_NO_FATAL_FAILURE(addInPicker(sheet));
     }

@@ -35,6 +35,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -349,19 +350,31 @@ protected:
         std::optional<WindowGeometry> dock;
         const std::optional<QPoint> icon = iconOnDock(session(), colour, dock, grabFramebuffer);
         ASSERT_TRUE(icon) << "the pinned icon does not show";
-        // The bar along the icon's row: where the xterm's plain paper no longer shows, even through glass.
-        const QImage screen = grabFramebuffer(session());
+        // The bar along the icon's row: where the xterm's plain paper no longer shows, even through glass. Read once
+        // the screen has settled: while a compositor fades the dock in, its glass is still close to the paper and
+        // the bar looks narrower than it is.
         int left = icon->x(), right = icon->x();
-        const auto covered = [&](int x) {
-            const QColor seen = screen.pixelColor(x, icon->y());
-            return std::abs(seen.red() - paper.red()) + std::abs(seen.green() - paper.green()) +
-                       std::abs(seen.blue() - paper.blue()) >
-                   12;
-        };
-        while (left > 0 && covered(left - 1))
-            --left;
-        while (right < screen.width() - 1 && covered(right + 1))
-            ++right;
+        std::optional<std::pair<int, int>> span;
+        const bool settled = waitUntil([&] {
+            const QImage screen = grabFramebuffer(session());
+            const auto differs = [&](const QColor& seen, const QColor& from, int by) {
+                return std::abs(seen.red() - from.red()) + std::abs(seen.green() - from.green()) +
+                           std::abs(seen.blue() - from.blue()) >
+                       by;
+            };
+            const auto covered = [&](int x) { return differs(screen.pixelColor(x, icon->y()), paper, 12); };
+            left = icon->x();
+            right = icon->x();
+            while (left > 0 && covered(left - 1))
+                --left;
+            while (right < screen.width() - 1 && covered(right + 1))
+                ++right;
+            const std::optional<std::pair<int, int>> previous = span;
+            span = std::pair(left, right);
+            // The icon drawn at full strength, and the bar the same two looks in a row.
+            return !differs(screen.pixelColor(*icon), colour, 12) && previous == span;
+        });
+        ASSERT_TRUE(settled) << "the dock does not settle: the bar spans " << left << ".." << right;
         ASSERT_GT(left, 100) << "the bar reaches the screen's left edge";
         ASSERT_LT(right, screen.width() - 100) << "the bar reaches the screen's right edge";
         const int above = dock->frame.top() + 10;

@@ -12,8 +12,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 namespace platform::x11 {
 
@@ -224,7 +228,10 @@ private:
             if (++m_unexposedTicks >= unexposedTicks) end(ScreenPick::refused());
             return;
         }
-        if (window->setMouseGrabEnabled(true)) {
+        // Qt's pointer grab reports success even when another client holds the pointer, so the pointer is
+        // taken here first, where the answer is read; Qt's grab then replaces ours on the same window.
+        const bool pointerTaken = takePointer(window);
+        if (pointerTaken && window->setMouseGrabEnabled(true)) {
             if (window->setKeyboardGrabEnabled(true)) {
                 m_grabbed = true;
                 m_grabTimer.stop();
@@ -234,8 +241,46 @@ private:
                 return;
             }
             window->setMouseGrabEnabled(false);
+        } else if (pointerTaken) {
+            givePointerBack();
         }
         if (++m_attempts >= grabAttempts) end(ScreenPick::refused());
+    }
+
+    static xcb_connection_t* qtConnection() {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        return x11 ? x11->connection() : nullptr;
+    }
+
+    // Whether the pointer could be grabbed for the window; false while another client holds it. The grab is of
+    // the kind Qt's is, so Qt's own grab that follows on the same window replaces it.
+    bool takePointer(QWindow* window) {
+        xcb_connection_t* c = qtConnection();
+        if (!c) return false;
+        std::unique_ptr<xcb_input_xi_get_client_pointer_reply_t, decltype(&std::free)> pointer(
+            xcb_input_xi_get_client_pointer_reply(c, xcb_input_xi_get_client_pointer(c, XCB_NONE), nullptr),
+            &std::free);
+        if (!pointer) return false;
+        m_pointerDevice = pointer->deviceid;
+        const uint32_t mask = XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE |
+                              XCB_INPUT_XI_EVENT_MASK_MOTION | XCB_INPUT_XI_EVENT_MASK_ENTER |
+                              XCB_INPUT_XI_EVENT_MASK_LEAVE;
+        std::unique_ptr<xcb_input_xi_grab_device_reply_t, decltype(&std::free)> reply(
+            xcb_input_xi_grab_device_reply(
+                c,
+                xcb_input_xi_grab_device(c, xcb_window_t(window->winId()), XCB_CURRENT_TIME, XCB_NONE,
+                                         m_pointerDevice, XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC,
+                                         XCB_INPUT_GRAB_OWNER_NO_OWNER, 1, &mask),
+                nullptr),
+            &std::free);
+        return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    }
+
+    void givePointerBack() {
+        if (xcb_connection_t* c = qtConnection()) {
+            xcb_input_xi_ungrab_device(c, XCB_CURRENT_TIME, m_pointerDevice);
+            xcb_flush(c);
+        }
     }
 
     void end(ScreenPick pick) {
@@ -257,6 +302,7 @@ private:
     QTimer m_grabTimer;
     int m_attempts = 0;
     int m_unexposedTicks = 0;
+    xcb_input_device_id_t m_pointerDevice = 0;
     bool m_grabbed = false;
     bool m_ended = false;
     // Whether m_current holds where the pointer is.

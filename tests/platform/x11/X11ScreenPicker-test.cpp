@@ -1,7 +1,7 @@
 // The screen picker on a private display: a dragged rectangle gives the frozen pixels of its size, a click on an
 // xterm gives that window with its own pixels, a click in pixel mode that pixel's colour (the screen unveiled, a
 // magnified patch beside the pointer), Escape gives the pointer and keyboard back with nothing picked, and a
-// keyboard another client holds refuses the pick.
+// keyboard or a pointer another client holds refuses the pick.
 
 #include "platform/ScreenPickerFactory.h"
 
@@ -203,6 +203,24 @@ TEST_F(X11ScreenPickerTest, a_keyboard_another_client_holds_refuses_the_pick) {
     xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
     xcb_flush(c);
     EXPECT_FALSE(heldElsewhere(false)) << "the pointer went back too";
+}
+
+// A pointer another client holds is no grab of the picker's, however the toolkit reports it: the pick waits for it
+// and, while it stays held, is refused with the keyboard given back.
+TEST_F(X11ScreenPickerTest, a_pointer_another_client_holds_refuses_the_pick) {
+    xcb_connection_t* c = m_own.connection();
+    std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> held(
+        xcb_grab_pointer_reply(c, xcb_grab_pointer(c, 0, m_own.rootWindow(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                   XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr),
+        &std::free);
+    ASSERT_TRUE(held && held->status == XCB_GRAB_STATUS_SUCCESS);
+    ASSERT_TRUE(m_picker->pick(ScreenPicker::Mode::window, [this](const ScreenPick& pick) { m_result = pick; }));
+    ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+    EXPECT_EQ(m_result->outcome, ScreenPick::Outcome::refused);
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_FALSE(heldElsewhere(true)) << "the keyboard went back too";
 }
 
 } // namespace

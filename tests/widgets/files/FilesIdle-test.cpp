@@ -1,7 +1,8 @@
 // The file widgets' faces shown with nothing changing wake the main thread not once in ten seconds: the recent files
 // read their list and wait for the file to change, the search face is still, a pinned window face with nothing
 // pinned does not tick, the screenshots and photos faces wait on their folders, and the wallpaper face has read the
-// picture and waits for its minute.
+// picture and waits for its minute. The faces that show ages redraw on each whole minute, so the ten seconds lie
+// between two.
 
 #include "widgets/files/FileSearchWidget.h"
 #include "widgets/files/FilesToolkit.h"
@@ -91,7 +92,22 @@ TEST(FilesIdle, shown_faces_with_nothing_changing_cause_no_wake_ups) {
                !photos.model().photos().front().image.isNull() && !wallpaper.model().currentThumbnail().isNull();
     }));
 
-    ASSERT_TRUE(test::waitForQuietSecond());
+    // The recent files, screenshots and wallpaper faces redraw on the clock's whole minutes ("2 min ago" becomes
+    // "3 min ago"), which is change: the ten seconds lie between two of them, clear of the few seconds a coarse
+    // timer of a minute may fire early or late.
+    constexpr qint64 minute = 60'000;
+    constexpr qint64 margin = 4'000;
+    const auto intoMinute = [] { return QDateTime::currentMSecsSinceEpoch() % minute; };
+    const auto roomFor = [&](qint64 span) { return intoMinute() >= margin && intoMinute() + span <= minute - margin; };
+    bool placed = false;
+    for (int attempt = 0; attempt < 3 && !placed; ++attempt) {
+        if (!roomFor(11'000)) {
+            const qint64 into = intoMinute();
+            test::mainThreadWakeUpsOver(std::chrono::milliseconds(into < margin ? margin - into : minute - into + margin));
+        }
+        placed = test::waitForQuietSecond() && roomFor(10'000);
+    }
+    ASSERT_TRUE(placed) << "no quiet second with ten seconds before the next minute";
     const test::MainThreadWakeUps wakeUps = test::mainThreadWakeUpsOver(std::chrono::seconds(10));
     EXPECT_EQ(wakeUps.count, 0) << wakeUps.receivers.join(", ").toStdString();
     faces.clear();
