@@ -355,8 +355,10 @@ protected:
         // the bar looks narrower than it is.
         int left = icon->x(), right = icon->x();
         std::optional<std::pair<int, int>> span;
+        int screenWidth = 0;
         const bool settled = waitUntil([&] {
             const QImage screen = grabFramebuffer(session());
+            screenWidth = screen.width();
             const auto differs = [&](const QColor& seen, const QColor& from, int by) {
                 return std::abs(seen.red() - from.red()) + std::abs(seen.green() - from.green()) +
                            std::abs(seen.blue() - from.blue()) >
@@ -376,7 +378,7 @@ protected:
         });
         ASSERT_TRUE(settled) << "the dock does not settle: the bar spans " << left << ".." << right;
         ASSERT_GT(left, 100) << "the bar reaches the screen's left edge";
-        ASSERT_LT(right, screen.width() - 100) << "the bar reaches the screen's right edge";
+        ASSERT_LT(right, screenWidth - 100) << "the bar reaches the screen's right edge";
         const int above = dock->frame.top() + 10;
         ASSERT_LT(above, icon->y() - 40) << "the dock's window does not rise above its bar";
         const QList<QPoint> points{
