@@ -79,7 +79,7 @@ MinimizeGenieAnimator::MinimizeGenieAnimator(platform::Platform& platform, panef
             overlay->restack();
     });
     connect(&platform.windowServer(), &platform::WindowServer::windowDestroyed, this, [this](platform::WindowId id) {
-        std::erase_if(m_keptPictures, [id](const auto& kept) { return kept.first == std::uint32_t(id); });
+        std::erase_if(m_keptPictures, [id](const KeptPicture& kept) { return kept.windowID == std::uint32_t(id); });
     });
     connect(&platform.windowServer(), &platform::WindowServer::windowChanged, this,
             [this](const platform::WindowInfo& window, platform::WindowChanges) {
@@ -99,6 +99,7 @@ MinimizeGenieAnimator::~MinimizeGenieAnimator() {
     *m_alive = false;
     if (m_following) {
         m_paneforge.setShouldAnnounceOwnTransition(nullptr);
+        m_paneforge.setCoverReadiness(nullptr);
         m_paneforge.setTracksMinimizeTransitions(false);
     }
     m_windowCaptureQueue.reset();
@@ -115,6 +116,11 @@ void MinimizeGenieAnimator::follow(bool on) {
         m_paneforge.setShouldAnnounceOwnTransition([this, alive](const CapturedWindow& window, Kind kind) {
             return !alive.expired() && *alive.lock() && makePlan(window, kind, true).has_value();
         });
+        // A window coming back out of its icon is mapped under the cover: not before the plate hides it there.
+        m_paneforge.setCoverReadiness([this, alive](std::function<void()> ready) {
+            if (alive.expired() || !m_plateCapture) return ready();
+            m_coverWaiters.push_back(std::move(ready));
+        });
         m_transitionSubscription = connect(&m_paneforge, &paneforge::Paneforge::minimizeTransitions, this,
                                            [this](const MinimizeTransition& transition) {
                                                Q_ASSERT(thread() == QThread::currentThread());
@@ -122,6 +128,7 @@ void MinimizeGenieAnimator::follow(bool on) {
                                            });
     } else {
         m_paneforge.setShouldAnnounceOwnTransition(nullptr);
+        m_paneforge.setCoverReadiness(nullptr);
         tearDownScenes();
     }
 }
@@ -153,11 +160,14 @@ std::optional<MinimizeGenieAnimator::Plan> MinimizeGenieAnimator::makePlan(const
         return skip("restore from another Space");
 
     QRectF bounds = window.bounds;
-    // An iconified window's frame is wherever the window manager's own effect moved it: it was last seen where it
-    // was stored.
+    // An iconified window's frame is wherever the window manager's own effect moved it, and so may be what was
+    // stored of it since (openbox slides the frame off towards the bottom): it comes back where it stood when it
+    // went down.
     if (const std::optional<platform::WindowInfo> described = m_platform.windowServer().window(window.id);
         described && !described->frame.isEmpty() && !described->isMinimized)
         bounds = described->frame;
+    else if (const std::optional<QRectF> kept = keptBounds(window.id); kept && kind == Kind::restore)
+        bounds = *kept;
 
     const platform::Displays& displays = m_platform.displays();
     const double primaryHeight = ScreenCoordinates::primaryScreenHeight(displays);
@@ -240,7 +250,7 @@ void MinimizeGenieAnimator::beginMinimize(const MinimizeTransition& transition, 
                             join->layer = prepareCover(plan, *fresh, Kind::minimize);
                         else if (hadPrepared && fits && isShowing(plan.windowID, join->layer)) {
                             join->layer.lock()->replaceImage(*fresh);
-                            keepPicture(plan.windowID, *fresh);
+                            keepPicture(plan.windowID, *fresh, plan.bounds);
                         }
                     }
                     finish();
@@ -290,7 +300,7 @@ std::shared_ptr<GenieLayer> MinimizeGenieAnimator::prepareCover(const Plan& plan
     overlay.setCompositing(compositing);
     auto layer = std::make_shared<GenieLayer>();
     layer->configureStrips(image, plan.effect, kind == Kind::restore);
-    if (kind == Kind::minimize) keepPicture(plan.windowID, image);
+    if (kind == Kind::minimize) keepPicture(plan.windowID, image, plan.bounds);
     overlay.addLayer(layer);
     overlay.orderFront();
     noteCoverActivity();
@@ -350,6 +360,7 @@ void MinimizeGenieAnimator::capturePlates(const Plan& plan, std::function<void(c
             if (m_plateCapture && m_plateCapture->waiters == waiters) m_plateCapture.reset();
             for (const auto& waiter : *waiters)
                 waiter(plates);
+            if (!m_plateCapture) releaseCoverWaiters();
         });
 }
 
@@ -432,7 +443,13 @@ void MinimizeGenieAnimator::checkFailsafe() {
     tearDownScenes();
 }
 
+void MinimizeGenieAnimator::releaseCoverWaiters() {
+    for (const auto& ready : std::exchange(m_coverWaiters, {}))
+        ready();
+}
+
 void MinimizeGenieAnimator::tearDownScenes() {
+    releaseCoverWaiters();
     m_transitions.clear();
     for (auto& [id, overlay] : m_overlays)
         overlay->reset();
@@ -450,22 +467,28 @@ void MinimizeGenieAnimator::tearDownScenes() {
 }
 
 QImage MinimizeGenieAnimator::keptPicture(std::uint32_t windowID) const {
-    for (const auto& [id, image] : m_keptPictures)
-        if (id == windowID) return image;
+    for (const KeptPicture& kept : m_keptPictures)
+        if (kept.windowID == windowID) return kept.image;
     return {};
+}
+
+std::optional<QRectF> MinimizeGenieAnimator::keptBounds(std::uint32_t windowID) const {
+    for (const KeptPicture& kept : m_keptPictures)
+        if (kept.windowID == windowID && !kept.bounds.isEmpty()) return kept.bounds;
+    return std::nullopt;
 }
 
 qsizetype MinimizeGenieAnimator::keptPictureTotal() const {
     qsizetype total = 0;
-    for (const auto& kept : m_keptPictures)
-        total += kept.second.sizeInBytes();
+    for (const KeptPicture& kept : m_keptPictures)
+        total += kept.image.sizeInBytes();
     return total;
 }
 
-void MinimizeGenieAnimator::keepPicture(std::uint32_t windowID, const QImage& image) {
-    std::erase_if(m_keptPictures, [windowID](const auto& kept) { return kept.first == windowID; });
+void MinimizeGenieAnimator::keepPicture(std::uint32_t windowID, const QImage& image, const QRectF& bounds) {
+    std::erase_if(m_keptPictures, [windowID](const KeptPicture& kept) { return kept.windowID == windowID; });
     if (image.isNull() || image.sizeInBytes() > keptPictureBytes) return;
-    m_keptPictures.emplace_back(windowID, image);
+    m_keptPictures.push_back({windowID, image, bounds});
     while (keptPictureTotal() > keptPictureBytes)
         m_keptPictures.erase(m_keptPictures.begin());
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Platform;
@@ -115,8 +116,11 @@ private:
     void noteCoverActivity();
     void checkFailsafe();
     void tearDownScenes();
+    void releaseCoverWaiters();
     void logSkip(const QString& reason, const paneforge::CapturedWindow& window) const;
-    void keepPicture(std::uint32_t windowID, const QImage& image);
+    void keepPicture(std::uint32_t windowID, const QImage& image, const QRectF& bounds = {});
+    // Where the window stood when it went down with its kept picture.
+    std::optional<QRectF> keptBounds(std::uint32_t windowID) const;
 
     MinimizeGenieOverlayWindow& overlayFor(const platform::DisplayInfo& screen);
     QRectF topLeftFrame(const platform::DisplayInfo& screen) const;
@@ -132,8 +136,15 @@ private:
     std::map<quint32, std::unique_ptr<MinimizeGenieOverlayWindow>> m_overlays;
     std::map<std::uint32_t, Transition> m_transitions;
     std::optional<PlateCapture> m_plateCapture;
+    // Own transitions' windows waiting to move until the plates in flight are on the covers.
+    std::vector<std::function<void()>> m_coverWaiters;
+    struct KeptPicture {
+        std::uint32_t windowID = 0;
+        QImage image;
+        QRectF bounds; // global, top-left origin
+    };
     // Oldest first.
-    std::vector<std::pair<std::uint32_t, QImage>> m_keptPictures;
+    std::vector<KeptPicture> m_keptPictures;
     bool m_following = false;
     double m_lastCoverActivity = 0;
     QMetaObject::Connection m_transitionSubscription;

@@ -121,6 +121,11 @@ public:
     void setShouldAnnounceOwnTransition(AnnouncePredicate predicate) {
         m_shouldAnnounceOwnTransition = std::move(predicate);
     }
+    // Also set by the animation: after the lead time, the window waits until the cover calls `ready` (at most
+    // coverReadyLimit more), so that a window coming back is never shown before the cover hides it.
+    using CoverReadiness = std::function<void(std::function<void()> ready)>;
+    void setCoverReadiness(CoverReadiness readiness) { m_coverReadiness = std::move(readiness); }
+    static constexpr double coverReadyLimit = 0.4; // seconds
 
     // Lifecycle: the tracker and, by their switches, the Dock and Command-Tab observers. Badge polling
     // is started separately.
@@ -361,6 +366,7 @@ private:
     bool m_tracksProcessSwitcher = true;
     double m_coverLeadTime = 0;
     AnnouncePredicate m_shouldAnnounceOwnTransition;
+    CoverReadiness m_coverReadiness;
     bool m_tracksMinimizeTransitions = false;
     bool m_badgeTrackingEnabled = true;
     double m_badgePollInterval = 5.0;

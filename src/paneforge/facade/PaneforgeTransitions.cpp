@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace paneforge {
 
@@ -93,8 +95,18 @@ void Paneforge::transitionImages(const QList<std::uint32_t>& ids,
 void Paneforge::waitForCoverLeadTime(std::function<void()> done) {
     if (!(m_coverLeadTime > 0)) return done();
     std::weak_ptr<bool> alive = m_alive;
-    m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(qint64(m_coverLeadTime * 1e9)), [alive, done] {
-        if (!alive.expired()) done();
+    // Whichever comes first, the cover's word or the limit, lets the window move; the other finds nothing left.
+    auto pending = std::make_shared<std::function<void()>>(std::move(done));
+    const auto finish = [alive, pending] {
+        if (alive.expired() || !*pending) return;
+        std::exchange(*pending, nullptr)();
+    };
+    const auto lead = std::chrono::nanoseconds(qint64(m_coverLeadTime * 1e9));
+    m_platform.scheduler().scheduleAfter(lead, [this, alive, finish] {
+        if (alive.expired()) return;
+        if (!m_coverReadiness) return finish();
+        m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(qint64(coverReadyLimit * 1e9)), finish);
+        m_coverReadiness(finish);
     });
 }
 

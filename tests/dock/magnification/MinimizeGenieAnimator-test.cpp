@@ -131,6 +131,31 @@ TEST_F(MinimizeGenieAnimatorTest, a_restore_starts_collapsed_on_the_icon_and_pla
     EXPECT_TRUE(QRectF(200, 100, 600, 400).adjusted(-0.01, -0.01, 0.01, 0.01).contains(ending));
 }
 
+TEST_F(MinimizeGenieAnimatorTest, a_restore_comes_back_where_the_window_went_down_whatever_was_stored_of_it_since) {
+    animator->handleTransition(transition(Kind::minimize, window(8)));
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_FALSE(animator->isAnimating(8));
+    // The window manager's own iconify effect slid the frame off, and that was stored: wholly off the display
+    // or only elsewhere.
+    for (const QRectF moved : {QRectF(300, 1250, 600, 400), QRectF(700, 450, 600, 400)}) {
+        CapturedWindow w = window(8, moved);
+        w.isMinimized = true;
+        EXPECT_TRUE(animator->wouldAnimate(w, Kind::restore));
+        animator->handleTransition(transition(Kind::restore, w));
+        ASSERT_TRUE(desktop.settle());
+        ASSERT_TRUE(animator->isAnimating(8));
+        const GenieLayer& layer = *overlay()->layers().front();
+        const GenieLayer::Strip& strip = layer.strips().front();
+        const QRectF ending = strip.keyframes.back().mapRect(QRectF(QPointF(0, 0), strip.size));
+        EXPECT_TRUE(QRectF(200, 100, 600, 400).adjusted(-0.01, -0.01, 0.01, 0.01).contains(ending));
+        EXPECT_EQ(overlay()->plateArea(), std::optional<QRegion>(QRegion(200, 100, 600, 400)));
+        ASSERT_TRUE(desktop.advance(1s));
+        // Down again, from where it stands.
+        animator->handleTransition(transition(Kind::minimize, window(8)));
+        ASSERT_TRUE(desktop.advance(1s));
+    }
+}
+
 struct SkipCase {
     const char* name;
     const char* reason;

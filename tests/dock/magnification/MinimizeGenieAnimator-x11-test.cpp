@@ -450,6 +450,74 @@ TEST_F(GenieOverBackdrop, around_its_strips_the_cover_shows_the_desktop_and_the_
     EXPECT_TRUE(upFaults.isEmpty()) << upFaults.join(u'\n').toStdString();
 }
 
+// A session of its own. While the genie brings a window back out of its icon, the real window is mapped under the
+// cover, its frame (the title bar the window manager draws) and all: around the strips, none of it may show
+// before the scene is over. A window mapped before the cover's plate hid it flashed up whole; and openbox's own
+// iconify effect slides the frame off the screen, which the package may store of it before it comes back.
+class GenieRestore : public GenieOverBackdrop {};
+
+TEST_F(GenieRestore, shows_nothing_of_the_window_around_its_strips_before_the_genie_has_brought_it_out) {
+    const quint32 xterm = startXterm(QStringLiteral("genie"));
+    ASSERT_NE(xterm, 0u);
+    const std::optional<platform::WindowInfo> described = m_platform->windowServer().window(xterm);
+    ASSERT_TRUE(described.has_value());
+    const QRect frame = described->frame.toAlignedRect();
+    const QRect client = described->frame.marginsRemoved(m_platform->windowServer().frameExtents(xterm)).toAlignedRect();
+    ASSERT_GT(client.top(), frame.top() + 4) << "openbox draws a title bar";
+    minimizeAndSettle(xterm);
+    QImage previous, minimized;
+    ASSERT_TRUE(waitUntil([&] {
+        previous = minimized;
+        minimized = m_probe->screenImage();
+        return !previous.isNull() && minimized == previous;
+    }));
+
+    // Each frame of the scene, with whether every strip still moved in it.
+    struct Look {
+        QImage screen;
+        QRegion strips;
+        bool moving = false;
+    };
+    std::vector<Look> looks;
+    std::optional<bool> failed;
+    m_facade->restore(*m_facade->storedWindow(xterm), [&](auto error) { failed = bool(error); });
+    waitUntil(
+        [&] {
+            MinimizeGenieOverlayWindow* shown = cover();
+            if (!shown || !shown->isVisible() || shown->layers().empty()) return !looks.empty();
+            const double time = shown->frameTime();
+            Look look{m_probe->screenImage(), {}, true};
+            for (const auto& layer : shown->layers()) {
+                // The compositing manager may still show an earlier frame than the last one painted.
+                for (double t = time - 0.3; t <= time + 1.0 / 240; t += 1.0 / 240)
+                    look.strips += layer->boundsAt(t).toAlignedRect().adjusted(-2, -2, 2, 2);
+                look.moving = look.moving && !layer->isFinished(time);
+            }
+            looks.push_back(std::move(look));
+            return false;
+        },
+        20s);
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && !isIconic(xterm); }, 20s));
+    EXPECT_FALSE(*failed);
+    QStringList faults;
+    int moving = 0;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (!looks[i].moving) continue;
+        ++moving;
+        int shown = 0, checked = 0;
+        for (const QRect& rect : QRegion(frame).subtracted(looks[i].strips))
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    ++checked;
+                    if (looks[i].screen.pixel(x, y) != minimized.pixel(x, y)) ++shown;
+                }
+        if (shown > checked / 20)
+            faults.append(QStringLiteral("frame %1: %2 of %3 pixels of the window show").arg(i).arg(shown).arg(checked));
+    }
+    EXPECT_GE(moving, 2) << "frames of the restore while it moved";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 class GenieUncomposited : public GenieX11Test {};
 
 TEST_F(GenieUncomposited, without_a_compositing_manager_the_cover_is_never_shown_whole_before_its_plate) {

@@ -529,6 +529,46 @@ TEST_F(PaneforgeTest, own_minimize_announces_one_transition_and_the_docks_report
     EXPECT_FALSE(desktop.windowServer().window(id)->isMinimized);
 }
 
+TEST_F(PaneforgeTest, after_its_lead_time_an_own_restore_waits_for_the_cover_but_no_longer_than_its_limit) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    facade->setTracksMinimizeTransitions(true);
+    facade->setCoverLeadTime(0.12);
+    facade->minimize(stored(id), {});
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(desktop.windowServer().window(id)->isMinimized);
+
+    std::vector<std::function<void()>> held;
+    facade->setCoverReadiness([&](std::function<void()> ready) { held.push_back(std::move(ready)); });
+    const auto restoreAndWait = [&](std::chrono::milliseconds wait) {
+        facade->restore(stored(id), {});
+        EXPECT_TRUE(desktop.advance(wait));
+    };
+    // Held past the lead time until the cover says it is ready.
+    restoreAndWait(300ms);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(desktop.windowServer().window(id)->isMinimized) << "moved before the cover was ready";
+    held.back()();
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(desktop.windowServer().window(id)->isMinimized);
+
+    // A cover that never answers holds the window no longer than the limit; its late word then does nothing.
+    facade->minimize(stored(id), {});
+    ASSERT_TRUE(desktop.advance(2s));
+    ASSERT_TRUE(desktop.windowServer().window(id)->isMinimized);
+    const auto limit = std::chrono::milliseconds(qint64((0.12 + Paneforge::coverReadyLimit) * 1000));
+    restoreAndWait(limit - 40ms);
+    EXPECT_TRUE(desktop.windowServer().window(id)->isMinimized);
+    ASSERT_TRUE(desktop.advance(80ms));
+    EXPECT_FALSE(desktop.windowServer().window(id)->isMinimized);
+    ASSERT_GE(held.size(), 2u);
+    for (const auto& ready : held)
+        ready();
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_FALSE(desktop.windowServer().window(id)->isMinimized);
+    facade->setCoverReadiness(nullptr);
+}
+
 TEST_F(PaneforgeTest, a_dock_reported_minimize_is_matched_to_a_window_once) {
     const auto back = addWindow(100, "Budget 2027");
     const auto front = addWindow(200, "Budget 2027", {700, 60, 500, 500});
