@@ -1,12 +1,12 @@
 #include "widgets/files/FileSearchModel.h"
 
+#include "core/AppSearchGathering.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/FileIndex.h"
 #include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
-#include "services/search/AppSearchService.h"
 #include "widgets/files/FilesToolkit.h"
 
 #include <QCoreApplication>
@@ -64,7 +64,7 @@ FileSearchModel::Found FileSearchModel::find(const QString& text, const platform
                                              const std::atomic_bool* cancelled, const platform::FileIndex* index) {
     Found found;
     std::vector<FileSearchResult> applications;
-    for (const AppSearchService::Item& item : AppSearchService::gather(entries, text)) {
+    for (const AppSearchItem& item : gatherApplications(entries, text)) {
         if (int(applications.size()) >= resultLimit) break;
         applications.push_back({QUrl::fromLocalFile(item.path), item.name, true, item.bundleIdentifier, {}});
     }
@@ -74,7 +74,7 @@ FileSearchModel::Found FileSearchModel::find(const QString& text, const platform
             found.results = combined(applications, indexedFiles(*paths, home));
             return found;
         }
-    const QString needle = AppSearchService::folded(text);
+    const QString needle = foldedForComparison(text);
     std::vector<FileSearchResult> files;
     int examined = 0;
     QElapsedTimer sinceBatch;
@@ -94,7 +94,7 @@ FileSearchModel::Found FileSearchModel::find(const QString& text, const platform
             if (entry.name.contains(QChar::ReplacementCharacter)) continue;
             const QString path = folder + QLatin1Char('/') + entry.name;
             if (entry.isDirectory) folders.push_back(path);
-            if (!AppSearchService::folded(entry.name).contains(needle)) continue;
+            if (!foldedForComparison(entry.name).contains(needle)) continue;
             ++examined;
             files.push_back({QUrl::fromLocalFile(path), entry.name, false, {}, {}});
             if (int(files.size()) >= resultLimit || examined >= examinedLimit) break;
