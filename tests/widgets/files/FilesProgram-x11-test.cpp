@@ -164,12 +164,18 @@ TEST_F(FilesProgramX11Test, with_the_file_index_on_the_bus_a_search_opens_the_in
     const QString panel = openPanelOf(QStringLiteral("fileSearch"));
     ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
     ASSERT_TRUE(waitForPanelKeyboard()) << "the search field takes the keyboard";
+    const auto mapsIndexLibrary = [&] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtracker-sparql");
+    };
+    EXPECT_FALSE(mapsIndexLibrary()) << "the index's library waits for the first search";
     session().run("xdotool", {"type", "--delay", "15", "MATCH'S"});
     EXPECT_TRUE(test::waitUntil([&] {
         session().run("xdotool", {"key", "Return"});
         return test::waitUntil([&] { return !opened().isEmpty(); }, std::chrono::milliseconds(500));
     }));
     EXPECT_EQ(opened(), indexed);
+    EXPECT_TRUE(mapsIndexLibrary());
 }
 
 TEST_F(FilesProgramX11Test, a_pinned_xterm_shows_on_the_tile_and_is_found_again_after_it_restarts) {
