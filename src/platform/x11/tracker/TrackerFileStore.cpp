@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <chrono>
+
 #include <libtracker-sparql/tracker-sparql.h>
 
 namespace platform::x11 {
@@ -108,7 +110,8 @@ void TrackerFileStore::disconnect() {
 
 std::optional<QStringList> TrackerFileStore::filesNamed(const QString& text, int rowLimit) {
     static bool logged = false;
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    if (!lock.try_lock_for(std::chrono::seconds(2))) return std::nullopt;
     if (!m_statement && !connect(rowLimit)) return std::nullopt;
     const QByteArray bound = literalGlobText(text);
     tracker_sparql_statement_bind_string(m_statement, "text", bound.constData());

@@ -24,7 +24,9 @@ private:
     bool connect(int rowLimit);
     void disconnect();
 
-    std::mutex m_mutex; // one search at a time: a statement holds its bindings
+    // One search at a time: a statement holds its bindings. A search that waits long for another (a miner that
+    // stopped answering) gives up, and its caller walks the folders.
+    std::timed_mutex m_mutex;
     GDBusConnection* m_bus = nullptr;
     TrackerSparqlConnection* m_connection = nullptr;
     TrackerSparqlStatement* m_statement = nullptr;
