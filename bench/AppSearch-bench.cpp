@@ -6,6 +6,7 @@
 
 #include "OffscreenBenchmarks.h"
 
+#include "core/AppSearchGathering.h"
 #include "core/IconThemeFiles.h"
 #include "dock/icon/DockAppSearchIcons.h"
 #include "dock/icon/DockItemIconMemo.h"
@@ -100,13 +101,13 @@ void BM_WorkerPass(benchmark::State& state) {
     const platform::DesktopEntries& entries = *fixture().entries;
     std::size_t found = 0;
     for (auto _ : state)
-        found = AppSearchService::gather(entries, text).size();
+        found = gatherApplications(entries, text).size();
     state.counters["results"] = double(found);
 }
 
 // The build with every icon drawn (a first search), or with every icon from the memo (a search again).
 void workerBuild(benchmark::State& state, bool iconsCached) {
-    const auto items = AppSearchService::gather(*fixture().entries, queryText(state));
+    const auto items = gatherApplications(*fixture().entries, queryText(state));
     QHash<QString, QImage> cached;
     if (iconsCached) {
         const IconThemeFiles files(fixture().iconSources);

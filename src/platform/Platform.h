@@ -18,6 +18,7 @@
 #include "platform/ConnectionNotifier.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Displays.h"
+#include "platform/FileIndex.h"
 #include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/FileViewer.h"
@@ -96,6 +97,8 @@ public:
         std::shared_ptr<DesktopEntries> desktopEntries;
         std::shared_ptr<AppMenus> appMenus;
         std::shared_ptr<FileSystem> fileSystem;
+        // None where the desktop keeps no index of files.
+        std::shared_ptr<FileIndex> fileIndex;
         std::shared_ptr<Calendars> calendars;
         std::shared_ptr<Contacts> contacts;
         std::unique_ptr<WindowCapture> windowCapture;
@@ -167,6 +170,8 @@ public:
     std::shared_ptr<AppMenus> sharedAppMenus() const { return m_facilities.appMenus; }
     // Blocking reads: for workers only, which hold it while they run.
     std::shared_ptr<const FileSystem> sharedFileSystem() const { return m_facilities.fileSystem; }
+    // Null without an index.
+    std::shared_ptr<const FileIndex> sharedFileIndex() const { return m_facilities.fileIndex; }
     WindowCapture& windowCapture() const { return *m_facilities.windowCapture; }
     FrontProcess& frontProcess() const { return *m_facilities.frontProcess; }
     OverlayLayer& overlayLayer() const { return *m_facilities.overlayLayer; }

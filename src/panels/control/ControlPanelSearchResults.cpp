@@ -1,5 +1,6 @@
 #include "panels/control/ControlPanelSearchResults.h"
 
+#include "core/LocalizedStandardCompare.h"
 #include "core/SafeLocalizedFormat.h"
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/cells/FileTrayState.h"
@@ -86,10 +87,10 @@ QList<ControlPanelSearchSection> ControlPanelSearchResults::searchSections(
     const QList<WindowPreview>& windows, const QList<AppLauncherResult>& applications) {
     const QString trimmed = AppSearchService::trimmedSpaces(query);
     if (trimmed.isEmpty()) return {};
-    const QString needle = AppSearchService::folded(trimmed);
+    const QString needle = foldedForComparison(trimmed);
     enum class Match { none, prefix, contains };
     const auto match = [&needle](const QString& name) {
-        const QString folded = AppSearchService::folded(name);
+        const QString folded = foldedForComparison(name);
         if (folded.startsWith(needle)) return Match::prefix;
         return folded.contains(needle) ? Match::contains : Match::none;
     };

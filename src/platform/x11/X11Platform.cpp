@@ -6,6 +6,7 @@
 #include "platform/x11/CanberraSystemSounds.h"
 #include "platform/x11/EdsCalendars.h"
 #include "platform/x11/EdsContacts.h"
+#include "platform/x11/TrackerFileIndex.h"
 #include "platform/x11/GeoClueLocation.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
@@ -115,6 +116,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileSystem = std::make_shared<GioFileSystem>();
+    facilities.fileIndex = std::make_shared<TrackerFileIndex>();
     facilities.processTable = std::make_unique<ProcProcessTable>();
     facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
     // Badges are kept for the installed applications, and for a few others.

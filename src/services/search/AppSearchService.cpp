@@ -1,12 +1,10 @@
 #include "services/search/AppSearchService.h"
 
 #include "core/IconThemeFiles.h"
-#include "core/LocalizedStandardCompare.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -43,28 +41,6 @@ QString withoutAppSuffix(const QString& name) {
     return name.endsWith(QLatin1String(".app")) ? name.left(name.size() - 4) : name;
 }
 
-// Names as a person reads them: case aside, in the locale's order.
-QCollator nameCollator() {
-    QCollator collator = localizedStandardCollator();
-    collator.setNumericMode(false);
-    return collator;
-}
-
-template <typename T, typename Name> void sortByName(QList<T>& list, Name name) {
-    const QCollator collator = nameCollator();
-    QList<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        keys.append({collator.sortKey(name(list.at(i))), i});
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-    QList<T> sorted;
-    sorted.reserve(list.size());
-    for (const auto& key : std::as_const(keys))
-        sorted.append(std::move(list[key.second]));
-    list = std::move(sorted);
-}
-
 QImage readPicture(const QString& path) {
     return path.isEmpty() ? QImage() : IconThemeFiles::readPicture(path, iconPixels);
 }
@@ -77,7 +53,7 @@ QImage squareIcon(const AppSearchIcons& icons, const QImage& picture) {
 // The icons of the items that neither the memo nor this build has yet. Each picture file is read once, however
 // many applications name it (those without an icon of their own share the generic one), and the files are read
 // in parallel on the pool: a first listing of every application reads hundreds.
-void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, QImage>& cached,
+void drawIcons(const QList<AppSearchItem>& items, const QHash<QString, QImage>& cached,
                const IconThemeFiles& iconFiles, const AppSearchIcons& icons, QHash<QString, QImage>& drawn) {
     struct Picture {
         QString file;
@@ -87,7 +63,7 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
     QHash<QString, qsizetype> pictureOfFile;
     QList<std::pair<QString, qsizetype>> pictureOfPath; // application path -> picture
     std::optional<QString> genericFile;
-    for (const AppSearchService::Item& item : items) {
+    for (const AppSearchItem& item : items) {
         if (cached.contains(item.path) || drawn.contains(item.path)) continue;
         QString file = iconFiles.find(item.iconName, iconPixels);
         if (file.isEmpty()) {
@@ -128,10 +104,6 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
 }
 
 } // namespace
-
-QString AppSearchService::folded(const QString& text) {
-    return foldedForComparison(text);
-}
 
 QString AppSearchService::trimmedSpaces(const QString& text) {
     return trimmedSpaceText(text);
@@ -197,7 +169,7 @@ void AppSearchService::startQuery(const std::optional<QString>& text) {
     QPointer<AppSearchService> self(this);
     QThreadPool::globalInstance()->start(
         [self, entries = m_entries, text, query] {
-            QList<Item> items = gather(*entries, text);
+            QList<AppSearchItem> items = gatherApplications(*entries, text);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, query, items = std::move(items)] {
@@ -212,26 +184,12 @@ void AppSearchService::stopQuery() {
     m_query.reset();
 }
 
-QList<AppSearchService::Item> AppSearchService::gather(const platform::DesktopEntries& entries,
-                                                       const std::optional<QString>& text) {
-    const QString needle = text ? foldedForComparison(*text) : QString();
-    QList<Item> items;
-    for (const platform::DesktopEntry& entry : entries.entries()) {
-        if (entry.noDisplay || !entry.name || entry.name->isEmpty()) continue;
-        if (text && !foldedForComparison(*entry.name).contains(needle)) continue;
-        items.append({*entry.name, entry.path, entry.id, entry.icon});
-    }
-    sortByName(items, [](const Item& item) { return item.name; });
-    if (items.size() > maximumQueryResults) items.resize(maximumQueryResults);
-    return items;
-}
-
-void AppSearchService::handleGatheredResults(quint64 query, const QList<Item>& items) {
+void AppSearchService::handleGatheredResults(quint64 query, const QList<AppSearchItem>& items) {
     if (m_query != query) return;
     const int generation = ++m_buildGeneration;
     const platform::ColorScheme scheme = m_platform.appearance().colorScheme();
     QHash<QString, QImage> cached;
-    for (const Item& item : items)
+    for (const AppSearchItem& item : items)
         if (const std::optional<QImage> icon = m_icons->remembered(item.path, scheme)) cached.insert(item.path, *icon);
     QPointer<AppSearchService> self(this);
     QThreadPool::globalInstance()->start(
@@ -248,13 +206,13 @@ void AppSearchService::handleGatheredResults(quint64 query, const QList<Item>& i
         userInitiatedPriority);
 }
 
-QList<AppLauncherResult> AppSearchService::buildResults(const QList<Item>& items, const QHash<QString, QImage>& cached,
+QList<AppLauncherResult> AppSearchService::buildResults(const QList<AppSearchItem>& items, const QHash<QString, QImage>& cached,
                                                         const IconThemeFiles& iconFiles, const AppSearchIcons& icons,
                                                         QHash<QString, QImage>& drawn) {
     drawIcons(items, cached, iconFiles, icons, drawn);
     QList<AppLauncherResult> results;
     results.reserve(items.size());
-    for (const Item& item : items) {
+    for (const AppSearchItem& item : items) {
         AppLauncherResult result;
         result.id = item.path;
         result.name = withoutAppSuffix(item.name);
@@ -264,7 +222,7 @@ QList<AppLauncherResult> AppSearchService::buildResults(const QList<Item>& items
         result.icon = memoized != cached.constEnd() ? *memoized : drawn.value(item.path);
         results.append(std::move(result));
     }
-    sortByName(results, [](const AppLauncherResult& result) { return result.name; });
+    sortByDisplayName(results, [](const AppLauncherResult& result) { return result.name; });
     return results;
 }
 

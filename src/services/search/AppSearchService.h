@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppSearchGathering.h"
 #include "platform/Appearance.h"
 #include "platform/Scheduler.h"
 #include "services/search/AppLauncherResult.h"
@@ -34,7 +35,6 @@ class AppSearchService : public QObject {
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
 public:
     static constexpr std::chrono::milliseconds debounce{150};
-    static constexpr int maximumQueryResults = 1000;
     static constexpr double iconPointSize = 32;
 
     AppSearchService(platform::Platform& platform, std::shared_ptr<const AppSearchIcons> icons,
@@ -57,24 +57,12 @@ public:
     // Moves on when a query has gathered, when the search is cleared and on cancel. No signal: tests read it.
     int buildGeneration() const { return m_buildGeneration; }
 
-    // The text as names are matched: decomposed, accents dropped, case folded ("Café" and "CAFE" meet as "cafe").
-    static QString folded(const QString& text);
     // Without leading and trailing spaces and tabs; line breaks stay.
     static QString trimmedSpaces(const QString& text);
 
-    // One application the pass found, before its icon is drawn.
-    struct Item {
-        QString name;
-        QString path;
-        QString bundleIdentifier;
-        QString iconName;
-    };
-    // The pass (any thread): the displayable entries whose name contains `text`, or all without one, in
-    // name order, at most `maximumQueryResults`.
-    static QList<Item> gather(const platform::DesktopEntries& entries, const std::optional<QString>& text);
-    // The results of a pass with their icons (any thread): `cached` icons by path, the rest drawn and added to
-    // `drawn`; sorted by name.
-    static QList<AppLauncherResult> buildResults(const QList<Item>& items, const QHash<QString, QImage>& cached,
+    // The results of a pass (`gatherApplications`) with their icons (any thread): `cached` icons by path, the rest
+    // drawn and added to `drawn`; sorted by name.
+    static QList<AppLauncherResult> buildResults(const QList<AppSearchItem>& items, const QHash<QString, QImage>& cached,
                                                  const IconThemeFiles& iconFiles, const AppSearchIcons& icons,
                                                  QHash<QString, QImage>& drawn);
 
@@ -85,7 +73,7 @@ Q_SIGNALS:
 private:
     void startQuery(const std::optional<QString>& text);
     void stopQuery();
-    void handleGatheredResults(quint64 query, const QList<Item>& items);
+    void handleGatheredResults(quint64 query, const QList<AppSearchItem>& items);
     void publish(quint64 query, int generation, platform::ColorScheme scheme, QList<AppLauncherResult> results,
                  const QHash<QString, QImage>& drawn);
     void cancelDebounce();

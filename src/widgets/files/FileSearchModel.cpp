@@ -1,11 +1,12 @@
 #include "widgets/files/FileSearchModel.h"
 
+#include "core/AppSearchGathering.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
+#include "platform/FileIndex.h"
 #include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
-#include "services/search/AppSearchService.h"
 #include "widgets/files/FilesToolkit.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,20 @@ std::vector<FileSearchResult> combined(const std::vector<FileSearchResult>& appl
     return results;
 }
 
+// The index's files under the home folder whose path has no hidden component, in the index's order.
+std::vector<FileSearchResult> indexedFiles(const QStringList& paths, const QString& home) {
+    const QString prefix = home.endsWith(QLatin1Char('/')) ? home : home + QLatin1Char('/');
+    std::vector<FileSearchResult> files;
+    int examined = 0;
+    for (const QString& path : paths) {
+        if (++examined > FileSearchModel::examinedLimit || int(files.size()) >= FileSearchModel::resultLimit) break;
+        if (!path.startsWith(prefix) || path.size() == prefix.size()) continue;
+        if (path.mid(prefix.size() - 1).contains(QLatin1String("/."))) continue;
+        files.push_back({QUrl::fromLocalFile(path), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), false, {}, {}});
+    }
+    return files;
+}
+
 } // namespace
 
 FileSearchModel::FileSearchModel(platform::Platform* platform, QObject* parent)
@@ -46,14 +61,20 @@ FileSearchModel::~FileSearchModel() {
 FileSearchModel::Found FileSearchModel::find(const QString& text, const platform::DesktopEntries& entries,
                                              const platform::FileSystem& fileSystem, const QString& home,
                                              const std::function<void(const std::vector<FileSearchResult>&)>& batch,
-                                             const std::atomic_bool* cancelled) {
+                                             const std::atomic_bool* cancelled, const platform::FileIndex* index) {
     Found found;
     std::vector<FileSearchResult> applications;
-    for (const AppSearchService::Item& item : AppSearchService::gather(entries, text)) {
+    for (const AppSearchItem& item : gatherApplications(entries, text)) {
         if (int(applications.size()) >= resultLimit) break;
         applications.push_back({QUrl::fromLocalFile(item.path), item.name, true, item.bundleIdentifier, {}});
     }
-    const QString needle = AppSearchService::folded(text);
+    if (index)
+        if (const std::optional<QStringList> paths = index->filesNamed(text)) {
+            found.fromIndex = true;
+            found.results = combined(applications, indexedFiles(*paths, home));
+            return found;
+        }
+    const QString needle = foldedForComparison(text);
     std::vector<FileSearchResult> files;
     int examined = 0;
     QElapsedTimer sinceBatch;
@@ -73,7 +94,7 @@ FileSearchModel::Found FileSearchModel::find(const QString& text, const platform
             if (entry.name.contains(QChar::ReplacementCharacter)) continue;
             const QString path = folder + QLatin1Char('/') + entry.name;
             if (entry.isDirectory) folders.push_back(path);
-            if (!AppSearchService::folded(entry.name).contains(needle)) continue;
+            if (!foldedForComparison(entry.name).contains(needle)) continue;
             ++examined;
             files.push_back({QUrl::fromLocalFile(path), entry.name, false, {}, {}});
             if (int(files.size()) >= resultLimit || examined >= examinedLimit) break;
@@ -128,6 +149,7 @@ void FileSearchModel::runQuery(const QString& text) {
     m_cancelled = std::make_shared<std::atomic_bool>(false);
     std::shared_ptr<const platform::DesktopEntries> entries = m_platform->sharedDesktopEntries();
     std::shared_ptr<const platform::FileSystem> fileSystem = m_platform->sharedFileSystem();
+    std::shared_ptr<const platform::FileIndex> index = m_platform->sharedFileIndex();
     const QString home = m_platform->fileLocations().homeDirectory();
     QPointer<FileSearchModel> self(this);
     const auto post = [self, query, text](std::vector<FileSearchResult> results, bool final) {
@@ -138,10 +160,10 @@ void FileSearchModel::runQuery(const QString& text) {
             },
             Qt::QueuedConnection);
     };
-    QThreadPool::globalInstance()->start([entries, fileSystem, home, text, post, cancelled = m_cancelled] {
+    QThreadPool::globalInstance()->start([entries, fileSystem, index, home, text, post, cancelled = m_cancelled] {
         Found found = find(
             text, *entries, *fileSystem, home, [&](const std::vector<FileSearchResult>& so) { post(so, false); },
-            cancelled.get());
+            cancelled.get(), index.get());
         if (!cancelled->load()) post(std::move(found.results), true);
     });
 }

@@ -16,6 +16,7 @@
 
 namespace platform {
 class DesktopEntries;
+class FileIndex;
 class FileSystem;
 class Platform;
 } // namespace platform
@@ -35,8 +36,9 @@ struct FileSearchResult {
 
 // Finds applications, files and folders whose name contains a typed text, ignoring case and accents. Typing is
 // debounced by 0.18 s on the continuous clock; then one search runs on the shared pool: the applications of the
-// desktop entries, and the files of a walk through the home folder (hidden entries left out, links not followed,
-// at most `walkLimit` entries), which publishes what it has found every 0.15 s and once more at its end. The text is
+// desktop entries, and the files of the desktop's file index under the home folder, most recently used first; where
+// no index answers, the files of a walk through the home folder (hidden entries left out, links not followed, at
+// most `walkLimit` entries), which publishes what it has found every 0.15 s and once more at its end. The text is
 // only ever compared with names: it is no pattern. At most 30 results, applications first. One per open panel.
 // Main thread.
 class FileSearchModel : public QObject {
@@ -66,17 +68,19 @@ public:
     void stop();
 
     // What a search finds (any thread; blocks on the file system): the applications whose name contains `text`
-    // and the files and folders under `home` whose name does, in walk order, each group at most `resultLimit`,
-    // applications first, at most `resultLimit` in all. `batch` (when given) hears the list so far every
-    // `batchInterval`; `cancelled` stops the walk.
+    // and the files and folders under `home` whose name does, in the index's order (hidden paths left out, at most
+    // `examinedLimit` rows examined) or, when `index` is null or does not answer, in walk order; each group at most
+    // `resultLimit`, applications first, at most `resultLimit` in all. `batch` (when given) hears the walk's list so
+    // far every `batchInterval`; `cancelled` stops the walk.
     struct Found {
         std::vector<FileSearchResult> results;
         int entriesWalked = 0;
+        bool fromIndex = false;
     };
     static Found find(const QString& text, const platform::DesktopEntries& entries,
                       const platform::FileSystem& fileSystem, const QString& home,
                       const std::function<void(const std::vector<FileSearchResult>&)>& batch = {},
-                      const std::atomic_bool* cancelled = nullptr);
+                      const std::atomic_bool* cancelled = nullptr, const platform::FileIndex* index = nullptr);
 
 Q_SIGNALS:
     void resultsChanged();

@@ -1,6 +1,6 @@
 // The quayline program with a clipboard tile first on its bar, under Xvfb: text another program copies (xclip) is
 // recorded in the history the program saves (read back with plistlib), nothing is recorded while a password manager
-// is in front, a row of the panel copies its clip back, and a history not kept across restarts leaves no unpinned
+// is in front, a row of the panel copies its clip back (read back byte for byte by xclip and by xsel), and a history not kept across restarts leaves no unpinned
 // text in the preferences file when the program is killed.
 
 #include "support/OutsidePreferencesEdit.h"
@@ -233,6 +233,55 @@ TEST_F(ClipboardProgramX11Test, turning_keep_history_off_leaves_no_unpinned_text
     EXPECT_TRUE(QDir(m_caches.path() + QStringLiteral("/com.vovudidazov.quayline/ClipboardWidget"))
                     .entryList(QDir::Files)
                     .isEmpty());
+}
+
+// A copy of xsel's, bytes that a careless conversion would change (accents, a dash, tabs, line breaks, trailing
+// spaces), recorded and copied back from the panel: xsel reads back the same bytes.
+TEST_F(ClipboardProgramX11Test, xsels_copy_comes_back_byte_for_byte_from_the_panel) {
+    const QRect tile = startWithTile();
+    ASSERT_FALSE(tile.isEmpty());
+    const QByteArray text = "na\xc3\xafve \xe2\x80\x94 first line\n\tsecond, tabbed  \n";
+    const auto xsel = [&](const QStringList& arguments, const QByteArray& input = {}) -> std::optional<QByteArray> {
+        QProcess process;
+        process.start(QStringLiteral("xsel"), arguments);
+        if (!process.waitForStarted(5000)) return std::nullopt;
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(10000) || process.exitCode() != 0) return std::nullopt;
+        return process.readAllStandardOutput();
+    };
+    // In the foreground, so the test ends it; it serves the copy until another program takes over.
+    QProcess* copier = m_copiers.emplace_back(std::make_unique<QProcess>()).get();
+    copier->start(QStringLiteral("xsel"),
+                  {QStringLiteral("--clipboard"), QStringLiteral("--nodetach"), QStringLiteral("--input")});
+    ASSERT_TRUE(copier->waitForStarted());
+    copier->write(text);
+    copier->closeWriteChannel();
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().value(0) == QString::fromUtf8(text); }, 20s));
+    copyWithXclip("something else");
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().value(0) == QStringLiteral("something else"); }, 20s));
+    const QStringList before = storedTexts();
+    session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+    const QSet<QString> windows = visibleWindows();
+    session().run("xdotool", {"click", "1"});
+    const QString panel = waitForNewWindow(windows);
+    ASSERT_FALSE(panel.isEmpty());
+    const QRect frame = test::windowFrame(session(), panel);
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const int black = test::colourCount(test::grabFramebuffer(session()), frame, QColor(0, 0, 0), 10);
+            return black < frame.width() * frame.height() / 2;
+        },
+        10s));
+    // The second row: xsel's copy.
+    session().run("xdotool", {"mousemove", QString::number(frame.left() + 100), QString::number(frame.top() + 105)});
+    session().run("xdotool", {"click", "1"});
+    ASSERT_TRUE(test::waitUntil([&] { return xsel({QStringLiteral("--clipboard"), QStringLiteral("--output")}) == text; },
+                                10s))
+        << xsel({QStringLiteral("--clipboard"), QStringLiteral("--output")}).value_or("(nothing)").toStdString();
+    QStringList moved = before;
+    moved.move(1, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return storedTexts() == moved; }, 10s)) << "moved to the front, no clip added";
 }
 
 } // namespace

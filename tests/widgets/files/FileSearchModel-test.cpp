@@ -1,5 +1,6 @@
 // Finding by name: the debounce on virtual time, hostile names that stay plain text (each found by a piece of it and
-// only by it, at its exact path), hidden folders, and thirty results with the applications first.
+// only by it, at its exact path) through the walk and through the file miner's index on a private bus, hidden
+// folders, the index's order, and thirty results with the applications first.
 
 #include "widgets/files/FileSearchModel.h"
 
@@ -8,6 +9,9 @@
 #include "platform/Platform.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
+#include "platform/x11/TrackerFileIndex.h"
+#include "support/PrivateSessionBus.h"
+#include "support/TrackerMinerStore.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -116,19 +121,118 @@ TEST_P(FileSearchHostileNameTest, a_piece_of_the_name_finds_just_it_at_its_exact
     EXPECT_EQ(found.results.front().name, file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FileSearchHostileNameTest,
-    ::testing::Values(HostileName{"Quote", "it's mine.txt", "'s m"},
-                      HostileName{"SqlDrop", "a'; DROP TABLE files; --.txt", "'; DROP"},
-                      HostileName{"SparqlDelete", "b\"} DELETE { ?s ?p ?o }.txt", "\"} DELETE {"},
-                      HostileName{"Newline", "two\nlines.txt", "o\nl"},
-                      HostileName{"LeadingDash", "-rf notes.txt", "-rf"},
-                      HostileName{"Backslash", "back\\slash.txt", "k\\s"},
-                      HostileName{"Asterisk", "star*name.txt", "r*n"},
-                      HostileName{"QuestionMark", "why?not.txt", "y?n"},
-                      HostileName{"Percent", "100% sure.txt", "0% s"},
-                      HostileName{"AccentsAndCase", "Café Menu.txt", "CAFE m"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const HostileName hostileNames[] = {
+    {"Quote", "it's mine.txt", "'s m"},
+    {"SqlDrop", "a'; DROP TABLE files; --.txt", "'; DROP"},
+    {"SparqlDelete", "b\"} DELETE { ?s ?p ?o }.txt", "\"} DELETE {"},
+    {"Newline", "two\nlines.txt", "o\nl"},
+    {"LeadingDash", "-rf notes.txt", "-rf"},
+    {"Backslash", "back\\slash.txt", "k\\s"},
+    {"Asterisk", "star*name.txt", "r*n"},
+    {"QuestionMark", "why?not.txt", "y?n"},
+    {"Bracket", "list[x]y.txt", "[x]"},
+    {"Percent", "100% sure.txt", "0% s"},
+    {"AccentsAndCase", "Café Menu.txt", "CAFE m"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, FileSearchHostileNameTest, ::testing::ValuesIn(hostileNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file miner's index: a Nepomuk store of the test's own, on a private bus, holding every hostile name and its
+// neighbours, files in hidden folders and outside the home folder, and two files used at different times.
+class FileSearchIndexTest : public ::testing::TestWithParam<HostileName> {
+protected:
+    static void SetUpTestSuite() {
+        bus = new test::PrivateSessionBus();
+        desktop = new platform::sim::SimDesktop();
+        QList<test::TrackerMinerStore::File> files;
+        const QString home = desktop->fileLocations().homeDirectory();
+        const auto add = [&](const QString& path, std::optional<qint64> accessed = std::nullopt) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile(path).open(QIODevice::WriteOnly);
+            files.append({path, accessed});
+        };
+        for (const HostileName& name : hostileNames)
+            add(home + QStringLiteral("/Documents/") + QString::fromUtf8(name.file));
+        for (const char* neighbour : {"plain report.txt", "abcdef.txt", "x.txt"})
+            add(home + QStringLiteral("/Documents/") + QLatin1String(neighbour));
+        add(home + QStringLiteral("/.cache/zorder hidden.txt"), 3000);
+        add(home + QStringLiteral("/Work/.git/zorder inside hidden.txt"), 3000);
+        add(outside.path() + QStringLiteral("/zorder outside home.txt"), 3000);
+        add(home + QStringLiteral("/Work/zorder older.txt"), 1000);
+        add(home + QStringLiteral("/zorder newer.txt"), 2000);
+        store = new test::TrackerMinerStore(files);
+    }
+    static void TearDownTestSuite() {
+        delete store;
+        delete desktop;
+        delete bus;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(bus->isRunning()) << bus->errorMessage().toStdString();
+        ASSERT_TRUE(store->isReady()) << store->errorMessage().toStdString();
+    }
+    FileSearchModel::Found find(const QString& text) {
+        return FileSearchModel::find(text, desktop->platform().desktopEntries(), desktop->platform().fileSystem(),
+                                     desktop->fileLocations().homeDirectory(), {}, nullptr, &index);
+    }
+    static QStringList paths(const std::vector<FileSearchResult>& results) {
+        QStringList out;
+        for (const FileSearchResult& result : results)
+            out << result.url.toLocalFile();
+        return out;
+    }
+
+    static inline test::PrivateSessionBus* bus = nullptr;
+    static inline platform::sim::SimDesktop* desktop = nullptr;
+    static inline test::TrackerMinerStore* store = nullptr;
+    static inline QTemporaryDir outside;
+    platform::x11::TrackerFileIndex index;
+};
+
+TEST_P(FileSearchIndexTest, a_piece_of_the_name_finds_just_it_at_its_exact_path) {
+    const QString file = QString::fromUtf8(GetParam().file);
+    const FileSearchModel::Found found = find(QString::fromUtf8(GetParam().piece));
+    EXPECT_TRUE(found.fromIndex);
+    EXPECT_EQ(found.entriesWalked, 0);
+    EXPECT_EQ(paths(found.results), QStringList{desktop->fileLocations().homeDirectory() + "/Documents/" + file});
+    ASSERT_EQ(found.results.size(), 1u);
+    EXPECT_EQ(found.results.front().name, file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileSearchIndexTest, ::testing::ValuesIn(hostileNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileSearchIndexTest, lists_the_last_used_first_and_leaves_out_hidden_paths_and_other_folders) {
+    const QString home = desktop->fileLocations().homeDirectory();
+    const FileSearchModel::Found found = find("ZORDER");
+    EXPECT_TRUE(found.fromIndex);
+    EXPECT_EQ(paths(found.results), (QStringList{home + "/zorder newer.txt", home + "/Work/zorder older.txt"}));
+}
+
+TEST(FileSearchIndexWithoutMiner, walks_the_home_folder_and_asks_the_bus_again_next_time) {
+    test::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.errorMessage().toStdString();
+    platform::sim::SimDesktop desktop;
+    const QString home = desktop.fileLocations().homeDirectory();
+    QFile(home + "/walked report.txt").open(QIODevice::WriteOnly);
+    platform::x11::TrackerFileIndex index;
+    const auto find = [&] {
+        return FileSearchModel::find("report", desktop.platform().desktopEntries(), desktop.platform().fileSystem(),
+                                     home, {}, nullptr, &index);
+    };
+    FileSearchModel::Found found = find();
+    EXPECT_FALSE(found.fromIndex);
+    ASSERT_EQ(found.results.size(), 1u);
+    EXPECT_EQ(found.results.front().url.toLocalFile(), home + "/walked report.txt");
+
+    test::TrackerMinerStore store({{home + "/indexed report.txt", 10}});
+    ASSERT_TRUE(store.isReady()) << store.errorMessage().toStdString();
+    found = find();
+    EXPECT_TRUE(found.fromIndex) << "the miner started since";
+    ASSERT_EQ(found.results.size(), 1u);
+    EXPECT_EQ(found.results.front().url.toLocalFile(), home + "/indexed report.txt");
+}
 
 TEST_F(FileSearchModelTest, hidden_folders_and_names_that_are_no_utf8_are_left_out) {
     makeFile(".secret/report inside.txt");

@@ -3,7 +3,7 @@
 // - Recent files: the desktop's recently-used.xbel lists a file; a click on the tile opens the panel, a click on the
 //   file's row opens it and closes the panel.
 // - File search: typed into the panel, a piece of a name full of quotes finds the file in the (private) home folder,
-//   and Return opens it by its exact path.
+//   and Return opens it by its exact path; with the file miner's index on the bus, the index's file is the one found.
 // - Pinned window: an xterm picked in the panel shows on the tile; when it ends, another with its title shows
 //   instead and the stored reference takes its number.
 
@@ -12,6 +12,7 @@
 #include "support/ProgramDockTest.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/ScreenGrab.h"
+#include "support/TrackerMinerStore.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,31 @@ TEST_F(FilesProgramX11Test, a_typed_search_opens_the_found_file_by_its_exact_pat
         return test::waitUntil([&] { return opened() == path; }, std::chrono::milliseconds(500));
     })) << opened().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "the panel closes";
+}
+
+TEST_F(FilesProgramX11Test, with_the_file_index_on_the_bus_a_search_opens_the_indexed_file) {
+    const test::ScopedEnvironmentVariable privateHome("HOME", QFile::encodeName(home()));
+    const QString indexed = placeFixture(QStringLiteral("Deep/Deeper/indexed match's.txt"));
+    ASSERT_FALSE(indexed.isEmpty());
+    // The walk would come to this one first, at the top of the home folder; the index lists only the other.
+    ASSERT_TRUE(writeFile(home() + QStringLiteral("/walked match's.txt"), "walked\n"));
+    test::TrackerMinerStore index({{indexed, 100}});
+    ASSERT_TRUE(index.isReady()) << index.errorMessage().toStdString();
+    const QString panel = openPanelOf(QStringLiteral("fileSearch"));
+    ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
+    ASSERT_TRUE(waitForPanelKeyboard()) << "the search field takes the keyboard";
+    const auto mapsIndexLibrary = [&] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtracker-sparql");
+    };
+    EXPECT_FALSE(mapsIndexLibrary()) << "the index's library waits for the first search";
+    session().run("xdotool", {"type", "--delay", "15", "MATCH'S"});
+    EXPECT_TRUE(test::waitUntil([&] {
+        session().run("xdotool", {"key", "Return"});
+        return test::waitUntil([&] { return !opened().isEmpty(); }, std::chrono::milliseconds(500));
+    }));
+    EXPECT_EQ(opened(), indexed);
+    EXPECT_TRUE(mapsIndexLibrary());
 }
 
 TEST_F(FilesProgramX11Test, a_pinned_xterm_shows_on_the_tile_and_is_found_again_after_it_restarts) {
