@@ -34,6 +34,17 @@
     </message>
 </context>
 <context>
+    <name>QuickTogglesWidget</name>
+    <message>
+        <source>Switching appearance asks once for permission to control System Events.</source>
+        <translation>Switches the desktop&apos;s colour scheme; on GNOME only.</translation>
+    </message>
+    <message>
+        <source>Finder relaunches to apply the change.</source>
+        <translation>The file manager and file dialogs show the change at once.</translation>
+    </message>
+</context>
+<context>
     <name>Quayline</name>
     <message>
         <source>Finder for Trash and reveal actions you choose. Mail, Notes, and System Events for the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</source>

@@ -80,8 +80,9 @@ bool FakeNetworkManager::handleMessage(const QDBusMessage& message, const QDBusC
         return bus.send(message.createReply(QVariant::fromValue(QDBusVariant(m_deviceTypes[index]))));
     }
     if (answerBooleanProperty(message, connection, service, QStringLiteral("WirelessEnabled"), m_wirelessEnabled,
-                              [this](bool wanted) {
+                              [this, interactive = message.isInteractiveAuthorizationAllowed()](bool wanted) {
                                   ++m_setCalls;
+                                  m_lastSetInteractive = interactive;
                                   if (m_refusing) return false;
                                   setWirelessEnabled(wanted);
                                   return true;

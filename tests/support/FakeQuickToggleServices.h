@@ -30,6 +30,8 @@ public:
     void setWirelessEnabled(bool enabled);
     // Sets that came over the bus.
     int setCalls() const { return m_setCalls; }
+    // Whether the last Set let the service ask the user to authorise it.
+    bool lastSetAllowedInteraction() const { return m_lastSetInteractive; }
     // Set answers AccessDenied, as when the user is not allowed.
     void setRefusing(bool refusing) { m_refusing = refusing; }
 
@@ -42,6 +44,7 @@ private:
     QList<uint> m_deviceTypes;
     bool m_refusing = false;
     int m_setCalls = 0;
+    bool m_lastSetInteractive = false;
 };
 
 // BlueZ with one adapter, /org/bluez/hci0: the object manager's GetManagedObjects, the adapter's Powered through

@@ -14,6 +14,10 @@
 #include <QDBusVariant>
 #include <QPointer>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace platform::x11 {
 
 namespace {
@@ -356,6 +360,8 @@ void X11QuickToggleSwitches::setProperty(const QString& service, const QString& 
                                          std::function<void(QuickToggleChangeOutcome)> done) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("Set"));
     call << interfaceName << name << QVariant::fromValue(QDBusVariant(value));
+    // The service may ask the user to authorise the change (polkit): the long time-out leaves room for that.
+    call.setInteractiveAuthorizationAllowed(true);
     auto* watcher = new QDBusPendingCallWatcher(m_systemBus.asyncCall(call, changeTimeoutMs), this);
     const bool isWifi = service == networkService;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -455,20 +461,35 @@ void X11QuickToggleSwitches::inhibitionAnswered(const QDBusMessage& reply) {
 }
 
 void X11QuickToggleSwitches::release() {
+    // The whole quit waits at most this long, however the screen saver behaves: an inhibition it never answers
+    // ends with our connection anyway.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(releaseTimeoutMs);
+    const auto remainingMs = [&] {
+        return int(std::max<qint64>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                   .count()));
+    };
     if (m_inhibiting) {
         QDBusPendingCall pending = *m_inhibiting;
-        pending.waitForFinished();
         m_inhibiting.reset();
-        const QDBusMessage reply = pending.reply();
-        const QVariant cookie = reply.arguments().value(0);
-        if (reply.type() == QDBusMessage::ReplyMessage && cookie.userType() == QMetaType::UInt)
-            m_cookie = cookie.toUInt();
+        // The bus thread fills the answer in; there is no bounded wait for it but this.
+        while (!pending.isFinished() && remainingMs() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (pending.isFinished()) {
+            const QDBusMessage reply = pending.reply();
+            const QVariant cookie = reply.arguments().value(0);
+            if (reply.type() == QDBusMessage::ReplyMessage && cookie.userType() == QMetaType::UInt)
+                m_cookie = cookie.toUInt();
+        }
     }
     if (const std::optional<quint32> cookie = std::exchange(m_cookie, std::nullopt)) {
         QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService,
                                                            QStringLiteral("UnInhibit"));
         call << *cookie;
-        m_sessionBus.call(call, QDBus::Block, releaseTimeoutMs);
+        if (const int left = remainingMs(); left > 0)
+            m_sessionBus.call(call, QDBus::Block, left);
+        else
+            m_sessionBus.send(call);
     }
     if (std::exchange(m_suspended, false) && m_suspender) m_suspender(false);
     m_keepAwake = false;

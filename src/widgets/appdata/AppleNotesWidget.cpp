@@ -66,6 +66,7 @@ std::unique_ptr<BuiltInWidgetFace> AppleNotesWidget::dockView(const BuiltInWidge
 }
 
 BuiltInWidgetTap AppleNotesWidget::tap(const BuiltInWidgetContext&) const {
+    if (!UtilityAppReading::isInstalled(notesId)) return BuiltInWidgetTap::none();
     return BuiltInWidgetTap::openApp(notesId);
 }
 
@@ -279,6 +280,7 @@ AppleNotesPanel::AppleNotesPanel(std::function<void()> dismiss, QWidget* parent)
     auto* open = new QPushButton(notesText("Open Notes"));
     open->setFont(widgetFont(WidgetTextStyle::caption));
     footerLayout->addWidget(open);
+    open->setVisible(UtilityAppReading::isInstalled(notesId));
     m_openNotes = open;
     connect(open, &QPushButton::clicked, this, [this] {
         if (platform::Platform* platform = UtilityAppReading::platform()) openApplicationByBundleID(*platform, notesId);

@@ -113,6 +113,7 @@ std::unique_ptr<BuiltInWidgetFace> MailWidget::dockView(const BuiltInWidgetConte
 }
 
 BuiltInWidgetTap MailWidget::tap(const BuiltInWidgetContext&) const {
+    if (!UtilityAppReading::isInstalled(mailId)) return BuiltInWidgetTap::none();
     return BuiltInWidgetTap::openApp(mailId);
 }
 
@@ -359,6 +360,7 @@ MailPanel::MailPanel(std::optional<MailSnapshot> sample, std::function<void()> d
     auto* open = new QPushButton(mailText("Open Mail"));
     open->setFont(widgetFont(WidgetTextStyle::caption));
     headerLayout->addWidget(open);
+    open->setVisible(UtilityAppReading::isInstalled(mailId));
     m_openMail = open;
     connect(open, &QPushButton::clicked, this, [this] {
         if (platform::Platform* platform = UtilityAppReading::platform()) openApplicationByBundleID(*platform, mailId);

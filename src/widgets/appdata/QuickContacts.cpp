@@ -3,11 +3,16 @@
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 
+#include <QBuffer>
+#include <QCache>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QPointer>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
+
+#include <mutex>
 
 namespace quayline {
 
@@ -49,7 +54,43 @@ void lookUp(std::function<QList<QuickContact>(const platform::Contacts&)> work,
     });
 }
 
+// A picture's decoding may allocate no more than this, and its header may claim no more pixels: a small file that
+// claims a huge image is refused before it is read.
+constexpr int pictureAllocationLimitMB = 64;
+constexpr qint64 mostPicturePixels = 40'000'000;
+
+QImage decodedPictureUncached(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(pictureAllocationLimitMB);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (!full.isValid() || full.isEmpty() || qint64(full.width()) * full.height() > mostPicturePixels) return {};
+    const int side = QuickContacts::largestPictureSide;
+    if (full.width() > side || full.height() > side) reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
+
+QImage QuickContacts::decodedPicture(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    // Keyed by the bytes themselves: every fetch after a change hands the same cards again.
+    static std::mutex mutex;
+    static QCache<QByteArray, QImage> cache(64);
+    {
+        std::lock_guard lock(mutex);
+        if (const QImage* cached = cache.object(bytes)) return *cached;
+    }
+    QImage image = decodedPictureUncached(bytes);
+    std::lock_guard lock(mutex);
+    cache.insert(bytes, new QImage(image));
+    return image;
+}
 
 std::optional<QString> QuickContact::messageHandle() const {
     if (phone) return QuickContacts::dialableDigits(*phone);
@@ -84,7 +125,7 @@ QuickContact QuickContacts::fromContact(const platform::Contacts::Contact& conta
     made.id = contact.id;
     made.name = contact.fullName.isEmpty() ? contact.organization : contact.fullName;
     made.initials = contactInitials(contact, made.name).toUpper();
-    made.imageData = contact.thumbnail;
+    if (contact.thumbnail) made.picture = decodedPicture(*contact.thumbnail);
     made.phone = contact.phone;
     made.email = contact.email;
     return made;

@@ -4,6 +4,7 @@
 #include "widgets/framework/WidgetStateStore.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,9 @@ struct QuickContact {
     QString id;       // the address book's id of the card
     QString name;     // the full name, else the organization (may be empty)
     QString initials; // one or two characters, upper case; may be empty
-    std::optional<QByteArray> imageData;
+    // The card's picture, decoded once off the main thread and no larger than `largestPictureSide`; null when
+    // the card has none or it does not decode.
+    QImage picture{};
     std::optional<QString> phone; // the first number, as written
     std::optional<QString> email; // the first address
 
@@ -48,6 +51,11 @@ public:
 
     // The instance's stored ids, shared by its face and its panel.
     static std::shared_ptr<WidgetStateStore<QStringList>> storedIds(const QString& instanceId);
+
+    // The longer side of a decoded picture: the largest avatar at twice the pixel density.
+    static constexpr int largestPictureSide = 256;
+    // A picture's bytes at most that large, decoded once and cached; null past the decoder's limits. For workers.
+    static QImage decodedPicture(const QByteArray& bytes);
 
     static QuickContact fromContact(const platform::Contacts::Contact& contact);
     // The first characters of the given and the family name, else the first of the name (not upper-cased).

@@ -121,8 +121,7 @@ void QuickContactAvatar::paint(QPainter& painter, const QPointF& topLeft) const 
     QPainterPath circle;
     circle.addEllipse(square);
     painter.setClipPath(circle, Qt::IntersectClip);
-    QImage picture;
-    if (contact.imageData) picture = QImage::fromData(*contact.imageData);
+    const QImage& picture = contact.picture;
     if (!picture.isNull()) {
         // Filled with the aspect kept; the circle cuts what overflows.
         const QSizeF scaled = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);

@@ -23,9 +23,18 @@ double QuickTogglesModel::settleSeconds(QuickToggleKind kind) {
 }
 
 void QuickTogglesModel::refresh(std::function<void()> done) {
+    // Once the first reads are in, the states follow change signals: a tick reads them without another wake-up.
+    if (m_firstReadDone) {
+        readNow();
+        if (done) done();
+        return;
+    }
     const QPointer<QuickTogglesModel> self(this);
     QuickToggleSystem::whenRead([self, done = std::move(done)] {
-        if (self) self->readNow();
+        if (self) {
+            self->m_firstReadDone = true;
+            self->readNow();
+        }
         if (done) done();
     });
 }

@@ -49,6 +49,7 @@ private:
 
     QuickToggleStates m_states;
     std::set<QuickToggleKind> m_pending;
+    bool m_firstReadDone = false; // the switches' first reads are in: later refreshes read memory at once
     bool m_automationDenied = false;
     std::map<QuickToggleKind, platform::Scheduler::Token> m_settleWaits;
 };

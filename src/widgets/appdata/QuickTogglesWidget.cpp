@@ -40,11 +40,12 @@ std::vector<WidgetOptionDescriptor> QuickTogglesWidget::optionDescriptors() cons
         const bool shownByDefault = kind == QuickToggleKind::wifi || kind == QuickToggleKind::bluetooth ||
                                     kind == QuickToggleKind::darkMode || kind == QuickToggleKind::keepAwake;
         std::optional<QString> footnote;
-        // Quick toggles option footnotes: what the change does on this desktop.
         if (kind == QuickToggleKind::darkMode)
-            footnote = quickTogglesText("Switches the desktop's colour scheme; on GNOME only.");
-        if (kind == QuickToggleKind::hiddenFiles)
-            footnote = quickTogglesText("The file manager and file dialogs show the change at once.");
+            //: Quick toggles option footnote
+            footnote = quickTogglesText("Switching appearance asks once for permission to control System Events.");
+        if (kind == QuickToggleKind::hiddenFiles || kind == QuickToggleKind::desktopIcons)
+            //: Quick toggles option footnote
+            footnote = quickTogglesText("Finder relaunches to apply the change.");
         descriptors.push_back({optionKey(kind), QuickToggleKinds::title(kind),
                                WidgetOptionDescriptor::Toggle{shownByDefault}, footnote, {}});
     }

@@ -1,6 +1,7 @@
 #include "widgets/appdata/UtilityAppReading.h"
 
 #include "core/AppleScriptRecords.h"
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
@@ -37,6 +38,11 @@ void UtilityAppReading::install(platform::Platform* platform, AsyncRunner runAsy
 
 platform::Platform* UtilityAppReading::platform() {
     return installedReading().platform;
+}
+
+bool UtilityAppReading::isInstalled(const QString& bundleIdentifier) {
+    platform::Platform* platform = installedReading().platform;
+    return platform && platform->fileViewer().applicationWithIdentifier(bundleIdentifier).has_value();
 }
 
 bool UtilityAppReading::isRunning(const QString& bundleIdentifier) {

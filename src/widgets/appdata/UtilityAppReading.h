@@ -47,6 +47,8 @@ public:
                                     std::function<void(UtilityAppReadStatus, QList<QStringList>)> done);
     static void runDetached(const QString& source);
 
+    // Whether an application with the bundle identifier is installed: without one, nothing offers to open it.
+    static bool isInstalled(const QString& bundleIdentifier);
     // Whether an application with the bundle identifier runs now.
     static bool isRunning(const QString& bundleIdentifier);
     // What a runner's result means once the target application was found running; `stillRunning` is asked after a

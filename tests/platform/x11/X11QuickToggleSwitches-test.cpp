@@ -16,11 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusVirtualObject>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
 
 namespace platform::x11 {
 namespace {
@@ -214,13 +218,17 @@ TEST_F(X11QuickToggleSwitchesTest, without_services_or_schemas_the_switches_are_
     sim::SimDesktopSettings noSchemas;
     auto switches = make(noSchemas);
     QSignalSpy told(switches.get(), &QuickToggleSwitches::statesChanged);
-    EXPECT_FALSE(told.wait(300));
+    bool read = false;
+    switches->whenRead([&] { read = true; });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
     for (const Switch which : {Switch::wifi, Switch::bluetooth, Switch::darkMode, Switch::hiddenFiles,
                                Switch::nightShift, Switch::desktopIcons})
         EXPECT_EQ(switches->state(which), std::nullopt) << int(which);
     EXPECT_EQ(switches->state(Switch::keepAwake), false) << "keep awake needs no service";
+    // The refused change goes to the bus after every first reading: whatever they told has come by its answer.
     EXPECT_EQ(changed(*switches, Switch::wifi, false), Outcome::failed);
     EXPECT_EQ(changed(*switches, Switch::darkMode, true), Outcome::failed);
+    EXPECT_EQ(told.count(), 0) << "nothing to tell without services";
 
     // Off GNOME the interface settings change nothing: dark mode is not offered even with the schema.
     auto offGnome = make(m_settings, false);
@@ -272,6 +280,47 @@ TEST_F(X11QuickToggleSwitchesTest, keep_awake_holds_one_inhibition_and_gives_it_
     EXPECT_TRUE(m_screenSaver.held().isEmpty());
     EXPECT_EQ(m_screenSaver.inhibitCalls(), m_screenSaver.unInhibitCalls());
     EXPECT_TRUE(m_suspends.isEmpty()) << "the screen saver answered";
+}
+
+// A screen saver that takes every call and never answers.
+class HungScreenSaver : public QDBusVirtualObject {
+public:
+    ~HungScreenSaver() override { m_connection.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver")); }
+    bool publish(QDBusConnection connection) {
+        m_connection = connection;
+        return connection.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this) &&
+               connection.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        if (message.member() == QLatin1String("Inhibit")) ++m_inhibits;
+        return true;
+    }
+    std::atomic<int> m_inhibits = 0;
+    QDBusConnection m_connection{QString()};
+};
+
+TEST_F(X11QuickToggleSwitchesTest, quitting_waits_at_most_a_second_for_a_hung_screen_saver) {
+    HungScreenSaver hung;
+    ASSERT_TRUE(hung.publish(m_connections.open()));
+    auto switches = make(m_settings);
+    switches->change(Switch::keepAwake, true, {});
+    ASSERT_TRUE(waitUntil([&] { return hung.m_inhibits > 0; }));
+    QElapsedTimer quitting;
+    quitting.start();
+    switches->release();
+    // The bound is one second; the margin is for a loaded machine, well short of the Inhibit call's own five.
+    EXPECT_LT(quitting.elapsed(), 2500);
+    EXPECT_EQ(switches->state(Switch::keepAwake), false);
+    EXPECT_TRUE(m_suspends.isEmpty());
+}
+
+TEST_F(X11QuickToggleSwitchesTest, a_change_may_ask_the_user_to_authorise_it) {
+    publishAll();
+    auto switches = make(m_settings);
+    ASSERT_TRUE(waitUntil([&] { return switches->state(Switch::wifi).has_value(); }));
+    EXPECT_EQ(changed(*switches, Switch::wifi, false), Outcome::done);
+    EXPECT_TRUE(m_networkManager.lastSetAllowedInteraction());
 }
 
 TEST_F(X11QuickToggleSwitchesTest, without_a_screen_saver_service_keep_awake_suspends_the_x_screen_saver) {

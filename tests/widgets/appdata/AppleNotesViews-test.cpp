@@ -168,6 +168,8 @@ TEST_F(AppleNotesPanelTest, a_note_row_shows_the_note_in_notes_and_closes) {
 }
 
 TEST_F(AppleNotesPanelTest, the_tile_opens_notes_and_reads_again_only_on_a_change) {
+    desktop.fileViewer().installApplication(
+        {QStringLiteral("com.apple.Notes"), QStringLiteral("/apps/com.apple.Notes.desktop"), QStringLiteral("Notes")});
     const AppleNotesWidget widget;
     BuiltInWidgetContext context;
     context.size = {100, 50};

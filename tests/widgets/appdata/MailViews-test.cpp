@@ -1,6 +1,7 @@
 // The Mail widget's tile in its slot shapes and states, and its panel's notices, rows and buttons on the simulated
 // desktop.
 
+#include "widgets/appdata/AppleNotesWidget.h"
 #include "widgets/appdata/MailWidget.h"
 #include "widgets/appdata/QuickContactsWidget.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -205,6 +206,23 @@ TEST_F(MailPanelTest, the_tile_opens_mail_reads_every_two_minutes_and_redraws_on
     EXPECT_EQ(live->snapshot()->unread, 5);
     EXPECT_EQ(repaints, 2);
     EXPECT_EQ(reads, 1) << "no script runs while Mail does not";
+}
+
+TEST(MailWithoutApplicationTest, without_mail_or_notes_installed_the_tiles_and_panels_offer_nothing_to_open) {
+    platform::sim::SimDesktop desktop;
+    UtilityAppReading::install(&desktop.platform());
+    const BuiltInWidgetContext context;
+    EXPECT_EQ(MailWidget().tap(context).kind, BuiltInWidgetTap::Kind::none);
+    EXPECT_EQ(AppleNotesWidget().tap(context).kind, BuiltInWidgetTap::Kind::none);
+    MailPanel mailPanel(MailSnapshot{MailStatus::ok, 0, {}}, {});
+    EXPECT_TRUE(mailPanel.openMailButton()->isHidden());
+    AppleNotesPanel notesPanel({});
+    EXPECT_TRUE(notesPanel.openNotesButton()->isHidden());
+    desktop.fileViewer().installApplication(
+        {QStringLiteral("com.apple.mail"), QStringLiteral("/apps/com.apple.mail.desktop"), QStringLiteral("Mail")});
+    EXPECT_EQ(MailWidget().tap(context).kind, BuiltInWidgetTap::Kind::openApp);
+    EXPECT_FALSE(MailPanel(MailSnapshot{MailStatus::ok, 0, {}}, {}).openMailButton()->isHidden());
+    UtilityAppReading::install(nullptr);
 }
 
 TEST(MailAndContactsRegistryTest, both_register_and_their_names_words_and_options_are_searchable) {

@@ -6,8 +6,11 @@
 #include "platform/sim/SimContacts.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
+#include "support/WaitUntil.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -92,6 +95,59 @@ TEST(QuickContactTest, names_initials_and_handles) {
     EXPECT_EQ(QuickContacts::dialableDigits(QStringLiteral("+1 (555) 010-99.x٣")), QStringLiteral("+155501099٣"));
 }
 
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A few dozen bytes whose header claims an image of `side` by `side` pixels.
+QByteArray pngClaiming(quint32 side) {
+    auto bigEndian = [](quint32 value) {
+        QByteArray bytes;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char(value >> shift));
+        return bytes;
+    };
+    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(pngCrc(type + data));
+    };
+    const QByteArray header = bigEndian(side) + bigEndian(side) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray(16, '\0')) +
+           chunk("IEND", {});
+}
+
+TEST(QuickContactTest, a_picture_is_decoded_once_downscaled_and_refused_past_the_limits) {
+    QImage large(1200, 800, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    Contact pictured = card("b/p", "Pat");
+    pictured.thumbnail = encoded(large, "PNG");
+    const QuickContact contact = QuickContacts::fromContact(pictured);
+    EXPECT_EQ(contact.picture.width(), 256) << "the longer side bounded";
+    EXPECT_NEAR(contact.picture.height(), 171, 1) << "the aspect kept";
+    EXPECT_EQ(contact.picture.pixelColor(100, 100), QColor(Qt::blue));
+    EXPECT_EQ(QuickContacts::decodedPicture(*pictured.thumbnail).cacheKey(), contact.picture.cacheKey()) << "cached";
+    QImage small(8, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    EXPECT_EQ(QuickContacts::decodedPicture(encoded(small, "PNG")).size(), QSize(8, 4)) << "never enlarged";
+    // A header claiming a huge image, and bytes that are no image, decode to nothing.
+    EXPECT_TRUE(QuickContacts::decodedPicture(pngClaiming(60000)).isNull());
+    EXPECT_TRUE(QuickContacts::decodedPicture(QByteArray("not a picture")).isNull());
+    EXPECT_TRUE(QuickContacts::fromContact(card("b/n", "Nil")).picture.isNull());
+}
+
 struct ContactLinkCase {
     const char* name;
     std::optional<QString> phone;
@@ -143,10 +199,7 @@ protected:
     std::optional<QList<QuickContact>> fetch() {
         std::optional<QList<QuickContact>> got;
         QuickContacts::fetchContacts({QStringLiteral("Ada")}, {}, [&](QList<QuickContact> found) { got = found; });
-        for (int i = 0; i < 200 && !got; ++i) {
-            platform::Contacts::fetchPool().waitForDone();
-            QCoreApplication::processEvents();
-        }
+        test::waitUntil([&] { return got.has_value(); });
         return got;
     }
     platform::sim::SimDesktop desktop;
@@ -162,8 +215,7 @@ TEST_F(QuickContactsAccessTest, reads_only_with_access_and_asks_only_while_the_q
     QuickContacts::requestAccess([&](bool answer) { granted = answer; });
     EXPECT_EQ(book().promptCount(), 1);
     book().answerPrompt(true);
-    for (int i = 0; i < 20 && !granted; ++i)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(test::waitUntil([&] { return granted.has_value(); }));
     EXPECT_EQ(granted, true);
     const auto found = fetch();
     ASSERT_TRUE(found);

@@ -111,7 +111,7 @@ TEST(QuickContactsFaceTest, an_avatar_without_picture_is_a_grey_circle_and_a_pic
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
     QuickContact pictured;
-    pictured.imageData = png;
+    pictured.picture = QuickContacts::decodedPicture(png);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);

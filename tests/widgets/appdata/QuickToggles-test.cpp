@@ -13,6 +13,7 @@
 #include "platform/sim/SimQuickToggleSwitches.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualScheduler.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetSwitchView.h"
 
 #include <QApplication>
@@ -286,6 +287,22 @@ TEST_F(QuickTogglesTest, hidden_files_relaunch_only_the_file_managers_own_proces
     ASSERT_FALSE(desktop.workspace().launchRequests().isEmpty());
     EXPECT_EQ(desktop.workspace().launchRequests().last().bundleIdentifier,
               platform::sim::SimQuickToggleSwitches::fileManagerIdentifier);
+}
+
+TEST(QuickTogglesSearchTest, the_widget_name_finds_its_stacks_row_and_each_option_row) {
+    BuiltInWidgetRegistry::clearShared();
+    static const QuickTogglesWidget toggles;
+    ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(toggles));
+    const QString typed = QStringLiteral("quick toggles");
+    EXPECT_TRUE(BuiltInWidgetRegistry::shared().searchTerms().contains(typed));
+    int rows = 0;
+    for (const auto& row : BuiltInWidgetRegistry::shared().optionSearchRows()) {
+        if (!row.id.startsWith(BuiltInWidgetRegistry::optionSearchId(toggles.id(), {}))) continue;
+        ++rows;
+        EXPECT_TRUE(row.keywords.contains(typed)) << row.id.toStdString();
+    }
+    EXPECT_EQ(rows, 7) << "one row for each switch's option";
+    BuiltInWidgetRegistry::clearShared();
 }
 
 } // namespace

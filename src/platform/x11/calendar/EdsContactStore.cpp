@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -76,15 +77,35 @@ QByteArray queryText(EBookQuery* query) {
     return result;
 }
 
-// Appends the cards of one query on one book, up to `limit` cards in all.
+// Appends the cards of one query on one book, up to `limit` cards in all: the matching uids first, then only the
+// cards kept, in one query by uid, so a broad query never brings every card (and its picture) over the bus.
 void collect(EBookClient* client, const QString& sourceId, const QByteArray& query, int limit,
              const LookupDeadline& deadline, QList<Contacts::Contact>& into) {
-    GSList* cards = nullptr;
+    GSList* uids = nullptr;
     if (query.isEmpty() || deadline.expired() ||
-        !e_book_client_get_contacts_sync(client, query.constData(), &cards, deadline.cancellable(), nullptr))
+        !e_book_client_get_contacts_uids_sync(client, query.constData(), &uids, deadline.cancellable(), nullptr))
         return;
-    for (GSList* item = cards; item && into.size() < limit; item = item->next)
-        into.append(contactOf(sourceId, E_CONTACT(item->data)));
+    std::vector<QByteArray> kept;
+    for (GSList* item = uids; item && into.size() + qsizetype(kept.size()) < limit; item = item->next)
+        kept.push_back(QByteArray(static_cast<const char*>(item->data)));
+    g_slist_free_full(uids, g_free);
+    if (kept.empty() || deadline.expired()) return;
+    std::vector<EBookQuery*> tests;
+    for (const QByteArray& uid : kept)
+        tests.push_back(e_book_query_field_test(E_CONTACT_UID, E_BOOK_QUERY_IS, uid.constData()));
+    const QByteArray byUid =
+        queryText(tests.size() == 1 ? tests.front() : e_book_query_or(int(tests.size()), tests.data(), TRUE));
+    GSList* cards = nullptr;
+    if (byUid.isEmpty() ||
+        !e_book_client_get_contacts_sync(client, byUid.constData(), &cards, deadline.cancellable(), nullptr))
+        return;
+    // In the order the uids came; a card removed since is left out.
+    QHash<QByteArray, EContact*> byId;
+    for (GSList* item = cards; item; item = item->next)
+        byId.insert(QByteArray(static_cast<const char*>(e_contact_get_const(E_CONTACT(item->data), E_CONTACT_UID))),
+                    E_CONTACT(item->data));
+    for (const QByteArray& uid : kept)
+        if (EContact* card = byId.value(uid)) into.append(contactOf(sourceId, card));
     g_slist_free_full(cards, g_object_unref);
 }
 
