@@ -49,7 +49,7 @@ QImage render(const DeviceBatteriesView& view) {
     return image;
 }
 
-int colourCount(const QImage& image, const QColor& colour) {
+int batteryColourCount(const QImage& image, const QColor& colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -60,7 +60,7 @@ int colourCount(const QImage& image, const QColor& colour) {
     return count;
 }
 
-struct SlotCase {
+struct BatterySlotCase {
     const char* name;
     double w, h;
     bool vertical;
@@ -69,30 +69,30 @@ struct SlotCase {
     int strip;
 };
 
-class DeviceBatteriesSlotTest : public DeviceBatteriesWidgetTest, public testing::WithParamInterface<SlotCase> {};
+class DeviceBatteriesSlotTest : public DeviceBatteriesWidgetTest, public testing::WithParamInterface<BatterySlotCase> {};
 
 TEST_P(DeviceBatteriesSlotTest, picks_the_face_for_the_slot_and_draws_its_rings) {
-    const SlotCase& row = GetParam();
+    const BatterySlotCase& row = GetParam();
     const DeviceBatteriesView view{row.devices, false, WidgetLayout{{row.w, row.h}, row.vertical}};
     EXPECT_EQ(view.arrangement(), row.arrangement);
     if (row.arrangement == DeviceBatteriesView::Arrangement::strip) EXPECT_EQ(view.stripCount(), row.strip);
     // Every face draws a green ring for levels above 20 %, and the square face the lowest device's ring alone.
     const QImage image = render(view);
-    EXPECT_GT(colourCount(image, SystemTints::green()), 20);
+    EXPECT_GT(batteryColourCount(image, SystemTints::green()), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, DeviceBatteriesSlotTest,
-    testing::Values(SlotCase{"Square", 44, 44, false, {airPods, mouse}, DeviceBatteriesView::Arrangement::square, 0},
-                    SlotCase{"NotLongThoughTall", 40, 50, false, {mouse}, DeviceBatteriesView::Arrangement::square, 0},
-                    SlotCase{"Strip", 200, 50, false, {airPods, mouse}, DeviceBatteriesView::Arrangement::strip, 4},
-                    SlotCase{"StripOfFive", 200, 50, false, {airPods, mouse, {"k", "K", Kind::keyboard, {{Role::main, 90}}}},
+    testing::Values(BatterySlotCase{"Square", 44, 44, false, {airPods, mouse}, DeviceBatteriesView::Arrangement::square, 0},
+                    BatterySlotCase{"NotLongThoughTall", 40, 50, false, {mouse}, DeviceBatteriesView::Arrangement::square, 0},
+                    BatterySlotCase{"Strip", 200, 50, false, {airPods, mouse}, DeviceBatteriesView::Arrangement::strip, 4},
+                    BatterySlotCase{"StripOfFive", 200, 50, false, {airPods, mouse, {"k", "K", Kind::keyboard, {{Role::main, 90}}}},
                              DeviceBatteriesView::Arrangement::strip, 5},
-                    SlotCase{"TallStrip", 50, 200, true, {airPods, mouse, {"k", "K", Kind::keyboard, {{Role::main, 90}}}},
+                    BatterySlotCase{"TallStrip", 50, 200, true, {airPods, mouse, {"k", "K", Kind::keyboard, {{Role::main, 90}}}},
                              DeviceBatteriesView::Arrangement::strip, 4},
-                    SlotCase{"Single", 120, 44, false, {mouse}, DeviceBatteriesView::Arrangement::single, 0},
-                    SlotCase{"SingleTall", 44, 120, true, {mouse}, DeviceBatteriesView::Arrangement::single, 0}),
-    [](const testing::TestParamInfo<SlotCase>& info) { return info.param.name; });
+                    BatterySlotCase{"Single", 120, 44, false, {mouse}, DeviceBatteriesView::Arrangement::single, 0},
+                    BatterySlotCase{"SingleTall", 44, 120, true, {mouse}, DeviceBatteriesView::Arrangement::single, 0}),
+    [](const testing::TestParamInfo<BatterySlotCase>& info) { return info.param.name; });
 
 TEST_F(DeviceBatteriesWidgetTest, orders_symbols_and_tints_the_devices) {
     const std::vector<DeviceBattery> ordered = DeviceBatteryStyle::sorted(

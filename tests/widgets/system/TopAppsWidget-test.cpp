@@ -59,7 +59,7 @@ QImage render(const TopAppsWidgetView& view) {
 }
 
 // Pixels near `colour`.
-int colourCount(const QImage& image, const QColor& colour, QRect rect = {}) {
+int topAppsColourCount(const QImage& image, const QColor& colour, QRect rect = {}) {
     if (rect.isNull()) rect = image.rect();
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -71,7 +71,7 @@ int colourCount(const QImage& image, const QColor& colour, QRect rect = {}) {
     return count;
 }
 
-struct SlotCase {
+struct TopAppsSlotCase {
     const char* name;
     double w, h;
     bool vertical;
@@ -79,10 +79,10 @@ struct SlotCase {
     TopAppsWidgetView::Arrangement arrangement;
 };
 
-class TopAppsSlotTest : public TopAppsWidgetTest, public testing::WithParamInterface<SlotCase> {};
+class TopAppsSlotTest : public TopAppsWidgetTest, public testing::WithParamInterface<TopAppsSlotCase> {};
 
 TEST_P(TopAppsSlotTest, shows_as_many_apps_as_the_slot_has_room_for) {
-    const SlotCase& row = GetParam();
+    const TopAppsSlotCase& row = GetParam();
     const std::vector<TopAppItem> three{item("A", 50, solid(Qt::red)), item("B", 20, solid(Qt::green)),
                                         item("C", 5, solid(Qt::blue))};
     const TopAppsWidgetView view{three, WidgetLayout{{row.w, row.h}, row.vertical}};
@@ -90,20 +90,20 @@ TEST_P(TopAppsSlotTest, shows_as_many_apps_as_the_slot_has_room_for) {
     EXPECT_EQ(view.arrangement(), row.arrangement);
     // Each shown app's icon is drawn, and no other.
     const QImage image = render(view);
-    EXPECT_GT(colourCount(image, Qt::red), 0);
-    EXPECT_EQ(colourCount(image, Qt::green) > 0, row.count >= 2);
-    EXPECT_EQ(colourCount(image, Qt::blue) > 0, row.count >= 3);
+    EXPECT_GT(topAppsColourCount(image, Qt::red), 0);
+    EXPECT_EQ(topAppsColourCount(image, Qt::green) > 0, row.count >= 2);
+    EXPECT_EQ(topAppsColourCount(image, Qt::blue) > 0, row.count >= 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, TopAppsSlotTest,
-    testing::Values(SlotCase{"Square", 44, 44, false, 1, TopAppsWidgetView::Arrangement::square},
-                    SlotCase{"TwoWide", 70, 40, false, 2, TopAppsWidgetView::Arrangement::wide},
-                    SlotCase{"HundredIsTwo", 100, 40, false, 2, TopAppsWidgetView::Arrangement::wide},
-                    SlotCase{"Wide", 120, 44, false, 3, TopAppsWidgetView::Arrangement::wide},
-                    SlotCase{"TallOnAVerticalDock", 44, 120, true, 3, TopAppsWidgetView::Arrangement::tall},
-                    SlotCase{"TallOnAHorizontalDock", 44, 120, false, 1, TopAppsWidgetView::Arrangement::square}),
-    [](const testing::TestParamInfo<SlotCase>& info) { return info.param.name; });
+    testing::Values(TopAppsSlotCase{"Square", 44, 44, false, 1, TopAppsWidgetView::Arrangement::square},
+                    TopAppsSlotCase{"TwoWide", 70, 40, false, 2, TopAppsWidgetView::Arrangement::wide},
+                    TopAppsSlotCase{"HundredIsTwo", 100, 40, false, 2, TopAppsWidgetView::Arrangement::wide},
+                    TopAppsSlotCase{"Wide", 120, 44, false, 3, TopAppsWidgetView::Arrangement::wide},
+                    TopAppsSlotCase{"TallOnAVerticalDock", 44, 120, true, 3, TopAppsWidgetView::Arrangement::tall},
+                    TopAppsSlotCase{"TallOnAHorizontalDock", 44, 120, false, 1, TopAppsWidgetView::Arrangement::square}),
+    [](const testing::TestParamInfo<TopAppsSlotCase>& info) { return info.param.name; });
 
 TEST_F(TopAppsWidgetTest, draws_the_empty_state_without_a_list_and_a_placeholder_without_an_icon) {
     const QImage none = render({std::nullopt, WidgetLayout{{120, 44}, false}});
@@ -111,8 +111,8 @@ TEST_F(TopAppsWidgetTest, draws_the_empty_state_without_a_list_and_a_placeholder
     // Two placeholders differ from the empty state, and from two real icons.
     const QImage placeholders = render({std::vector{item("A", 1), item("B", 1)}, WidgetLayout{{120, 44}, false}});
     EXPECT_NE(placeholders, none);
-    EXPECT_EQ(colourCount(placeholders, Qt::red), 0);
-    EXPECT_LT(colourCount(placeholders, Qt::white), 120 * 44);
+    EXPECT_EQ(topAppsColourCount(placeholders, Qt::red), 0);
+    EXPECT_LT(topAppsColourCount(placeholders, Qt::white), 120 * 44);
 }
 
 TEST_F(TopAppsWidgetTest, formats_and_tints_the_share) {
