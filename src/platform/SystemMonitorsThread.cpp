@@ -126,13 +126,14 @@ void SystemMonitorsThread::run() {
             job->read();
             {
                 std::lock_guard lock(m_mutex);
-                m_reading = nullptr;
                 (m_doneTail ? m_doneTail->m_next : m_doneHead) = job;
                 m_doneTail = job;
+                // Signalled before the thread counts as idle, so a waiter that saw it idle finds the answer waiting.
+                signalEventFd(m_answer);
                 finishedReads.fetch_add(1);
+                m_reading = nullptr;
             }
             m_changed.notify_all();
-            signalEventFd(m_answer);
         }
     }
 }
