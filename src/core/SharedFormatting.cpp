@@ -3,7 +3,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <unicode/unum.h>
+
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <limits>
 
 namespace quayline {
@@ -24,12 +28,58 @@ QString formatDurationSeconds(double seconds, bool showHours) {
     return formatClockDuration(whole, showHours);
 }
 
-QString formatPercent(double fraction) {
+namespace {
+
+// The locale's percent style, kept per thread for the last locale asked for: making a formatter costs far more than
+// a face's pass.
+class PercentFormatter {
+public:
+    ~PercentFormatter() {
+        if (m_format) unum_close(m_format);
+    }
+
+    std::optional<QString> format(double percentFraction, int fractionDigits) {
+        const QString name = QLocale().name();
+        if (!m_format || name != m_locale) {
+            if (m_format) unum_close(m_format);
+            UErrorCode status = U_ZERO_ERROR;
+            m_format = unum_open(UNUM_PERCENT, nullptr, 0, name.toLatin1().constData(), nullptr, &status);
+            if (U_FAILURE(status)) {
+                if (m_format) unum_close(m_format);
+                m_format = nullptr;
+                return std::nullopt;
+            }
+            m_locale = name;
+            m_digits = -1;
+        }
+        if (fractionDigits != m_digits) {
+            unum_setAttribute(m_format, UNUM_MIN_FRACTION_DIGITS, fractionDigits);
+            unum_setAttribute(m_format, UNUM_MAX_FRACTION_DIGITS, fractionDigits);
+            m_digits = fractionDigits;
+        }
+        UChar text[64];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = unum_formatDouble(m_format, percentFraction, text, 64, nullptr, &status);
+        if (U_FAILURE(status) || length <= 0 || length > 64) return std::nullopt;
+        return QString(reinterpret_cast<const QChar*>(text), length);
+    }
+
+private:
+    UNumberFormat* m_format = nullptr;
+    QString m_locale;
+    int m_digits = -1;
+};
+
+} // namespace
+
+QString formatPercent(double fraction, int fractionDigits) {
     const double value = std::isnan(fraction) || fraction < 0 ? 0 : fraction;
-    const QLocale locale;
+    const int digits = std::clamp(fractionDigits, 0, 6);
+    thread_local PercentFormatter formatter;
     // Halves go to the even neighbour, as number formatters round by default.
-    const double percent = std::nearbyint(value * 100);
-    return locale.toString(percent, 'f', 0) + locale.percent();
+    if (std::optional<QString> text = formatter.format(value, digits)) return *text;
+    const QLocale locale;
+    return locale.toString(value * 100, 'f', digits) + locale.percent();
 }
 
 QString fileTimestamp(const QDateTime& date) {

@@ -11,8 +11,9 @@ namespace quayline {
 QString formatClockDuration(qint64 seconds, bool showHours);
 // The same for a time in seconds, rounded down; NaN and infinities read as 0.
 QString formatDurationSeconds(double seconds, bool showHours);
-// A fraction as a whole percentage in the current locale (0.42 gives 42%); negative values and NaN read as 0.
-QString formatPercent(double fraction);
+// A fraction as a percentage in the current locale's percent style, whole unless told otherwise (0.42 gives 42%
+// in English, 42 % in German, %42 in Turkish); negative values and NaN read as 0, halves go to the even neighbour.
+QString formatPercent(double fraction, int fractionDigits = 0);
 // A local time stamp for file names, the same in every locale: "2026-03-03 at 14.05.09".
 QString fileTimestamp(const QDateTime& date);
 // The locale's short time format without its seconds (the C locale's short form is "HH:mm:ss"), its hour style and

@@ -58,6 +58,27 @@ TEST_F(LocaleTest, percent_is_whole_and_never_negative) {
     EXPECT_EQ(formatPercent(-0.3), "0%");
     EXPECT_EQ(formatPercent(std::numeric_limits<double>::quiet_NaN()), "0%");
     EXPECT_EQ(formatPercent(12.5), "1,250%");
+    EXPECT_EQ(formatPercent(0.0426, 1), "4.3%");
+}
+
+// Each locale's own percent style: where the sign goes and what stands between.
+TEST_F(LocaleTest, percent_follows_the_locale_style) {
+    const struct {
+        QLocale locale;
+        QString expected;
+    } rows[] = {
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("42\u00a0%")},
+        {QLocale(QLocale::French, QLocale::France), QStringLiteral("42\u00a0%")},
+        {QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("%42")},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("42%")},
+    };
+    for (const auto& row : rows) {
+        QLocale::setDefault(row.locale);
+        EXPECT_EQ(formatPercent(0.424), row.expected) << row.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(formatPercent(12.5), QStringLiteral("1.250\u00a0%")) << "the locale's grouping";
+    EXPECT_EQ(formatPercent(0.0426, 1), QStringLiteral("4,3\u00a0%")) << "the locale's decimal sign";
 }
 
 TEST_F(LocaleTest, short_time_drops_the_seconds_and_keeps_the_hour_style) {

@@ -1,5 +1,7 @@
 #include "dock/windows/DockContainerView.h"
 
+#include "widgets/framework/WidgetVisibilityView.h"
+
 #include "core/ScreenIdentity.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/DockSettingsHolder.h"
@@ -265,6 +267,12 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     m_controller = std::make_unique<AutoHideController>(platform, m_inputs.screen, screenId, dockSettings(),
                                                         makeEnvironment(std::move(m_inputs.environment)));
     m_inputs.environment = {};
+    // The faces drawn in the window stop their ticks while the bar is slid off the screen.
+    const auto publishSlidOffscreen = [this] {
+        if (QWindow* handle = window() ? window()->windowHandle() : nullptr)
+            handle->setProperty(WidgetVisibilityView::dockSlidOffscreenProperty, m_controller->isSlidOffscreen());
+    };
+    connect(&m_controller->autoHideState(), &AutoHideState::isVisibleChanged, this, publishSlidOffscreen);
     m_keyboardShortcutsEnabled = dockSettings().enableKeyboardShortcuts;
     m_appliedSettings = dockSettings();
 

@@ -3,6 +3,7 @@
 #include "platform/BlockingCallPool.h"
 
 #include "platform/SerialQueue.h"
+#include "platform/SystemMonitorsThread.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimBadgeSource.h"
@@ -227,6 +228,13 @@ bool SimDesktop::settle() {
                      qlonglong(queueTimeout.count()));
             return false;
         }
+        bool read = false;
+        if (!SystemMonitorsThread::waitAllIdle(queueTimeout, &read)) {
+            qWarning("SimDesktop::settle: the system monitors' reading thread stayed busy for %lld s",
+                     qlonglong(queueTimeout.count()));
+            return false;
+        }
+        active = read || active;
         // A pool task's result comes back through the event loop, where it may start the next one, and a task may
         // wait for the main thread: the pool is waited for a slice at a time, the event loop drained between.
         QList<QThreadPool*> pools = BlockingCallPool::all();

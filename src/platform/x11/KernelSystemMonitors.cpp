@@ -17,6 +17,7 @@
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -131,6 +132,12 @@ KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QStrin
     , m_processOwner(::getuid()) {
     if (const long ticks = ::sysconf(_SC_CLK_TCK); ticks > 0) m_ticksPerSecond = std::uint64_t(ticks);
     if (const long page = ::sysconf(_SC_PAGESIZE); page > 0) m_pageSize = std::uint64_t(page);
+    // A quarter of the descriptors the program may open, and never many: the rest of the program needs its own.
+    rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        m_keptLimit = std::min<std::size_t>(files.rlim_cur / 4, maximumKeptStats);
+    else
+        m_keptLimit = maximumKeptStats;
 }
 
 char* KernelSystemMonitors::buffer() {
@@ -141,6 +148,7 @@ char* KernelSystemMonitors::buffer() {
 
 KernelSystemMonitors::~KernelSystemMonitors() {
     if (m_procFd >= 0) ::close(m_procFd);
+    for (const KeptStat& kept : m_keptStats) ::close(kept.fd);
 }
 
 void KernelSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {
@@ -644,40 +652,81 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
         m_procFd = -1;
         return false;
     }
+    if (m_nextKeptStats.capacity() < m_keptLimit) {
+        // Both at their bound from the first pass, so none grows later.
+        m_nextKeptStats.reserve(m_keptLimit);
+        m_keptStats.reserve(m_keptLimit);
+    }
+    m_nextKeptStats.clear();
+    // The kept descriptors not carried over belong to processes that ended: closed once the listing is over.
+    const auto closeUncarried = [this] {
+        for (const KeptStat& kept : m_keptStats)
+            if (kept.fd >= 0) ::close(kept.fd);
+        m_keptStats.swap(m_nextKeptStats);
+        std::sort(m_keptStats.begin(), m_keptStats.end(),
+                  [](const KeptStat& a, const KeptStat& b) { return a.pid < b.pid; });
+    };
+    // The start of the file, after its owner was checked (a process's files belong to its user, now: one that
+    // became another user's is not read); 0 when nothing was read.
+    const auto readOwn = [this](int fd, char* into, std::size_t capacity) -> ssize_t {
+        struct stat owner {};
+        if (::fstat(fd, &owner) != 0 || owner.st_uid != m_processOwner) return 0;
+        ssize_t length = 0;
+        do length = ::pread(fd, into, capacity, 0);
+        while (length < 0 && errno == EINTR);
+        return std::max<ssize_t>(length, 0);
+    };
     char* const entries = buffer();
     for (;;) {
         const long got = ::syscall(SYS_getdents64, m_procFd, entries, bufferSize);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
+        if (got < 0) {
+            closeUncarried();
+            return false;
+        }
         if (got == 0) break;
         for (long at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const LinuxDirent64*>(entries + at);
             at += entry->length;
             const std::optional<pid_t> pid = processFolder(entry->name);
             if (!pid) continue;
-            char path[32];
-            const auto [end, error] = std::to_chars(path, path + sizeof path - 6, *pid);
-            if (error != std::errc()) continue;
-            std::memcpy(end, "/stat", 6);
-            const int fd = ::openat(m_procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-            // Ended meanwhile.
-            if (fd < 0) continue;
-            // A process's files belong to its user: another user's process is not read.
-            struct stat owner {};
             char line[1024];
             ssize_t length = 0;
-            if (::fstat(fd, &owner) == 0 && owner.st_uid == m_processOwner) {
-                do length = ::pread(fd, line, sizeof line, 0);
-                while (length < 0 && errno == EINTR);
+            int fd = -1;
+            const auto kept = std::lower_bound(m_keptStats.begin(), m_keptStats.end(), *pid,
+                                               [](const KeptStat& k, pid_t p) { return k.pid < p; });
+            if (kept != m_keptStats.end() && kept->pid == *pid && kept->fd >= 0) {
+                fd = std::exchange(kept->fd, -1);
+                length = readOwn(fd, line, sizeof line);
+                // A process of that pid ended (and another may have it now): the file is opened again.
+                if (length <= 0) {
+                    ::close(fd);
+                    fd = -1;
+                }
+            }
+            if (fd < 0) {
+                char path[32];
+                const auto [end, error] = std::to_chars(path, path + sizeof path - 6, *pid);
+                if (error != std::errc()) continue;
+                std::memcpy(end, "/stat", 6);
+                fd = ::openat(m_procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+                // Ended meanwhile.
+                if (fd < 0) continue;
+                length = readOwn(fd, line, sizeof line);
+            }
+            SystemProcessSample sample;
+            if (length > 0 && parseProcessStat(std::string_view(line, std::size_t(length)), *pid, m_ticksPerSecond,
+                                               m_pageSize, sample)) {
+                processes.push_back(sample);
+                if (m_nextKeptStats.size() < m_keptLimit) {
+                    m_nextKeptStats.push_back({*pid, fd});
+                    continue;
+                }
             }
             ::close(fd);
-            if (length <= 0) continue;
-            SystemProcessSample sample;
-            if (parseProcessStat(std::string_view(line, std::size_t(length)), *pid, m_ticksPerSecond, m_pageSize,
-                                 sample))
-                processes.push_back(sample);
         }
     }
+    closeUncarried();
     return true;
 }
 

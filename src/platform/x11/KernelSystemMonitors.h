@@ -41,6 +41,8 @@ public:
     // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
     // is read only this far.
     static constexpr std::size_t bufferSize = 64 * 1024;
+    // The most process stat files kept open between passes.
+    static constexpr std::size_t maximumKeptStats = 2048;
 
 private:
     class KeptFile {
@@ -92,6 +94,15 @@ private:
     // The process table: the <proc> folder kept open, listed again from its start into the buffer.
     std::string m_procRoot;
     int m_procFd = -1;
+    // The user's processes' stat files, kept open by pid (sorted) and read again at 0 on each pass: opening and
+    // closing them were half a pass. At most m_keptLimit, a share of the descriptor limit.
+    struct KeptStat {
+        pid_t pid = 0;
+        int fd = -1;
+    };
+    std::vector<KeptStat> m_keptStats;
+    std::vector<KeptStat> m_nextKeptStats;
+    std::size_t m_keptLimit = 0;
     uid_t m_processOwner;
     std::uint64_t m_ticksPerSecond = 100;
     std::uint64_t m_pageSize = 4096;

@@ -48,14 +48,16 @@ void WidgetVisibilityView::setScrolledOut(bool scrolledOut) {
 
 bool WidgetVisibilityView::eventFilter(QObject* watched, QEvent* event) {
     // The filter sees the event before the window takes it in: look once the window has.
-    if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Hide))
+    const bool slid = event->type() == QEvent::DynamicPropertyChange &&
+                      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == dockSlidOffscreenProperty;
+    if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Hide || slid))
         QMetaObject::invokeMethod(this, [this] { if (m_window) evaluate(); }, Qt::QueuedConnection);
     return false;
 }
 
 void WidgetVisibilityView::evaluate() {
     const bool visible = m_window && m_window->isVisible() && m_window->isExposed() && m_onScreen &&
-                         !m_dockAutoHidden && !m_scrolledOut;
+                         !m_dockAutoHidden && !m_window->property(dockSlidOffscreenProperty).toBool() && !m_scrolledOut;
     if (m_lastReported == visible) return;
     m_lastReported = visible;
     Q_EMIT visibilityChanged(visible);

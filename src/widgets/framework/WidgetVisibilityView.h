@@ -26,6 +26,10 @@ public:
     void attach(QWindow* window);
     QWindow* window() const { return m_window; }
 
+    // A window property (bool) that a dock sets on its window while its bar is slid off the screen: every widget
+    // drawn in that window counts as auto-hidden then.
+    static constexpr const char* dockSlidOffscreenProperty = "quaylineDockSlidOffscreen";
+
     void setOnScreen(bool onScreen);
     void setDockAutoHidden(bool autoHidden);
     void setScrolledOut(bool scrolledOut);

@@ -8,18 +8,20 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quayline {
 
-struct CPUSampler::Reading {
-    std::vector<SystemCPUTicks> ticks;
-    std::optional<std::array<double, 3>> loads;
-};
-
 CPUSampler::CPUSampler(SystemSamplerServices services)
-    : m_services(std::move(services)) {}
+    : m_services(std::move(services))
+    , m_read([this] {
+        m_services.monitors->readCPUTicks(m_reading.ticks);
+        if (!m_reading.baseline) m_reading.loads = m_services.monitors->readLoadAverages();
+    }, [this] { delivered(); }) {}
 
-CPUSampler::~CPUSampler() = default;
+CPUSampler::~CPUSampler() {
+    SystemSamplerRegistry::abandonPass(std::move(m_done));
+}
 
 void CPUSampler::refresh(double interval, std::function<void()> done) {
     if (!m_gate.begin(false, interval, m_services.clock->monotonicNow())) {
@@ -27,54 +29,37 @@ void CPUSampler::refresh(double interval, std::function<void()> done) {
         return;
     }
     SystemSamplerRegistry::holdDuringPass(shared_from_this());
-    if (!m_previous.empty()) {
-        readCurrent(std::move(done));
+    m_done = std::move(done);
+    // No baseline yet (a new sampler, or the last reading failed): read one, and the counters a moment later.
+    post(m_previous.empty());
+}
+
+void CPUSampler::post(bool baseline) {
+    m_reading.baseline = baseline;
+    if (!m_read.post()) apply();
+}
+
+void CPUSampler::delivered() {
+    if (!m_reading.baseline) {
+        apply();
         return;
     }
-    // No baseline yet (a new sampler, or the last reading failed): read one, and the counters a moment later.
-    auto baseline = std::make_shared<std::vector<SystemCPUTicks>>();
+    m_previous.swap(m_reading.ticks);
     QPointer<CPUSampler> self(this);
-    SystemSamplerRegistry::read([monitors = m_services.monitors, baseline, self, done = std::move(done)]() mutable {
-        monitors->readCPUTicks(*baseline);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, baseline, done = std::move(done)]() mutable {
-                if (!self) {
-                    done();
-                    return;
-                }
-                self->m_previous = std::move(*baseline);
-                self->m_services.scheduler->scheduleAfter(primingDelay, [self, done = std::move(done)]() mutable {
-                    if (self) self->readCurrent(std::move(done));
-                });
-            },
-            Qt::QueuedConnection);
+    m_services.scheduler->scheduleAfter(primingDelay, [self] {
+        if (self) self->post(false);
     });
 }
 
-void CPUSampler::readCurrent(std::function<void()> done) {
-    auto reading = std::make_shared<Reading>();
-    QPointer<CPUSampler> self(this);
-    SystemSamplerRegistry::read([monitors = m_services.monitors, reading, self, done = std::move(done)]() mutable {
-        monitors->readCPUTicks(reading->ticks);
-        reading->loads = monitors->readLoadAverages();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, reading, done = std::move(done)]() mutable {
-                if (self) self->apply(*reading, std::move(done));
-                else done();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void CPUSampler::apply(const Reading& reading, std::function<void()> done) {
-    std::vector<double> loads;
-    if (reading.loads) loads.assign(reading.loads->begin(), reading.loads->end());
-    if (loads != m_loadAverages) {
-        m_loadAverages = std::move(loads);
+void CPUSampler::apply() {
+    const std::optional<std::array<double, 3>>& loads = m_reading.loads;
+    if (loads ? !std::equal(loads->begin(), loads->end(), m_loadAverages.begin(), m_loadAverages.end())
+              : !m_loadAverages.empty()) {
+        if (loads) m_loadAverages.assign(loads->begin(), loads->end());
+        else m_loadAverages.clear();
         Q_EMIT loadAveragesChanged();
     }
-    if (const std::optional<SystemCPUUsage> usage = cpuUsage(m_previous, reading.ticks)) {
+    if (const std::optional<SystemCPUUsage> usage = cpuUsage(m_previous, m_reading.ticks)) {
         if (usage != m_usage) {
             m_usage = usage;
             Q_EMIT usageChanged();
@@ -82,10 +67,11 @@ void CPUSampler::apply(const Reading& reading, std::function<void()> done) {
         m_history.record(std::clamp(usage->user + usage->system, 0.0, 1.0), m_services.clock->monotonicNow());
         Q_EMIT historyChanged();
     }
-    m_previous = reading.ticks;
+    // The kept vectors swap, so neither is allocated again.
+    m_previous.swap(m_reading.ticks);
     m_gate.finish();
     SystemSamplerRegistry::endPass(this);
-    done();
+    std::exchange(m_done, nullptr)();
 }
 
 } // namespace quayline

@@ -40,11 +40,20 @@ Q_SIGNALS:
     void historyChanged();
 
 private:
-    struct Reading;
-    void readCurrent(std::function<void()> done);
-    void apply(const Reading& reading, std::function<void()> done);
+    // Filled on the reading thread while the pass's read is posted.
+    struct Reading {
+        std::vector<SystemCPUTicks> ticks;
+        std::optional<std::array<double, 3>> loads;
+        bool baseline = false;
+    };
+    void post(bool baseline);
+    void delivered();
+    void apply();
 
     SystemSamplerServices m_services;
+    Reading m_reading;
+    std::function<void()> m_done;
+    SystemSamplerRead m_read;
     std::optional<SystemCPUUsage> m_usage;
     std::vector<double> m_loadAverages;
     SystemHistory m_history;

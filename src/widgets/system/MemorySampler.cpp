@@ -3,17 +3,19 @@
 #include "platform/Clock.h"
 #include "platform/SystemMonitors.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quayline {
 
 MemorySampler::MemorySampler(SystemSamplerServices services)
-    : m_services(std::move(services)) {}
+    : m_services(std::move(services))
+    , m_read([this] { m_reading = m_services.monitors->readMemoryUsage(); }, [this] { apply(); }) {}
 
-MemorySampler::~MemorySampler() = default;
+MemorySampler::~MemorySampler() {
+    SystemSamplerRegistry::abandonPass(std::move(m_done));
+}
 
 double MemorySampler::usedFraction(const SystemMemoryUsage& usage) {
     if (usage.total <= 0) return 0;
@@ -26,30 +28,25 @@ void MemorySampler::refresh(double interval, std::function<void()> done) {
         return;
     }
     SystemSamplerRegistry::holdDuringPass(shared_from_this());
-    QPointer<MemorySampler> self(this);
-    SystemSamplerRegistry::read([monitors = m_services.monitors, self, done = std::move(done)]() mutable {
-        const std::optional<SystemMemoryUsage> reading = monitors->readMemoryUsage();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, reading, done = std::move(done)]() mutable {
-                if (self) self->apply(reading, std::move(done));
-                else done();
-            },
-            Qt::QueuedConnection);
-    });
+    m_done = std::move(done);
+    if (!m_read.post()) {
+        m_reading.reset();
+        apply();
+    }
 }
 
-void MemorySampler::apply(const std::optional<SystemMemoryUsage>& reading, std::function<void()> done) {
-    if (reading) {
-        if (reading != m_usage) {
-            m_usage = reading;
+void MemorySampler::apply() {
+    if (m_reading) {
+        if (m_reading != m_usage) {
+            m_usage = m_reading;
             Q_EMIT usageChanged();
         }
-        m_history.record(usedFraction(*reading), m_services.clock->monotonicNow());
+        m_history.record(usedFraction(*m_reading), m_services.clock->monotonicNow());
         Q_EMIT historyChanged();
     }
     m_gate.finish();
     SystemSamplerRegistry::endPass(this);
-    done();
+    std::exchange(m_done, nullptr)();
 }
 
 } // namespace quayline

@@ -34,9 +34,12 @@ Q_SIGNALS:
     void historyChanged();
 
 private:
-    void apply(const std::optional<SystemMemoryUsage>& reading, std::function<void()> done);
+    void apply();
 
     SystemSamplerServices m_services;
+    std::optional<SystemMemoryUsage> m_reading; // filled on the reading thread
+    std::function<void()> m_done;
+    SystemSamplerRead m_read;
     std::optional<SystemMemoryUsage> m_usage;
     SystemHistory m_history;
     SystemSampleGate m_gate;

@@ -4,17 +4,20 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemMonitors.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quayline {
 
 NetworkSampler::NetworkSampler(SystemSamplerServices services)
-    : m_services(std::move(services)) {}
+    : m_services(std::move(services))
+    , m_read([this] { readTotals(); }, [this] { delivered(); }) {}
 
-NetworkSampler::~NetworkSampler() = default;
+NetworkSampler::~NetworkSampler() {
+    SystemSamplerRegistry::abandonPass(std::move(m_done));
+}
 
 double NetworkSampler::peak() const {
     double largest = minimumPeak;
@@ -23,25 +26,16 @@ double NetworkSampler::peak() const {
     return largest;
 }
 
-void NetworkSampler::readTotals(std::function<void(std::optional<Totals>)> then) {
-    QPointer<NetworkSampler> self(this);
-    const platform::Clock* clock = m_services.clock;
-    SystemSamplerRegistry::read([monitors = m_services.monitors, clock, self, then = std::move(then)]() mutable {
-        std::vector<platform::SystemInterfaceCounters> counters;
-        std::optional<Totals> totals;
-        if (monitors->readInterfaceCounters(counters)) {
-            totals = Totals();
-            for (const platform::SystemInterfaceCounters& interface : counters) {
-                totals->received += interface.received;
-                totals->sent += interface.sent;
-            }
-            totals->time = clock->monotonicNow();
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, totals, then = std::move(then)]() mutable {
-                if (self) then(totals);
-            }, Qt::QueuedConnection);
-    });
+void NetworkSampler::readTotals() {
+    m_totals.reset();
+    if (!m_services.monitors->readInterfaceCounters(m_counters)) return;
+    Totals totals;
+    for (const platform::SystemInterfaceCounters& interface : m_counters) {
+        totals.received += interface.received;
+        totals.sent += interface.sent;
+    }
+    totals.time = m_services.clock->monotonicNow();
+    m_totals = totals;
 }
 
 void NetworkSampler::refresh(double interval, std::function<void()> done) {
@@ -50,31 +44,29 @@ void NetworkSampler::refresh(double interval, std::function<void()> done) {
         return;
     }
     SystemSamplerRegistry::holdDuringPass(shared_from_this());
+    m_done = std::move(done);
     // A baseline from before the views were covered for a while would average over the whole gap.
     if (m_previous &&
         platform::seconds(m_services.clock->monotonicNow() - m_previous->time) > std::max(3 * interval, 10.0))
         m_previous.reset();
-    QPointer<NetworkSampler> self(this);
-    const auto current = [self](std::function<void()> done) {
-        self->readTotals([self, done = std::move(done)](std::optional<Totals> totals) mutable {
-            if (self) self->measure(totals, std::move(done));
-        });
-    };
-    if (m_previous) {
-        current(std::move(done));
+    m_readingBaseline = !m_previous;
+    if (!m_read.post()) measure(std::nullopt);
+}
+
+void NetworkSampler::delivered() {
+    if (!m_readingBaseline) {
+        measure(m_totals);
         return;
     }
-    readTotals([self, current, done = std::move(done)](std::optional<Totals> baseline) mutable {
-        if (!self) return;
-        self->m_previous = baseline;
-        self->m_services.scheduler->scheduleAfter(std::chrono::milliseconds(500),
-                                                  [self, current, done = std::move(done)]() mutable {
-                                                      if (self) current(std::move(done));
-                                                  });
+    m_readingBaseline = false;
+    m_previous = m_totals;
+    QPointer<NetworkSampler> self(this);
+    m_services.scheduler->scheduleAfter(std::chrono::milliseconds(500), [self] {
+        if (self && !self->m_read.post()) self->measure(std::nullopt);
     });
 }
 
-void NetworkSampler::measure(const std::optional<Totals>& current, std::function<void()> done) {
+void NetworkSampler::measure(const std::optional<Totals>& current) {
     const auto publish = [this](double download, double upload, std::chrono::nanoseconds time) {
         if (m_download != download) {
             m_download = download;
@@ -108,7 +100,7 @@ void NetworkSampler::measure(const std::optional<Totals>& current, std::function
     }
     m_gate.finish();
     SystemSamplerRegistry::endPass(this);
-    done();
+    std::exchange(m_done, nullptr)();
 }
 
 } // namespace quayline

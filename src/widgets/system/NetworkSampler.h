@@ -44,10 +44,17 @@ Q_SIGNALS:
     void historyChanged();
 
 private:
-    void readTotals(std::function<void(std::optional<Totals>)> then);
-    void measure(const std::optional<Totals>& current, std::function<void()> done);
+    void readTotals();
+    void delivered();
+    void measure(const std::optional<Totals>& current);
 
     SystemSamplerServices m_services;
+    // Filled on the reading thread.
+    std::vector<platform::SystemInterfaceCounters> m_counters;
+    std::optional<Totals> m_totals;
+    bool m_readingBaseline = false;
+    std::function<void()> m_done;
+    SystemSamplerRead m_read;
     std::optional<double> m_download;
     std::optional<double> m_upload;
     SystemHistory m_downloadStore;

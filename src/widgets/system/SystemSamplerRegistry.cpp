@@ -1,7 +1,6 @@
 #include "widgets/system/SystemSamplerRegistry.h"
 
 #include "platform/Platform.h"
-#include "platform/SerialQueue.h"
 #include "platform/SystemMonitors.h"
 #include "widgets/system/CPUSampler.h"
 #include "widgets/system/DeviceBatterySampler.h"
@@ -32,15 +31,42 @@ struct Registry {
     const platform::Platform* platform = nullptr;
     std::shared_ptr<platform::SystemMonitors> monitors;
     std::shared_ptr<platform::AccessoryBatteries> accessories;
-    std::shared_ptr<platform::SerialQueue> queue;
+    std::unique_ptr<platform::SystemMonitorsThread> thread;
     std::map<SystemSamplerKey, std::shared_ptr<Entry>> entries;
     std::vector<std::shared_ptr<SystemSampler>> passes;
+    // Passes that ended in a delivery, let go once the round of deliveries is over.
+    std::vector<std::shared_ptr<SystemSampler>> ended;
 };
 
 Registry& registry() {
     static Registry shared;
     return shared;
 }
+
+platform::SystemMonitorsThread* readingThread() {
+    Registry& r = registry();
+    if (!r.platform) return nullptr;
+    if (!r.thread) {
+        r.thread = std::make_unique<platform::SystemMonitorsThread>();
+        r.thread->setAfterDeliveries([] { registry().ended.clear(); });
+    }
+    return r.thread.get();
+}
+
+// A read that is no pass: made for one call, deleted once delivered or dropped.
+class OneRead final : public platform::SystemMonitorsThread::Job {
+public:
+    explicit OneRead(std::function<void()> work) : m_work(std::move(work)) {}
+    void read() override {
+        m_work();
+        m_work = nullptr; // its captures go on the reading thread, as they were made for it
+    }
+    void deliver() override { delete this; }
+    void dropped() override { delete this; }
+
+private:
+    std::function<void()> m_work;
+};
 
 std::shared_ptr<SystemSampler> makeSampler(SystemSamplerKey key) {
     Registry& r = registry();
@@ -101,6 +127,18 @@ template <class T> std::shared_ptr<T> typedSampler(SystemSamplerKey key) {
 
 } // namespace
 
+SystemSamplerRead::SystemSamplerRead(std::function<void()> read, std::function<void()> deliver)
+    : m_read(std::move(read))
+    , m_deliver(std::move(deliver)) {}
+
+SystemSamplerRead::~SystemSamplerRead() {
+    SystemSamplerRegistry::cancel(*this);
+}
+
+bool SystemSamplerRead::post() {
+    return SystemSamplerRegistry::post(*this);
+}
+
 void SystemSamplerRegistry::install(const platform::Platform* platform,
                                     std::shared_ptr<platform::SystemMonitors> monitors,
                                     std::shared_ptr<platform::AccessoryBatteries> accessories) {
@@ -109,9 +147,10 @@ void SystemSamplerRegistry::install(const platform::Platform* platform,
         for (auto& [key, entry] : r.entries) cancelEviction(*entry);
     // Finishes a read in flight (whose sampler the passes still hold) before the monitors and the platform go;
     // what it posted back is dropped with its sampler.
-    r.queue.reset();
+    r.thread.reset();
     r.entries.clear();
     r.passes.clear();
+    r.ended.clear();
     r.platform = platform;
     r.monitors = platform ? std::move(monitors) : nullptr;
     r.accessories = platform ? std::move(accessories) : nullptr;
@@ -194,12 +233,23 @@ bool SystemSamplerRegistry::hasPendingEviction(SystemSamplerKey key) {
 }
 
 void SystemSamplerRegistry::read(std::function<void()> work) {
-    Registry& r = registry();
-    if (!r.platform) return;
-    if (!r.queue)
-        r.queue = std::make_shared<platform::SerialQueue>(QStringLiteral("system monitor reads"),
-                                                          r.platform->scheduler());
-    r.queue->async(std::move(work));
+    platform::SystemMonitorsThread* thread = readingThread();
+    if (!thread) return;
+    auto* job = new OneRead(std::move(work));
+    if (!thread->post(*job)) delete job;
+}
+
+bool SystemSamplerRegistry::post(platform::SystemMonitorsThread::Job& job) {
+    platform::SystemMonitorsThread* thread = readingThread();
+    return thread && thread->post(job);
+}
+
+void SystemSamplerRegistry::cancel(platform::SystemMonitorsThread::Job& job) {
+    if (registry().thread) registry().thread->cancel(job);
+}
+
+void SystemSamplerRegistry::abandonPass(std::function<void()> done) {
+    if (done) QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
 }
 
 void SystemSamplerRegistry::holdDuringPass(const std::shared_ptr<SystemSampler>& sampler) {
@@ -211,9 +261,15 @@ void SystemSamplerRegistry::endPass(const SystemSampler* sampler) {
     const auto found = std::find_if(passes.begin(), passes.end(),
                                     [sampler](const std::shared_ptr<SystemSampler>& held) { return held.get() == sampler; });
     if (found == passes.end()) return;
-    // Dropped after the caller's last use of it: the pass ends on a posted call, never inside the sampler.
+    // Dropped after the caller's last use of it, never inside the sampler: after the deliveries when the pass ends
+    // in one (the usual case, which posts nothing), else on a posted call.
     std::shared_ptr<SystemSampler> last = std::move(*found);
     passes.erase(found);
+    Registry& r = registry();
+    if (r.thread && r.thread->isDelivering()) {
+        r.ended.push_back(std::move(last));
+        return;
+    }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [last = std::move(last)]() mutable { last.reset(); }, Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SystemMonitorsThread.h"
 #include "widgets/system/SystemMetricRecords.h"
 
 #include <QObject>
@@ -44,6 +45,26 @@ protected:
     SystemSampler() = default;
 };
 
+// A sampler's read, made once with it and posted on each pass: `read` runs on the registry's reading thread,
+// `deliver` back on the main thread. Going, it is cancelled.
+class SystemSamplerRead final : public platform::SystemMonitorsThread::Job {
+public:
+    SystemSamplerRead(std::function<void()> read, std::function<void()> deliver);
+    ~SystemSamplerRead() override;
+    SystemSamplerRead(const SystemSamplerRead&) = delete;
+    SystemSamplerRead& operator=(const SystemSamplerRead&) = delete;
+
+    // False when nothing is installed or the read is still on its way.
+    bool post();
+
+    void read() override { m_read(); }
+    void deliver() override { m_deliver(); }
+
+private:
+    std::function<void()> m_read;
+    std::function<void()> m_deliver;
+};
+
 // One shared sampler per measurement, kept while any view leases it and for 30 s after the last lease ends (on
 // the continuous clock); a key reached without a lease is dropped 30 s after it was made. The samplers read
 // through the installed monitors on one worker thread, made on the first read. Main thread.
@@ -82,9 +103,15 @@ public:
     static int leases(SystemSamplerKey key);
     static bool hasPendingEviction(SystemSamplerKey key);
 
-    // For the samplers: runs `work` on the reading thread.
+    // Runs `work` on the reading thread (allocating: for reads that are no sampler's pass).
     static void read(std::function<void()> work);
-    // For the samplers: keeps a sampler alive from a pass's start to its end, also when it is evicted meanwhile.
+    // For the samplers' passes.
+    static bool post(platform::SystemMonitorsThread::Job& job);
+    static void cancel(platform::SystemMonitorsThread::Job& job);
+    // A pass whose sampler goes before it ended: `done` runs on a posted call.
+    static void abandonPass(std::function<void()> done);
+    // For the samplers: keeps a sampler alive from a pass's start to its end, also when it is evicted meanwhile (and,
+    // when the pass ends in a delivery, until that round of deliveries is over).
     static void holdDuringPass(const std::shared_ptr<SystemSampler>& sampler);
     static void endPass(const SystemSampler* sampler);
 };

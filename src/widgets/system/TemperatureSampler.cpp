@@ -3,15 +3,17 @@
 #include "platform/Clock.h"
 #include "platform/SystemMonitors.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include <utility>
 
 namespace quayline {
 
 TemperatureSampler::TemperatureSampler(SystemSamplerServices services)
-    : m_services(std::move(services)) {}
+    : m_services(std::move(services))
+    , m_read([this] { m_fresh = m_services.monitors->readTemperature(); }, [this] { apply(); }) {}
 
-TemperatureSampler::~TemperatureSampler() = default;
+TemperatureSampler::~TemperatureSampler() {
+    SystemSamplerRegistry::abandonPass(std::move(m_done));
+}
 
 void TemperatureSampler::refresh(double interval, std::function<void()> done) {
     if (!m_gate.begin(false, interval, m_services.clock->monotonicNow())) {
@@ -19,20 +21,15 @@ void TemperatureSampler::refresh(double interval, std::function<void()> done) {
         return;
     }
     SystemSamplerRegistry::holdDuringPass(shared_from_this());
-    QPointer<TemperatureSampler> self(this);
-    SystemSamplerRegistry::read([monitors = m_services.monitors, self, done = std::move(done)]() mutable {
-        std::optional<SystemTemperatureReading> reading = monitors->readTemperature();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, reading = std::move(reading), done = std::move(done)]() mutable {
-                if (self) self->apply(reading, std::move(done));
-                else done();
-            },
-            Qt::QueuedConnection);
-    });
+    m_done = std::move(done);
+    if (!m_read.post()) {
+        m_fresh.reset();
+        apply();
+    }
 }
 
-void TemperatureSampler::apply(const std::optional<SystemTemperatureReading>& reading, std::function<void()> done) {
+void TemperatureSampler::apply() {
+    const std::optional<SystemTemperatureReading>& reading = m_fresh;
     // The thermal state is the sensors' against their limits: without a reading, nothing says it is raised.
     const int thermal = reading ? reading->thermalState : 0;
     if (thermal != m_thermalState) {
@@ -44,16 +41,18 @@ void TemperatureSampler::apply(const std::optional<SystemTemperatureReading>& re
         Q_EMIT isUnavailableChanged();
     }
     if (reading) {
+        const double cpu = reading->cpu;
         if (reading != m_reading) {
-            m_reading = reading;
+            // Swapped: the sensor lists' storage goes back and forth instead of being allocated again.
+            m_reading.swap(m_fresh);
             Q_EMIT readingChanged();
         }
-        m_history.record(reading->cpu, m_services.clock->monotonicNow());
+        m_history.record(cpu, m_services.clock->monotonicNow());
         Q_EMIT historyChanged();
     }
     m_gate.finish();
     SystemSamplerRegistry::endPass(this);
-    done();
+    std::exchange(m_done, nullptr)();
 }
 
 } // namespace quayline

@@ -36,9 +36,12 @@ Q_SIGNALS:
     void isUnavailableChanged();
 
 private:
-    void apply(const std::optional<SystemTemperatureReading>& reading, std::function<void()> done);
+    void apply();
 
     SystemSamplerServices m_services;
+    std::optional<SystemTemperatureReading> m_fresh; // filled on the reading thread
+    std::function<void()> m_done;
+    SystemSamplerRead m_read;
     std::optional<SystemTemperatureReading> m_reading;
     SystemHistory m_history;
     int m_thermalState = 0;

@@ -3,18 +3,23 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
-#include <set>
+#include <algorithm>
+#include <utility>
 
 namespace quayline {
 
 TopAppsSampler::TopAppsSampler(SystemSamplerServices services, SystemProcessSources sources)
     : m_services(std::move(services))
-    , m_reader(std::make_shared<SystemProcessReader>(sources)) {}
+    , m_reader(std::make_shared<SystemProcessReader>(sources))
+    , m_read([this] { m_listed = m_reader->topApps(limit, m_readDate, m_fresh); }, [this] { apply(); }) {
+    m_fresh.reserve(limit);
+}
 
-TopAppsSampler::~TopAppsSampler() = default;
+TopAppsSampler::~TopAppsSampler() {
+    SystemSamplerRegistry::abandonPass(std::move(m_done));
+}
 
 void TopAppsSampler::refresh(double interval, std::function<void()> done) {
     if (!m_gate.begin(false, interval, m_services.clock->monotonicNow())) {
@@ -22,52 +27,45 @@ void TopAppsSampler::refresh(double interval, std::function<void()> done) {
         return;
     }
     SystemSamplerRegistry::holdDuringPass(shared_from_this());
-    read(false, std::move(done));
+    m_done = std::move(done);
+    read(false);
 }
 
-void TopAppsSampler::read(bool retried, std::function<void()> done) {
-    QPointer<TopAppsSampler> self(this);
-    const double now = m_services.clock->monotonicSeconds();
-    SystemSamplerRegistry::read([reader = m_reader, monitors = m_services.monitors, now, self, retried,
-                                 done = std::move(done)]() mutable {
-        std::vector<SystemAppUsage> apps;
-        const bool listed = reader->topApps(limit, now, apps);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, listed, apps = std::move(apps), retried, done = std::move(done)]() mutable {
-                if (self) self->apply(listed, std::move(apps), retried, std::move(done));
-                else done();
-            },
-            Qt::QueuedConnection);
-    });
+void TopAppsSampler::read(bool retried) {
+    m_retried = retried;
+    m_readDate = m_services.clock->monotonicSeconds();
+    if (!m_read.post()) finish();
 }
 
-void TopAppsSampler::apply(bool listed, std::vector<SystemAppUsage> apps, bool retried, std::function<void()> done) {
-    if (!listed && !retried) {
+void TopAppsSampler::apply() {
+    if (!m_listed && !m_retried) {
         // The first reading only set the baseline: the shares come from a second one.
         QPointer<TopAppsSampler> self(this);
-        m_services.scheduler->scheduleAfter(retryDelay, [self, done = std::move(done)]() mutable {
-            if (self) self->read(true, std::move(done));
+        m_services.scheduler->scheduleAfter(retryDelay, [self] {
+            if (self) self->read(true);
         });
         return;
     }
-    if (listed) {
-        if (!m_apps || *m_apps != apps) {
-            m_apps = std::move(apps);
+    if (m_listed) {
+        const bool first = !m_apps;
+        if (first) m_apps.emplace().reserve(limit);
+        if (first || *m_apps != m_fresh) {
+            // Swapped, so the two lists' storage is reused.
+            m_apps->swap(m_fresh);
             Q_EMIT appsChanged();
         }
-        std::set<QString> listedPaths;
-        for (const SystemAppUsage& app : *m_apps)
-            if (app.bundlePath) listedPaths.insert(*app.bundlePath);
-        std::erase_if(m_icons, [&](const auto& icon) { return !listedPaths.contains(icon.first); });
+        std::erase_if(m_icons, [&](const auto& icon) {
+            return std::none_of(m_apps->begin(), m_apps->end(),
+                                [&](const SystemAppUsage& app) { return app.bundlePath == icon.first; });
+        });
     }
-    finish(std::move(done));
+    finish();
 }
 
-void TopAppsSampler::finish(std::function<void()> done) {
+void TopAppsSampler::finish() {
     m_gate.finish();
     SystemSamplerRegistry::endPass(this);
-    done();
+    std::exchange(m_done, nullptr)();
 }
 
 } // namespace quayline

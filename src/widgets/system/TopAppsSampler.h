@@ -36,12 +36,19 @@ Q_SIGNALS:
     void appsChanged();
 
 private:
-    void read(bool retried, std::function<void()> done);
-    void apply(bool listed, std::vector<SystemAppUsage> apps, bool retried, std::function<void()> done);
-    void finish(std::function<void()> done);
+    void read(bool retried);
+    void apply();
+    void finish();
 
     SystemSamplerServices m_services;
     std::shared_ptr<SystemProcessReader> m_reader; // used by the reading thread only
+    // Filled on the reading thread.
+    std::vector<SystemAppUsage> m_fresh;
+    double m_readDate = 0;
+    bool m_listed = false;
+    bool m_retried = false;
+    std::function<void()> m_done;
+    SystemSamplerRead m_read;
     std::optional<std::vector<SystemAppUsage>> m_apps;
     std::map<QString, QImage> m_icons;
     SystemSampleGate m_gate;

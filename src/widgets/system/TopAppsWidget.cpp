@@ -26,8 +26,7 @@ namespace quayline {
 
 QString TopAppItem::cpuText() const {
     const double value = std::max(cpuPercent, 0.0);
-    const QLocale locale;
-    return locale.toString(value, 'f', value < 10 ? 1 : 0) + locale.percent();
+    return formatPercent(value / 100, value < 10 ? 1 : 0);
 }
 
 QColor TopAppItem::cpuColor(const QPalette& palette) const {

@@ -616,6 +616,69 @@ TEST_P(PlacedWidgetsIdleX11Test, the_system_monitors_read_and_wake_up_for_nothin
     EXPECT_TRUE(program.stop());
 }
 
+// The eight system monitors at the fronts of eight stacks of their own, each with a note or the like behind it: seen,
+// they read. Then none is seen any more: on an auto-hidden dock the bar hides again (the faces keep their leases and
+// stop ticking); on a shown one the wheel pages every stack to its second card (the faces go, and 30 s later their
+// samplers). After that, nothing wakes: no tick, no read, no posted call.
+TEST_P(PlacedWidgetsIdleX11Test, the_system_monitors_go_quiet_once_hidden_or_paged_away_and_evicted) {
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
+    const char* monitors[] = {"cpu", "memory", "network", "storage", "temperature", "topApps", "battery", "systemStats"};
+    const char* behind[] = {"quickNote", "todo", "drinkWater", "habitTracker", "stopwatch", "timer", "pomodoro", "quickNote"};
+    std::vector<std::string> ids; // the stacks' ids, which `placed` points into
+    Placed placed;
+    QStringList pinned;
+    for (int i = 0; i < 8; ++i) ids.push_back("monitors-" + std::to_string(i));
+    for (int i = 0; i < 8; ++i) {
+        placed.push_back({ids[i].c_str(), {monitors[i], behind[i]}});
+        pinned << QStringLiteral("{\"widgetStack\": {\"id\": \"%1\"}}").arg(QString::fromStdString(ids[i]));
+    }
+    const QString profile =
+        QStringLiteral("'dockProfiles': ['{\"id\": \"default\", \"name\": \"Default\", \"configuration\": "
+                       "{\"pinnedItems\": [%1]}, \"icon\": \"house\", \"linkedAppBundleIds\": [], \"isEnabled\": "
+                       "true, \"backgroundImageOpacity\": 1.0, \"backgroundImageScale\": 1.0, "
+                       "\"highlightedAppGradients\": {}, \"appCardTints\": {}}'], 'showProfileButton': False")
+            .arg(pinned.join(u','));
+    QuaylineRun program;
+    const QString window = program.start(session(), storedPreferences(placed, profile));
+    ASSERT_FALSE(window.isEmpty());
+    const auto geometry = session().run(QStringLiteral("xdotool"), {"getdisplaygeometry"});
+    ASSERT_TRUE(geometry);
+    const QStringList size = QString::fromUtf8(*geometry).simplified().split(u' ');
+    ASSERT_EQ(size.size(), 2);
+    const int width = size[0].toInt(), height = size[1].toInt();
+    // The bar shows: at once, or once the pointer rests at the screen's bottom edge.
+    if (GetParam()) ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", QString::number(width / 2),
+                                                                          QString::number(height - 1)}));
+    // Seen, the faces read: the counters' files are open from the first read on.
+    const auto opened = [&](const QString& counter) {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(program.process.processId());
+        for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System))
+            if (QFileInfo(fds + u'/' + fd).symLinkTarget() == counter) return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return opened(QStringLiteral("/proc/stat")) && opened(QStringLiteral("/proc/meminfo")); }))
+        << "the processor and memory faces read";
+    if (GetParam()) {
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
+    } else {
+        std::optional<QRect> bar;
+        QImage screen;
+        ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen) && bar);
+        // Every tile takes at least one turn of the wheel; more stay at its last card.
+        for (int x = bar->left() + bar->height() / 4; x < bar->right(); x += bar->height() / 3) {
+            ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                                      {"mousemove", QString::number(x), QString::number(bar->center().y())}));
+            ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"click", "5"}));
+        }
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
+    }
+    // Past the samplers' eviction, 30 s after the last face let go.
+    const auto unseen = std::chrono::steady_clock::now();
+    waitUntil([&] { return std::chrono::steady_clock::now() - unseen >= 32s; }, 33s);
+    expectQuietForTenSeconds(program);
+    EXPECT_TRUE(program.stop());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dock, PlacedWidgetsIdleX11Test, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
     return std::string(info.param ? "autoHidden" : "shown");
 });

@@ -403,10 +403,33 @@ TEST(ProcessAccounting, leaves_out_the_processes_of_another_user) {
     const ProcTree tree;
     tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 1, 1));
     KernelSystemMonitors monitors(tree.path(), tree.path());
-    monitors.setProcessOwner(getuid() + 1);
     std::vector<SystemProcessSample> processes;
     ASSERT_TRUE(monitors.readProcesses(processes));
+    ASSERT_EQ(processes.size(), 1u);
+    // Its stat file is kept open now: still, a process that is no longer the user's is not read.
+    monitors.setProcessOwner(getuid() + 1);
+    ASSERT_TRUE(monitors.readProcesses(processes));
     EXPECT_TRUE(processes.empty());
+}
+
+// The stat files stay open between passes and are read again at 0; one whose process ended is closed.
+TEST(ProcessAccounting, a_kept_stat_file_reads_anew_and_goes_with_its_process) {
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+    const ProcTree tree;
+    tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 500, 1));
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemProcessSample> processes;
+    ASSERT_TRUE(monitors.readProcesses(processes));
+    const qsizetype withOne = openFiles();
+    tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 900, 1));
+    ASSERT_TRUE(monitors.readProcesses(processes));
+    ASSERT_EQ(processes.size(), 1u);
+    EXPECT_EQ(processes[0].startTime, 900u) << "the pid's new process";
+    EXPECT_EQ(openFiles(), withOne) << "the same descriptor was read again";
+    QDir(tree.path() + QStringLiteral("/42")).removeRecursively();
+    ASSERT_TRUE(monitors.readProcesses(processes));
+    EXPECT_TRUE(processes.empty());
+    EXPECT_EQ(openFiles(), withOne - 1) << "the ended process's file is closed";
 }
 
 TEST(ProcessAccounting, names_a_process_from_its_own_tree_and_never_another_users) {

@@ -54,6 +54,15 @@ TEST_F(WidgetVisibilityX11Test, unmapping_the_window_or_hiding_the_dock_stops_th
     EXPECT_EQ(runs, 4) << "no tick while the dock is hidden";
     face.visibility().setDockAutoHidden(false);
     EXPECT_EQ(runs, 5);
+
+    // The dock says so on its window while its bar is slid off the screen.
+    window.windowHandle()->setProperty(WidgetVisibilityView::dockSlidOffscreenProperty, true);
+    ASSERT_TRUE(test::waitUntil([&] { return !face.visibility().isVisible(); }));
+    scheduler.advance(10s);
+    EXPECT_EQ(runs, 5) << "no tick while the bar is slid off";
+    window.windowHandle()->setProperty(WidgetVisibilityView::dockSlidOffscreenProperty, false);
+    ASSERT_TRUE(test::waitUntil([&] { return face.visibility().isVisible(); }));
+    EXPECT_EQ(runs, 6);
 }
 
 } // namespace

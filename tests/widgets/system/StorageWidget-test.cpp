@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrangementCase{"ShortRingColumn", 3, {44, 80}, true, Arrangement::ringColumn, 2}),
     [](const testing::TestParamInfo<ArrangementCase>& info) { return info.param.name; });
 
-int colourCount(const QImage& image, const QColor& colour) {
+int storageColourCount(const QImage& image, const QColor& colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -86,12 +86,12 @@ TEST(StorageWidgetViewTest, rings_and_bars_take_the_tint_of_the_free_space) {
     // The startup disk is nearly full: red in every slot; the stick half full: purple.
     for (const auto& [size, vertical] : {std::pair{QSizeF(44, 44), false}, std::pair{QSizeF(120, 44), false},
                                          std::pair{QSizeF(44, 120), true}}) {
-        EXPECT_GT(colourCount(render({work}, size, vertical), SystemTints::red()), 40) << size.width();
-        EXPECT_GT(colourCount(render({stick}, size, vertical), SystemTints::purple()), 20) << size.width();
+        EXPECT_GT(storageColourCount(render({work}, size, vertical), SystemTints::red()), 40) << size.width();
+        EXPECT_GT(storageColourCount(render({stick}, size, vertical), SystemTints::purple()), 20) << size.width();
     }
     const QImage rows = render({work, stick}, {140, 44}, false);
-    EXPECT_GT(colourCount(rows, SystemTints::red()), 20);
-    EXPECT_GT(colourCount(rows, SystemTints::purple()), 10);
+    EXPECT_GT(storageColourCount(rows, SystemTints::red()), 20);
+    EXPECT_GT(storageColourCount(rows, SystemTints::purple()), 10);
 }
 
 class StorageSamplerTest : public testing::Test {
