@@ -110,6 +110,30 @@
         <source>Use Finder...</source>
         <translation>Choose Files...</translation>
     </message>
+    <message>
+        <source>Show the card backgrounds behind shelf sections — File Tray, folders, AirDrop, and Open Apps. Turn off for a cleaner, higher-contrast look.</source>
+        <translation>Show the card backgrounds behind shelf sections — File Tray, folders, Share, and Open Apps. Turn off for a cleaner, higher-contrast look.</translation>
+    </message>
+    <message>
+        <source>Show or hide the card backgrounds behind shelf sections — File Tray, folders, AirDrop, and Open Apps</source>
+        <translation>Show or hide the card backgrounds behind shelf sections — File Tray, folders, Share, and Open Apps</translation>
+    </message>
+    <message>
+        <source>AirDrop</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>AirDrop Section</source>
+        <translation>Share Section</translation>
+    </message>
+    <message>
+        <source>Show an AirDrop drop zone section in the open shelf</source>
+        <translation>Show a drop zone in the open shelf that opens the files you drop on it with the share app you choose</translation>
+    </message>
+    <message>
+        <source>Send files through AirDrop or another transfer app</source>
+        <translation>Open the files you drop on the share zone with the transfer app you choose</translation>
+    </message>
 </context>
 <context>
     <name>quayline::AppActionsPanel</name>

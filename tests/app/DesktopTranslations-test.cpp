@@ -33,5 +33,24 @@ TEST(DesktopTranslationsTest, only_x11_gets_the_english_of_this_desktop) {
     EXPECT_EQ(QCoreApplication::translate("Quayline", "Trash"), QStringLiteral("Trash"));
 }
 
+// The shelf's share zone only opens what is dropped with an app the user picks: no nearby sharing is named.
+TEST(DesktopTranslationsTest, file_tray_texts_name_no_nearby_sharing_on_x11) {
+    const DesktopTranslations x11(platform::Backend::x11, QLocale(QLocale::English));
+    const char* const texts[] = {
+        "Show the card backgrounds behind shelf sections \u2014 File Tray, folders, AirDrop, and Open Apps. Turn off "
+        "for a cleaner, higher-contrast look.",
+        "Show or hide the card backgrounds behind shelf sections \u2014 File Tray, folders, AirDrop, and Open Apps",
+        "AirDrop",
+        "AirDrop Section",
+        "Show an AirDrop drop zone section in the open shelf",
+        "Send files through AirDrop or another transfer app",
+    };
+    for (const char* const english : texts) {
+        const QString shown = QCoreApplication::translate("Quayline", english, "Settings control description");
+        EXPECT_NE(shown, QString::fromUtf8(english)) << english;
+        EXPECT_FALSE(shown.contains(QLatin1String("AirDrop"))) << english;
+    }
+}
+
 } // namespace
 } // namespace quayline

@@ -6,6 +6,7 @@
 #include "panels/previews/PreviewCardActions.h"
 #include "panels/previews/WindowPreviewPanelContent.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/OptionEnumeration.h"
@@ -407,10 +408,14 @@ TEST_F(LivePreviewTest, the_mock_thumbnail_is_the_gradient_under_its_placed_shap
 
 TEST_F(LivePreviewTest, no_mock_calls_the_window_service_nor_reaches_an_app) {
     desktop.addApp({.pid = 77, .bundleIdentifier = QStringLiteral("com.quayline.preview.browser")});
+    // This process itself, under the app mock's bundle: a card action that reached it would act on the dock.
+    const auto ownPid = pid_t(QCoreApplication::applicationPid());
+    desktop.addApp({.pid = ownPid, .bundleIdentifier = QStringLiteral("com.quayline.preview.mock")});
     for (const PreviewContext context :
          {PreviewContext::dockPreview, PreviewContext::altTabWindowSwitcher, PreviewContext::reride}) {
         const auto view = open(context);
         Content& sample = *view->panel();
+        EXPECT_EQ(sample.inputs().quaylineService, nullptr) << "the window service is never handed to the mock";
         for (const WindowPreview& preview : *sample.inputs().sourcePreviews) {
             for (PreviewAction action : {PreviewAction::close, PreviewAction::quit, PreviewAction::forceQuit,
                                          PreviewAction::minimize, PreviewAction::hide, PreviewAction::focus})
@@ -425,6 +430,8 @@ TEST_F(LivePreviewTest, no_mock_calls_the_window_service_nor_reaches_an_app) {
     EXPECT_EQ(desktop.windowCapture().windowCaptureCount(), 0);
     EXPECT_EQ(desktop.windowCapture().shareableContentRequestCount(), 0);
     EXPECT_TRUE(desktop.platform().workspace().runningApplication(77)) << "an app of the mock's bundle stays";
+    EXPECT_TRUE(desktop.platform().workspace().runningApplication(ownPid)) << "our own process is never acted on";
+    EXPECT_TRUE(desktop.workspace().requests().isEmpty()) << "no activate, hide, quit or reopen was asked for";
 }
 
 TEST_F(LivePreviewTest, the_block_holds_the_mock_panel_only_in_its_live_preview_mode) {

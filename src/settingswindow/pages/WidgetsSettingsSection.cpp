@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -191,21 +192,27 @@ void WidgetsSettingsSection::deleteStacks(const std::set<int>& offsets) {
     std::vector<WidgetStackConfig> named;
     for (const int offset : offsets)
         if (offset >= 0 && offset < int(stacks.size())) named.push_back(stacks[offset]);
+    // The alert waits in a nested loop: the window (and this section with it) may close meanwhile.
+    const QPointer<WidgetsSettingsSection> self(this);
     for (const WidgetStackConfig& stack : named) {
-        QMessageBox alert(QMessageBox::Warning, QString(),
-                          SafeLocalizedFormat::format("Delete \"%@\"?", stack.displayTitle()), QMessageBox::NoButton,
-                          window());
+        const QPointer<QMessageBox> alert =
+            new QMessageBox(QMessageBox::Warning, QString(),
+                            SafeLocalizedFormat::format("Delete \"%@\"?", stack.displayTitle()), QMessageBox::NoButton,
+                            window());
         // A stack's title is the user's own text, shown as it is.
-        alert.setTextFormat(Qt::PlainText);
-        alert.setInformativeText(text("The stack and its widget settings are removed from every dock profile. This "
-                                      "cannot be undone.",
-                                      "Delete widget stack confirmation message"));
+        alert->setTextFormat(Qt::PlainText);
+        alert->setInformativeText(text("The stack and its widget settings are removed from every dock profile. This "
+                                       "cannot be undone.",
+                                       "Delete widget stack confirmation message"));
         QPushButton* confirm =
-            alert.addButton(text("Delete", "Delete widget stack button"), QMessageBox::DestructiveRole);
-        alert.addButton(text("Cancel", "Default cancel alert button"), QMessageBox::RejectRole);
-        alert.setDefaultButton(confirm);
-        tunewell::SettingsKit::runAlert(alert);
-        if (alert.clickedButton() == confirm) deleteStack(stack.id);
+            alert->addButton(text("Delete", "Delete widget stack button"), QMessageBox::DestructiveRole);
+        alert->addButton(text("Cancel", "Default cancel alert button"), QMessageBox::RejectRole);
+        alert->setDefaultButton(confirm);
+        tunewell::SettingsKit::runAlert(*alert);
+        const bool confirmed = alert && alert->clickedButton() == confirm;
+        delete alert.data();
+        if (!self) return;
+        if (confirmed) deleteStack(stack.id);
     }
 }
 

@@ -69,7 +69,7 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::fileTrayItems() {
             {"open", "finder", "click", "file action", "tap", "file tray", "shelf"}, Page::fileTray, "File Tray"),
         row("fileTray.confirmTrash", "Confirm Before Trash", "Show a confirmation before removing files from the tray",
             {"confirm", "delete", "trash", "remove", "file tray"}, Page::fileTray, "File Tray"),
-        row("fileTray.thumbnails", "File Thumbnails", "Show Quick Look thumbnails for tray and folder files",
+        row("fileTray.thumbnails", "File Thumbnails", "Show thumbnails for tray and folder files instead of file type icons",
             {"thumbnail", "preview", "quick look", "file tray", "icons"}, Page::fileTray, "File Tray"),
         row("fileTray.persistItems", "Keep Files After Restart",
             "Remember the file tray's contents so items stay in the tray when Quayline Pro relaunches",

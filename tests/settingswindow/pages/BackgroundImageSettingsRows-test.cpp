@@ -5,11 +5,18 @@
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/pages/AppearanceBindings.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsViewMarks.h"
 #include "tunewell/SettingsSecondaryButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QSlider>
 
@@ -96,6 +103,52 @@ TEST_F(ImageRowsTest, a_cancelled_panel_changes_nothing) {
     rows->choose();
     settle();
     EXPECT_EQ(SettingsStore::read(Keys::widgetCardBackgroundImagePath()), QStringLiteral("/pictures/old.png"));
+}
+
+// The real panel: "Choose" returns while the panel is still up, so the window's own events keep running under it.
+TEST_F(ImageRowsTest, the_panel_opens_without_waiting_and_its_choice_is_stored_when_it_closes) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString image = folder.filePath(QStringLiteral("a.png"));
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    }
+    const auto rows = open();
+    const auto openPanel = [&]() -> QFileDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) return dialog;
+        return nullptr;
+    };
+    // A panel that waited would still be up when this runs inside its loop: it is closed then, and the test fails.
+    bool returned = false;
+    bool closedInsideChoose = false;
+    QTimer::singleShot(0, [&] {
+        if (returned) return;
+        closedInsideChoose = true;
+        if (QFileDialog* dialog = openPanel()) dialog->reject();
+    });
+    rows->choose();
+    returned = true;
+    EXPECT_FALSE(closedInsideChoose);
+    QFileDialog* const dialog = openPanel();
+    ASSERT_NE(dialog, nullptr);
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    EXPECT_TRUE(test::waitUntil([&] { return ticks >= 3; })) << "the event loop runs on while the panel is open";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(SettingsStore::read(Keys::widgetCardBackgroundImagePath()));
+
+    // Typed in, as a user may: the panel's folder view fills in later.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(image);
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return SettingsStore::read(Keys::widgetCardBackgroundImagePath()) == std::optional<QString>(image); }));
 }
 
 TEST_F(ImageRowsTest, rows_carry_search_ids_only_when_given_them) {

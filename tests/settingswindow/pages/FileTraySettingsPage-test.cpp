@@ -8,6 +8,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/pages/ShelfPagesSettingsSection.h"
 #include "settingswindow/pages/ShelfWidgetsSettingsSection.h"
@@ -177,6 +178,57 @@ TEST_F(FileTraySettingsPageTest, opening_deletes_nothing_and_keep_files_moves_th
     ASSERT_EQ(storage.storedFiles().size(), 1);
     EXPECT_TRUE(storage.storedFiles().front().originalURL.toLocalFile().startsWith(shelf));
     EXPECT_FALSE(QFileInfo::exists(shelf + QStringLiteral("/stray.txt"))) << "no tray item refers to it";
+}
+
+// Each flip of Keep Files After Restart is one change the tray applies: turned on, the dropped files move into the
+// shelf folder, each once, and a file there that nothing refers to goes; turned off, the shelf folder stays as it is.
+TEST_F(FileTraySettingsPageTest, each_keep_files_flip_applies_once_and_opening_applies_nothing) {
+    FileTrayState tray(&desktop.platform());
+    FileTrayStorage& storage = tray.storage();
+    const QString drops = *trayDropsFolder(desktop.fileLocations());
+    const QString shelf = trayShelfFolder(desktop.fileLocations());
+    ASSERT_TRUE(QDir().mkpath(drops) && QDir().mkpath(shelf));
+    const auto write = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    const auto drop = [&](const QString& name) {
+        ASSERT_TRUE(write(drops + QLatin1Char('/') + name));
+        storage.addFile(FileItem::make(QUuid::createUuid(), QUrl::fromLocalFile(drops + QLatin1Char('/') + name),
+                                       QDateTime::currentDateTimeUtc()));
+    };
+    const QString stray = shelf + QStringLiteral("/stray.txt");
+    int changes = 0;
+    const auto persistence = SettingsStore::changes({&Keys::fileTrayPersistItems()}, false);
+    QObject::connect(persistence.get(), &SettingsChanges::changed, [&] { ++changes; });
+    int moves = 0;
+    QObject::connect(&storage, &FileTrayStorage::storedFilesChanged, [&] { ++moves; });
+
+    drop(QStringLiteral("first.txt"));
+    moves = 0;
+    ASSERT_TRUE(write(stray));
+    open();
+    EXPECT_EQ(changes, 0) << "opening the page writes nothing";
+    EXPECT_TRUE(QFileInfo::exists(stray)) << "nor prunes anything";
+
+    const bool expected[] = {true, false, true};
+    for (int flip = 0; flip < 3; ++flip) {
+        SCOPED_TRACE(flip);
+        if (flip == 2) drop(QStringLiteral("second.txt"));
+        moves = 0;
+        ASSERT_TRUE(QFileInfo::exists(stray) || write(stray));
+        toggle("fileTray.persistItems").click();
+        ASSERT_EQ(SettingsStore::read(Keys::fileTrayPersistItems()), expected[flip]);
+        // Off keeps the shelf folder as it is; on prunes it.
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return changes == flip + 1 && QFileInfo::exists(stray) != expected[flip]; }));
+        desktop.settle();
+        EXPECT_EQ(changes, flip + 1);
+        EXPECT_EQ(moves, expected[flip] ? 1 : 0) << "the dropped file moves in once, and only while on";
+    }
+    ASSERT_EQ(storage.storedFiles().size(), 2);
+    for (const FileItem& item : storage.storedFiles())
+        EXPECT_TRUE(item.originalURL.toLocalFile().startsWith(shelf)) << item.originalURL.toString().toStdString();
 }
 
 // ---- pinned folders ----

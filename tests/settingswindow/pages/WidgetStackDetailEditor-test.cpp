@@ -303,6 +303,22 @@ TEST_F(WidgetStackListTest, a_two_stack_delete_asks_for_each_and_removes_exactly
     EXPECT_EQ(page.selection(), QStringLiteral("a"));
 }
 
+// The window closing while an alert waits takes the section, and the alert with it: the rest of the deletion stops.
+TEST_F(WidgetStackListTest, a_window_closed_during_the_alert_deletes_nothing_more) {
+    DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta"), named("c", "Gamma")});
+    auto* window = new QWidget;
+    auto* page = new WidgetsSettingsSection({}, &profiles, window);
+    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                    .alertRunner = [this, window](QMessageBox& alert) {
+                                        alerts << alert.text();
+                                        delete window;
+                                        return 0;
+                                    }});
+    page->deleteStacks({0, 1});
+    EXPECT_EQ(alerts, (QStringList{QStringLiteral("Delete \"Alpha\"?")}));
+    EXPECT_EQ(libraryIds(), (QStringList{"a", "b", "c"}));
+}
+
 TEST_F(WidgetStackListTest, cancel_keeps_library_profiles_and_selection) {
     DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta")});
     const QString profile = profiles.activeProfile().id;
