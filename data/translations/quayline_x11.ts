@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>MailWidget</name>
+    <message>
+        <source>Mail is read only while it&apos;s open. The first time, macOS asks to allow Quayline Pro to control Mail.</source>
+        <translation>Mail is read only while a Mail application answers; this desktop has none.</translation>
+    </message>
+</context>
+<context>
     <name>BackgroundSoundsWidget</name>
     <message>
         <source>Background Sounds aren&apos;t available on this Mac.</source>

@@ -373,8 +373,9 @@ protected:
                 ++right;
             const std::optional<std::pair<int, int>> previous = span;
             span = std::pair(left, right);
-            // The icon drawn at full strength, and the bar the same two looks in a row.
-            return !differs(screen.pixelColor(*icon), colour, 12) && previous == span;
+            // The icon drawn at full strength (its centre may be a badge's: count its colour instead), and the bar
+            // the same two looks in a row.
+            return colourCount(screen, dock->frame, colour, 12) >= 16 * 16 && previous == span;
         });
         ASSERT_TRUE(settled) << "the dock does not settle: the bar spans " << left << ".." << right;
         ASSERT_GT(left, 100) << "the bar reaches the screen's left edge";
