@@ -62,37 +62,6 @@ struct Collection {
     }
 };
 
-// BlueZ's managed objects, a{oa{sa{sv}}}: each object's interfaces and their properties. Only the objects that
-// `keep` accepts are kept, at most `limit` of them; at most `examined` objects are looked at in all.
-std::vector<std::pair<QString, std::map<QString, QVariantMap>>> managedObjects(
-    const QDBusMessage& reply, int limit, int examined,
-    const std::function<bool(const std::map<QString, QVariantMap>&)>& keep) {
-    std::vector<std::pair<QString, std::map<QString, QVariantMap>>> objects;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
-        return objects;
-    const QDBusArgument argument = reply.arguments().value(0).value<QDBusArgument>();
-    argument.beginMap();
-    for (int seen = 0; !argument.atEnd() && int(objects.size()) < limit && seen < examined; ++seen) {
-        argument.beginMapEntry();
-        QDBusObjectPath path;
-        argument >> path;
-        std::map<QString, QVariantMap> interfaces;
-        argument.beginMap();
-        while (!argument.atEnd()) {
-            argument.beginMapEntry();
-            QString name;
-            QVariantMap properties;
-            argument >> name >> properties;
-            argument.endMapEntry();
-            interfaces.emplace(std::move(name), std::move(properties));
-        }
-        argument.endMap();
-        argument.endMapEntry();
-        if (keep(interfaces)) objects.emplace_back(path.path(), std::move(interfaces));
-    }
-    return objects;
-}
-
 } // namespace
 
 DBusAccessoryBatteries::DBusAccessoryBatteries(QDBusConnection systemBus, std::chrono::milliseconds callTimeout)
@@ -194,7 +163,7 @@ void DBusAccessoryBatteries::readBluetoothDevices(Done done) {
                            dbus::unwrapped(device->second.value(QStringLiteral("Connected"))).toBool();
                 };
                 for (const auto& [path, interfaces] :
-                     managedObjects(finished->reply(), maximumDevices, maximumObjects, isBatteryDevice)) {
+                     dbus::managedObjects(finished->reply(), maximumDevices, maximumObjects, isBatteryDevice)) {
                     const auto device = interfaces.find(QStringLiteral("org.bluez.Device1"));
                     const auto battery = interfaces.find(QStringLiteral("org.bluez.Battery1"));
                     const std::optional<int> percent = percentOf(battery->second.value(QStringLiteral("Percentage")));

@@ -63,28 +63,13 @@ std::optional<bool> settingBool(const DesktopSettings& settings, const QString& 
 
 // The first adapter (by path) among BlueZ's managed objects, a{oa{sa{sv}}}, and its Powered.
 std::pair<std::optional<QString>, std::optional<bool>> firstAdapter(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}")) return {};
     std::pair<std::optional<QString>, std::optional<bool>> found;
-    const QDBusArgument argument = reply.arguments().value(0).value<QDBusArgument>();
-    argument.beginMap();
-    for (int seen = 0; !argument.atEnd() && seen < examinedObjects; ++seen) {
-        argument.beginMapEntry();
-        QDBusObjectPath path;
-        argument >> path;
-        argument.beginMap();
-        while (!argument.atEnd()) {
-            argument.beginMapEntry();
-            QString name;
-            QVariantMap properties;
-            argument >> name >> properties;
-            argument.endMapEntry();
-            if (name == adapterInterface && (!found.first || path.path() < *found.first))
-                found = {path.path(), booleanOf(properties.value(powered))};
-        }
-        argument.endMap();
-        argument.endMapEntry();
-    }
-    argument.endMap();
+    const auto adapters = dbus::managedObjects(reply, examinedObjects, examinedObjects, [](const auto& interfaces) {
+        return interfaces.count(adapterInterface) != 0;
+    });
+    for (const auto& [path, interfaces] : adapters)
+        if (!found.first || path < *found.first)
+            found = {path, booleanOf(interfaces.at(adapterInterface).value(powered))};
     return found;
 }
 
