@@ -136,6 +136,48 @@ protected:
         return {ink, dark};
     }
 
+    // Where a group member's row shows its icon in `area`: the lines on which `colour` spans at least 12 pixels, as
+    // the 22-point icon of a row does (the members drawn small in the group's own thumbnail span fewer), the tallest
+    // block of them. Empty while no such row shows.
+    QRect memberIconIn(const QImage& screen, const QRect& area, const QColor& colour) const {
+        QRect best, block;
+        for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+            const QRect line = y <= area.bottom()
+                                   ? colourBounds(screen, QRect(area.left(), y, area.width(), 1), colour, 30)
+                                   : QRect();
+            if (line.width() >= 12 && line.width() <= 40) {
+                block |= line;
+                continue;
+            }
+            if (block.height() > best.height()) best = block;
+            block = QRect();
+        }
+        return best.height() >= 12 ? best : QRect();
+    }
+    // The member rows' icons of the three colours once two looks agree; empty when one of them does not show.
+    QList<QRect> settledMemberIcons(const QRect& area, const QList<QColor>& colours) const {
+        return settledLook([&] {
+            const QImage screen = grabFramebuffer(session());
+            QList<QRect> icons;
+            for (const QColor& colour : colours) {
+                const QRect icon = memberIconIn(screen, area, colour);
+                if (icon.isEmpty()) return QList<QRect>();
+                icons << icon;
+            }
+            return icons;
+        });
+    }
+    // The order of the apps in the stored group, by where their ids stand in the stored profiles.
+    QStringList storedGroupOrder(const QStringList& ids) const {
+        const QString profiles = storedPreference(configHome(), QStringLiteral("dockProfiles"));
+        QStringList present;
+        for (const QString& id : ids)
+            if (profiles.contains(id)) present << id;
+        std::sort(present.begin(), present.end(),
+                  [&](const QString& a, const QString& b) { return profiles.indexOf(a) < profiles.indexOf(b); });
+        return present;
+    }
+
     std::vector<QProcess*> m_clients; // the session owns them
 };
 
@@ -302,6 +344,87 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
         },
         helperStartTimeout))
         << "the app still has its own tile on the dock";
+}
+
+// A group's members listed under the pinned items once the group is chosen: one dragged below another changes the
+// stored order, and one removed through its row's "Remove" leaves the group, the others staying in it.
+TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_and_one_removed_leaves_it) {
+    const QColor alpha(230, 30, 30), bravo(30, 60, 230), charlie(30, 170, 60);
+    const QStringList ids{QStringLiteral("org.example.Alpha"), QStringLiteral("org.example.Bravo"),
+                          QStringLiteral("org.example.Charlie")};
+    ASSERT_NO_FATAL_FAILURE(installApp(ids[0], QStringLiteral("Alpha Notes"), QStringLiteral("AlphaNotes"), alpha));
+    ASSERT_NO_FATAL_FAILURE(installApp(ids[1], QStringLiteral("Bravo Draw"), QStringLiteral("BravoDraw"), bravo));
+    ASSERT_NO_FATAL_FAILURE(
+        installApp(ids[2], QStringLiteral("Charlie Mail"), QStringLiteral("CharlieMail"), charlie));
+    QJsonArray members;
+    for (const QString& id : ids)
+        members.append(QJsonObject{{"app", QJsonObject{{"bundleIdentifier", id}, {"name", id.section(u'.', 2)}}}});
+    ASSERT_TRUE(writeDefaultProfile(
+        configHome(),
+        {QJsonObject{{"appGroup", QJsonObject{{"id", "G1"}, {"name", "Tools"}, {"items", members}}}}}));
+    ASSERT_NO_FATAL_FAILURE(launch());
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row, &settingsWindow));
+    ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
+    const std::optional<QRect> visible = insideAboveTheDock(settingsWindow);
+    ASSERT_TRUE(visible);
+    // The group's row, the list's only one, told by its thumbnail's small red member; a click chooses it.
+    const QRect below(visible->left(), inside.top() + row.bottom(), visible->width(),
+                      visible->bottom() - inside.top() - row.bottom());
+    const QRect thumbnail = settledLook([&] { return colourBounds(grabFramebuffer(session()), below, alpha, 30); });
+    ASSERT_FALSE(thumbnail.isEmpty()) << "the group's row does not show";
+    ASSERT_TRUE(clickAt(session(), thumbnail.center()));
+
+    // The members' rows come in under the list; the page is wheeled down until all three show above the dock.
+    QList<QRect> icons;
+    for (int notch = 0; notch < 8 && icons.size() < 3; ++notch) {
+        icons = settledMemberIcons(*visible, {alpha, bravo, charlie});
+        if (icons.size() == 3) break;
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(visible->right() - 12),
+                             QString::number(visible->center().y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
+    }
+    ASSERT_EQ(icons.size(), 3) << "the group's members are not listed";
+    ASSERT_LT(icons[0].top(), icons[1].top());
+    ASSERT_LT(icons[1].top(), icons[2].top());
+
+    // Alpha pressed, dragged below the middle of Charlie's row and let go there: it goes last.
+    const QPoint from = icons[0].center(), to = icons[2].center() + QPoint(0, icons[2].height() / 2 + 2);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+    }
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    const QStringList reordered{ids[1], ids[2], ids[0]};
+    ASSERT_TRUE(waitUntil([&] { return storedGroupOrder(ids) == reordered; }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
+    icons = settledMemberIcons(*visible, {alpha, bravo, charlie});
+    ASSERT_EQ(icons.size(), 3);
+    EXPECT_GT(icons[0].top(), icons[2].top()) << "the rows do not show the new order";
+
+    // Bravo's row: "Remove" from its menu takes it out of the group and off the dock.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icons[1].center().x()),
+                         QString::number(icons[1].center().y())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+    const auto menuOpen = [&] {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (isPopupMenu(session(), window)) return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(menuOpen, helperStartTimeout)) << "no menu on the member's row";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    const QStringList left{ids[2], ids[0]};
+    ASSERT_TRUE(waitUntil([&] { return storedGroupOrder(ids) == left; }, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
+    EXPECT_TRUE(storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(QStringLiteral("appGroup")))
+        << "the group went with the member";
+    EXPECT_TRUE(waitUntil([&] { return memberIconIn(grabFramebuffer(session()), *visible, bravo).isEmpty(); },
+                          helperStartTimeout))
+        << "the removed member's row stayed";
 }
 
 } // namespace

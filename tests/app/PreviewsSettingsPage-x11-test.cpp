@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace quayline::test {
 namespace {
@@ -369,6 +371,37 @@ TEST_F(FileTrayPageRun, enable_shelf_switched_off_keeps_the_shelf_closed_under_t
     }
     EXPECT_LT(tallest, halfway) << "the shelf opened: the dock grew from " << closed << " to " << tallest
                                 << " (open, it is " << opened << ")";
+}
+
+// A folder pinned beside the file tray, stored as the File Tray page's "Pinned Folders" stores it: the open shelf
+// shows it as a section of its own, its one picture's preview among the shelf's icons.
+TEST_F(FileTrayPageRun, a_folder_pinned_on_file_tray_shows_in_the_shelf) {
+    const QColor picture(20, 200, 60);
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString folder = files.filePath(QStringLiteral("Shots"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage shot(240, 240, QImage::Format_RGB32);
+    shot.fill(picture);
+    ASSERT_TRUE(shot.save(folder + QStringLiteral("/green.png")));
+    const QJsonObject pinned{{"id", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"}, {"path", folder}, {"displayName", "Shots"}};
+    ASSERT_TRUE(writePreferences(
+        configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'enableMagnification': False, "
+                                     "'fileTrayPinnedFolders': [r'''%1''']}")
+                          .arg(QString::fromUtf8(QJsonDocument(pinned).toJson(QJsonDocument::Compact)))));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_FALSE(dockAtRest().isNull()) << "the dock did not come to rest";
+    const auto pictureOnDock = [&] {
+        const std::optional<WindowGeometry> dock = dockWindow(session());
+        return dock ? colourCount(grabRootWindow(session()), dock->frame, picture, 30) : 0;
+    };
+    ASSERT_EQ(pictureOnDock(), 0) << "the picture shows before the shelf opens";
+    const int closed = pillHeight();
+    ASSERT_TRUE(wheelOverTheDock("4"));
+    ASSERT_TRUE(waitUntil([&] { return pillHeight() >= closed + 48; }, helperStartTimeout))
+        << "the shelf did not open";
+    EXPECT_TRUE(waitUntil([&] { return pictureOnDock() >= 100; }, helperStartTimeout))
+        << "the pinned folder's picture does not show in the shelf (" << pictureOnDock() << " pixels)";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/RovOzuviLinkedAppPicker.h"
+#include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
@@ -141,6 +142,16 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
     pinned->addWidget(m_pinnedItems);
     // What the chosen group alone offers sits under the list.
+    m_groupEditor = new DockAppGroupEditor(page, [this](const DockItem& member) {
+        const platform::Platform* platform = m_page.platform();
+        if (!platform) return QIcon();
+        const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
+                                                 ? platform::ColorScheme::dark
+                                                 : platform::ColorScheme::light;
+        return pinnedItemIcon(*platform, member, DockItemIconMetrics::current(), scheme,
+                              m_pinnedItems->devicePixelRatioF());
+    });
+    pinned->addWidget(m_groupEditor);
     pinned->addWidget(buttonRow({m_ungroup}));
     editor->addWidget(m_pinnedEditor);
     if (const platform::Platform* platform = page.platform()) {
@@ -248,7 +259,8 @@ void DockProfilesPanel::syncEditor() {
                       scheme,
                       manager ? manager->customIconVersion() : 0,
                       m_pinnedItems->devicePixelRatioF()};
-    if (!m_shownPinnedRows || !(*m_shownPinnedRows == key)) {
+    const bool rowsChanged = !m_shownPinnedRows || !(*m_shownPinnedRows == key);
+    if (rowsChanged) {
         m_pinnedItems->setUpdatesEnabled(false);
         m_pinnedItems->clear();
         for (const DockItem& item : profile->configuration.pinnedItems) {
@@ -270,6 +282,7 @@ void DockProfilesPanel::syncEditor() {
     const std::optional<DockItem> selected = m_page.selectedItem();
     m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_ungroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
+    m_groupEditor->setGroup(selected, rowsChanged);
     if (m_linkedApps) {
         m_linkedApps->setProfile(*profile);
         m_linkedApps->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));

@@ -23,13 +23,14 @@ class SettingsSecondaryButton;
 
 namespace quayline {
 
+class DockAppGroupEditor;
 class DockSettingsPage;
 class RovOzuviLinkedAppPicker;
 class SettingsChanges;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
 // reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
-// with its icon, a group's as the grid of its members, dragged to reorder) and, while RovOzuvi is on, the apps linked to it. It holds
+// with its icon, a group's as the grid of its members, dragged to reorder; a chosen group's members under them) and, while RovOzuvi is on, the apps linked to it. It holds
 // no state of its own: the page's selection drives it.
 class DockProfilesPanel : public QWidget {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
     tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
     tunewell::SettingsSecondaryButton& ungroupButton() const { return *m_ungroup; }
+    // The members of the chosen group, under the pinned items.
+    DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
     // The selected profile's linked apps; none without a platform to name them.
     RovOzuviLinkedAppPicker* linkedAppPicker() const { return m_linkedApps; }
     static constexpr int pinnedItemIconSide = 22;
@@ -83,6 +86,7 @@ private:
     tunewell::SettingsSecondaryButton* m_newGroup;
     tunewell::SettingsSecondaryButton* m_addToGroup;
     tunewell::SettingsSecondaryButton* m_ungroup;
+    DockAppGroupEditor* m_groupEditor;
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
     std::unique_ptr<SettingsChanges> m_changes;
     bool m_syncing = false;

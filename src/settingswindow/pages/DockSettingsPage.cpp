@@ -223,9 +223,11 @@ void DockSettingsPage::moveGroupMembers(const std::set<int>& sourceOffsets, int 
         manager->moveGroupMembers(m_selectedProfileId, sourceOffsets, destination, group);
 }
 
-void DockSettingsPage::removeGroupMembers(const std::set<int>& offsets, const DockItem& group) {
+void DockSettingsPage::removeGroupMembers(const std::set<int>& offsets, const DockItem& passedGroup) {
     DockProfileManager* manager = DockProfileManager::shared();
-    if (!manager || group.kind != DockItem::Kind::appGroup) return;
+    if (!manager || passedGroup.kind != DockItem::Kind::appGroup) return;
+    // Each removal redraws the views, and the caller's group may be one of theirs: the offsets keep to this copy.
+    const DockItem group = passedGroup;
     for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) {
         if (*offset < 0 || std::size_t(*offset) >= group.items.size()) continue;
         if (manager->removeItemFromGroup(m_selectedProfileId, group.items[std::size_t(*offset)], group) ==

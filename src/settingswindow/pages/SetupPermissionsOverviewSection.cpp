@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -78,7 +77,7 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
     : QWidget(parent)
     , m_permissions(permissions)
     , m_expanded(isExpanded)
-    , m_refresh(new QTimer(this)) {
+ {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* section = new tunewell::SettingsSection(overviewText("Permissions", "Settings section title"));
@@ -183,15 +182,14 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
         m_details->setVisible(m_expanded);
     });
 
-    // Grants given in the desktop's settings show once the program is active again, or at the next read.
+    // Grants given in the desktop's settings show once the program is active again: the section reads them then
+    // and when it comes on screen, never on a timer, so that a still overview costs no wake-ups.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && isVisible()) refresh();
+        if (state == Qt::ApplicationActive && isVisible()) reread();
     });
     if (paneforge::SystemPermissions* shared = paneforge::SystemPermissions::shared())
         connect(shared, &paneforge::SystemPermissions::currentStateChanged, this,
                 &SetupPermissionsOverviewSection::refresh);
-    m_refresh->setInterval(SetupPermissionPreflightSheet::refreshInterval);
-    connect(m_refresh, &QTimer::timeout, this, &SetupPermissionsOverviewSection::refresh);
     refresh();
 }
 
@@ -364,16 +362,14 @@ void SetupPermissionsOverviewSection::refresh() {
     if (!m_fold || !m_fold->isMoving()) m_details->setVisible(m_expanded);
 }
 
-void SetupPermissionsOverviewSection::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void SetupPermissionsOverviewSection::reread() {
     if (paneforge::SystemPermissions* shared = paneforge::SystemPermissions::shared()) shared->refresh();
     refresh();
-    m_refresh->start();
 }
 
-void SetupPermissionsOverviewSection::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_refresh->stop();
+void SetupPermissionsOverviewSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reread();
 }
 
 } // namespace quayline

@@ -10,7 +10,6 @@
 
 class QAbstractButton;
 class QLabel;
-class QTimer;
 class QVBoxLayout;
 
 namespace tunewell {
@@ -60,13 +59,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     struct RowView;
     bool isGranted(SetupPermission permission) const;
     void openPane(const QString& pane) const;
     void refresh();
+    // Asks the desktop for the grants again, then redraws.
+    void reread();
 
     platform::Permissions* m_permissions;
     bool m_expanded;
@@ -76,7 +76,6 @@ private:
     QLabel* m_chevron = nullptr;
     QWidget* m_details = nullptr;
     std::vector<RowView> m_rows;
-    QTimer* m_refresh;
     tunewell::SettingsMotion* m_fold = nullptr;
 };
 

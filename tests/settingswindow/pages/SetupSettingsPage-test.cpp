@@ -21,6 +21,7 @@
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -231,10 +232,20 @@ TEST_F(SetupPage, the_preflight_and_the_overview_show_each_permissions_state) {
     EXPECT_FALSE(sheet.nextButton()->isVisibleTo(&sheet));
     EXPECT_FALSE(sheet.allowButton()->isVisibleTo(&sheet));
     EXPECT_FALSE(sheet.isPolling());
-    EXPECT_TRUE(test::waitUntil([&] {
+    // The overview reads the grants when it comes on screen or the program becomes active, on no timer.
+    SetupPermissionsOverviewSection& overview = *page.permissionsOverview();
+    for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
-        return page.permissionsOverview()->summary() == QLatin1String("2 of 2 granted");
-    }));
+    EXPECT_EQ(overview.summary(), QLatin1String("1 of 2 granted"));
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(overview.summary(), QLatin1String("2 of 2 granted"));
+    permissions.setAccessibilityTrusted(false);
+    page.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview.summary(), QLatin1String("2 of 2 granted"));
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overview.summary(), QLatin1String("1 of 2 granted")) << "read again on coming on screen";
 }
 
 // Allow at 0 s, the grant at 2.3 s: the poll at 3 s finds it and the step moves on 0.8 s later.
