@@ -76,8 +76,7 @@ SetupPermissionsOverviewSection::SetupPermissionsOverviewSection(platform::Permi
                                                                  QWidget* parent)
     : QWidget(parent)
     , m_permissions(permissions)
-    , m_expanded(isExpanded)
- {
+    , m_expanded(isExpanded) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* section = new tunewell::SettingsSection(overviewText("Permissions", "Settings section title"));

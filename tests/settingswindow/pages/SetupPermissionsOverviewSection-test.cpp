@@ -9,7 +9,9 @@
 #include "tunewell/SettingsMotion.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,10 @@ TEST_F(PermissionsOverviewTest, a_grant_given_while_away_shows_once_the_program_
     Section section(&desktop.platform().permissions(), true);
     section.show();
     ASSERT_EQ(section.summary(), QStringLiteral("1 of 2 granted"));
+    // Shown and still, it waits on nothing: no timer of its own wakes the program.
+    QCoreApplication::processEvents();
+    for (const QTimer* timer : section.findChildren<QTimer*>())
+        EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
     desktop.permissions().setScreenCaptureAllowed(true);
     // What the platform tells when the program's window comes to the front again.
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
