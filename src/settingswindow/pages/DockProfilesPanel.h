@@ -30,8 +30,8 @@ class SettingsChanges;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
 // reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
-// with its icon, a group's as the grid of its members, dragged to reorder; a chosen group's members under them) and, while RovOzuvi is on, the apps linked to it. It holds
-// no state of its own: the page's selection drives it.
+// with its icon, a group's as the grid of its members, dragged to reorder; a chosen group's members under them)
+// and, while RovOzuvi is on, the apps linked to it. It holds no state of its own: the page's selection drives it.
 class DockProfilesPanel : public QWidget {
     Q_OBJECT
 public:
