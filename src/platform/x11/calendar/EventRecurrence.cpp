@@ -361,14 +361,15 @@ bool stepDaysWithTimes(ICalRecurrence* rule, ICalTime* dtstart, const QDateTime&
     const qsizetype perDay = qsizetype(std::max<std::size_t>(1, hours.size())) *
                              qsizetype(std::max<std::size_t>(1, minutes.size())) *
                              qsizetype(std::max<std::size_t>(1, seconds.size()));
-    if (perDay <= 1) return false;
+    const bool hasPositions = i_cal_recurrence_get_by_set_pos(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX;
+    // libecal leaves out a weekly rule's positions even with one time a day.
+    if (perDay <= 1 && !(hasPositions && i_cal_recurrence_get_freq(rule) == I_CAL_WEEKLY_RECURRENCE)) return false;
     std::vector<int> positions;
     for (guint index = 0; index < I_CAL_BY_SETPOS_SIZE; ++index) {
         const gshort position = i_cal_recurrence_get_by_set_pos(rule, index);
         if (position == I_CAL_RECURRENCE_ARRAY_MAX) break;
         if (position != 0) positions.push_back(position);
     }
-    const bool hasPositions = i_cal_recurrence_get_by_set_pos(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX;
 
     // A day's times, in order.
     struct TimeOfDay {
@@ -519,7 +520,9 @@ bool expandCostlyRecurrence(ICalComponent* component, const QDateTime& rangeStar
     ICalTime* dtstart = propertyTime(component, I_CAL_DTSTART_PROPERTY, i_cal_property_get_dtstart, zones);
     bool startIsDate = false;
     const QDateTime first = dateTimeOf(dtstart, &startIsDate);
-    if (!(withinTheHour || (ofDays && hasTimeLists)) || !first.isValid() || startIsDate) {
+    const bool weeklyPositions = frequency == I_CAL_WEEKLY_RECURRENCE &&
+                                 i_cal_recurrence_get_by_set_pos(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX;
+    if (!(withinTheHour || (ofDays && (hasTimeLists || weeklyPositions))) || !first.isValid() || startIsDate) {
         if (dtstart) g_object_unref(dtstart);
         g_object_unref(rule);
         return false;
