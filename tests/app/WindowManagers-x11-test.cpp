@@ -762,6 +762,65 @@ public:
     }
 };
 
+// mutter rewrites the states of an override-redirect window as it takes it in, without ABOVE: the dock puts its own
+// back. A window clicked, raised and focused over the bar stays beneath it.
+TEST_F(ProgramUnderMutter, the_dock_reports_itself_above_and_stays_over_a_window_raised_over_the_bar) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QColor colour(0x20, 0xc0, 0x40);
+    ASSERT_TRUE(writeDefaultProfile(
+        m_folder.fileLocations().roots().configHome,
+        {QJsonObject{{"url", QJsonObject{{"urlString", QStringLiteral("https://example.org/")},
+                                         {"name", QStringLiteral("Example")},
+                                         {"customIconPath", solidIconFile(scratch.path(), "link", colour)}}}}}));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    std::optional<WindowGeometry> dock;
+    const std::optional<QPoint> icon = iconOnDock(session(), colour, dock, grabFramebuffer);
+    ASSERT_TRUE(icon && dock) << "the pinned icon does not show";
+    const auto states = [&] {
+        const auto out = session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(dock->window),
+                                                                 QStringLiteral("_NET_WM_STATE")});
+        return out ? QString::fromLatin1(*out) : QString();
+    };
+    const QStringList wanted{"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                             "_NET_WM_STATE_SKIP_PAGER"};
+    const auto whole = [&] {
+        const QString text = states();
+        return std::all_of(wanted.begin(), wanted.end(), [&](const QString& state) { return text.contains(state); });
+    };
+    EXPECT_TRUE(waitUntil(whole)) << states().toStdString();
+
+    // An xterm across the screen's bottom, its top above the dock's window, clicked there: mutter raises it.
+    const XvfbSession::StartedClient xterm = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-bg"), QStringLiteral("#3050d0"), QStringLiteral("-geometry"),
+                                  QStringLiteral("266x24+0-0")});
+    m_clients.push_back(xterm);
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    const auto xtermFrame = clientFrame(xterm.window);
+    ASSERT_TRUE(xtermFrame && xtermFrame->top() < dock->frame.top() - 10 && xtermFrame->contains(*icon))
+        << "the xterm does not cover the bar";
+    ASSERT_TRUE(clickAt(session(), QPoint(dock->frame.center().x(), xtermFrame->top() + 5)));
+    const auto active = [&] {
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return out && QString::fromLatin1(*out).contains(QStringLiteral("0x%1").arg(xterm.window, 0, 16));
+    };
+    ASSERT_TRUE(waitUntil(active)) << "the clicked xterm was not made active";
+    // The icon shows over the xterm's paper for a few frames in a row after the raise, and the states stay.
+    int shown = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage screen = grabFramebuffer(session());
+        const QColor pixel = screen.pixelColor(*icon);
+        shown = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                            std::abs(pixel.blue() - colour.blue()) <
+                        60
+                    ? shown + 1
+                    : 0;
+        return shown >= 3;
+    })) << "the raised xterm covers the dock's icon";
+    EXPECT_TRUE(whole()) << states().toStdString();
+}
+
 TEST_F(ProgramUnderMutter, without_its_alt_tab_alt_tab_opens_the_docks_switcher_and_leaves_no_grab) {
     ASSERT_TRUE(writePreferences(m_folder.fileLocations().roots().configHome,
                                  QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True, "

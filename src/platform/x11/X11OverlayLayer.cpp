@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -57,7 +60,7 @@ X11OverlayLayer::X11OverlayLayer(std::shared_ptr<X11Connection> connection)
 }
 
 X11OverlayLayer::~X11OverlayLayer() {
-    for (int token : {m_restackToken, m_compositingToken})
+    for (int token : {m_restackToken, m_compositingToken, m_dockStatesToken})
         if (token) m_connection->unsubscribe(token);
     if (m_restackBatchToken) m_connection->removeBatchHook(m_restackBatchToken);
     // The connection outlives the layer: its server would go on sending the selection's events to nobody.
@@ -175,8 +178,62 @@ void X11OverlayLayer::prepareDockWindow(WindowId window) {
     const uint32_t overrideRedirect = 1;
     xcb_change_window_attributes(m_connection->connection(), window, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     writeDockProperties(window);
+    followDockStates(window);
     raiseCovering();
     m_connection->flush();
+}
+
+namespace {
+const std::array<const char*, 4> dockStateNames = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY",
+                                                   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+
+qint64 steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+void X11OverlayLayer::followDockStates(WindowId window) {
+    X11Connection& x = *m_connection;
+    m_connection->selectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    if (m_dockStatesToken) return;
+    const xcb_atom_t netWmState = x.atom("_NET_WM_STATE");
+    m_dockStatesToken = x.subscribe(XCB_PROPERTY_NOTIFY, [this, netWmState](const xcb_generic_event_t& event) {
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (notify.atom != netWmState || !m_dockWindows.contains(notify.window)) return;
+        const QList<uint32_t> states =
+            m_connection->cardinals(notify.window, netWmState, XCB_ATOM_ATOM).value_or(QList<uint32_t>());
+        const bool whole = std::all_of(dockStateNames.begin(), dockStateNames.end(),
+                                       [&](const char* name) { return states.contains(m_connection->atom(name)); });
+        if (whole || m_dockStatesPending.contains(notify.window)) return;
+        // A manager that wrote them again in answer would be answered once a second, not at once.
+        const qint64 now = steadyMilliseconds();
+        const qint64 last = m_dockStatesRestored.value(notify.window, now - 1000);
+        const qint64 wait = std::max<qint64>(0, last + 1000 - now);
+        m_dockStatesPending.insert(notify.window);
+        const WindowId window = notify.window;
+        QTimer::singleShot(std::chrono::milliseconds(wait), this, [this, window] { restoreDockStates(window); });
+    });
+}
+
+void X11OverlayLayer::restoreDockStates(WindowId window) {
+    m_dockStatesPending.remove(window);
+    if (!m_dockWindows.contains(window) || !m_connection->isValid()) return;
+    X11Connection& x = *m_connection;
+    const xcb_atom_t netWmState = x.atom("_NET_WM_STATE");
+    // Whatever else the manager wrote is kept.
+    QList<uint32_t> states = x.cardinals(window, netWmState, XCB_ATOM_ATOM).value_or(QList<uint32_t>());
+    bool changed = false;
+    for (const char* name : dockStateNames)
+        if (const xcb_atom_t atom = x.atom(name); !states.contains(atom)) {
+            states.append(atom);
+            changed = true;
+        }
+    if (!changed) return;
+    m_dockStatesRestored.insert(window, steadyMilliseconds());
+    xcb_change_property(x.connection(), XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                        uint32_t(states.size()), states.constData());
+    x.flush();
 }
 
 void X11OverlayLayer::writeDockProperties(WindowId window) {

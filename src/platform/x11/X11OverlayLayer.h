@@ -51,6 +51,10 @@ private:
     void setOverrideRedirect(WindowId window, bool on);
     void waitUntilUnparented(WindowId window);
     void writeDockProperties(WindowId window);
+    // Puts the dock's states back where a manager rewrote them without ours (mutter, taking in an
+    // override-redirect window, leaves out ABOVE), at most once a second per window.
+    void followDockStates(WindowId window);
+    void restoreDockStates(WindowId window);
     void raiseCovering();
     // The frame of the lowest mapped dock window that is not among those raised, bottom to top, by rank.
     std::optional<uint32_t> lowestManagedDock(const QList<std::pair<int, WindowId>>& raised);
@@ -68,6 +72,9 @@ private:
     QSet<WindowId> m_coveringWindows;
     QSet<WindowId> m_panelWindows;
     QHash<WindowId, int> m_ranks; // the rest: dockRank
+    int m_dockStatesToken = 0;
+    QHash<WindowId, qint64> m_dockStatesRestored; // when, on the steady clock (ms)
+    QSet<WindowId> m_dockStatesPending;
     int m_restackToken = 0;
     int m_restackBatchToken = 0;
     bool m_restackPending = false;

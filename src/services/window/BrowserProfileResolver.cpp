@@ -1,18 +1,23 @@
 #include "services/window/BrowserProfileResolver.h"
 
 #include "core/DebugLogger.h"
+#include "platform/BlockingCallPool.h"
 #include "platform/Platform.h"
 #include "platform/RegularFile.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaObject>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 
 namespace quayline {
 
@@ -63,6 +68,19 @@ QStringList namesOf(const QJsonObject& entry) {
 
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+}
+
+// The data directory, when its SingletonLock names one of the processes.
+std::optional<QString> lockedByProcess(const QString& directory, const QSet<std::int32_t>& pids) {
+    const QString target = QFile::symLinkTarget(directory + QStringLiteral("/SingletonLock"));
+    if (target.isEmpty()) return std::nullopt;
+    // symLinkTarget gives an absolute path; the lock's own text is its last component.
+    const QStringList pieces = QFileInfo(target).fileName().split(u'-', Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const int pid = pieces.last().toInt(&ok, 10);
+    if (!ok || !pids.contains(pid)) return std::nullopt;
+    return BrowserProfileResolver::localStateDataDirectory(directory + u'/' + kLocalState);
 }
 
 } // namespace
@@ -128,7 +146,7 @@ QString BrowserProfileResolver::profileDirectoryOfProcess(std::int32_t pid) cons
 }
 
 QStringList BrowserProfileResolver::profileNames(const QString& profileDirectory) {
-    loadBrowserProfileIcons();
+    refreshIfStale();
     return m_namesByDirectory.value(profileDirectory);
 }
 
@@ -151,27 +169,92 @@ std::optional<QImage> BrowserProfileResolver::browserProfileIcon(const QString& 
     return std::nullopt;
 }
 
-std::optional<QString> BrowserProfileResolver::basePath() {
-    const QString stored = SettingsStore::read(SettingsKeys::chromiumDataPath());
-    if (!stored.isEmpty() && QFileInfo(stored + u'/' + kLocalState).isFile()) return stored;
-    return detectBrowserDataDirectory(SettingsStore::read(SettingsKeys::chromiumBundleId()));
+struct BrowserProfileResolver::Read {
+    QHash<QString, QImage> icons;
+    QHash<QString, QStringList> namesByDirectory;
+    std::optional<QString> detected; // the data directory found by its lock, when it was looked for
+};
+
+QThreadPool& BrowserProfileResolver::readingPool() {
+    static QThreadPool& pool = platform::BlockingCallPool::create(1);
+    return pool;
+}
+
+QSet<std::int32_t> BrowserProfileResolver::browserPids(const QString& bundleIdentifier) const {
+    QSet<std::int32_t> pids;
+    for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
+        if (app.bundleIdentifier == bundleIdentifier && app.pid > 0) pids.insert(app.pid);
+    return pids;
 }
 
 QHash<QString, QImage> BrowserProfileResolver::loadBrowserProfileIcons() {
+    refreshIfStale();
+    return m_icons;
+}
+
+bool BrowserProfileResolver::refreshIfStale() {
     const auto now = m_platform.clock().monotonicNow();
-    if (m_lastLoad && now - *m_lastLoad < 10s) return m_icons;
+    if (m_reading || (m_lastLoad && now - *m_lastLoad < 10s)) return m_reading;
     m_lastLoad = now;
-    m_icons.clear();
-    m_namesByDirectory.clear();
-    const std::optional<QString> base = basePath();
-    log(QStringLiteral("loadProfileIcons storedPath=") + quoted(SettingsStore::read(SettingsKeys::chromiumDataPath())) +
-        QStringLiteral(" resolvedBasePath=") + base.value_or(QStringLiteral("nil")));
+    m_reading = true;
+    // What only this thread may ask (the settings, the running applications) is asked here; the files are read there.
+    const QString stored = SettingsStore::read(SettingsKeys::chromiumDataPath());
+    const QString bundle = SettingsStore::read(SettingsKeys::chromiumBundleId());
+    std::optional<QString> detected;
+    if (m_detected && m_detected->first == bundle) detected = m_detected->second;
+    const QSet<std::int32_t> pids = detected ? QSet<std::int32_t>() : browserPids(bundle);
+    readingPool().start([alive = std::weak_ptr<int>(m_alive), this, stored, bundle, pids,
+                         folder = m_configurationFolder, detected] {
+        auto read = std::make_shared<Read>(readProfiles(stored, bundle, pids, folder, detected));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alive, this, read, bundle] {
+                if (!alive.lock()) return;
+                if (read->detected) m_detected = {bundle, *read->detected};
+                land(std::move(*read));
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void BrowserProfileResolver::land(Read read) {
+    m_icons = std::move(read.icons);
+    m_namesByDirectory = std::move(read.namesByDirectory);
+    m_reading = false;
+    for (std::function<void()>& done : std::exchange(m_whenLoaded, {}))
+        done();
+}
+
+void BrowserProfileResolver::whenLoaded(std::function<void()> done) {
+    if (m_reading)
+        m_whenLoaded.push_back(std::move(done));
+    else
+        done();
+}
+
+BrowserProfileResolver::Read BrowserProfileResolver::readProfiles(const QString& storedPath,
+                                                                  const QString& bundleIdentifier,
+                                                                  const QSet<std::int32_t>& pids,
+                                                                  const QString& configurationFolder,
+                                                                  std::optional<QString> detected) {
+    Read read;
+    std::optional<QString> base;
+    if (!storedPath.isEmpty() && QFileInfo(storedPath + u'/' + kLocalState).isFile()) {
+        base = storedPath;
+    } else if (detected) {
+        base = detected;
+    } else if (!bundleIdentifier.isEmpty()) {
+        base = read.detected = detectIn(configurationFolder, pids);
+    }
+    log(QStringLiteral("loadProfileIcons storedPath=") + quoted(storedPath) + QStringLiteral(" resolvedBasePath=") +
+        base.value_or(QStringLiteral("nil")));
     if (!base) {
         log(QStringLiteral("No basePath found, returning empty icons"));
-        return {};
+        return read;
     }
     const std::optional<QJsonObject> cache = infoCache(*base + u'/' + kLocalState);
-    if (!cache) return {};
+    if (!cache) return read;
     // The browser's file may list any number of profiles: the pictures kept are bounded by count, each decoded at
     // the size a card draws it.
     constexpr int largestProfileCount = 64;
@@ -186,7 +269,7 @@ QHash<QString, QImage> BrowserProfileResolver::loadBrowserProfileIcons() {
         }
         ++profiles;
         const QStringList names = namesOf(it.value().toObject());
-        m_namesByDirectory.insert(it.key(), names);
+        read.namesByDirectory.insert(it.key(), names);
         const QString picture = *base + u'/' + it.key() + QStringLiteral("/Google Profile Picture.png");
         const QImage image = platform::readPictureFile(picture, pictureSide);
         if (!image.isNull()) {
@@ -194,48 +277,37 @@ QHash<QString, QImage> BrowserProfileResolver::loadBrowserProfileIcons() {
                 QStringLiteral("] picture LOADED (%1, %2) names=").arg(image.width()).arg(image.height()) +
                 listText(names));
             for (const QString& name : names)
-                m_icons.insert(name, image);
+                read.icons.insert(name, image);
         } else {
             log(u'[' + it.key() + QStringLiteral("] picture MISSING at ") + picture + QStringLiteral(" names=") +
                 listText(names));
         }
     }
-    return m_icons;
+    return read;
 }
 
 std::optional<QString> BrowserProfileResolver::detectBrowserDataDirectory(const QString& bundleIdentifier) {
     if (m_detected && m_detected->first == bundleIdentifier) return m_detected->second;
-    QSet<std::int32_t> pids;
-    for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
-        if (app.bundleIdentifier == bundleIdentifier && app.pid > 0) pids.insert(app.pid);
-    if (pids.isEmpty() || m_configurationFolder.isEmpty()) return std::nullopt;
-    for (const QString& entry : entriesOf(m_configurationFolder)) {
-        const QString path = m_configurationFolder + u'/' + entry;
-        if (auto found = dataDirectoryLockedByProcess(path, pids)) {
-            m_detected = {bundleIdentifier, *found};
-            return found;
-        }
-        for (const QString& inner : entriesOf(path)) {
-            if (auto found = dataDirectoryLockedByProcess(path + u'/' + inner, pids)) {
-                m_detected = {bundleIdentifier, *found};
-                return found;
-            }
-        }
+    const std::optional<QString> found = detectIn(m_configurationFolder, browserPids(bundleIdentifier));
+    if (found) m_detected = {bundleIdentifier, *found};
+    return found;
+}
+
+std::optional<QString> BrowserProfileResolver::detectIn(const QString& configurationFolder,
+                                                        const QSet<std::int32_t>& pids) {
+    if (pids.isEmpty() || configurationFolder.isEmpty()) return std::nullopt;
+    for (const QString& entry : entriesOf(configurationFolder)) {
+        const QString path = configurationFolder + u'/' + entry;
+        if (auto found = lockedByProcess(path, pids)) return found;
+        for (const QString& inner : entriesOf(path))
+            if (auto found = lockedByProcess(path + u'/' + inner, pids)) return found;
     }
     return std::nullopt;
 }
 
 std::optional<QString> BrowserProfileResolver::dataDirectoryLockedByProcess(const QString& directory,
                                                                             const QSet<std::int32_t>& pids) const {
-    const QString target = QFile::symLinkTarget(directory + QStringLiteral("/SingletonLock"));
-    if (target.isEmpty()) return std::nullopt;
-    // symLinkTarget gives an absolute path; the lock's own text is its last component.
-    const QStringList pieces = QFileInfo(target).fileName().split(u'-', Qt::SkipEmptyParts);
-    if (pieces.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const int pid = pieces.last().toInt(&ok, 10);
-    if (!ok || !pids.contains(pid)) return std::nullopt;
-    return localStateDataDirectory(directory + u'/' + kLocalState);
+    return lockedByProcess(directory, pids);
 }
 
 std::optional<QString> BrowserProfileResolver::localStateDataDirectory(const QString& localStatePath) {

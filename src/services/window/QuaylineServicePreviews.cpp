@@ -214,6 +214,16 @@ void QuaylineService::deliverLater(PreviewsDone done, QList<WindowPreview> previ
 void QuaylineService::fetchWindowPreviews(const QString& bundleIdentifier,
                                           const std::optional<platform::RunningApp>& app, bool refreshFirst,
                                           PreviewContext context, PreviewsDone done) {
+    // The browser's profile pictures are read off this thread: its previews wait for a read under way, so that
+    // the first ones carry the badge too.
+    const QString key = app && !app->bundleIdentifier.isEmpty() ? app->bundleIdentifier : bundleIdentifier;
+    if (!key.isEmpty() && key == SettingsStore::read(SettingsKeys::chromiumBundleId()) &&
+        SettingsStore::read(SettingsKeys::showBrowserProfileBadge()) && m_browserProfiles->refreshIfStale()) {
+        m_browserProfiles->whenLoaded([this, bundleIdentifier, app, refreshFirst, context, done = std::move(done)] {
+            deliverLater(done, currentWindowPreviews(bundleIdentifier, app, refreshFirst, context));
+        });
+        return;
+    }
     deliverLater(std::move(done), currentWindowPreviews(bundleIdentifier, app, refreshFirst, context));
 }
 

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 #include <xcb/xfixes.h>
 
@@ -91,6 +95,51 @@ TEST_F(X11OverlayLayerTest,
     EXPECT_TRUE(justBelowDock(coverWindow));
     const QList<quint32> order = probe.stackingOrder();
     EXPECT_LT(order.indexOf(otherWindow), order.indexOf(coverWindow));
+}
+
+// Another client (mutter, as it takes in an override-redirect window) writes the dock's states without ABOVE: the
+// dock puts its own back, keeping what the other wrote. One that keeps rewriting them is answered once a second.
+TEST_F(X11OverlayLayerTest, a_dock_puts_back_the_states_another_client_drops_once_a_second_at_most) {
+    auto connection = std::make_shared<X11Connection>();
+    X11OverlayLayer layers(connection);
+    QWidget dock;
+    dock.setGeometry(0, 500, 600, 60);
+    const auto window = WindowId(dock.winId());
+    layers.prepareDockWindow(window);
+    dock.show();
+    X11Connection other;
+    ASSERT_TRUE(other.isValid());
+    const xcb_atom_t netWmState = connection->atom("_NET_WM_STATE");
+    const xcb_atom_t above = connection->atom("_NET_WM_STATE_ABOVE");
+    const xcb_atom_t sticky = connection->atom("_NET_WM_STATE_STICKY");
+    const xcb_atom_t hidden = connection->atom("_NET_WM_STATE_HIDDEN");
+    const auto states = [&] {
+        return connection->cardinals(window, netWmState, XCB_ATOM_ATOM).value_or(QList<uint32_t>());
+    };
+    const auto rewrite = [&] {
+        const uint32_t written[] = {hidden, sticky};
+        xcb_change_property(other.connection(), XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32, 2,
+                            written);
+        other.flush();
+    };
+    ASSERT_TRUE(waitUntil([&] { return states().contains(above); }));
+    rewrite();
+    ASSERT_TRUE(waitUntil([&] { return !states().contains(above); })) << "the other client's write never landed";
+    EXPECT_TRUE(waitUntil([&] { return states().contains(above); })) << "the dropped state was not put back";
+    EXPECT_TRUE(states().contains(hidden)) << "what the other client wrote is kept";
+
+    // 2.5 s of rewrites every 20 ms: each time ABOVE is back before the next rewrite is one answer of the dock's.
+    int answers = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < until) {
+        if (states().contains(above)) ++answers;
+        rewrite();
+        QEventLoop pace;
+        QTimer::singleShot(20, &pace, &QEventLoop::quit);
+        pace.exec();
+    }
+    EXPECT_LE(answers, 4);
+    EXPECT_TRUE(waitUntil([&] { return states().contains(above); })) << "not put back once the rewrites ended";
 }
 
 // A session of its own, as the test starts and ends a compositing manager.

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QImage>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,9 @@ TEST_F(BrowserProfileResolverTest, finds_the_locked_directory_and_matches_profil
 
     // The window's process names its profile directory; its names come from "Local State".
     EXPECT_EQ(resolver.profileDirectoryOfProcess(4321), QStringLiteral("Profile 1"));
+    // The first ask starts the read; what it found is there once it has landed.
+    resolver.loadBrowserProfileIcons();
+    ASSERT_TRUE(desktop.settle());
     EXPECT_EQ(resolver.profileNames(QStringLiteral("Profile 1")), (QStringList{"Home", "Sam"}));
     EXPECT_EQ(resolver.profileNames(QStringLiteral("Default")), (QStringList{"Work"}));
 
@@ -88,10 +93,17 @@ TEST_F(BrowserProfileResolverTest, finds_the_locked_directory_and_matches_profil
 
 TEST_F(BrowserProfileResolverTest, reads_local_state_at_most_every_ten_seconds_and_ignores_a_stale_lock) {
     BrowserProfileResolver resolver(desktop.platform(), config);
+    resolver.loadBrowserProfileIcons();
+    ASSERT_TRUE(desktop.settle());
     EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
     writeFile(data + QStringLiteral("/Local State"), R"({"profile":{"info_cache":{}}})");
+    EXPECT_FALSE(resolver.refreshIfStale()) << "read again within 10 s";
+    ASSERT_TRUE(desktop.settle());
     EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
     desktop.advance(11s);
+    // Until the new read lands, the last one's pictures stand.
+    EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
+    ASSERT_TRUE(desktop.settle());
     EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
 
     BrowserProfileResolver fresh(desktop.platform(), config);
@@ -99,6 +111,8 @@ TEST_F(BrowserProfileResolverTest, reads_local_state_at_most_every_ten_seconds_a
     EXPECT_EQ(fresh.dataDirectoryLockedByProcess(data, {4321}), data);
     // A stored path without "Local State" is ignored in favour of detection.
     SettingsStore::write(SettingsKeys::chromiumDataPath(), config + QStringLiteral("/a"));
+    fresh.loadBrowserProfileIcons();
+    ASSERT_TRUE(desktop.settle());
     EXPECT_TRUE(fresh.loadBrowserProfileIcons().isEmpty()); // detection finds the emptied file
 }
 
@@ -111,6 +125,8 @@ TEST_F(BrowserProfileResolverTest, a_profile_key_that_leads_out_of_the_data_fold
                   "Default/../../outside":{"name":"Nested"},
                   "Default":{"name":"Work"}}}})");
     BrowserProfileResolver resolver(desktop.platform(), config);
+    resolver.loadBrowserProfileIcons();
+    ASSERT_TRUE(desktop.settle());
     EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Escaped")).has_value());
     EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Nested")).has_value());
     EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
@@ -134,11 +150,50 @@ TEST_F(BrowserProfileResolverTest, pictures_are_kept_small_few_and_only_from_reg
     }
     writeFile(data + QStringLiteral("/Local State"), R"({"profile":{"info_cache":)" + profiles + "}}}");
     BrowserProfileResolver resolver(desktop.platform(), config);
+    // None of it is read or decoded on this thread's turn: the ask returns at once, with nothing yet.
+    EXPECT_TRUE(resolver.loadBrowserProfileIcons().isEmpty());
+    EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
+    bool landed = false;
+    resolver.whenLoaded([&] { landed = true; });
+    EXPECT_FALSE(landed);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(landed);
     const auto work = resolver.browserProfileIcon(QStringLiteral("Work"));
     ASSERT_TRUE(work.has_value());
     EXPECT_LE(std::max(work->width(), work->height()), 64);
     EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Home")).has_value()) << "a FIFO is no picture";
     EXPECT_LE(resolver.loadBrowserProfileIcons().size(), 64);
+}
+
+// Many large pictures: the main thread keeps answering while they are decoded, and they are decoded on the
+// resolver's own thread, never on the main one.
+TEST_F(BrowserProfileResolverTest, many_large_pictures_are_decoded_off_the_main_thread) {
+    QImage large(1000, 1000, QImage::Format_ARGB32);
+    large.fill(Qt::red);
+    const QString largeFile = config + QStringLiteral("/large.png");
+    ASSERT_TRUE(large.save(largeFile));
+    QByteArray profiles = R"({"Default":{"name":"Work"})";
+    for (int i = 0; i < 80; ++i) {
+        const QString folder = data + QStringLiteral("/Large %1").arg(i);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::copy(largeFile, folder + QStringLiteral("/Google Profile Picture.png")));
+        profiles += QStringLiteral(R"(,"Large %1":{"name":"Large %1"})").arg(i).toUtf8();
+    }
+    writeFile(data + QStringLiteral("/Local State"), R"({"profile":{"info_cache":)" + profiles + "}}}");
+    BrowserProfileResolver resolver(desktop.platform(), config);
+    QThreadPool& reading = BrowserProfileResolver::readingPool();
+    EXPECT_TRUE(resolver.refreshIfStale());
+    EXPECT_TRUE(resolver.loadBrowserProfileIcons().isEmpty());
+    // The read is under way on the resolver's thread while this one goes on.
+    EXPECT_GE(reading.activeThreadCount(), 1);
+    int answered = 0;
+    while (reading.activeThreadCount() > 0 && answered < 1000000) {
+        QCoreApplication::processEvents();
+        ++answered;
+    }
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_GT(answered, 1) << "the main thread turned while the pictures were decoded";
+    EXPECT_EQ(resolver.loadBrowserProfileIcons().size(), 64);
 }
 
 TEST_F(BrowserProfileResolverTest, discovers_data_directories_one_or_two_levels_down) {

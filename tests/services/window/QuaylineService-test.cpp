@@ -8,6 +8,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimInput.h"
+#include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSessionMonitor.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
@@ -15,6 +16,7 @@
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/DockPlacementKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/RerideKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/WindowSwitcherKeys.h"
@@ -22,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,33 @@ TEST_F(PreviewTest, focused_window_first_and_excluded_apps_and_single_window_rul
     EXPECT_TRUE(fetched(notes.bundleIdentifier, notes, PreviewContext::dockPreview).isEmpty());
     EXPECT_FALSE(service->hasPreviewableWindows(notes));
     EXPECT_EQ(fetched(notes.bundleIdentifier, notes, PreviewContext::reride).size(), 1);
+}
+
+// The browser's profile pictures are read off the main thread; its first previews wait for that read and carry
+// the profile's badge.
+TEST_F(ServiceWorld, a_browsers_first_previews_carry_its_profiles_picture) {
+    const QString data = desktop.fileLocations().roots().configHome + QStringLiteral("/chromium");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Profile 1")));
+    QFile state(data + QStringLiteral("/Local State"));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write(R"({"profile":{"info_cache":{"Profile 1":{"name":"Home"}}}})");
+    state.close();
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(data + QStringLiteral("/Profile 1/Google Profile Picture.png")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("host-200"), data + QStringLiteral("/SingletonLock")));
+    const platform::RunningApp browser = addApp(200, QStringLiteral("chromium"), QStringLiteral("Chromium"));
+    desktop.processTable().addProcess(
+        {.pid = 200, .arguments = {QStringLiteral("chromium"), QStringLiteral("--profile-directory=Profile 1")}});
+    addWindow(200, QStringLiteral("Start page"));
+    SettingsStore::write(SettingsKeys::chromiumBundleId(), browser.bundleIdentifier);
+    SettingsStore::write(SettingsKeys::showBrowserProfileBadge(), true);
+    ASSERT_NO_FATAL_FAILURE(start());
+
+    const QList<WindowPreview> previews = fetched(browser.bundleIdentifier, browser, PreviewContext::dockPreview);
+    ASSERT_EQ(previews.size(), 1);
+    ASSERT_TRUE(previews.front().browserProfileIcon.has_value()) << "the first preview has no badge";
+    EXPECT_EQ(previews.front().browserProfileIcon->pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(PreviewTest, switcher_lists_the_current_window_first_then_pinned_apps_and_placeholders) {

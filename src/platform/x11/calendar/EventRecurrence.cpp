@@ -260,8 +260,9 @@ void stepWithinTheHour(ICalRecurrence* rule, ICalTime* dtstart, const QDateTime&
     g_object_unref(iterator);
 }
 
-// The rule of the days alone: without its time lists and positions, and without COUNT and UNTIL.
-ICalRecurrence* withoutTimesAndEnd(ICalRecurrence* rule) {
+// The rule of the days alone: without its time lists and positions, and without COUNT and UNTIL, with the parts
+// DTSTART implies spelled out (`implied`), so that it may start earlier than DTSTART and give the same days.
+ICalRecurrence* withoutTimesAndEnd(ICalRecurrence* rule, const QStringList& implied = {}) {
     gchar* text = i_cal_recurrence_to_string(rule);
     QStringList kept;
     for (const QString& part : QString::fromUtf8(text ? text : "").split(u';', Qt::SkipEmptyParts)) {
@@ -271,12 +272,87 @@ ICalRecurrence* withoutTimesAndEnd(ICalRecurrence* rule) {
             kept.append(part);
     }
     g_free(text);
+    kept += implied;
     return i_cal_recurrence_new_from_string(kept.join(u';').toUtf8().constData());
+}
+
+bool hasAny(ICalRecurrence* rule, gshort (*read)(ICalRecurrence*, guint)) {
+    return read(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX;
+}
+
+// Positions pick among the occurrences of a whole interval of the rule's frequency (RFC 5545: the week, month or
+// year after the times are added). How days are grouped into those intervals, and where the first one begins.
+struct RulePeriods {
+    ICalRecurrenceFrequency frequency = I_CAL_DAILY_RECURRENCE;
+    int weekStart = Qt::Monday; // Qt's numbering
+    bool byWeekNumber = false;
+
+    qint64 keyOf(const QDate& day) const {
+        switch (frequency) {
+        case I_CAL_WEEKLY_RECURRENCE:
+            return day.addDays(-((day.dayOfWeek() - weekStart + 7) % 7)).toJulianDay();
+        case I_CAL_MONTHLY_RECURRENCE:
+            return qint64(day.year()) * 12 + day.month();
+        case I_CAL_YEARLY_RECURRENCE:
+            if (byWeekNumber) {
+                int year = day.year();
+                day.weekNumber(&year);
+                return year;
+            }
+            return day.year();
+        default:
+            return day.toJulianDay();
+        }
+    }
+    QDate firstDayOf(const QDate& day) const {
+        switch (frequency) {
+        case I_CAL_WEEKLY_RECURRENCE:
+            return day.addDays(-((day.dayOfWeek() - weekStart + 7) % 7));
+        case I_CAL_MONTHLY_RECURRENCE:
+            return QDate(day.year(), day.month(), 1);
+        case I_CAL_YEARLY_RECURRENCE:
+            // Numbered weeks straddle the years: the rule's own days from DTSTART on.
+            return byWeekNumber ? day : QDate(day.year(), 1, 1);
+        default:
+            return day;
+        }
+    }
+};
+
+// The parts that DTSTART stands in for when the rule leaves them out, spelled out.
+QStringList impliedByStart(ICalRecurrence* rule, const QDate& start) {
+    static const char* const dayNames[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    const QString weekday = QString::fromLatin1(dayNames[start.dayOfWeek() - 1]);
+    const bool byDay = hasAny(rule, i_cal_recurrence_get_by_day);
+    const bool byMonthDay = hasAny(rule, i_cal_recurrence_get_by_month_day);
+    const bool byYearDay = hasAny(rule, i_cal_recurrence_get_by_year_day);
+    const bool byWeekNumber = hasAny(rule, i_cal_recurrence_get_by_week_no);
+    const bool byMonth = hasAny(rule, i_cal_recurrence_get_by_month);
+    QStringList implied;
+    switch (i_cal_recurrence_get_freq(rule)) {
+    case I_CAL_WEEKLY_RECURRENCE:
+        if (!byDay) implied << QStringLiteral("BYDAY=") + weekday;
+        break;
+    case I_CAL_MONTHLY_RECURRENCE:
+        if (!byDay && !byMonthDay) implied << QStringLiteral("BYMONTHDAY=%1").arg(start.day());
+        break;
+    case I_CAL_YEARLY_RECURRENCE:
+        if (byWeekNumber && !byDay) implied << QStringLiteral("BYDAY=") + weekday;
+        if (byWeekNumber || byYearDay || byDay || byMonthDay) break;
+        if (!byMonth) implied << QStringLiteral("BYMONTH=%1").arg(start.month());
+        implied << QStringLiteral("BYMONTHDAY=%1").arg(start.day());
+        break;
+    default:
+        break;
+    }
+    return implied;
 }
 
 // Rules of a day or longer whose BYHOUR, BYMINUTE and BYSECOND lists make several occurrences a day: the days come
 // from the rule without those lists (and without COUNT and UNTIL, which count and end the occurrences, not the
-// days), one a day however long ago DTSTART was; each day in the range then gets its times here.
+// days), one a day however long ago DTSTART was; each day in the range then gets its times here. With BYSETPOS the
+// days are gathered an interval of the rule at a time (from the start of DTSTART's interval, so that positions
+// count from the interval's first occurrence) and the positions pick among that interval's occurrences.
 bool stepDaysWithTimes(ICalRecurrence* rule, ICalTime* dtstart, const QDateTime& first, qint64 length,
                        const QDateTime& rangeStart, const QDateTime& rangeEnd, OccurrenceSink& sink) {
     const std::vector<int> hours = listOf<I_CAL_BY_HOUR_SIZE>(rule, i_cal_recurrence_get_by_hour, 23);
@@ -285,13 +361,17 @@ bool stepDaysWithTimes(ICalRecurrence* rule, ICalTime* dtstart, const QDateTime&
     const qsizetype perDay = qsizetype(std::max<std::size_t>(1, hours.size())) *
                              qsizetype(std::max<std::size_t>(1, minutes.size())) *
                              qsizetype(std::max<std::size_t>(1, seconds.size()));
-    if (perDay <= 1) return false;
-    const bool daily = i_cal_recurrence_get_freq(rule) == I_CAL_DAILY_RECURRENCE;
     const bool hasPositions = i_cal_recurrence_get_by_set_pos(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX;
-    // Positions pick among a whole period's occurrences; only a day's are at hand here.
-    if (hasPositions && !daily) return false;
+    // libecal leaves out a weekly rule's positions even with one time a day.
+    if (perDay <= 1 && !(hasPositions && i_cal_recurrence_get_freq(rule) == I_CAL_WEEKLY_RECURRENCE)) return false;
+    std::vector<int> positions;
+    for (guint index = 0; index < I_CAL_BY_SETPOS_SIZE; ++index) {
+        const gshort position = i_cal_recurrence_get_by_set_pos(rule, index);
+        if (position == I_CAL_RECURRENCE_ARRAY_MAX) break;
+        if (position != 0) positions.push_back(position);
+    }
 
-    // A day's times, in order, after the positions.
+    // A day's times, in order.
     struct TimeOfDay {
         int hour, minute, second;
     };
@@ -303,18 +383,15 @@ bool stepDaysWithTimes(ICalRecurrence* rule, ICalTime* dtstart, const QDateTime&
         for (int minute : orDtstart(minutes, i_cal_time_get_minute(dtstart)))
             for (int second : orDtstart(seconds, i_cal_time_get_second(dtstart)))
                 times.push_back({hour, minute, second});
+    const qsizetype timesPerDay = qsizetype(times.size());
+
+    // Without positions each day is an interval of its own, all of whose times are taken.
+    RulePeriods periods;
     if (hasPositions) {
-        std::vector<TimeOfDay> picked;
-        std::vector<bool> taken(times.size(), false);
-        for (guint index = 0; index < I_CAL_BY_SETPOS_SIZE; ++index) {
-            const gshort position = i_cal_recurrence_get_by_set_pos(rule, index);
-            if (position == I_CAL_RECURRENCE_ARRAY_MAX) break;
-            const qsizetype at = position > 0 ? position - 1 : qsizetype(times.size()) + position;
-            if (position != 0 && at >= 0 && at < qsizetype(times.size())) taken[std::size_t(at)] = true;
-        }
-        for (std::size_t i = 0; i < times.size(); ++i)
-            if (taken[i]) picked.push_back(times[i]);
-        times = std::move(picked);
+        periods.frequency = i_cal_recurrence_get_freq(rule);
+        const int weekStart = int(i_cal_recurrence_get_week_start(rule)); // 1 is Sunday, 0 none
+        periods.weekStart = weekStart >= 2 && weekStart <= 7 ? weekStart - 1 : weekStart == 1 ? Qt::Sunday : Qt::Monday;
+        periods.byWeekNumber = hasAny(rule, i_cal_recurrence_get_by_week_no);
     }
 
     const int count = i_cal_recurrence_get_count(rule);
@@ -323,8 +400,13 @@ bool stepDaysWithTimes(ICalRecurrence* rule, ICalTime* dtstart, const QDateTime&
     const QDateTime until = dateTimeOf(untilTime, &untilIsDate);
     if (untilTime) g_object_unref(untilTime);
 
-    ICalRecurrence* dayRule = withoutTimesAndEnd(rule);
-    ICalRecurIterator* days = dayRule ? i_cal_recur_iterator_new(dayRule, dtstart) : nullptr;
+    const QDate startDay = dateOf(dtstart);
+    ICalRecurrence* dayRule = withoutTimesAndEnd(rule, hasPositions ? impliedByStart(rule, startDay) : QStringList());
+    ICalTime* daysFrom = i_cal_time_clone(dtstart);
+    if (const QDate from = periods.firstDayOf(startDay); hasPositions && from.isValid())
+        i_cal_time_set_date(daysFrom, from.year(), from.month(), from.day());
+    ICalRecurIterator* days = dayRule ? i_cal_recur_iterator_new(dayRule, daysFrom) : nullptr;
+    g_object_unref(daysFrom);
     if (dayRule) g_object_unref(dayRule);
     if (!days) return true;
 
@@ -332,31 +414,51 @@ bool stepDaysWithTimes(ICalRecurrence* rule, ICalTime* dtstart, const QDateTime&
         return until.isValid() && (untilIsDate ? start.toLocalTime().date() > until.date() : start > until);
     };
     qint64 counted = 0;
+    // The interval's occurrences, picked: offered in order; false once no later one can be added.
+    const auto takePeriod = [&](const std::vector<QDate>& period) {
+        const qsizetype total = qsizetype(period.size()) * timesPerDay;
+        std::vector<qsizetype> picked;
+        for (int position : positions) {
+            const qsizetype at = position > 0 ? position - 1 : total + position;
+            if (at >= 0 && at < total) picked.push_back(at);
+        }
+        std::sort(picked.begin(), picked.end());
+        picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+        const qsizetype pickedCount = hasPositions ? qsizetype(picked.size()) : total;
+        const QDateTime periodStart = atWallTime(dtstart, period.front(), 0, 0, 0);
+        const QDateTime periodEnd = atWallTime(dtstart, period.back().addDays(1), 0, 0, 0);
+        if (periodEnd.addSecs(length) <= rangeStart && periodStart >= first && !afterUntil(periodEnd.addSecs(-1))) {
+            // A whole interval before the range is only counted.
+            counted += pickedCount;
+            return count <= 0 || counted < count;
+        }
+        for (qsizetype k = 0; k < pickedCount; ++k) {
+            const qsizetype at = hasPositions ? picked[std::size_t(k)] : k;
+            const TimeOfDay& time = times[std::size_t(at % timesPerDay)];
+            const QDateTime start =
+                atWallTime(dtstart, period[std::size_t(at / timesPerDay)], time.hour, time.minute, time.second);
+            if (!start.isValid() || start < first) continue;
+            if (afterUntil(start) || (count > 0 && ++counted > count) || !sink.offer({start, start.addSecs(length)}))
+                return false;
+        }
+        return true;
+    };
+    // An interval is taken once the next one's first day shows (a negative position counts from its end).
+    std::vector<QDate> period;
+    qint64 periodKey = 0;
     for (int steps = 0; steps < mostStepsBeforeRange; ++steps) {
         ICalTime* next = i_cal_recur_iterator_next(days);
         const bool done = !next || i_cal_time_is_null_time(next);
         const QDate day = done ? QDate() : dateOf(next);
         if (next) g_object_unref(next);
-        if (!day.isValid()) break;
-        const QDateTime dayStart = atWallTime(dtstart, day, 0, 0, 0);
-        const QDateTime nextDay = atWallTime(dtstart, day.addDays(1), 0, 0, 0);
-        if (!dayStart.isValid() || dayStart >= rangeEnd) break;
-        if (nextDay.addSecs(length) <= rangeStart && dayStart >= first && !afterUntil(nextDay.addSecs(-1))) {
-            // A whole day before the range is only counted.
-            counted += qint64(times.size());
-            if (count > 0 && counted >= count) break;
-            continue;
+        const QDateTime dayStart = day.isValid() ? atWallTime(dtstart, day, 0, 0, 0) : QDateTime();
+        if (!dayStart.isValid() || period.empty() || periods.keyOf(day) != periodKey) {
+            if (!period.empty() && !takePeriod(period)) break;
+            period.clear();
+            if (!dayStart.isValid() || dayStart >= rangeEnd) break;
+            periodKey = periods.keyOf(day);
         }
-        bool more = true;
-        for (const TimeOfDay& time : times) {
-            const QDateTime start = atWallTime(dtstart, day, time.hour, time.minute, time.second);
-            if (!start.isValid() || start < first) continue;
-            if (afterUntil(start) || (count > 0 && ++counted > count) || !sink.offer({start, start.addSecs(length)})) {
-                more = false;
-                break;
-            }
-        }
-        if (!more) break;
+        period.push_back(day);
     }
     g_object_unref(days);
     return true;
@@ -418,7 +520,9 @@ bool expandCostlyRecurrence(ICalComponent* component, const QDateTime& rangeStar
     ICalTime* dtstart = propertyTime(component, I_CAL_DTSTART_PROPERTY, i_cal_property_get_dtstart, zones);
     bool startIsDate = false;
     const QDateTime first = dateTimeOf(dtstart, &startIsDate);
-    if (!(withinTheHour || (ofDays && hasTimeLists)) || !first.isValid() || startIsDate) {
+    const bool weeklyPositions = frequency == I_CAL_WEEKLY_RECURRENCE &&
+                                 i_cal_recurrence_get_by_set_pos(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX;
+    if (!(withinTheHour || (ofDays && (hasTimeLists || weeklyPositions))) || !first.isValid() || startIsDate) {
         if (dtstart) g_object_unref(dtstart);
         g_object_unref(rule);
         return false;

@@ -49,8 +49,8 @@ std::optional<std::pair<QString, qint64>> replacedOccurrence(ICalComponent* comp
 
 // The occurrences of an event in [rangeStart, rangeEnd) whose rule would cost libecal's expansion far more than
 // the bounds let through (it makes every occurrence from the first one on before it hands over any): rules that
-// repeat within the hour, and rules whose BYHOUR, BYMINUTE and BYSECOND lists make several occurrences a day. They
-// are stepped through here up to the collection's bounds, with their EXDATE and RDATE and in the zone their TZID
+// repeat within the hour, and rules whose BYHOUR, BYMINUTE and BYSECOND lists make several occurrences a day. Weekly
+// rules with BYSETPOS too, whose positions libecal leaves out. They are stepped through here up to the collection's bounds, with their EXDATE and RDATE and in the zone their TZID
 // names. False, adding nothing, for any other event: libecal expands it.
 bool expandCostlyRecurrence(ICalComponent* component, const QDateTime& rangeStart, const QDateTime& rangeEnd,
                             const ZoneLookup& zones, EventsCollection& collection);
