@@ -155,5 +155,151 @@ TEST_F(ShelfPagesRun, the_file_tray_page_switched_off_leaves_the_shelf_on_open_a
         << " with the file tray page off";
 }
 
+// The window switcher's Pinned Apps of the running program, the switcher's own Alt+Tab free of the window manager's:
+// two terminals of two apps, each drawn in a colour of its own.
+class SwitcherPinnedAppsRun : public SettingsWindowRun {
+public:
+    static void SetUpTestSuite() {
+        XvfbSession::Options options;
+        options.tray = true;
+        options.managerAltTab = false;
+        startSession(options);
+    }
+
+protected:
+    void TearDown() override {
+        xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
+        SettingsWindowRun::TearDown();
+        for (XvfbSession::StartedClient& term : m_terms)
+            if (term.process) {
+                term.process->kill();
+                term.process->waitForFinished(5000);
+            }
+    }
+    quint32 startTerm(const QString& windowClass, const QColor& background, const QString& geometry) {
+        m_terms.push_back(session().startClientWindow(QStringLiteral("xterm"),
+                                                      {QStringLiteral("-class"), windowClass, QStringLiteral("-bg"),
+                                                       background.name(), QStringLiteral("-geometry"), geometry}));
+        return m_terms.back().window;
+    }
+    QByteArray debugLog() const {
+        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The switcher's panel: a window of ours of a panel's size other than the dock and the settings window.
+    std::optional<QRect> switcherPanel() const {
+        for (const quint32 window : windowsOfQuayline(session(), true)) {
+            const auto geometry = geometryOf(session(), window);
+            if (!geometry || (m_dock && window == m_dock->window) || geometry->frame.width() >= 760) continue;
+            if (geometry->frame.width() >= 200 && geometry->frame.height() >= 100) return geometry->frame;
+        }
+        return std::nullopt;
+    }
+    // The horizontal centre of `colour`'s pixels in the panel, -1 while it shows none.
+    static int centreOf(const QImage& screen, const QRect& panel, const QColor& colour) {
+        const QRect found = colourBounds(screen, panel, colour, 40);
+        return found.width() >= 10 ? found.center().x() : -1;
+    }
+    // The ink bands of `shot` from `from` down in columns `left` to `right`, each at least 3 rows apart.
+    static QList<QRect> inkBandsBelow(const QImage& shot, int from, int left, int right) {
+        QList<QRect> bands;
+        int blank = 0;
+        for (int y = from; y < shot.height(); ++y) {
+            int ink = 0;
+            for (int x = left; x <= right; ++x)
+                ink += qGray(shot.pixel(x, y)) < 140;
+            if (ink < 2) {
+                ++blank;
+                continue;
+            }
+            if (bands.isEmpty() || blank >= 3) bands << QRect(left, y, right - left + 1, 1);
+            bands.back().setBottom(y);
+            blank = 0;
+        }
+        return bands;
+    }
+
+    const QColor oneIcon{255, 0, 0};
+    const QColor twoIcon{0, 160, 0};
+    const QColor oneBackground{255, 0, 255};
+    const QColor twoBackground{0, 255, 255};
+    std::vector<XvfbSession::StartedClient> m_terms;
+};
+
+// The terminal in the back pinned through Pin App and the picker: the switcher's first card is then its window, where
+// the front one led before.
+TEST_F(SwitcherPinnedAppsRun, an_app_pinned_in_pinned_apps_leads_the_real_switcher) {
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.PinOne"), QStringLiteral("Zorro Term"),
+                                       QStringLiteral("PinOne"), oneIcon));
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.PinTwo"), QStringLiteral("Aardvark Term"),
+                                       QStringLiteral("PinTwo"), twoIcon));
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                              "'enableAltTabWindowSwitcher': True, "
+                                                              "'debugModeEnabled': True}")));
+    const quint32 one = startTerm(QStringLiteral("PinOne"), oneBackground, QStringLiteral("40x10+10+60"));
+    const quint32 two = startTerm(QStringLiteral("PinTwo"), twoBackground, QStringLiteral("40x10+500+60"));
+    ASSERT_TRUE(one && two) << session().errorMessage().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(two)}));
+    ASSERT_NO_FATAL_FAILURE(launch());
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("always first"), inside, row, &settingsWindow));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    // Under the row, the empty list: its pin, its "No pinned apps", then "Pin App".
+    const QImage page = grabFramebuffer(session()).copy(inside);
+    const QList<QRect> bands = inkBandsBelow(page, row.bottom() + 6, row.left() + 24, row.right() - 24);
+    ASSERT_GE(bands.size(), 3) << "the empty list is not under the row";
+    const QString title = QStringLiteral("Pin Apps to the Front of the Switcher");
+    std::optional<quint32> picker;
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + bands[2].center()));
+    ASSERT_TRUE(waitUntil([&] { return (picker = windowTitled(title)).has_value(); }, helperStartTimeout))
+        << "no picker opened";
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(*picker, QStringLiteral("zorro"), oneIcon, twoIcon));
+    ASSERT_TRUE(waitUntil([&] { return stored("windowSwitcherPinnedBundleIds", "['org.example.PinOne']"); },
+                          helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("windowSwitcherPinnedBundleIds")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+
+    // Alt held down and Tab once: the panel's cards, side by side; the pinned app's window leads.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(two)}));
+    ASSERT_TRUE(waitUntil([&] { return debugLog().contains("[Switcher] watching the keyboard"); }, helperStartTimeout));
+    // Alt goes down once the program has said its key-down tap is on, which grabs Alt+Tab; then one Tab.
+    const auto tapStates = [&] {
+        QList<bool> states;
+        for (const QByteArray& line : debugLog().split('\n'))
+            if (line.contains("[KeyboardInputRouter] key-down tap - ")) states.append(line.endsWith(" - on"));
+        return states;
+    };
+    const QList<bool> before = tapStates();
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<bool> states = tapStates();
+            return ((!before.isEmpty() && before.back()) || states.size() > before.size()) && !states.isEmpty() &&
+                   states.back();
+        },
+        helperStartTimeout))
+        << "the program did not see Alt go down";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    std::optional<QRect> panel;
+    int oneAt = -1, twoAt = -1;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (!(panel = switcherPanel())) return false;
+            const QImage screen = grabFramebuffer(session());
+            oneAt = centreOf(screen, *panel, oneBackground);
+            twoAt = centreOf(screen, *panel, twoBackground);
+            return oneAt >= 0 && twoAt >= 0;
+        },
+        helperStartTimeout))
+        << "no panel with both windows";
+    EXPECT_LT(oneAt, twoAt) << "the pinned terminal's card is not first";
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
+}
+
 } // namespace
 } // namespace quayline::test
