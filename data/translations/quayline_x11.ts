@@ -141,6 +141,22 @@
         <source>Send files through AirDrop or another transfer app</source>
         <translation>Open the files you drop on the share zone with the transfer app you choose</translation>
     </message>
+    <message>
+        <source>Click the Trash to open Finder&apos;s Trash, which also shows items trashed from external drives and other volumes. Applies when Finder is the file manager.</source>
+        <translation>Click the Trash to open the file manager&apos;s Trash, which also shows items trashed from external drives and other volumes.</translation>
+    </message>
+    <message>
+        <source>App that receives files sent from the AirDrop zone and menus. Choose another app to use a transfer service such as Blip or LocalSend.</source>
+        <translation>App that receives files sent from the share zone and menus. Choose an app to use a transfer service such as Blip or LocalSend.</translation>
+    </message>
+    <message>
+        <source>Files will be opened with this app instead of AirDrop</source>
+        <translation>Files sent from the shelf are opened with this app</translation>
+    </message>
+    <message>
+        <source>Files you drop on the dock, plus AirDrop and your pinned folders.</source>
+        <translation>Files you drop on the dock, plus the share zone and your pinned folders.</translation>
+    </message>
 </context>
 <context>
     <name>quayline::AppActionsPanel</name>

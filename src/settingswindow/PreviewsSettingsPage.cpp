@@ -41,7 +41,7 @@ PreviewsSettingsPage::PreviewsSettingsPage(Pane pane, QuaylineService* quaylineS
                 return new PreviewAppearanceSettings(*quaylineService, PreviewContext::altTabWindowSwitcher,
                                                      PreviewAppearanceSettings::ContentMode::livePreview);
             },
-            platform ? &platform->displays() : nullptr));
+            platform ? &platform->displays() : nullptr, platform));
         m_page->addRow(new PreviewAppearanceSettings(*quaylineService, PreviewContext::altTabWindowSwitcher,
                                                      PreviewAppearanceSettings::ContentMode::settings));
         break;

@@ -13,6 +13,7 @@
 #include "settingswindow/pages/AppearanceBindings.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/PermissionGatedToggles.h"
+#include "settingswindow/pages/WindowSwitcherPinnedAppsSection.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsRelaunch.h"
@@ -90,7 +91,8 @@ QString WindowSwitcherPreviewSettings::offsetText(double percent) {
 }
 
 WindowSwitcherPreviewSettings::WindowSwitcherPreviewSettings(std::function<QWidget*()> postEnablementContent,
-                                                             platform::Displays* displays, QWidget* parent)
+                                                             platform::Displays* displays,
+                                                             platform::Platform* platform, QWidget* parent)
     : QWidget(parent)
     , m_displays(displays)
     , m_bindings(new AppearanceBindings(this)) {
@@ -234,12 +236,12 @@ WindowSwitcherPreviewSettings::WindowSwitcherPreviewSettings(std::function<QWidg
         Keys::windowSwitcherSortReversed(), "previews.windowSwitcherSortReversed",
         text("Reverse Switcher Order", "Reverse window switcher sort order setting title"),
         text("Show switcher windows in the opposite order", "Reverse window switcher sort order setting description")));
-    // The pinned apps' own section comes here once it is built.
+    m_pinnedApps = new WindowSwitcherPinnedAppsSection(platform);
 
     m_windowsShown = new tunewell::SettingsAdvancedSection(
         text("Windows Shown", "Settings section title"),
         described("Space and monitor filters, ordering, grouping, app header, and behavior."), true, true,
-        AppearanceBindings::indent, AppearanceBindings::column({display, behavior, header, ordering}));
+        AppearanceBindings::indent, AppearanceBindings::column({display, behavior, header, ordering, m_pinnedApps}));
     AppearanceBindings::mark(m_windowsShown, "previews.advancedAltTabSettings");
     rows->addWidget(m_windowsShown);
 

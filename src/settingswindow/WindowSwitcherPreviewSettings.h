@@ -15,7 +15,8 @@ class QVBoxLayout;
 
 namespace platform {
 class Displays;
-}
+class Platform;
+} // namespace platform
 
 namespace tunewell {
 class SettingsAdvancedSection;
@@ -26,6 +27,7 @@ namespace quayline {
 
 class AppearanceBindings;
 class SettingsRelatedLink;
+class WindowSwitcherPinnedAppsSection;
 
 // The section the "Window Switcher" page begins with: the keyboard window switcher on or off with the permissions
 // it needs, its timing and a link to its keys, the content the page inserts (the live mock), and while it is on,
@@ -37,8 +39,9 @@ public:
     static constexpr int shortcutsPage = 8;
     static constexpr double manualIconSize = 34;
 
+    // The platform lets the pinned apps be looked up and chosen.
     WindowSwitcherPreviewSettings(std::function<QWidget*()> postEnablementContent, platform::Displays* displays,
-                                  QWidget* parent = nullptr);
+                                  platform::Platform* platform = nullptr, QWidget* parent = nullptr);
     ~WindowSwitcherPreviewSettings() override;
 
     QWidget* control(const QString& id) const;
@@ -58,6 +61,7 @@ public:
     QLabel& offsetValue(int axis) const { return *m_offsets[axis].value; }
     QPushButton& offsetReset(int axis) const { return *m_offsets[axis].reset; }
     QWidget& appIconSizeSlider() const { return *m_appIconSize; }
+    WindowSwitcherPinnedAppsSection& pinnedApps() const { return *m_pinnedApps; }
 
     // An offset as its row shows it: the stored percentage rounded half away from zero, in the locale's form.
     static QString offsetText(double percent);
@@ -89,6 +93,7 @@ private:
     tunewell::SettingsRow* m_gridTracksRow;
     OffsetRow m_offsets[2];
     QWidget* m_appIconSize;
+    WindowSwitcherPinnedAppsSection* m_pinnedApps;
 };
 
 } // namespace quayline

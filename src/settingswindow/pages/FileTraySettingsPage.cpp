@@ -50,6 +50,7 @@ FileTraySettingsPage::FileTraySettingsPage(FileTrayPinnedFoldersSettingsSection:
     outer->addWidget(m_page);
     AppearanceBindings& bind = *m_bindings;
     const std::function<QString()> revealTitle = services.revealTitle;
+    platform::Platform* const platform = services.platform;
 
     auto* shelf = new tunewell::SettingsSection(text("Shelf", "Settings section title"));
     shelf->addRow(note(text("The shelf is the drawer that opens under the dock. It can hold File Tray, Open Apps, and "
@@ -108,7 +109,7 @@ FileTraySettingsPage::FileTraySettingsPage(FileTrayPinnedFoldersSettingsSection:
     auto* airDrop = new tunewell::SettingsSection(text("AirDrop", "Settings section title"));
     airDrop->addRow(bind.toggle(Keys::showAirDropZone(), "fileTray.airDropZone", title("AirDrop Section"),
                                 described("Show an AirDrop drop zone section in the open shelf")));
-    m_shareTarget = new FileTrayShareTargetSettingsSection;
+    m_shareTarget = new FileTrayShareTargetSettingsSection(platform);
     airDrop->addRow(m_shareTarget);
 
     QWidget* enabledContent =

@@ -38,6 +38,7 @@ public:
     ShelfPagesSettingsSection& shelfPages() const { return *m_shelfPages; }
     ShelfWidgetsSettingsSection& shelfWidgets() const { return *m_shelfWidgets; }
     FileTrayPinnedFoldersSettingsSection& pinnedFolders() const { return *m_pinnedFolders; }
+    FileTrayShareTargetSettingsSection& shareTarget() const { return *m_shareTarget; }
     tunewell::SettingsPicker& tapAction() const { return *m_tapAction; }
 
 private:

@@ -75,10 +75,6 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("widgets.quickActionsCompact"),
         QStringLiteral("widgets.quickActionsBackgrounds"),
         QStringLiteral("widgets.quickActionsSpacing"),
-        // The Trash page's click and emptying switches.
-        QStringLiteral("widgets.confirmEmptyTrash"),
-        QStringLiteral("widgets.openUnifiedTrash"),
-        QStringLiteral("widgets.trashClickShowsMenu"),
         // The Apps & Profiles page's profile editor rows still to come.
         QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),
@@ -87,15 +83,6 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("about.backup"),
         QStringLiteral("about.automaticBackups"),
         QStringLiteral("about.resetDefaults"),
-        // The shelf pages' order and symbols, the shelf's widget stacks and the share target of the File Tray page.
-        QStringLiteral("fileTray.shelfPages"),
-        QStringLiteral("fileTray.shelfSymbol"),
-        QStringLiteral("openApps.shelfSymbol"),
-        QStringLiteral("shelfWidgets.shelfSymbol"),
-        QStringLiteral("shelfWidgets.stacks"),
-        QStringLiteral("fileTray.shareTarget"),
-        // The window switcher's pinned apps.
-        QStringLiteral("previews.windowSwitcherPinnedApps"),
     };
     return ids;
 }

@@ -124,9 +124,14 @@ TEST_F(FileTraySettingsPageTest, the_widgets_section_follows_the_widgets_page_of
     EXPECT_EQ(enabledShelfPageKinds(),
               (std::vector<FooterZonePageKind>{FooterZonePageKind::fileTray, FooterZonePageKind::runningApps,
                                                FooterZonePageKind::widgets}));
-    // No page on: the shelf shows its file tray alone, and no widgets.
+    // The last page on stays on: here the widgets, with their section.
     for (const char* id : {"shelfPages.fileTray", "shelfPages.openApps", "shelfPages.widgets"})
         toggle(id).click();
+    desktop.settle();
+    EXPECT_TRUE(page->showsRow(widgets));
+    EXPECT_EQ(enabledShelfPageKinds(), std::vector<FooterZonePageKind>{FooterZonePageKind::widgets});
+    toggle("shelfPages.fileTray").click();
+    toggle("shelfPages.widgets").click();
     desktop.settle();
     EXPECT_FALSE(page->showsRow(widgets));
     EXPECT_EQ(enabledShelfPageKinds(), std::vector<FooterZonePageKind>{FooterZonePageKind::fileTray});

@@ -871,7 +871,7 @@ TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_
     EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
-    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.confirmEmptyTrash"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.confirmEmptyTrash"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("controlCenter.overview"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("widgets.marketplace"))));
