@@ -111,7 +111,8 @@ protected:
         QProcess python;
         python.start(QStringLiteral("python3"),
                      {QStringLiteral("-c"),
-                      QStringLiteral("import json, plistlib, sys\ntry:\n    d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                      QStringLiteral("import json, plistlib, sys\ntry:\n"
+                                     "    d = plistlib.load(open(sys.argv[1], 'rb'))\n"
                                      "except Exception:\n    sys.exit(0)\nv = d.get('builtInWidget.q1.contactIDs')\n"
                                      "print('\\n'.join(json.loads(v)) if isinstance(v, bytes) else '')\n"),
                       m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"))});
@@ -126,8 +127,9 @@ protected:
             for (int x = frame.left(); x <= frame.right(); ++x) {
                 const QColor c = screen.pixelColor(x, y);
                 if (c.red() < 200 || c.blue() < 200 || c.green() > 60) continue;
-                const auto near = std::find_if(marks.begin(), marks.end(),
-                                               [&](const QRect& mark) { return mark.adjusted(-3, -3, 3, 3).contains(x, y); });
+                const auto near = std::find_if(marks.begin(), marks.end(), [&](const QRect& mark) {
+                    return mark.adjusted(-3, -3, 3, 3).contains(x, y);
+                });
                 if (near == marks.end())
                     marks.append(QRect(x, y, 1, 1));
                 else
@@ -178,8 +180,8 @@ TEST_F(QuickContactsProgramX11Test, a_name_typed_into_the_panels_search_finds_th
     ASSERT_TRUE(addCard(QStringLiteral("ada"), QStringLiteral("Ada Lovelace")));
     ASSERT_TRUE(addCard(QStringLiteral("grace"), QStringLiteral("Grace Hopper")));
     // Nobody stored yet (an id no card has), and the accent in magenta, which marks each result's plus.
-    const QRect tile = startWithStoredContact(QStringLiteral("nobody"),
-                                              QStringLiteral(", 'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}'"));
+    const QRect tile = startWithStoredContact(
+        QStringLiteral("nobody"), QStringLiteral(", 'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}'"));
     ASSERT_FALSE(tile.isEmpty());
     session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
     const QSet<QString> windows = visibleWindows();
@@ -230,9 +232,8 @@ TEST_F(QuickContactsProgramX11Test, a_name_typed_into_the_panels_search_finds_th
 
     session().run("xdotool", {"mousemove", QString::number(marks[0].x()), QString::number(marks[0].y())});
     session().run("xdotool", {"click", "1"});
-    EXPECT_TRUE(test::waitUntil([&] { return storedIds() == QStringList{m_bookId + QStringLiteral("/nobody"),
-                                                                        m_bookId + QStringLiteral("/ada")}; }, 30s))
-        << storedIds().join(u' ').toStdString();
+    const QStringList stored{m_bookId + QStringLiteral("/nobody"), m_bookId + QStringLiteral("/ada")};
+    EXPECT_TRUE(test::waitUntil([&] { return storedIds() == stored; }, 30s)) << storedIds().join(u' ').toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return avatarGreyShare(tile) > 0.4; }, 30s))
         << "the person is on the tile; share " << avatarGreyShare(tile);
     EXPECT_EQ(m_program.state(), QProcess::Running);
