@@ -57,30 +57,35 @@ GioDesktopSettings::~GioDesktopSettings() {
         if (made) g_object_unref(made);
 }
 
+GSettings* GioDesktopSettings::openInstalled(const char* schema) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (!source) return nullptr;
+    GSettingsSchema* looked = g_settings_schema_source_lookup(source, schema, TRUE);
+    if (!looked) return nullptr;
+    GSettings* made = g_settings_new_full(looked, nullptr, nullptr);
+    g_settings_schema_unref(looked);
+    return made;
+}
+
+bool GioDesktopSettings::hasKey(GSettings* settings, const char* key) {
+    if (!settings) return false;
+    GSettingsSchema* described = nullptr;
+    g_object_get(settings, "settings-schema", &described, nullptr);
+    const bool found = described && g_settings_schema_has_key(described, key);
+    if (described) g_settings_schema_unref(described);
+    return found;
+}
+
 GSettings* GioDesktopSettings::settings(const QString& schema) const {
     const auto found = m_settings.constFind(schema);
     if (found != m_settings.constEnd()) return found.value();
-    GSettings* made = nullptr;
-    if (GSettingsSchemaSource* source = g_settings_schema_source_get_default()) {
-        const QByteArray id = schema.toUtf8();
-        if (GSettingsSchema* looked = g_settings_schema_source_lookup(source, id.constData(), TRUE)) {
-            made = g_settings_new_full(looked, nullptr, nullptr);
-            g_settings_schema_unref(looked);
-        }
-    }
+    GSettings* made = openInstalled(schema.toUtf8().constData());
     m_settings.insert(schema, made);
     return made;
 }
 
 bool GioDesktopSettings::has(const QString& schema, const QString& key) const {
-    GSettings* made = settings(schema);
-    if (!made) return false;
-    GSettingsSchema* described = nullptr;
-    g_object_get(made, "settings-schema", &described, nullptr);
-    if (!described) return false;
-    const bool found = g_settings_schema_has_key(described, key.toUtf8().constData());
-    g_settings_schema_unref(described);
-    return found;
+    return hasKey(settings(schema), key.toUtf8().constData());
 }
 
 std::optional<QVariant> GioDesktopSettings::read(const QString& schema, const QString& key) const {

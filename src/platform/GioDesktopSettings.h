@@ -26,6 +26,11 @@ public:
     bool writeString(const QString& schema, const QString& key, const QString& value) override;
     void watch(const QString& schema) override;
 
+    // A new settings object of the schema (the caller's), or null when the schema is not installed: opening a missing
+    // one ends the process. Any thread.
+    static GSettings* openInstalled(const char* schema);
+    static bool hasKey(GSettings* settings, const char* key);
+
 private:
     // The schema's settings object, made once; null when the schema is not installed.
     GSettings* settings(const QString& schema) const;

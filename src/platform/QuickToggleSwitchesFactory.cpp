@@ -9,18 +9,13 @@ namespace platform {
 
 namespace {
 
-bool desktopIsGnome() {
-    const QStringList names = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
-    return std::any_of(names.begin(), names.end(),
-                       [](const QString& name) { return name.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0; });
-}
-
 // The switches hold the settings they were given for as long as they live.
 class OwningSwitches final : public x11::X11QuickToggleSwitches {
 public:
     OwningSwitches(std::shared_ptr<DesktopSettings> settings, Appearance& appearance)
         : X11QuickToggleSwitches(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), *settings, appearance,
-                                 desktopIsGnome(), x11::xScreenSaverSuspender())
+                                 isGnomeDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
+                                 x11::xScreenSaverSuspender())
         , m_settings(std::move(settings)) {}
 
 private:

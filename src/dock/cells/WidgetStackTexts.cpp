@@ -62,6 +62,7 @@ QString WidgetStackTexts::tooltip(const WidgetStackContext& context, const Sourc
             return QCoreApplication::translate("Quayline", "Muted", "Audio volume muted tooltip");
         return formatPercent(sources.volume);
     }
+    if (sources.faceTooltip) return *sources.faceTooltip;
     const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
     if (sources.registry && active)
         if (const BuiltInWidgetModule* variant = sources.registry->variantModule(active->typeId, active))

@@ -36,6 +36,8 @@ public:
         bool hasMediaService = false;
         std::optional<Media> media; // none: nothing is playing
         std::optional<QString> controlPanelHoveredButton;
+        // What the face names under the pointer (a button's title); it goes before the tile's own text.
+        std::optional<QString> faceTooltip;
         int fileTrayStoredFiles = 0;
         bool hasAudioService = false;
         std::optional<QString> defaultOutputDeviceName;

@@ -507,6 +507,7 @@ WidgetStackTexts::Sources WidgetStackView::textSources() const {
     sources.hasMediaService = m_inputs.mediaService;
     if (m_inputs.mediaService && m_inputs.nowPlaying) sources.media = m_inputs.nowPlaying();
     sources.controlPanelHoveredButton = m_controlPanelHoveredButton;
+    sources.faceTooltip = faceTooltip();
     if (m_inputs.fileTrayState)
         sources.fileTrayStoredFiles = int(m_inputs.fileTrayState->storage().storedFiles().size());
     sources.hasAudioService = m_inputs.audioService;
@@ -598,13 +599,29 @@ bool WidgetStackView::forwardToFace(const DockPointerEvent& event) {
     case K::wheel: break;
     }
     WidgetStackFaceNode* node = faceNode();
-    if (!type || !node) return false;
+    if (!type || !node) {
+        if (type == T::leave) followFacePointer(std::nullopt);
+        return false;
+    }
     BuiltInWidgetFaceEvent faceEvent;
     faceEvent.type = *type;
     faceEvent.position = node->mapFromRoot(mapToRoot(event.position));
     faceEvent.buttons = event.buttons;
     faceEvent.modifiers = event.modifiers;
+    followFacePointer(*type == T::leave ? std::nullopt : std::optional<QPointF>(faceEvent.position));
     return node->face().handleEvent(faceEvent);
+}
+
+void WidgetStackView::followFacePointer(std::optional<QPointF> position) {
+    const std::optional<QString> before = faceTooltip();
+    m_facePointer = position;
+    if (faceTooltip() != before && m_input && m_input->isHovered()) updateHoverStatus(true);
+}
+
+std::optional<QString> WidgetStackView::faceTooltip() const {
+    WidgetStackFaceNode* node = faceNode();
+    if (!node || !m_facePointer) return std::nullopt;
+    return node->face().tooltip(*m_facePointer);
 }
 
 bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {

@@ -250,6 +250,8 @@ private:
     QString m_contentKey;
     // The quick-action button under the pointer, named by the quick-actions tile it draws.
     mutable std::optional<QString> m_controlPanelHoveredButton;
+    // The pointer over the face, in the face's coordinates.
+    std::optional<QPointF> m_facePointer;
     std::unique_ptr<MagnificationNearestSignal> m_isNearestSignal = std::make_unique<MagnificationNearestSignal>();
     MagnifiedControlHost* m_host = nullptr;
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
@@ -266,6 +268,9 @@ private:
     void applyPressScale();
     // Hands a pointer event to the active face in its own coordinates; true when the face took it.
     bool forwardToFace(const DockPointerEvent& event);
+    // Where the pointer is over the face (none: not over it); a change of what the face names there is told.
+    void followFacePointer(std::optional<QPointF> position);
+    std::optional<QString> faceTooltip() const;
     void updateHoverStatus(bool hovered);
 
     std::unique_ptr<WidgetStackInput> m_input;

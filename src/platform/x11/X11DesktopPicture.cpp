@@ -1,5 +1,7 @@
 #include "platform/x11/X11DesktopPicture.h"
 
+#include "platform/GioDesktopSettings.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -35,23 +37,9 @@ struct GObjectDeleter {
     }
 };
 
-// The settings of the schema, or null when it is not installed (g_settings_new would abort).
+// Null when the schema is not installed.
 std::unique_ptr<GSettings, GObjectDeleter> gnomeSettings() {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    if (!source) return nullptr;
-    GSettingsSchema* schema = g_settings_schema_source_lookup(source, gnomeSchema, TRUE);
-    if (!schema) return nullptr;
-    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
-    g_settings_schema_unref(schema);
-    return std::unique_ptr<GSettings, GObjectDeleter>(settings);
-}
-
-bool hasKey(GSettings* settings, const char* key) {
-    GSettingsSchema* schema = nullptr;
-    g_object_get(settings, "settings-schema", &schema, nullptr);
-    const bool has = schema && g_settings_schema_has_key(schema, key);
-    if (schema) g_settings_schema_unref(schema);
-    return has;
+    return std::unique_ptr<GSettings, GObjectDeleter>(GioDesktopSettings::openInstalled(gnomeSchema));
 }
 
 std::optional<QString> pathOfUri(const QByteArray& uri) {
@@ -65,7 +53,8 @@ std::optional<QString> pathOfUri(const QByteArray& uri) {
 std::optional<QString> gnomePicture(bool dark) {
     const auto settings = gnomeSettings();
     if (!settings) return std::nullopt;
-    const char* key = dark && hasKey(settings.get(), "picture-uri-dark") ? "picture-uri-dark" : "picture-uri";
+    const char* key =
+        dark && GioDesktopSettings::hasKey(settings.get(), "picture-uri-dark") ? "picture-uri-dark" : "picture-uri";
     gchar* uri = g_settings_get_string(settings.get(), key);
     const QByteArray text(uri ? uri : "");
     g_free(uri);
@@ -78,7 +67,7 @@ bool setGnomePicture(const QString& path) {
     gchar* uri = g_filename_to_uri(QFile::encodeName(path).constData(), nullptr, nullptr);
     if (!uri) return false;
     bool set = g_settings_set_string(settings.get(), "picture-uri", uri);
-    if (set && hasKey(settings.get(), "picture-uri-dark"))
+    if (set && GioDesktopSettings::hasKey(settings.get(), "picture-uri-dark"))
         set = g_settings_set_string(settings.get(), "picture-uri-dark", uri);
     g_free(uri);
     g_settings_sync();

@@ -161,7 +161,7 @@ std::optional<bool> X11QuickToggleSwitches::state(QuickToggleSwitch which) const
     case QuickToggleSwitch::hiddenFiles:
         return hiddenFiles();
     case QuickToggleSwitch::nightShift:
-        return settingBool(m_settings, nightLightSchema, nightLightKey);
+        return nightShift();
     case QuickToggleSwitch::desktopIcons:
         return std::nullopt;
     }
@@ -194,14 +194,27 @@ void X11QuickToggleSwitches::change(QuickToggleSwitch which, bool on,
     case QuickToggleSwitch::hiddenFiles:
         return answer(outcomeOf(writeHiddenFiles(on)));
     case QuickToggleSwitch::nightShift:
-        return answer(outcomeOf(m_settings.writeBool(nightLightSchema, nightLightKey, on)));
+        return answer(outcomeOf(nightShift() && m_settings.writeBool(nightLightSchema, nightLightKey, on)));
     case QuickToggleSwitch::desktopIcons:
         return answer(QuickToggleChangeOutcome::failed);
     }
 }
 
+bool X11QuickToggleSwitches::isGnomeDesktop(const QString& currentDesktops) {
+    const QStringList names = currentDesktops.split(u':', Qt::SkipEmptyParts);
+    return std::any_of(names.begin(), names.end(), [](const QString& name) {
+        return name.trimmed().compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0;
+    });
+}
+
 bool X11QuickToggleSwitches::darkModeAvailable() const {
     return m_isGnome && m_settings.has(interfaceSchema, colorSchemeKey);
+}
+
+std::optional<bool> X11QuickToggleSwitches::nightShift() const {
+    // Elsewhere the setting may be installed, but nothing reads it.
+    if (!m_isGnome) return std::nullopt;
+    return settingBool(m_settings, nightLightSchema, nightLightKey);
 }
 
 std::optional<bool> X11QuickToggleSwitches::hiddenFiles() const {

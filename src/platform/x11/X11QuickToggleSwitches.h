@@ -23,8 +23,8 @@ namespace platform::x11 {
 // The switches on this desktop: Wi-Fi is NetworkManager's WirelessEnabled and Bluetooth the first BlueZ adapter's
 // Powered (system bus); dark mode is read through the appearance and set, on GNOME only, by the interface settings'
 // color-scheme; keep awake is a ScreenSaver inhibition (session bus), else the X server's screen saver suspended;
-// hidden files are the GTK 3 and GTK 4 file choosers' show-hidden, Night Shift the colour plugin's
-// night-light-enabled. Desktop icons have no counterpart. Services are followed through their change signals and
+// hidden files are the GTK 3 and GTK 4 file choosers' show-hidden, Night Shift, on GNOME only (its settings daemon is
+// what acts on it), the colour plugin's night-light-enabled. Desktop icons have no counterpart. Services are followed through their change signals and
 // their coming and going.
 class X11QuickToggleSwitches : public QuickToggleSwitches {
     Q_OBJECT
@@ -36,6 +36,9 @@ public:
     static constexpr int callTimeoutMs = 5000;
     // A change may wait for the user to authorise it.
     static constexpr int changeTimeoutMs = 25000;
+
+    // Whether XDG_CURRENT_DESKTOP's colon-separated names hold GNOME's, in any case.
+    static bool isGnomeDesktop(const QString& currentDesktops);
 
     X11QuickToggleSwitches(QDBusConnection systemBus, QDBusConnection sessionBus, DesktopSettings& settings,
                            Appearance& appearance, bool isGnome, ScreenSaverSuspender suspender);
@@ -73,6 +76,7 @@ private:
     bool writeHiddenFiles(bool on);
     std::optional<bool> hiddenFiles() const;
     bool darkModeAvailable() const;
+    std::optional<bool> nightShift() const;
     void firstReadAnswered();
 
     QDBusConnection m_systemBus;

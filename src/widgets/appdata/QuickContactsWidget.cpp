@@ -354,7 +354,9 @@ void QuickContactsPanel::openAction(const std::optional<QUrl>& url) {
 }
 
 void QuickContactsPanel::rebuild() {
-    // The search field stays; everything around it is made again.
+    // The search field stays; everything around it is made again. Hiding it takes its keyboard focus, which it
+    // gets back: results come in while the user is still typing.
+    const bool typing = m_search->isFocused();
     m_search->hide();
     m_search->setParent(this);
     if (m_content) {
@@ -501,6 +503,9 @@ void QuickContactsPanel::rebuild() {
     m_searchSection = new WidgetPanelSection(contactsText("Add"), false, searchColumn);
     column->addWidget(m_searchSection);
     m_contentLayout->addWidget(m_content);
+    // Shown now rather than on the layout's later turn, so that the field can take the focus back at once.
+    m_content->show();
+    if (typing) m_search->setFocused(true);
 }
 
 } // namespace quayline

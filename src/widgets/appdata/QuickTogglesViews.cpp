@@ -237,6 +237,12 @@ bool QuickTogglesLiveView::handleEvent(const BuiltInWidgetFaceEvent& event) {
     }
 }
 
+std::optional<QString> QuickTogglesLiveView::tooltip(const QPointF& position) const {
+    const std::optional<QuickToggleKind> kind = view(m_size).kindAt(position);
+    if (!kind) return std::nullopt;
+    return QuickToggleKinds::title(*kind);
+}
+
 QuickTogglesPanel::QuickTogglesPanel(QuickTogglesModel* model, bool isLive, std::function<void()> openAutomationSettings,
                                      QWidget* parent)
     : QWidget(parent)

@@ -69,7 +69,7 @@ struct QuickTogglesDockView {
 };
 
 // The face of a placed widget: its own model, read at once when it shows and every 10 seconds while it does; a
-// click on a button flips its switch.
+// click on a button flips its switch, and a button's hover text is its switch's title.
 class QuickTogglesLiveView : public BuiltInWidgetFace {
     Q_OBJECT
 public:
@@ -79,6 +79,8 @@ public:
     QuickTogglesDockView view(const QSizeF& size) const;
     void paint(QPainter& painter, const QSizeF& size) override;
     bool handleEvent(const BuiltInWidgetFaceEvent& event) override;
+    // Over a button, its switch's title.
+    std::optional<QString> tooltip(const QPointF& position) const override;
 
     static constexpr double refreshInterval = 10;
 

@@ -11,4 +11,8 @@ bool BuiltInWidgetFace::handleEvent(const BuiltInWidgetFaceEvent&) {
     return false;
 }
 
+std::optional<QString> BuiltInWidgetFace::tooltip(const QPointF&) const {
+    return std::nullopt;
+}
+
 } // namespace quayline

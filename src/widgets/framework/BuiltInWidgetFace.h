@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
 #include <QUrl>
+
+#include <optional>
 
 class QPainter;
 
@@ -36,6 +39,9 @@ public:
     virtual void paint(QPainter& painter, const QSizeF& size) = 0;
     // True when the face took the event; the tile then does nothing else with it (no tap, no paging).
     virtual bool handleEvent(const BuiltInWidgetFaceEvent& event);
+    // The hover text of what lies under a point of the face (a button's title), in place of the tile's; none
+    // where nothing of its own is.
+    virtual std::optional<QString> tooltip(const QPointF& position) const;
 
     WidgetVisibilityView& visibility() { return m_visibility; }
 

@@ -1,8 +1,10 @@
 #include "widgets/framework/BuiltInWidgetFaceHost.h"
 
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace quayline {
 
@@ -17,6 +19,18 @@ BuiltInWidgetFaceHost::BuiltInWidgetFaceHost(std::unique_ptr<BuiltInWidgetFace> 
 }
 
 BuiltInWidgetFaceHost::~BuiltInWidgetFaceHost() = default;
+
+bool BuiltInWidgetFaceHost::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (const std::optional<QString> text = m_face->tooltip(help->pos()); text && !text->isEmpty()) {
+        QToolTip::showText(help->globalPos(), *text, this);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
+}
 
 void BuiltInWidgetFaceHost::paintEvent(QPaintEvent*) {
     QPainter painter(this);

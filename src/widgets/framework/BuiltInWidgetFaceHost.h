@@ -8,8 +8,8 @@
 
 namespace quayline {
 
-// Shows one face in a panel: paints it over the whole widget, hands it the pointer and hover events and
-// repaints when it asks, so a control drawn as a face exists once for tiles and panels.
+// Shows one face in a panel: paints it over the whole widget, hands it the pointer and hover events, shows its
+// tooltips and repaints when it asks, so a control drawn as a face exists once for tiles and panels.
 class BuiltInWidgetFaceHost : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,8 @@ public:
     QSize sizeHint() const override { return m_size; }
 
 protected:
+    // A tooltip event shows the face's text for the point, or none.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

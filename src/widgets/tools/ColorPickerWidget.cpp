@@ -11,6 +11,10 @@ namespace quayline {
 
 namespace {
 
+// The sampler under way: the number of the start that began it, 0 while none of ours runs.
+quint64 runningSampler = 0;
+quint64 startedSamplers = 0;
+
 } // namespace
 
 QString ColorPickerWidget::name() const {
@@ -64,15 +68,21 @@ std::optional<QString> ColorPickerWidget::tooltip(const BuiltInWidgetContext& co
 void ColorPickerSampler::start(PickedColorFormat format, std::function<void()> completion) {
     platform::ScreenPicker* picker = ToolWidgetsPlatform::screenPicker();
     if (!picker) return;
-    picker->pick(platform::ScreenPicker::Mode::pixel,
-                 [format, completion = std::move(completion)](const platform::ScreenPick& pick) {
-                     std::optional<PickedColor> colour;
-                     if (pick.outcome == platform::ScreenPick::Outcome::picked && pick.color && pick.color->isValid()) {
-                         const QColor rgb = pick.color->toRgb();
-                         colour = PickedColor{rgb.redF(), rgb.greenF(), rgb.blueF()};
-                     }
-                     handleSelection(colour, format, completion);
-                 });
+    // The newest start wins: the pick it replaces ends as cancelled, copying nothing. Another tool's pick (a
+    // screenshot's) is left to finish.
+    if (runningSampler != 0 && picker->isPicking()) picker->cancel();
+    const quint64 sampler = ++startedSamplers;
+    auto picked = [format, completion = std::move(completion), sampler](const platform::ScreenPick& pick) {
+        if (runningSampler == sampler) runningSampler = 0;
+        std::optional<PickedColor> colour;
+        if (pick.outcome == platform::ScreenPick::Outcome::picked && pick.color && pick.color->isValid()) {
+            const QColor rgb = pick.color->toRgb();
+            colour = PickedColor{rgb.redF(), rgb.greenF(), rgb.blueF()};
+        }
+        handleSelection(colour, format, completion);
+    };
+    const bool started = picker->pick(platform::ScreenPicker::Mode::pixel, std::move(picked));
+    if (started) runningSampler = sampler;
 }
 
 void ColorPickerSampler::handleSelection(const std::optional<PickedColor>& colour, PickedColorFormat format,

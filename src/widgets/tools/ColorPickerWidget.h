@@ -27,9 +27,10 @@ public:
     static PickedColorFormat formatOf(const BuiltInWidgetContext& context);
 };
 
-// The screen's pixel pick: one at a time, through the installed screen picker.
+// The screen's pixel pick, through the installed screen picker.
 struct ColorPickerSampler {
-    // Nothing when no picker is installed or a pick is under way.
+    // Nothing when no picker is installed or another tool's pick is under way. A colour pick under way is replaced:
+    // it ends as cancelled and this one begins, copying in its own format.
     static void start(PickedColorFormat format, std::function<void()> completion = {});
     // A pick's colour (none: cancelled or no sRGB colour): recorded, then its text copied, then `completion`.
     static void handleSelection(const std::optional<PickedColor>& color, PickedColorFormat format,

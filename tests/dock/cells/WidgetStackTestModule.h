@@ -6,12 +6,13 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace quayline {
 
-// A face filled with one colour, counting how often it is painted and at what size.
+// A face filled with one colour, counting how often it is painted and at what size; `textAt` names points of it.
 class SolidWidgetFace : public BuiltInWidgetFace {
 public:
     explicit SolidWidgetFace(QColor color)
@@ -22,7 +23,11 @@ public:
         painter.fillRect(QRectF(QPointF(0, 0), size), m_color);
     }
     void requestRepaint() { Q_EMIT repaintRequested(); }
+    std::optional<QString> tooltip(const QPointF& position) const override {
+        return textAt ? textAt(position) : std::nullopt;
+    }
 
+    std::function<std::optional<QString>(const QPointF&)> textAt;
     int paints = 0;
     QSizeF paintedSize;
 

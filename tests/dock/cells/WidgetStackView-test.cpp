@@ -7,6 +7,7 @@
 #include "WidgetStackTestModule.h"
 
 #include "dock/cells/WidgetStackFaceNode.h"
+#include "kit/DockPointerEvent.h"
 #include "model/WidgetOptionValue.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -301,6 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Now Playing"},
         TooltipCase{"nowPlayingIdleTakesTheCatalogueName", {"nowPlaying"}, 0, {}, "Now Playing"},
+        TooltipCase{"faceNamesWhatIsUnderThePointer",
+                    {"testModule", "fileTray"},
+                    0,
+                    [](auto& s) { s.faceTooltip = QStringLiteral("Bluetooth"); },
+                    "Bluetooth",
+                    QStringLiteral("Bluetooth · 1 of 2")},
         TooltipCase{"hoveredQuickAction",
                     {"controlPanelActions"},
                     0,
@@ -329,6 +336,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "File Tray",
                     QStringLiteral("File Tray · 2 of 3")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WidgetStackViewTest, the_face_names_what_lies_under_the_pointer_in_place_of_the_tile) {
+    module.tooltipText = [](const BuiltInWidgetContext&) { return std::optional<QString>("Whole tile"); };
+    auto view = tile(stackOf({widget("testModule")}));
+    ASSERT_TRUE(module.lastFace);
+    // The face is inset 3 points in the 48-point tile: its left half ends at 24 on the tile.
+    module.lastFace->textAt = [](const QPointF& at) {
+        return at.x() < 21 ? std::optional<QString>("Left half") : std::nullopt;
+    };
+    const auto pointer = [&](DockPointerEvent::Kind kind, QPointF at) {
+        DockPointerEvent event;
+        event.kind = kind;
+        event.position = at;
+        view->pointerEvent(event);
+    };
+    EXPECT_EQ(view->tooltip(), QStringLiteral("Whole tile")) << "before the pointer comes";
+    pointer(DockPointerEvent::Kind::enter, {10, 24});
+    EXPECT_EQ(view->tooltip(), QStringLiteral("Left half"));
+    pointer(DockPointerEvent::Kind::move, {40, 24});
+    EXPECT_EQ(view->tooltip(), QStringLiteral("Whole tile")) << "where the face names nothing";
+    pointer(DockPointerEvent::Kind::move, {20, 10});
+    EXPECT_EQ(view->tooltip(), QStringLiteral("Left half"));
+    pointer(DockPointerEvent::Kind::leave, {});
+    EXPECT_EQ(view->tooltip(), QStringLiteral("Whole tile")) << "once the pointer has gone";
+}
 
 TEST_F(WidgetStackViewTest, now_playing_details_are_trimmed_and_left_out_when_empty) {
     const WidgetStackContext playing = WidgetStackContext::make({widget("nowPlaying")}, 0);

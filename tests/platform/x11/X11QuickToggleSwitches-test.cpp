@@ -241,6 +241,46 @@ TEST_F(X11QuickToggleSwitchesTest, without_services_or_schemas_the_switches_are_
         << "not read when the services appeared";
 }
 
+struct DesktopCase {
+    const char* name;
+    const char* currentDesktops; // XDG_CURRENT_DESKTOP
+    bool schemasInstalled;
+    bool offered; // dark mode and Night Shift
+};
+
+void PrintTo(const DesktopCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class X11QuickToggleDesktopRule : public X11QuickToggleSwitchesTest, public ::testing::WithParamInterface<DesktopCase> {};
+
+// Both settings act only through GNOME's own daemons: elsewhere an installed schema is written to no effect.
+TEST_P(X11QuickToggleDesktopRule, dark_mode_and_night_shift_are_offered_only_where_gnome_acts_on_them) {
+    const DesktopCase& row = GetParam();
+    sim::SimDesktopSettings noSchemas;
+    DesktopSettings& settings = row.schemasInstalled ? static_cast<DesktopSettings&>(m_settings) : noSchemas;
+    auto switches = make(settings, X11QuickToggleSwitches::isGnomeDesktop(QString::fromLatin1(row.currentDesktops)));
+    EXPECT_EQ(switches->state(Switch::darkMode).has_value(), row.offered);
+    EXPECT_EQ(switches->state(Switch::nightShift).has_value(), row.offered);
+    EXPECT_EQ(changed(*switches, Switch::nightShift, true), row.offered ? Outcome::done : Outcome::failed);
+    if (row.schemasInstalled)
+        EXPECT_EQ(m_settings.read(nightLight, QStringLiteral("night-light-enabled")), QVariant(row.offered))
+            << "written only where it is offered";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, X11QuickToggleDesktopRule,
+    ::testing::Values(DesktopCase{"Gnome", "GNOME", true, true},
+                      DesktopCase{"UbuntuGnome", "ubuntu:GNOME", true, true},
+                      DesktopCase{"FlashbackGnome", "GNOME-Flashback:GNOME", true, true},
+                      DesktopCase{"LowerCase", "gnome", true, true},
+                      DesktopCase{"GnomeWithoutSchemas", "GNOME", false, false},
+                      DesktopCase{"Xfce", "XFCE", true, false},
+                      DesktopCase{"Cinnamon", "X-Cinnamon", true, false},
+                      DesktopCase{"FlashbackAlone", "GNOME-Flashback", true, false},
+                      DesktopCase{"Unset", "", true, false}),
+    [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+
 TEST_F(X11QuickToggleSwitchesTest, without_a_wifi_device_there_is_no_wifi_to_switch) {
     quayline::test::FakeNetworkManager wired(true, {1});
     ASSERT_TRUE(wired.publish(m_connections.open()));

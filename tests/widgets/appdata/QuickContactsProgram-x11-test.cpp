@@ -1,6 +1,7 @@
 // The quayline program with a quick contacts tile first on its bar, under Xvfb, over the desktop's address-book
 // server on the program's session bus: a person stored by id in the preferences shows as an avatar on the tile, a
-// click opens the panel, and a card another program adds shows on its own.
+// click opens the panel, a card another program adds shows on its own, and a name typed into the panel's search
+// finds the card, whose row adds the person to the tile.
 
 #include "support/PrivateSessionBus.h"
 #include "support/ProgramDock.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -72,14 +76,14 @@ protected:
         g_object_unref(contact);
         return added;
     }
-    // The tile's square once the bar has settled.
-    QRect startWithStoredContact(const QString& uid) {
+    // The tile's square once the bar has settled; `more` adds preference entries.
+    QRect startWithStoredContact(const QString& uid, const QString& more = {}) {
         session().run("xdotool", {"mousemove", "10", "10"});
         m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": "
                                          "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": "
                                          "[{\"id\": \"q1\", \"typeId\": \"quickContacts\", \"options\": {}}]}'], "
-                                         "'builtInWidget.q1.contactIDs': b'[\"%1/%2\"]'")
-                              .arg(m_bookId, uid));
+                                         "'builtInWidget.q1.contactIDs': b'[\"%1/%2\"]'%3")
+                              .arg(m_bookId, uid, more));
         if (m_window.isEmpty()) return {};
         std::optional<QRect> bar;
         QImage screen;
@@ -100,6 +104,41 @@ protected:
                         c.red() <= 175;
             }
         return all ? double(grey) / all : 0;
+    }
+
+    // The instance's stored ids as the program last saved them, read by another program (plistlib).
+    QStringList storedIds() const {
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import json, plistlib, sys\ntry:\n"
+                                     "    d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                                     "except Exception:\n    sys.exit(0)\nv = d.get('builtInWidget.q1.contactIDs')\n"
+                                     "print('\\n'.join(json.loads(v)) if isinstance(v, bytes) else '')\n"),
+                      m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"))});
+        if (!python.waitForFinished(10000)) return {};
+        return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // The middle of the accent-coloured (magenta) marks in a frame: the plus of each result row, top to bottom.
+    QList<QPoint> accentMarks(const QRect& frame) const {
+        const QImage screen = test::grabFramebuffer(session());
+        QList<QRect> marks;
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                if (c.red() < 200 || c.blue() < 200 || c.green() > 60) continue;
+                const auto near = std::find_if(marks.begin(), marks.end(), [&](const QRect& mark) {
+                    return mark.adjusted(-3, -3, 3, 3).contains(x, y);
+                });
+                if (near == marks.end())
+                    marks.append(QRect(x, y, 1, 1));
+                else
+                    *near |= QRect(x, y, 1, 1);
+            }
+        QList<QPoint> centres;
+        for (const QRect& mark : marks)
+            if (mark.width() >= 6 && mark.height() >= 6) centres.append(mark.center());
+        return centres;
     }
 
     std::unique_ptr<test::ScopedEnvironmentVariable> m_home;
@@ -135,6 +174,69 @@ TEST_F(QuickContactsProgramX11Test, a_card_added_in_another_program_shows_on_the
     ASSERT_TRUE(addCard(QStringLiteral("grace"), QStringLiteral("Grace Hopper")));
     EXPECT_TRUE(test::waitUntil([&] { return avatarGreyShare(tile) > 0.4; }, 30s))
         << "the stored id resolves once the card is there; share " << avatarGreyShare(tile);
+}
+
+TEST_F(QuickContactsProgramX11Test, a_name_typed_into_the_panels_search_finds_the_card_and_its_row_adds_the_person) {
+    ASSERT_TRUE(addCard(QStringLiteral("ada"), QStringLiteral("Ada Lovelace")));
+    ASSERT_TRUE(addCard(QStringLiteral("grace"), QStringLiteral("Grace Hopper")));
+    // Nobody stored yet (an id no card has), and the accent in magenta, which marks each result's plus.
+    const QRect tile = startWithStoredContact(
+        QStringLiteral("nobody"), QStringLiteral(", 'customAccentColor': '{\"red\": 1, \"green\": 0, \"blue\": 1}'"));
+    ASSERT_FALSE(tile.isEmpty());
+    session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+    const QSet<QString> windows = visibleWindows();
+    session().run("xdotool", {"click", "1"});
+    const QString panel = waitForNewWindow(windows);
+    ASSERT_FALSE(panel.isEmpty()) << "the panel opens";
+    QImage shown;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage before = shown;
+        shown = test::grabFramebuffer(session()).copy(test::windowFrame(session(), panel));
+        return !shown.isNull() && shown == before;
+    })) << "the panel settles";
+    // The search field: the darkest band down the lower half of the panel, right of its placeholder.
+    const QRect frame = test::windowFrame(session(), panel);
+    const int column = shown.width() * 3 / 4;
+    int darkest = 256;
+    QList<int> band;
+    for (int y = shown.height() / 2; y < shown.height() - 4; ++y) {
+        const int grey = qGray(shown.pixel(column, y));
+        if (grey < darkest) {
+            darkest = grey;
+            band.clear();
+        }
+        if (grey <= darkest + 2) band.append(y);
+    }
+    ASSERT_FALSE(band.isEmpty());
+    const QPoint field(frame.left() + column, frame.top() + (band.first() + band.last()) / 2);
+    session().run("xdotool", {"mousemove", QString::number(field.x()), QString::number(field.y())});
+    session().run("xdotool", {"click", "1"});
+    session().run("xdotool", {"type", "--delay", "40", "Ada"});
+    QList<QPoint> marks;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QList<QPoint> before = marks;
+        marks = accentMarks(test::windowFrame(session(), panel));
+        return marks.size() == 1 && marks == before;
+    }, 30s)) << "one card found, its row marked with the plus; marks " << marks.size();
+
+    // The field still holds the keyboard with its result shown: typing on narrows it to nobody and back.
+    session().run("xdotool", {"type", "--delay", "40", "x"});
+    EXPECT_TRUE(test::waitUntil([&] { return accentMarks(test::windowFrame(session(), panel)).isEmpty(); }, 30s))
+        << "no card for Adax";
+    session().run("xdotool", {"key", "BackSpace"});
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QList<QPoint> before = marks;
+        marks = accentMarks(test::windowFrame(session(), panel));
+        return marks.size() == 1 && marks == before;
+    }, 30s));
+
+    session().run("xdotool", {"mousemove", QString::number(marks[0].x()), QString::number(marks[0].y())});
+    session().run("xdotool", {"click", "1"});
+    const QStringList stored{m_bookId + QStringLiteral("/nobody"), m_bookId + QStringLiteral("/ada")};
+    EXPECT_TRUE(test::waitUntil([&] { return storedIds() == stored; }, 30s)) << storedIds().join(u' ').toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return avatarGreyShare(tile) > 0.4; }, 30s))
+        << "the person is on the tile; share " << avatarGreyShare(tile);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 } // namespace

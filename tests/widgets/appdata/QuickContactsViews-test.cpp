@@ -189,6 +189,25 @@ TEST_F(QuickContactsPanelTest, searching_adds_a_person_who_is_stored_and_shows_o
     EXPECT_EQ(desktop.fileViewer().calls().back().urls, (QList<QUrl>{QUrl(QStringLiteral("tel:+44207946"))}));
 }
 
+TEST_F(QuickContactsPanelTest, the_search_field_keeps_the_keyboard_while_results_come_in) {
+    QuickContactsPanel panel(stored(), {}, [] {});
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    EXPECT_FALSE(panel.searchField()->isFocused()) << "not focused when the panel opens";
+    panel.searchField()->setFocused(true);
+    ASSERT_TRUE(panel.searchField()->isFocused());
+    QTest::keyClicks(panel.searchField()->lineEdit(), QStringLiteral("Ad"));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.resultRows().size() == 2; }, 5s));
+    EXPECT_TRUE(panel.searchField()->lineEdit()->hasFocus()) << "the rows made anew took the keyboard";
+    // Typing goes on where it was: the focus widget is the field, not a result row, which a space would press.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a L"));
+    EXPECT_EQ(panel.searchField()->text(), QStringLiteral("Ada L"));
+    ASSERT_TRUE(test::waitUntil([&] { return names(panel.results()) == QStringList{"Ada Lovelace"}; }, 5s));
+    EXPECT_TRUE(panel.contacts().isEmpty()) << "nothing added by a keystroke";
+    EXPECT_TRUE(panel.searchField()->isFocused());
+}
+
 TEST_F(QuickContactsPanelTest, a_favourite_from_the_option_has_no_remove_and_a_stored_one_goes_from_the_panel_only) {
     stored()->setValue({QStringLiteral("b/alan"), QStringLiteral("b/ada")});
     QuickContactsPanel panel(stored(), {QStringLiteral("Ada")}, [] {});

@@ -13,15 +13,18 @@
 #include "platform/sim/SimQuickToggleSwitches.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualScheduler.h"
+#include "widgets/framework/BuiltInWidgetFaceHost.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetSwitchView.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,31 @@ TEST_F(QuickTogglesTest, the_face_flips_the_switch_under_a_click_and_shows_outsi
     EXPECT_EQ(live->model().states().at(ToggleKind::darkMode), false) << "no read between ticks";
     desktop.advance(5s);
     EXPECT_EQ(live->model().states().at(ToggleKind::darkMode), true);
+}
+
+TEST_F(QuickTogglesTest, each_button_of_the_face_names_its_switch_on_hover) {
+    WidgetOptionMap chosen;
+    chosen[QuickTogglesWidget::optionKey(ToggleKind::keepAwake)] = WidgetOptionValue::fromBool(false);
+    auto face = QuickTogglesWidget().dockView(context({40, 40}, chosen));
+    const auto buttons = static_cast<QuickTogglesLiveView*>(face.get())->view({40, 40}).buttons();
+    ASSERT_EQ(buttons.size(), 3u) << "a 2 × 2 grid with its last cell empty";
+    BuiltInWidgetFaceHost host(std::move(face), QSize(40, 40));
+    host.show();
+    const auto hover = [&](QPointF at) {
+        QHelpEvent help(QEvent::ToolTip, at.toPoint(), host.mapToGlobal(at.toPoint()));
+        QApplication::sendEvent(&host, &help);
+        return help.isAccepted();
+    };
+    EXPECT_FALSE(hover({30, 30})) << "the empty cell names nothing";
+    EXPECT_TRUE(QToolTip::text().isEmpty());
+    for (const auto& [button, cell] : buttons) {
+        EXPECT_TRUE(hover(cell.center()));
+        EXPECT_EQ(QToolTip::text(), QuickToggleKinds::title(button.kind));
+        // Anywhere in the cell, not only over the circle: the whole cell is the button.
+        EXPECT_TRUE(hover(cell.topLeft() + QPointF(1, 1)));
+        EXPECT_EQ(QToolTip::text(), QuickToggleKinds::title(button.kind));
+    }
+    EXPECT_EQ(QuickToggleKinds::title(buttons[2].first.kind), QStringLiteral("Dark Mode"));
 }
 
 TEST_F(QuickTogglesTest, the_face_draws_an_accent_circle_for_a_switch_that_is_on) {

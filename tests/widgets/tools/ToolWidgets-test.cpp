@@ -568,6 +568,34 @@ TEST_F(ColorPickerTest, a_cancelled_pick_changes_nothing) {
     EXPECT_TRUE(ColorPickerRecents::store()->value().empty());
 }
 
+TEST_F(ColorPickerTest, a_click_while_a_pick_runs_replaces_it_and_another_tools_pick_is_left_alone) {
+    using Mode = platform::ScreenPicker::Mode;
+    ToolWidgetsPlatform::copyText(QStringLiteral("before"));
+    module.tap(withFormat(QStringLiteral("hex"))).action();
+    ASSERT_TRUE(picker.isPicking());
+    module.tap(withFormat(QStringLiteral("rgb"))).action();
+    EXPECT_EQ(picker.startedModes(), QList<Mode>({Mode::pixel, Mode::pixel})) << "the second click picks anew";
+    deliver();
+    EXPECT_TRUE(picker.isPicking()) << "the first pick's ending does not end the second";
+    EXPECT_EQ(clipboard(), QStringLiteral("before")) << "the replaced pick copies nothing";
+    picker.finish(pixelPick(0.2, 0.4, 0.6));
+    deliver();
+    EXPECT_EQ(clipboard(), QStringLiteral("rgb(51, 102, 153)")) << "copied in the second click's format";
+    EXPECT_EQ(ColorPickerRecents::store()->value().size(), 1u);
+
+    // A screenshot's region pick holds the screen: a click on the tile does not take it away.
+    std::optional<platform::ScreenPick::Outcome> region;
+    ASSERT_TRUE(picker.pick(Mode::region, [&](const platform::ScreenPick& pick) { region = pick.outcome; }));
+    module.tap(withFormat(QStringLiteral("hex"))).action();
+    deliver();
+    EXPECT_EQ(picker.startedModes().size(), 3);
+    EXPECT_FALSE(region.has_value());
+    picker.finish(pixelPick(1, 0, 0));
+    deliver();
+    EXPECT_EQ(region, platform::ScreenPick::Outcome::picked);
+    EXPECT_EQ(clipboard(), QStringLiteral("rgb(51, 102, 153)")) << "the region's pick is no colour pick";
+}
+
 struct ColorFaceCase {
     const char* name;
     QSizeF size;

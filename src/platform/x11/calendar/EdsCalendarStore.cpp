@@ -110,7 +110,6 @@ struct EdsCalendarStore::Pending {
     bool completed = false;
     Calendar list;
     std::function<void(bool)> done;
-    std::function<void(const QString&)> answered;
     std::function<void(std::optional<Task>)> made;
     ICalComponent* component = nullptr;
 
@@ -120,64 +119,22 @@ struct EdsCalendarStore::Pending {
     }
 };
 
+void EdsCalendarStore::stopView(void* view) {
+    e_cal_client_view_stop(E_CAL_CLIENT_VIEW(view), nullptr);
+}
+
 EdsCalendarStore::EdsCalendarStore(std::function<void()> changed)
-    : m_changed(std::move(changed))
-    , m_cancellable(g_cancellable_new()) {}
+    : m_changed(std::move(changed)) {}
 
 EdsCalendarStore::~EdsCalendarStore() {
-    m_alive.reset();
-    g_cancellable_cancel(m_cancellable);
-    {
-        std::lock_guard lock(m_mutex);
-        for (Client& client : m_clients) {
-            if (client.view) {
-                g_signal_handlers_disconnect_by_data(client.view, this);
-                e_cal_client_view_stop(client.view, nullptr);
-                g_object_unref(client.view);
-            }
-            g_object_unref(client.client);
-        }
-        m_clients.clear();
-    }
-    if (m_registry) {
-        g_signal_handlers_disconnect_by_data(m_registry, this);
-        g_object_unref(m_registry);
-    }
-    g_object_unref(m_cancellable);
+    std::lock_guard lock(m_mutex);
+    for (const Client& client : std::as_const(m_clients))
+        releaseClient(client.client, client.view, stopView, this);
+    m_clients.clear();
 }
 
 void EdsCalendarStore::open(std::function<void(const QString& failure)> answered) {
-    auto* pending = new Pending{m_alive, this};
-    pending->answered = std::move(answered);
-    e_source_registry_new(
-        m_cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-            GError* error = nullptr;
-            ESourceRegistry* registry = e_source_registry_new_finish(result, &error);
-            if (!pending->ownerAlive()) {
-                if (registry) g_object_unref(registry);
-                g_clear_error(&error);
-                return;
-            }
-            if (registry) {
-                pending->owner->registryReady(registry);
-                pending->answered(QString());
-            } else {
-                pending->answered(QString::fromUtf8(error && error->message ? error->message : "no answer"));
-                g_clear_error(&error);
-            }
-        },
-        pending);
-}
-
-void EdsCalendarStore::registryReady(ESourceRegistry* registry) {
-    m_registry = registry;
-    auto sourcesChanged =
-        +[](ESourceRegistry*, ESource*, gpointer self) { static_cast<EdsCalendarStore*>(self)->connectSources(); };
-    for (const char* signal : {"source-added", "source-removed", "source-enabled", "source-disabled", "source-changed"})
-        g_signal_connect(m_registry, signal, G_CALLBACK(sourcesChanged), this);
-    connectSources();
+    openRegistry(std::move(answered));
 }
 
 void EdsCalendarStore::connectSources() {
@@ -268,13 +225,8 @@ void EdsCalendarStore::viewReady(const QString& sourceId, ECalClientView* view) 
 
 void EdsCalendarStore::dropClient(const QString& sourceId) {
     std::lock_guard lock(m_mutex);
-    Client client = m_clients.take(sourceId);
-    if (client.view) {
-        g_signal_handlers_disconnect_by_data(client.view, this);
-        e_cal_client_view_stop(client.view, nullptr);
-        g_object_unref(client.view);
-    }
-    if (client.client) g_object_unref(client.client);
+    const Client client = m_clients.take(sourceId);
+    releaseClient(client.client, client.view, stopView, this);
 }
 
 void EdsCalendarStore::noteChange() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/calendar/CalendarModuleInterface.h"
+#include "platform/x11/calendar/EdsSourceStore.h"
 #include "platform/x11/calendar/EventRecurrence.h"
 
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <mutex>
 
-typedef struct _ESourceRegistry ESourceRegistry;
 typedef struct _ESource ESource;
 typedef struct _ECalClient ECalClient;
 typedef struct _ECalClientView ECalClientView;
@@ -21,7 +21,7 @@ namespace platform::x11 {
 // fetches (blocking `_sync` calls, on workers only, costly recurrences expanded here over the range asked for) and
 // saves (asynchronously, completing on the GLib loop that Qt's main loop runs), and a live view per client reports
 // every change, here or in another program.
-class EdsCalendarStore : public ModuleCalendarStore {
+class EdsCalendarStore : public ModuleCalendarStore, private EdsSourceStore {
 public:
     using Entity = Calendars::Entity;
     using Calendar = Calendars::Calendar;
@@ -56,8 +56,8 @@ private:
     };
     struct Pending;
 
-    void registryReady(ESourceRegistry* registry);
-    void connectSources();
+    void connectSources() override;
+    static void stopView(void* view);
     void clientConnected(const QString& sourceId, Entity entity, ECalClient* client);
     void viewReady(const QString& sourceId, ECalClientView* view);
     void dropClient(const QString& sourceId);
@@ -68,12 +68,9 @@ private:
     GCancellable* boundedCancellable() const;
 
     std::function<void()> m_changed;
-    ESourceRegistry* m_registry = nullptr;
-    GCancellable* m_cancellable = nullptr;
     QHash<QString, Client> m_clients;
     QSet<QString> m_connecting;
     mutable std::mutex m_mutex; // guards the clients' pointers against workers
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace platform::x11

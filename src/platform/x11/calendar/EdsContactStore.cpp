@@ -116,77 +116,37 @@ const QByteArray& everyCard() {
 
 } // namespace
 
-// An asynchronous call's state, handed to GLib: whether the store is still there, and what to call.
+// A connection's state, handed to GLib: whether the store is still there, and which book it is for.
 struct EdsContactStore::Pending {
     std::weak_ptr<bool> alive;
     EdsContactStore* owner;
     QString sourceId;
-    std::function<void(const QString&)> answered;
 
     bool ownerAlive() const { return !alive.expired(); }
 };
 
+void EdsContactStore::stopView(void* view) {
+    e_book_client_view_stop(E_BOOK_CLIENT_VIEW(view), nullptr);
+}
+
 EdsContactStore::EdsContactStore(std::function<void()> changed)
-    : m_changed(std::move(changed))
-    , m_cancellable(g_cancellable_new()) {}
+    : m_changed(std::move(changed)) {}
 
 EdsContactStore::~EdsContactStore() {
-    m_alive.reset();
-    g_cancellable_cancel(m_cancellable);
-    {
-        std::lock_guard lock(m_mutex);
-        for (Client& client : m_clients) {
-            if (client.view) {
-                g_signal_handlers_disconnect_by_data(client.view, this);
-                e_book_client_view_stop(client.view, nullptr);
-                g_object_unref(client.view);
-            }
-            g_object_unref(client.client);
-        }
-        m_clients.clear();
-    }
-    if (m_registry) {
-        g_signal_handlers_disconnect_by_data(m_registry, this);
-        g_object_unref(m_registry);
-    }
-    g_object_unref(m_cancellable);
+    std::lock_guard lock(m_mutex);
+    for (const Client& client : std::as_const(m_clients))
+        releaseClient(client.client, client.view, stopView, this);
+    m_clients.clear();
 }
 
 void EdsContactStore::open(std::function<void(const QString& failure)> answered) {
-    auto* pending = new Pending{m_alive, this};
-    pending->answered = std::move(answered);
-    e_source_registry_new(
-        m_cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-            GError* error = nullptr;
-            ESourceRegistry* registry = e_source_registry_new_finish(result, &error);
-            if (!pending->ownerAlive()) {
-                if (registry) g_object_unref(registry);
-                g_clear_error(&error);
-                return;
-            }
-            if (registry) {
-                // Answered once the books known now have connected (or failed to), so a lookup right after
-                // finds them.
-                pending->owner->m_answered = std::move(pending->answered);
-                pending->owner->registryReady(registry);
-                pending->owner->answerWhenConnected();
-            } else {
-                pending->answered(QString::fromUtf8(error && error->message ? error->message : "no answer"));
-                g_clear_error(&error);
-            }
-        },
-        pending);
+    openRegistry(std::move(answered));
 }
 
-void EdsContactStore::registryReady(ESourceRegistry* registry) {
-    m_registry = registry;
-    auto sourcesChanged =
-        +[](ESourceRegistry*, ESource*, gpointer self) { static_cast<EdsContactStore*>(self)->connectSources(); };
-    for (const char* signal : {"source-added", "source-removed", "source-enabled", "source-disabled", "source-changed"})
-        g_signal_connect(m_registry, signal, G_CALLBACK(sourcesChanged), this);
-    connectSources();
+void EdsContactStore::registryOpened(std::function<void(const QString& failure)> answered) {
+    // Answered once the books known now have connected (or failed to), so a lookup right after finds them.
+    m_answered = std::move(answered);
+    answerWhenConnected();
 }
 
 void EdsContactStore::connectSources() {
@@ -284,13 +244,8 @@ void EdsContactStore::viewReady(const QString& sourceId, EBookClientView* view) 
 
 void EdsContactStore::dropClient(const QString& sourceId) {
     std::lock_guard lock(m_mutex);
-    Client client = m_clients.take(sourceId);
-    if (client.view) {
-        g_signal_handlers_disconnect_by_data(client.view, this);
-        e_book_client_view_stop(client.view, nullptr);
-        g_object_unref(client.view);
-    }
-    if (client.client) g_object_unref(client.client);
+    const Client client = m_clients.take(sourceId);
+    releaseClient(client.client, client.view, stopView, this);
 }
 
 QList<std::pair<QString, EBookClient*>> EdsContactStore::referencedClients() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/calendar/ContactsModuleInterface.h"
+#include "platform/x11/calendar/EdsSourceStore.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,17 +10,15 @@
 #include <memory>
 #include <mutex>
 
-typedef struct _ESourceRegistry ESourceRegistry;
 typedef struct _EBookClient EBookClient;
 typedef struct _EBookClientView EBookClientView;
-typedef struct _GCancellable GCancellable;
 
 namespace platform::x11 {
 
 // The desktop's address books: the source registry lists them, a client per enabled book looks cards up
 // (blocking `_sync` calls with a time-out, on workers only) and a live view per client reports every change. A
 // lookup's text enters only an EBookQuery field test, which the library turns into the server's query.
-class EdsContactStore : public ModuleContactStore {
+class EdsContactStore : public ModuleContactStore, private EdsSourceStore {
 public:
     using Contact = Contacts::Contact;
 
@@ -42,8 +41,9 @@ private:
     };
     struct Pending;
 
-    void registryReady(ESourceRegistry* registry);
-    void connectSources();
+    void connectSources() override;
+    void registryOpened(std::function<void(const QString& failure)> answered) override;
+    static void stopView(void* view);
     void answerWhenConnected();
     void clientConnected(const QString& sourceId, EBookClient* client);
     void viewReady(const QString& sourceId, EBookClientView* view);
@@ -53,13 +53,10 @@ private:
 
     std::function<void()> m_changed;
     std::function<void(const QString&)> m_answered;
-    ESourceRegistry* m_registry = nullptr;
-    GCancellable* m_cancellable = nullptr;
     QHash<QString, Client> m_clients;
     QStringList m_order; // the enabled books, the built-in one first
     QSet<QString> m_connecting;
     mutable std::mutex m_mutex; // guards the clients and their order against workers
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace platform::x11
