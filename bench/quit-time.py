@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""How long the real quayline takes to quit, asked through its D-Bus Quit and through its tray menu's Quit.
+"""How long the real quayline takes to quit, asked through its D-Bus Quit, its tray menu's Quit or SIGTERM.
 
 Each run gets a private Xvfb with openbox, trayer, three xterms and a session bus of its own (no service
 activation), and the program with 20 pinned items (none with --after-panels). Once its dock has shown and settled, the settings window is
 opened over the bus (which changes a setting that is saved in a burst later) and the quit is asked for at once; the
 time is from the request to the process's end, as a pidfd hears it. Each run checks that the setting the window
 wrote is in the preferences file afterwards. The medians per way and the load average are printed; with --log, the
-debug log's shutdown lines of the last run with the time since the request. With --after-panels the window
+debug log's shutdown lines of the last run, and of each run slower than 0.5 s, with the time since the request. With --after-panels the window
 previews, the Control Center and the shelf are opened and closed once each before (as bench/panel-memory.py
 does). Not a test.
 
-    bench/quit-time.py [--quayline build/release/src/app/quayline] [--runs 5] [--log] [--after-panels]
+    bench/quit-time.py [--quayline build/release/src/app/quayline] [--runs 5] [--ways bus,tray,term] [--log]
+                       [--after-panels]
 """
 import argparse
 import importlib.util
@@ -18,6 +19,7 @@ import os
 import plistlib
 import re
 import select
+import signal
 import statistics
 import subprocess
 import sys
@@ -44,6 +46,9 @@ BUS_CONFIGURATION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 </busconfig>
 """
 NAME = "com.vovudidazov.quayline"
+WAYS = {"bus": "D-Bus Quit", "tray": "the tray menu", "term": "SIGTERM"}
+# A quit slower than this shows its own debug log with --log.
+SLOW_QUIT = 0.5
 
 
 def start_bus(home, processes):
@@ -194,6 +199,8 @@ def one_run(command, way, want_log, after_panels):
             started = time.monotonic()
             if way == "bus":
                 call(env, "Quit", wait_for_reply=False)
+            elif way == "term":
+                dock.send_signal(signal.SIGTERM)
             else:
                 # Quit is the menu's last entry: Up from no entry takes it.
                 subprocess.run(["xdotool", "key", "Up", "Return"], env=env, check=True)
@@ -213,14 +220,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build", "release", "src", "app", "quayline"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--log", action="store_true", help="print the last run's shutdown lines of the debug log")
+    parser.add_argument("--log", action="store_true",
+                        help="print the last run's shutdown lines of the debug log, and those of each run slower "
+                             "than 0.5 s")
+    parser.add_argument("--ways", default="bus,tray",
+                        help="the ways to quit, of bus (D-Bus Quit), tray (the tray menu's Quit) and term (SIGTERM)")
     parser.add_argument("--after-panels", action="store_true",
                         help="open and close the previews, the Control Center and the shelf before the quit")
     args = parser.parse_args()
     if not os.access(args.quayline, os.X_OK):
         sys.exit(f"no quayline at {args.quayline}: build the release preset first")
     load_before = os.getloadavg()
-    times = {"bus": [], "tray": []}
+    times = {way: [] for way in args.ways.split(",")}
     last_lines = {}
     for _ in range(args.runs):
         for way in times:
@@ -229,9 +240,11 @@ def main():
             last_lines[way] = lines
             print(f"{way}: quit in {1000 * total:.0f} ms; the setting written before it "
                   f"{'saved' if saved is True else 'LOST'}", flush=True)
+            if lines and total > SLOW_QUIT:
+                print("\n".join(lines), flush=True)
     print(f"load average (1 min) {load_before[0]:.1f} before, {os.getloadavg()[0]:.1f} after")
     for way, values in times.items():
-        print(f"median quit through {'D-Bus Quit' if way == 'bus' else 'the tray menu'}: "
+        print(f"median quit through {WAYS[way]}: "
               f"{1000 * statistics.median(values):.0f} ms (min {1000 * min(values):.0f}, "
               f"max {1000 * max(values):.0f})")
     for way, lines in last_lines.items():

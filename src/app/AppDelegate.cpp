@@ -9,6 +9,7 @@
 #include "app/FileManager.h"
 #include "app/FileManagerSettingsSection.h"
 #include "app/LaunchHousekeeping.h"
+#include "app/LoaderTables.h"
 #include "app/MarketplaceWidgetPanels.h"
 #include "app/MenuHandler.h"
 #include "app/ModalHelpers.h"
@@ -297,6 +298,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     QPointer<AppDelegate> self(this);
     afterFirstFrame(m_platform.scheduler(), this, [self] {
         if (self && !self->m_didTerminate) self->m_container->marketplaceInstaller().refreshUpdates();
+    });
+    // By the first frame the program and the libraries it starts with are bound: the loader's tables are done with.
+    afterFirstFrame(m_platform.scheduler(), this, [] {
+        DebugLogger::log(QStringLiteral("[Launch] loader tables given back: %1 KiB").arg(releaseLoaderTables() / 1024));
     });
 
     logStep("Launch", 10, "native Dock");

@@ -16,6 +16,7 @@
 #include "BuildInfo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QThreadPool>
 
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr std::chrono::milliseconds poolWaitAtQuit{1000};
+constexpr std::chrono::milliseconds slowQuitStep{50};
 constexpr std::chrono::milliseconds reopenAnswerWait{2000};
 
 int fail(const QString& message) {
@@ -108,13 +110,24 @@ int main(int argc, char** argv) {
 
     // Qt's own exit waits for the thread pool without bound, and a read that a file or a mount holds may never
     // return: after a bounded wait the program ends without it, its settings saved first.
+    QElapsedTimer saving;
+    saving.start();
     preferences.flush();
+    // The save waits for the disk (it syncs the file before it takes its place), which others may keep busy.
+    if (saving.elapsed() >= slowQuitStep.count())
+        quayline::DebugLogger::log(QStringLiteral("[Shutdown] saving the settings took %1 ms").arg(saving.elapsed()));
+    QElapsedTimer poolWait;
+    poolWait.start();
     if (!QThreadPool::globalInstance()->waitForDone(int(poolWaitAtQuit.count()))) {
         quayline::DebugLogger::log(QStringLiteral("[Shutdown] background work still running; quitting without it"));
         quayline::DebugLogger::writePending();
         std::fflush(nullptr);
         ::_exit(exitCode);
     }
+    // Work in the pool (a picture decode, a query of another program) holds the quit while it runs.
+    if (poolWait.elapsed() >= slowQuitStep.count())
+        quayline::DebugLogger::log(
+            QStringLiteral("[Shutdown] background work held the quit for %1 ms").arg(poolWait.elapsed()));
 
     quayline::HapticFeedback::install(nullptr);
     quayline::DebugLogger::uninstall();

@@ -9,6 +9,7 @@
 #include "QuaylineProgramRun.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ProgramDock.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11ServerProbe.h"
@@ -453,6 +454,12 @@ TEST_F(ItemPanels, a_pointer_that_jumps_onto_an_icon_gets_its_name_at_once_and_t
                     QStringLiteral("'enableMagnification': False")));
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")}));
     ASSERT_NO_FATAL_FAILURE(startDock());
+    // The bar lays itself out again as its items come in, a few pixels taller and wider: the look at rest is the
+    // settled one, or the bar's own edge would pass for a name that stays up.
+    std::optional<QRect> bar;
+    QImage settled;
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), QString::number(m_dock->window), bar, settled))
+        << "the dock did not settle";
     const std::optional<QPoint> first = iconOnDock(linkIconColour);
     const std::optional<QPoint> second = iconOnDock(fileIconColour);
     ASSERT_TRUE(first && second) << "the icons are not on the dock";
