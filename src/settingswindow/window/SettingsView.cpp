@@ -260,7 +260,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         return scrollable(new WidgetsSettingsSection(
             {.marketplace = services.marketplace,
              .optionEditors = {},
-             .locations = services.platform ? &services.platform->fileLocations() : nullptr}));
+             .locations = services.platform ? &services.platform->fileLocations() : nullptr,
+             .livePreview = services.livePreview}));
     case 16:
         return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
     case FileTraySettingsPage::pageID:
