@@ -259,7 +259,7 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case 1:
         return scrollable(new WidgetsSettingsSection(
             {.marketplace = services.marketplace,
-             .optionEditors = {},
+             .optionEditors = {.desktopEntries = services.platform ? &services.platform->desktopEntries() : nullptr},
              .locations = services.platform ? &services.platform->fileLocations() : nullptr,
              .livePreview = services.livePreview}));
     case 16:
