@@ -4,11 +4,16 @@
 #include "platform/sim/SimDesktop.h"
 #include "settingswindow/pages/WidgetStackDetailEditor.h"
 #include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsButton.h"
+#include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,30 @@ TEST_F(StoredStackEditorTest, removing_the_selected_widget_selects_the_next_and_
     EXPECT_FALSE(view->selectedWidgetId());
     EXPECT_TRUE(view->showsEmptyState());
     EXPECT_FALSE(view->showsDragHint());
+}
+
+TEST_F(StoredStackEditorTest, delete_asks_first_and_only_confirm_calls_on_delete_once) {
+    QString answer = QStringLiteral("Cancel");
+    QStringList asked;
+    tunewell::SettingsKit::install({.alertRunner = [&](QMessageBox& alert) {
+        asked << alert.text();
+        for (QAbstractButton* button : alert.buttons())
+            if (button->text() == answer) button->click();
+        return 0;
+    }});
+    const auto uninstall = qScopeGuard([] { tunewell::SettingsKit::uninstall(); });
+    int deletes = 0;
+    WidgetStackDetailEditor view(stored(), {}, {.profiles = &profiles}, [&] { ++deletes; });
+    auto* button = view.findChild<tunewell::SettingsDangerButton*>();
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_EQ(deletes, 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front(), QStringLiteral("Delete \"%1\"?").arg(stored().displayTitle()));
+    answer = QStringLiteral("Confirm");
+    button->click();
+    EXPECT_EQ(deletes, 1);
+    EXPECT_TRUE(profiles.widgetStack(QStringLiteral("placed"))) << "the editor itself deletes nothing";
 }
 
 } // namespace
