@@ -22,8 +22,7 @@ namespace {
 // The settings window's sample desktop, with the bar centred at its natural size.
 class PreviewCardDesktop : public QWidget {
 public:
-    explicit PreviewCardDesktop(double slot)
-        : m_slot(slot) {
+    explicit PreviewCardDesktop(double slot) {
         setFixedHeight(qCeil(WidgetStackPreviewCard::desktopExtra + slot));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -60,11 +59,9 @@ protected:
         shape.lineTo(bounds.bottomRight());
         shape.closeSubpath();
         painter.fillPath(shape, gradient);
-        (void)m_slot;
     }
 
 private:
-    double m_slot;
     QWidget* m_bar = nullptr;
 };
 
