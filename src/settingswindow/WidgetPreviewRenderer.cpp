@@ -5,6 +5,7 @@
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
+#include "settingswindow/WidgetSymbolFace.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -98,6 +99,18 @@ void WidgetPreviewRenderer::paintEvent(QPaintEvent*) {
         inner.addRoundedRect(bounds.adjusted(line / 2, line / 2, -line / 2, -line / 2), r, r);
         painter.setPen(QPen(border, line));
         painter.drawPath(inner);
+    }
+    if (m_tile->content().kind == WidgetStackContent::Kind::clear) {
+        // Nothing draws this type live: its symbol face, in the content frame the tile would give it.
+        const double design = std::max(designExtent(), m_extent);
+        const double scale = design > 0 ? m_extent / design : 1;
+        const double inset = 3;
+        const QSizeF content(std::max(0.0, runWidth(m_span, design) - 2 * inset),
+                             std::max(0.0, design - 2 * inset));
+        const QSizeF shown = content * scale * std::clamp(m_instance.contentScale, 0.0, 1.0);
+        WidgetSymbolFace::paint(painter, QRectF(bounds.center() - QPointF(shown.width(), shown.height()) / 2, shown),
+                                m_instance.typeId, palette());
+        return;
     }
     root().paintTree(painter);
 }

@@ -1058,10 +1058,14 @@ TEST_F(SettingsWindowRun, show_date_in_the_stack_editors_clock_pane_adds_the_dat
     QRect inside;
     QRect row;
     quint32 settingsWindow = 0;
-    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it.
+    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, its pane under the
+    // stack's preview, tiles, name and profile switches.
     ASSERT_NO_FATAL_FAILURE(
         openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
-    // In the editor: the widget's row, its style, then the clock's switches: "24-Hour Format", "Show Date".
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    ASSERT_NO_FATAL_FAILURE(pageDownToTheWidgetPane(inside, row));
+    // In the pane: the widget's style, then the clock's switches: "24-Hour Format", "Show Date".
     QList<QPoint> switches;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -1219,10 +1223,13 @@ TEST_F(SettingsWindowRun, a_city_found_in_the_stack_editors_weather_pane_is_stor
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside;
     QRect row;
-    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, 276 points in.
+    // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, 276 points in, its
+    // pane under the stack's preview, tiles, name and profile switches.
     ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
     const int editorLeft = row.left() + 276;
+    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout));
+    ASSERT_NO_FATAL_FAILURE(pageDownToTheWidgetPane(inside, row));
     // In the editor: the widget's row, its style, the unit, the location switch (off), then Location.
     QRect field;
     ASSERT_TRUE(

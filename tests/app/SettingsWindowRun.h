@@ -38,6 +38,8 @@ using namespace std::chrono_literals;
 
 inline const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
 
+inline QList<QPoint> switchesBelow(const QImage& shot, const QRect& row);
+
 class SettingsWindowRun : public X11Test {
 public:
     static void SetUpTestSuite() { startSession({.tray = true}); }
@@ -211,21 +213,52 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
     }
 
+    // The stack editor's sample desktop, a fixed blue gradient from (0.3, 0.42, 0.6) to (0.58, 0.66, 0.74), and its
+    // mock dock bar (40, 40, 46 at 150/255 over it) are blue but never lit: no accent wash has their colours.
+    static bool isSampleDesktop(QRgb pixel) {
+        const auto onLine = [&](double redAt0, double redAt1, double greenAt0, double greenAt1, double blueAt0,
+                                double blueAt1) {
+            const double t = (qRed(pixel) - redAt0) / (redAt1 - redAt0);
+            if (t < -0.02 || t > 1.02) return false;
+            return std::abs(qGreen(pixel) - (greenAt0 + t * (greenAt1 - greenAt0))) <= 6 &&
+                   std::abs(qBlue(pixel) - (blueAt0 + t * (blueAt1 - blueAt0))) <= 6;
+        };
+        const double bar = 150.0 / 255;
+        return onLine(76.5, 147.9, 107.1, 168.3, 153, 188.7) ||
+               onLine(40 * bar + 76.5 * (1 - bar), 40 * bar + 147.9 * (1 - bar), 40 * bar + 107.1 * (1 - bar),
+                      40 * bar + 168.3 * (1 - bar), 46 * bar + 153 * (1 - bar), 46 * bar + 188.7 * (1 - bar));
+    }
+    static bool isLitPixel(QRgb pixel) { return qBlue(pixel) - qRed(pixel) >= 6 && qBlue(pixel) > qGreen(pixel); }
     // A band lit in the accent across the settings page in `shot` (the window's inside): the rows where at least
     // 400 pixels right of the sidebar (every other one counted) are tinted blue, as the accent's wash over a grey
-    // row is; toggles and buttons in the accent are narrower. From the first to the last tinted pixel; empty when
-    // none.
+    // row is; toggles and buttons in the accent are narrower. Rows of the sample desktop, and the two next to it
+    // each way (its edges blend into the card and the bar), are never lit. From the first to the last tinted pixel;
+    // empty when none.
     static QRect litBand(const QImage& shot) {
+        std::vector<bool> desktop(std::size_t(std::max(0, shot.height())), false);
+        for (int y = 0; y < shot.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            int sample = 0;
+            for (int x = 220; x < shot.width(); x += 2)
+                sample += isSampleDesktop(line[x]);
+            desktop[std::size_t(y)] = sample >= 100;
+        }
+        const auto nearDesktop = [&](int y) {
+            for (int near = std::max(0, y - 2); near <= std::min(shot.height() - 1, y + 2); ++near)
+                if (desktop[std::size_t(near)]) return true;
+            return false;
+        };
         QRect band;
         for (int y = 0; y < shot.height(); ++y) {
+            if (nearDesktop(y)) continue;
             int tinted = 0;
             const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
             for (int x = 220; x < shot.width(); x += 2)
-                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) ++tinted;
+                if (isLitPixel(line[x])) ++tinted;
             if (tinted < 200) continue;
             int left = shot.width(), right = 220;
             for (int x = 220; x < shot.width(); x += 2)
-                if (qBlue(line[x]) - qRed(line[x]) >= 6 && qBlue(line[x]) > qGreen(line[x])) {
+                if (isLitPixel(line[x])) {
                     left = std::min(left, x);
                     right = x;
                 }
@@ -327,6 +360,7 @@ protected:
             },
             helperStartTimeout))
             << "the page did not come to rest: " << moved << " pixels changed between the last "
+
             << "two looks, a band " << lit.width() << "x" << lit.height() << " lit at " << lit.y();
         ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 30; }));
     }
@@ -340,6 +374,29 @@ protected:
             row = now;
             return steady && row.height() >= 30;
         }, helperStartTimeout)) << "the row did not light";
+    }
+    // The Stacks page, lit at its head (`row`, the "Show Widgets" band in `inside`), paged down once by a click in its
+    // scroll bar's trough: the chosen widget's pane, under the stack's preview, tiles, name and profile switches,
+    // comes up to the top. `row` becomes the editor's column (276 points right of the lit band's start) from the top
+    // down to the profile switch that leads the page now, when one shows there: the pane follows under it.
+    void pageDownToTheWidgetPane(const QRect& inside, QRect& row) {
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        const QImage before = shot();
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(inside.width() - 6, inside.height() - 40)));
+        QImage last;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = shot();
+                const bool steady = differingPixels(now, before) > 2000 && atRest(now, last);
+                last = now;
+                return steady;
+            },
+            helperStartTimeout))
+            << "the page did not scroll";
+        QRect column(QPoint(row.left() + 276, 0), QPoint(row.right(), 0));
+        const QList<QPoint> switches = switchesBelow(last, column);
+        if (!switches.isEmpty() && switches.front().y() < 120) column.moveTop(switches.front().y() + 20);
+        row = column;
     }
     // Opens Settings from the tray: `inside` is the window's whole inside (a row may come to rest at the page's foot,
     // and the dock's shaped bar lies lower).

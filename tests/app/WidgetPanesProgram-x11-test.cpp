@@ -39,9 +39,9 @@ protected:
         const QRect shown = inside;
         ASSERT_TRUE(
             waitUntil([&] { return litBand(grabFramebuffer(session()).copy(shown)).isEmpty(); }, helperStartTimeout));
-        // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, 276 points in:
-        // from here on `row` is that column, whose cards end 4 points inside the lit band.
-        row.setLeft(row.left() + 276);
+        // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it: from here on `row`
+        // is that column above the widget's pane, whose cards end 4 points inside the lit band.
+        ASSERT_NO_FATAL_FAILURE(pageDownToTheWidgetPane(inside, row));
         row.setRight(row.right() - 4);
     }
     void closeTheWindow(quint32 settingsWindow) {

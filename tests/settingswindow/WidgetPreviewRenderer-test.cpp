@@ -100,16 +100,17 @@ TEST_F(WidgetPreviewRendererTest, the_content_scale_shrinks_the_face_about_its_c
 }
 
 TEST_F(WidgetPreviewRendererTest, the_card_is_drawn_only_when_asked_and_the_corners_stay_round_either_way) {
-    // A type nothing draws leaves only the card.
+    // A type nothing draws shows its symbol face, inset 3 points like every face that does not fill its slot.
     const WidgetInstance instance = WidgetInstance::make(QStringLiteral("com.example.nothing"));
     WidgetPreviewRenderer withCard(instance, 1, 48, true, {&desktop.platform(), nullptr, nullptr, {}});
     WidgetPreviewRenderer withoutCard(instance, 1, 48, false, {&desktop.platform(), nullptr, nullptr, {}});
     const QImage card = rendered(withCard);
     const QImage bare = rendered(withoutCard);
-    EXPECT_GT(qAlpha(card.pixel(24, 24)), 0);
+    EXPECT_GT(qAlpha(card.pixel(24, 1)), 0) << "the card under the face's inset";
+    EXPECT_EQ(qAlpha(bare.pixel(24, 1)), 0);
     EXPECT_EQ(qAlpha(card.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(bare.pixel(24, 24)), 0);
-    EXPECT_EQ(pixelsOf(bare, qRgba(0, 0, 0, 0)), 48 * 48);
+    EXPECT_EQ(qAlpha(bare.pixel(0, 0)), 0);
+    EXPECT_GT(qAlpha(bare.pixel(5, 24)), 0) << "the symbol face";
 }
 
 TEST_F(WidgetPreviewRendererTest, the_detail_sheet_gets_the_live_widget_from_the_renderer) {

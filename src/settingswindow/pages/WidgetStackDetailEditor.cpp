@@ -1,15 +1,29 @@
 #include "settingswindow/pages/WidgetStackDetailEditor.h"
 
+#include "core/SafeLocalizedFormat.h"
+#include "core/SymbolCatalog.h"
+#include "model/DockProfileManager.h"
 #include "settingswindow/WidgetStackInstanceOptions.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/WidgetContentScaleSlider.h"
+#include "settingswindow/pages/WidgetStackPreviewCard.h"
+#include "settingswindow/pages/WidgetStackShowInMenu.h"
+#include "settingswindow/pages/WidgetStackSizeFootnote.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsButton.h"
 #include "tunewell/SettingsEmptyState.h"
-#include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsTextField.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/WidgetMarketplace.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,40 +34,78 @@ namespace {
 
 using generalSettingsRows::text;
 
-// The catalogue's name of the widget's type, as a stack of it alone is titled.
-QString widgetName(const WidgetInstance& instance) {
-    WidgetStackConfig alone;
-    alone.widgetInstances = {instance};
-    return alone.generatedTitle();
+// The catalogue's entry of a widget type, built-in before marketplace.
+std::optional<WidgetDefinition> editorDefinition(const QString& typeId, const WidgetMarketplace* marketplace) {
+    if (const WidgetDefinition* builtIn = WidgetDefinition::builtIn(typeId)) return *builtIn;
+    if (marketplace)
+        for (const WidgetDefinition& definition : marketplace->widgetDefinitions())
+            if (definition.id == typeId) return definition;
+    return std::nullopt;
 }
 
-// The widgets' ids and types, in order: what the widget picker lists.
-QStringList widgetsOf(const WidgetStackConfig& stack) {
-    QStringList widgets;
-    for (const WidgetInstance& instance : stack.widgetInstances)
-        widgets << instance.id << instance.typeId;
-    return widgets;
-}
 
 } // namespace
 
 WidgetStackDetailEditor::WidgetStackDetailEditor(WidgetStackConfig config,
                                                  std::function<void(const WidgetStackConfig&)> onUpdate,
-                                                 Services services, QWidget* parent)
+                                                 Services services, std::function<void()> onDelete, QWidget* parent)
     : QWidget(parent)
     , m_config(std::move(config))
     , m_onUpdate(std::move(onUpdate))
     , m_services(std::move(services))
+    , m_onDelete(std::move(onDelete))
     , m_column(new QVBoxLayout(this)) {
     if (!m_services.registry) m_services.registry = &BuiltInWidgetRegistry::shared();
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
+    m_previewCard = new WidgetStackPreviewCard(m_config, 44, m_services.livePreview,
+                                               [this](WidgetStackConfig::SlotSize size) { chooseSize(size); });
+    m_column->addWidget(m_previewCard);
+    m_footnote = new WidgetStackSizeFootnote(m_config, m_services.marketplace);
+    m_column->addWidget(m_footnote);
+    m_tiles = new WidgetStackWidgetTilesRow(
+        {.config = m_config,
+         .edit = [this](const WidgetStackWidgetTilesRow::StackEdit& change) { edit(change); },
+         .livePreview = m_services.livePreview,
+         .marketplace = m_services.marketplace,
+         .tileSlot = 30});
+    connect(m_tiles, &WidgetStackWidgetTilesRow::selectionChosen, this,
+            [this](const std::optional<QString>& id) { setSelectedWidgetId(id); });
+    m_column->addWidget(m_tiles);
+    m_dragHint = widgetStackNote(text("Drag to reorder. Scroll on the stack in the dock to move between widgets.",
+                                   "Widget stack drag hint"),
+                              11, tunewell::SettingsTint::glyph);
+    m_dragHint->setContentsMargins(12, 0, 12, 0);
+    m_column->addWidget(m_dragHint);
     m_emptyState = new tunewell::SettingsEmptyState(
         QStringLiteral("square.grid.2x2"), text("No widgets yet", "Widget stack empty state title"),
         text("Add a widget to show it in this stack on the dock.", "Widget stack empty state description"));
     m_column->addWidget(m_emptyState);
+    m_name = new tunewell::SettingsTextField(text("Name", "Settings control title"), m_config.generatedTitle());
+    connect(m_name, &tunewell::SettingsTextField::textEdited, this, &WidgetStackDetailEditor::typeName);
+    // What the store made of the typed name (trimmed, made unique) shows once the typing ends.
+    connect(m_name->field(), &QLineEdit::editingFinished, this, &WidgetStackDetailEditor::showName);
+    m_column->addWidget(m_name);
+    if (m_services.profiles) {
+        m_showIn = new WidgetStackShowInMenu(m_config, *m_services.profiles);
+        m_column->addWidget(m_showIn);
+    }
+    const QPointer<WidgetStackDetailEditor> self(this);
+    auto* deleteButton = new tunewell::SettingsDangerButton(
+        QStringLiteral("trash"), text("Delete", "Delete widget stack button"),
+        SafeLocalizedFormat::format("Delete \"%@\"?", m_config.displayTitle()),
+        text("The stack and its widget settings are removed from every dock profile. This cannot be undone.",
+             "Delete widget stack confirmation message"),
+        [self] {
+            if (self && self->m_onDelete) self->m_onDelete();
+        });
+    auto* deleteRow = new tunewell::SettingsRow(
+        text("Delete Stack", "Settings control title"),
+        text("Removes this stack from every dock profile.", "Settings control description"), deleteButton);
+    deleteRow->setContentsMargins(0, 8, 0, 0);
+    m_column->addWidget(deleteRow);
     m_column->addStretch(1);
-    rebuildPicker();
+    showName();
     ensureSelection();
     rebuildSelection();
 }
@@ -64,14 +116,79 @@ bool WidgetStackDetailEditor::showsEmptyState() const {
     return !m_emptyState->isHidden();
 }
 
+bool WidgetStackDetailEditor::showsDragHint() const {
+    return !m_dragHint->isHidden();
+}
+
+WidgetStackConfig WidgetStackDetailEditor::storedStack() const {
+    if (m_services.profiles)
+        for (const WidgetStackConfig& stack : m_services.profiles->widgetStackLibrary())
+            if (stack.id == m_config.id) return stack;
+    return m_config;
+}
+
+void WidgetStackDetailEditor::edit(const WidgetStackWidgetTilesRow::StackEdit& change) {
+    WidgetStackConfig changed = storedStack();
+    if (!change(changed)) return;
+    m_config = changed;
+    if (m_onUpdate) m_onUpdate(changed);
+}
+
+void WidgetStackDetailEditor::chooseSize(WidgetStackConfig::SlotSize size) {
+    edit([size](WidgetStackConfig& stack) {
+        if (stack.slotSize == size) return false;
+        stack.slotSize = size;
+        return true;
+    });
+}
+
+void WidgetStackDetailEditor::typeName(const QString& typed) {
+    const QString trimmed = typed.trimmed();
+    const std::optional<QString> name = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    edit([name](WidgetStackConfig& stack) {
+        if (stack.name == name) return false;
+        stack.name = name;
+        return true;
+    });
+}
+
+void WidgetStackDetailEditor::removeSelectedWidget() {
+    if (!m_selectedWidgetId) return;
+    const QString id = *m_selectedWidgetId;
+    edit([id](WidgetStackConfig& stack) { return WidgetStackWidgetTilesRow::removeWidget(stack, id); });
+    m_selectedWidgetId.reset();
+    ensureSelection();
+    rebuildSelection();
+}
+
+void WidgetStackDetailEditor::showName() {
+    m_name->field()->setPlaceholderText(m_config.generatedTitle());
+    const QString shown = m_config.name.value_or(QString());
+    if (m_name->text() != shown) m_name->setText(shown);
+}
+
 void WidgetStackDetailEditor::setConfig(const WidgetStackConfig& config) {
     const bool otherStack = config.id != m_config.id;
-    const bool otherWidgets = widgetsOf(config) != widgetsOf(m_config);
+    const bool otherWidgets = config.widgetIds() != m_config.widgetIds() ||
+                              std::mismatch(config.widgetInstances.begin(), config.widgetInstances.end(),
+                                            m_config.widgetInstances.begin(), m_config.widgetInstances.end(),
+                                            [](const WidgetInstance& a, const WidgetInstance& b) {
+                                                return a.id == b.id;
+                                            })
+                                      .first != config.widgetInstances.end();
     const std::optional<QString> before = m_selectedWidgetId;
     m_config = config;
     // Another stack under the same editor starts again at its first widget.
     if (otherStack) m_selectedWidgetId.reset();
-    if (otherStack || otherWidgets) rebuildPicker();
+    m_previewCard->setConfig(config);
+    m_footnote->setConfig(config);
+    m_tiles->setConfig(config);
+    if (m_showIn) m_showIn->setConfig(config);
+    // A field being typed in keeps what is typed.
+    if (!m_name->field()->hasFocus())
+        showName();
+    else
+        m_name->field()->setPlaceholderText(config.generatedTitle());
     ensureSelection();
     if (otherStack || otherWidgets || m_selectedWidgetId != before)
         rebuildSelection();
@@ -88,32 +205,13 @@ void WidgetStackDetailEditor::setSelectedWidgetId(const std::optional<QString>& 
 
 void WidgetStackDetailEditor::ensureSelection() {
     const auto& widgets = m_config.widgetInstances;
-    if (m_selectedWidgetId && std::any_of(widgets.begin(), widgets.end(), [&](const WidgetInstance& instance) {
-            return instance.id == *m_selectedWidgetId;
-        }))
-        return;
-    m_selectedWidgetId = widgets.empty() ? std::nullopt : std::optional<QString>(widgets.front().id);
-}
-
-void WidgetStackDetailEditor::rebuildPicker() {
-    auto* picker =
-        new tunewell::SettingsPicker(text("Widget", "Settings control title"),
-                                     text("Choose the widget to set up", "Settings control description"), std::nullopt);
-    for (const WidgetInstance& instance : m_config.widgetInstances)
-        picker->addOption(widgetName(instance), instance.id);
-    connect(picker, &tunewell::SettingsPicker::chosen, this,
-            [this](const QVariant& tag) { setSelectedWidgetId(tag.toString()); });
-    if (m_widgetPicker) {
-        delete m_column->replaceWidget(m_widgetPicker, picker);
-        // Later: the old picker may be delivering the choice that led here.
-        m_widgetPicker->hide();
-        m_widgetPicker->deleteLater();
-    } else {
-        m_column->insertWidget(0, picker);
-    }
-    m_widgetPicker = picker;
-    m_widgetPicker->setHidden(m_config.widgetInstances.empty());
-    m_emptyState->setHidden(!m_config.widgetInstances.empty());
+    if (!(m_selectedWidgetId && std::any_of(widgets.begin(), widgets.end(), [&](const WidgetInstance& instance) {
+              return instance.id == *m_selectedWidgetId;
+          })))
+        m_selectedWidgetId = widgets.empty() ? std::nullopt : std::optional<QString>(widgets.front().id);
+    m_tiles->setSelectedWidgetId(m_selectedWidgetId);
+    m_emptyState->setHidden(!widgets.empty());
+    m_dragHint->setHidden(widgets.empty());
 }
 
 WidgetInstance WidgetStackDetailEditor::selectedInstance(const WidgetInstance& fallback) const {
@@ -123,7 +221,8 @@ WidgetInstance WidgetStackDetailEditor::selectedInstance(const WidgetInstance& f
 }
 
 void WidgetStackDetailEditor::replace(const WidgetInstance& instance) {
-    WidgetStackConfig changed = m_config;
+    // Written even when the widget has gone meanwhile: the list then stays as it is.
+    WidgetStackConfig changed = storedStack();
     const auto found = std::find_if(changed.widgetInstances.begin(), changed.widgetInstances.end(),
                                     [&](const WidgetInstance& widget) { return widget.id == instance.id; });
     if (found != changed.widgetInstances.end()) *found = instance;
@@ -140,8 +239,8 @@ void WidgetStackDetailEditor::rebuildSelection() {
         m_options = nullptr;
         m_contentScale = nullptr;
         m_selectionTitle = nullptr;
+        m_remove = nullptr;
     }
-    if (m_selectedWidgetId) m_widgetPicker->setSelection(*m_selectedWidgetId);
     const auto& widgets = m_config.widgetInstances;
     const auto selected = std::find_if(widgets.begin(), widgets.end(), [&](const WidgetInstance& instance) {
         return m_selectedWidgetId && instance.id == *m_selectedWidgetId;
@@ -154,18 +253,38 @@ void WidgetStackDetailEditor::rebuildSelection() {
     auto* rows = new QVBoxLayout(m_selection);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    m_selectionTitle = new QLabel(widgetName(snapshot));
+    const std::optional<WidgetDefinition> definition = editorDefinition(snapshot.typeId, m_services.marketplace);
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(6, 10, 6, 2);
+    headerRow->setSpacing(10);
+    auto* symbol = new QLabel;
+    symbol->setFixedSize(26, 26);
+    symbol->setAlignment(Qt::AlignCenter);
+    symbol->setPixmap(SymbolCatalog::icon(definition ? definition->iconSymbol : QStringLiteral("questionmark"),
+                                          tunewell::primaryColor(palette(), tunewell::SettingsTint::glyph))
+                          .pixmap(QSize(20, 20)));
+    headerRow->addWidget(symbol);
+    m_selectionTitle = new QLabel(definition ? definition->name : snapshot.typeId);
     m_selectionTitle->setTextFormat(Qt::PlainText);
     m_selectionTitle->setFont(tunewell::settingsFont(m_selectionTitle->font(), 15, QFont::DemiBold));
-    m_selectionTitle->setContentsMargins(6, 10, 6, 2);
-    rows->addWidget(m_selectionTitle);
+    headerRow->addWidget(m_selectionTitle);
+    headerRow->addStretch(1);
+    m_remove = new QPushButton(SymbolCatalog::icon(QStringLiteral("minus.circle"),
+                                                   tunewell::primaryColor(palette(), tunewell::SettingsTint::secondary)),
+                               text("Remove", "Remove widget from stack button"));
+    m_remove->setFlat(true);
+    m_remove->setToolTip(text("Remove this widget from the stack", "Remove widget from stack button tooltip"));
+    connect(m_remove, &QPushButton::clicked, this, &WidgetStackDetailEditor::removeSelectedWidget);
+    headerRow->addWidget(m_remove);
+    rows->addWidget(header);
     m_options = new WidgetStackInstanceOptions(binding, *m_services.registry, m_services.marketplace,
                                                m_services.optionEditors, m_services.locations);
     rows->addWidget(m_options);
     m_contentScale = new WidgetContentScaleSlider(binding);
     rows->addWidget(m_contentScale);
-    // Above the stretch at the foot.
-    m_column->insertWidget(m_column->count() - 1, m_selection);
+    // Below the Show In list, above the delete row and the stretch at the foot.
+    m_column->insertWidget(m_column->count() - 2, m_selection);
 }
 
 void WidgetStackDetailEditor::refreshSelection() {

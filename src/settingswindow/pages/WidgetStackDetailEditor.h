@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/WidgetStackConfig.h"
+#include "settingswindow/pages/WidgetStackWidgetTilesRow.h"
 #include "widgets/framework/BuiltInWidgetOptionEditorServices.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailView.h"
 
 #include <QWidget>
 
@@ -9,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace platform {
@@ -17,13 +20,17 @@ class FileLocations;
 
 namespace tunewell {
 class SettingsEmptyState;
-class SettingsPicker;
+class SettingsTextField;
 } // namespace tunewell
 
 namespace quayline {
 
 class BuiltInWidgetRegistry;
+class DockProfileManager;
 class WidgetContentScaleSlider;
+class WidgetStackPreviewCard;
+class WidgetStackShowInMenu;
+class WidgetStackSizeFootnote;
 class WidgetMarketplace;
 class WidgetStackInstanceOptions;
 
@@ -33,17 +40,23 @@ struct WidgetStackEditorServices {
     WidgetMarketplace* marketplace = nullptr;        // none: no marketplace widgets
     BuiltInWidgetOptionEditorServices optionEditors;
     const platform::FileLocations* locations = nullptr; // none: no custom pictures are chosen or deleted
+    MarketplaceWidgetDetailView::LivePreview livePreview; // none: the widgets' symbol faces stand in
+    // Where the stack is stored: each edit applies to the stack as stored now, and the Show In list places it.
+    // None: edits apply to the stack last handed in, and no Show In list shows.
+    DockProfileManager* profiles = nullptr;
 };
 
-// The editor of one widget stack: the widget chosen in it, with that widget's options and content scale. Every
-// edit leaves as the whole changed stack through `onUpdate`; the host stores it and hands it back with setConfig.
+// The editor of one widget stack: its preview and size, its widgets' tiles, its name, the profiles that show it,
+// the chosen widget's options and content scale, and "Delete Stack". Every edit is applied to the stack as stored
+// at that moment (found by its id) and leaves as the whole changed stack through `onUpdate`; the host stores it
+// and hands it back with setConfig. `onDelete` runs once the deletion is confirmed.
 class WidgetStackDetailEditor : public QWidget {
     Q_OBJECT
 public:
     using Services = WidgetStackEditorServices;
 
     WidgetStackDetailEditor(WidgetStackConfig config, std::function<void(const WidgetStackConfig&)> onUpdate,
-                            Services services = {}, QWidget* parent = nullptr);
+                            Services services = {}, std::function<void()> onDelete = {}, QWidget* parent = nullptr);
     ~WidgetStackDetailEditor() override;
 
     const WidgetStackConfig& config() const { return m_config; }
@@ -57,12 +70,29 @@ public:
     // None while no widget is selected.
     WidgetStackInstanceOptions* options() const { return m_options; }
     WidgetContentScaleSlider* contentScale() const { return m_contentScale; }
-    tunewell::SettingsPicker& widgetPicker() const { return *m_widgetPicker; }
     bool showsEmptyState() const;
+    bool showsDragHint() const;
+    WidgetStackPreviewCard& previewCard() const { return *m_previewCard; }
+    WidgetStackSizeFootnote& sizeFootnote() const { return *m_footnote; }
+    WidgetStackWidgetTilesRow& tiles() const { return *m_tiles; }
+    tunewell::SettingsTextField& nameField() const { return *m_name; }
+    // None without a profile manager.
+    WidgetStackShowInMenu* showIn() const { return m_showIn; }
+    // The selected widget's header: its name, and its "Remove" button.
+    QLabel* selectionTitle() const { return m_selectionTitle; }
+    QPushButton* removeButton() const { return m_remove; }
+
+    // Applies an edit to the stack as stored now and hands the result to `onUpdate`; nothing when it changes nothing.
+    void edit(const WidgetStackWidgetTilesRow::StackEdit& change);
+    // What the controls do, as a user does them.
+    void chooseSize(WidgetStackConfig::SlotSize size);
+    void typeName(const QString& text);
+    void removeSelectedWidget();
 
 private:
     void ensureSelection();
-    void rebuildPicker();
+    WidgetStackConfig storedStack() const;
+    void showName();
     void rebuildSelection();
     void refreshSelection();
     WidgetInstance selectedInstance(const WidgetInstance& fallback) const;
@@ -71,11 +101,18 @@ private:
     WidgetStackConfig m_config;
     std::function<void(const WidgetStackConfig&)> m_onUpdate;
     Services m_services;
+    std::function<void()> m_onDelete;
     std::optional<QString> m_selectedWidgetId;
-    tunewell::SettingsPicker* m_widgetPicker = nullptr;
+    WidgetStackPreviewCard* m_previewCard;
+    WidgetStackSizeFootnote* m_footnote;
+    WidgetStackWidgetTilesRow* m_tiles;
+    QLabel* m_dragHint;
     tunewell::SettingsEmptyState* m_emptyState;
+    tunewell::SettingsTextField* m_name;
+    WidgetStackShowInMenu* m_showIn = nullptr;
     QWidget* m_selection = nullptr;
     QLabel* m_selectionTitle = nullptr;
+    QPushButton* m_remove = nullptr;
     WidgetStackInstanceOptions* m_options = nullptr;
     WidgetContentScaleSlider* m_contentScale = nullptr;
     QVBoxLayout* m_column;

@@ -245,12 +245,19 @@ void WidgetsSettingsSection::showEditor(const std::vector<WidgetStackConfig>& st
         m_editor->deleteLater();
     }
     DockProfileManager* profiles = m_profiles;
+    WidgetStackDetailEditor::Services services = m_services;
+    services.profiles = profiles;
+    const QString stackId = selected->id;
     m_editor = new WidgetStackDetailEditor(
         *selected,
         [profiles](const WidgetStackConfig& stack) {
             if (profiles) profiles->saveWidgetStack(stack);
         },
-        m_services);
+        services,
+        [this, stackId] {
+            // After the editor's own alert has returned: the editor goes with the stack.
+            QMetaObject::invokeMethod(this, [this, stackId] { deleteStack(stackId); }, Qt::QueuedConnection);
+        });
     m_detail->layout()->addWidget(m_editor);
 }
 

@@ -259,8 +259,9 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case 1:
         return scrollable(new WidgetsSettingsSection(
             {.marketplace = services.marketplace,
-             .optionEditors = {},
-             .locations = services.platform ? &services.platform->fileLocations() : nullptr}));
+             .optionEditors = {.desktopEntries = services.platform ? &services.platform->desktopEntries() : nullptr},
+             .locations = services.platform ? &services.platform->fileLocations() : nullptr,
+             .livePreview = services.livePreview}));
     case 16:
         return scrollable(new TrashSettingsSection(services.platform ? &services.platform->fileLocations() : nullptr));
     case FileTraySettingsPage::pageID:

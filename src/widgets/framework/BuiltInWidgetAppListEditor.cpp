@@ -1,10 +1,14 @@
 #include "widgets/framework/BuiltInWidgetAppListEditor.h"
 
+#include "kit/Dialogs.h"
+#include "model/DockItemFromURL.h"
+#include "platform/DesktopEntries.h"
 #include "platform/FileViewer.h"
 #include "tunewell/SettingsListAddButton.h"
 #include "widgets/framework/BuiltInWidgetListCard.h"
 #include "widgets/framework/BuiltInWidgetRemoveButton.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -89,16 +93,24 @@ void BuiltInWidgetAppListEditor::write(const QStringList& bundleIdentifiers) {
 }
 
 void BuiltInWidgetAppListEditor::addChosenApps() {
-    QStringList current = m_binding.get();
-    const std::vector<DockItem> chosen =
-        m_services.chooseApplications ? m_services.chooseApplications() : std::vector<DockItem>{};
-    for (const DockItem& item : chosen) {
-        const std::optional<QString> bundleIdentifier = item.appBundleIdentifier();
-        if (!bundleIdentifier || current.contains(*bundleIdentifier)) continue;
-        current.append(*bundleIdentifier);
-    }
-    // Written back even when nothing was chosen.
-    write(current);
+    const platform::DesktopEntries* entries = m_services.desktopEntries;
+    if (!entries) return;
+    //: Open panel message for adding applications
+    Dialogs::chooseDesktopEntries(
+        {.parent = this, .message = tr("Select Applications"), .directory = entries->applicationFolders().value(0)},
+        this, [this, entries](const QStringList& paths) {
+            QStringList current = m_binding.get();
+            for (const QString& path : paths) {
+                // Only an application's readable entry names an app; anything else chosen is passed over.
+                if (QFileInfo(path).suffix() != QLatin1String("desktop") || !entries->read(path)) continue;
+                const std::optional<QString> bundleIdentifier =
+                    dockItemFromURL(*entries, QUrl::fromLocalFile(path)).appBundleIdentifier();
+                if (!bundleIdentifier || bundleIdentifier->isEmpty() || current.contains(*bundleIdentifier)) continue;
+                current.append(*bundleIdentifier);
+            }
+            // Written back even when nothing was chosen.
+            write(current);
+        });
 }
 
 QLabel* BuiltInWidgetAppListEditor::nameLabel(int position) const {

@@ -11,6 +11,10 @@
 
 class QFileDialog;
 
+namespace platform {
+class DesktopEntries;
+}
+
 namespace quayline {
 
 // What the option editors reach outside the widget framework, handed in by the settings page that places
@@ -18,8 +22,8 @@ namespace quayline {
 struct BuiltInWidgetOptionEditorServices {
     // The installed application of a bundle identifier.
     WidgetDefinition::ApplicationLookup application;
-    // Runs the application chooser over the installed applications; the chosen items, none when cancelled.
-    std::function<std::vector<DockItem>()> chooseApplications;
+    // The applications' desktop entries, which "Add Apps" offers in the open panel; none: nothing is offered.
+    const platform::DesktopEntries* desktopEntries = nullptr;
     // The icon of the application of a bundle identifier.
     std::function<QIcon(const QString& bundleIdentifier)> appIcon;
     // Runs an open panel modally; 1 when the user confirmed.

@@ -110,7 +110,7 @@ TEST_F(WidgetStackDetailEditorTest, a_pane_change_replaces_the_selected_widget_a
     stack.activeIndex = 2;
     const auto view = editor(stack);
     EXPECT_EQ(view->selectedWidgetId(), QStringLiteral("w1")) << "the first widget is selected";
-    view->widgetPicker().choose(QStringLiteral("w3"));
+    view->tiles().clickTile(2);
     ASSERT_NE(view->options()->clockOptions(), nullptr);
     view->options()->clockOptions()->showSeconds().click();
     ASSERT_EQ(updates.size(), 1u);

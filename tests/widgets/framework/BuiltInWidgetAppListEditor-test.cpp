@@ -1,10 +1,15 @@
 #include "widgets/framework/BuiltInWidgetAppListEditor.h"
 
+#include "kit/Dialogs.h"
+#include "platform/DesktopEntries.h"
 #include "platform/FileViewer.h"
 #include "tunewell/SettingsListAddButton.h"
 #include "widgets/framework/BuiltInWidgetRemoveButton.h"
 
 #include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,7 +26,21 @@ protected:
                                                       QStringLiteral("Calculator.app")};
             return std::nullopt;
         };
-        services.chooseApplications = [this] { return chosen; };
+        for (const char* id : {"org.gnome.Nautilus", "org.gnome.Calculator"}) {
+            QFile entry(folder.filePath(QString::fromLatin1(id) + QStringLiteral(".desktop")));
+            EXPECT_TRUE(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=App\nExec=true\n");
+        }
+        services.desktopEntries = &entries;
+        // The open panel answers at once with the paths the test chose; none is a cancel.
+        Dialogs::setDesktopEntriesPanel(
+            [this](const Dialogs::DesktopEntriesRequest&, std::function<void(const QStringList&)> answer) {
+                answer(chosen);
+            });
+    }
+    ~BuiltInWidgetAppListEditorTest() override { Dialogs::setDesktopEntriesPanel({}); }
+    QString entryPath(const char* id) const {
+        return folder.filePath(QString::fromLatin1(id) + QStringLiteral(".desktop"));
     }
 
     WidgetBinding<QStringList> binding() {
@@ -32,18 +51,18 @@ protected:
                 }};
     }
 
+    QTemporaryDir folder;
+    platform::DesktopEntries entries{{folder.path()}};
     BuiltInWidgetOptionEditorServices services;
-    std::vector<DockItem> chosen;
+    QStringList chosen;
     QStringList ids;
     int writes = 0;
 };
 
 TEST_F(BuiltInWidgetAppListEditorTest, adds_the_chosen_apps_it_lacks_after_the_others_and_skips_other_items) {
     ids = {QStringLiteral("org.gnome.Nautilus")};
-    chosen = {DockItem::app(QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files")),
-              DockItem::folder(QStringLiteral("/home"), QStringLiteral("home")),
-              DockItem::app(QStringLiteral("org.gnome.Calculator"), QStringLiteral("Calculator")),
-              DockItem::app(QStringLiteral("org.gnome.Calculator"), QStringLiteral("Calculator"))};
+    chosen = {entryPath("org.gnome.Nautilus"), QStringLiteral("/home"), entryPath("org.gnome.Calculator"),
+              entryPath("org.gnome.Calculator"), folder.filePath(QStringLiteral("missing.desktop"))};
     BuiltInWidgetAppListEditor editor(QStringLiteral("Apps"), binding(), services);
     editor.addButton()->click();
     EXPECT_EQ(ids, (QStringList{QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.gnome.Calculator")}));

@@ -1,6 +1,8 @@
 #include "widgets/framework/BuiltInWidgetOptionsView.h"
 
 #include "TestWidgetModule.h"
+#include "kit/Dialogs.h"
+#include "platform/DesktopEntries.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsListAddButton.h"
 #include "tunewell/SettingsPicker.h"
@@ -15,9 +17,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,10 +67,18 @@ TEST_P(OptionKindTest, an_edit_writes_the_whole_instance_with_the_option_in_the_
     EditedInstance edited;
     edited.instance.options[QStringLiteral("other")] = WidgetOptionValue::fromNumber(7);
     BuiltInWidgetOptionEditorServices services;
-    services.chooseApplications = [] {
-        return std::vector<DockItem>{
-            DockItem::app(QStringLiteral("org.gnome.Calculator"), QStringLiteral("Calculator"))};
-    };
+    // "Add Apps" is answered with the calculator's desktop entry.
+    QTemporaryDir applications;
+    QFile calculator(applications.filePath(QStringLiteral("org.gnome.Calculator.desktop")));
+    ASSERT_TRUE(calculator.open(QIODevice::WriteOnly));
+    calculator.write("[Desktop Entry]\nType=Application\nName=Calculator\nExec=true\n");
+    calculator.close();
+    const platform::DesktopEntries entries({applications.path()});
+    services.desktopEntries = &entries;
+    Dialogs::setDesktopEntriesPanel(
+        [&](const Dialogs::DesktopEntriesRequest&, std::function<void(const QStringList&)> answer) {
+            answer({calculator.fileName()});
+        });
     services.runPanel = [](QFileDialog& panel) {
         panel.setDirectory(QStringLiteral("/tmp"));
         panel.selectFile(QStringLiteral("/tmp"));
@@ -85,6 +97,7 @@ TEST_P(OptionKindTest, an_edit_writes_the_whole_instance_with_the_option_in_the_
     // The rest of the instance is written back as it was.
     EXPECT_EQ(edited.instance.options.at(QStringLiteral("other")), WidgetOptionValue::fromNumber(7));
     EXPECT_EQ(edited.instance.typeId, QStringLiteral("test"));
+    Dialogs::setDesktopEntriesPanel({});
 }
 
 INSTANTIATE_TEST_SUITE_P(

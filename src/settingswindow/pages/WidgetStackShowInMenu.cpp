@@ -1,0 +1,109 @@
+#include "settingswindow/pages/WidgetStackShowInMenu.h"
+
+#include "model/DockProfileManager.h"
+#include "settingswindow/pages/WidgetStackSizeFootnote.h"
+#include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsToggle.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quayline {
+
+WidgetStackShowInMenu::WidgetStackShowInMenu(const WidgetStackConfig& config, DockProfileManager& profileManager,
+                                             QWidget* parent)
+    : QWidget(parent)
+    , m_config(config)
+    , m_profiles(profileManager)
+    , m_rows(new QVBoxLayout(this)) {
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(8);
+    auto* heading = widgetStackNote(
+        QCoreApplication::translate("Quayline", "Show in dock profile(s)...", "Widget stack show in heading"), 12,
+        tunewell::SettingsTint::secondary);
+    heading->setContentsMargins(4, 6, 0, 0);
+    m_rows->addWidget(heading);
+    m_none = widgetStackNote(
+        QCoreApplication::translate("Quayline", "No enabled dock profiles", "Widget stack show in empty state"), 13,
+        tunewell::SettingsTint::secondary);
+    m_rows->addWidget(tunewell::settingsStyle(m_none));
+    m_needsWidgets = widgetStackNote(QCoreApplication::translate("Quayline",
+                                                              "Add a widget before showing this stack in a dock.",
+                                                              "Widget stack show in footnote"),
+                                  11, tunewell::SettingsTint::glyph);
+    m_needsWidgets->setContentsMargins(12, 0, 12, 0);
+    m_rows->addWidget(m_needsWidgets);
+    connect(&m_profiles, &DockProfileManager::profilesChanged, this, &WidgetStackShowInMenu::rebuild);
+    connect(&m_profiles, &DockProfileManager::activeProfileIdChanged, this, &WidgetStackShowInMenu::rebuild);
+    rebuild();
+}
+
+bool WidgetStackShowInMenu::showsNoProfiles() const {
+    return !m_none->parentWidget()->isHidden();
+}
+
+bool WidgetStackShowInMenu::showsWidgetsNeeded() const {
+    return !m_needsWidgets->isHidden();
+}
+
+void WidgetStackShowInMenu::setConfig(const WidgetStackConfig& config) {
+    const bool before = m_config.widgetInstances.empty();
+    const bool otherStack = config.id != m_config.id;
+    m_config = config;
+    if (otherStack || before != config.widgetInstances.empty()) rebuild();
+}
+
+void WidgetStackShowInMenu::setShown(const QString& profileId, bool shown) {
+    // Read now: the stack may have gained or lost widgets since the switch was drawn.
+    const std::optional<WidgetStackConfig> stored = m_profiles.widgetStack(m_config.id);
+    const WidgetStackConfig& stack = stored ? *stored : m_config;
+    if (shown) {
+        if (stack.widgetInstances.empty()) return;
+        // The manager adds no second reference to a profile that holds one.
+        m_profiles.addWidgetStack(profileId, stack);
+    } else {
+        m_profiles.removeWidgetStackReference(profileId, stack.id);
+    }
+}
+
+void WidgetStackShowInMenu::rebuild() {
+    std::vector<DockProfile> enabled;
+    for (const DockProfile& profile : m_profiles.profiles())
+        if (profile.isEnabled) enabled.push_back(profile);
+    QStringList ids;
+    for (const DockProfile& profile : enabled)
+        ids << profile.id;
+    const bool empty = m_config.widgetInstances.empty();
+    m_none->parentWidget()->setHidden(!enabled.empty());
+    m_needsWidgets->setHidden(!empty);
+    if (m_list) {
+        m_list->hide();
+        m_list->deleteLater();
+    }
+    m_switches.clear();
+    m_profileIds = ids;
+    m_list = new QWidget;
+    auto* column = new QVBoxLayout(m_list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (const DockProfile& profile : enabled) {
+        const bool active = profile.id == m_profiles.activeProfileId();
+        auto* toggle = new tunewell::SettingsToggle(
+            profile.name,
+            active ? std::optional<QString>(QCoreApplication::translate("Quayline", "Active dock",
+                                                                        "Widget stack show in active profile"))
+                   : std::nullopt);
+        toggle->setChecked(m_profiles.profileContainsWidgetStack(profile.id, m_config.id));
+        toggle->setEnabled(!empty);
+        const QString id = profile.id;
+        connect(toggle, &tunewell::SettingsToggle::toggled, this, [this, id](bool on) { setShown(id, on); });
+        column->addWidget(toggle);
+        m_switches << toggle;
+    }
+    // Between the heading's card and the footnote.
+    m_rows->insertWidget(2, m_list);
+}
+
+} // namespace quayline
