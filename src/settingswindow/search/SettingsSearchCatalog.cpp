@@ -83,10 +83,6 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),
         QStringLiteral("dock.customIconScale"),
-        // The About page's backup section.
-        QStringLiteral("about.backup"),
-        QStringLiteral("about.automaticBackups"),
-        QStringLiteral("about.resetDefaults"),
         // The shelf pages' order and symbols, the shelf's widget stacks and the share target of the File Tray page.
         QStringLiteral("fileTray.shelfPages"),
         QStringLiteral("fileTray.shelfSymbol"),
