@@ -51,22 +51,30 @@ protected:
     }
     // The trailing button of the row `rowsAbove` rows above the switch's (Export 2, Import 1): the buttons' faces are
     // found on the column 22 points inside the rows' trailing end, upwards from the switch's row, as runs well darker
-    // than the section's ground between the rows (the cards are a little darker than it, the faces more).
+    // than the section's ground between the rows (the cards are a little darker than it, the faces more). The pointer
+    // is moved off the column first (the screen shows it), and the faces are taken once two looks agree: an alert
+    // just closed may still show until the window under it has drawn again.
     QPoint buttonAbove(int rowsAbove) const {
-        const QImage shot = grabFramebuffer(session()).copy(m_inside);
-        const int x = m_toggleRow.right() - 22;
-        const int ground = qGray(shot.pixel(x, std::max(0, m_toggleRow.top() - 2)));
-        int found = 0, runEnd = -1;
-        for (int y = m_toggleRow.top() - 1; y >= 0; --y) {
-            const bool face = qGray(shot.pixel(x, y)) <= ground - 16;
-            if (face && runEnd < 0) runEnd = y;
-            if (!face && runEnd >= 0) {
-                if (runEnd - y >= 16 && ++found == rowsAbove) return m_inside.topLeft() + QPoint(x, (y + runEnd) / 2);
-                runEnd = -1;
+        const QPoint aside = m_inside.topLeft() + QPoint(m_toggleRow.left() + 40, m_inside.height() - 20);
+        EXPECT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y())}));
+        const auto look = [&]() -> std::optional<QPoint> {
+            const QImage shot = grabFramebuffer(session()).copy(m_inside);
+            const int x = m_toggleRow.right() - 22;
+            const int ground = qGray(shot.pixel(x, std::max(0, m_toggleRow.top() - 2)));
+            int found = 0, runEnd = -1;
+            for (int y = m_toggleRow.top() - 1; y >= 0; --y) {
+                const bool face = qGray(shot.pixel(x, y)) <= ground - 16;
+                if (face && runEnd < 0) runEnd = y;
+                if (!face && runEnd >= 0) {
+                    if (runEnd - y >= 16 && ++found == rowsAbove) return m_inside.topLeft() + QPoint(x, (y + runEnd) / 2);
+                    runEnd = -1;
+                }
             }
-        }
-        ADD_FAILURE() << "no button " << rowsAbove << " rows above the switch";
-        return {};
+            return std::nullopt;
+        };
+        const std::optional<QPoint> button = settledLook(look);
+        EXPECT_TRUE(button.has_value()) << "no button " << rowsAbove << " rows above the switch";
+        return button.value_or(QPoint());
     }
     // The alert titled `title`, once it shows.
     std::optional<quint32> alertTitled(const QString& title) const {
@@ -217,7 +225,9 @@ TEST_F(BackupRestoreRun, export_reset_and_import_bring_every_setting_back_and_re
     ASSERT_NO_FATAL_FAILURE(importFrom(backup));
     ASSERT_NO_FATAL_FAILURE(acceptAlert(QStringLiteral("Import Complete")));
     EXPECT_TRUE(waitUntil([&] { return dockAlongTheLeftEdge(); }, helperStartTimeout)) << "the dock stayed where it was";
-    EXPECT_EQ(rebuilds(), before + 1);
+    // The log is written on a thread of its own.
+    EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
+    EXPECT_EQ(rebuilds(), before + 1) << "rebuilt more than once";
     // Every backed-up key as exported, the excluded ones as they were.
     EXPECT_EQ(runPython(QStringLiteral("exported = plistlib.load(open(sys.argv[1], 'rb'))['defaults']\n"
                                        "stored = plistlib.load(open(sys.argv[2], 'rb'))\n"
@@ -251,6 +261,8 @@ TEST_F(BackupRestoreRun, refused_files_fail_to_import_and_leave_the_preferences_
               {deep});
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(openBackupSection());
+    const QDir backups(m_folder.fileLocations().backupsDirectory());
+    const QStringList dailyBackups = backups.entryList({QStringLiteral("*.quaylinebackup")}, QDir::Files);
     for (const QString& file : {fifo, big, text, deep}) {
         SCOPED_TRACE(file.toStdString());
         const QByteArray preferences = fileBytes(preferencesFile(configHome()));
@@ -258,16 +270,18 @@ TEST_F(BackupRestoreRun, refused_files_fail_to_import_and_leave_the_preferences_
         ASSERT_NO_FATAL_FAILURE(acceptAlert(QStringLiteral("Import Failed")));
         EXPECT_EQ(fileBytes(preferencesFile(configHome())), preferences);
     }
-    EXPECT_TRUE(QDir(m_folder.fileLocations().backupsDirectory())
-                    .entryList({QStringLiteral("*.quaylinebackup")}, QDir::Files)
-                    .isEmpty()); // not even a safety backup
+    // Not even a safety backup.
+    EXPECT_EQ(backups.entryList({QStringLiteral("*.quaylinebackup")}, QDir::Files), dailyBackups);
     EXPECT_TRUE(dockAlongTheLeftEdge());
 }
 
 // An export the file system stops part-way (the program ignores SIGXFSZ, its file size limit lowered from outside)
-// keeps the file that was there; one into a "folder" that is a regular file writes nothing. Each says why.
+// keeps the file that was there; one into a "folder" that is a regular file writes nothing. Each says why (in the
+// debug log, which stays under the lowered limit while the export, with a setting of 2 MB, goes over it).
 TEST_F(BackupRestoreRun, exports_that_cannot_finish_keep_the_old_file_and_say_why) {
-    ASSERT_TRUE(writePreferences(configHome(), QLatin1String(changedSettings)));
+    QString settings = QLatin1String(changedSettings);
+    settings.replace(QStringLiteral("{"), QStringLiteral("{'longNote': 'n' * (2 * 1024 * 1024), "));
+    ASSERT_TRUE(writePreferences(configHome(), settings));
     m_quayline.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(openBackupSection());
@@ -282,7 +296,7 @@ TEST_F(BackupRestoreRun, exports_that_cannot_finish_keep_the_old_file_and_say_wh
     rlimit before{};
     ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, nullptr, &before), 0);
     rlimit small = before;
-    small.rlim_cur = 100;
+    small.rlim_cur = rlim_t(QFileInfo(debugLog()).size() + 512 * 1024);
     ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &small, nullptr), 0);
     ASSERT_NO_FATAL_FAILURE(exportTo(old, true));
     const std::optional<quint32> failed = alertTitled(QStringLiteral("Export Failed"));
@@ -292,7 +306,9 @@ TEST_F(BackupRestoreRun, exports_that_cannot_finish_keep_the_old_file_and_say_wh
     EXPECT_EQ(fileBytes(old), QByteArray(4096, 'o'));
     EXPECT_EQ(QDir(QFileInfo(old).path()).entryList({QStringLiteral("Old.quaylinebackup.*")}, QDir::Files | QDir::Hidden),
               QStringList());
-    EXPECT_TRUE(fileBytes(debugLog()).contains("File too large")) << "the reason was not given";
+    // The log is written on a thread of its own.
+    EXPECT_TRUE(waitUntil([&] { return fileBytes(debugLog()).contains("File too large"); }, helperStartTimeout))
+        << "the reason was not given";
 
     const QString plain = exportPath("plain");
     {
@@ -302,7 +318,8 @@ TEST_F(BackupRestoreRun, exports_that_cannot_finish_keep_the_old_file_and_say_wh
     ASSERT_NO_FATAL_FAILURE(exportTo(plain + QStringLiteral("/Backup.quaylinebackup")));
     ASSERT_NO_FATAL_FAILURE(acceptAlert(QStringLiteral("Export Failed")));
     EXPECT_EQ(QFileInfo(plain).size(), 0);
-    EXPECT_TRUE(fileBytes(debugLog()).contains("Not a directory")) << "the reason was not given";
+    EXPECT_TRUE(waitUntil([&] { return fileBytes(debugLog()).contains("Not a directory"); }, helperStartTimeout))
+        << "the reason was not given";
 }
 
 } // namespace
