@@ -55,7 +55,9 @@ struct Stored {
         SettingsStore::install(domain.get());
         profiles = std::make_unique<DockProfileManager>(desktop.platform());
         DockProfileManager::setShared(profiles.get());
-        profiles->setProfiles(manyProfiles(profiles->activeProfile()));
+        // Stored as the profile manager stores them, and taken in by it.
+        SettingsStore::write(SettingsKeys::dockProfiles(), manyProfiles(profiles->activeProfile()));
+        profiles->reloadStoredRecords();
         domain->flush();
     }
     ~Stored() {
@@ -88,7 +90,8 @@ void settingsBackupExportAndImport(benchmark::State& state) {
         const auto read = TransferFile::read(stored.path("all.quaylinebackup"));
         const auto result = SettingsBackupManager::importBackup(std::get<QByteArray>(read), hooks, now);
         ms = double(timer.nsecsElapsed()) / 1e6;
-        if (result.profileCount != 20) state.SkipWithError("profiles lost");
+        if (result.profileCount != 20)
+            state.SkipWithError(("profiles lost: " + std::to_string(result.profileCount)).c_str());
     }
     state.counters["ms"] = ms;
 }
