@@ -169,7 +169,8 @@ SettingsPageHooks AppDelegate::settingsPageHooks(platform::Platform& platform) {
         .restoreNativeDock = [&platform] { restoreNativeDock(platform); },
         .applyNativeDockPosition =
             [&platform](NativeDockPosition position) { setNativeDockOrientation(platform, position); },
-        .writeBackup = [&platform](const QByteArray& data) { AutomaticBackupScheduler::writeBackup(platform, data); },
+        // Throws SettingsSaveError with the file error, which the backup section shows.
+        .writeBackup = AutomaticBackupScheduler::settingsBackupHooks(platform).writeBackup,
         .listBackups = [&platform] { return AutomaticBackupScheduler::listBackups(platform); },
         .makeFileManagerSettingsSection = [&platform] { return new FileManagerSettingsSection(platform); },
         .fileManagerRevealTitle = [&platform] { return fileManagerRevealTitle(platform); },

@@ -8,6 +8,7 @@
 #include "platform/RegularFile.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/store/TransferFile.h"
 #include "settingswindow/SettingsBackupManager.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ namespace quayline {
 namespace {
 
 // A newest backup larger than this is not read for the comparison; it counts as different.
-constexpr qint64 comparedSizeLimit = platform::PropertyListCoding::maximumFileSize;
+constexpr qint64 comparedSizeLimit = TransferFile::sizeLimit;
 
 // Backups of one second beyond the first, as from a reset and an automatic backup together.
 constexpr int maximumSameSecondBackups = 1000;

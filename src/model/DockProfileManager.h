@@ -236,6 +236,10 @@ public:
     QByteArray exportProfiles() const;
     // Adds the file's profiles under new ids, leaving out "default" and names that exist already.
     ImportResult importProfiles(const QByteArray& data);
+    // The same through a file: the export replaces `path` whole or not at all (fileNotWritten with the reason,
+    // the old file kept); the import refuses a file over TransferFile::sizeLimit before reading it (fileNotRead).
+    void exportProfilesToFile(const QString& path) const;
+    ImportResult importProfilesFromFile(const QString& path);
 
     // Automatic profile switching by the frontmost app; made on first use, lives as long as the manager.
     RovOzuviController& rovOzuvi();

@@ -8,6 +8,7 @@
 #include "core/DebugLogger.h"
 #include "platform/Platform.h"
 #include "settings/store/StoredJsonWriter.h"
+#include "settings/store/TransferFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,6 +116,17 @@ DockProfileManager::ImportResult DockProfileManager::importProfiles(const QByteA
                          .arg(envelope.formatVersion)
                          .arg(droppedIcons));
     return result;
+}
+
+void DockProfileManager::exportProfilesToFile(const QString& path) const {
+    if (const std::optional<QString> failure = TransferFile::write(path, exportProfiles()))
+        throw DockProfileTransferError{Case::fileNotWritten, *failure};
+}
+
+DockProfileManager::ImportResult DockProfileManager::importProfilesFromFile(const QString& path) {
+    std::variant<QByteArray, QString> read = TransferFile::read(path);
+    if (const QString* failure = std::get_if<QString>(&read)) throw DockProfileTransferError{Case::fileNotRead, *failure};
+    return importProfiles(std::get<QByteArray>(read));
 }
 
 } // namespace quayline

@@ -11,6 +11,8 @@ struct DockProfileTransferError {
         malformedFile,  // the bytes are no JSON text
         foreignFile,    // JSON, but not a dock profile export
         unreadableProfile,
+        fileNotWritten, // the export file could not be written; the old one stays
+        fileNotRead,    // the import file could not be read, or is too large to read
     };
 
     Case kind;

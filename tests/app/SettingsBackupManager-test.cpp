@@ -317,6 +317,18 @@ TEST_F(SettingsBackupTest, a_widget_state_shown_now_takes_the_imported_value) {
     EXPECT_EQ(count->value(), 0);
 }
 
+TEST_F(SettingsBackupTest, an_import_and_a_reset_in_one_second_leave_two_safety_backups) {
+    import(SettingsBackupManager::exportData(start));
+    SettingsBackupManager::resetAllSettings(hooks(), start);
+    const QStringList written = backups();
+    ASSERT_EQ(written.size(), 2);
+    for (const QString& backup : written) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+    }
+}
+
 TEST_F(SettingsBackupTest, two_resets_in_one_second_leave_two_safety_backups_oldest_first) {
     int restores = 0;
     SettingsBackupHooks counting = hooks();

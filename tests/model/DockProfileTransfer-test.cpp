@@ -231,5 +231,52 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(DockProfileTransferTest, a_file_export_that_python_reads_imports_back) {
+    const QString work = addProfile(QStringLiteral("Work"),
+                                    {DockItem::app(QStringLiteral("org.example.mail"), QStringLiteral("Mail"))});
+    const QString path = files.filePath(QStringLiteral("VovudidaZov-DockProfiles.json"));
+    manager->exportProfilesToFile(path);
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys\nprint(sorted(p['name'] for p in json.load(open(sys.argv[1]))['profiles']))"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("['Default', 'Work']"));
+
+    manager->deleteProfile(work);
+    const auto result = manager->importProfilesFromFile(path);
+    EXPECT_EQ(result.count, 1);
+    EXPECT_TRUE(names().contains(QStringLiteral("Work")));
+}
+
+TEST_F(DockProfileTransferTest, file_transfers_that_cannot_finish_change_nothing_and_say_why) {
+    // A "folder" that is a regular file: the export fails, nothing is written.
+    QFile plain(files.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    try {
+        manager->exportProfilesToFile(plain.fileName() + QStringLiteral("/profiles.json"));
+        ADD_FAILURE() << "exported";
+    } catch (const DockProfileTransferError& error) {
+        EXPECT_EQ(error.kind, DockProfileTransferError::Case::fileNotWritten);
+        EXPECT_FALSE(error.message.isEmpty());
+    }
+    // A file over the limit is refused before it is read.
+    QFile big(files.filePath(QStringLiteral("big.json")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(64 * 1024 * 1024 + 1));
+    big.close();
+    const QStringList before = names();
+    try {
+        manager->importProfilesFromFile(big.fileName());
+        ADD_FAILURE() << "imported";
+    } catch (const DockProfileTransferError& error) {
+        EXPECT_EQ(error.kind, DockProfileTransferError::Case::fileNotRead);
+        EXPECT_EQ(error.message, QStringLiteral("The file is larger than 64 MB."));
+    }
+    EXPECT_EQ(names(), before);
+}
+
 } // namespace
 } // namespace quayline

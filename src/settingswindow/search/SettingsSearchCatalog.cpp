@@ -79,10 +79,6 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),
         QStringLiteral("dock.customIconScale"),
-        // The About page's backup section.
-        QStringLiteral("about.backup"),
-        QStringLiteral("about.automaticBackups"),
-        QStringLiteral("about.resetDefaults"),
     };
     return ids;
 }

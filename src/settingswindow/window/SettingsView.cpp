@@ -9,6 +9,7 @@
 #include "settingswindow/PreviewsSettingsPage.h"
 #include "settingswindow/RerideSettingsPage.h"
 #include "settingswindow/pages/AboutSettingsPage.h"
+#include "settingswindow/pages/BackupSettingsSection.h"
 #include "settingswindow/pages/ActionButtonSettingsSection.h"
 #include "settingswindow/pages/AppearanceSettingsPage.h"
 #include "settingswindow/pages/DockSettingsPage.h"
@@ -236,9 +237,23 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr,
                                                  offersPage(services.platform, RerideSettingsPage::pageID));
     case AboutSettingsPage::pageID:
-        return new AboutSettingsPage({.appActions = appActions,
-                                      .updateService = services.updateService,
-                                      .markAllSettingsSeen = std::move(markAllSeen)});
+        return new AboutSettingsPage(
+            {.appActions = appActions,
+             .updateService = services.updateService,
+             .markAllSettingsSeen = std::move(markAllSeen),
+             .backupSection = [&services](AppActionsProtocol* actions) -> QWidget* {
+                 const SettingsPageHooks& hooks = services.pageHooks;
+                 return new BackupSettingsSection(
+                     {.appActions = actions,
+                      .backupHooks = {.writeBackup = hooks.writeBackup, .restoreNativeDock = hooks.restoreNativeDock},
+                      .backupsFolder = services.platform ? services.platform->fileLocations().backupsDirectory()
+                                                         : QString(),
+                      .revealTitle = hooks.fileManagerRevealTitle,
+                      .reveal = hooks.revealInFileManager,
+                      .now = [platform = services.platform] {
+                          return platform ? platform->clock().wallNow() : QDateTime::currentDateTimeUtc();
+                      }});
+             }});
     case SetupSettingsPage::pageID:
         return new SetupSettingsPage(
             {.navigationState = {

@@ -687,7 +687,9 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
-    AboutSettingsPage about({});
+    // The About page as the window builds it, with its backup section.
+    const std::unique_ptr<QWidget> aboutPage(SettingsView::makePage(Page::about, nullptr, {.platform = &desktop.platform()}));
+    QWidget& about = *aboutPage;
     // The per-display rows come with a second display; the anchor's rows and the screen margin take turns.
     desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
     for (const auto* key :
@@ -793,7 +795,9 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     QuaylineService service{desktop.platform()};
     RerideSettingsPage reride(service, nullptr);
-    AboutSettingsPage about({});
+    // The About page as the window builds it, with its backup section.
+    const std::unique_ptr<QWidget> aboutPage(SettingsView::makePage(Page::about, nullptr, {.platform = &desktop.platform()}));
+    QWidget& about = *aboutPage;
     desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
     GeneralSettingsPage general(desktop.platform(), nullptr);
     AppearanceSettingsPage appearance;
@@ -868,7 +872,7 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
 
 TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_offer_their_rows) {
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("general.launchOnLogin"))));
-    EXPECT_FALSE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
+    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
     EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.confirmEmptyTrash"))));
