@@ -20,9 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How often the watchdog asks the main thread, and how long an unanswered question may stay open.
+// How often the watchdog asks the main thread.
 constexpr auto watchdogInterval = 150ms;
-constexpr auto stallLimit = 400ms;
 // A session outlives a slow frame (a panel of many cards builds in a while); only a main thread that is stuck
 // loses it.
 constexpr auto sessionStallLimit = 2000ms;
@@ -130,8 +129,8 @@ private:
     bool m_inMainLoop = false;
 };
 
-X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection)
-    : m_connection(std::move(connection)) {
+X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection, std::chrono::milliseconds stallLimit)
+    : m_connection(std::move(connection)), m_stallLimit(stallLimit) {
     if (!m_connection || !m_connection->isValid()) return;
     m_inputOpcode = m_connection->xinputOpcode();
     loadKeyboardMapping();
@@ -778,7 +777,7 @@ void X11KeyTap::runWatchdog() {
                     }
                 },
                 Qt::QueuedConnection);
-        } else if (now - m_lastAnswer > stallLimit) {
+        } else if (now - m_lastAnswer > m_stallLimit) {
             // The main thread is stuck: a key it has not answered keeps the keyboard frozen, and a session's
             // grab keeps every key from the user's applications.
             if (m_sessionGrabbed && now - m_lastAnswer > sessionStallLimit) {

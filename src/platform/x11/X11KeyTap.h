@@ -31,7 +31,11 @@ class X11EventTap;
 class X11KeyTap final : public QObject, public KeyTap {
     Q_OBJECT
 public:
-    explicit X11KeyTap(std::shared_ptr<X11Connection> connection);
+    // How long the main thread may leave the watchdog's question open before the grabs are dropped.
+    static constexpr std::chrono::milliseconds defaultStallLimit{400};
+
+    explicit X11KeyTap(std::shared_ptr<X11Connection> connection,
+                       std::chrono::milliseconds stallLimit = defaultStallLimit);
     ~X11KeyTap() override;
 
     std::shared_ptr<EventTap> createSessionTap(quint64 eventMask, Callback callback) override;
@@ -184,6 +188,7 @@ private:
     std::condition_variable m_watchdogWake;
     bool m_watchdogStop = false;
     std::chrono::steady_clock::time_point m_lastAnswer;
+    const std::chrono::milliseconds m_stallLimit;
     bool m_pingPending = false;
 };
 

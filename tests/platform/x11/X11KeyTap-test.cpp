@@ -15,6 +15,7 @@
 
 #include <xcb/xinput.h>
 
+#include <chrono>
 #include <thread>
 
 namespace platform::x11 {
@@ -31,8 +32,13 @@ quint64 maskOf(KeyTapEventType type) {
 }
 
 // A terminal in front whose input line lands in a file: what reaches it is what the focused client got.
+// A loaded machine can leave this thread unscheduled past the watchdog's limit, and a press made while the
+// grabs are dropped says nothing of what these tests ask: only the watchdog's own test keeps its limit.
 class X11KeyTapTest : public quayline::test::X11Test {
 protected:
+    explicit X11KeyTapTest(std::chrono::milliseconds stallLimit = std::chrono::seconds(30))
+        : m_keyTap(m_connection, stallLimit) {}
+
     void SetUp() override {
         X11Test::SetUp();
         ASSERT_TRUE(m_folder.isValid());
@@ -93,7 +99,7 @@ protected:
     QString m_typed;
     quint32 m_window = 0;
     std::shared_ptr<X11Connection> m_connection = std::make_shared<X11Connection>();
-    X11KeyTap m_keyTap{m_connection};
+    X11KeyTap m_keyTap;
     QList<KeyTapEvent> m_seen;
 };
 
@@ -313,8 +319,14 @@ TEST_P(X11KeyTapChordTest, another_clients_grab_of_the_whole_keyboard_does_not_r
     m_keyTap.setOnKeyRefused({});
 }
 
+class X11KeyTapWatchdogTest : public X11KeyTapTest {
+protected:
+    X11KeyTapWatchdogTest()
+        : X11KeyTapTest(X11KeyTap::defaultStallLimit) {}
+};
+
 // The main thread does not look at events while it waits here, as if stuck in a long handler.
-TEST_F(X11KeyTapTest, a_stalled_main_thread_does_not_keep_the_keyboard_frozen) {
+TEST_F(X11KeyTapWatchdogTest, a_stalled_main_thread_does_not_keep_the_keyboard_frozen) {
     auto tap = keyDownTap({keyA});
     m_keyTap.setInterceptedKeys({KeyChord{keyA, 0}});
     tap->setEnabled(true);
