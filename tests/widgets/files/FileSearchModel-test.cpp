@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -171,6 +172,7 @@ protected:
         store = new test::TrackerMinerStore(files);
     }
     static void TearDownTestSuite() {
+        ::unlink((QFile::encodeName(desktop->fileLocations().homeDirectory()) + "/Documents/ledger \xff\xfe.txt").constData());
         delete store;
         delete desktop;
         delete bus;
@@ -260,6 +262,11 @@ TEST_F(FileSearchModelTest, hidden_folders_are_left_out_and_a_name_that_is_no_ut
     // and addressed by its own bytes.
     const QByteArray raw = QFile::encodeName(home()) + "/report \xff\xfe.txt";
     const QByteArray other = QFile::encodeName(home()) + "/report \xfe\xff.txt";
+    // The temporary home removes only what text can name.
+    const auto remove = qScopeGuard([raw, other] {
+        ::unlink(raw.constData());
+        ::unlink(other.constData());
+    });
     for (const QByteArray& path : {raw, other}) {
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
