@@ -16,8 +16,9 @@ public:
 
     virtual ~FileIndex() = default;
 
-    // The absolute paths of the indexed local files and folders whose name contains `text`, case and accents
-    // aside, most recently used first, at most `rowLimit`. The text is only ever compared with names. Nothing when
+    // The file: addresses of the indexed local files and folders whose name contains `text`, case and accents
+    // aside, most recently used first, at most `rowLimit`: "file://" and the absolute path, percent-escaped as
+    // QByteArray::toPercentEncoding("/") escapes it, so a path whose bytes are no UTF-8 keeps them. The text is only ever compared with names. Nothing when
     // no index answers; then a search walks the folders itself.
     virtual std::optional<QStringList> filesNamed(const QString& text) const = 0;
 

@@ -12,6 +12,9 @@ namespace platform {
 // file nor a directory. Values it gives none for stay empty.
 struct FileAttributes {
     QString name; // the last path component, with its extension
+    // The name's bytes as the file system holds them where `name` cannot give them back (bytes that are no UTF-8,
+    // shown in `name` as replacement characters); empty where QFile::encodeName(name) gives them.
+    QByteArray encodedName;
     bool isRegularFile = false;
     bool isDirectory = false;
     bool isPackage = false;                        // a folder shown as one file; none on this desktop

@@ -44,7 +44,9 @@ private:
 
 FileAttributes attributesFrom(GFileInfo* info, KindNames& kinds) {
     FileAttributes attributes;
-    attributes.name = QFile::decodeName(g_file_info_get_name(info));
+    const char* name = g_file_info_get_name(info);
+    attributes.name = QFile::decodeName(name);
+    if (name && QFile::encodeName(attributes.name) != name) attributes.encodedName = name;
     const GFileType type = g_file_info_get_file_type(info);
     attributes.isRegularFile = type == G_FILE_TYPE_REGULAR;
     attributes.isDirectory = type == G_FILE_TYPE_DIRECTORY;

@@ -1,6 +1,7 @@
 #include "settingswindow/WindowSwitcherPreviewSettings.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/SharedFormatting.h"
 #include "core/ScreenIdentity.h"
 #include "kit/SettingsRelatedLink.h"
 #include "paneforge/SystemPermissions.h"
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace quayline {
 namespace {
@@ -85,9 +87,10 @@ QString modifierSymbol(KeyboardInitializerModifier modifier) {
 } // namespace
 
 QString WindowSwitcherPreviewSettings::offsetText(double percent) {
+    // Halves away from zero, as the slider rounds; the sign stands before the locale's percent text ("-%13").
     const long rounded = std::lround(percent);
-    const QLocale locale;
-    return locale.toString(qlonglong(rounded)) + locale.percent();
+    const QString magnitude = formatPercent(double(std::labs(rounded)) / 100);
+    return rounded < 0 ? QLocale().negativeSign() + magnitude : magnitude;
 }
 
 WindowSwitcherPreviewSettings::WindowSwitcherPreviewSettings(std::function<QWidget*()> postEnablementContent,

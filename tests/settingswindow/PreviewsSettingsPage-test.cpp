@@ -701,6 +701,10 @@ TEST_F(SwitcherSettingsTest, an_offset_row_shows_its_percentage_and_resets_to_ze
     EXPECT_DOUBLE_EQ(SettingsStore::read(K::windowSwitcherVerticalOffsetPercent()), 0);
     EXPECT_EQ(WindowSwitcherPreviewSettings::offsetText(25), QStringLiteral("25%"));
     EXPECT_EQ(WindowSwitcherPreviewSettings::offsetText(-12.5), QStringLiteral("-13%"));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EXPECT_EQ(WindowSwitcherPreviewSettings::offsetText(25), QStringLiteral("%25"));
+    EXPECT_EQ(WindowSwitcherPreviewSettings::offsetText(-12.5), QStringLiteral("-%13"));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(SwitcherSettingsTest, a_vanished_pinned_screen_leaves_no_choice_and_its_identifier_stored) {

@@ -19,6 +19,7 @@ TrackerMinerStore::TrackerMinerStore(const QList<File>& files) {
     }
     for (const File& file : files) {
         QJsonObject entry{{QStringLiteral("path"), file.path}};
+        if (!file.rawPath.isEmpty()) entry = {{QStringLiteral("pathHex"), QString::fromLatin1(file.rawPath.toHex())}};
         if (file.accessedSecsSinceEpoch) entry.insert(QStringLiteral("accessed"), double(*file.accessedSecsSinceEpoch));
         m_process.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     }

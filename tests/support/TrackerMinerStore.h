@@ -16,6 +16,7 @@ public:
     struct File {
         QString path;
         std::optional<qint64> accessedSecsSinceEpoch;
+        QByteArray rawPath{}; // in place of `path`: bytes that need be no UTF-8
     };
 
     explicit TrackerMinerStore(const QList<File>& files);

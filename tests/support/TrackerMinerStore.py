@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A file index of the test's own on the session bus: an in-memory Nepomuk store holding the files named on
-standard input (one JSON object a line: "path", optional "accessed" as seconds since the epoch), exported by
+standard input (one JSON object a line: "path", or "pathHex" for its bytes in hex, optional "accessed" as seconds
+since the epoch), exported by
 TrackerEndpointDBus under the name the desktop's file miner owns. Prints "ready" once the name is taken; ends when
 standard input closes or on SIGTERM."""
 
@@ -23,7 +24,7 @@ def main():
         if not line.strip():
             break
         entry = json.loads(line)
-        path = entry["path"].encode("utf-8", "surrogateescape")
+        path = bytes.fromhex(entry["pathHex"]) if "pathHex" in entry else entry["path"].encode("utf-8", "surrogateescape")
         resource = Tracker.Resource.new("urn:quayline-test:file:%d" % number)
         resource.set_uri("rdf:type", "nfo:FileDataObject")
         resource.set_uri("nie:url", Gio.File.new_for_path(path).get_uri())

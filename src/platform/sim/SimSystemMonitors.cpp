@@ -125,11 +125,18 @@ int SimSystemMonitors::processReadCount() const {
     return m_processReads;
 }
 
+int SimSystemMonitors::factsReadCount(pid_t pid) const {
+    const QMutexLocker lock(&m_mutex);
+    const auto found = m_factsReads.find(pid);
+    return found == m_factsReads.end() ? 0 : found->second;
+}
+
 std::optional<SystemProcessFacts> SimSystemMonitors::readProcessFacts(pid_t pid) {
     const SimProcessTable* table = nullptr;
     {
         const QMutexLocker lock(&m_mutex);
         table = m_processTable;
+        ++m_factsReads[pid];
     }
     if (!table || !table->isAlive(pid) || table->owner(pid).value_or(::getuid()) != ::getuid()) return std::nullopt;
     SystemProcessFacts facts;

@@ -4,6 +4,8 @@
 
 #include <QMutex>
 
+#include <map>
+
 namespace platform::sim {
 
 class SimProcessTable;
@@ -38,6 +40,8 @@ public:
     // What readProcesses reads from; none lists nothing. The table outlives the monitors.
     void attachProcessTable(const SimProcessTable* table);
     int processReadCount() const;
+    // The naming facts read so far, of each pid.
+    int factsReadCount(pid_t pid) const;
 
     // Every read of any kind so far.
     int readCount() const;
@@ -63,6 +67,7 @@ private:
     int m_volumeReads = 0;
     const SimProcessTable* m_processTable = nullptr;
     int m_processReads = 0;
+    std::map<pid_t, int> m_factsReads;
 };
 
 } // namespace platform::sim

@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStringList>
@@ -122,8 +123,13 @@ void X11FileViewer::openWithApplication(const QList<QUrl>& urls, const Installed
     if (!m_workspace || application.path.isEmpty()) return complete(std::move(completion), false);
     LaunchRequest request;
     request.bundlePath = application.path;
-    for (const QUrl& url : urls)
-        request.urls << (isLocalFileURL(url) ? url.toLocalFile() : QString::fromUtf8(url.toEncoded()));
+    for (const QUrl& url : urls) {
+        // A local path whose bytes are no UTF-8 goes as its escaped address, which keeps them exactly.
+        const QString path = isLocalFileURL(url) ? url.toLocalFile() : QString();
+        const bool exact = !path.isEmpty() &&
+                           QFile::encodeName(path) == QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        request.urls << (exact ? path : QString::fromUtf8(url.toEncoded()));
+    }
     // The workspace answers on the main thread after the call has returned, as a completion must.
     m_workspace->launchApplication(request, [completion = std::move(completion)](const LaunchResult& result) {
         if (completion) completion(result.succeeded());

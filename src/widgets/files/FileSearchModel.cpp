@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -34,16 +35,24 @@ std::vector<FileSearchResult> combined(const std::vector<FileSearchResult>& appl
     return results;
 }
 
-// The index's files under the home folder whose path has no hidden component, in the index's order.
-std::vector<FileSearchResult> indexedFiles(const QStringList& paths, const QString& home) {
-    const QString prefix = home.endsWith(QLatin1Char('/')) ? home : home + QLatin1Char('/');
+// The file: URL of a path's bytes, kept exactly (percent-escaped) where they are no UTF-8.
+QUrl searchedFileURL(const QByteArray& path) {
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+// The index's files under the home folder whose path has no hidden component, in the index's order; each path's
+// bytes as the index gave them.
+std::vector<FileSearchResult> indexedFiles(const QStringList& addresses, const QString& home) {
+    const QByteArray prefix = QFile::encodeName(home.endsWith(QLatin1Char('/')) ? home : home + QLatin1Char('/'));
     std::vector<FileSearchResult> files;
     int examined = 0;
-    for (const QString& path : paths) {
+    for (const QString& address : addresses) {
         if (++examined > FileSearchModel::examinedLimit || int(files.size()) >= FileSearchModel::resultLimit) break;
+        if (!address.startsWith(QLatin1String("file:///"))) continue;
+        const QByteArray path = QByteArray::fromPercentEncoding(address.mid(7).toLatin1());
         if (!path.startsWith(prefix) || path.size() == prefix.size()) continue;
-        if (path.mid(prefix.size() - 1).contains(QLatin1String("/."))) continue;
-        files.push_back({QUrl::fromLocalFile(path), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), false, {}, {}});
+        if (path.mid(prefix.size() - 1).contains("/.")) continue;
+        files.push_back({searchedFileURL(path), QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), false, {}, {}});
     }
     return files;
 }
@@ -89,14 +98,16 @@ FileSearchModel::Found FileSearchModel::find(const QString& text, const platform
         if (!listed) continue;
         for (const platform::FileAttributes& entry : *listed) {
             if (++found.entriesWalked > walkLimit) break;
-            // A name that is no valid UTF-8 cannot be named back to the file system exactly: left out, and not
-            // walked into.
-            if (entry.name.contains(QChar::ReplacementCharacter)) continue;
+            // A name that is no UTF-8 is found by what it shows and opened by its own bytes; the walk names folders
+            // as text, so it goes into none of those.
+            const bool exact = entry.encodedName.isEmpty();
             const QString path = folder + QLatin1Char('/') + entry.name;
-            if (entry.isDirectory) folders.push_back(path);
+            if (entry.isDirectory && exact) folders.push_back(path);
             if (!foldedForComparison(entry.name).contains(needle)) continue;
             ++examined;
-            files.push_back({QUrl::fromLocalFile(path), entry.name, false, {}, {}});
+            const QUrl url = exact ? QUrl::fromLocalFile(path)
+                                   : searchedFileURL(QFile::encodeName(folder) + '/' + entry.encodedName);
+            files.push_back({url, entry.name, false, {}, {}});
             if (int(files.size()) >= resultLimit || examined >= examinedLimit) break;
         }
         if (batch && sinceBatch.elapsed() >= batchInterval.count()) {

@@ -1,5 +1,6 @@
 #include "widgets/media/NowPlayingIdleVolumeView.h"
 
+#include "core/SharedFormatting.h"
 #include "kit/PanelSymbol.h"
 #include "tunewell/SettingsAppearance.h"
 #include "widgets/media/VolumeController.h"
@@ -49,8 +50,8 @@ int NowPlayingIdleVolumeView::filledWaves(std::optional<double> variableValue) {
 }
 
 QString NowPlayingIdleVolumeView::percentText(float volume) {
-    // std::round takes halves away from zero.
-    return QStringLiteral("%1 %").arg(qint64(std::round(double(volume) * 100)));
+    // std::round takes halves away from zero; the whole number is then put in the locale's percent style.
+    return formatPercent(std::round(double(volume) * 100) / 100);
 }
 
 NowPlayingIdleVolumeView::NowPlayingIdleVolumeView(VolumeController& volumeController, QSizeF size, bool isVertical,

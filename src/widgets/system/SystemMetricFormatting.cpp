@@ -4,6 +4,7 @@
 #include "kit/DockAccentColor.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
 #include <QApplication>
@@ -246,8 +247,25 @@ std::optional<QString> activityMonitorApplicationId() {
 }
 
 BuiltInWidgetTap activityMonitorTap() {
-    const std::optional<QString> id = activityMonitorApplicationId();
-    return id ? BuiltInWidgetTap::openApp(*id) : BuiltInWidgetTap::none();
+    refreshActivityMonitorLookup();
+    if (activityMonitorLookup().known || !SystemSamplerRegistry::platform()) {
+        const std::optional<QString> id = activityMonitorLookup().id;
+        return id ? BuiltInWidgetTap::openApp(*id) : BuiltInWidgetTap::none();
+    }
+    // A tap before the first lookup answered (the entries are still being read) opens what that lookup finds.
+    return BuiltInWidgetTap::perform([] {
+        const auto open = [] {
+            const platform::Platform* platform = SystemSamplerRegistry::platform();
+            const std::optional<QString> id = activityMonitorLookup().id;
+            if (!id || !platform) return;
+            platform::LaunchRequest launch;
+            launch.bundleIdentifier = *id;
+            platform->workspace().launchApplication(launch, {});
+        };
+        ActivityMonitorLookup& lookup = activityMonitorLookup();
+        if (lookup.known || !lookup.inFlight) open();
+        else lookup.waiting.emplace_back(QCoreApplication::instance(), open);
+    });
 }
 
 } // namespace quayline

@@ -61,7 +61,8 @@ SystemMetricStyle systemMetricStyle(const WidgetOptionValues& options);
 
 // Opens the desktop's system monitor: the first application (by id) filed under both System and Monitor that is
 // no terminal program; nothing (`none`) where the desktop has none. The entries are read on the reading thread:
-// these answer what the last lookup found and start another, so the main thread never opens an entry file.
+// these answer what the last lookup found and start another, so the main thread never opens an entry file. A tap
+// before the first answer opens the monitor once the answer comes.
 BuiltInWidgetTap activityMonitorTap();
 std::optional<QString> activityMonitorApplicationId();
 // Starts a lookup of the system monitor and the settings programs below (a face coming on screen does, so that its

@@ -32,11 +32,22 @@ bool isSkippedPathComponent(const QString& lowered) {
     return names.contains(lowered);
 }
 
+using ProcessFactsCache = std::vector<std::pair<pid_t, std::optional<platform::SystemProcessFacts>>>;
+
+// What names a process, read once per pass: the processes grouped in one pass share most of their ancestors.
+const platform::SystemProcessFacts* cachedFacts(platform::SystemMonitors* monitors, ProcessFactsCache& cache,
+                                                pid_t pid) {
+    for (const auto& [known, found] : cache)
+        if (known == pid) return found ? &*found : nullptr;
+    cache.emplace_back(pid, monitors ? monitors->readProcessFacts(pid) : std::nullopt);
+    return cache.back().second ? &*cache.back().second : nullptr;
+}
+
 // The user's own processes as the ancestor walk asks after them: through the monitors, so another user's process
 // ends the walk and nothing is read outside the monitors' roots.
 class OwnProcesses final : public platform::ProcessTable {
 public:
-    explicit OwnProcesses(platform::SystemMonitors* monitors) : m_monitors(monitors) {}
+    OwnProcesses(platform::SystemMonitors* monitors, ProcessFactsCache& read) : m_monitors(monitors), m_read(read) {}
 
     QList<pid_t> allProcessIDs() const override { return {}; }
     std::optional<pid_t> parent(pid_t pid) const override {
@@ -58,16 +69,10 @@ public:
     std::optional<TaskUsage> taskUsage(pid_t) const override { return std::nullopt; }
 
 private:
-    // Each process is read once per walk.
-    const platform::SystemProcessFacts* facts(pid_t pid) const {
-        for (const auto& [known, found] : m_read)
-            if (known == pid) return found ? &*found : nullptr;
-        m_read.emplace_back(pid, m_monitors ? m_monitors->readProcessFacts(pid) : std::nullopt);
-        return m_read.back().second ? &*m_read.back().second : nullptr;
-    }
+    const platform::SystemProcessFacts* facts(pid_t pid) const { return cachedFacts(m_monitors, m_read, pid); }
 
     platform::SystemMonitors* m_monitors;
-    mutable std::vector<std::pair<pid_t, std::optional<platform::SystemProcessFacts>>> m_read;
+    ProcessFactsCache& m_read;
 };
 
 QString lastComponent(const QString& path) {
@@ -90,13 +95,9 @@ bool SystemProcessReader::isVersionLike(const QString& text) {
     });
 }
 
-std::optional<platform::SystemProcessFacts> SystemProcessReader::facts(pid_t pid) const {
-    return m_sources.monitors ? m_sources.monitors->readProcessFacts(pid) : std::nullopt;
-}
-
 QString SystemProcessReader::processName(pid_t pid) const {
     // The name it was started under, as `ps` shows it.
-    const std::optional<platform::SystemProcessFacts> found = facts(pid);
+    const platform::SystemProcessFacts* found = cachedFacts(m_sources.monitors, m_namingFacts, pid);
     const QStringList arguments = found ? found->arguments : QStringList();
     QString name = arguments.isEmpty() ? QString() : lastComponent(arguments.first());
     // A login shell's name starts with a dash.
@@ -127,7 +128,12 @@ QString SystemProcessReader::standaloneProcessName(pid_t pid, pid_t parent, cons
 }
 
 SystemAppUsage SystemProcessReader::groupOf(pid_t pid, pid_t parent) {
-    const OwnProcesses processes(m_sources.monitors);
+    m_namingFacts.clear();
+    return groupInPass(pid, parent);
+}
+
+SystemAppUsage SystemProcessReader::groupInPass(pid_t pid, pid_t parent) {
+    const OwnProcesses processes(m_sources.monitors, m_namingFacts);
     const QString path = processes.executablePath(pid).value_or(QString());
     SystemAppUsage group;
     auto application = [&](const QString& bundlePath, const QString& identifier, const QString& fallbackName) {
@@ -208,6 +214,7 @@ bool SystemProcessReader::topApps(int limit, double now, std::vector<SystemAppUs
         group.measured = false;
     }
     m_current.clear();
+    m_namingFacts.clear();
     auto previous = m_previous.cbegin();
     for (const platform::SystemProcessSample& sample : m_samples) {
         previous = std::lower_bound(previous, m_previous.cend(), sample.pid,
@@ -215,9 +222,15 @@ bool SystemProcessReader::topApps(int limit, double now, std::vector<SystemAppUs
         // The same process as last pass: the same pid and start time. A reused pid is another process.
         const bool known =
             previous != m_previous.cend() && previous->pid == sample.pid && previous->startTime == sample.startTime;
-        const int index = known ? previous->group : groupIndex(groupOf(sample.pid, sample.parent));
+        // A process is grouped when it is seen again, the first pass that can measure it: most of those a build
+        // starts end within a pass and are never named.
+        if (!known) {
+            m_current.push_back({sample.pid, sample.startTime, sample.busyNanoseconds, -1});
+            continue;
+        }
+        const int index = previous->group >= 0 ? previous->group : groupIndex(groupInPass(sample.pid, sample.parent));
         Group& group = m_groups[index];
-        if (known && elapsed > 0 && sample.busyNanoseconds >= previous->busyNanoseconds) {
+        if (elapsed > 0 && sample.busyNanoseconds >= previous->busyNanoseconds) {
             const double seconds = double(sample.busyNanoseconds - previous->busyNanoseconds) / 1e9;
             group.usage.cpuPercent += seconds / elapsed * 100;
             group.measured = true;

@@ -38,8 +38,9 @@ struct SystemProcessSources {
 
 // The busiest application groups between two passes. Keeps the last pass's processor times as the next one's
 // baseline, and each process's group while it lives (a pid taken by a new process, told by its start time, is
-// grouped again and counts from its own first pass). One thread at a time; after warm-up a pass allocates only
-// for processes it has not seen before.
+// grouped again and counts from its own first pass). A process is grouped, and so named, in its second pass, the
+// first that measures it: in its first it only sets its baseline, its memory not yet counted. One thread at a time;
+// after warm-up a pass allocates only for the processes it groups.
 class SystemProcessReader {
 public:
     explicit SystemProcessReader(SystemProcessSources sources);
@@ -47,7 +48,8 @@ public:
 
     // At most `limit` groups into `apps`, busiest first (equal shares by name): false, with `apps` empty, on the
     // first pass, which only sets the baseline. `now` is the monotonic time in seconds. A group is listed once
-    // one of its processes was measured in both passes, at 0 % too.
+    // one of its processes was measured in both passes, at 0 % too; its memory is that of its processes seen in
+    // both.
     bool topApps(int limit, double now, std::vector<SystemAppUsage>& apps);
 
     // The group a process would be counted in now: (key, name, bundle path, bundle identifier).
@@ -70,12 +72,13 @@ private:
         pid_t pid = 0;
         std::uint64_t startTime = 0;
         std::uint64_t busyNanoseconds = 0;
-        int group = -1;
+        int group = -1; // -1: seen once, not grouped yet
     };
 
     int groupIndex(const SystemAppUsage& group);
+    // groupOf with the facts read so far in this pass.
+    SystemAppUsage groupInPass(pid_t pid, pid_t parent);
     QString processName(pid_t pid) const;
-    std::optional<platform::SystemProcessFacts> facts(pid_t pid) const;
 
     SystemProcessSources m_sources;
     std::vector<platform::SystemProcessSample> m_samples;
@@ -84,6 +87,8 @@ private:
     std::vector<Group> m_groups;     // a free slot has an empty id
     std::vector<int> m_order;
     std::optional<double> m_previousDate;
+    // The naming facts read in this pass, by pid.
+    mutable std::vector<std::pair<pid_t, std::optional<platform::SystemProcessFacts>>> m_namingFacts;
 };
 
 } // namespace quayline

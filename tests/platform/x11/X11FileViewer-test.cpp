@@ -1,5 +1,6 @@
 #include "platform/x11/X11FileViewer.h"
 
+#include "platform/sim/SimWorkspace.h"
 #include "platform/x11/BusConnections.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -82,6 +83,21 @@ TEST_F(X11FileViewerTest, fails_when_no_file_manager_serves_the_bus_and_without_
     EXPECT_FALSE(result.has_value()) << "answered before the call returned";
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(*result);
+}
+
+// A local file is handed to the application as its path, or, where its bytes are no UTF-8, as its escaped address,
+// which keeps them exactly.
+TEST_F(X11FileViewerTest, hands_an_application_a_path_whose_bytes_are_no_utf8_as_its_address) {
+    platform::sim::SimWorkspace workspace;
+    X11FileViewer viewer(QDBusConnection(QString()), &workspace);
+    const QUrl plain = QUrl::fromLocalFile(QStringLiteral("/home/user/a b.txt"));
+    const QUrl raw = QUrl::fromEncoded("file:///home/user/report%20%FF%FE.txt", QUrl::StrictMode);
+    platform::InstalledApplication application;
+    application.path = QStringLiteral("/apps/viewer.desktop");
+    viewer.openWithApplication({plain, raw}, application, {});
+    ASSERT_EQ(workspace.launchRequests().size(), 1);
+    EXPECT_EQ(workspace.launchRequests().first().urls,
+              (QStringList{QStringLiteral("/home/user/a b.txt"), QStringLiteral("file:///home/user/report%20%FF%FE.txt")}));
 }
 
 TEST_F(X11FileViewerTest, reads_an_application_entry_and_gives_none_for_other_files) {

@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -161,9 +164,15 @@ protected:
         add(outside.path() + QStringLiteral("/zorder outside home.txt"), 3000);
         add(home + QStringLiteral("/Work/zorder older.txt"), 1000);
         add(home + QStringLiteral("/zorder newer.txt"), 2000);
+        // A name of bytes that are no UTF-8.
+        const QByteArray raw = QFile::encodeName(home) + "/Documents/ledger \xff\xfe.txt";
+        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0600);
+        if (fd >= 0) ::close(fd);
+        files.append({QString(), std::nullopt, raw});
         store = new test::TrackerMinerStore(files);
     }
     static void TearDownTestSuite() {
+        ::unlink((QFile::encodeName(desktop->fileLocations().homeDirectory()) + "/Documents/ledger \xff\xfe.txt").constData());
         delete store;
         delete desktop;
         delete bus;
@@ -203,6 +212,18 @@ TEST_P(FileSearchIndexTest, a_piece_of_the_name_finds_just_it_at_its_exact_path)
 INSTANTIATE_TEST_SUITE_P(Names, FileSearchIndexTest, ::testing::ValuesIn(hostileNames),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FileSearchIndexTest, a_name_that_is_no_utf8_is_found_and_keeps_its_bytes) {
+    const QByteArray raw = QFile::encodeName(desktop->fileLocations().homeDirectory()) + "/Documents/ledger \xff\xfe.txt";
+    const FileSearchModel::Found found = find("LEDGER");
+    EXPECT_TRUE(found.fromIndex);
+    ASSERT_EQ(found.results.size(), 1u);
+    const FileSearchResult& result = found.results.front();
+    EXPECT_EQ(QByteArray::fromPercentEncoding(result.url.path(QUrl::FullyEncoded).toLatin1()), raw);
+    EXPECT_EQ(QByteArray::fromPercentEncoding(result.url.toEncoded().mid(7)), raw) << "the address the opener is handed";
+    EXPECT_EQ(::access(raw.constData(), F_OK), 0);
+    EXPECT_EQ(result.name, QString::fromUtf8("ledger \uFFFD\uFFFD.txt"));
+}
+
 TEST_F(FileSearchIndexTest, lists_the_last_used_first_and_leaves_out_hidden_paths_and_other_folders) {
     const QString home = desktop->fileLocations().homeDirectory();
     const FileSearchModel::Found found = find("ZORDER");
@@ -234,15 +255,40 @@ TEST(FileSearchIndexWithoutMiner, walks_the_home_folder_and_asks_the_bus_again_n
     EXPECT_EQ(found.results.front().url.toLocalFile(), home + "/indexed report.txt");
 }
 
-TEST_F(FileSearchModelTest, hidden_folders_and_names_that_are_no_utf8_are_left_out) {
+TEST_F(FileSearchModelTest, hidden_folders_are_left_out_and_a_name_that_is_no_utf8_keeps_its_bytes) {
     makeFile(".secret/report inside.txt");
     const QString kept = makeFile("Work/report kept.txt");
-    // A name of bytes that are no UTF-8: it cannot be named back exactly, so it is not offered.
+    // A name of bytes that are no UTF-8, beside one whose shown name is the same: each found by what it shows,
+    // and addressed by its own bytes.
     const QByteArray raw = QFile::encodeName(home()) + "/report \xff\xfe.txt";
-    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    EXPECT_EQ(paths(find("report").results), QStringList{kept});
+    const QByteArray other = QFile::encodeName(home()) + "/report \xfe\xff.txt";
+    // The temporary home removes only what text can name.
+    const auto remove = qScopeGuard([raw, other] {
+        ::unlink(raw.constData());
+        ::unlink(other.constData());
+    });
+    for (const QByteArray& path : {raw, other}) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const FileSearchModel::Found found = find("report");
+    ASSERT_EQ(found.results.size(), 3u);
+    QList<QByteArray> addressed;
+    for (const FileSearchResult& result : found.results) {
+        ASSERT_TRUE(result.url.isLocalFile());
+        addressed << QByteArray::fromPercentEncoding(result.url.path(QUrl::FullyEncoded).toLatin1());
+        // What the opener is handed: the escaped address, whose bytes GIO opens.
+        EXPECT_EQ(QByteArray::fromPercentEncoding(result.url.toEncoded().mid(7)), addressed.back());
+    }
+    std::sort(addressed.begin(), addressed.end());
+    QList<QByteArray> expected{QFile::encodeName(kept), raw, other};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(addressed, expected);
+    for (const QByteArray& path : addressed)
+        EXPECT_EQ(::access(path.constData(), F_OK), 0) << "names an existing file";
+    const FileSearchModel::Found onlyIt = find(QString::fromUtf8("report \uFFFD\uFFFD"));
+    EXPECT_EQ(onlyIt.results.size(), 2u) << "the shown name is what a search matches";
 }
 
 TEST_F(FileSearchModelTest, thirty_results_with_the_applications_first) {

@@ -23,8 +23,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quayline {
 namespace {
@@ -151,6 +155,32 @@ TEST_F(FilesProgramX11Test, a_typed_search_opens_the_found_file_by_its_exact_pat
         return test::waitUntil([&] { return opened() == path; }, std::chrono::milliseconds(500));
     })) << opened().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows().contains(panel); })) << "the panel closes";
+}
+
+// A name whose bytes are no UTF-8, beside one shown the same: the one found by what it shows opens by its own bytes.
+TEST_F(FilesProgramX11Test, a_search_opens_a_name_that_is_no_utf8_by_its_own_bytes) {
+    const test::ScopedEnvironmentVariable privateHome("HOME", QFile::encodeName(home()));
+    ASSERT_FALSE(placeFixture(QStringLiteral("placeholder.txt")).isEmpty()) << "the recorder is the default";
+    const QByteArray raw = QFile::encodeName(home()) + "/Documents/ledger \xff\xfe.txt";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    // The temporary folder removes only what text can name.
+    const auto remove = qScopeGuard([raw] { ::unlink(raw.constData()); });
+    ASSERT_EQ(::write(fd, "fixture\n", 8), 8);
+    ::close(fd);
+    const QString panel = openPanelOf(QStringLiteral("fileSearch"));
+    ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
+    ASSERT_TRUE(waitForPanelKeyboard()) << "the search field takes the keyboard";
+    session().run("xdotool", {"type", "--delay", "15", "ledger"});
+    const auto openedBytes = [&] {
+        QFile marked(marker());
+        return marked.open(QIODevice::ReadOnly) ? marked.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(test::waitUntil([&] {
+        session().run("xdotool", {"key", "Return"});
+        return test::waitUntil([&] { return !openedBytes().isEmpty(); }, std::chrono::milliseconds(500));
+    }));
+    EXPECT_EQ(openedBytes().toHex(' ').toStdString(), raw.toHex(' ').toStdString());
 }
 
 TEST_F(FilesProgramX11Test, with_the_file_index_on_the_bus_a_search_opens_the_indexed_file) {

@@ -33,18 +33,30 @@ class NowPlayingIdleVolumeFace : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(NowPlayingIdleVolumeFace, shows_the_symbol_its_fill_and_the_percent) {
     const FaceCase& c = GetParam();
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(NowPlayingIdleVolumeView::symbolName(c.volume, c.muted), QString::fromUtf8(c.symbol));
     EXPECT_EQ(NowPlayingIdleVolumeView::variableValue(c.volume, c.muted), c.variableValue);
     EXPECT_EQ(NowPlayingIdleVolumeView::percentText(c.volume), QString::fromUtf8(c.text));
+    QLocale::setDefault(previous);
+}
+
+TEST(NowPlayingIdleVolumeText, takes_the_locales_percent_style) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EXPECT_EQ(NowPlayingIdleVolumeView::percentText(0.45f), QStringLiteral("%45"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(NowPlayingIdleVolumeView::percentText(0.125f), QStringLiteral("13\u00a0%")) << "halves away from zero";
+    QLocale::setDefault(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NowPlayingIdleVolumeFace,
-    ::testing::Values(FaceCase{0.6f, true, "speaker.slash.fill", std::nullopt, "60 %"},
-                      FaceCase{0.0f, false, "speaker.slash.fill", std::nullopt, "0 %"},
-                      FaceCase{0.125f, false, "speaker.wave.3.fill", double(0.125f), "13 %"},
-                      FaceCase{0.004f, false, "speaker.wave.3.fill", double(0.004f), "0 %"},
-                      FaceCase{1.0f, false, "speaker.wave.3.fill", 1.0, "100 %"}));
+    ::testing::Values(FaceCase{0.6f, true, "speaker.slash.fill", std::nullopt, "60%"},
+                      FaceCase{0.0f, false, "speaker.slash.fill", std::nullopt, "0%"},
+                      FaceCase{0.125f, false, "speaker.wave.3.fill", double(0.125f), "13%"},
+                      FaceCase{0.004f, false, "speaker.wave.3.fill", double(0.004f), "0%"},
+                      FaceCase{1.0f, false, "speaker.wave.3.fill", 1.0, "100%"}));
 
 TEST(NowPlayingIdleVolumeMetrics, are_shares_of_the_shorter_side) {
     const auto metrics = NowPlayingIdleVolumeView::metrics({30, 90}, true);

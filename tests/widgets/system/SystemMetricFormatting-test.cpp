@@ -6,8 +6,11 @@
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSystemMonitors.h"
+#include "platform/sim/SimWorkspace.h"
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <QDir>
 #include <QFile>
@@ -92,8 +95,12 @@ TEST(SystemWidgetTooltips, each_instance_keeps_its_own_text) {
 TEST(SystemMonitorTap, opens_the_first_graphical_system_monitor_and_nothing_without_one) {
     platform::sim::SimDesktop desktop;
     SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>());
-    EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
+    const auto uninstall = qScopeGuard([] { SystemSamplerRegistry::install(nullptr, nullptr); });
+    const BuiltInWidgetTap early = activityMonitorTap();
+    ASSERT_EQ(early.kind, BuiltInWidgetTap::Kind::perform) << "a tap before the first answer waits for it";
+    early.action();
     desktop.settle();
+    EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty()) << "no monitor installed: nothing starts";
     EXPECT_EQ(activityMonitorTap().kind, BuiltInWidgetTap::Kind::none);
 
     const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
@@ -114,7 +121,25 @@ TEST(SystemMonitorTap, opens_the_first_graphical_system_monitor_and_nothing_with
     const BuiltInWidgetTap tap = activityMonitorTap();
     EXPECT_EQ(tap.kind, BuiltInWidgetTap::Kind::openApp);
     EXPECT_EQ(tap.bundleIdentifier, QStringLiteral("c-monitor"));
-    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+TEST(SystemMonitorTap, a_tap_before_the_first_answer_opens_the_monitor_once_found) {
+    platform::sim::SimDesktop desktop;
+    const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/e-monitor.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Monitor\nExec=true\nCategories=System;Monitor;\n");
+    file.close();
+    SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>());
+    const auto uninstall = qScopeGuard([] { SystemSamplerRegistry::install(nullptr, nullptr); });
+    const BuiltInWidgetTap early = activityMonitorTap();
+    ASSERT_EQ(early.kind, BuiltInWidgetTap::Kind::perform);
+    early.action();
+    EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty()) << "not before the entries are read";
+    desktop.settle();
+    ASSERT_EQ(desktop.workspace().launchRequests().size(), 1);
+    EXPECT_EQ(desktop.workspace().launchRequests().first().bundleIdentifier, QStringLiteral("e-monitor"));
 }
 
 TEST(SystemSettingsPrograms, offer_a_page_only_where_a_program_shows_it) {

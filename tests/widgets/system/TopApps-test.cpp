@@ -192,6 +192,30 @@ TEST_F(TopAppsTest, groups_standalone_processes_by_name_and_a_reused_pid_as_a_ne
     EXPECT_EQ(find(apps, QStringLiteral("worker")), nullptr);
 }
 
+TEST_F(TopAppsTest, names_a_process_from_its_second_pass_and_never_one_that_lived_within_a_pass) {
+    add(500, 1, QStringLiteral("/usr/bin/make"), 0);
+    add(501, 500, QStringLiteral("/usr/local/bin/node"), 0);
+    SystemProcessReader r = reader();
+    std::vector<SystemAppUsage> apps;
+    r.topApps(8, 0, apps);
+    EXPECT_EQ(m_monitors->factsReadCount(501), 0) << "the first pass only sets the baseline";
+    // A compiler that starts and ends between two passes, and another node that lives on.
+    add(502, 500, QStringLiteral("/usr/bin/cc"), 0);
+    add(503, 500, QStringLiteral("/usr/local/bin/node"), 0);
+    use(501, second / 2);
+    ASSERT_TRUE(r.topApps(8, 1, apps));
+    ASSERT_NE(find(apps, QStringLiteral("node")), nullptr);
+    EXPECT_NEAR(find(apps, QStringLiteral("node"))->cpuPercent, 50, 1e-9);
+    EXPECT_EQ(find(apps, QStringLiteral("node"))->memory, 1024u * 1024) << "the new one is counted from its second pass";
+    EXPECT_EQ(m_monitors->factsReadCount(501), 1);
+    EXPECT_LE(m_monitors->factsReadCount(500), 1) << "an ancestor is read once in a pass";
+    ASSERT_TRUE(m_desktop.processTable().removeProcess(502));
+    ASSERT_TRUE(r.topApps(8, 2, apps));
+    EXPECT_EQ(m_monitors->factsReadCount(502), 0) << "never named";
+    EXPECT_EQ(m_monitors->factsReadCount(501), 1) << "named once while it lives";
+    EXPECT_EQ(find(apps, QStringLiteral("node"))->memory, 2u * 1024 * 1024);
+}
+
 class TopAppsSamplerTest : public TopAppsTest {
 protected:
     TopAppsSamplerTest() { SystemSamplerRegistry::install(&m_desktop.platform(), m_monitors); }

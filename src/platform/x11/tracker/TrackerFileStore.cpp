@@ -40,14 +40,15 @@ QByteArray literalGlobText(const QString& text) {
     return literal;
 }
 
-// A local file's path, when it names one exactly: a name that is no UTF-8 cannot be carried as text and is left
-// out, as the folder walk leaves it out.
-std::optional<QString> localPath(const char* url) {
+// A local file's address in the one escaping the index's callers read (a path's bytes that are no UTF-8 kept);
+// none for another host's file or anything else.
+std::optional<QString> localFileAddress(const char* url) {
     if (!url) return std::nullopt;
     gchar* host = nullptr;
     gchar* path = g_filename_from_uri(url, &host, nullptr);
     std::optional<QString> result;
-    if (path && !host && path[0] == '/' && g_utf8_validate(path, -1, nullptr)) result = QString::fromUtf8(path);
+    if (path && !host && path[0] == '/')
+        result = QString::fromLatin1("file://" + QByteArray(path).toPercentEncoding("/"));
     g_free(path);
     g_free(host);
     return result;
@@ -125,8 +126,8 @@ std::optional<QStringList> TrackerFileStore::filesNamed(const QString& text, int
             failed = error != nullptr;
             break;
         }
-        if (std::optional<QString> path = localPath(tracker_sparql_cursor_get_string(cursor, 0, nullptr)))
-            paths.append(std::move(*path));
+        if (std::optional<QString> address = localFileAddress(tracker_sparql_cursor_get_string(cursor, 0, nullptr)))
+            paths.append(std::move(*address));
     }
     if (cursor) {
         tracker_sparql_cursor_close(cursor);
