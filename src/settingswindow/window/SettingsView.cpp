@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ApplicationKeys.h"
+#include "model/ActionButtonKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppActionsProtocol.h"
 #include "settingswindow/ControlCenterSettingsPage.h"
@@ -10,6 +11,7 @@
 #include "settingswindow/RerideSettingsPage.h"
 #include "settingswindow/pages/AboutSettingsPage.h"
 #include "settingswindow/pages/ActionButtonSettingsSection.h"
+#include "settingswindow/pages/ActionButtonSlotEditor.h"
 #include "settingswindow/pages/AppearanceSettingsPage.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/DrawerAppsSettingsSection.h"
@@ -208,7 +210,13 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
             new DrawerAppsSettingsSection({.platform = services.platform,
                                            .choosers = services.choosers,
                                            .chooseFolder = services.chooseDrawerFolder}));
-        controlCenter->setQuickActionsEditor(new ActionButtonSettingsSection);
+        controlCenter->setQuickActionsEditor(new ActionButtonSettingsSection(
+            [chooseItem = services.choosers.chooseFileItem](int slotIndex) -> QWidget* {
+                const std::vector<ActionButtonItem> buttons =
+                    SettingsStore::read(SettingsKeys::actionButtonConfiguration()).buttons;
+                if (slotIndex < 0 || slotIndex >= int(buttons.size())) return new QWidget;
+                return new ActionButtonSlotEditor(buttons[slotIndex].id, chooseItem);
+            }));
         return controlCenter;
     }
     case GeneralSettingsPage::pageID:
