@@ -88,7 +88,7 @@ QuickActionsWidgetOptions::QuickActionsWidgetOptions(QWidget* parent)
     auto* pinnedColumn = new QVBoxLayout(pinnedBlock);
     pinnedColumn->setContentsMargins(0, 0, 0, 0);
     pinnedColumn->setSpacing(4);
-    tunewell::settingsSearchTarget(pinnedBlock, QStringLiteral("widgets.quickActionsPinned"));
+    pinnedBlock->setObjectName(QStringLiteral("widgets.quickActionsPinned"));
     m_pinnedHeader = quickActionsHeading(QString());
     pinnedColumn->addWidget(m_pinnedHeader);
     auto* hint = new tunewell::SettingsTintedLabel(
