@@ -368,9 +368,9 @@ void ActionButtonSlotEditor::loadShortcuts() {
         Q_EMIT editor->shortcutsListed();
     };
     connect(process, &QProcess::finished, process, [finish] { finish(true); });
-    connect(process, &QProcess::errorOccurred, process, [process, finish](QProcess::ProcessError error) {
+    // A tool that starts always ends in `finished`, also when it crashes or is stopped.
+    connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) finish(false);
-        else if (process->state() == QProcess::NotRunning) finish(true);
     });
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {
         process->disconnect();
