@@ -2,6 +2,7 @@
 
 #include "settingswindow/pages/ClockWidgetOptions.h"
 #include "settingswindow/pages/NowPlayingWidgetOptions.h"
+#include "settingswindow/pages/QuickActionsWidgetOptions.h"
 #include "settingswindow/pages/ShowDesktopWidgetOptions.h"
 #include "settingswindow/pages/TrashWidgetOptions.h"
 #include "settingswindow/pages/WeatherWidgetOptions.h"
@@ -53,6 +54,9 @@ WidgetStackInstanceOptions::WidgetStackInstanceOptions(WidgetBinding<WidgetInsta
     } else if (typeId == QLatin1String("showDesktop")) {
         m_showDesktopOptions = new ShowDesktopWidgetOptions(std::move(instance));
         column->addWidget(m_showDesktopOptions);
+    } else if (typeId == QLatin1String("controlPanelActions")) {
+        m_quickActionsOptions = new QuickActionsWidgetOptions;
+        column->addWidget(m_quickActionsOptions);
     } else if (typeId == QLatin1String("trash")) {
         m_trashOptions = new TrashWidgetOptions(std::move(instance), locations);
         column->addWidget(m_trashOptions);
@@ -75,6 +79,7 @@ void WidgetStackInstanceOptions::refresh() {
     if (m_clockOptions) m_clockOptions->refresh();
     if (m_nowPlayingOptions) m_nowPlayingOptions->refresh();
     if (m_showDesktopOptions) m_showDesktopOptions->refresh();
+    if (m_quickActionsOptions) m_quickActionsOptions->refresh();
     if (m_trashOptions) m_trashOptions->refresh();
     if (m_weatherOptions) m_weatherOptions->refresh();
 }

@@ -19,6 +19,7 @@ class CalendarWidgetOptions;
 class ClockWidgetOptions;
 class MarketplaceWidgetOptionsView;
 class NowPlayingWidgetOptions;
+class QuickActionsWidgetOptions;
 class ShowDesktopWidgetOptions;
 class TrashWidgetOptions;
 class WeatherWidgetOptions;
@@ -26,7 +27,7 @@ class WidgetMarketplace;
 
 // The options the stack editor shows for one placed widget: a loaded marketplace widget's own settings; a
 // registered module's declared options (with "No additional options" when it has none); or, for a built-in
-// tile, its style picker and its own pane, chosen by its type: the clock's, now playing's, show desktop's and
+// tile, its style picker and its own pane, chosen by its type: the clock's, now playing's, show desktop's, the Quick Actions' and
 // the Trash's and the weather's panes, the calendar application of the calendar and agenda tiles.
 class WidgetStackInstanceOptions : public QWidget {
     Q_OBJECT
@@ -52,6 +53,7 @@ public:
     ClockWidgetOptions* clockOptions() const { return m_clockOptions; }
     NowPlayingWidgetOptions* nowPlayingOptions() const { return m_nowPlayingOptions; }
     ShowDesktopWidgetOptions* showDesktopOptions() const { return m_showDesktopOptions; }
+    QuickActionsWidgetOptions* quickActionsOptions() const { return m_quickActionsOptions; }
     TrashWidgetOptions* trashOptions() const { return m_trashOptions; }
     WeatherWidgetOptions* weatherOptions() const { return m_weatherOptions; }
 
@@ -63,6 +65,7 @@ private:
     ClockWidgetOptions* m_clockOptions = nullptr;
     NowPlayingWidgetOptions* m_nowPlayingOptions = nullptr;
     ShowDesktopWidgetOptions* m_showDesktopOptions = nullptr;
+    QuickActionsWidgetOptions* m_quickActionsOptions = nullptr;
     TrashWidgetOptions* m_trashOptions = nullptr;
     WeatherWidgetOptions* m_weatherOptions = nullptr;
 };

@@ -70,6 +70,10 @@ void SettingsPicker::addOption(const QString& text, const QVariant& tag) {
     m_options->addItem(text, tag);
 }
 
+void SettingsPicker::clearOptions() {
+    m_options->clear();
+}
+
 QStringList SettingsPicker::optionTexts() const {
     QStringList texts;
     for (int i = 0; i < m_options->count(); ++i)

@@ -24,6 +24,8 @@ public:
                    const std::optional<QString>& footnote, QWidget* parent = nullptr);
 
     void addOption(const QString& text, const QVariant& tag);
+    // Drops every option, for a list of choices that changes.
+    void clearOptions();
     QStringList optionTexts() const;
     // Words the description anew; a picker made without one keeps none.
     void setDescription(const QString& description);

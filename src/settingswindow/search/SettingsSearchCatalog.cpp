@@ -67,14 +67,6 @@ SettingsSearchCatalog::Items& storedWidgetOptionRows() {
 // The rows whose controls are still to come. Each control that gets built leaves this list.
 const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
-        // The Control Center's quick-action slot editor.
-        QStringLiteral("controlCenter.quickActionsPanelVisibility"),
-        QStringLiteral("controlCenter.quickActionsName"),
-        QStringLiteral("controlCenter.quickActionsConfirmation"),
-        // The quick-action widget's pane in the stack editor.
-        QStringLiteral("widgets.quickActionsCompact"),
-        QStringLiteral("widgets.quickActionsBackgrounds"),
-        QStringLiteral("widgets.quickActionsSpacing"),
         // The Apps & Profiles page's profile editor rows still to come.
         QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),

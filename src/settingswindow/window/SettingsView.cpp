@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ApplicationKeys.h"
+#include "model/ActionButtonKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppActionsProtocol.h"
 #include "settingswindow/ControlCenterSettingsPage.h"
@@ -11,6 +12,7 @@
 #include "settingswindow/pages/AboutSettingsPage.h"
 #include "settingswindow/pages/BackupSettingsSection.h"
 #include "settingswindow/pages/ActionButtonSettingsSection.h"
+#include "settingswindow/pages/ActionButtonSlotEditor.h"
 #include "settingswindow/pages/AppearanceSettingsPage.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/DrawerAppsSettingsSection.h"
@@ -209,7 +211,13 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
             new DrawerAppsSettingsSection({.platform = services.platform,
                                            .choosers = services.choosers,
                                            .chooseFolder = services.chooseDrawerFolder}));
-        controlCenter->setQuickActionsEditor(new ActionButtonSettingsSection);
+        controlCenter->setQuickActionsEditor(new ActionButtonSettingsSection(
+            [chooseItem = services.choosers.chooseFileItem](int slotIndex) -> QWidget* {
+                const std::vector<ActionButtonItem> buttons =
+                    SettingsStore::read(SettingsKeys::actionButtonConfiguration()).buttons;
+                if (slotIndex < 0 || slotIndex >= int(buttons.size())) return new QWidget;
+                return new ActionButtonSlotEditor(buttons[slotIndex].id, chooseItem);
+            }));
         return controlCenter;
     }
     case GeneralSettingsPage::pageID:

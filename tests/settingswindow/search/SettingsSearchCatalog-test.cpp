@@ -681,9 +681,13 @@ QStringList searchTargetsOfDockPageStates(DockProfileManager& profiles, platform
 TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of_the_built_pages) {
     FeaturesOn features(desktop);
     QuaylineService service{desktop.platform()};
-    // The Control Center page as the window builds it, with its pinned-items and quick-action sections.
+    // The Control Center page as the window builds it, with its pinned-items and quick-action sections; shown, the
+    // quick actions open their first slot, a restart, in the slot editor.
+    SettingsStore::write(Keys::actionButtonConfiguration(), buttons({ActionButtonAction::restartApp()}));
     const std::unique_ptr<QWidget> controlCenter(
         SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
+    controlCenter->show();
+    QCoreApplication::processEvents();
     InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
@@ -709,8 +713,13 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     timers.widgetInstances = {WidgetInstance{}};
     timers.widgetInstances.front().id = QStringLiteral("t1");
     timers.widgetInstances.front().typeId = QStringLiteral("timer");
+    WidgetStackConfig quickActions = timers;
+    quickActions.id = QStringLiteral("quick-actions");
+    quickActions.widgetInstances.front().id = QStringLiteral("q1");
+    quickActions.widgetInstances.front().typeId = QStringLiteral("controlPanelActions");
     std::vector<WidgetStackConfig> library = features.profiles.widgetStackLibrary();
     library.push_back(timers);
+    library.push_back(quickActions);
     features.profiles.setWidgetStackLibrary(library);
     static const CountdownTimerWidget timer;
     BuiltInWidgetRegistry registry;
@@ -789,6 +798,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     tunewell::SettingsKit::install(
         {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
     const FeaturesOn features(desktop);
+    // The first slot, which the section opens, restarts: its editor shows "Confirm Before Running".
+    SettingsStore::write(Keys::actionButtonConfiguration(), buttons({ActionButtonAction::restartApp()}));
     const std::unique_ptr<QWidget> controlCenter(
         SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
     InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
