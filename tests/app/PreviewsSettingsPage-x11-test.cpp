@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <iterator>
 
 namespace quayline::test {
 namespace {
@@ -311,6 +313,67 @@ protected:
                xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("4"),
                         QStringLiteral("--delay"), QStringLiteral("20"), QString::fromLatin1(button)});
     }
+    // Opens Settings, chooses the hit of `query` to bring its row into view, lets the page come to rest and chooses
+    // it again to light the row where it rests: `row` is the lit band in `inside`. A note's row is one line high,
+    // lower than a card's.
+    void lightTheNoteOf(const QString& query, QRect& inside, QRect& row, quint32& settingsWindow) {
+        ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
+        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, anotherPageShows(inside)));
+        QElapsedTimer sinceChoice;
+        sinceChoice.start();
+        QImage settled;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = shot();
+                // The same hit again is news only once the first request has lapsed and its light has gone.
+                const bool steady = atRest(now, settled) && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
+                settled = now;
+                return steady;
+            },
+            helperStartTimeout))
+            << "the page did not come to rest";
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 12; }));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QRect now = litBand(shot());
+                const bool steady = now == row;
+                row = now;
+                return steady && row.height() >= 12;
+            },
+            helperStartTimeout))
+            << "the note did not light";
+    }
+    // The dashed outline of a list's add button in `shot`, under `row` and within 260 points of its leading edge:
+    // between the first two lines there that hold at least 18 dashes, runs of 3 to 5 pixels apart from the line's
+    // ground. Empty when there is none.
+    static QRect dashedBoxBelow(const QImage& shot, const QRect& row) {
+        const int left = std::max(0, row.left()), right = std::min(shot.width(), row.left() + 260);
+        QList<QRect> lines;
+        for (int y = row.bottom() + 1; y < shot.height() && lines.size() < 2; ++y) {
+            int counts[256] = {};
+            for (int x = left; x < right; ++x)
+                ++counts[qGray(shot.pixel(x, y))];
+            const int ground = int(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
+            int dashes = 0, run = 0, first = -1, last = -1;
+            for (int x = left; x <= right; ++x) {
+                if (x < right && std::abs(qGray(shot.pixel(x, y)) - ground) >= 10) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 3 && run <= 5) {
+                    ++dashes;
+                    if (first < 0) first = x - run;
+                    last = x - 1;
+                }
+                run = 0;
+            }
+            if (dashes >= 18 && (lines.isEmpty() || y > lines.last().y() + 10))
+                lines << QRect(first, y, last - first + 1, 1);
+        }
+        if (lines.size() < 2) return {};
+        return lines.first() | lines.last();
+    }
 };
 
 TEST_F(FileTrayPageRun, enable_shelf_switched_off_keeps_the_shelf_closed_under_the_wheel) {
@@ -373,8 +436,9 @@ TEST_F(FileTrayPageRun, enable_shelf_switched_off_keeps_the_shelf_closed_under_t
                                 << " (open, it is " << opened << ")";
 }
 
-// A folder pinned beside the file tray, stored as the File Tray page's "Pinned Folders" stores it: the open shelf
-// shows it as a section of its own, its one picture's preview among the shelf's icons.
+// A folder added on the File Tray page through "Pinned Folders": its "Add Folder" button opens the folder chooser,
+// the folder's path typed there pins it; the open shelf then shows it as a section of its own, its one picture's
+// preview among the shelf's icons.
 TEST_F(FileTrayPageRun, a_folder_pinned_on_file_tray_shows_in_the_shelf) {
     const QColor picture(20, 200, 60);
     QTemporaryDir files;
@@ -384,17 +448,51 @@ TEST_F(FileTrayPageRun, a_folder_pinned_on_file_tray_shows_in_the_shelf) {
     QImage shot(240, 240, QImage::Format_RGB32);
     shot.fill(picture);
     ASSERT_TRUE(shot.save(folder + QStringLiteral("/green.png")));
-    const QJsonObject pinned{{"id", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"}, {"path", folder}, {"displayName", "Shots"}};
-    ASSERT_TRUE(writePreferences(
-        configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'enableMagnification': False, "
-                                     "'fileTrayPinnedFolders': [r'''%1''']}")
-                          .arg(QString::fromUtf8(QJsonDocument(pinned).toJson(QJsonDocument::Compact)))));
+    ASSERT_TRUE(writePreferences(configHome(),
+                                 QStringLiteral("{'hasCompletedOnboarding': True, 'enableMagnification': False}")));
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_FALSE(dockAtRest().isNull()) << "the dock did not come to rest";
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    // The section's note lit; the list of folders comes under it, its "Add Folder" button at the list's foot.
+    ASSERT_NO_FATAL_FAILURE(lightTheNoteOf(QStringLiteral("pinned folders"), inside, row, settingsWindow));
+    QRect add;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage shot = grabFramebuffer(session()).copy(inside);
+            add = litBand(shot).isEmpty() ? dashedBoxBelow(shot, row) : QRect();
+            return add.height() >= 20;
+        },
+        helperStartTimeout))
+        << "no add button under the section's note";
+    const QString chooserTitle = QStringLiteral("Choose a folder to pin to the file tray");
+    std::optional<quint32> chooser;
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + add.center()));
+    ASSERT_TRUE(waitUntil([&] { return (chooser = windowTitled(chooserTitle)).has_value(); }, helperStartTimeout))
+        << "no folder chooser opened";
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*chooser)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), folder + u'/'}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitUntil([&] { return !windowTitled(chooserTitle); }, helperStartTimeout)) << "the chooser stayed";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            // The path as stored, its slashes escaped in the folder's JSON.
+            return storedPreference(configHome(), QStringLiteral("fileTrayPinnedFolders"))
+                .remove(u'\\')
+                .contains(QStringLiteral("\"path\":\"") + folder + u'"');
+        },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("fileTrayPinnedFolders")).toStdString();
+    // The window goes, so that only the dock shows where the shelf opens.
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+
     const auto pictureOnDock = [&] {
         const std::optional<WindowGeometry> dock = dockWindow(session());
         return dock ? colourCount(grabRootWindow(session()), dock->frame, picture, 30) : 0;
     };
+    ASSERT_FALSE(dockAtRest().isNull()) << "the dock did not come to rest";
     ASSERT_EQ(pictureOnDock(), 0) << "the picture shows before the shelf opens";
     const int closed = pillHeight();
     ASSERT_TRUE(wheelOverTheDock("4"));

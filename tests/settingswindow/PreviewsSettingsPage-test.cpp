@@ -629,27 +629,160 @@ TEST_F(SwitcherSettingsTest, off_shows_the_switch_and_the_inserted_content_and_o
     EXPECT_EQ(shown.keyboardLink().title(), QStringLiteral("Using Super-Tab. Customize the switcher keybind"));
 }
 
-TEST_F(SwitcherSettingsTest, dependent_rows_follow_their_switches) {
+// A row of the switcher section that comes and goes with another setting, and the value it holds meanwhile.
+struct SwitcherDependentCase {
+    const char* name;
+    std::function<QWidget*(const WindowSwitcherPreviewSettings&)> row;
+    std::function<void()> hide;
+    std::function<void()> show;
+    // Gives the row a value of its own before the section opens; none for rows that hold no setting.
+    std::function<void()> keep;
+    // The value is still stored, and the row shows it, once it is back.
+    std::function<bool(const WindowSwitcherPreviewSettings&)> kept;
+};
+
+void PrintTo(const SwitcherDependentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SwitcherDependentRowsTest : public SwitcherSettingsTest,
+                                  public testing::WithParamInterface<SwitcherDependentCase> {};
+
+TEST_P(SwitcherDependentRowsTest, a_row_follows_the_setting_it_depends_on_and_keeps_its_value_while_hidden) {
+    SettingsStore::write(Keys::enableAltTabWindowSwitcher(), true);
+    const SwitcherDependentCase& c = GetParam();
+    c.show();
+    if (c.keep) c.keep();
+    WindowSwitcherPreviewSettings& shown = openSection();
+    QWidget* row = c.row(shown);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(shown.showsRow(row));
+    c.hide();
+    desktop.settle();
+    EXPECT_FALSE(shown.showsRow(c.row(shown)));
+    c.show();
+    desktop.settle();
+    EXPECT_TRUE(shown.showsRow(c.row(shown)));
+    if (c.kept) {
+        EXPECT_TRUE(c.kept(shown));
+    }
+}
+
+template <typename Key, typename Value>
+std::function<void()> writing(const Key& key, Value value) {
+    return [&key, value] { SettingsStore::write(key, value); };
+}
+
+std::function<QWidget*(const WindowSwitcherPreviewSettings&)> controlRow(const char* id) {
+    return [id](const WindowSwitcherPreviewSettings& section) { return section.control(QLatin1String(id)); };
+}
+
+// A toggle row that kept `on` in its setting and shows it.
+std::function<bool(const WindowSwitcherPreviewSettings&)> toggleKept(const char* id,
+                                                                     const SettingsKey<bool>& key, bool on) {
+    return [id, &key, on](const WindowSwitcherPreviewSettings& section) {
+        const auto* toggle = qobject_cast<const tunewell::SettingsToggle*>(section.control(QLatin1String(id)));
+        return SettingsStore::read(key) == on && toggle && toggle->isChecked() == on;
+    };
+}
+
+QWidget* searchTriggerLink(const WindowSwitcherPreviewSettings& section) {
+    for (SettingsRelatedLink* link : section.findChildren<SettingsRelatedLink*>())
+        if (link->title() == QStringLiteral("Want a different search trigger key? Customize the keybind")) return link;
+    return nullptr;
+}
+
+const auto switcherOff = writing(Keys::enableAltTabWindowSwitcher(), false);
+const auto switcherOn = writing(Keys::enableAltTabWindowSwitcher(), true);
+const auto searchOff = writing(Keys::windowSwitcherSearchEnabled(), false);
+const auto searchOn = writing(Keys::windowSwitcherSearchEnabled(), true);
+const auto headerOff = writing(Keys::windowSwitcherShowAppHeader(), false);
+const auto headerOn = writing(Keys::windowSwitcherShowAppHeader(), true);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SwitcherDependentRowsTest,
+    testing::Values(
+        SwitcherDependentCase{"timing_with_the_switcher", controlRow("previews.windowSwitcherTiming"), switcherOff,
+                              switcherOn,
+                              writing(Keys::windowSwitcherPreviewTiming(), WindowSwitcherPreviewTiming::immediate),
+                              [](const WindowSwitcherPreviewSettings&) {
+                                  return SettingsStore::read(Keys::windowSwitcherPreviewTiming()) ==
+                                         WindowSwitcherPreviewTiming::immediate;
+                              }},
+        SwitcherDependentCase{"keyboard_link_with_the_switcher",
+                              [](const WindowSwitcherPreviewSettings& s) -> QWidget* { return &s.keyboardLink(); },
+                              switcherOff, switcherOn, {}, {}},
+        SwitcherDependentCase{"windows_shown_with_the_switcher",
+                              [](const WindowSwitcherPreviewSettings& s) -> QWidget* { return &s.windowsShown(); },
+                              switcherOff, switcherOn,
+                              writing(Keys::windowSwitcherShowLastFocused(), true),
+                              toggleKept("previews.windowSwitcherShowLastFocused",
+                                         Keys::windowSwitcherShowLastFocused(), true)},
+        SwitcherDependentCase{"placement_and_layout_with_the_switcher",
+                              [](const WindowSwitcherPreviewSettings& s) -> QWidget* {
+                                  return &s.placementAndLayout();
+                              },
+                              switcherOff, switcherOn, {}, {}},
+        SwitcherDependentCase{"mark_hidden_with_hidden_windows",
+                              controlRow("previews.windowSwitcherMinimizedHiddenLabels"),
+                              writing(Keys::windowSwitcherIncludeHiddenWindows(), false),
+                              writing(Keys::windowSwitcherIncludeHiddenWindows(), true),
+                              writing(Keys::windowSwitcherShowMinimizedHiddenLabels(), false),
+                              toggleKept("previews.windowSwitcherMinimizedHiddenLabels",
+                                         Keys::windowSwitcherShowMinimizedHiddenLabels(), false)},
+        SwitcherDependentCase{"search_trigger_link_with_search", searchTriggerLink, searchOff, searchOn, {}, {}},
+        SwitcherDependentCase{"fuzziness_with_search", controlRow("previews.windowSwitcherSearchFuzziness"), searchOff,
+                              searchOn, writing(Keys::windowSwitcherSearchFuzziness(), 4),
+                              [](const WindowSwitcherPreviewSettings& s) {
+                                  return SettingsStore::read(Keys::windowSwitcherSearchFuzziness()) == 4 &&
+                                         s.fuzzinessSlider().value() == 4 &&
+                                         s.fuzzinessValue().text() == QStringLiteral("4");
+                              }},
+        SwitcherDependentCase{"focus_search_with_search", controlRow("previews.windowSwitcherFocusSearchOnOpen"),
+                              searchOff, searchOn, writing(Keys::windowSwitcherFocusSearchOnOpen(), true),
+                              toggleKept("previews.windowSwitcherFocusSearchOnOpen",
+                                         Keys::windowSwitcherFocusSearchOnOpen(), true)},
+        SwitcherDependentCase{"automatic_icon_size_with_the_app_header",
+                              controlRow("previews.windowSwitcherAppIconSize"), headerOff, headerOn, {}, {}},
+        SwitcherDependentCase{"icon_size_slider_with_the_app_header",
+                              [](const WindowSwitcherPreviewSettings& s) { return &s.appIconSizeSlider(); },
+                              headerOff, headerOn, writing(Keys::windowSwitcherAppIconSize(), 40.0),
+                              [](const WindowSwitcherPreviewSettings& s) {
+                                  return SettingsStore::read(Keys::windowSwitcherAppIconSize()) == 40 &&
+                                         qobject_cast<tunewell::SettingsCGFloatSlider*>(&s.appIconSizeSlider())
+                                                 ->value() == 40;
+                              }},
+        SwitcherDependentCase{"last_focused_with_the_app_header", controlRow("previews.windowSwitcherShowLastFocused"),
+                              headerOff, headerOn, writing(Keys::windowSwitcherShowLastFocused(), true),
+                              toggleKept("previews.windowSwitcherShowLastFocused",
+                                         Keys::windowSwitcherShowLastFocused(), true)},
+        SwitcherDependentCase{"icon_size_slider_with_a_manual_size",
+                              [](const WindowSwitcherPreviewSettings& s) { return &s.appIconSizeSlider(); },
+                              writing(Keys::windowSwitcherAppIconSize(), 0.0),
+                              writing(Keys::windowSwitcherAppIconSize(), 40.0), {}, {}},
+        SwitcherDependentCase{"pinned_screen_with_pinned_placement",
+                              [](const WindowSwitcherPreviewSettings& s) { return &s.pinnedScreenRow(); },
+                              writing(Keys::windowSwitcherPlacementStrategy(),
+                                      PreviewPanelPlacementStrategy::screenWithMouse),
+                              writing(Keys::windowSwitcherPlacementStrategy(),
+                                      PreviewPanelPlacementStrategy::pinnedToScreen),
+                              writing(Keys::windowSwitcherPinnedScreenIdentifier(), QStringLiteral("screen-elsewhere")),
+                              [](const WindowSwitcherPreviewSettings&) {
+                                  return SettingsStore::read(Keys::windowSwitcherPinnedScreenIdentifier()) ==
+                                         QStringLiteral("screen-elsewhere");
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SwitcherSettingsTest, search_fuzziness_reads_level_3_by_default_and_stores_the_sliders_level) {
     namespace K = SettingsKeys;
     SettingsStore::write(K::enableAltTabWindowSwitcher(), true);
+    SettingsStore::write(K::windowSwitcherSearchEnabled(), true);
     WindowSwitcherPreviewSettings& shown = openSection();
-    EXPECT_TRUE(shows("previews.windowSwitcherMinimizedHiddenLabels"));
-    toggle("previews.windowSwitcherHiddenWindows").click();
-    desktop.settle();
-    EXPECT_FALSE(shows("previews.windowSwitcherMinimizedHiddenLabels"));
-    EXPECT_FALSE(shows("previews.windowSwitcherSearchFuzziness"));
-    EXPECT_FALSE(shows("previews.windowSwitcherFocusSearchOnOpen"));
-    toggle("previews.windowSwitcherSearchEnabled").click();
-    desktop.settle();
-    EXPECT_TRUE(shows("previews.windowSwitcherSearchFuzziness"));
     EXPECT_EQ(shown.fuzzinessValue().text(), QStringLiteral("3"));
+    EXPECT_EQ(shown.fuzzinessSlider().minimum(), 1);
+    EXPECT_EQ(shown.fuzzinessSlider().maximum(), 5);
     shown.fuzzinessSlider().setValue(5);
     EXPECT_EQ(SettingsStore::read(K::windowSwitcherSearchFuzziness()), 5);
-    // The app header's group goes as one.
-    toggle("previews.windowSwitcherShowAppHeader").click();
-    desktop.settle();
-    EXPECT_FALSE(shows("previews.windowSwitcherAppIconSize"));
-    EXPECT_FALSE(shows("previews.windowSwitcherShowLastFocused"));
 }
 
 TEST_F(SwitcherSettingsTest, automatic_icon_size_off_stores_34_and_on_stores_0) {

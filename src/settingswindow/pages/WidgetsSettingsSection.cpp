@@ -6,6 +6,7 @@
 #include "settings/store/WidgetKeys.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsListEdits.h"
+#include "settingswindow/pages/SettingsScrollTargetModifier.h"
 #include "settingswindow/pages/WidgetStackBehaviorSettingsSection.h"
 #include "settingswindow/pages/WidgetStackListRow.h"
 #include "settingswindow/search/SettingsSearchCatalog.h"
@@ -93,6 +94,7 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
         text("Select a stack or add one to configure its widgets.", "Widget stack detail empty state description"));
     detail->addWidget(m_noStack);
     section->addRow(new tunewell::SettingsListDetailPanel(260, {std::nullopt, 300}, m_stackList, m_detail));
+    new SettingsScrollTargetModifier(section, [this](const std::optional<QString>& target) { revealBySearch(target); });
     column->addWidget(section);
     column->addWidget(new WidgetStackBehaviorSettingsSection);
     if (m_profiles) {
@@ -117,8 +119,18 @@ WidgetsSettingsSection::firstWidgetOfType(const std::vector<WidgetStackConfig>& 
     return std::nullopt;
 }
 
-void WidgetsSettingsSection::settingsScrollTargetChanged(const std::optional<QString>& target) {
+void WidgetsSettingsSection::revealBySearch(const std::optional<QString>& target) {
     if (!target) return;
+    if (target->startsWith(stackTargetPrefix)) {
+        const QString stackId = target->mid(stackTargetPrefix.size());
+        const std::vector<WidgetStackConfig> stacks = displayedStacks();
+        // The Trash's and try-outs' stacks are not listed, so they are not found either.
+        const bool listed = !stackId.isEmpty() && std::any_of(stacks.begin(), stacks.end(), [&](const auto& stack) {
+            return stack.id == stackId;
+        });
+        if (listed) select(stackId);
+        return;
+    }
     const std::optional<QString> type = SettingsSearchCatalog::widgetTypeOfOptionRow(*target);
     if (!type) return;
     const std::optional<std::pair<QString, QString>> found = firstWidgetOfType(displayedStacks(), *type);
@@ -259,6 +271,7 @@ void WidgetsSettingsSection::showEditor(const std::vector<WidgetStackConfig>& st
             QMetaObject::invokeMethod(this, [this, stackId] { deleteStack(stackId); }, Qt::QueuedConnection);
         });
     m_detail->layout()->addWidget(m_editor);
+    tunewell::settingsSearchTarget(m_editor, stackTargetPrefix + selected->id);
 }
 
 } // namespace quayline

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "settingswindow/pages/WidgetStackDetailEditor.h"
-#include "tunewell/SettingsNavigate.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -24,11 +23,14 @@ class DockProfileManager;
 // Trash's or try-outs'), the editor of the one chosen, which stores each edit in the library, and the stacks' behaviour
 // section.
 //
-// A search hit on a widget's option (SettingsSearchCatalog::widgetTypeOfOptionRow) chooses the first listed stack that
-// holds such a widget, and the widget in it, so that the option's control is there to scroll to.
-class WidgetsSettingsSection : public QWidget, public tunewell::SettingsScrollTargetObserver {
+// A search target "widgets.stack.<id>" chooses that listed stack, whose editor carries the target. A search hit on a
+// widget's option (SettingsSearchCatalog::widgetTypeOfOptionRow) chooses the first listed stack that holds such a
+// widget, and the widget in it, so that the option's control is there to scroll to.
+class WidgetsSettingsSection : public QWidget {
     Q_OBJECT
 public:
+    static constexpr QLatin1String stackTargetPrefix{"widgets.stack."};
+
     // The stacks the page lists, of a library: all but the Trash's and try-outs'.
     static bool isListed(const WidgetStackConfig& stack);
     // The first listed stack holding a widget of the type, and that widget's instance id.
@@ -60,8 +62,9 @@ public:
     // None while no stack is listed.
     WidgetStackDetailEditor* editor() const { return m_editor; }
 
-protected:
-    void settingsScrollTargetChanged(const std::optional<QString>& target) override;
+    // The settings window's scroll target, as the stacks' section appears and as it changes: a target naming a
+    // listed stack or a widget's option chooses it; any other leaves the selection alone.
+    void revealBySearch(const std::optional<QString>& target);
 
 private:
     void stacksChanged();

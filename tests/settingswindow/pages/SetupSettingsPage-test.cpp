@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetupPageOnAppear,
                                          AppearCase{"OnboardedWithTheIntroFlagStartsAtZero", true, true, false, 2, true,
                                                     0},
                                          AppearCase{"ClosedOnceThisRun", false, true, true, 2, false, 0},
+                                         AppearCase{"StoredStepFive", false, true, false, 5, true, 2},
                                          AppearCase{"StoredStepPastTheEnd", false, true, false, 99, true, 2},
+                                         AppearCase{"StoredStepMinusOne", false, true, false, -1, true, 0},
                                          AppearCase{"StoredStepBelowZero", false, true, false, -3, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,8 +20,10 @@
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
+#include "tunewell/SettingsNavigate.h"
 #include "widgets/calendar/CalendarWidgetOptions.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -30,11 +32,15 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace quayline {
 namespace {
+
+using namespace std::chrono_literals;
 
 WidgetInstance widget(const char* id, const char* typeId) {
     WidgetInstance instance = WidgetInstance::make(QString::fromLatin1(typeId));
@@ -352,6 +358,84 @@ TEST_F(WidgetStackListTest, a_reorder_is_stored_and_placed_stacks_still_list_fir
     EXPECT_EQ(libraryIds(), (QStringList{"default-trash", "b", "c", "a", "trial-x"}));
     EXPECT_EQ(listed(page), (QStringList{"c", "b", "a"}));
     EXPECT_EQ(page.stackList().items(), (QStringList{"c", "b", "a"}));
+}
+
+// A search target naming a stack, arriving while the page is shown inside a scrolling settings page.
+struct RevealCase {
+    const char* label;
+    const char* target;
+    const char* selected;
+};
+
+void PrintTo(const RevealCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class RevealStackTest : public WidgetStackListTest, public testing::WithParamInterface<RevealCase> {
+protected:
+    RevealStackTest() {
+        tunewell::SettingsKit::install(
+            {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+        auto* layout = new QVBoxLayout(&root);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(scroller);
+    }
+
+    QWidget root;
+    tunewell::SettingsScrollablePage* scroller = new tunewell::SettingsScrollablePage(10, 8);
+};
+
+TEST_P(RevealStackTest, a_target_naming_a_listed_stack_selects_it_and_scrolls_to_its_editor) {
+    DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta"), stackOf({}, "default-trash"),
+                                            named("trial-x", "Try"), named("c", "Gamma")});
+    auto* page = new WidgetsSettingsSection({}, &profiles);
+    scroller->addRow(page);
+    // Short enough that the editor lies below the fold.
+    root.resize(700, 260);
+    root.show();
+    // Not the first stack: a selection that fell back to the first one would show.
+    page->select(QStringLiteral("b"));
+    desktop.settle();
+    ASSERT_EQ(scroller->verticalScrollBar()->value(), 0);
+
+    const QString target = QString::fromLatin1(GetParam().target);
+    tunewell::setSettingsScrollTarget(&root, target);
+    desktop.advance(400ms);
+    EXPECT_EQ(page->selection(), QString::fromLatin1(GetParam().selected));
+    ASSERT_NE(page->editor(), nullptr);
+    EXPECT_EQ(page->editor()->config().id, QString::fromLatin1(GetParam().selected));
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(page->editor()),
+              QStringLiteral("widgets.stack.") + QString::fromLatin1(GetParam().selected));
+    const bool revealed = QLatin1String(GetParam().selected) != QLatin1String("b");
+    EXPECT_EQ(scroller->highlightedTarget(), revealed ? target : QString());
+    EXPECT_EQ(scroller->verticalScrollBar()->value() > 0, revealed) << "scrolled to the chosen stack's editor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RevealStackTest,
+    testing::Values(RevealCase{"the_first_stack", "widgets.stack.a", "a"},
+                    RevealCase{"the_last_stack", "widgets.stack.c", "c"},
+                    RevealCase{"nothing_after_the_prefix", "widgets.stack.", "b"},
+                    RevealCase{"the_trash_stack", "widgets.stack.default-trash", "b"},
+                    RevealCase{"a_try_out_stack", "widgets.stack.trial-x", "b"},
+                    RevealCase{"an_unknown_id", "widgets.stack.gone", "b"},
+                    RevealCase{"the_prefix_without_its_dot", "widgets.stack", "b"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A search hit that opens the page on a stack chooses it as the page appears.
+TEST_F(WidgetStackListTest, a_target_set_before_the_page_appears_selects_its_stack) {
+    DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta")});
+    QWidget root;
+    auto* layout = new QVBoxLayout(&root);
+    auto* page = new WidgetsSettingsSection({}, &profiles);
+    layout->addWidget(page);
+    tunewell::setSettingsScrollTarget(&root, QStringLiteral("widgets.stack.b"));
+    EXPECT_EQ(page->selection(), QStringLiteral("a")) << "not yet on screen";
+    root.show();
+    desktop.settle();
+    EXPECT_EQ(page->selection(), QStringLiteral("b"));
+    ASSERT_NE(page->editor(), nullptr);
+    EXPECT_EQ(page->editor()->config().id, QStringLiteral("b"));
 }
 
 TEST(WidgetStackListRowTest, counts_its_widgets) {

@@ -748,6 +748,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         }
     }
     targets += searchTargetsOfDockPageStates(features.profiles, desktop);
+    // Each stack's editor is an anchor that links land on, one per stack: no search row names it.
+    targets.removeIf([](const QString& id) { return id.startsWith(WidgetsSettingsSection::stackTargetPrefix); });
     ASSERT_GE(targets.size(), 25);
     const QSet<QString> targetSet(targets.begin(), targets.end());
     for (const QString& id : targetSet)
