@@ -464,7 +464,13 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
     case Kind::url: {
         PinnedItemIcon::Inputs inputs;
         inputs.item = icon.item;
-        inputs.icon = icon.icon;
+        // The resolution leaves a pinned file's, folder's or link's picture to its cell (an empty symbol).
+        const bool unresolved =
+            icon.icon.content == DockItemIconPresentation::Content::symbol && icon.icon.symbolName.isEmpty();
+        inputs.icon = unresolved
+                          ? DockItemIconPresentation::forItem(*m_context.platform, icon.item, settings.customIconScales,
+                                                              settings.iconInsetPadding, settings.iconSize)
+                          : icon.icon;
         inputs.iconMetrics = metrics;
         inputs.iconSize = size;
         inputs.adornmentTextSize = settings.adornmentTextSize;
