@@ -1,13 +1,16 @@
 // A profile of many pinned items written from outside while a dock bar shows on a 1600-point display (the simulated
-// desktop, the machine's icon theme): apps, files of many kinds, folders and links, 1,000 and 10,000 of them
-// against a first screenful of 30. Counters: the main thread's time to take the change in and show it (one
-// uninterrupted stretch, so also its longest stall), and the resident growth per pinned item beyond the first
-// screenful, in KiB.
+// desktop, the machine's icon theme), 1,000 and 10,000 of them against a first screenful of 30, in two kinds: apps,
+// files of many kinds, folders and links that share the theme's pictures ("shared"), and desktop entries whose
+// icons are 300 distinct picture files ("distinct"). Counters: the time until the first screenful is drawn
+// (firstScreenfulMs), until the entries' icons are read and drawn and the program is idle again (settledMs), the
+// longest single stretch of the main thread meanwhile (longestTurnMs: what a click waits for at worst, the write's
+// own stretch included), and the resident growth per pinned item beyond the first screenful, in KiB.
 //
 //     build/release/bench/pinned-items-from-outside
 
 #include "OffscreenBenchmarks.h"
 #include "dock/bar/DockView.h"
+#include "model/DesktopEntryIcons.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
 #include "platform/sim/SimDesktop.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +42,38 @@ double residentKiB() {
     return fields.size() > 1 ? double(fields[1].toLongLong()) * double(::sysconf(_SC_PAGESIZE)) / 1024.0 : 0;
 }
 
-std::vector<DockItem> items(int count) {
+// Desktop entries naming one of `pictures` distinct picture files each, made once per run.
+struct DistinctIcons {
+    static constexpr int pictures = 300;
+    explicit DistinctIcons(int count) {
+        for (int i = 0; i < pictures; ++i) {
+            QImage picture(128, 128, QImage::Format_ARGB32);
+            picture.fill(QColor::fromHsv(i * 359 / pictures, 200, 100 + i % 150));
+            QPainter painter(&picture);
+            painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(i));
+            painter.end();
+            picture.save(folder.filePath(QStringLiteral("picture%1.png").arg(i)));
+        }
+        for (int i = 0; i < count; ++i) {
+            QFile entry(folder.filePath(QStringLiteral("entry%1.desktop").arg(i)));
+            if (!entry.open(QIODevice::WriteOnly)) continue;
+            entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Entry %1\nExec=true\nIcon=%2\n")
+                            .arg(i)
+                            .arg(folder.filePath(QStringLiteral("picture%1.png").arg(i % pictures)))
+                            .toUtf8());
+        }
+    }
+    std::vector<DockItem> items(int count) const {
+        std::vector<DockItem> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back(DockItem::file(folder.filePath(QStringLiteral("entry%1.desktop").arg(i)),
+                                          QStringLiteral("Entry %1").arg(i)));
+        return made;
+    }
+    QTemporaryDir folder;
+};
+
+std::vector<DockItem> sharedItems(int count) {
     static const char* const extensions[] = {"txt", "pdf", "png", "odt", "ods", "mp3", "mp4", "zip", "html", "py",
                                              "c",   "sh",  "svg", "iso", "deb", "json"};
     std::vector<DockItem> made;
@@ -73,17 +108,46 @@ struct Bar {
     }
     ~Bar() { DockProfileManager::setShared(nullptr); }
 
-    // Writes the profile as the re-read of another program's change delivers it, and waits for the bar to show it.
-    double takeIn(int count) {
+    struct Figures {
+        double firstScreenfulMs = 0;
+        double settledMs = 0;
+        double longestTurnMs = 0;
+    };
+    // Writes the profile as the re-read of another program's change delivers it (one stretch of the main thread),
+    // then turns the event loop as an idle program would, drawing the bar after each turn, until the first screenful
+    // is drawn, no entry is being read and ten turns in a row found next to nothing to do.
+    Figures takeIn(std::vector<DockItem> pinned) {
+        const std::size_t count = pinned.size();
         DockProfile profile = profiles->activeProfile();
-        profile.configuration.pinnedItems = items(count);
+        profile.configuration.pinnedItems = std::move(pinned);
+        Figures figures;
         QElapsedTimer timer;
         timer.start();
+        QElapsedTimer turn;
+        turn.start();
         SettingsStore::write(SettingsKeys::dockProfiles(), std::vector<DockProfile>{profile});
-        while (view->resolvedIcons().resolvedPinnedIcons.size() < std::size_t(count))
+        bool firstDrawn = false;
+        for (int quiet = 0; quiet < 10;) {
+            const bool resolved = view->resolvedIcons().resolvedPinnedIcons.size() >= count;
+            if (resolved && !firstDrawn && view->rowCellCount() >= std::min<std::size_t>(count, screenful)) {
+                paint();
+                firstDrawn = true;
+                figures.firstScreenfulMs = double(timer.nsecsElapsed()) / 1e6;
+            }
+            const double turnMs = double(turn.nsecsElapsed()) / 1e6;
+            figures.longestTurnMs = std::max(figures.longestTurnMs, turnMs);
+            if (firstDrawn && !DesktopEntryIcons::isReading()) {
+                if (turnMs < 1)
+                    ++quiet;
+                else
+                    quiet = 0;
+                if (quiet == 1) figures.settledMs = double(timer.nsecsElapsed()) / 1e6;
+            }
+            turn.restart();
             QCoreApplication::processEvents();
-        paint();
-        return double(timer.nsecsElapsed()) / 1e6;
+            if (firstDrawn) paint();
+        }
+        return figures;
     }
     void paint() {
         QImage shown(QSize(1600, int(view->barSize().height())), QImage::Format_ARGB32_Premultiplied);
@@ -102,24 +166,38 @@ struct Bar {
     std::unique_ptr<DockView> view;
 };
 
-void pinnedItemsFromOutside(benchmark::State& state) {
+void pinnedItemsFromOutside(benchmark::State& state, bool distinct) {
     const int count = int(state.range(0));
-    double takeInMs = 0;
+    Bar::Figures figures;
     double perItemKiB = 0;
     for (auto _ : state) {
+        const std::unique_ptr<DistinctIcons> entries = distinct ? std::make_unique<DistinctIcons>(count) : nullptr;
+        const auto made = [&](int n) { return entries ? entries->items(n) : sharedItems(n); };
+        DesktopEntryIcons::clear();
         Bar bar;
-        bar.takeIn(screenful);
+        bar.takeIn(made(screenful));
         const double first = bar.settledKiB();
-        takeInMs = bar.takeIn(count);
+        figures = bar.takeIn(made(count));
         perItemKiB = (bar.settledKiB() - first) / double(count - screenful);
     }
-    state.counters["takeInMs"] = takeInMs;
+    state.counters["firstScreenfulMs"] = figures.firstScreenfulMs;
+    state.counters["settledMs"] = figures.settledMs;
+    state.counters["longestTurnMs"] = figures.longestTurnMs;
     state.counters["KiBPerItem"] = perItemKiB;
 }
 
 } // namespace
 
-BENCHMARK(pinnedItemsFromOutside)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pinnedItemsFromOutside, shared, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pinnedItemsFromOutside, distinct, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runOffscreenBenchmarks(argc, argv);

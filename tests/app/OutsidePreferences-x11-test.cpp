@@ -145,14 +145,13 @@ TEST_F(RewrittenInPlace, a_file_half_written_at_start_is_read_whole_and_nothing_
 
 using ManyPinnedItems = test::ProgramDockTest;
 
-// Another program pins thousands of items (apps, files, folders and links) to the active profile: the program shows
-// its bar with the first screenful, goes on answering, and ends promptly. (The sanitizer build takes over 30 s to lay
-// out 10,000; the benchmark pinned-items-from-outside follows that count.)
+// Another program pins 10,000 items (apps, files, folders and links) to the active profile: the program builds the
+// cells of what shows only, so it shows its bar, answers a call at once, and ends promptly.
 TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_program_answers) {
     DockProfile profile = DockProfile::builtInDefault();
     std::vector<DockItem>& pinned = profile.configuration.pinnedItems;
     pinned.clear();
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const QString n = QString::number(i);
         switch (i % 4) {
         case 0:
@@ -193,7 +192,20 @@ TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_pr
     ASSERT_TRUE(bar) << "the bar never settled";
     EXPECT_LE(bar->width(), 1600) << "the bar stays on its screen";
 
-    // A call the main thread answers.
+    // Commands the main thread answers promptly, one after another (a bar that built all its cells took seconds a
+    // layout under the sanitizers).
+    for (int call = 0; call < 3; ++call) {
+        QElapsedTimer answered;
+        answered.start();
+        EXPECT_TRUE(session().run(
+            QStringLiteral("gdbus"),
+            {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--timeout=5"),
+             QStringLiteral("--dest"), QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+             QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+             QStringLiteral("com.vovudidazov.quayline.Scripting1.GetHelp"), QStringLiteral("{}")}))
+            << "no answer in " << answered.elapsed() << " ms";
+        EXPECT_LT(answered.elapsed(), 2000) << "command " << call << " waited " << answered.elapsed() << " ms";
+    }
     QElapsedTimer answered;
     answered.start();
     EXPECT_TRUE(session().run(
@@ -202,6 +214,7 @@ TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_pr
          QStringLiteral("--dest=com.vovudidazov.quayline"), QStringLiteral("/com/vovudidazov/quayline"),
          QStringLiteral("com.vovudidazov.quayline.Application.Activate")}))
         << "no answer in " << answered.elapsed() << " ms";
+    EXPECT_LT(answered.elapsed(), 2000);
     EXPECT_EQ(m_program.state(), QProcess::Running);
 
     // Ending lets go of all the cells at once.

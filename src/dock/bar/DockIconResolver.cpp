@@ -198,6 +198,19 @@ std::vector<DockIconModel> DockIconResolver::placePinnedItems(const std::vector<
                                                                        metrics.dockIconSize)));
             break;
         }
+        case DockItem::Kind::folder:
+        case DockItem::Kind::file:
+        case DockItem::Kind::url: {
+            // The picture is left to the cell, which is built only when it shows: thousands of pinned files must
+            // not decode thousands of icons.
+            DockIconModel model;
+            model.kind = item.kind == DockItem::Kind::folder ? DockIconModel::Kind::folder
+                         : item.kind == DockItem::Kind::file ? DockIconModel::Kind::file
+                                                             : DockIconModel::Kind::url;
+            model.item = item;
+            append(std::move(model));
+            break;
+        }
         default:
             append(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, 0, false, {}, {},
                                            metrics.iconInsetPadding, metrics.dockIconSize));

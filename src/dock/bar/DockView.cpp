@@ -67,10 +67,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quayline {
@@ -498,33 +500,44 @@ bool DockView::zoneCellRenders(const DockIconModel& cell) const {
     return true;
 }
 
+bool DockView::anyZoneIcon(DockZoneEdge edge, const std::function<bool(const DockIconModel&)>& test) const {
+    // The zones are read in place: a row of thousands of items asks this many times a layout.
+    const std::vector<DockIconModel>& pinned = m_resolved.resolvedPinnedIcons;
+    const DockItemCellBuilder::ZoneSplit split = DockItemCellBuilder::pinnedZoneSplit(pinned, m_settings);
+    const std::optional<int>& boundary = edge == DockZoneEdge::leading ? split.leadingBoundary : split.trailingBoundary;
+    if (!boundary) return false;
+    const int from = edge == DockZoneEdge::leading ? 0 : *boundary + 1;
+    const int to = edge == DockZoneEdge::leading ? *boundary : int(pinned.size());
+    for (int i = from; i < to; ++i) {
+        const DockIconModel& icon = pinned[std::size_t(i)];
+        if (icon.kind == DockIconModel::Kind::zoneBoundary) continue;
+        if (edge == DockZoneEdge::leading ? !split.isLeading(i) : !split.isTrailing(i)) continue;
+        if (test(icon)) return true;
+    }
+    return false;
+}
+
 bool DockView::hasLeadingWidgets() const {
-    const DockItemCellBuilder::Zones zones = pinnedIconZones();
-    return std::any_of(zones.leading.begin(), zones.leading.end(),
-                       [](const auto& entry) { return entry.icon.kind == DockIconModel::Kind::widgetStack; });
+    return anyZoneIcon(DockZoneEdge::leading,
+                       [](const DockIconModel& icon) { return icon.kind == DockIconModel::Kind::widgetStack; });
 }
 
 bool DockView::hasTrailingSection() const {
     if (!zonesApply()) return false;
     if (dockEndTrashStack()) return true;
-    const DockItemCellBuilder::Zones zones = pinnedIconZones();
-    return std::any_of(zones.trailing.begin(), zones.trailing.end(),
-                       [this](const auto& entry) { return zoneCellRenders(entry.icon); });
+    return anyZoneIcon(DockZoneEdge::trailing, [this](const DockIconModel& icon) { return zoneCellRenders(icon); });
 }
 
 bool DockView::hasTrailingWidgets() const {
     if (!hasTrailingSection()) return false;
     if (dockEndTrashStack()) return true;
-    const DockItemCellBuilder::Zones zones = pinnedIconZones();
-    return std::any_of(zones.trailing.begin(), zones.trailing.end(),
-                       [](const auto& entry) { return entry.icon.kind == DockIconModel::Kind::widgetStack; });
+    return anyZoneIcon(DockZoneEdge::trailing,
+                       [](const DockIconModel& icon) { return icon.kind == DockIconModel::Kind::widgetStack; });
 }
 
 bool DockView::hasLeadingSection() const {
     if (m_settings.showProfileButton) return true;
-    const DockItemCellBuilder::Zones zones = pinnedIconZones();
-    return std::any_of(zones.leading.begin(), zones.leading.end(),
-                       [this](const auto& entry) { return zoneCellRenders(entry.icon); });
+    return anyZoneIcon(DockZoneEdge::leading, [this](const DockIconModel& icon) { return zoneCellRenders(icon); });
 }
 
 bool DockView::widgetsMagnify() const {
@@ -545,12 +558,13 @@ bool DockView::magnifiesDockControls() const {
 }
 
 bool DockView::magnifiesLeadingAccessory() const {
-    return magnifiesDockControls() ||
-           (zonesApply() && m_settings.enableMagnification && !pinnedIconZones().leading.empty());
+    return magnifiesDockControls() || (zonesApply() && m_settings.enableMagnification &&
+                                       anyZoneIcon(DockZoneEdge::leading, [](const DockIconModel&) { return true; }));
 }
 
 bool DockView::magnifiesTrailingAccessory() const {
-    return zonesApply() && m_settings.enableMagnification && !pinnedIconZones().trailing.empty();
+    return zonesApply() && m_settings.enableMagnification &&
+           anyZoneIcon(DockZoneEdge::trailing, [](const DockIconModel&) { return true; });
 }
 
 bool DockView::isPlainTaskbarRow() const {
@@ -1135,6 +1149,7 @@ void DockView::buildCells() {
     };
     rowInputs.onScrollOffsetChange = [this] {
         if (m_router) m_router->refreshHover();
+        buildCellsComingIntoView();
     };
     if (keptRow) {
         m_row = static_cast<ScrollableDockIconsRow*>(keptRow.get());
@@ -1165,7 +1180,14 @@ void DockView::buildCells() {
                                 DockItemCellBuilder::dockEndTrashNudged(m_settings, m_magnification.get());
     m_row->setOverflowMask(std::make_unique<FloatingOverflowMaskView>(
         platform, mask, m_magnification ? &m_magnification->state() : nullptr, m_scrollEdgeStore.get()));
-    addAll(m_row->content(), cells.pinnedMiddleContent());
+    // What shows is built now, the rest of a long row on later turns (a profile of thousands of items must not
+    // hold the main thread for the whole build).
+    m_builtRowExtent = 0;
+    addRowCells(cells.pinnedMiddleHead());
+    m_pendingEntries = zones.middle;
+    m_pendingNext = 0;
+    m_pendingTail = true;
+    buildRowCells(rowShownEnd());
 
     if (hasTrailingSection()) {
         m_trailing =
@@ -1181,6 +1203,79 @@ void DockView::buildCells() {
     }
     m_buildingCells = false;
     layOutBar();
+}
+
+std::size_t DockView::rowCellCount() const {
+    return m_row ? m_row->content().children().size() : 0;
+}
+
+double DockView::rowShownEnd() const {
+    if (!m_row || !std::isfinite(m_availableRowLength) || m_availableRowLength <= 0)
+        return std::numeric_limits<double>::infinity();
+    // A dock's length past what shows, so that a wheel step or the next key lands on cells already built.
+    return std::max(0.0, m_row->scrollOffset()) + 2 * m_availableRowLength;
+}
+
+bool DockView::buildRowCells(double shownEnd) {
+    if (!m_row || !m_builder) {
+        m_pendingEntries.clear();
+        m_pendingNext = 0;
+        m_pendingTail = false;
+        if (m_row) m_row->setLaterExtent(0);
+        return true;
+    }
+    const DockNode& content = m_row->content();
+    while (m_pendingNext < m_pendingEntries.size()) {
+        if (m_builtRowExtent >= shownEnd) {
+            // The row is as long as if all were built: each cell still to come as long as the built ones are.
+            const std::size_t built = std::max<std::size_t>(1, content.children().size());
+            const std::size_t later = m_pendingEntries.size() - m_pendingNext + (m_pendingTail ? laterTailCount() : 0);
+            m_row->setLaterExtent(m_builtRowExtent / double(built) * double(later) - m_settings.iconSpacing);
+            return false;
+        }
+        addRowCells(m_builder->pinnedEntryCell(m_pendingEntries[m_pendingNext++]));
+    }
+    m_pendingEntries.clear();
+    m_pendingNext = 0;
+    if (m_pendingTail) {
+        m_pendingTail = false;
+        addRowCells(m_builder->pinnedMiddleTail());
+    }
+    m_row->setLaterExtent(0);
+    return true;
+}
+
+void DockView::addRowCells(DockItemCellBuilder::Cells nodes) {
+    for (auto& node : nodes) {
+        if (!node) continue;
+        const QSizeF size = node->frame().size();
+        m_builtRowExtent += (isVertical() ? size.height() : size.width()) + m_settings.iconSpacing;
+        m_row->content().addChild(std::move(node));
+    }
+}
+
+std::size_t DockView::laterTailCount() const {
+    std::size_t count = m_resolved.resolvedOrphanWindows.size() + (dockEndTrashStack() ? 1 : 0);
+    if (runningAppsVisible()) count += std::size_t(m_resolved.resolvedUnpinnedIcons.size());
+    return count;
+}
+
+void DockView::buildCellsComingIntoView() {
+    if (!buildsCellsLater() || m_builtRowExtent >= rowShownEnd() || m_rowBuildScheduled) return;
+    // Not inside the row's own scroll step: on the next turn.
+    m_rowBuildScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rowBuildScheduled = false;
+        if (!buildsCellsLater() || m_builtRowExtent >= rowShownEnd()) return;
+        // A held press or a reorder drag keeps the cells it measured; the rest comes with the next scroll after it.
+        if (m_reorderCoordinator->draggingID() || (m_router && m_router->capturingNode())) return;
+        {
+            const QScopedValueRollback building(m_buildingCells, true);
+            buildRowCells(rowShownEnd());
+        }
+        layOutBar();
+        Q_EMIT cellsChanged();
+    });
 }
 
 void DockView::cellResized(DockItemCell& cell) {

@@ -181,6 +181,8 @@ public:
     DockItemCellBuilder::Zones pinnedIconZones() const;
     bool zoneCellRenders(const DockIconModel& cell) const;
     bool hasLeadingWidgets() const;
+    // Whether an entry of the leading or trailing zone passes `test`.
+    bool anyZoneIcon(DockZoneEdge edge, const std::function<bool(const DockIconModel&)>& test) const;
     bool hasTrailingSection() const;
     bool hasTrailingWidgets() const;
     bool hasLeadingSection() const;
@@ -263,6 +265,11 @@ public:
         bool showsIndicator = false; // the running dot, or in card style the running card
     };
     QList<CellSnapshot> cellSnapshots() const;
+    // A long row builds the cells of what shows (and a dock's length beyond), the rest as a scroll brings them into
+    // view, so thousands of pinned items cost the main thread and memory only what shows: whether cells are still
+    // to come, and how many the icon row holds now.
+    bool buildsCellsLater() const { return m_pendingTail || m_pendingNext < m_pendingEntries.size(); }
+    std::size_t rowCellCount() const;
 
     // Lays the tree out again and paints it into any device (a benchmark paints into an image).
     void layOutBar();
@@ -302,6 +309,17 @@ private:
     void watchTileDragsFirst();
     void rebuildCells();
     void buildCells();
+    // Builds the pending middle entries in order until the row reaches `shownEnd` along the dock, then the cells
+    // after them; true when none is left. The row counts the length of those still to come.
+    bool buildRowCells(double shownEnd);
+    // Where the row needs its cells built to along its content: past its scroll offset and what shows.
+    double rowShownEnd() const;
+    // Appends built cells to the icon row, counting the length they take.
+    void addRowCells(DockItemCellBuilder::Cells nodes);
+    // The cells after the middle entries (running apps, their windows, the row's Trash).
+    std::size_t laterTailCount() const;
+    // After a scroll, on the next turn, the cells that come into view.
+    void buildCellsComingIntoView();
     void handleConfigChange();
     // The debounced observers of the window package that re-resolve the cells.
     void makeRowObservers();
@@ -404,6 +422,13 @@ private:
     bool m_rebuildAfterRelease = false;
     bool m_rebuilding = false;
     bool m_buildingCells = false; // the build lays the bar out once at its end
+    // The middle entries that a long row has still to build (from m_pendingNext on), whether the cells after them
+    // are still to come, the length along the dock that the row's built cells take.
+    std::vector<PinnedIconEntry> m_pendingEntries;
+    std::size_t m_pendingNext = 0;
+    bool m_pendingTail = false;
+    double m_builtRowExtent = 0;
+    bool m_rowBuildScheduled = false;
     bool m_layingOut = false;
     bool m_layOutAgain = false; // a cell resized while the bar was laid out
     // The name pill: its own root at this bar's origin.

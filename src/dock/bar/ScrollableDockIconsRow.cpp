@@ -196,6 +196,7 @@ void ScrollableDockIconsRow::relayout() {
         ++count;
     }
     if (count > 1) extent += m_inputs.spacing * (count - 1);
+    if (m_laterExtent > 0) extent += (count > 0 ? m_inputs.spacing : 0) + m_laterExtent;
     m_contentExtent = extent;
     m_viewportExtent = lengthOf(frame().size(), horizontal);
 

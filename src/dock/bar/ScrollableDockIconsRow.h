@@ -10,6 +10,7 @@
 
 #include <QRectF>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,6 +69,9 @@ public:
     void place(const QRectF& frame);
     // Stacks the cells again after they changed; keeps the offset inside the new range.
     void relayout();
+    // The length along the dock of cells the bar has not built yet, which follow the stacked ones (their spacing
+    // included): the row's range and scroll edges count them. Takes effect at the next relayout().
+    void setLaterExtent(double extent) { m_laterExtent = std::max(0.0, extent); }
 
     double viewportExtent() const { return m_viewportExtent; }
     double contentExtent() const { return m_contentExtent; }
@@ -116,6 +120,7 @@ private:
     mutable std::optional<OverflowFeatherMask::Drawn> m_paintedMask;
     double m_viewportExtent = 0;
     double m_contentExtent = 0;
+    double m_laterExtent = 0;
     double m_offset = 0;
     DockScrollEdges m_reportedEdges;
     std::optional<QRectF> m_reportedFrame;

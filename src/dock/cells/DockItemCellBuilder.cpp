@@ -275,9 +275,8 @@ QString DockItemCellBuilder::profileEditRunningAppKey(int offset) {
 
 // --- zones ---
 
-DockItemCellBuilder::Zones DockItemCellBuilder::pinnedIconZones(const std::vector<DockIconModel>& pinned,
-                                                                const DockSettings& settings) {
-    Zones zones;
+DockItemCellBuilder::ZoneSplit DockItemCellBuilder::pinnedZoneSplit(const std::vector<DockIconModel>& pinned,
+                                                                    const DockSettings& settings) {
     std::optional<int> leadingBoundary, trailingBoundary;
     for (int i = 0; i < int(pinned.size()); ++i) {
         const DockIconModel& icon = pinned[std::size_t(i)];
@@ -286,15 +285,22 @@ DockItemCellBuilder::Zones DockItemCellBuilder::pinnedIconZones(const std::vecto
         if (icon.edge == DockZoneEdge::trailing && !trailingBoundary) trailingBoundary = i;
     }
     const bool floatingRow = settings.dockStyle == DockStyle::floating && !settings.forceIdealIconSize;
-    const bool split = !floatingRow && (leadingBoundary || trailingBoundary);
+    if (floatingRow) return {};
+    // The leading zone comes first, so crossed boundaries favour it.
+    return {leadingBoundary, trailingBoundary};
+}
+
+DockItemCellBuilder::Zones DockItemCellBuilder::pinnedIconZones(const std::vector<DockIconModel>& pinned,
+                                                                const DockSettings& settings) {
+    Zones zones;
+    const ZoneSplit split = pinnedZoneSplit(pinned, settings);
     for (int i = 0; i < int(pinned.size()); ++i) {
         const DockIconModel& icon = pinned[std::size_t(i)];
         if (icon.kind == Kind::zoneBoundary) continue;
         PinnedIconEntry entry{icon, i};
-        // The leading test comes first, so crossed boundaries favour the leading zone.
-        if (split && leadingBoundary && i < *leadingBoundary)
+        if (split.isLeading(i))
             zones.leading.push_back(std::move(entry));
-        else if (split && trailingBoundary && i > *trailingBoundary)
+        else if (split.isTrailing(i))
             zones.trailing.push_back(std::move(entry));
         else
             zones.middle.push_back(std::move(entry));
@@ -309,12 +315,24 @@ DockItemCellBuilder::Zones DockItemCellBuilder::pinnedIconZones() const {
 // --- sections ---
 
 DockItemCellBuilder::Cells DockItemCellBuilder::pinnedMiddleContent() {
-    Cells cells;
-    if (!containsHandoffAnchor() && m_context.resolvedHandoff)
-        if (auto tile = handoffCell()) cells.push_back(std::move(tile));
+    Cells cells = pinnedMiddleHead();
     for (const PinnedIconEntry& entry : pinnedIconZones().middle)
         for (auto& cell : pinnedEntryCell(entry))
             cells.push_back(std::move(cell));
+    for (auto& cell : pinnedMiddleTail())
+        cells.push_back(std::move(cell));
+    return cells;
+}
+
+DockItemCellBuilder::Cells DockItemCellBuilder::pinnedMiddleHead() {
+    Cells cells;
+    if (!containsHandoffAnchor() && m_context.resolvedHandoff)
+        if (auto tile = handoffCell()) cells.push_back(std::move(tile));
+    return cells;
+}
+
+DockItemCellBuilder::Cells DockItemCellBuilder::pinnedMiddleTail() {
+    Cells cells;
     if (!containsRunningAppsAnchor()) {
         for (auto& cell : runningAppsSection(Region::content))
             cells.push_back(std::move(cell));
@@ -446,7 +464,13 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
     case Kind::url: {
         PinnedItemIcon::Inputs inputs;
         inputs.item = icon.item;
-        inputs.icon = icon.icon;
+        // The resolution leaves a pinned file's, folder's or link's picture to its cell (an empty symbol).
+        const bool unresolved =
+            icon.icon.content == DockItemIconPresentation::Content::symbol && icon.icon.symbolName.isEmpty();
+        inputs.icon = unresolved
+                          ? DockItemIconPresentation::forItem(*m_context.platform, icon.item, settings.customIconScales,
+                                                              settings.iconInsetPadding, settings.iconSize)
+                          : icon.icon;
         inputs.iconMetrics = metrics;
         inputs.iconSize = size;
         inputs.adornmentTextSize = settings.adornmentTextSize;

@@ -131,10 +131,23 @@ public:
     // The pinned list split at its first leading and first trailing boundary; a floating dock without the ideal
     // icon size, or a list without boundaries, keeps everything in the middle. Boundaries are left out.
     static Zones pinnedIconZones(const std::vector<DockIconModel>& pinned, const DockSettings& settings);
+    // Where the zones part in the resolved list, without copying its entries: before the leading boundary, after
+    // the trailing one (neither on a floating row).
+    struct ZoneSplit {
+        std::optional<int> leadingBoundary;
+        std::optional<int> trailingBoundary;
+        bool isLeading(int i) const { return leadingBoundary && i < *leadingBoundary; }
+        bool isTrailing(int i) const { return !isLeading(i) && trailingBoundary && i > *trailingBoundary; }
+    };
+    static ZoneSplit pinnedZoneSplit(const std::vector<DockIconModel>& pinned, const DockSettings& settings);
     Zones pinnedIconZones() const;
 
     // The middle section: the Handoff tile, the middle entries, the running apps and the dock-end Trash stack.
     Cells pinnedMiddleContent();
+    // The same in its three parts, for a bar that builds a long row a piece at a time: what comes before the
+    // middle entries (the Handoff tile) and what follows them (the running apps, their windows, the Trash).
+    Cells pinnedMiddleHead();
+    Cells pinnedMiddleTail();
     // The cell of one pinned entry with the reorder drag; an anchor gives its block, a boundary nothing.
     Cells pinnedEntryCell(const PinnedIconEntry& entry);
     // The view of one app, folder, file, link, app group, separator, spacer or widget stack item.

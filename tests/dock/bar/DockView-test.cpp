@@ -520,6 +520,68 @@ TEST_F(DockViewTest, an_app_starting_keeps_the_scroll_offset_of_an_overflowing_r
     EXPECT_LE(bar.iconRow()->scrollOffset(), maxOffset + 1e-9);
 }
 
+// Thousands of pinned items: the bar builds the cells of what shows and a dock's length beyond, while the row's
+// range counts every item; a scroll builds the cells it brings into view, each in its place.
+TEST_F(DockViewTest, a_row_of_thousands_builds_what_shows_and_the_rest_as_a_scroll_reaches_it) {
+    constexpr int count = 3000;
+    std::vector<DockItem> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(
+            DockItem::url(QStringLiteral("https://example.com/%1").arg(i), QStringLiteral("Link %1").arg(i)));
+    pin(items);
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.forceIdealIconSize = true;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showRunningApps = false;
+    settings.showDockEndTrash = false;
+    DockView& bar = start(settings, 600);
+    ScrollableDockIconsRow* row = bar.iconRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(bar.resolvedPinnedIcons().size(), std::size_t(count));
+    EXPECT_TRUE(bar.buildsCellsLater());
+    EXPECT_LT(bar.rowCellCount(), std::size_t(100)) << "only what shows and a dock's length beyond";
+    EXPECT_LE(bar.barSize().width(), 600);
+
+    const QList<DockView::CellSnapshot> first = bar.cellSnapshots();
+    ASSERT_GE(first.size(), 2);
+    const double pitch = first[1].frame.left() - first[0].frame.left();
+    const double cell = first[0].frame.width();
+    ASSERT_GT(cell, 0);
+    EXPECT_NEAR(row->contentExtent(), count * pitch - (pitch - cell), 1e-6) << "the range counts every item";
+
+    // Halfway along: the cells there are built, in order, where a full row puts them.
+    const int middle = count / 2;
+    row->scrollTo(middle * pitch);
+    ASSERT_DOUBLE_EQ(row->scrollOffset(), middle * pitch);
+    ASSERT_TRUE(test::waitUntil([&] { return bar.rowCellCount() > std::size_t(middle + 1); }));
+    EXPECT_TRUE(bar.buildsCellsLater());
+    EXPECT_LT(bar.rowCellCount(), std::size_t(count));
+    EXPECT_NEAR(row->contentExtent(), count * pitch - (pitch - cell), 1e-6);
+    const QList<DockView::CellSnapshot> shown = bar.cellSnapshots();
+    ASSERT_GT(shown.size(), middle);
+    EXPECT_EQ(shown[middle].id, bar.resolvedPinnedIcons()[std::size_t(middle)].id());
+    EXPECT_NEAR(shown[middle].frame.left() - shown[0].frame.left(), middle * pitch, 1e-6);
+    EXPECT_NEAR(shown[middle].frame.left(), first[0].frame.left(), 1e-6) << "the cell at the offset shows first";
+
+    // At the end every cell is there and the last one ends the range.
+    row->scrollTo(row->contentExtent());
+    ASSERT_TRUE(test::waitUntil([&] { return !bar.buildsCellsLater(); }));
+    EXPECT_EQ(bar.rowCellCount(), std::size_t(count));
+    const QList<DockView::CellSnapshot> all = bar.cellSnapshots();
+    ASSERT_EQ(all.size(), count);
+    EXPECT_EQ(all.back().id, bar.resolvedPinnedIcons().back().id());
+    EXPECT_NEAR(all.back().frame.right() - all.front().frame.left(), row->contentExtent(), 1e-6);
+
+    // A new resolution starts over from what shows.
+    row->scrollTo(0);
+    items.pop_back();
+    pin(items);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_LT(bar.rowCellCount(), std::size_t(100));
+    EXPECT_NEAR(bar.iconRow()->contentExtent(), (count - 1) * pitch - (pitch - cell), 1e-6);
+}
+
 // A rebuild while the button is held waits for the release: the press keeps its cell and its tap lands.
 TEST_F(DockViewTest, cells_resolved_again_while_a_button_is_held_keep_the_press) {
     app(QStringLiteral("org.example.Files"), QStringLiteral("Files"));
