@@ -76,7 +76,6 @@ const QSet<QString>& rowsStillMissing() {
         QStringLiteral("widgets.quickActionsBackgrounds"),
         QStringLiteral("widgets.quickActionsSpacing"),
         // The Apps & Profiles page's profile editor rows still to come.
-        QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),
         QStringLiteral("dock.customIconScale"),
     };
