@@ -50,7 +50,9 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest) m_list.recordRowHeight(m_identifier, sizeHint().height());
+        // Only a fitting list keeps row heights: a filling one does not ask for them.
+        if (event->type() == QEvent::LayoutRequest && m_list.m_sizing == SettingsItemListSizing::fitToRows)
+            m_list.recordRowHeight(m_identifier, sizeHint().height());
         return QWidget::event(event);
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -265,9 +267,10 @@ void SettingsItemList::rebuild() {
     }
     m_dropIndicator->raise();
     if (m_sizing == SettingsItemListSizing::fill) m_rows->addStretch(1);
-    for (int offset = 0; offset < m_items.size(); ++offset)
-        if (QWidget* holder = m_rows->itemAt(offset)->widget())
-            recordRowHeight(m_items[offset], holder->sizeHint().height());
+    if (m_sizing == SettingsItemListSizing::fitToRows)
+        for (int offset = 0; offset < m_items.size(); ++offset)
+            if (QWidget* holder = m_rows->itemAt(offset)->widget())
+                recordRowHeight(m_items[offset], holder->sizeHint().height());
 
     const bool empty = m_items.isEmpty();
     if (m_emptyState) m_emptyState->setVisible(empty);
