@@ -15,6 +15,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "kit/ActionMenuItem.h"
 #include "kit/SettingsListAddMenu.h"
+#include "kit/SymbolPickerButton.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsItemIcon.h"
 #include "tunewell/SettingsItemList.h"
@@ -164,6 +165,13 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(4, 0, 0, 0);
+    // The profile's symbol, stored for the profile shown when it is picked.
+    m_symbol = new SymbolPickerButton(QStringLiteral("square.grid.2x2"));
+    connect(m_symbol, &SymbolPickerButton::symbolChanged, this, [this](const QString& symbol) {
+        DockProfileManager* manager = DockProfileManager::shared();
+        if (!m_syncing && manager) manager->setProfileIcon(m_page.selectedProfileId(), symbol);
+    });
+    headerRow->addWidget(m_symbol);
     headerRow->addWidget(m_name, 1);
     headerRow->addWidget(m_rename);
     editor->addWidget(header);
@@ -226,6 +234,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
              }});
         editor->addWidget(m_linkedApps);
     }
+    m_duplicate = new tunewell::SettingsSecondaryButton(text("Duplicate", "Duplicate profile button"),
+                                                        [&page] { page.duplicateProfileAndSelect(); });
+    editor->addWidget(new tunewell::SettingsRow(controlTitle("Duplicate Profile"),
+                                                description("Create a copy of this dock profile"), m_duplicate));
     editor->addStretch();
 
     connect(m_profiles, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
@@ -309,6 +321,7 @@ void DockProfilesPanel::syncEditor() {
     m_detail->setCurrentWidget(profile ? m_editor : static_cast<QWidget*>(m_empty));
     if (!profile) return;
     m_name->setText(profile->name);
+    if (m_symbol->symbol() != profile->icon) m_symbol->setSymbol(profile->icon);
     const bool managing = m_page.isManagingItems();
     m_editDone->setText(managing ? text("Done", "Pinned items editor button")
                                  : text("Edit", "Pinned items editor button"));

@@ -29,6 +29,7 @@ class DockSettingsPage;
 class RovOzuviLinkedAppPicker;
 class SettingsChanges;
 class SettingsListAddMenu;
+class SymbolPickerButton;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
 // reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
@@ -49,6 +50,8 @@ public:
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
     QLabel& profileName() const { return *m_name; }
     tunewell::SettingsSecondaryButton& renameButton() const { return *m_rename; }
+    SymbolPickerButton& symbolButton() const { return *m_symbol; }
+    tunewell::SettingsSecondaryButton& duplicateButton() const { return *m_duplicate; }
     tunewell::SettingsSecondaryButton& editDoneButton() const { return *m_editDone; }
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
@@ -88,6 +91,8 @@ private:
     QWidget* m_editor;
     QLabel* m_name;
     tunewell::SettingsSecondaryButton* m_rename;
+    SymbolPickerButton* m_symbol;
+    tunewell::SettingsSecondaryButton* m_duplicate;
     tunewell::SettingsSecondaryButton* m_editDone;
     QWidget* m_pinnedEditor;
     QWidget* m_pinnedHelp;

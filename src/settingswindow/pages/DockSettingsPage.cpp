@@ -153,6 +153,13 @@ void DockSettingsPage::deleteProfiles(const std::set<int>& offsets) {
     }
 }
 
+void DockSettingsPage::duplicateProfileAndSelect() {
+    DockProfileManager* manager = DockProfileManager::shared();
+    const std::optional<DockProfile> source = selectedProfile();
+    if (!manager || !source) return;
+    setSelectedProfileId(manager->duplicateProfile(*source).id);
+}
+
 void DockSettingsPage::runProfileExport() {
     DockProfileManager* manager = DockProfileManager::shared();
     if (!manager) return;

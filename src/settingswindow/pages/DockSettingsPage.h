@@ -104,6 +104,8 @@ public:
     // "default", and a deleted shown profile leaves "default" shown.
     void createNewProfile();
     void deleteProfiles(const std::set<int>& offsets);
+    // A copy of the shown profile at the end of the list, then shown.
+    void duplicateProfileAndSelect();
     // Export and import through a file panel, reporting in an alert; a cancelled panel says nothing.
     void runProfileExport();
     void runProfileImport();

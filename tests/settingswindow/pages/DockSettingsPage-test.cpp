@@ -20,6 +20,7 @@
 #include "settingswindow/pages/DockContentSettingsSection.h"
 #include "model/WidgetInstance.h"
 #include "kit/SettingsListAddMenu.h"
+#include "kit/SymbolPickerButton.h"
 #include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/ExcludedAppsSection.h"
 #include "settingswindow/pages/ParseItemSearchTarget.h"
@@ -588,7 +589,7 @@ protected:
         return shown;
     }
 
-    QTemporaryDir folder;
+    QTemporaryDir files;
     std::optional<QString> chosenPath;
     QStringList requests;
 };
@@ -619,13 +620,31 @@ TEST_F(ProfileListTest, new_profiles_are_selected_and_deleting_keeps_default) {
     EXPECT_EQ(names(), (QStringList{"Default", "Play", "New Profile"}));
 }
 
+TEST_F(ProfileListTest, duplicate_selects_the_copy_and_the_symbol_goes_to_the_shown_profile) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    desktop.settle();
+    shown.profilesPanel().duplicateButton().click();
+    EXPECT_EQ(names(), (QStringList{"Default", "Work", "Play", "Work Copy"}));
+    EXPECT_EQ(shown.selectedProfileId(), manager.profiles().back().id);
+    EXPECT_EQ(manager.profiles().back().configuration.pinnedItems, (std::vector<DockItem>{editor, group, folder}));
+    desktop.settle();
+    shown.profilesPanel().symbolButton().setSymbol(QStringLiteral("star"));
+    EXPECT_EQ(manager.profiles().back().icon, u"star");
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->icon, u"square.grid.2x2");
+    shown.setProfileListSelection(QStringLiteral("work"));
+    desktop.settle();
+    EXPECT_EQ(shown.profilesPanel().symbolButton().symbol(), u"square.grid.2x2") << "shows the shown profile's";
+    EXPECT_EQ(manager.profiles().back().icon, u"star") << "showing another profile stores nothing";
+}
+
 TEST_F(ProfileListTest, profiles_exported_import_back_and_a_bad_file_changes_nothing) {
     DockSettingsPage& shown = open();
     chosenPath.reset();
     shown.runProfileExport();
     EXPECT_TRUE(alerts.isEmpty()) << "a cancelled panel says nothing";
 
-    chosenPath = folder.filePath(QLatin1String(DockSettingsPage::profilesFileName));
+    chosenPath = files.filePath(QLatin1String(DockSettingsPage::profilesFileName));
     shown.runProfileExport();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts.back().startsWith(u"Export Successful|Dock profiles exported to VovudidaZov-DockProfiles.json."))
@@ -639,7 +658,7 @@ TEST_F(ProfileListTest, profiles_exported_import_back_and_a_bad_file_changes_not
     EXPECT_EQ(alerts.back(), u"Import Complete|Imported 1 dock profile(s). Skipped 1 already existing.");
     EXPECT_EQ(names(), (QStringList{"Default", "Office", "Play", "Work"}));
 
-    QFile bad(folder.filePath(QStringLiteral("bad.json")));
+    QFile bad(files.filePath(QStringLiteral("bad.json")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("{ not json");
     bad.close();
