@@ -33,20 +33,31 @@ public:
     using DeleteHandler = std::function<void(const std::set<int>& offsets)>;
     // Builds the content of the row of one item identifier.
     using RowBuilder = std::function<QWidget*(const QString& identifier)>;
+    // What a row shows, in a form that compares: a row whose identifier and key are unchanged is kept as it is.
+    using RowKey = std::function<QByteArray(const QString& identifier)>;
+    static constexpr double selectionResponse = 0.12;
 
     SettingsItemList(SettingsItemListSizing sizing, MoveHandler onMove, RowBuilder row, QWidget* parent = nullptr);
 
     SettingsItemListSizing sizing() const { return m_sizing; }
-    // Rebuilds the rows for these identifiers, in display order.
+    // The rows for these identifiers, in display order. Without a row key every row is built anew; with one, the
+    // rows whose key is unchanged are kept and only moved.
     void setItems(const QStringList& identifiers);
+    void setRowKey(RowKey key) { m_rowKey = std::move(key); }
+    // How many rows were built so far.
+    int rowBuilds() const { return m_rowBuilds; }
     QStringList items() const { return m_items; }
     QWidget* rowContent(int offset) const;
+    // The scroll area of a filling list; none for a fitting one.
+    QScrollArea* scrollArea() const { return m_scroll; }
 
     // Without a delete handler rows have no "Remove" command.
     void setDeleteHandler(DeleteHandler onDelete);
     bool deletes() const { return bool(m_onDelete); }
     // The "Remove" command of a row: deletes the item with this identifier, when it is still listed.
     void removeItem(const QString& identifier);
+    // The delete command (Delete or Backspace while the list has focus): deletes the selected item.
+    void deleteSelection();
 
     // Without selection no row is highlighted and clicks select nothing.
     void setSelectionEnabled(bool enabled);
@@ -64,11 +75,18 @@ public:
     // A row's laid-out height; heights of a point or less, and every height with `fill`, are not kept.
     void recordRowHeight(const QString& identifier, double height);
 
+    // While a row is dragged: the offset the rows would land in front of on release, none when they would stay.
+    std::optional<int> dropDestination() const { return m_dropDestination; }
+    QWidget& dropIndicator() const { return *m_dropIndicator; }
+    // How much of its highlight a row shows, 0 to 1 (it moves on a spring when the selection changes).
+    double selectionHighlight(const QString& identifier) const;
+
 Q_SIGNALS:
     void selectionChanged(const std::optional<QString>& identifier);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class RowHolder;
@@ -76,7 +94,10 @@ private:
 
     void rebuild();
     void applyHeight();
+    int destinationAt(int y) const;
+    void dragMoved(int source, int y);
     void dragFinished(int source, int releaseY);
+    void highlightSelection();
     void select(const QString& identifier);
     void showContextMenu(const QString& identifier, const QPoint& globalPosition);
 
@@ -84,7 +105,11 @@ private:
     MoveHandler m_onMove;
     DeleteHandler m_onDelete;
     RowBuilder m_row;
+    RowKey m_rowKey;
+    int m_rowBuilds = 0;
     QStringList m_items;
+    std::optional<int> m_dropDestination;
+    QWidget* m_dropIndicator;
     bool m_selects = false;
     std::optional<QString> m_selection;
     std::map<QString, double> m_measuredRowHeights;

@@ -2,6 +2,7 @@
 
 #include "tunewell/SettingsItemIcon.h"
 #include "tunewell/SettingsItemRow.h"
+#include "SettingsSearchSimClock.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -35,8 +36,8 @@ protected:
         list.show();
     }
 
-    // Presses on one row and lets go over another, as a drag does.
-    void drag(int from, int to, int offsetInRow = 0) {
+    // Presses on one row and lets go over another, as a drag does; `whileOver` runs before the release.
+    void drag(int from, int to, int offsetInRow = 0, const std::function<void()>& whileOver = {}) {
         QWidget* source = list.rowContent(from)->parentWidget();
         QWidget* target = list.rowContent(to)->parentWidget();
         const QPoint start = source->rect().center();
@@ -44,8 +45,10 @@ protected:
         send(source, QEvent::MouseButtonPress, start, Qt::LeftButton);
         send(source, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
         send(source, QEvent::MouseMove, end, Qt::LeftButton);
+        if (whileOver) whileOver();
         send(source, QEvent::MouseButtonRelease, end, Qt::NoButton);
     }
+    QWidget* holder(int offset) const { return list.rowContent(offset)->parentWidget(); }
     static void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
@@ -62,6 +65,109 @@ TEST_F(SettingsItemListTest, dragging_a_row_reports_its_offset_and_the_offset_it
     EXPECT_EQ(moves, (std::vector<Move>{{{0}, 3}, {{3}, 0}}));
     // The list itself changes nothing until the owner passes the new order.
     EXPECT_EQ(list.items(), (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST_F(SettingsItemListTest, a_dragged_row_shows_where_it_will_land_and_the_line_goes_on_release) {
+    std::optional<int> shown;
+    int lineY = -1;
+    drag(0, 2, 8, [&] {
+        shown = list.dropDestination();
+        lineY = list.dropIndicator().isVisible() ? list.dropIndicator().geometry().center().y() : -1;
+    });
+    EXPECT_EQ(shown, 3);
+    // Between "c" and "d".
+    EXPECT_NEAR(lineY, holder(3)->geometry().top(), 2);
+    EXPECT_FALSE(list.dropIndicator().isVisible());
+    drag(3, 3, 0, [&] { shown = list.dropDestination(); });
+    EXPECT_EQ(shown, std::nullopt); // over its own place
+    drag(1, 3, 8, [&] {
+        shown = list.dropDestination();
+        lineY = list.dropIndicator().geometry().center().y();
+    });
+    EXPECT_EQ(shown, 4);
+    EXPECT_NEAR(lineY, holder(3)->geometry().bottom(), 2); // after the last row
+    EXPECT_EQ(moves, (std::vector<Move>{{{0}, 3}, {{1}, 4}}));
+}
+
+// The delete command as a table: the key, whether the owner deletes, the selection, what is reported.
+struct DeleteKeyCase {
+    const char* name;
+    Qt::Key key;
+    bool deletes;
+    std::optional<QString> selected;
+    std::vector<std::set<int>> reported;
+};
+
+class SettingsItemListDeleteKeyTest : public SettingsItemListTest, public ::testing::WithParamInterface<DeleteKeyCase> {};
+
+TEST_P(SettingsItemListDeleteKeyTest, the_delete_command_removes_the_selected_row) {
+    const DeleteKeyCase& c = GetParam();
+    std::vector<std::set<int>> deletions;
+    if (c.deletes) list.setDeleteHandler([&](const std::set<int>& offsets) { deletions.push_back(offsets); });
+    list.setSelectionEnabled(true);
+    list.setSelection(c.selected);
+    QTest::keyClick(&list, c.key);
+    EXPECT_EQ(deletions, c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SettingsItemListDeleteKeyTest,
+    ::testing::Values(DeleteKeyCase{"delete", Qt::Key_Delete, true, QStringLiteral("c"), {{2}}},
+                      DeleteKeyCase{"backspace", Qt::Key_Backspace, true, QStringLiteral("a"), {{0}}},
+                      DeleteKeyCase{"other_key", Qt::Key_X, true, QStringLiteral("a"), {}},
+                      DeleteKeyCase{"no_handler", Qt::Key_Delete, false, QStringLiteral("a"), {}},
+                      DeleteKeyCase{"nothing_selected", Qt::Key_Delete, true, std::nullopt, {}},
+                      DeleteKeyCase{"selection_not_listed", Qt::Key_Delete, true, QStringLiteral("gone"), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsItemListTest, a_click_gives_the_list_the_delete_command) {
+    std::vector<std::set<int>> deletions;
+    list.setDeleteHandler([&](const std::set<int>& offsets) { deletions.push_back(offsets); });
+    list.setSelectionEnabled(true);
+    list.activateWindow();
+    QTest::mouseClick(holder(1), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &list, Qt::Key_Delete);
+    EXPECT_EQ(deletions, (std::vector<std::set<int>>{{1}}));
+}
+
+TEST_F(SettingsItemListTest, with_a_row_key_unchanged_rows_are_kept_when_the_items_move) {
+    std::map<QString, QByteArray> keys{{"a", "1"}, {"b", "1"}, {"c", "1"}, {"d", "1"}};
+    list.setRowKey([&keys](const QString& identifier) { return keys[identifier]; });
+    list.setItems({"a", "b", "c", "d"});
+    const int built = list.rowBuilds();
+    QWidget* c = list.rowContent(2);
+    list.setItems({"c", "a", "b", "d"});
+    EXPECT_EQ(list.rowBuilds(), built);
+    EXPECT_EQ(list.rowContent(0), c);
+    keys["a"] = "2"; // "a" shows something else now
+    list.setItems({"c", "a", "b", "e"});
+    EXPECT_EQ(list.rowBuilds(), built + 2);
+    EXPECT_EQ(list.rowContent(0), c);
+    EXPECT_EQ(static_cast<SettingsItemRow*>(list.rowContent(3))->title(), QStringLiteral("e"));
+    // Without a key every row is built anew, as owners that change a row's content in place expect.
+    list.setRowKey({});
+    list.setItems({"c", "a", "b", "e"});
+    EXPECT_EQ(list.rowBuilds(), built + 6);
+}
+
+TEST(SettingsItemListSelectionTest, the_highlight_moves_on_a_short_spring) {
+    test::SettingsSearchSimClock clock;
+    SettingsItemList list(SettingsItemListSizing::fitToRows, {}, [](const QString&) { return new QWidget; });
+    list.setItems({QStringLiteral("a"), QStringLiteral("b")});
+    list.setSelectionEnabled(true);
+    list.show();
+    list.setSelection(QStringLiteral("a"));
+    EXPECT_LT(list.selectionHighlight(QStringLiteral("a")), 0.5);
+    clock.advance(std::chrono::milliseconds(40));
+    const double midway = list.selectionHighlight(QStringLiteral("a"));
+    EXPECT_GT(midway, 0.05);
+    EXPECT_LT(midway, 1.0);
+    EXPECT_TRUE(clock.advanceUntil([&] { return list.selectionHighlight(QStringLiteral("a")) == 1.0; },
+                                   std::chrono::milliseconds(600)));
+    list.setSelection(QStringLiteral("b"));
+    EXPECT_TRUE(clock.advanceUntil([&] {
+        return list.selectionHighlight(QStringLiteral("a")) == 0.0 && list.selectionHighlight(QStringLiteral("b")) == 1.0;
+    }, std::chrono::milliseconds(600)));
 }
 
 TEST_F(SettingsItemListTest, removal_reports_the_offset_of_a_listed_item_only_with_a_delete_handler) {

@@ -13,12 +13,22 @@
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
 #include "tunewell/SettingsAppearance.h"
+#include "kit/ActionMenuItem.h"
+#include "kit/SettingsListAddMenu.h"
+#include "kit/SymbolPickerButton.h"
 #include "tunewell/SettingsEmptyState.h"
+#include "tunewell/SettingsItemIcon.h"
+#include "tunewell/SettingsItemList.h"
+#include "tunewell/SettingsItemRow.h"
+#include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -88,7 +98,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     , m_editDone(new tunewell::SettingsSecondaryButton(text("Edit", "Pinned items editor button"),
                                                        [&page] { page.editDoneToggle(); }))
     , m_pinnedEditor(new QWidget)
-    , m_pinnedItems(new QListWidget)
+    , m_pinnedItems(new tunewell::SettingsItemList(
+          tunewell::SettingsItemListSizing::fill,
+          [&page](const std::set<int>& source, int destination) { page.movePinnedItems(source, destination); },
+          [this](const QString& itemId) { return pinnedItemRow(itemId); }))
     , m_addApplications(
           new tunewell::SettingsSecondaryButton(text("Add Applications…", "Pinned items editor button"),
                                                 [&page] { page.setPickerContext(AppPickerContext::addTopLevel()); }))
@@ -107,10 +120,37 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_profiles->setFixedWidth(listWidth);
     m_profiles->setDragDropMode(QAbstractItemView::InternalMove);
     m_profiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->addWidget(m_profiles);
+    m_profiles->installEventFilter(this);
+    m_profiles->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_profiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QListWidgetItem* row = m_profiles->itemAt(at);
+        if (!row) return;
+        const int offset = m_profiles->row(row);
+        QMenu menu(this);
+        //: Remove list row button tooltip
+        menu.addAction(new ActionMenuItem(text("Remove", "Remove list row button tooltip"),
+                                          [this, offset] { m_page.deleteProfiles({offset}); }, &menu));
+        menu.exec(m_profiles->viewport()->mapToGlobal(at));
+    });
+    m_profileAdd = new SettingsListAddMenu(text("Add Profile", "Profiles add menu"), [this](QMenu& menu) {
+        menu.addAction(new ActionMenuItem(text("New Profile", "New profile menu item"),
+                                          [this] { m_page.createNewProfile(); }, &menu));
+        menu.addSeparator();
+        menu.addAction(new ActionMenuItem(text("Export...", "Export profiles menu item"),
+                                          [this] { m_page.runProfileExport(); }, &menu));
+        menu.addAction(new ActionMenuItem(text("Import...", "Import profiles menu item"),
+                                          [this] { m_page.runProfileImport(); }, &menu));
+    });
+    auto* listColumn = new QWidget;
+    listColumn->setFixedWidth(listWidth);
+    auto* listLayout = new QVBoxLayout(listColumn);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(m_profiles, 1);
+    listLayout->addWidget(m_profileAdd);
+    layout->addWidget(listColumn);
     layout->addLayout(m_detail, 1);
     m_detail->addWidget(m_empty);
     m_detail->addWidget(m_editor);
@@ -125,6 +165,13 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(4, 0, 0, 0);
+    // The profile's symbol, stored for the profile shown when it is picked.
+    m_symbol = new SymbolPickerButton(QStringLiteral("square.grid.2x2"));
+    connect(m_symbol, &SymbolPickerButton::symbolChanged, this, [this](const QString& symbol) {
+        DockProfileManager* manager = DockProfileManager::shared();
+        if (!m_syncing && manager) manager->setProfileIcon(m_page.selectedProfileId(), symbol);
+    });
+    headerRow->addWidget(m_symbol);
     headerRow->addWidget(m_name, 1);
     headerRow->addWidget(m_rename);
     editor->addWidget(header);
@@ -136,11 +183,23 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     auto* pinned = new QVBoxLayout(m_pinnedEditor);
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->setSpacing(8);
-    m_pinnedItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pinnedItems->setDragDropMode(QAbstractItemView::InternalMove);
-    m_pinnedItems->setIconSize(QSize(pinnedItemIconSide, pinnedItemIconSide));
+    m_pinnedItems->setSelectionEnabled(true);
+    m_pinnedItems->setDeleteHandler([&page](const std::set<int>& offsets) { page.deletePinnedItems(offsets); });
+    //: Empty pinned items
+    m_pinnedItems->setEmptyState(new tunewell::SettingsEmptyState(QStringLiteral("dock.rectangle"),
+                                                                  text("No items", "Empty pinned items"), std::nullopt));
+    m_pinnedItems->setAddControl(
+        new SettingsListAddMenu(text("Add Item", "Pinned items add menu"), [&page](QMenu& menu) { page.buildAddItemMenu(menu); }));
+    // A row is kept while its item and the way icons are drawn stay as they are.
+    m_pinnedItems->setRowKey([this](const QString& itemId) {
+        const auto found = std::find_if(m_listedItems.begin(), m_listedItems.end(),
+                                        [&itemId](const DockItem& item) { return item.id() == itemId; });
+        if (found == m_listedItems.end()) return QByteArray();
+        return QByteArray::number(m_rowGeneration) + ' ' + QJsonDocument(found->toJson()).toJson(QJsonDocument::Compact);
+    });
+    m_pinnedItems->setMinimumHeight(240);
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
-    pinned->addWidget(m_pinnedItems);
+    pinned->addWidget(m_pinnedItems, 1);
     // What the chosen group alone offers sits under the list.
     m_groupEditor = new DockAppGroupEditor(page, [this](const DockItem& member) {
         const platform::Platform* platform = m_page.platform();
@@ -154,6 +213,12 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     pinned->addWidget(m_groupEditor);
     pinned->addWidget(buttonRow({m_ungroup}));
     editor->addWidget(m_pinnedEditor);
+    m_pinnedHelp = marked(new tunewell::SettingsNote(text("Drag apps, files, or folders onto the dock to pin them. To "
+                                                          "combine apps into one icon, use Edit ▸ Add Item ▸ App Group.",
+                                                          "Pinned items help note"),
+                                                     QStringLiteral("hand.draw"), tunewell::SettingsNote::NoteStyle::info),
+                          "dock.appGroup");
+    editor->addWidget(m_pinnedHelp);
     if (const platform::Platform* platform = page.platform()) {
         // Every change goes to the profile the editor shows at the time of the click.
         m_linkedApps = new RovOzuviLinkedAppPicker(
@@ -169,19 +234,20 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
              }});
         editor->addWidget(m_linkedApps);
     }
+    m_duplicate = new tunewell::SettingsSecondaryButton(text("Duplicate", "Duplicate profile button"),
+                                                        [&page] { page.duplicateProfileAndSelect(); });
+    editor->addWidget(new tunewell::SettingsRow(controlTitle("Duplicate Profile"),
+                                                description("Create a copy of this dock profile"), m_duplicate));
     editor->addStretch();
 
     connect(m_profiles, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
         if (!m_syncing && current) m_page.setProfileListSelection(current->data(itemIdRole).toString());
     });
     connect(m_profiles->model(), &QAbstractItemModel::rowsMoved, this, &DockProfilesPanel::profilesReordered);
-    connect(m_pinnedItems->model(), &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
-                pinnedItemsReordered(row > start ? row - 1 : row);
+    connect(m_pinnedItems, &tunewell::SettingsItemList::selectionChanged, this,
+            [this](const std::optional<QString>& itemId) {
+                if (!m_syncing && itemId) m_page.setSelectedItemId(*itemId);
             });
-    connect(m_pinnedItems, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
-        if (!m_syncing && current) m_page.setSelectedItemId(current->data(itemIdRole).toString());
-    });
     if (DockProfileManager* manager = DockProfileManager::shared()) {
         connect(manager, &DockProfileManager::profilesChanged, this, &DockProfilesPanel::sync);
         // Icons read from desktop entries come in later.
@@ -194,6 +260,18 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
 }
 
 DockProfilesPanel::~DockProfilesPanel() = default;
+
+bool DockProfilesPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The profile list's delete command.
+    if (watched == m_profiles && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && m_profiles->currentRow() >= 0) {
+            m_page.deleteProfiles({m_profiles->currentRow()});
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 bool DockProfilesPanel::showsEditor() const {
     return m_detail->currentWidget() == m_editor;
@@ -243,11 +321,12 @@ void DockProfilesPanel::syncEditor() {
     m_detail->setCurrentWidget(profile ? m_editor : static_cast<QWidget*>(m_empty));
     if (!profile) return;
     m_name->setText(profile->name);
+    if (m_symbol->symbol() != profile->icon) m_symbol->setSymbol(profile->icon);
     const bool managing = m_page.isManagingItems();
     m_editDone->setText(managing ? text("Done", "Pinned items editor button")
                                  : text("Edit", "Pinned items editor button"));
     m_pinnedEditor->setVisible(managing);
-    const platform::Platform* platform = m_page.platform();
+    m_pinnedHelp->setVisible(!managing);
     const DockItemIconMetrics metrics = DockItemIconMetrics::current();
     const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
                                              ? platform::ColorScheme::dark
@@ -261,24 +340,20 @@ void DockProfilesPanel::syncEditor() {
                       m_pinnedItems->devicePixelRatioF()};
     const bool rowsChanged = !m_shownPinnedRows || !(*m_shownPinnedRows == key);
     if (rowsChanged) {
-        m_pinnedItems->setUpdatesEnabled(false);
-        m_pinnedItems->clear();
-        for (const DockItem& item : profile->configuration.pinnedItems) {
-            const QString name = item.displayName();
-            if (name.isEmpty()) continue; // anchors, separators and zone boundaries are placed by dragging on the dock
-            auto* row = new QListWidgetItem(name, m_pinnedItems);
-            row->setData(itemIdRole, item.id());
-            if (platform)
-                row->setIcon(pinnedItemIcon(*platform, item, metrics, scheme, m_pinnedItems->devicePixelRatioF()));
-        }
-        m_pinnedItems->setUpdatesEnabled(true);
+        // Another profile, icon size, appearance or custom icon: every row is drawn anew; otherwise only the rows
+        // whose item changed are.
+        if (!m_shownPinnedRows || m_shownPinnedRows->profileId != key.profileId ||
+            !(m_shownPinnedRows->metrics == key.metrics) || m_shownPinnedRows->scheme != key.scheme ||
+            m_shownPinnedRows->customIconVersion != key.customIconVersion || m_shownPinnedRows->pixelRatio != key.pixelRatio)
+            ++m_rowGeneration;
+        m_listedItems = DockProfileManager::editablePinnedItems(profile->configuration.pinnedItems);
+        QStringList ids;
+        ids.reserve(qsizetype(m_listedItems.size()));
+        for (const DockItem& item : m_listedItems) ids << item.id();
+        m_pinnedItems->setItems(ids);
         m_shownPinnedRows = std::move(key);
     }
-    QListWidgetItem* selectedRow = nullptr;
-    for (int row = 0; row < m_pinnedItems->count() && !selectedRow; ++row)
-        if (m_pinnedItems->item(row)->data(itemIdRole).toString() == m_page.selectedItemId())
-            selectedRow = m_pinnedItems->item(row);
-    if (selectedRow != m_pinnedItems->currentItem()) m_pinnedItems->setCurrentItem(selectedRow);
+    m_pinnedItems->setSelection(m_page.selectedItemId());
     const std::optional<DockItem> selected = m_page.selectedItem();
     m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_ungroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
@@ -300,30 +375,26 @@ void DockProfilesPanel::profilesReordered() {
     manager->reorderProfiles(order);
 }
 
-void DockProfilesPanel::pinnedItemsReordered(int movedRow) {
-    if (m_syncing || movedRow < 0 || movedRow >= m_pinnedItems->count()) return;
-    // The list leaves out the nameless items: the move is named by ids and placed before the row that now follows.
-    const QString moved = m_pinnedItems->item(movedRow)->data(itemIdRole).toString();
-    const QString next =
-        movedRow + 1 < m_pinnedItems->count() ? m_pinnedItems->item(movedRow + 1)->data(itemIdRole).toString() : QString();
-    // The list shows the dragged order now: the next sync builds it again as stored. It waits for the drop to end,
-    // which still holds the list's rows.
-    m_shownPinnedRows.reset();
-    QMetaObject::invokeMethod(
-        this,
-        [this, moved, next] {
-            const std::vector<DockItem> editable = m_page.editablePinnedItems();
-            const auto offsetOf = [&editable](const QString& id) {
-                const auto found = std::find_if(editable.begin(), editable.end(),
-                                                [&id](const DockItem& item) { return item.id() == id; });
-                return int(found - editable.begin());
-            };
-            const int source = offsetOf(moved);
-            if (source < int(editable.size()))
-                m_page.movePinnedItems({source}, next.isEmpty() ? int(editable.size()) : offsetOf(next));
-            sync();
-        },
-        Qt::QueuedConnection);
+QWidget* DockProfilesPanel::pinnedItemRow(const QString& itemId) const {
+    const auto found = std::find_if(m_listedItems.begin(), m_listedItems.end(),
+                                    [&itemId](const DockItem& item) { return item.id() == itemId; });
+    if (found == m_listedItems.end()) return nullptr;
+    const DockItem& item = *found;
+    // Separators, spacers and the position markers have no name of their own: their kind stands for it.
+    const QString name = item.displayName();
+    QWidget* icon = nullptr;
+    if (const platform::Platform* platform = m_page.platform()) {
+        const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
+                                                 ? platform::ColorScheme::dark
+                                                 : platform::ColorScheme::light;
+        auto* label = new QLabel;
+        label->setFixedSize(pinnedItemIconSide, pinnedItemIconSide);
+        label->setPixmap(pinnedItemIcon(*platform, item, DockItemIconMetrics::current(), scheme,
+                                        m_pinnedItems->devicePixelRatioF())
+                             .pixmap(QSize(pinnedItemIconSide, pinnedItemIconSide), m_pinnedItems->devicePixelRatioF()));
+        icon = label;
+    }
+    return new tunewell::SettingsItemRow(name.isEmpty() ? item.typeName() : name, item.typeName(), true, icon);
 }
 
 } // namespace quayline

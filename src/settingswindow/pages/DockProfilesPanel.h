@@ -18,6 +18,7 @@ class QStackedLayout;
 
 namespace tunewell {
 class SettingsEmptyState;
+class SettingsItemList;
 class SettingsSecondaryButton;
 } // namespace tunewell
 
@@ -27,6 +28,8 @@ class DockAppGroupEditor;
 class DockSettingsPage;
 class RovOzuviLinkedAppPicker;
 class SettingsChanges;
+class SettingsListAddMenu;
+class SymbolPickerButton;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
 // reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
@@ -42,10 +45,13 @@ public:
     ~DockProfilesPanel() override;
 
     QListWidget& profileList() const { return *m_profiles; }
-    QListWidget& pinnedItemList() const { return *m_pinnedItems; }
+    // The selected profile's pinned items but the zone boundaries, by id, in stored order.
+    tunewell::SettingsItemList& pinnedItemList() const { return *m_pinnedItems; }
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
     QLabel& profileName() const { return *m_name; }
     tunewell::SettingsSecondaryButton& renameButton() const { return *m_rename; }
+    SymbolPickerButton& symbolButton() const { return *m_symbol; }
+    tunewell::SettingsSecondaryButton& duplicateButton() const { return *m_duplicate; }
     tunewell::SettingsSecondaryButton& editDoneButton() const { return *m_editDone; }
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
@@ -61,27 +67,39 @@ public:
     // Whether the pinned items editor is open.
     bool showsPinnedItemsEditor() const;
 
+    // The "Add Profile" menu under the profiles: New Profile, Export..., Import....
+    SettingsListAddMenu& profileAddMenu() const { return *m_profileAdd; }
     // Shows the profiles and the selection as they stand.
     void sync();
     // How often the profile list was built anew.
     int profileListBuilds() const { return m_profileListBuilds; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void syncProfiles();
     void syncEditor();
     void profilesReordered();
-    void pinnedItemsReordered(int movedRow);
+    QWidget* pinnedItemRow(const QString& itemId) const;
 
     DockSettingsPage& m_page;
     QListWidget* m_profiles;
+    SettingsListAddMenu* m_profileAdd;
     QStackedLayout* m_detail;
     tunewell::SettingsEmptyState* m_empty;
     QWidget* m_editor;
     QLabel* m_name;
     tunewell::SettingsSecondaryButton* m_rename;
+    SymbolPickerButton* m_symbol;
+    tunewell::SettingsSecondaryButton* m_duplicate;
     tunewell::SettingsSecondaryButton* m_editDone;
     QWidget* m_pinnedEditor;
-    QListWidget* m_pinnedItems;
+    QWidget* m_pinnedHelp;
+    tunewell::SettingsItemList* m_pinnedItems;
+    // The items the list shows, and a count that changes whenever the rows must be drawn again whole.
+    std::vector<DockItem> m_listedItems;
+    int m_rowGeneration = 0;
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
     tunewell::SettingsSecondaryButton* m_addToGroup;

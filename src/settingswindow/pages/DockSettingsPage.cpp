@@ -1,10 +1,12 @@
 #include "settingswindow/pages/DockSettingsPage.h"
 
 #include "core/ScreenIdentity.h"
+#include "kit/ActionMenuItem.h"
 #include "kit/Dialogs.h"
 #include "kit/SettingsSheetMinSize.h"
 #include "model/DockItemFromURL.h"
 #include "model/DockProfileManager.h"
+#include "model/DockProfileTransferError.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
@@ -22,6 +24,7 @@
 #include "settingswindow/pages/ParseItemSearchTarget.h"
 #include "settingswindow/pages/SettingsScrollTargetModifier.h"
 #include "settingswindow/pages/UngroupedWindowAppsSection.h"
+#include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsPrimaryButton.h"
@@ -32,11 +35,14 @@
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -70,7 +76,143 @@ const DockProfile* profileWithId(const QString& profileId) {
     return found == profiles.end() ? nullptr : &*found;
 }
 
+DockSettingsPage::ProfileFilePanel& installedProfileFilePanel() {
+    static DockSettingsPage::ProfileFilePanel panel;
+    return panel;
+}
+
+// The standard panel, run without a loop of its own over the settings window.
+void openProfileFileDialog(const DockSettingsPage::ProfileFileRequest& request,
+                           std::function<void(const std::optional<QString>&)> chosen) {
+    auto* dialog = new QFileDialog(request.parent ? request.parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowTitle(request.title);
+    dialog->setNameFilter(text("JSON (*.json)", "Dock profiles file type"));
+    if (request.save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(QStringLiteral("json"));
+        dialog->selectFile(QLatin1String(DockSettingsPage::profilesFileName));
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
+        const QStringList files = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        chosen(files.isEmpty() ? std::nullopt : std::optional<QString>(files.front()));
+    });
+    dialog->open();
+}
+
+void chooseProfileFile(const DockSettingsPage::ProfileFileRequest& request, const QObject* context,
+                       std::function<void(const QString&)> chosen) {
+    auto answer = [guard = QPointer<const QObject>(context), chosen = std::move(chosen)](
+                      const std::optional<QString>& path) {
+        if (guard && path && !path->isEmpty()) chosen(*path);
+    };
+    if (const auto& panel = installedProfileFilePanel())
+        panel(request, std::move(answer));
+    else
+        openProfileFileDialog(request, std::move(answer));
+}
+
+void showProfileAlert(QMessageBox::Icon icon, const QString& title, const QString& message) {
+    QMessageBox alert(icon, title, message, QMessageBox::Ok);
+    alert.setText(title);
+    alert.setInformativeText(message);
+    alert.setTextFormat(Qt::PlainText);
+    tunewell::SettingsKit::runAlert(alert);
+}
+
 } // namespace
+
+void DockSettingsPage::setProfileFilePanel(ProfileFilePanel panel) {
+    installedProfileFilePanel() = std::move(panel);
+}
+
+void DockSettingsPage::createNewProfile() {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager) return;
+    DockConfiguration configuration;
+    // This desktop has no system dock to take default apps from.
+    configuration.pinnedItems = DockConfiguration::defaultPinnedItems({});
+    setSelectedProfileId(manager->createProfile(text("New Profile", "Default profile name"), configuration).id);
+}
+
+void DockSettingsPage::deleteProfiles(const std::set<int>& offsets) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager) return;
+    for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) {
+        const std::vector<DockProfile>& profiles = manager->profiles();
+        if (*offset < 0 || std::size_t(*offset) >= profiles.size()) continue;
+        const QString profileId = profiles[std::size_t(*offset)].id;
+        if (profileId == QLatin1String("default")) continue;
+        if (profileId == m_selectedProfileId) setSelectedProfileId(QStringLiteral("default"));
+        manager->deleteProfile(profileId);
+    }
+}
+
+void DockSettingsPage::duplicateProfileAndSelect() {
+    DockProfileManager* manager = DockProfileManager::shared();
+    const std::optional<DockProfile> source = selectedProfile();
+    if (!manager || !source) return;
+    setSelectedProfileId(manager->duplicateProfile(*source).id);
+}
+
+void DockSettingsPage::runProfileExport() {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager) return;
+    const QString failed = text("Export Failed", "Export error alert title");
+    try {
+        manager->exportProfiles(); // a profile without a file form fails before a panel opens
+    } catch (const DockProfileTransferError& error) {
+        showProfileAlert(QMessageBox::Warning, failed, error.message);
+        return;
+    }
+    chooseProfileFile({.parent = this, .save = true, .title = text("Export Dock Profiles", "Export save panel title")},
+                      this, [failed](const QString& path) {
+                          DockProfileManager* manager = DockProfileManager::shared();
+                          if (!manager) return;
+                          try {
+                              manager->exportProfilesToFile(path);
+                          } catch (const DockProfileTransferError& error) {
+                              showProfileAlert(QMessageBox::Warning, failed, error.message);
+                              return;
+                          }
+                          showProfileAlert(QMessageBox::Information,
+                                           text("Export Successful", "Export success alert title"),
+                                           text("Dock profiles exported to %1. Note: exports may not be compatible "
+                                                "with future versions.",
+                                                "Export success alert message")
+                                               .arg(QFileInfo(path).fileName()));
+                      });
+}
+
+void DockSettingsPage::runProfileImport() {
+    chooseProfileFile(
+        {.parent = this, .save = false, .title = text("Import Dock Profiles", "Import open panel title")}, this,
+        [](const QString& path) {
+            DockProfileManager* manager = DockProfileManager::shared();
+            if (!manager) return;
+            DockProfileManager::ImportResult result;
+            try {
+                result = manager->importProfilesFromFile(path);
+            } catch (const DockProfileTransferError& error) {
+                showProfileAlert(QMessageBox::Warning, text("Import Failed", "Import error alert title"), error.message);
+                return;
+            }
+            QString message = text("Imported %1 dock profile(s).", "Import success alert message").arg(result.count);
+            if (result.skipped > 0)
+                message += text(" Skipped %1 already existing.", "Import skipped profiles note").arg(result.skipped);
+            if (result.versionMismatch && result.exportedAppVersion)
+                message += text("\nThis file was exported from v%1 and may contain incomplete data.",
+                                "Import version mismatch note")
+                               .arg(*result.exportedAppVersion);
+            showProfileAlert(result.versionMismatch ? QMessageBox::Warning : QMessageBox::Information,
+                             text("Import Complete", "Import success alert title"), message);
+        });
+}
 
 DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services services, QWidget* parent)
     : QWidget(parent)
@@ -94,11 +236,10 @@ DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services serv
     m_ungroupedWindowApps = new UngroupedWindowAppsSection(m_services.platform);
     m_page->addRow(m_ungroupedWindowApps);
 
-    QListWidget& pinnedItems = m_profilesPanel->pinnedItemList();
-    pinnedItems.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pendingScroll = new tunewell::SettingsMotion(0, this);
     connect(m_pendingScroll, &tunewell::SettingsMotion::valueChanged, this, [this](double value) {
-        m_profilesPanel->pinnedItemList().verticalScrollBar()->setValue(int(std::lround(value)));
+        if (QScrollArea* scroll = m_profilesPanel->pinnedItemList().scrollArea())
+            scroll->verticalScrollBar()->setValue(int(std::lround(value)));
     });
     m_editorReveal = new tunewell::SettingsMotion(0, this);
     connect(m_editorReveal, &tunewell::SettingsMotion::valueChanged, this, [this](double height) {
@@ -246,6 +387,98 @@ void DockSettingsPage::ungroupAppGroup(const DockItem& group) {
     setSelectedItemId(group.items.empty() ? std::nullopt : std::optional(group.items.front().id()));
 }
 
+void DockSettingsPage::deletePinnedItems(const std::set<int>& offsets) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager) return;
+    const std::vector<DockItem> listed = editablePinnedItems();
+    QStringList ids;
+    for (const int offset : offsets)
+        if (offset >= 0 && std::size_t(offset) < listed.size()) ids << listed[std::size_t(offset)].id();
+    if (m_selectedItemId && ids.contains(*m_selectedItemId)) setSelectedItemId(std::nullopt);
+    for (const QString& id : ids) manager->removeFromDock(id, m_selectedProfileId);
+}
+
+void DockSettingsPage::appendToCenterZone(const DockItem& item) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || !profileWithId(m_selectedProfileId)) return;
+    manager->updateConfiguration(m_selectedProfileId, [&item](DockConfiguration& configuration) {
+        DockConfiguration::Zones zones = DockConfiguration::splitZones(configuration.pinnedItems);
+        zones.center.push_back(item);
+        // Rebuilt from the zones: a stored boundary whose zone is empty goes.
+        configuration.pinnedItems = DockConfiguration::joinZones(zones.leading, zones.center, zones.trailing);
+    });
+    if (item.kind == DockItem::Kind::runningAppsAnchor || item.kind == DockItem::Kind::handoffAnchor)
+        setSelectedItemId(item.id());
+}
+
+void DockSettingsPage::addWebLink() {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || !profileWithId(m_selectedProfileId)) return;
+    const DockItem link = SettingsAddItemMenu::newLink();
+    manager->appendPinnedItems(m_selectedProfileId, {link});
+    setSelectedItemId(link.id());
+}
+
+void DockSettingsPage::addChosenItem(const std::function<std::optional<DockItem>()>& chooser) {
+    if (!chooser) return;
+    const std::optional<DockItem> item = chooser();
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (item && manager) manager->appendPinnedItems(m_selectedProfileId, {*item});
+}
+
+void DockSettingsPage::addWidgetStackFromMenu(const QString& stackId) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!manager || !profileWithId(m_selectedProfileId)) return;
+    manager->addWidgetStackToProfile(stackId, m_selectedProfileId);
+    setSelectedItemId(DockItem::widgetStackReference(stackId).id());
+}
+
+void DockSettingsPage::buildAddItemMenu(QMenu& menu) {
+    const auto entry = [&menu](const QString& title, std::function<void()> action) {
+        menu.addAction(new ActionMenuItem(title, std::move(action), &menu));
+    };
+    entry(text("Application...", "Add application menu item"),
+          [this] { setPickerContext(AppPickerContext::addTopLevel()); });
+    entry(text("Folder...", "Add folder menu item"), [this] { addChosenItem(m_services.choosers.chooseFolderItem); });
+    entry(text("File...", "Add file menu item"), [this] { addChosenItem(m_services.choosers.chooseFileItem); });
+    entry(text("Web Link", "Add web link menu item"), [this] { addWebLink(); });
+    entry(text("App Group...", "Add app group menu item"), [this] { setPickerContext(AppPickerContext::newGroup()); });
+    QMenu* stacks = menu.addMenu(text("Widget Stack", "Add widget stack submenu title"));
+    const DockProfileManager* manager = DockProfileManager::shared();
+    bool anyStack = false;
+    if (manager)
+        for (const WidgetStackConfig& stack : manager->widgetStackLibrary()) {
+            if (stack.widgetInstances.empty() || stack.id == QLatin1String("default-trash")) continue;
+            const QString name = stack.name.value_or(QString()).trimmed();
+            const QString stackId = stack.id;
+            stacks->addAction(new ActionMenuItem(name.isEmpty() ? stack.generatedTitle() : name,
+                                                 [this, stackId] { addWidgetStackFromMenu(stackId); }, stacks));
+            anyStack = true;
+        }
+    if (!anyStack)
+        stacks->addAction(text("Create a stack in Settings ▸ Widgets first", "Empty widget stack add-menu hint"))
+            ->setEnabled(false);
+    menu.addSeparator();
+    entry(text("Separator", "Add separator menu item"),
+          [this] { appendToCenterZone(DockItem::separator(QUuid::createUuid().toString(QUuid::WithoutBraces))); });
+    entry(text("Spacer", "Add spacer menu item"),
+          [this] { appendToCenterZone(DockItem::spacer(QUuid::createUuid().toString(QUuid::WithoutBraces))); });
+    // Each marker goes in once a profile.
+    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    const auto holds = [&items](DockItem::Kind kind) {
+        return std::any_of(items.begin(), items.end(), [kind](const DockItem& item) { return item.kind == kind; });
+    };
+    const bool offersRunningApps = !holds(DockItem::Kind::runningAppsAnchor);
+    const bool offersHandoff = !holds(DockItem::Kind::handoffAnchor);
+    if (offersRunningApps || offersHandoff) menu.addSeparator();
+    if (offersRunningApps)
+        entry(text("Running Apps & Minimized Windows", "Add running-apps position marker menu item"),
+              [this] { appendToCenterZone(DockItem::runningAppsAnchor()); });
+    if (offersHandoff)
+        entry(text("Handoff Tile", "Add Handoff position marker menu item"),
+              [this] { appendToCenterZone(DockItem::handoffAnchor()); });
+}
+
 DockConfiguration::AppKeyLocation DockSettingsPage::appKeyLocation(const QString& appKey) const {
     return DockConfiguration::appKeyLocation(selectedConfiguration().pinnedItems, appKey);
 }
@@ -280,26 +513,25 @@ void DockSettingsPage::editDoneToggle() {
 
 void DockSettingsPage::scrollToPendingItem() {
     if (!m_pendingScrollItemId || m_isScrollingToPending) return;
-    QListWidget& list = m_profilesPanel->pinnedItemList();
-    int row = -1;
-    for (int index = 0; index < list.count(); ++index)
-        if (list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId) row = index;
-    if (row < 0) return;
+    // A pending item the list does not hold stays pending: a later change of the list tries again.
+    if (!m_profilesPanel->pinnedItemList().items().contains(*m_pendingScrollItemId)) return;
     m_isScrollingToPending = true;
     tunewell::SettingsKit::after(pendingScrollDelay, this, [this] {
-        QListWidget& list = m_profilesPanel->pinnedItemList();
-        for (int index = 0; index < list.count(); ++index)
-            if (m_pendingScrollItemId && list.item(index)->data(Qt::UserRole).toString() == *m_pendingScrollItemId) {
-                // Where the list would jump to, reached on the spring instead.
-                QScrollBar& bar = *list.verticalScrollBar();
-                const int from = bar.value();
-                list.scrollToItem(list.item(index), index == list.count() - 1 ? QAbstractItemView::PositionAtBottom
-                                                                              : QAbstractItemView::PositionAtCenter);
-                const int to = bar.value();
-                bar.setValue(from);
-                m_pendingScroll->jumpTo(from);
-                m_pendingScroll->animateTo(to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
-            }
+        tunewell::SettingsItemList& list = m_profilesPanel->pinnedItemList();
+        const qsizetype index = m_pendingScrollItemId ? list.items().indexOf(*m_pendingScrollItemId) : -1;
+        QScrollArea* scroll = list.scrollArea();
+        QWidget* row = index >= 0 && list.rowContent(int(index)) ? list.rowContent(int(index))->parentWidget() : nullptr;
+        if (scroll && row) {
+            // The last item rests at the bottom edge, any other in the middle, reached on the spring.
+            QScrollBar& bar = *scroll->verticalScrollBar();
+            const int viewport = scroll->viewport()->height();
+            const QRect place = row->geometry();
+            const int wanted = index == list.items().size() - 1 ? place.bottom() + 1 - viewport
+                                                                 : place.center().y() - viewport / 2;
+            const int to = std::clamp(wanted, bar.minimum(), bar.maximum());
+            m_pendingScroll->jumpTo(bar.value());
+            m_pendingScroll->animateTo(to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
+        }
         m_pendingScrollItemId.reset();
         m_isScrollingToPending = false;
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/SettingsAddItemMenu.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItem.h"
 #include "model/DockProfile.h"
@@ -18,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+
+class QMenu;
 
 namespace platform {
 class Platform;
@@ -50,6 +53,8 @@ public:
     struct Services {
         // The main display and the installed apps; without it the page opens on "default" and offers no picker.
         platform::Platform* platform = nullptr;
+        // The Add Item menu's folder and file panels; without them those entries add nothing.
+        SettingsAddItemMenu::Choosers choosers;
     };
 
     DockSettingsPage(AppActionsProtocol* appActions, Services services, QWidget* parent = nullptr);
@@ -82,8 +87,38 @@ public:
     void removeGroupMembers(const std::set<int>& offsets, const DockItem& group);
     // The members take the group's place; the first is selected.
     void ungroupAppGroup(const DockItem& group);
+    // The pinned items list's delete: offsets into the editable list; the selection goes when it is deleted.
+    void deletePinnedItems(const std::set<int>& offsets);
+    // A separator, spacer or position marker at the end of the center zone; a marker is then selected.
+    void appendToCenterZone(const DockItem& item);
+    // A web link with an address of its own, selected so that the inspector opens on it.
+    void addWebLink();
+    void addChosenItem(const std::function<std::optional<DockItem>()>& chooser);
+    // Adds a library stack unless the profile holds it, and selects its reference either way.
+    void addWidgetStackFromMenu(const QString& stackId);
+    // The "Add Item" menu, built anew at each opening from the profile and the stack library as they stand.
+    void buildAddItemMenu(QMenu& menu);
     DockConfiguration::AppKeyLocation appKeyLocation(const QString& appKey) const;
     void moveAppIntoGroup(const QString& appKey, const DockItem& group);
+    // The profile list's edits. A new profile holds the default items and is selected; deleting never takes
+    // "default", and a deleted shown profile leaves "default" shown.
+    void createNewProfile();
+    void deleteProfiles(const std::set<int>& offsets);
+    // A copy of the shown profile at the end of the list, then shown.
+    void duplicateProfileAndSelect();
+    // Export and import through a file panel, reporting in an alert; a cancelled panel says nothing.
+    void runProfileExport();
+    void runProfileImport();
+    static constexpr const char* profilesFileName = "VovudidaZov-DockProfiles.json";
+    struct ProfileFileRequest {
+        QWidget* parent = nullptr;
+        bool save = false;
+        QString title;
+    };
+    using ProfileFilePanel =
+        std::function<void(const ProfileFileRequest&, std::function<void(const std::optional<QString>&)>)>;
+    // Tests put their own panel in place; none puts the standard one back.
+    static void setProfileFilePanel(ProfileFilePanel panel);
     // The profiles list moves the selection but never clears it.
     std::optional<QString> profileListSelection() const { return m_selectedProfileId; }
     void setProfileListSelection(const std::optional<QString>& profileId);

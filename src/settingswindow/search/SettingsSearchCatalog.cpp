@@ -68,7 +68,6 @@ SettingsSearchCatalog::Items& storedWidgetOptionRows() {
 const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
         // The Apps & Profiles page's profile editor rows still to come.
-        QStringLiteral("dock.appGroup"),
         QStringLiteral("dock.profileCustomIcon"),
         QStringLiteral("dock.customIconScale"),
     };

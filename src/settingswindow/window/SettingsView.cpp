@@ -204,7 +204,7 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
                                 std::function<void()> markAllSeen, bool presentsSetupIntro) {
     switch (page) {
     case DockSettingsPage::pageID:
-        return new DockSettingsPage(appActions, {.platform = services.platform});
+        return new DockSettingsPage(appActions, {.platform = services.platform, .choosers = services.choosers});
     case ControlCenterSettingsPage::pageNumber: {
         auto* controlCenter = new ControlCenterSettingsPage;
         controlCenter->setDrawerAppsEditor(

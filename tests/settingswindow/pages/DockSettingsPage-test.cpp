@@ -18,6 +18,9 @@
 #include "settingswindow/RovOzuviLinkedAppPicker.h"
 #include "settingswindow/RovOzuviLinkedAppsSheet.h"
 #include "settingswindow/pages/DockContentSettingsSection.h"
+#include "model/WidgetInstance.h"
+#include "kit/SettingsListAddMenu.h"
+#include "kit/SymbolPickerButton.h"
 #include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/ExcludedAppsSection.h"
 #include "settingswindow/pages/ParseItemSearchTarget.h"
@@ -25,6 +28,8 @@
 #include "settingswindow/pages/SettingsAppListRows.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
+#include "tunewell/SettingsItemList.h"
+#include "tunewell/SettingsItemRow.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
@@ -38,8 +43,13 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -52,6 +62,28 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace Keys = SettingsKeys;
+
+QString rowTitle(const tunewell::SettingsItemList& list, int offset) {
+    const auto* row = qobject_cast<tunewell::SettingsItemRow*>(list.rowContent(offset));
+    return row ? row->title() : QString();
+}
+
+// Presses on one row of the list and lets go just above or below the middle of another, as a user's drag does.
+void dragRow(tunewell::SettingsItemList& list, int from, int to, bool below) {
+    QWidget* source = list.rowContent(from)->parentWidget();
+    QWidget* target = list.rowContent(to)->parentWidget();
+    const QPoint start = source->rect().center();
+    const QPoint end =
+        source->mapFromGlobal(target->mapToGlobal(target->rect().center() + QPoint(0, below ? 6 : -6)));
+    const auto send = [source](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), source->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(source, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
 
 // ---- The item target's form.
 
@@ -259,7 +291,7 @@ TEST_F(DockSettingsPageTest, an_item_target_selects_its_profile_opens_the_editor
     EXPECT_TRUE(shown.isManagingItems());
     EXPECT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
     EXPECT_EQ(shown.selectedItemId(), folder.id());
-    EXPECT_EQ(shown.profilesPanel().pinnedItemList().currentItem()->text(), u"Documents");
+    EXPECT_EQ(shown.profilesPanel().pinnedItemList().selection(), folder.id());
     EXPECT_TRUE(shown.isScrollingToPending());
 
     desktop.advance(400ms);
@@ -330,7 +362,7 @@ TEST_F(DockSettingsPageTest, edit_and_done_open_and_close_the_pinned_items_edito
     EXPECT_FALSE(shown.profilesPanel().showsPinnedItemsEditor());
     shown.profilesPanel().editDoneButton().click();
     EXPECT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
-    EXPECT_EQ(shown.profilesPanel().pinnedItemList().count(), 3);
+    EXPECT_EQ(shown.profilesPanel().pinnedItemList().items().size(), 3);
     EXPECT_EQ(shown.profilesPanel().editDoneButton().text(), u"Done");
     EXPECT_EQ(shown.page().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     shown.profilesPanel().editDoneButton().click();
@@ -343,24 +375,299 @@ TEST_F(DockSettingsPageTest, a_pinned_item_dragged_in_the_editor_keeps_what_the_
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("work"));
     shown.profilesPanel().editDoneButton().click();
-    QListWidget& list = shown.profilesPanel().pinnedItemList();
-    ASSERT_EQ(list.count(), 3);
+    tunewell::SettingsItemList& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_EQ(list.items().size(), 3);
     // Pinned on the dock, stored from outside the page: the manager takes it in and the list follows.
     std::vector<DockProfile> stored = SettingsStore::read(Keys::dockProfiles());
     stored[1].configuration.pinnedItems.push_back(notesItem);
     stored[1].configuration.pinnedItems.push_back(DockItem::zoneBoundary(DockZoneEdge::trailing));
     setProfiles(stored);
     desktop.settle();
-    ASSERT_EQ(list.count(), 4);
-    ASSERT_TRUE(list.model()->moveRow(QModelIndex(), 2, QModelIndex(), 0)); // the folder to the front
+    ASSERT_EQ(list.items().size(), 4);
+    dragRow(list, 2, 0, false); // the folder to the front
     desktop.settle();
     EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
               (std::vector<DockItem>{folder, editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing)}));
-    ASSERT_TRUE(list.model()->moveRow(QModelIndex(), 0, QModelIndex(), 4)); // and to the end of the list
+    dragRow(list, 0, 3, true); // and to the end of the list
     desktop.settle();
     EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
               (std::vector<DockItem>{editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing), folder}));
-    EXPECT_EQ(list.item(3)->text(), u"Documents");
+    EXPECT_EQ(rowTitle(list, 3), u"Documents");
+}
+
+// ---- The pinned items list: drags across zones, the delete command and the Add Item menu.
+
+const DockItem appA = DockItem::app(QStringLiteral("org.example.A"), QStringLiteral("A"));
+const DockItem appB = DockItem::app(QStringLiteral("org.example.B"), QStringLiteral("B"));
+const DockItem appC = DockItem::app(QStringLiteral("org.example.C"), QStringLiteral("C"));
+const DockItem leadingEdge = DockItem::zoneBoundary(DockZoneEdge::leading);
+
+class PinnedItemsListTest : public DockSettingsPageTest {
+protected:
+    DockSettingsPage& openZones() {
+        SettingsStore::write(Keys::dockStyle(), DockStyle::taskbar);
+        setProfiles({profile("default", "Default"), profile("zones", "Zones", {appA, leadingEdge, appB, appC})});
+        DockSettingsPage& shown = open();
+        shown.setProfileListSelection(QStringLiteral("zones"));
+        shown.editDoneToggle();
+        desktop.settle();
+        return shown;
+    }
+    std::vector<DockItem> stored() const { return manager.profile(QStringLiteral("zones"))->configuration.pinnedItems; }
+    tunewell::SettingsItemList& list() const { return page->profilesPanel().pinnedItemList(); }
+    // The entries of a fresh Add Item menu, separators as "-".
+    QStringList menuEntries() {
+        QMenu menu;
+        page->buildAddItemMenu(menu);
+        QStringList entries;
+        for (QAction* action : menu.actions()) entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return entries;
+    }
+    void choose(const QString& entry) {
+        QMenu menu;
+        page->buildAddItemMenu(menu);
+        for (QAction* action : menu.actions())
+            if (action->text() == entry) return action->trigger();
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+    }
+};
+
+TEST_F(PinnedItemsListTest, a_drag_across_the_leading_boundary_moves_the_item_into_the_other_zone) {
+    openZones();
+    ASSERT_EQ(list().items(), (QStringList{appA.id(), appB.id(), appC.id()})) << "the boundary is not listed";
+    dragRow(list(), 1, 0, false); // B above A: a leading item
+    desktop.settle();
+    EXPECT_EQ(stored(), (std::vector<DockItem>{appB, appA, leadingEdge, appC}));
+    EXPECT_EQ(DockConfiguration::zonePlacement(stored(), appB.id()), DockZonePlacement::leading);
+
+    setProfiles({profile("default", "Default"), profile("zones", "Zones", {appA, leadingEdge, appB, appC})});
+    desktop.settle();
+    dragRow(list(), 0, 2, true); // A below C: the last center item
+    desktop.settle();
+    EXPECT_EQ(stored(), (std::vector<DockItem>{leadingEdge, appB, appC, appA}));
+    EXPECT_EQ(DockConfiguration::zonePlacement(stored(), appA.id()), DockZonePlacement::center);
+}
+
+TEST_F(PinnedItemsListTest, the_rows_are_kept_when_the_items_move_and_a_pin_from_the_dock_survives_a_drag) {
+    openZones();
+    const int built = list().rowBuilds();
+    QWidget* rowOfC = list().rowContent(2);
+    dragRow(list(), 2, 0, false);
+    desktop.settle();
+    EXPECT_EQ(list().rowBuilds(), built) << "a move draws no row anew";
+    EXPECT_EQ(list().rowContent(0), rowOfC);
+    // Pinned on the dock meanwhile: stored from outside; the next edit keeps it.
+    std::vector<DockItem> fromDock = stored();
+    fromDock.push_back(notesItem);
+    setProfiles({profile("default", "Default"), profile("zones", "Zones", fromDock)});
+    desktop.settle();
+    EXPECT_EQ(list().rowBuilds(), built + 1);
+    list().setSelection(appB.id());
+    list().removeItem(appB.id());
+    desktop.settle();
+    EXPECT_EQ(stored(), (std::vector<DockItem>{appC, appA, leadingEdge, notesItem}));
+}
+
+TEST_F(PinnedItemsListTest, the_delete_key_removes_the_selected_item_and_clears_the_selection) {
+    DockSettingsPage& shown = openZones();
+    shown.setSelectedItemId(appC.id());
+    desktop.settle();
+    ASSERT_EQ(list().selection(), appC.id());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&list(), &press);
+    desktop.settle();
+    EXPECT_EQ(stored(), (std::vector<DockItem>{appA, leadingEdge, appB}));
+    EXPECT_FALSE(shown.selectedItemId());
+    EXPECT_FALSE(list().items().contains(appC.id()));
+}
+
+// The menu's end by the markers the profile holds.
+struct MarkerMenuCase {
+    const char* name;
+    std::vector<DockItem> items;
+    QStringList end;
+};
+
+class AddItemMenuMarkersTest : public PinnedItemsListTest, public ::testing::WithParamInterface<MarkerMenuCase> {};
+
+TEST_P(AddItemMenuMarkersTest, offers_each_marker_the_profile_lacks) {
+    setProfiles({profile("default", "Default"), profile("zones", "Zones", GetParam().items)});
+    open().setProfileListSelection(QStringLiteral("zones"));
+    const QStringList entries = menuEntries();
+    EXPECT_EQ(entries.mid(0, 9), (QStringList{"Application...", "Folder...", "File...", "Web Link", "App Group...",
+                                              "Widget Stack", "-", "Separator", "Spacer"}));
+    EXPECT_EQ(entries.mid(9), GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, AddItemMenuMarkersTest,
+    ::testing::Values(
+        MarkerMenuCase{"neither", {appA}, {"-", "Running Apps & Minimized Windows", "Handoff Tile"}},
+        MarkerMenuCase{"running_apps_only", {appA, DockItem::runningAppsAnchor()}, {"-", "Handoff Tile"}},
+        MarkerMenuCase{"handoff_only", {DockItem::handoffAnchor()}, {"-", "Running Apps & Minimized Windows"}},
+        MarkerMenuCase{"both", {DockItem::handoffAnchor(), DockItem::runningAppsAnchor()}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PinnedItemsListTest, menu_insertions_go_to_the_end_of_the_center_zone) {
+    DockSettingsPage& shown = openZones();
+    shown.setSelectedItemId(appA.id());
+    choose(QStringLiteral("Separator"));
+    choose(QStringLiteral("Separator"));
+    EXPECT_EQ(shown.selectedItemId(), appA.id()) << "separators leave the selection";
+    std::vector<DockItem> items = stored();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[4].kind, DockItem::Kind::separator);
+    EXPECT_EQ(items[5].kind, DockItem::Kind::separator);
+    EXPECT_NE(items[4].id(), items[5].id());
+
+    choose(QStringLiteral("Web Link"));
+    const std::optional<QString> first = shown.selectedItemId();
+    choose(QStringLiteral("Web Link"));
+    ASSERT_TRUE(first && shown.selectedItemId());
+    EXPECT_NE(*first, *shown.selectedItemId());
+    EXPECT_TRUE(shown.selectedItemId()->startsWith(u"url:https://example.invalid/#"));
+
+    choose(QStringLiteral("Running Apps & Minimized Windows"));
+    EXPECT_EQ(shown.selectedItemId(), u"runningAppsAnchor");
+    EXPECT_EQ(stored().back().kind, DockItem::Kind::runningAppsAnchor);
+    EXPECT_FALSE(menuEntries().contains(u"Running Apps & Minimized Windows"));
+    // Every listed row is one the list shows, separators included.
+    desktop.settle();
+    EXPECT_EQ(list().items().size(), qsizetype(stored().size() - 1));
+}
+
+TEST_F(PinnedItemsListTest, the_widget_stack_submenu_adds_a_stack_once_and_selects_it) {
+    DockSettingsPage& shown = openZones();
+    WidgetStackConfig desk;
+    desk.id = QStringLiteral("desk");
+    desk.name = QStringLiteral("  Desk \n");
+    desk.widgetInstances = {WidgetInstance::make(QStringLiteral("clock"))};
+    WidgetStackConfig empty;
+    empty.id = QStringLiteral("empty");
+    empty.name = QStringLiteral("Empty");
+    manager.setWidgetStackLibrary({desk, empty});
+    QMenu menu;
+    shown.buildAddItemMenu(menu);
+    QMenu* stacks = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->menu()) stacks = action->menu();
+    ASSERT_TRUE(stacks);
+    ASSERT_EQ(stacks->actions().size(), 1) << "stacks without widgets are left out";
+    EXPECT_EQ(stacks->actions().front()->text(), u"Desk");
+    stacks->actions().front()->trigger();
+    stacks->actions().front()->trigger();
+    EXPECT_EQ(shown.selectedItemId(), u"widgetStack:desk");
+    const std::vector<DockItem> items = stored();
+    EXPECT_EQ(std::count(items.begin(), items.end(), DockItem::widgetStackReference(QStringLiteral("desk"))), 1);
+
+    manager.setWidgetStackLibrary({empty});
+    QMenu hinted;
+    shown.buildAddItemMenu(hinted);
+    for (QAction* action : hinted.actions())
+        if (action->menu()) {
+            ASSERT_EQ(action->menu()->actions().size(), 1);
+            EXPECT_FALSE(action->menu()->actions().front()->isEnabled());
+        }
+}
+
+// ---- The profile list's add menu and delete, and the export and import through a file panel.
+
+class ProfileListTest : public DockSettingsPageTest {
+protected:
+    ProfileListTest() {
+        DockSettingsPage::setProfileFilePanel(
+            [this](const DockSettingsPage::ProfileFileRequest& request,
+                   std::function<void(const std::optional<QString>&)> chosen) {
+                requests << (request.save ? QStringLiteral("save:") : QStringLiteral("open:")) + request.title;
+                chosen(chosenPath);
+            });
+    }
+    ~ProfileListTest() override { DockSettingsPage::setProfileFilePanel({}); }
+    QStringList names() const {
+        QStringList shown;
+        for (const DockProfile& stored : manager.profiles()) shown << stored.name;
+        return shown;
+    }
+
+    QTemporaryDir files;
+    std::optional<QString> chosenPath;
+    QStringList requests;
+};
+
+TEST_F(ProfileListTest, new_profiles_are_selected_and_deleting_keeps_default) {
+    DockSettingsPage& shown = open();
+    QStringList entries;
+    shown.profilesPanel().profileAddMenu().click();
+    ASSERT_TRUE(shown.profilesPanel().profileAddMenu().shownMenu());
+    for (QAction* action : shown.profilesPanel().profileAddMenu().shownMenu()->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    shown.profilesPanel().profileAddMenu().shownMenu()->close();
+    EXPECT_EQ(entries, (QStringList{"New Profile", "-", "Export...", "Import..."}));
+
+    shown.createNewProfile();
+    shown.createNewProfile();
+    EXPECT_EQ(names(), (QStringList{"Default", "Work", "Play", "New Profile", "New Profile"}));
+    EXPECT_EQ(shown.selectedProfileId(), manager.profiles().back().id);
+    EXPECT_FALSE(manager.profiles().back().configuration.pinnedItems.empty()) << "the default items";
+
+    shown.deleteProfiles({0, 4, 9});
+    EXPECT_EQ(names(), (QStringList{"Default", "Work", "Play", "New Profile"}));
+    EXPECT_EQ(shown.selectedProfileId(), u"default") << "the shown profile went";
+    shown.setProfileListSelection(QStringLiteral("work"));
+    desktop.settle();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&shown.profilesPanel().profileList(), &press);
+    EXPECT_EQ(names(), (QStringList{"Default", "Play", "New Profile"}));
+}
+
+TEST_F(ProfileListTest, duplicate_selects_the_copy_and_the_symbol_goes_to_the_shown_profile) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("work"));
+    desktop.settle();
+    shown.profilesPanel().duplicateButton().click();
+    EXPECT_EQ(names(), (QStringList{"Default", "Work", "Play", "Work Copy"}));
+    EXPECT_EQ(shown.selectedProfileId(), manager.profiles().back().id);
+    EXPECT_EQ(manager.profiles().back().configuration.pinnedItems, (std::vector<DockItem>{editor, group, folder}));
+    desktop.settle();
+    shown.profilesPanel().symbolButton().setSymbol(QStringLiteral("star"));
+    EXPECT_EQ(manager.profiles().back().icon, u"star");
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->icon, u"square.grid.2x2");
+    shown.setProfileListSelection(QStringLiteral("work"));
+    desktop.settle();
+    EXPECT_EQ(shown.profilesPanel().symbolButton().symbol(), u"square.grid.2x2") << "shows the shown profile's";
+    EXPECT_EQ(manager.profiles().back().icon, u"star") << "showing another profile stores nothing";
+}
+
+TEST_F(ProfileListTest, profiles_exported_import_back_and_a_bad_file_changes_nothing) {
+    DockSettingsPage& shown = open();
+    chosenPath.reset();
+    shown.runProfileExport();
+    EXPECT_TRUE(alerts.isEmpty()) << "a cancelled panel says nothing";
+
+    chosenPath = files.filePath(QLatin1String(DockSettingsPage::profilesFileName));
+    shown.runProfileExport();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.back().startsWith(u"Export Successful|Dock profiles exported to VovudidaZov-DockProfiles.json."))
+        << alerts.back().toStdString();
+    EXPECT_EQ(requests.front(), u"save:Export Dock Profiles");
+
+    // Renamed here, the exported ones come back as new profiles; "default" never does.
+    manager.renameProfile(QStringLiteral("work"), QStringLiteral("Office"));
+    shown.runProfileImport();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.back(), u"Import Complete|Imported 1 dock profile(s). Skipped 1 already existing.");
+    EXPECT_EQ(names(), (QStringList{"Default", "Office", "Play", "Work"}));
+
+    QFile bad(files.filePath(QStringLiteral("bad.json")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{ not json");
+    bad.close();
+    chosenPath = bad.fileName();
+    const std::vector<DockProfile> kept = manager.profiles();
+    shown.runProfileImport();
+    ASSERT_EQ(alerts.size(), 3);
+    EXPECT_TRUE(alerts.back().startsWith(u"Import Failed|")) << alerts.back().toStdString();
+    EXPECT_EQ(manager.profiles(), kept);
 }
 
 TEST_F(DockSettingsPageTest, a_group_made_of_a_grouped_app_merges_and_ungrouping_selects_the_first_member) {
@@ -651,22 +958,24 @@ TEST_P(DockSettingsPageMotionTest, the_editor_grows_open_and_the_list_scrolls_to
     setProfiles({profile("default", "Default"), profile("big", "Big", many)});
     DockSettingsPage& shown = open(QStringLiteral("apps.item.big:") + many[40].id());
     QWidget& editor = shown.profilesPanel().pinnedItemsEditor();
-    QListWidget& list = shown.profilesPanel().pinnedItemList();
+    tunewell::SettingsItemList& list = shown.profilesPanel().pinnedItemList();
     ASSERT_TRUE(shown.profilesPanel().showsPinnedItemsEditor());
     EXPECT_EQ(editor.maximumHeight() < editor.sizeHint().height(), animates) << editor.maximumHeight();
-    const int start = list.verticalScrollBar()->value();
+    QScrollBar& bar = *list.scrollArea()->verticalScrollBar();
+    const int start = bar.value();
 
     // The list scrolls once its wait is over, and comes to rest with the item in its middle.
     desktop.advance(350ms);
-    const int early = list.verticalScrollBar()->value();
+    const int early = bar.value();
     desktop.advance(2s);
     EXPECT_EQ(editor.maximumHeight(), QWIDGETSIZE_MAX);
     EXPECT_EQ(editor.height(), editor.sizeHint().height());
-    const int end = list.verticalScrollBar()->value();
+    const int end = bar.value();
     ASSERT_NE(start, end) << "nothing to scroll";
     EXPECT_EQ(early == end, !animates) << start << " " << early << " " << end;
-    const QRect item = list.visualItemRect(list.item(40));
-    EXPECT_LE(std::abs(item.center().y() - list.viewport()->rect().center().y()), item.height());
+    QWidget* row = list.rowContent(40)->parentWidget();
+    const QRect item(row->mapTo(list.scrollArea()->viewport(), QPoint()), row->size());
+    EXPECT_LE(std::abs(item.center().y() - list.scrollArea()->viewport()->rect().center().y()), item.height());
     EXPECT_FALSE(shown.isScrollingToPending());
 }
 
@@ -789,10 +1098,12 @@ TEST_F(DockSettingsPageTest, a_pinned_app_shows_its_icon_and_a_group_its_members
     shown.editDoneToggle();
     desktop.settle();
 
-    QListWidget& list = shown.profilesPanel().pinnedItemList();
-    ASSERT_EQ(list.count(), 3);
+    tunewell::SettingsItemList& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_EQ(list.items().size(), 3);
     const auto icon = [&](int row) {
-        return list.item(row)->icon().pixmap(DockProfilesPanel::pinnedItemIconSide).toImage();
+        const auto* content = qobject_cast<tunewell::SettingsItemRow*>(list.rowContent(row));
+        const auto* label = content ? qobject_cast<QLabel*>(content->icon()) : nullptr;
+        return label ? label->pixmap().toImage() : QImage();
     };
     EXPECT_GT(pixelsNear(icon(0), green), 100) << "the app's own icon";
     EXPECT_GT(pixelsNear(icon(1), Qt::red), 10) << "the first member in the group's grid";
