@@ -39,6 +39,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The middle of the first control met in `shot` along the column `x`, walking from row `from` by `step` (1 down, -1
+// up) at most `reach` rows: the first run of at least 20 rows that all stand apart from the background where the
+// walk starts (a button's face with its label, or a card row with its button centred in it). Empty when none.
+std::optional<QPoint> controlAlongColumn(const QImage& shot, int x, int from, int step, int reach) {
+    if (!shot.rect().contains(x, from)) return std::nullopt;
+    const int background = qGray(shot.pixel(x, from));
+    int runStart = -1;
+    for (int i = 0, y = from; i <= reach && y >= 0 && y < shot.height(); ++i, y += step) {
+        const bool apart = std::abs(qGray(shot.pixel(x, y)) - background) > 6;
+        if (apart && runStart < 0) runStart = y;
+        if (!apart && runStart >= 0) {
+            if (std::abs(y - runStart) >= 20) return QPoint(x, (runStart + y - step) / 2);
+            runStart = -1;
+        }
+    }
+    return std::nullopt;
+}
+
 TEST_F(SettingsWindowRun, settings_from_the_tray_opens_one_window_centred_on_the_screen_and_active) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
@@ -577,14 +595,15 @@ TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_th
         return std::nullopt;
     };
     ASSERT_FALSE(renameSheet());
-    // The Rename button heads the editor at its trailing end, one button's height above the row: tried from just
-    // above the row upwards until the sheet opens.
+    // The Rename button heads the editor at its trailing end, the first control above the row once the page holds
+    // still; clicked once.
+    const std::optional<QPoint> rename =
+        settledLook([&] { return controlAlongColumn(shot(), row.right() - 30, row.top() - 1, -1, 60); });
+    ASSERT_TRUE(rename.has_value()) << "no Rename button above the row";
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + *rename));
     std::optional<quint32> sheet;
-    for (int above = 10; above <= 46 && !sheet; above += 6) {
-        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.top() - above)));
-        waitUntil([&] { return (sheet = renameSheet()).has_value(); }, 2s);
-    }
-    ASSERT_TRUE(sheet.has_value()) << "no rename sheet";
+    ASSERT_TRUE(waitUntil([&] { return (sheet = renameSheet()).has_value(); }, helperStartTimeout))
+        << "no rename sheet";
 
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
@@ -644,12 +663,15 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
 
         ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
-        // "Add Applications…" stands at the trailing end, just under the row. A click that a loaded machine lets
-        // xdotool miss is tried again one step lower, as a click beside the button is.
-        for (int below = 10; below <= 52 && !sheet; below += 6)
-            if (clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.bottom() + below)))
-                waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Applications"))).has_value(); }, 2s);
-        ASSERT_TRUE(sheet.has_value()) << "no app picker";
+        // "Add Applications…" stands at the trailing end, the first control under the row once the opened editor
+        // holds still (it grows and the page lays itself out again); clicked once.
+        const std::optional<QPoint> add =
+            settledLook([&] { return controlAlongColumn(shot(), row.right() - 30, row.bottom() + 1, 1, 60); });
+        ASSERT_TRUE(add.has_value()) << "no Add Applications button under the row";
+        ASSERT_TRUE(clickAt(session(), inside.topLeft() + *add));
+        ASSERT_TRUE(waitUntil(
+            [&] { return (sheet = windowTitled(QStringLiteral("Add Applications"))).has_value(); }, helperStartTimeout))
+            << "no app picker";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
     }
 
@@ -999,18 +1021,18 @@ TEST_F(SettingsWindowRun, an_app_removed_from_the_excluded_running_apps_comes_ba
     ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("excluded running"), inside, row));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
     ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
-    // The app's row lies just under the list's, its Remove at the trailing end: tried from just below the list's row
-    // downwards (the card's padding takes no click) until the list is stored without the app.
+    // The app's row lies just under the list's, its Remove at the trailing end in the row's middle: clicked once
+    // the page holds still, and the list is stored without the app.
     const auto removed = [&] {
         const QString list = storedPreference(configHome(), QStringLiteral("hiddenRunningApps"));
         return list == QLatin1String("[]") || list == QLatin1String("None");
     };
-    bool gone = false;
-    for (int below = 12; below <= 60 && !gone; below += 6) {
-        ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 40, row.bottom() + below)));
-        gone = waitUntil(removed, 3s);
-    }
-    ASSERT_TRUE(gone) << storedPreference(configHome(), QStringLiteral("hiddenRunningApps")).toStdString();
+    const std::optional<QPoint> remove =
+        settledLook([&] { return controlAlongColumn(shot(), row.right() - 40, row.bottom() + 1, 1, 80); });
+    ASSERT_TRUE(remove.has_value()) << "no app row under the list's";
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + *remove));
+    ASSERT_TRUE(waitUntil(removed, helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("hiddenRunningApps")).toStdString();
     EXPECT_TRUE(iconOnDock(session(), hiddenIcon, m_dock).has_value()) << "the app's icon is not back on the dock";
 }
 

@@ -328,5 +328,51 @@ TEST(MinimalSettingsViewTest, pads_its_one_content_on_every_side) {
     EXPECT_EQ(view.content()->geometry(), QRect(16, 16, 368, 268));
 }
 
+// The rightmost column of `image` that holds ink: a pixel far from the colour of its top-right corner.
+int rightmostTitleInk(const QImage& image) {
+    const QRgb ground = image.pixel(image.width() - 1, 0);
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 60) return x;
+    return -1;
+}
+
+// What is drawn, not only the widget's width: a long title after a short one shows whole once its fade is over, and
+// a window too narrow for it shows it cut short with an ellipsis inside the width it has.
+TEST_F(SettingsViewTest, a_long_title_after_a_short_one_is_drawn_whole_and_cut_only_in_a_window_too_narrow) {
+    tabs = {{.id = 1, .title = QStringLiteral("Setup"), .icon = QStringLiteral("checklist")},
+            {.id = 2, .title = QStringLiteral("Control Center"), .icon = QStringLiteral("slider.horizontal.3")},
+            {.id = 3, .title = QStringLiteral("Marketplace"), .icon = QStringLiteral("storefront")}};
+    SimpleSettingsView& root = simple(1);
+    auto* title = root.findChild<QWidget*>(QStringLiteral("SettingsContentTitle"));
+    ASSERT_TRUE(title);
+    const auto inkAfter = [&](qint64 page) {
+        clickTab(page);
+        desktop.advance(1s);
+        QCoreApplication::processEvents();
+        return rightmostTitleInk(title->grab().toImage());
+    };
+    const QFontMetrics metrics(title->font());
+    for (const qint64 page : {2, 1, 3}) {
+        const QString text = tabs[int(page) - 1].title;
+        const int ink = inkAfter(page);
+        EXPECT_GE(ink, metrics.horizontalAdvance(text) - 2) << text.toStdString() << " is drawn whole";
+        EXPECT_LE(ink, metrics.horizontalAdvance(text) + 2) << text.toStdString();
+    }
+
+    // Narrowed until the title has less room than "Control Center" needs.
+    inkAfter(1);
+    const int room = title->width();
+    root.resize(root.width() - (room - metrics.horizontalAdvance(QStringLiteral("Control Center")) + 40), 600);
+    QCoreApplication::processEvents();
+    const int ink = inkAfter(2);
+    ASSERT_LT(title->width(), metrics.horizontalAdvance(QStringLiteral("Control Center")))
+        << "the window did not narrow the title";
+    const QString cut = metrics.elidedText(QStringLiteral("Control Center"), Qt::ElideRight, title->width());
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+    EXPECT_LT(ink, title->width());
+    EXPECT_NEAR(ink, metrics.horizontalAdvance(cut), 4) << "cut to the width it has, with an ellipsis";
+}
+
 } // namespace
 } // namespace tunewell

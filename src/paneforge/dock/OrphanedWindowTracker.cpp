@@ -212,9 +212,10 @@ void OrphanedWindowTracker::rebuild() {
         claimed.insert(windowID);
         const auto seen = m_firstSeenOrder.constFind(windowID);
         const int order = seen != m_firstSeenOrder.cend() ? *seen : assignFirstSeenOrder(windowID);
-        const auto cached = m_previewCache.constFind(windowID);
-        const bool hasPreview = cached != m_previewCache.cend();
-        const bool captureFailed = m_captureFailed.contains(windowID);
+        const std::optional<QImage> cached = m_previewCache.take(windowID);
+        const bool hasPreview = cached.has_value();
+        // A picture dropped for the cache's bound is not taken again: the window is listed without one.
+        const bool captureFailed = m_captureFailed.contains(windowID) || m_previewCache.wasDropped(windowID);
         if (!hasPreview && !captureFailed) scheduleCapture(windowID, 0);
         // Without a Dock the window has no pixels while minimized: it is listed without waiting.
         if (hasPreview || captureFailed || !dockTiles) {
@@ -235,8 +236,7 @@ void OrphanedWindowTracker::rebuild() {
     for (const auto& entry : std::as_const(entries))
         if (!m_suppressedIDs.contains(entry.first.id)) visible.append(entry.first);
 
-    for (auto it = m_previewCache.begin(); it != m_previewCache.end();)
-        it = claimed.contains(it.key()) ? std::next(it) : m_previewCache.erase(it);
+    m_previewCache.keepOnly(claimed);
     for (auto it = m_scheduledCaptures.begin(); it != m_scheduledCaptures.end();)
         it = claimed.contains(*it) ? std::next(it) : m_scheduledCaptures.erase(it);
     for (auto it = m_captureFailed.begin(); it != m_captureFailed.end();)

@@ -3,6 +3,7 @@
 #include "paneforge/AXUIElement.h"
 #include "paneforge/ScreenshotService.h"
 #include "paneforge/WindowCaptureQuality.h"
+#include "paneforge/dock/WindowPreviewCache.h"
 #include "platform/SerialQueue.h"
 #include "platform/WindowServer.h"
 
@@ -115,7 +116,7 @@ private:
     QList<QMetaObject::Connection> m_windowObservations; // without a Dock
 
     // On the queue.
-    QHash<platform::WindowId, QImage> m_previewCache;
+    WindowPreviewCache m_previewCache;
     QSet<platform::WindowId> m_scheduledCaptures;
     QSet<platform::WindowId> m_captureFailed; // gave no image three times: listed without a preview
     QSet<QString> m_suppressedIDs;

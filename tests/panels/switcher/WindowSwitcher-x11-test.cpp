@@ -107,19 +107,27 @@ protected:
         if (!match.hasMatch()) return std::nullopt;
         return match.captured(1).toUInt(nullptr, 16);
     }
+    // Waits until a commit has brought `target` forward and its whole focus sequence is over: the sequence
+    // activates the window's app last, after the window is already in front. A second focus of the same window
+    // queues behind it, so once that is done nothing of the commit can take the focus back.
+    void expectCommittedTo(quint32 target) {
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == target; }));
+        const auto window = m_facade->storedWindow(target);
+        ASSERT_TRUE(window.has_value());
+        const auto done = std::make_shared<bool>(false);
+        m_facade->focus(*window, [done](std::optional<paneforge::WindowOperationError>) { *done = true; });
+        ASSERT_TRUE(waitUntil([&] { return *done; })) << "the focus queue never drained";
+        EXPECT_EQ(activeWindow(), target);
+    }
     QString typed() const {
         QFile file(m_typed);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     // Types a word into the cat xterm and waits until cat wrote it: nothing of ours holds the keyboard.
     void expectTypingReachesTheXterm(const QString& word) {
-        // The focus sequence of a commit can still be raising its window when the cat xterm is activated here:
-        // a user clicks again then, and so does this.
-        for (int attempt = 0; attempt < 3 && activeWindow() != m_cat; ++attempt) {
+        if (activeWindow() != m_cat)
             ASSERT_TRUE(xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_cat)}));
-            waitUntil([&] { return activeWindow() == m_cat; }, 5s);
-        }
-        ASSERT_EQ(activeWindow(), m_cat);
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == m_cat; })) << "the cat xterm was activated once";
         ASSERT_TRUE(xdo({QStringLiteral("type"), word}));
         ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
         EXPECT_TRUE(waitUntil([&] { return typed().contains(word + u'\n'); }, 10s)) << typed().toStdString();
@@ -231,7 +239,7 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, alt_tab_shows_the_grid_on_the_previou
     const auto target = selectedWindow();
     ASSERT_TRUE(target);
     ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
-    EXPECT_TRUE(waitUntil([&] { return activeWindow() == *target; }));
+    ASSERT_NO_FATAL_FAILURE(expectCommittedTo(*target));
     EXPECT_FALSE(m_switcher->isActive());
     EXPECT_TRUE(waitUntil([&] { return !m_host->isVisible(); }));
     expectTypingReachesTheXterm(QStringLiteral("committed"));
@@ -242,7 +250,7 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, a_quick_tap_switches_without_the_pane
     ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
     ASSERT_TRUE(waitUntil([&] { return m_keyTap->hasGrabs(); }));
     ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("keyup"), QStringLiteral("alt")}));
-    EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_two; }));
+    ASSERT_NO_FATAL_FAILURE(expectCommittedTo(m_two));
     EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_switcher->isPending(); }));
     EXPECT_EQ(m_panelShows, 0);
     expectTypingReachesTheXterm(QStringLiteral("tapped"));
@@ -257,7 +265,7 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, alt_released_before_tab_still_commits
     ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("Tab"),
                      QStringLiteral("keyup"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("alt"),
                      QStringLiteral("keyup"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("Tab")}));
-    EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_two; }));
+    ASSERT_NO_FATAL_FAILURE(expectCommittedTo(m_two));
     EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_keyTap->isKeyboardSessionActive(); }));
     expectTypingReachesTheXterm(QStringLiteral("released"));
 }
@@ -312,7 +320,7 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, typing_part_of_a_title_narrows_the_li
     EXPECT_TRUE(m_switcher->isActive()) << "letting Alt go does not commit while searching";
     EXPECT_EQ(m_switcher->sessionWindowIDs(), QList<qint64>({qint64(m_one)})) << "only the xterm titled one";
     ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
-    EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_one; }));
+    ASSERT_NO_FATAL_FAILURE(expectCommittedTo(m_one));
     expectTheSearchSessionOverAndTypingReachesTheXterm(QStringLiteral("searched"), QStringLiteral("on"));
 }
 
