@@ -52,6 +52,13 @@
     </message>
 </context>
 <context>
+    <name>QuickToggleKind</name>
+    <message>
+        <source>Night Shift</source>
+        <translation>Night Light</translation>
+    </message>
+</context>
+<context>
     <name>Quayline</name>
     <message>
         <source>Finder for Trash and reveal actions you choose. Mail, Notes, and System Events for the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</source>

@@ -10,6 +10,7 @@
 #include "support/XvfbSession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -280,10 +281,18 @@ TEST_F(ScriptingProgram, show_switcher_maps_a_card_per_xterm_and_hide_preview_un
 TEST_F(ScriptingProgram, move_window_answers_once_the_desktop_holds_the_window) {
     const quint32 window = m_terms.front().window;
     ASSERT_EQ(desktopOf(window), 0);
+    // What a call costs without a wait, so that the move's own wait can be told apart from the time-out's.
+    QElapsedTimer timer;
+    timer.start();
+    answer({QStringLiteral("get-window"), QString::number(window)});
+    const qint64 plainCall = timer.restart();
     const QJsonObject moved = answer(
         {QStringLiteral("move-window"), QString::number(window), QStringLiteral("--to-space"), QStringLiteral("2")});
+    const qint64 moveCall = timer.elapsed();
     EXPECT_EQ(moved[QStringLiteral("targetSpace")], 2);
     EXPECT_EQ(desktopOf(window), 1);
+    // The window manager's report answers the move; the 2-second time-out would have taken that long at least.
+    EXPECT_LT(moveCall - plainCall, 1000) << "the move took " << moveCall << " ms, a plain call " << plainCall;
 }
 
 // The window actions reach the xterms: the frame asked for (bottom-left origin on the 900-pixel screen) is where
@@ -417,8 +426,10 @@ TEST_F(ScriptingProgram, failures_exit_1_with_number_and_message) {
     EXPECT_TRUE(gdbus.err.contains(QStringLiteral("com.vovudidazov.quayline.Scripting1.Error.InvalidParameter")))
         << gdbus.err.toStdString();
 
-    ProgramDockTest::TearDown();
-    EXPECT_TRUE(waitUntil([] { return ctl({QStringLiteral("list-profiles")}).exit == 3; }, helperStartTimeout));
+    // Once the program has ended nobody owns the name.
+    m_program.terminate();
+    ASSERT_TRUE(m_program.waitForFinished(10000)) << "the program did not end";
+    EXPECT_EQ(ctl({QStringLiteral("list-profiles")}).exit, 3);
 }
 
 // A bus that lets every user in (as a system-wide bus might): the program still serves only its own user.
@@ -465,28 +476,40 @@ protected:
     std::unique_ptr<ScopedEnvironmentVariable> m_addressVariable;
 };
 
-TEST_F(ScriptingProgramOnOpenBus, a_caller_of_another_user_is_refused) {
-    const QStringList call{QStringLiteral("call"),
-                           QStringLiteral("--address"),
-                           m_address,
-                           QStringLiteral("--dest"),
-                           QStringLiteral("com.vovudidazov.quayline"),
-                           QStringLiteral("--object-path"),
-                           QStringLiteral("/com/vovudidazov/quayline/Scripting"),
-                           QStringLiteral("--method"),
-                           QStringLiteral("com.vovudidazov.quayline.Scripting1.ListProfiles"),
-                           QStringLiteral("{}")};
-    const CtlRun other = runProgram(QStringLiteral("setpriv"),
-                                    QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                QStringLiteral("--clear-groups"), QStringLiteral("gdbus")} +
-                                        call);
-    EXPECT_NE(other.exit, 0);
-    EXPECT_TRUE(other.err.contains(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")))
-        << other.err.toStdString();
-    // The same call from our own user is served.
-    const CtlRun own = runProgram(QStringLiteral("gdbus"), call);
-    EXPECT_EQ(own.exit, 0) << own.err.toStdString();
-    EXPECT_TRUE(own.out.contains(QStringLiteral("activeProfileId"))) << own.out.toStdString();
+// Every call of another user is refused before it is looked at: an unknown method or wrong arguments tell it no
+// more than a good call does. Our own user gets each call's own answer.
+TEST_F(ScriptingProgramOnOpenBus, a_caller_of_another_user_is_refused_whatever_it_calls) {
+    struct Call {
+        const char* method;
+        QStringList arguments; // typed: gdbus reads them so, whatever the introspection says
+        const char* ownAnswer; // in gdbus's output or its error
+    };
+    const Call calls[] = {{"ListProfiles", {"@a{sv} {}"}, "activeProfileId"},
+                          {"MakeCoffee", {"@a{sv} {}"}, "org.freedesktop.DBus.Error.UnknownMethod"},
+                          {"ListProfiles", {"@a{sv} {}", "'again'"}, "org.freedesktop.DBus.Error.InvalidArgs"}};
+    for (const Call& c : calls) {
+        QStringList call{QStringLiteral("call"),
+                         QStringLiteral("--address"),
+                         m_address,
+                         QStringLiteral("--dest"),
+                         QStringLiteral("com.vovudidazov.quayline"),
+                         QStringLiteral("--object-path"),
+                         QStringLiteral("/com/vovudidazov/quayline/Scripting"),
+                         QStringLiteral("--method"),
+                         QStringLiteral("com.vovudidazov.quayline.Scripting1.") + QLatin1String(c.method)};
+        call += c.arguments;
+        const CtlRun other = runProgram(QStringLiteral("setpriv"),
+                                        QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                    QStringLiteral("--clear-groups"), QStringLiteral("gdbus")} +
+                                            call);
+        EXPECT_NE(other.exit, 0) << c.method;
+        EXPECT_TRUE(other.err.contains(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")))
+            << c.method << " " << c.arguments.join(u' ').toStdString() << ": " << other.err.toStdString();
+        const CtlRun own = runProgram(QStringLiteral("gdbus"), call);
+        EXPECT_TRUE((own.out + own.err).contains(QLatin1String(c.ownAnswer)))
+            << c.method << " " << c.arguments.join(u' ').toStdString() << ": " << own.out.toStdString()
+            << own.err.toStdString();
+    }
 }
 
 } // namespace

@@ -13,14 +13,48 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace platform::x11 {
 
 namespace {
+
+// Waits at most `timeoutMs` for the call's answer, on a condition that the answer sets: the bus reports it to a
+// watcher on a thread of its own, as this thread's event loop does not run meanwhile.
+bool awaitAnswer(const QDBusPendingCall& pending, int timeoutMs) {
+    if (pending.isFinished()) return true;
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool finished = false;
+    QThread waiter;
+    auto* watcher = new QDBusPendingCallWatcher(pending);
+    watcher->moveToThread(&waiter);
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [&] {
+            {
+                std::lock_guard lock(mutex);
+                finished = true;
+            }
+            answered.notify_all();
+        },
+        Qt::DirectConnection);
+    waiter.start();
+    {
+        std::unique_lock lock(mutex);
+        answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished || pending.isFinished(); });
+    }
+    waiter.quit();
+    waiter.wait();
+    delete watcher;
+    return pending.isFinished();
+}
 
 using dbus::propertiesInterface;
 const QString networkService = QStringLiteral("org.freedesktop.NetworkManager");
@@ -137,7 +171,11 @@ void X11QuickToggleSwitches::whenRead(std::function<void()> done) {
         return;
     }
     QMetaObject::invokeMethod(
-        this, [done = std::move(done)] { if (done) done(); }, Qt::QueuedConnection);
+        this,
+        [done = std::move(done)] {
+            if (done) done();
+        },
+        Qt::QueuedConnection);
 }
 
 void X11QuickToggleSwitches::firstReadAnswered() {
@@ -172,7 +210,11 @@ void X11QuickToggleSwitches::change(QuickToggleSwitch which, bool on,
                                     std::function<void(QuickToggleChangeOutcome)> done) {
     const auto answer = [this, &done](QuickToggleChangeOutcome outcome) {
         QMetaObject::invokeMethod(
-            this, [done = std::move(done), outcome] { if (done) done(outcome); }, Qt::QueuedConnection);
+            this,
+            [done = std::move(done), outcome] {
+                if (done) done(outcome);
+            },
+            Qt::QueuedConnection);
     };
     switch (which) {
     case QuickToggleSwitch::wifi:
@@ -185,9 +227,9 @@ void X11QuickToggleSwitches::change(QuickToggleSwitch which, bool on,
         return;
     case QuickToggleSwitch::darkMode:
         // GNOME's own "light" is its default.
-        return answer(outcomeOf(darkModeAvailable() &&
-                                m_settings.writeString(interfaceSchema, colorSchemeKey,
-                                                       on ? QStringLiteral("prefer-dark") : QStringLiteral("default"))));
+        return answer(outcomeOf(darkModeAvailable() && m_settings.writeString(interfaceSchema, colorSchemeKey,
+                                                                              on ? QStringLiteral("prefer-dark")
+                                                                                 : QStringLiteral("default"))));
     case QuickToggleSwitch::keepAwake:
         changeKeepAwake(on);
         return answer(QuickToggleChangeOutcome::done);
@@ -232,8 +274,8 @@ bool X11QuickToggleSwitches::writeHiddenFiles(bool on) {
 }
 
 void X11QuickToggleSwitches::readWifi(std::function<void()> then) {
-    QDBusMessage call = QDBusMessage::createMethodCall(networkService, networkPath, propertiesInterface,
-                                                       QStringLiteral("Get"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(networkService, networkPath, propertiesInterface, QStringLiteral("Get"));
     call << networkService << wirelessEnabled;
     const quint64 read = ++m_wifiReads;
     auto* watcher = new QDBusPendingCallWatcher(m_systemBus.asyncCall(call, callTimeoutMs), this);
@@ -312,8 +354,8 @@ void X11QuickToggleSwitches::onNetworkDevicesChanged() {
 }
 
 void X11QuickToggleSwitches::readBluetooth(std::function<void()> then) {
-    const QDBusMessage call =
-        QDBusMessage::createMethodCall(bluezService, QStringLiteral("/"), objectManager, QStringLiteral("GetManagedObjects"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(bluezService, QStringLiteral("/"), objectManager,
+                                                             QStringLiteral("GetManagedObjects"));
     const quint64 read = ++m_bluetoothReads;
     auto* watcher = new QDBusPendingCallWatcher(m_systemBus.asyncCall(call, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -416,13 +458,13 @@ void X11QuickToggleSwitches::changeKeepAwake(bool on) {
             auto* watcher = new QDBusPendingCallWatcher(m_sessionBus.asyncCall(call, callTimeoutMs), this);
             connect(watcher, &QDBusPendingCallWatcher::finished, watcher, &QObject::deleteLater);
         }
-        if (std::exchange(m_suspended, false) && m_suspender) m_suspender(false);
+        if (std::exchange(m_suspended, false) && m_suspender) m_suspender(false, {});
         return;
     }
-    if (m_cookie || m_suspended || m_inhibiting) return;
+    if (m_cookie || m_suspended || m_inhibiting || m_suspending) return;
     if (!m_sessionBus.isConnected()) return inhibitionAnswered(QDBusMessage::createError(QDBusError::Disconnected, {}));
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService,
+                                                       QStringLiteral("Inhibit"));
     //: Why the screen saver is held off, as the desktop shows it
     call << QStringLiteral("Quayline Pro")
          << QCoreApplication::translate("QuickToggleSwitches", "Keep Awake is on in Quayline Pro");
@@ -449,10 +491,26 @@ void X11QuickToggleSwitches::inhibitionAnswered(const QDBusMessage& reply) {
         return;
     }
     if (!m_keepAwake) return;
-    if (m_suspender && m_suspender(true)) {
+    if (m_suspender) {
+        m_suspending = true;
+        const QPointer<X11QuickToggleSwitches> self(this);
+        m_suspender(true, [self](bool suspended) {
+            if (self) self->suspensionAnswered(suspended);
+        });
+        return;
+    }
+    suspensionAnswered(false);
+}
+
+void X11QuickToggleSwitches::suspensionAnswered(bool suspended) {
+    m_suspending = false;
+    if (suspended) {
+        // Switched off, or the program quit, while the server was asked.
+        if (!m_keepAwake) return m_suspender(false, {});
         m_suspended = true;
         return;
     }
+    if (!m_keepAwake) return;
     // Nothing holds the display awake: the switch falls back to off.
     m_keepAwake = false;
     Q_EMIT statesChanged();
@@ -470,10 +528,7 @@ void X11QuickToggleSwitches::release() {
     if (m_inhibiting) {
         QDBusPendingCall pending = *m_inhibiting;
         m_inhibiting.reset();
-        // The bus thread fills the answer in; there is no bounded wait for it but this.
-        while (!pending.isFinished() && remainingMs() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (pending.isFinished()) {
+        if (awaitAnswer(pending, remainingMs())) {
             const QDBusMessage reply = pending.reply();
             const QVariant cookie = reply.arguments().value(0);
             if (reply.type() == QDBusMessage::ReplyMessage && cookie.userType() == QMetaType::UInt)
@@ -489,7 +544,7 @@ void X11QuickToggleSwitches::release() {
         else
             m_sessionBus.send(call);
     }
-    if (std::exchange(m_suspended, false) && m_suspender) m_suspender(false);
+    if (std::exchange(m_suspended, false) && m_suspender) m_suspender(false, {});
     m_keepAwake = false;
 }
 
@@ -501,26 +556,45 @@ void X11QuickToggleSwitches::release() {
 namespace platform::x11 {
 
 X11QuickToggleSwitches::ScreenSaverSuspender xScreenSaverSuspender() {
+    // Opening the connection and asking for the extension are round trips to the server: they are made on a thread
+    // of their own, at the first request.
     struct Connection {
         xcb_connection_t* connection = nullptr;
+        bool tried = false;
         ~Connection() {
             if (connection) xcb_disconnect(connection);
         }
-    };
-    auto held = std::make_shared<Connection>();
-    return [held](bool suspend) {
-        if (!held->connection) {
-            xcb_connection_t* made = xcb_connect(nullptr, nullptr);
-            if (xcb_connection_has_error(made)) {
-                xcb_disconnect(made);
-                return false;
+        bool send(bool suspend) {
+            if (!std::exchange(tried, true)) {
+                xcb_connection_t* made = xcb_connect(nullptr, nullptr);
+                const xcb_query_extension_reply_t* extension =
+                    xcb_connection_has_error(made) ? nullptr : xcb_get_extension_data(made, &xcb_screensaver_id);
+                if (extension && extension->present)
+                    connection = made;
+                else
+                    xcb_disconnect(made);
             }
-            held->connection = made;
+            if (!connection) return false;
+            xcb_screensaver_suspend(connection, suspend ? 1 : 0);
+            return xcb_flush(connection) > 0;
         }
-        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(held->connection, &xcb_screensaver_id);
-        if (!extension || !extension->present) return false;
-        xcb_screensaver_suspend(held->connection, suspend ? 1 : 0);
-        return xcb_flush(held->connection) > 0;
+    };
+    struct Worker {
+        std::shared_ptr<Connection> held = std::make_shared<Connection>();
+        // One thread: the requests reach the server in the order they were made.
+        QThreadPool pool;
+        Worker() { pool.setMaxThreadCount(1); }
+        ~Worker() { pool.waitForDone(); }
+    };
+    auto worker = std::make_shared<Worker>();
+    return [worker](bool suspend, std::function<void(bool)> done) {
+        const QPointer<QCoreApplication> mainThread(QCoreApplication::instance());
+        worker->pool.start([held = worker->held, suspend, done = std::move(done), mainThread] {
+            const bool sent = held->send(suspend);
+            if (done && mainThread)
+                QMetaObject::invokeMethod(
+                    mainThread, [done, sent] { done(sent); }, Qt::QueuedConnection);
+        });
     };
 }
 

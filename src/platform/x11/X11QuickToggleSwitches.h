@@ -24,14 +24,15 @@ namespace platform::x11 {
 // Powered (system bus); dark mode is read through the appearance and set, on GNOME only, by the interface settings'
 // color-scheme; keep awake is a ScreenSaver inhibition (session bus), else the X server's screen saver suspended;
 // hidden files are the GTK 3 and GTK 4 file choosers' show-hidden, Night Shift, on GNOME only (its settings daemon is
-// what acts on it), the colour plugin's night-light-enabled. Desktop icons have no counterpart. Services are followed through their change signals and
-// their coming and going.
+// what acts on it), the colour plugin's night-light-enabled. Desktop icons have no counterpart. Services are followed
+// through their change signals and their coming and going.
 class X11QuickToggleSwitches : public QuickToggleSwitches {
     Q_OBJECT
 
 public:
-    // Suspends (true) or resumes (false) the X server's screen saver; false when it cannot.
-    using ScreenSaverSuspender = std::function<bool(bool suspend)>;
+    // Suspends (true) or resumes (false) the X server's screen saver without waiting; `done`, when given, learns
+    // later, on the main thread, whether it could.
+    using ScreenSaverSuspender = std::function<void(bool suspend, std::function<void(bool suspended)> done)>;
 
     static constexpr int callTimeoutMs = 5000;
     // A change may wait for the user to authorise it.
@@ -73,6 +74,7 @@ private:
                      bool value, std::function<void(QuickToggleChangeOutcome)> done);
     void changeKeepAwake(bool on);
     void inhibitionAnswered(const QDBusMessage& reply);
+    void suspensionAnswered(bool suspended);
     bool writeHiddenFiles(bool on);
     std::optional<bool> hiddenFiles() const;
     bool darkModeAvailable() const;
@@ -107,14 +109,15 @@ private:
     std::optional<quint32> m_cookie;
     std::optional<QDBusPendingCall> m_inhibiting;
     bool m_suspended = false;
+    bool m_suspending = false;
 };
 
 } // namespace platform::x11
 
 namespace platform::x11 {
 
-// The X server's screen saver suspended through a connection of its own, opened on first use: the server lifts the
-// suspension by itself when that connection closes, so a crash cannot leave the display awake.
+// The X server's screen saver suspended through a connection of its own, opened off the main thread on first use:
+// the server lifts the suspension by itself when that connection closes, so a crash cannot leave the display awake.
 X11QuickToggleSwitches::ScreenSaverSuspender xScreenSaverSuspender();
 
 } // namespace platform::x11

@@ -78,20 +78,22 @@ public:
         if (!message.interface().isEmpty() && message.interface() != QLatin1String(ScriptingEndpoint::interfaceName))
             return false;
         QDBusConnection bus = connection;
-        if (!m_endpoint.m_handler || !m_endpoint.m_methods.contains(message.member())) {
-            bus.send(message.createErrorReply(QDBusError::UnknownMethod,
-                                              QStringLiteral("No method \"%1\"").arg(message.member())));
-            return true;
-        }
-        if (message.signature() != QLatin1String("a{sv}")) {
-            bus.send(message.createErrorReply(
-                QDBusError::InvalidArgs, QStringLiteral("Expected one a{sv}, got \"%1\"").arg(message.signature())));
-            return true;
-        }
+        // Who asks is checked first: a caller of another user learns nothing, not even which methods there are.
         QPointer<X11ScriptingEndpoint> endpoint(&m_endpoint);
         m_endpoint.m_lifecycle.callerIsOwnUser(message, [endpoint, message, bus](const auto&) mutable {
             if (!endpoint || !endpoint->m_handler) {
                 bus.send(message.createErrorReply(QDBusError::UnknownObject, QStringLiteral("Scripting has ended")));
+                return;
+            }
+            if (!endpoint->m_methods.contains(message.member())) {
+                bus.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                                  QStringLiteral("No method \"%1\"").arg(message.member())));
+                return;
+            }
+            if (message.signature() != QLatin1String("a{sv}")) {
+                bus.send(message.createErrorReply(
+                    QDBusError::InvalidArgs,
+                    QStringLiteral("Expected one a{sv}, got \"%1\"").arg(message.signature())));
                 return;
             }
             ScriptReply reply = [message, bus](const ScriptAnswer& answer) mutable {

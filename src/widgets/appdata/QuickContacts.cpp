@@ -31,6 +31,21 @@ QString firstGrapheme(const QString& text) {
     return text.left(next > 0 ? next : 1);
 }
 
+// The scheme of an action's links.
+QString actionScheme(QuickContacts::Action action) {
+    switch (action) {
+    case QuickContacts::Action::message:
+        return QStringLiteral("sms");
+    case QuickContacts::Action::faceTime:
+        return QStringLiteral("facetime");
+    case QuickContacts::Action::call:
+        return QStringLiteral("tel");
+    case QuickContacts::Action::email:
+        return QStringLiteral("mailto");
+    }
+    return {};
+}
+
 bool isSpaceNotBreak(QChar c) {
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
@@ -155,29 +170,28 @@ QString QuickContacts::trimmedSpaces(const QString& text) {
 
 std::optional<QUrl> QuickContacts::actionURL(Action action, const QuickContact& contact) {
     std::optional<QString> value;
-    QString scheme;
     switch (action) {
     case Action::message:
-        scheme = QStringLiteral("sms:");
-        value = contact.messageHandle();
-        break;
     case Action::faceTime:
-        scheme = QStringLiteral("facetime:");
         value = contact.messageHandle();
         break;
     case Action::call:
-        scheme = QStringLiteral("tel:");
         if (contact.phone) value = dialableDigits(*contact.phone);
         break;
     case Action::email:
-        scheme = QStringLiteral("mailto:");
         value = contact.email;
         break;
     }
     if (!value) return std::nullopt;
-    const QUrl url(scheme + percentEncodedForURL(*value), QUrl::StrictMode);
+    const QUrl url(actionScheme(action) + u':' + percentEncodedForURL(*value), QUrl::StrictMode);
     if (!url.isValid()) return std::nullopt;
     return url;
+}
+
+bool QuickContacts::isOffered(Action action) {
+    if (action == Action::call || action == Action::email) return true;
+    platform::Platform* platform = QuickContacts::platform();
+    return platform && platform->fileViewer().schemeHandler(actionScheme(action)).has_value();
 }
 
 QString QuickContacts::actionTitle(Action action) {

@@ -68,6 +68,9 @@ public:
     static QString trimmedSpaces(const QString& text);
 
     static std::optional<QUrl> actionURL(Action action, const QuickContact& contact);
+    // Whether the panel offers the action: Message and FaceTime only where an installed application takes their
+    // links; Call and Email always (dimmed for a card without the number or the address).
+    static bool isOffered(Action action);
     static QString actionTitle(Action action);
     static QString actionSymbol(Action action);
     // Opens the link with the desktop's handler of its scheme.

@@ -79,8 +79,11 @@ QString QuickContactsWidget::name() const {
 
 QStringList QuickContactsWidget::keywords() const {
     //: Widget search keyword
-    return {contactsText("people"), contactsText("favorites"), contactsText("facetime"), contactsText("message"),
-            contactsText("phone")};
+    QStringList words{contactsText("people"), contactsText("favorites"), contactsText("message"), contactsText("phone")};
+    // Only where its button is offered.
+    //: Widget search keyword
+    if (QuickContacts::isOffered(QuickContacts::Action::faceTime)) words.append(contactsText("facetime"));
+    return words;
 }
 
 std::vector<WidgetOptionDescriptor> QuickContactsWidget::optionDescriptors() const {
@@ -411,6 +414,10 @@ void QuickContactsPanel::rebuild() {
     } else {
         auto* favourites = new QVBoxLayout;
         favourites->setSpacing(2);
+        // Asked once for every row: the desktop's handlers of the actions' schemes.
+        QList<QuickContacts::Action> offered;
+        for (const QuickContacts::Action action : allActions)
+            if (QuickContacts::isOffered(action)) offered.append(action);
         const QColor accent = contactsAccent(palette());
         const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
         for (const QuickContact& contact : m_contacts) {
@@ -430,7 +437,7 @@ void QuickContactsPanel::rebuild() {
             auto* buttons = new QHBoxLayout;
             buttons->setSpacing(0);
             QList<UtilityIconButton*> made;
-            for (const QuickContacts::Action action : allActions) {
+            for (const QuickContacts::Action action : offered) {
                 const std::optional<QUrl> url = QuickContacts::actionURL(action, contact);
                 auto* button = new UtilityIconButton(QuickContacts::actionSymbol(action),
                                                      QuickContacts::actionTitle(action), accent, !url, [self, url] {

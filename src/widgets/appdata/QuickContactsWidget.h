@@ -21,8 +21,9 @@ class WidgetSearchField;
 class UtilityIconButton;
 
 // The "quickContacts" widget: up to three favourite people on its tile, and in its panel their Message, FaceTime,
-// Call and Email links and a search of the address book that adds people. Favourites come from the "contacts"
-// option (names or addresses) and from the ids the panel stores under "contactIDs".
+// Call and Email links (Message and FaceTime where an application takes them) and a search of the address book that
+// adds people. Favourites come from the "contacts" option (names or addresses) and from the ids the panel stores
+// under "contactIDs".
 class QuickContactsWidget : public BuiltInWidgetModule {
 public:
     QString id() const override { return QStringLiteral("quickContacts"); }
@@ -99,7 +100,8 @@ public:
     bool isDenied() const { return m_isDenied; }
     WidgetSearchField* searchField() const { return m_search; }
     QList<QAbstractButton*> resultRows() const { return m_resultRows; }
-    // The buttons of the favourite at that row: Message, FaceTime, Call, Email, then Remove when it is stored.
+    // The buttons of the favourite at that row: those of Message, FaceTime, Call and Email that are offered, then
+    // Remove when it is stored.
     QList<UtilityIconButton*> rowButtons(qsizetype row) const { return m_rowButtons.value(row); }
     WidgetPanelNotice* notice() const { return m_notice; }
 

@@ -81,8 +81,11 @@ void ColorPickerSampler::start(PickedColorFormat format, std::function<void()> c
         }
         handleSelection(colour, format, completion);
     };
+    // Marked ours before it starts: a picker that refuses at once has finished (and cleared it) by the time `pick`
+    // returns.
+    runningSampler = sampler;
     const bool started = picker->pick(platform::ScreenPicker::Mode::pixel, std::move(picked));
-    if (started) runningSampler = sampler;
+    if (!started && runningSampler == sampler) runningSampler = 0;
 }
 
 void ColorPickerSampler::handleSelection(const std::optional<PickedColor>& colour, PickedColorFormat format,

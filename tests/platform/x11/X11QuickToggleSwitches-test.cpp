@@ -1,6 +1,6 @@
-// The quick toggles' switches on this desktop: NetworkManager, BlueZ, the screen saver and the settings portal stand-ins
-// on a private bus (standing for the system bus too), GSettings on the keyfile backend in a folder of the test's own.
-// Each switch is read, set and followed when another program changes it; a missing service or schema is not
+// The quick toggles' switches on this desktop: NetworkManager, BlueZ, the screen saver and the settings portal
+// stand-ins on a private bus (standing for the system bus too), GSettings on the keyfile backend in a folder of the
+// test's own. Each switch is read, set and followed when another program changes it; a missing service or schema is not
 // available; keep awake takes one inhibition and gives it back, at quit too.
 
 #include "platform/x11/X11QuickToggleSwitches.h"
@@ -11,6 +11,7 @@
 #include "platform/x11/X11Appearance.h"
 #include "support/FakeQuickToggleServices.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -80,18 +82,27 @@ protected:
         ASSERT_TRUE(m_portal.publish(m_connections.open()));
         // GNOME's portal tells the interface settings' scheme.
         m_settings.watch(interfaceSchema);
-        QObject::connect(&m_settings, &DesktopSettings::changed, &m_settings, [this](const QString& schema, const QString& key) {
-            if (schema != interfaceSchema || key != QLatin1String("color-scheme")) return;
-            m_portal.setColorScheme(m_settings.read(schema, key) == QVariant(QStringLiteral("prefer-dark")) ? 1 : 0);
-        });
+        QObject::connect(&m_settings, &DesktopSettings::changed, &m_settings,
+                         [this](const QString& schema, const QString& key) {
+                             if (schema != interfaceSchema || key != QLatin1String("color-scheme")) return;
+                             m_portal.setColorScheme(
+                                 m_settings.read(schema, key) == QVariant(QStringLiteral("prefer-dark")) ? 1 : 0);
+                         });
     }
     std::unique_ptr<X11QuickToggleSwitches> make(DesktopSettings& settings, bool isGnome = true) {
         if (!m_appearance) m_appearance = std::make_unique<X11Appearance>(m_connections.open());
-        auto made = std::make_unique<X11QuickToggleSwitches>(m_connections.open(), m_connections.open(), settings,
-                                                             *m_appearance, isGnome, [this](bool suspend) {
-                                                                 m_suspends.append(suspend);
-                                                                 return m_suspenderWorks;
-                                                             });
+        auto made = std::make_unique<X11QuickToggleSwitches>(
+            m_connections.open(), m_connections.open(), settings, *m_appearance, isGnome,
+            [this](bool suspend, std::function<void(bool)> done) {
+                m_suspends.append(suspend);
+                // The server's answer comes on a later turn, or when the test gives it.
+                if (!done) return;
+                const auto answer = [done, works = m_suspenderWorks] { done(works); };
+                if (m_holdSuspension)
+                    m_heldSuspension = answer;
+                else
+                    QTimer::singleShot(0, answer);
+            });
         made->startWatching();
         return made;
     }
@@ -114,6 +125,8 @@ protected:
     std::unique_ptr<X11Appearance> m_appearance;
     QList<bool> m_suspends;
     bool m_suspenderWorks = true;
+    bool m_holdSuspension = false;
+    std::function<void()> m_heldSuspension;
 };
 
 TEST_F(X11QuickToggleSwitchesTest, reads_every_switch_and_follows_what_other_programs_change) {
@@ -141,9 +154,10 @@ TEST_F(X11QuickToggleSwitchesTest, reads_every_switch_and_follows_what_other_pro
 
     // Another program writes the settings: gsettings, on the same keyfile.
     QProcess gsettings;
-    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("set"), nightLight,
-                                                  QStringLiteral("night-light-enabled"), QStringLiteral("true")});
-    ASSERT_TRUE(gsettings.waitForFinished(10000) && gsettings.exitCode() == 0) << gsettings.readAllStandardError().toStdString();
+    gsettings.start(QStringLiteral("gsettings"),
+                    {QStringLiteral("set"), nightLight, QStringLiteral("night-light-enabled"), QStringLiteral("true")});
+    ASSERT_TRUE(gsettings.waitForFinished(10000) && gsettings.exitCode() == 0)
+        << gsettings.readAllStandardError().toStdString();
     gsettings.start(QStringLiteral("gsettings"),
                     {QStringLiteral("set"), gtk3Chooser, QStringLiteral("show-hidden"), QStringLiteral("true")});
     ASSERT_TRUE(gsettings.waitForFinished(10000) && gsettings.exitCode() == 0);
@@ -183,24 +197,25 @@ bool settingIs(GioDesktopSettings& settings, const QString& schema, const QStrin
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, X11QuickToggleSwitchSet,
-    ::testing::Values(
-        SetCase{"WiFiOff", Switch::wifi, false,
-                [](X11QuickToggleSwitchesTest& t) { return !t.networkManager().wirelessEnabled(); }},
-        SetCase{"BluetoothOff", Switch::bluetooth, false, [](X11QuickToggleSwitchesTest& t) { return !t.bluez().powered(); }},
-        SetCase{"DarkModeOn", Switch::darkMode, true,
-                [](X11QuickToggleSwitchesTest& t) {
-                    return settingIs(t.settings(), interfaceSchema, QStringLiteral("color-scheme"),
-                                     QStringLiteral("prefer-dark"));
-                }},
-        SetCase{"HiddenFilesOn", Switch::hiddenFiles, true,
-                [](X11QuickToggleSwitchesTest& t) {
-                    return settingIs(t.settings(), gtk3Chooser, QStringLiteral("show-hidden"), true) &&
-                           settingIs(t.settings(), gtk4Chooser, QStringLiteral("show-hidden"), true);
-                }},
-        SetCase{"NightShiftOn", Switch::nightShift, true,
-                [](X11QuickToggleSwitchesTest& t) {
-                    return settingIs(t.settings(), nightLight, QStringLiteral("night-light-enabled"), true);
-                }}),
+    ::testing::Values(SetCase{"WiFiOff", Switch::wifi, false,
+                              [](X11QuickToggleSwitchesTest& t) { return !t.networkManager().wirelessEnabled(); }},
+                      SetCase{"BluetoothOff", Switch::bluetooth, false,
+                              [](X11QuickToggleSwitchesTest& t) { return !t.bluez().powered(); }},
+                      SetCase{"DarkModeOn", Switch::darkMode, true,
+                              [](X11QuickToggleSwitchesTest& t) {
+                                  return settingIs(t.settings(), interfaceSchema, QStringLiteral("color-scheme"),
+                                                   QStringLiteral("prefer-dark"));
+                              }},
+                      SetCase{"HiddenFilesOn", Switch::hiddenFiles, true,
+                              [](X11QuickToggleSwitchesTest& t) {
+                                  return settingIs(t.settings(), gtk3Chooser, QStringLiteral("show-hidden"), true) &&
+                                         settingIs(t.settings(), gtk4Chooser, QStringLiteral("show-hidden"), true);
+                              }},
+                      SetCase{"NightShiftOn", Switch::nightShift, true,
+                              [](X11QuickToggleSwitchesTest& t) {
+                                  return settingIs(t.settings(), nightLight, QStringLiteral("night-light-enabled"),
+                                                   true);
+                              }}),
     [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(X11QuickToggleSwitchesTest, a_refused_change_fails_and_the_state_stays) {
@@ -252,7 +267,8 @@ void PrintTo(const DesktopCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class X11QuickToggleDesktopRule : public X11QuickToggleSwitchesTest, public ::testing::WithParamInterface<DesktopCase> {};
+class X11QuickToggleDesktopRule : public X11QuickToggleSwitchesTest,
+                                  public ::testing::WithParamInterface<DesktopCase> {};
 
 // Both settings act only through GNOME's own daemons: elsewhere an installed schema is written to no effect.
 TEST_P(X11QuickToggleDesktopRule, dark_mode_and_night_shift_are_offered_only_where_gnome_acts_on_them) {
@@ -270,13 +286,11 @@ TEST_P(X11QuickToggleDesktopRule, dark_mode_and_night_shift_are_offered_only_whe
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, X11QuickToggleDesktopRule,
-    ::testing::Values(DesktopCase{"Gnome", "GNOME", true, true},
-                      DesktopCase{"UbuntuGnome", "ubuntu:GNOME", true, true},
+    ::testing::Values(DesktopCase{"Gnome", "GNOME", true, true}, DesktopCase{"UbuntuGnome", "ubuntu:GNOME", true, true},
                       DesktopCase{"FlashbackGnome", "GNOME-Flashback:GNOME", true, true},
                       DesktopCase{"LowerCase", "gnome", true, true},
                       DesktopCase{"GnomeWithoutSchemas", "GNOME", false, false},
-                      DesktopCase{"Xfce", "XFCE", true, false},
-                      DesktopCase{"Cinnamon", "X-Cinnamon", true, false},
+                      DesktopCase{"Xfce", "XFCE", true, false}, DesktopCase{"Cinnamon", "X-Cinnamon", true, false},
                       DesktopCase{"FlashbackAlone", "GNOME-Flashback", true, false},
                       DesktopCase{"Unset", "", true, false}),
     [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
@@ -371,12 +385,40 @@ TEST_F(X11QuickToggleSwitchesTest, without_a_screen_saver_service_keep_awake_sus
     switches->change(Switch::keepAwake, false, {});
     EXPECT_EQ(m_suspends, (QList<bool>{true, false}));
 
+    // Switched off before the server's answer: the suspension it brings is lifted at once.
+    m_holdSuspension = true;
+    switches->change(Switch::keepAwake, true, {});
+    ASSERT_TRUE(waitUntil([&] { return bool(m_heldSuspension); }));
+    EXPECT_FALSE(switches->isScreenSaverSuspended()) << "suspended before the server said so";
+    switches->change(Switch::keepAwake, false, {});
+    std::exchange(m_heldSuspension, {})();
+    EXPECT_EQ(m_suspends, (QList<bool>{true, false, true, false}));
+    EXPECT_FALSE(switches->isScreenSaverSuspended());
+    m_holdSuspension = false;
+
     // Nothing can hold the display awake: the switch falls back to off.
     m_suspenderWorks = false;
     QSignalSpy told(switches.get(), &QuickToggleSwitches::statesChanged);
     switches->change(Switch::keepAwake, true, {});
     EXPECT_TRUE(waitUntil([&] { return switches->state(Switch::keepAwake) == false; }));
     EXPECT_EQ(told.count(), 2);
+}
+
+// The X server's own screen saver is asked off the main thread: without a server to reach, the request returns at
+// once and the answer comes later, on the main thread.
+TEST(XScreenSaverSuspenderTest, answers_later_on_the_main_thread_and_never_blocks) {
+    const quayline::test::ScopedEnvironmentVariable display("DISPLAY", QByteArray(":9753"));
+    const X11QuickToggleSwitches::ScreenSaverSuspender suspender = xScreenSaverSuspender();
+    std::optional<bool> answer;
+    QThread* answeredOn = nullptr;
+    suspender(true, [&](bool suspended) {
+        answer = suspended;
+        answeredOn = QThread::currentThread();
+    });
+    EXPECT_FALSE(answer.has_value()) << "answered inside the call";
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, false);
+    EXPECT_EQ(answeredOn, QCoreApplication::instance()->thread());
 }
 
 } // namespace

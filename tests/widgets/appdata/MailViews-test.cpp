@@ -232,7 +232,7 @@ TEST(MailAndContactsRegistryTest, both_register_and_their_names_words_and_option
     ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(mail));
     ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(contacts));
     const QStringList terms = BuiltInWidgetRegistry::shared().searchTerms();
-    for (const char* term : {"mail", "inbox", "quick contacts", "people", "facetime"})
+    for (const char* term : {"mail", "inbox", "quick contacts", "people", "phone"})
         EXPECT_TRUE(terms.contains(QLatin1String(term))) << term;
     QStringList optionRows;
     for (const auto& row : BuiltInWidgetRegistry::shared().optionSearchRows())

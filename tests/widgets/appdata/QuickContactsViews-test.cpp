@@ -127,6 +127,10 @@ protected:
         book().addContact(person("b/ada", "Ada Lovelace", "+44 20 7946", "ada@example.org"));
         book().addContact(person("b/alan", "Alan Turing", std::nullopt, "alan@example.org"));
         book().addContact(person("b/adam", "Adam Smith"));
+        // An application takes text messages and video calls, so every link is offered.
+        desktop.fileViewer().installApplication(
+            {QStringLiteral("org.example.Calls"), QStringLiteral("/apps/calls.desktop"), QStringLiteral("Calls")});
+        handleSchemes({QStringLiteral("sms"), QStringLiteral("facetime")});
     }
     void TearDown() override {
         platform::Contacts::fetchPool().waitForDone();
@@ -136,6 +140,14 @@ protected:
     }
     platform::sim::SimContacts& book() { return static_cast<platform::sim::SimContacts&>(desktop.platform().contacts()); }
     std::shared_ptr<WidgetStateStore<QStringList>> stored() { return QuickContacts::storedIds(QStringLiteral("i1")); }
+    // The application takes the links of these schemes, and of no other.
+    void handleSchemes(const QStringList& schemes) {
+        for (const char* scheme : {"sms", "facetime"}) {
+            const QString name = QString::fromLatin1(scheme);
+            desktop.fileViewer().setSchemeHandler(name, schemes.contains(name) ? QStringLiteral("org.example.Calls")
+                                                                                : QString());
+        }
+    }
     static QStringList names(const QList<QuickContact>& contacts) {
         QStringList names;
         for (const QuickContact& contact : contacts)
@@ -230,6 +242,38 @@ TEST_F(QuickContactsPanelTest, a_favourite_from_the_option_has_no_remove_and_a_s
     ASSERT_TRUE(test::waitUntil([&] { return again.contacts().size() == 2; }, 5s)) << "the entry still brings her";
     EXPECT_EQ(again.rowButtons(0).size(), 4);
 }
+
+// Message and FaceTime open links of schemes that only some desktops have an application for.
+struct LinkHandlerCase {
+    const char* name;
+    QStringList schemes;
+    QStringList buttons;
+    bool faceTimeKeyword;
+};
+
+class QuickContactsLinkHandlerTest : public QuickContactsPanelTest,
+                                     public ::testing::WithParamInterface<LinkHandlerCase> {};
+
+TEST_P(QuickContactsLinkHandlerTest, message_and_facetime_are_offered_only_where_an_application_takes_them) {
+    handleSchemes(GetParam().schemes);
+    stored()->setValue({QStringLiteral("b/ada")});
+    QuickContactsPanel panel(stored(), {}, [] {});
+    panel.show();
+    ASSERT_TRUE(test::waitUntil([&] { return panel.contacts().size() == 1; }, 5s));
+    QStringList shown;
+    for (const UtilityIconButton* button : panel.rowButtons(0))
+        shown << button->toolTip();
+    EXPECT_EQ(shown, GetParam().buttons + QStringList{"Remove"});
+    EXPECT_EQ(QuickContactsWidget().keywords().contains(QStringLiteral("facetime")), GetParam().faceTimeKeyword);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, QuickContactsLinkHandlerTest,
+    ::testing::Values(LinkHandlerCase{"both", {"sms", "facetime"}, {"Message", "FaceTime", "Call", "Email"}, true},
+                      LinkHandlerCase{"messagesOnly", {"sms"}, {"Message", "Call", "Email"}, false},
+                      LinkHandlerCase{"videoOnly", {"facetime"}, {"FaceTime", "Call", "Email"}, true},
+                      LinkHandlerCase{"neither", {}, {"Call", "Email"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuickContactsPanelTest, refused_access_shows_only_the_notice_with_the_contacts_settings) {
     book().setStatus(platform::Contacts::Status::notDetermined);

@@ -42,13 +42,17 @@ protected:
         m_screenSaverThread.quit();
         m_screenSaverThread.wait();
     }
-    // Two buttons side by side, Wi-Fi then Keep Awake, unmagnified, so they stay where the settled bar shows them.
-    QString launchWithWifiAndKeepAwake() {
+    // Two buttons side by side, Wi-Fi then Keep Awake, unmagnified, so they stay where the settled bar shows them
+    // (or magnified to twice their size).
+    QString launchWithWifiAndKeepAwake(bool magnified = false) {
         session().run("xdotool", {"mousemove", "10", "10"});
-        return launch("'showProfileButton': False, 'enableMagnification': False, 'widgetStackLibrary': ['{\"id\": "
-                      "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": [{\"id\": \"t1\", "
-                      "\"typeId\": \"quickToggles\", \"options\": {\"show.bluetooth\": {\"bool\": false}, "
-                      "\"show.darkMode\": {\"bool\": false}}}]}']");
+        return launch(
+            QStringLiteral("'showProfileButton': False, 'enableMagnification': %1, 'magnificationScale': 2.0, "
+                           "'widgetStackLibrary': ['{\"id\": ")
+                .arg(magnified ? "True" : "False") +
+            QStringLiteral("\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": [{\"id\": "
+                           "\"t1\", \"typeId\": \"quickToggles\", \"options\": {\"show.bluetooth\": {\"bool\": "
+                           "false}, \"show.darkMode\": {\"bool\": false}}}]}']"));
     }
     void clickAt(const QPoint& point) {
         session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
@@ -136,6 +140,37 @@ TEST_F(QuickTogglesProgramX11Test, the_name_pill_names_the_button_under_the_poin
     const int wifiAgain = pillWidthAt({tile.left() + tile.width() / 4 + 1, tile.center().y()}, keepAwake);
     // Slid back over the tile, it may land a pixel off where it first stood.
     EXPECT_NEAR(wifiAgain, wifi, 2) << "the pill does not name Wi-Fi again";
+}
+
+// Magnified, the tile's buttons grow about the pointer, and the pointer's point is mapped through the magnification:
+// two fifths of the way along the resting tile lies the resting Wi-Fi button, but the magnified Keep Awake button.
+TEST_F(QuickTogglesProgramX11Test, the_name_pill_names_the_button_under_the_pointer_on_a_magnified_tile) {
+    const QString window = launchWithWifiAndKeepAwake(true);
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    QImage screen;
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen) && bar);
+    const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+    // The strip above the tile magnified to twice its height, where the pill stands.
+    const int top = std::max(0, bar->bottom() - 2 * tile.height() - 70);
+    const QRect above(0, top, screen.width(), std::max(1, bar->bottom() - 2 * tile.height() - 4 - top));
+    const auto pillWidthAt = [&](const QPoint& point) {
+        session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+        QImage last;
+        int width = 0;
+        test::waitUntil([&] {
+            const QImage now = test::grabFramebuffer(session()).copy(above);
+            width = pillWidth(now);
+            const bool steady = now == last && width > 0;
+            last = now;
+            return steady;
+        });
+        return width;
+    };
+    const int wifi = pillWidthAt({tile.left() + tile.width() / 4, tile.center().y()});
+    ASSERT_GT(wifi, 0) << "no pill over the magnified Wi-Fi button";
+    const int magnifiedKeepAwake = pillWidthAt({tile.left() + 2 * tile.width() / 5, tile.center().y()});
+    EXPECT_GT(magnifiedKeepAwake, wifi) << "the pill names the button of the resting tile";
 }
 
 } // namespace

@@ -519,6 +519,18 @@ platform::ScreenPick pixelPick(double red, double green, double blue) {
     return pick;
 }
 
+// The simulated picker; while `refuses`, it cannot grab the screen and the pick ends as refused before `pick`
+// returns.
+class RefusingAtOncePicker : public platform::sim::SimScreenPicker {
+public:
+    bool pick(Mode mode, std::function<void(const platform::ScreenPick&)> done) override {
+        if (!refuses) return SimScreenPicker::pick(mode, std::move(done));
+        done(platform::ScreenPick::refused());
+        return true;
+    }
+    bool refuses = false;
+};
+
 class ColorPickerTest : public ToolWidgetsTest {
 protected:
     void SetUp() override {
@@ -533,7 +545,7 @@ protected:
     // Runs the queued delivery of a scripted pick.
     static void deliver() { QCoreApplication::processEvents(); }
 
-    platform::sim::SimScreenPicker picker;
+    RefusingAtOncePicker picker;
     const ColorPickerWidget module;
 };
 
@@ -594,6 +606,24 @@ TEST_F(ColorPickerTest, a_click_while_a_pick_runs_replaces_it_and_another_tools_
     deliver();
     EXPECT_EQ(region, platform::ScreenPick::Outcome::picked);
     EXPECT_EQ(clipboard(), QStringLiteral("rgb(51, 102, 153)")) << "the region's pick is no colour pick";
+}
+
+TEST_F(ColorPickerTest, a_pick_refused_at_once_leaves_no_pick_of_ours_behind) {
+    using Mode = platform::ScreenPicker::Mode;
+    picker.refuses = true;
+    module.tap(context(module)).action();
+    EXPECT_TRUE(ColorPickerRecents::store()->value().empty());
+    // A screenshot's pick that starts later is not taken for ours: the next click leaves it running.
+    picker.refuses = false;
+    std::optional<platform::ScreenPick::Outcome> region;
+    ASSERT_TRUE(picker.pick(Mode::region, [&](const platform::ScreenPick& pick) { region = pick.outcome; }));
+    module.tap(context(module)).action();
+    deliver();
+    EXPECT_FALSE(region.has_value()) << "the click cancelled the screenshot's pick";
+    EXPECT_TRUE(picker.isPicking());
+    picker.finish(pixelPick(1, 0, 0));
+    deliver();
+    EXPECT_EQ(region, platform::ScreenPick::Outcome::picked);
 }
 
 struct ColorFaceCase {
