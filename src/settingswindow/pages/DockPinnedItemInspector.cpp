@@ -175,6 +175,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     header->addStretch();
     auto* remove = new QToolButton;
     remove->setAutoRaise(true);
+    remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     remove->setText(generalSettingsRows::text("Remove", "Pinned item inspector button"));
     remove->setToolTip(generalSettingsRows::text("Remove from Dock", "Pinned item inspector button"));
     remove->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
