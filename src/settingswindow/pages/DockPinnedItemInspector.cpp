@@ -20,6 +20,7 @@
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsTextField.h"
+#include "tunewell/SettingsToggle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,6 +104,14 @@ std::optional<QString> configuredIconPath(const DockItem& item) {
 constexpr const char* typingProperty = "quaylineTyping";
 
 // What is being typed stays; the stored text shows once editing ends.
+// A group's gradients are stored under its id, an app's under its app key.
+std::optional<QString> highlightKeyOf(const DockItem& item) {
+    if (item.kind == DockItem::Kind::appGroup) return item.id();
+    if (item.kind != DockItem::Kind::app) return std::nullopt;
+    const std::optional<QString> key = item.appKey();
+    return key && !key->isEmpty() ? key : std::nullopt;
+}
+
 void showStored(tunewell::SettingsTextField& field, const QString& stored) {
     if (!field.property(typingProperty).toBool() && field.text() != stored) field.setText(stored);
 }
@@ -260,6 +269,16 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
             });
         column->addWidget(m_customIcon);
     }
+    m_highlightApp = new tunewell::SettingsToggle(
+        controlTitle("Highlight App Name"),
+        description("Illuminate the app name in window previews with a gradient from the icon colors"));
+    m_highlightGroup = new tunewell::SettingsToggle(
+        controlTitle("Highlight App Name"), description("Illuminate the focused or hovered app name in this group's "
+                                                        "panel with a gradient from that app's icon colors"));
+    for (tunewell::SettingsToggle* toggle : {m_highlightApp, m_highlightGroup}) {
+        connect(toggle, &tunewell::SettingsToggle::toggled, this, &DockPinnedItemInspector::highlight);
+        column->addWidget(toggle);
+    }
     column->addWidget(m_note);
 
     m_changes = SettingsStore::changes(
@@ -332,6 +351,14 @@ void DockPinnedItemInspector::sync() {
         m_customIcon->setVisible(hasCustomIconRow(kind));
         if (hasCustomIconRow(kind)) m_customIcon->setConfiguredIconPath(configuredIconPath(*item));
     }
+    const std::optional<QString> highlightKey = highlightKeyOf(*item);
+    const bool highlighted =
+        highlightKey && DockProfileManager::shared() &&
+        DockProfileManager::shared()->hasHighlightedAppGradient(*highlightKey, m_page.selectedProfileId());
+    m_highlightApp->setVisible(kind == DockItem::Kind::app && highlightKey);
+    m_highlightGroup->setVisible(kind == DockItem::Kind::appGroup);
+    m_highlightApp->setChecked(highlighted);
+    m_highlightGroup->setChecked(highlighted);
     const QString note = inspectorNote(*item);
     m_note->setVisible(!note.isEmpty());
     if (!note.isEmpty() && m_note->text() != note) {
@@ -408,6 +435,19 @@ void DockPinnedItemInspector::changeCustomIcon(const std::optional<QString>& pat
     } else {
         editSelected([&path](DockItem& stored) { stored = stored.withCustomIconPath(path); });
     }
+}
+
+void DockPinnedItemInspector::highlight(bool on) {
+    const std::optional<DockItem> item = m_page.selectedItem();
+    DockProfileManager* manager = DockProfileManager::shared();
+    const std::optional<QString> key = item ? highlightKeyOf(*item) : std::nullopt;
+    if (!manager || !key) return;
+    if (!on) {
+        manager->removeHighlightedAppGradient(*key, m_page.selectedProfileId());
+        return;
+    }
+    if (const platform::Platform* platform = m_page.platform())
+        manager->setHighlightedAppGradient(*key, iconImage(*platform, *item).pixels, m_page.selectedProfileId());
 }
 
 void DockPinnedItemInspector::remove() {

@@ -17,6 +17,7 @@ namespace tunewell {
 class SettingsNote;
 class SettingsPicker;
 class SettingsTextField;
+class SettingsToggle;
 } // namespace tunewell
 
 namespace quayline {
@@ -57,6 +58,9 @@ public:
     tunewell::SettingsPicker& folderViewPicker() const { return *m_folderView; }
     CustomIconPickerRow* customIconRow() const { return m_customIcon; }
     tunewell::SettingsNote& kindNote() const { return *m_note; }
+    // "Highlight App Name" for an app and for an app group.
+    tunewell::SettingsToggle& appHighlightToggle() const { return *m_highlightApp; }
+    tunewell::SettingsToggle& groupHighlightToggle() const { return *m_highlightGroup; }
     QLabel& pathRow() const { return *m_path; }
 
     // The address a typed text is stored as: "https://" goes in front of anything that does not begin with "http".
@@ -70,6 +74,7 @@ private:
     void chooseZone(const QVariant& tag);
     void changeCustomIcon(const std::optional<QString>& path);
     void remove();
+    void highlight(bool on);
 
     DockSettingsPage& m_page;
     ItemIcon m_itemIcon;
@@ -88,6 +93,8 @@ private:
     SettingsSymbolField* m_linkSymbol = nullptr;
     tunewell::SettingsPicker* m_folderView;
     CustomIconPickerRow* m_customIcon = nullptr;
+    tunewell::SettingsToggle* m_highlightApp;
+    tunewell::SettingsToggle* m_highlightGroup;
     tunewell::SettingsNote* m_note;
     std::unique_ptr<SettingsChanges> m_changes;
     // The item shown, by id: an address typed changes it, and the fields stay.

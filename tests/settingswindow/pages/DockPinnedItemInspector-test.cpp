@@ -17,6 +17,7 @@
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsTextField.h"
+#include "tunewell/SettingsToggle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -274,6 +275,25 @@ TEST_F(DockPinnedItemInspectorTest, the_folder_view_override_is_stored_and_use_d
     desktop.settle();
     EXPECT_TRUE(SettingsStore::read(Keys::folderViewStyleOverrides()).empty());
     EXPECT_EQ(inspector().folderViewPicker().selection().toString(), QString());
+}
+
+TEST_F(DockPinnedItemInspectorTest, highlight_app_name_is_kept_per_profile_under_the_group_id_or_the_app_key) {
+    select("appGroup:G");
+    ASSERT_TRUE(inspector().groupHighlightToggle().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().appHighlightToggle().isVisibleTo(page.get()));
+    inspector().groupHighlightToggle().click();
+    desktop.settle();
+    EXPECT_TRUE(manager.hasHighlightedAppGradient(QStringLiteral("appGroup:G"), QStringLiteral("work")));
+    EXPECT_FALSE(manager.hasHighlightedAppGradient(QStringLiteral("appGroup:G"), QStringLiteral("default")));
+    EXPECT_TRUE(inspector().groupHighlightToggle().isChecked());
+    inspector().groupHighlightToggle().click();
+    desktop.settle();
+    EXPECT_FALSE(manager.hasHighlightedAppGradient(QStringLiteral("appGroup:G"), QStringLiteral("work")));
+    select("url:https://a.example");
+    EXPECT_FALSE(inspector().groupHighlightToggle().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().appHighlightToggle().isVisibleTo(page.get()));
+    select("app:lead");
+    EXPECT_TRUE(inspector().appHighlightToggle().isVisibleTo(page.get()));
 }
 
 } // namespace
