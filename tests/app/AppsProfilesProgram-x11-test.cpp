@@ -138,7 +138,8 @@ protected:
 
     // Where a group member's row shows its icon in `area`: the lines on which `colour` spans at least 12 pixels, as
     // the 22-point icon of a row does (the members drawn small in the group's own thumbnail span fewer), the tallest
-    // block of them. Empty while no such row shows.
+    // block of them, as tall as a row's icon (the inspector's larger thumbnail draws its members 16 pixels high).
+    // Empty while no such row shows.
     QRect memberIconIn(const QImage& screen, const QRect& area, const QColor& colour) const {
         QRect best, block;
         for (int y = area.top(); y <= area.bottom() + 1; ++y) {
@@ -152,7 +153,7 @@ protected:
             if (block.height() > best.height()) best = block;
             block = QRect();
         }
-        return best.height() >= 12 ? best : QRect();
+        return best.height() >= 19 ? best : QRect();
     }
     // The member rows' icons of the three colours once two looks agree; empty when one of them does not show.
     QList<QRect> settledMemberIcons(const QRect& area, const QList<QColor>& colours) const {

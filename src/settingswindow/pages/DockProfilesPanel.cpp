@@ -9,6 +9,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/RovOzuviLinkedAppPicker.h"
 #include "settingswindow/pages/DockAppGroupEditor.h"
+#include "settingswindow/pages/DockPinnedItemInspector.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
@@ -57,8 +58,7 @@ QWidget* buttonRow(std::initializer_list<QWidget*> buttons) {
 
 // A pinned item's icon in the list: a group's thumbnail, else the item as a dock slot draws it.
 QIcon pinnedItemIcon(const platform::Platform& platform, const DockItem& item, const DockItemIconMetrics& metrics,
-                     platform::ColorScheme scheme, qreal pixelRatio) {
-    constexpr int side = DockProfilesPanel::pinnedItemIconSide;
+                     platform::ColorScheme scheme, qreal pixelRatio, int side = DockProfilesPanel::pinnedItemIconSide) {
     QPixmap pixmap(QSize(side, side) * pixelRatio);
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
@@ -210,7 +210,17 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         return pinnedItemIcon(*platform, member, DockItemIconMetrics::current(), scheme,
                               m_pinnedItems->devicePixelRatioF());
     });
-    pinned->addWidget(m_groupEditor);
+    // The chosen item's detail, a group's members among it.
+    m_inspector = new DockPinnedItemInspector(page, m_groupEditor, [this](const DockItem& item, int side) {
+        const platform::Platform* platform = m_page.platform();
+        if (!platform) return QIcon();
+        const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
+                                                 ? platform::ColorScheme::dark
+                                                 : platform::ColorScheme::light;
+        return pinnedItemIcon(*platform, item, DockItemIconMetrics::current(), scheme,
+                              m_pinnedItems->devicePixelRatioF(), side);
+    });
+    pinned->addWidget(m_inspector);
     pinned->addWidget(buttonRow({m_ungroup}));
     editor->addWidget(m_pinnedEditor);
     m_pinnedHelp = marked(new tunewell::SettingsNote(text("Drag apps, files, or folders onto the dock to pin them. To "
@@ -358,6 +368,7 @@ void DockProfilesPanel::syncEditor() {
     m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_ungroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_groupEditor->setGroup(selected, rowsChanged);
+    m_inspector->sync();
     if (m_linkedApps) {
         m_linkedApps->setProfile(*profile);
         m_linkedApps->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));

@@ -25,6 +25,7 @@ class SettingsSecondaryButton;
 namespace quayline {
 
 class DockAppGroupEditor;
+class DockPinnedItemInspector;
 class DockSettingsPage;
 class RovOzuviLinkedAppPicker;
 class SettingsChanges;
@@ -59,6 +60,8 @@ public:
     tunewell::SettingsSecondaryButton& ungroupButton() const { return *m_ungroup; }
     // The members of the chosen group, under the pinned items.
     DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
+    // The chosen pinned item's detail.
+    DockPinnedItemInspector& inspector() const { return *m_inspector; }
     // The selected profile's linked apps; none without a platform to name them.
     RovOzuviLinkedAppPicker* linkedAppPicker() const { return m_linkedApps; }
     static constexpr int pinnedItemIconSide = 22;
@@ -105,6 +108,7 @@ private:
     tunewell::SettingsSecondaryButton* m_addToGroup;
     tunewell::SettingsSecondaryButton* m_ungroup;
     DockAppGroupEditor* m_groupEditor;
+    DockPinnedItemInspector* m_inspector;
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
     std::unique_ptr<SettingsChanges> m_changes;
     bool m_syncing = false;

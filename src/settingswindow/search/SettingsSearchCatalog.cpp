@@ -29,6 +29,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 #include "settingswindow/ControlCenterSettingsPage.h"
+#include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "settingswindow/search/SettingsSearchRow.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -69,7 +70,6 @@ const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
         // The Apps & Profiles page's profile editor rows still to come.
         QStringLiteral("dock.profileCustomIcon"),
-        QStringLiteral("dock.customIconScale"),
     };
     return ids;
 }
@@ -246,7 +246,7 @@ const QHash<QString, Condition>& conditions() {
             {{"dock.surfaceAllMinimizedWindows"}, [] { return read(Keys::showAppLessMinimizedWindows()); }},
             {{"dock.singleWindowDot"}, [] { return read(Keys::enhancedRunningIndicators()); }},
             {{"dock.showSeparatorAfterLeadingWidgets", "dock.showSeparatorBeforeTrailingWidgets"},
-             [] { return !floatingDock() || read(Keys::forceIdealIconSize()); }},
+             [] { return DockSettingsPage::showsEdgeZoneControls(); }},
             {{"dock.customIconScale"}, [] { return !read(Keys::customIconScales()).empty(); }},
             {{"appearance.folderHoverPreview", "folders.clickShowsContents"},
              [] { return read(Keys::enableFolderFanOut()); }},

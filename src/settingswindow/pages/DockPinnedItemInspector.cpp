@@ -1,0 +1,461 @@
+#include "settingswindow/pages/DockPinnedItemInspector.h"
+
+#include "kit/CustomIconPickerRow.h"
+#include "kit/SettingsSymbolField.h"
+#include "model/CustomIconManager.h"
+#include "model/DockConfiguration.h"
+#include "model/DockItemIconImage.h"
+#include "model/DockItemIconPresentation.h"
+#include "model/DockProfileManager.h"
+#include "model/DockZone.h"
+#include "platform/Platform.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/FolderViewStyle.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsChanges.h"
+#include "settings/store/SettingsStore.h"
+#include "settingswindow/pages/DockAppGroupEditor.h"
+#include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/GeneralSettingsRows.h"
+#include "tunewell/SettingsNote.h"
+#include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsTextField.h"
+#include "tunewell/SettingsToggle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quayline {
+
+using namespace generalSettingsRows;
+namespace Keys = SettingsKeys;
+
+namespace {
+
+// The title an item's header shows: position markers, separators and spacers by what they are, a stack by its
+// display title.
+QString inspectorTitle(const DockItem& item) {
+    switch (item.kind) {
+    case DockItem::Kind::runningAppsAnchor:
+        return generalSettingsRows::text("Running Apps & Minimized Windows", "Pinned item display name");
+    case DockItem::Kind::handoffAnchor:
+        return generalSettingsRows::text("Handoff Tile", "Pinned item display name");
+    case DockItem::Kind::separator:
+        return generalSettingsRows::text("Separator", "Pinned item display name");
+    case DockItem::Kind::spacer:
+        return generalSettingsRows::text("Spacer", "Pinned item display name");
+    case DockItem::Kind::widgetStackReference:
+        if (const DockProfileManager* manager = DockProfileManager::shared())
+            if (const std::optional<WidgetStackConfig> stack = manager->widgetStack(item.itemId))
+                return stack->displayTitle();
+        return item.displayName();
+    default:
+        return item.displayName();
+    }
+}
+
+QString inspectorNote(const DockItem& item) {
+    switch (item.kind) {
+    case DockItem::Kind::separator:
+        return generalSettingsRows::text("Separators have no settings", "Pinned item inspector note");
+    case DockItem::Kind::spacer:
+        return generalSettingsRows::text("Spacers have no settings", "Pinned item inspector note");
+    case DockItem::Kind::zoneBoundary:
+        return generalSettingsRows::text(
+            "This is an edge divider. Items beyond it are pinned to the dock edge; everything between the "
+            "dividers stays centered. Edges only separate visually in the taskbar dock style.",
+            "Pinned item inspector note");
+    case DockItem::Kind::handoffAnchor:
+        return generalSettingsRows::text(
+            "The Handoff tile appears at this position in the dock while another device advertises an "
+            "activity. Drag this row to reposition it; remove it to send it back to the start of the dock.",
+            "Pinned item inspector note");
+    case DockItem::Kind::runningAppsAnchor:
+        return generalSettingsRows::text(
+            "Running apps, and any minimized windows from menu bar apps, appear at this position in the "
+            "dock. Drag this row to reposition them; remove it to send them back to the end of the dock.",
+            "Pinned item inspector note");
+    case DockItem::Kind::widgetStackReference:
+        return generalSettingsRows::text(
+            "Widget stacks are configured on the Widgets page. Drag this stack in the dock to reposition it.",
+            "Pinned item inspector note");
+    default:
+        return QString();
+    }
+}
+
+bool hasCustomIconRow(DockItem::Kind kind) {
+    return kind == DockItem::Kind::app || kind == DockItem::Kind::folder || kind == DockItem::Kind::file ||
+           kind == DockItem::Kind::url || kind == DockItem::Kind::appGroup;
+}
+
+// The icon file the row shows: the item's own, else for an app the one registered for its bundle identifier.
+std::optional<QString> configuredIconPath(const DockItem& item) {
+    if (item.customIconPath) return item.customIconPath;
+    if (item.kind == DockItem::Kind::app && !item.bundleIdentifier.isEmpty()) return resolvedCustomIconPath(item);
+    return std::nullopt;
+}
+
+constexpr const char* typingProperty = "quaylineTyping";
+
+// What is being typed stays; the stored text shows once editing ends.
+// A group's gradients are stored under its id, an app's under its app key.
+std::optional<QString> highlightKeyOf(const DockItem& item) {
+    if (item.kind == DockItem::Kind::appGroup) return item.id();
+    if (item.kind != DockItem::Kind::app) return std::nullopt;
+    const std::optional<QString> key = item.appKey();
+    return key && !key->isEmpty() ? key : std::nullopt;
+}
+
+void showStored(tunewell::SettingsTextField& field, const QString& stored) {
+    if (!field.property(typingProperty).toBool() && field.text() != stored) field.setText(stored);
+}
+
+// The field counts as being typed into from its first keystroke until editing ends, which shows the stored text.
+void followTyping(tunewell::SettingsTextField& field, QObject* context, const std::function<void()>& ended) {
+    QObject::connect(&field, &tunewell::SettingsTextField::textEdited, context,
+                     [&field] { field.setProperty(typingProperty, true); });
+    QObject::connect(field.field(), &QLineEdit::editingFinished, context, [&field, ended] {
+        field.setProperty(typingProperty, false);
+        ended();
+    });
+}
+
+} // namespace
+
+QString DockPinnedItemInspector::storedAddress(const QString& typed) {
+    return typed.startsWith(QLatin1String("http")) ? typed : QStringLiteral("https://") + typed;
+}
+
+DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockAppGroupEditor* groupEditor,
+                                                 ItemIcon itemIcon, QWidget* parent)
+    : QWidget(parent)
+    , m_page(page)
+    , m_itemIcon(std::move(itemIcon))
+    , m_icon(new QLabel)
+    , m_title(new QLabel)
+    , m_kind(new QLabel)
+    , m_edge(new tunewell::SettingsPicker(controlTitle("Edge"), description("Pin to a dock edge, or keep centered."),
+                                          std::nullopt))
+    , m_path(new QLabel)
+    , m_groupName(new tunewell::SettingsTextField(controlTitle("Group Name"),
+                                                  generalSettingsRows::text("App Group", "Placeholder")))
+    , m_groupEditor(groupEditor)
+    , m_linkFields(new QWidget)
+    , m_linkName(new tunewell::SettingsTextField(controlTitle("Display Name"),
+                                                 generalSettingsRows::text("Name", "Placeholder")))
+    , m_linkAddress(new tunewell::SettingsTextField(controlTitle("URL"), QStringLiteral("https://...")))
+    , m_addressTaken(new tunewell::SettingsNote(
+          generalSettingsRows::text(
+              "Another link of this profile has this address. It is kept once you type a different one.",
+              "Web link address note"),
+          QStringLiteral("exclamationmark.triangle"), tunewell::SettingsNote::NoteStyle::warning))
+    , m_folderView(new tunewell::SettingsPicker(controlTitle("Folder View"),
+                                                description("Override the global Folder View Style for this folder."),
+                                                std::nullopt))
+    , m_note(new tunewell::SettingsNote(QString(), QString(), tunewell::SettingsNote::NoteStyle::info)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    m_icon->setFixedSize(40, 40);
+    header->addWidget(m_icon);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(14);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont kindFont = m_kind->font();
+    kindFont.setPointSizeF(11);
+    m_kind->setFont(kindFont);
+    m_kind->setTextFormat(Qt::PlainText);
+    names->addWidget(m_title);
+    names->addWidget(m_kind);
+    header->addLayout(names);
+    header->addStretch();
+    auto* remove = new QToolButton;
+    remove->setAutoRaise(true);
+    remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    remove->setText(generalSettingsRows::text("Remove", "Pinned item inspector button"));
+    remove->setToolTip(generalSettingsRows::text("Remove from Dock", "Pinned item inspector button"));
+    remove->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    remove->setStyleSheet(QStringLiteral("color: rgb(184, 15, 23);"));
+    connect(remove, &QToolButton::clicked, this, &DockPinnedItemInspector::remove);
+    m_remove = remove;
+    header->addWidget(m_remove);
+    column->addLayout(header);
+
+    for (const DockZonePlacement placement :
+         {DockZonePlacement::leading, DockZonePlacement::center, DockZonePlacement::trailing})
+        m_edge->addOption(OptionEnumeration<DockZonePlacement>::label(placement), int(placement));
+    connect(m_edge, &tunewell::SettingsPicker::chosen, this, &DockPinnedItemInspector::chooseZone);
+    column->addWidget(m_edge);
+
+    m_path->setTextFormat(Qt::PlainText);
+    m_path->setWordWrap(true);
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(m_path);
+
+    m_folderView->addOption(generalSettingsRows::text("Use Default", "Folder view style override option"), QString());
+    for (const FolderViewStyle style : {FolderViewStyle::list, FolderViewStyle::grid, FolderViewStyle::accordion})
+        m_folderView->addOption(OptionEnumeration<FolderViewStyle>::label(style),
+                                OptionEnumeration<FolderViewStyle>::rawValue(style));
+    connect(m_folderView, &tunewell::SettingsPicker::chosen, this, [this](const QVariant& tag) {
+        const std::optional<DockItem> item = m_page.selectedItem();
+        if (!item || item->kind != DockItem::Kind::folder) return;
+        Keys::FolderViewStyles overrides = SettingsStore::read(Keys::folderViewStyleOverrides());
+        if (const std::optional<FolderViewStyle> style =
+                OptionEnumeration<FolderViewStyle>::fromRawValue(tag.toString()))
+            overrides[item->path] = *style;
+        else
+            overrides.erase(item->path);
+        SettingsStore::write(Keys::folderViewStyleOverrides(), overrides);
+    });
+    column->addWidget(m_folderView);
+
+    // Names are stored trimmed; the field keeps the blanks being typed.
+    followTyping(*m_groupName, this, [this] { sync(); });
+    connect(m_groupName, &tunewell::SettingsTextField::textEdited, this, &DockPinnedItemInspector::nameTyped);
+    column->addWidget(m_groupName);
+    if (m_groupEditor) column->addWidget(m_groupEditor);
+
+    auto* link = new QVBoxLayout(m_linkFields);
+    link->setContentsMargins(0, 0, 0, 0);
+    link->setSpacing(8);
+    link->addWidget(m_linkName);
+    link->addWidget(m_linkAddress);
+    link->addWidget(m_addressTaken);
+    followTyping(*m_linkName, this, [this] { sync(); });
+    connect(m_linkName, &tunewell::SettingsTextField::textEdited, this, &DockPinnedItemInspector::nameTyped);
+    followTyping(*m_linkAddress, this, [this] {
+        // An address left on another link's goes back to the one stored.
+        m_addressTaken->hide();
+        sync();
+    });
+    connect(m_linkAddress, &tunewell::SettingsTextField::textEdited, this, &DockPinnedItemInspector::addressTyped);
+    m_linkSymbol =
+        new SettingsSymbolField(QStringLiteral("globe"), generalSettingsRows::text("Icon", "Web link symbol field"));
+    connect(m_linkSymbol, &SettingsSymbolField::symbolChanged, this, [this](const QString& symbol) {
+        editSelected([&symbol](DockItem& item) {
+            if (item.kind == DockItem::Kind::url) item.iconName = symbol;
+        });
+    });
+    link->addWidget(m_linkSymbol);
+    column->addWidget(m_linkFields);
+
+    if (const platform::Platform* platform = page.platform()) {
+        const platform::FileLocations* locations = &platform->fileLocations();
+        CustomIconPickerRow::Options options{.title = controlTitle("Custom Icon"),
+                                             .unsetDescription = std::nullopt,
+                                             .configuredIconPath = std::nullopt,
+                                             .scaleDescription =
+                                                 description("Adjust this custom image inside its dock icon slot"),
+                                             .scaleSearchTargetID = QStringLiteral("dock.customIconScale"),
+                                             .showsScaleSlider = true};
+        m_customIcon = new CustomIconPickerRow(
+            std::move(options), [this](const QString& path) { changeCustomIcon(path); },
+            [this] { changeCustomIcon(std::nullopt); },
+            [locations](QWidget* parent, std::function<void(const IconChoice&)> done) {
+                CustomIconManager::chooseIcon(*locations, parent, std::move(done));
+            });
+        column->addWidget(m_customIcon);
+    }
+    m_highlightApp = new tunewell::SettingsToggle(
+        controlTitle("Highlight App Name"),
+        description("Illuminate the app name in window previews with a gradient from the icon colors"));
+    m_highlightGroup = new tunewell::SettingsToggle(
+        controlTitle("Highlight App Name"), description("Illuminate the focused or hovered app name in this group's "
+                                                        "panel with a gradient from that app's icon colors"));
+    for (tunewell::SettingsToggle* toggle : {m_highlightApp, m_highlightGroup}) {
+        connect(toggle, &tunewell::SettingsToggle::toggled, this, &DockPinnedItemInspector::highlight);
+        column->addWidget(toggle);
+    }
+    column->addWidget(m_note);
+
+    m_changes = SettingsStore::changes(
+        {&Keys::dockStyle(), &Keys::forceIdealIconSize(), &Keys::folderViewStyleOverrides()}, false);
+    connect(m_changes.get(), &SettingsChanges::changed, this, &DockPinnedItemInspector::sync);
+    m_addressTaken->hide();
+    sync();
+}
+
+DockPinnedItemInspector::~DockPinnedItemInspector() = default;
+
+void DockPinnedItemInspector::sync() {
+    if (m_editing) return;
+    const std::optional<DockItem> item = m_page.selectedItem();
+    setVisible(item.has_value());
+    if (m_groupEditor) m_groupEditor->setGroup(item);
+    if (!item) {
+        m_shownId.reset();
+        return;
+    }
+    const bool anotherItem = m_shownId != item->id();
+    m_shownId = item->id();
+    if (anotherItem) {
+        m_addressTaken->hide();
+        for (tunewell::SettingsTextField* field : {m_groupName, m_linkName, m_linkAddress})
+            field->setProperty(typingProperty, false);
+    }
+    const DockItem::Kind kind = item->kind;
+    m_title->setText(inspectorTitle(*item));
+    m_kind->setText(item->typeName());
+    const QIcon icon = m_itemIcon ? m_itemIcon(*item, 40) : QIcon();
+    if (icon.isNull())
+        m_icon->clear();
+    else
+        m_icon->setPixmap(icon.pixmap(40, 40));
+
+    m_edge->setVisible(DockSettingsPage::showsEdgeZoneControls() && kind != DockItem::Kind::zoneBoundary);
+    m_edge->setSelection(int(DockConfiguration::zonePlacement(m_page.selectedConfiguration().pinnedItems, item->id())));
+
+    const bool pathShown = kind == DockItem::Kind::folder || kind == DockItem::Kind::file;
+    m_path->setVisible(pathShown || (kind == DockItem::Kind::app && !item->bundleIdentifier.isEmpty()));
+    if (pathShown)
+        m_path->setText(generalSettingsRows::text("Path", "Pinned item info label") + QStringLiteral(": ") +
+                        item->path);
+    else if (kind == DockItem::Kind::app)
+        m_path->setText(generalSettingsRows::text("Bundle ID", "Pinned item info label") + QStringLiteral(": ") +
+                        item->bundleIdentifier);
+
+    m_folderView->setVisible(kind == DockItem::Kind::folder);
+    if (kind == DockItem::Kind::folder) {
+        const Keys::FolderViewStyles overrides = SettingsStore::read(Keys::folderViewStyleOverrides());
+        const auto found = overrides.find(item->path);
+        m_folderView->setSelection(
+            found == overrides.end() ? QString() : OptionEnumeration<FolderViewStyle>::rawValue(found->second));
+    }
+
+    m_groupName->setVisible(kind == DockItem::Kind::appGroup);
+    if (kind == DockItem::Kind::appGroup) showStored(*m_groupName, item->name);
+
+    m_linkFields->setVisible(kind == DockItem::Kind::url);
+    if (kind == DockItem::Kind::url) {
+        showStored(*m_linkName, item->name);
+        // A typed address, stored or not (another link's), stays in the field until editing ends.
+        showStored(*m_linkAddress, item->urlString);
+        if (m_linkSymbol && !m_linkSymbol->showingPicker())
+            m_linkSymbol->setSymbol(item->iconName.value_or(QStringLiteral("globe")));
+    }
+
+    if (m_customIcon) {
+        m_customIcon->setVisible(hasCustomIconRow(kind));
+        if (hasCustomIconRow(kind)) m_customIcon->setConfiguredIconPath(configuredIconPath(*item));
+    }
+    const std::optional<QString> highlightKey = highlightKeyOf(*item);
+    const bool highlighted =
+        highlightKey && DockProfileManager::shared() &&
+        DockProfileManager::shared()->hasHighlightedAppGradient(*highlightKey, m_page.selectedProfileId());
+    m_highlightApp->setVisible(kind == DockItem::Kind::app && highlightKey);
+    m_highlightGroup->setVisible(kind == DockItem::Kind::appGroup);
+    m_highlightApp->setChecked(highlighted);
+    m_highlightGroup->setChecked(highlighted);
+    const QString note = inspectorNote(*item);
+    m_note->setVisible(!note.isEmpty());
+    if (!note.isEmpty() && m_note->text() != note) {
+        auto* replacement = new tunewell::SettingsNote(note, QString(), tunewell::SettingsNote::NoteStyle::info);
+        delete layout()->replaceWidget(m_note, replacement);
+        delete m_note;
+        m_note = replacement;
+    }
+}
+
+void DockPinnedItemInspector::editSelected(const std::function<void(DockItem&)>& change) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    const std::optional<QString> id = m_page.selectedItemId();
+    if (!manager || !id) return;
+    manager->updateConfiguration(m_page.selectedProfileId(), [&](DockConfiguration& configuration) {
+        std::vector<DockItem>& items = configuration.pinnedItems;
+        const auto found =
+            std::find_if(items.begin(), items.end(), [&id](const DockItem& item) { return item.id() == *id; });
+        if (found != items.end()) change(*found);
+    });
+}
+
+void DockPinnedItemInspector::nameTyped(const QString& typed) {
+    const QString name = typed.trimmed();
+    editSelected([&name](DockItem& item) {
+        if (item.kind == DockItem::Kind::appGroup || item.kind == DockItem::Kind::url) item.name = name;
+    });
+}
+
+void DockPinnedItemInspector::addressTyped(const QString& typed) {
+    const std::optional<QString> id = m_page.selectedItemId();
+    const std::optional<DockItem> item = m_page.selectedItem();
+    if (!id || !item || item->kind != DockItem::Kind::url) return;
+    const QString address = storedAddress(typed);
+    const QString newId = DockItem::url(address, QString()).id();
+    const std::vector<DockItem> items = m_page.selectedConfiguration().pinnedItems;
+    // Two items of one id would be edited and removed as one: the address of another item is not stored.
+    const bool taken = newId != *id && std::any_of(items.begin(), items.end(),
+                                                   [&newId](const DockItem& other) { return other.id() == newId; });
+    m_addressTaken->setVisible(taken);
+    if (taken) return;
+    m_editing = true;
+    editSelected([&address](DockItem& stored) { stored.urlString = address; });
+    m_shownId = newId;
+    m_page.setSelectedItemId(newId);
+    m_editing = false;
+    sync();
+}
+
+void DockPinnedItemInspector::chooseZone(const QVariant& tag) {
+    DockProfileManager* manager = DockProfileManager::shared();
+    const std::optional<QString> id = m_page.selectedItemId();
+    if (!manager || !id) return;
+    const auto placement = DockZonePlacement(tag.toInt());
+    manager->updateConfiguration(m_page.selectedProfileId(), [&](DockConfiguration& configuration) {
+        DockConfiguration::moveItemToZone(configuration.pinnedItems, placement, *id);
+    });
+    m_page.setSelectedItemId(*id);
+}
+
+void DockPinnedItemInspector::changeCustomIcon(const std::optional<QString>& path) {
+    const std::optional<DockItem> item = m_page.selectedItem();
+    DockProfileManager* manager = DockProfileManager::shared();
+    if (!item || !manager) return;
+    if (const std::optional<QString> old = configuredIconPath(*item); old && old != path)
+        CustomIconManager::removeIconScale(*old);
+    if (item->kind == DockItem::Kind::app && !item->bundleIdentifier.isEmpty()) {
+        // An app shows its icon in every profile and group at once.
+        manager->setAppCustomIcon(item->bundleIdentifier, path);
+        if (const platform::Platform* platform = m_page.platform())
+            manager->refreshHighlightedAppGradient(item->bundleIdentifier,
+                                                   iconImage(*platform, item->withCustomIconPath(path)).pixels,
+                                                   m_page.selectedProfileId());
+    } else {
+        editSelected([&path](DockItem& stored) { stored = stored.withCustomIconPath(path); });
+    }
+}
+
+void DockPinnedItemInspector::highlight(bool on) {
+    const std::optional<DockItem> item = m_page.selectedItem();
+    DockProfileManager* manager = DockProfileManager::shared();
+    const std::optional<QString> key = item ? highlightKeyOf(*item) : std::nullopt;
+    if (!manager || !key) return;
+    if (!on) {
+        manager->removeHighlightedAppGradient(*key, m_page.selectedProfileId());
+        return;
+    }
+    if (const platform::Platform* platform = m_page.platform())
+        manager->setHighlightedAppGradient(*key, iconImage(*platform, *item).pixels, m_page.selectedProfileId());
+}
+
+void DockPinnedItemInspector::remove() {
+    DockProfileManager* manager = DockProfileManager::shared();
+    const std::optional<QString> id = m_page.selectedItemId();
+    if (!manager || !id) return;
+    m_page.setSelectedItemId(std::nullopt);
+    manager->removeFromDock(*id, m_page.selectedProfileId());
+}
+
+} // namespace quayline

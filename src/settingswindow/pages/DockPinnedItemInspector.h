@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/DockItem.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
+
+namespace tunewell {
+class SettingsNote;
+class SettingsPicker;
+class SettingsTextField;
+class SettingsToggle;
+} // namespace tunewell
+
+namespace quayline {
+
+class CustomIconPickerRow;
+class DockAppGroupEditor;
+class DockSettingsPage;
+class SettingsChanges;
+class SettingsSymbolField;
+
+// The detail of the pinned item chosen in the editor: its icon, title and kind with a remove button, the dock edge
+// it keeps to, and what its kind offers (a group's name and members, a link's name, address and symbol, a folder's
+// view, a custom icon). It keeps no copy of the item: each edit reads the item stored under the selected id when
+// it runs and changes only that item, so a pin made on the dock meanwhile stays.
+class DockPinnedItemInspector : public QWidget {
+    Q_OBJECT
+public:
+    // The item's icon drawn at a side; an empty icon draws none.
+    using ItemIcon = std::function<QIcon(const DockItem& item, int side)>;
+
+    DockPinnedItemInspector(DockSettingsPage& page, DockAppGroupEditor* groupEditor, ItemIcon itemIcon,
+                            QWidget* parent = nullptr);
+    ~DockPinnedItemInspector() override;
+
+    // Shows the selected item as stored; a field being typed into keeps its text.
+    void sync();
+
+    QLabel& title() const { return *m_title; }
+    QLabel& kind() const { return *m_kind; }
+    QAbstractButton& removeButton() const { return *m_remove; }
+    tunewell::SettingsPicker& edgePicker() const { return *m_edge; }
+    tunewell::SettingsTextField& groupNameField() const { return *m_groupName; }
+    tunewell::SettingsTextField& linkNameField() const { return *m_linkName; }
+    tunewell::SettingsTextField& linkAddressField() const { return *m_linkAddress; }
+    // Shown while the typed address is another pinned link's: nothing is stored then.
+    tunewell::SettingsNote& addressTakenNote() const { return *m_addressTaken; }
+    SettingsSymbolField* linkSymbolField() const { return m_linkSymbol; }
+    tunewell::SettingsPicker& folderViewPicker() const { return *m_folderView; }
+    CustomIconPickerRow* customIconRow() const { return m_customIcon; }
+    tunewell::SettingsNote& kindNote() const { return *m_note; }
+    // "Highlight App Name" for an app and for an app group.
+    tunewell::SettingsToggle& appHighlightToggle() const { return *m_highlightApp; }
+    tunewell::SettingsToggle& groupHighlightToggle() const { return *m_highlightGroup; }
+    QLabel& pathRow() const { return *m_path; }
+
+    // The address a typed text is stored as: "https://" goes in front of anything that does not begin with "http".
+    static QString storedAddress(const QString& typed);
+
+private:
+    // Changes the stored item with the selected id, if it is still there.
+    void editSelected(const std::function<void(DockItem&)>& change);
+    void nameTyped(const QString& typed);
+    void addressTyped(const QString& typed);
+    void chooseZone(const QVariant& tag);
+    void changeCustomIcon(const std::optional<QString>& path);
+    void remove();
+    void highlight(bool on);
+
+    DockSettingsPage& m_page;
+    ItemIcon m_itemIcon;
+    QLabel* m_icon;
+    QLabel* m_title;
+    QLabel* m_kind;
+    QAbstractButton* m_remove;
+    tunewell::SettingsPicker* m_edge;
+    QLabel* m_path;
+    tunewell::SettingsTextField* m_groupName;
+    DockAppGroupEditor* m_groupEditor;
+    QWidget* m_linkFields;
+    tunewell::SettingsTextField* m_linkName;
+    tunewell::SettingsTextField* m_linkAddress;
+    tunewell::SettingsNote* m_addressTaken;
+    SettingsSymbolField* m_linkSymbol = nullptr;
+    tunewell::SettingsPicker* m_folderView;
+    CustomIconPickerRow* m_customIcon = nullptr;
+    tunewell::SettingsToggle* m_highlightApp;
+    tunewell::SettingsToggle* m_highlightGroup;
+    tunewell::SettingsNote* m_note;
+    std::unique_ptr<SettingsChanges> m_changes;
+    // The item shown, by id: an address typed changes it, and the fields stay.
+    std::optional<QString> m_shownId;
+    bool m_editing = false;
+};
+
+} // namespace quayline

@@ -1,0 +1,300 @@
+#include "settingswindow/pages/DockPinnedItemInspector.h"
+
+#include "kit/CustomIconPickerRow.h"
+#include "kit/SettingsSymbolField.h"
+#include "model/CustomIconManager.h"
+#include "model/DockProfileManager.h"
+#include "model/ProfileKeys.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settingswindow/pages/DockAppGroupEditor.h"
+#include "settingswindow/pages/DockProfilesPanel.h"
+#include "settingswindow/pages/DockSettingsPage.h"
+#include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNote.h"
+#include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsTextField.h"
+#include "tunewell/SettingsToggle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSet>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+namespace Keys = SettingsKeys;
+
+// "work": a leading app, the centre's link A, group Tools, link B, a folder and a separator, a trailing app.
+std::vector<DockItem> workItems() {
+    return {DockItem::app(QStringLiteral("lead"), QStringLiteral("Lead")),
+            DockItem::zoneBoundary(DockZoneEdge::leading),
+            DockItem::url(QStringLiteral("https://a.example"), QStringLiteral("A")),
+            DockItem::appGroup(QStringLiteral("G"), QStringLiteral("Tools"),
+                               {DockItem::app(QStringLiteral("b"), QStringLiteral("B")),
+                                DockItem::app(QStringLiteral("c"), QStringLiteral("C"))}),
+            DockItem::url(QStringLiteral("https://b.example"), QStringLiteral("B Link"), QStringLiteral("star")),
+            DockItem::folder(QStringLiteral("/f"), QStringLiteral("F")),
+            DockItem::separator(QStringLiteral("s")),
+            DockItem::zoneBoundary(DockZoneEdge::trailing),
+            DockItem::app(QStringLiteral("tail"), QStringLiteral("Tail"))};
+}
+
+// The Apps & Profiles page on "work" with the pinned items open; the inspector shows the item chosen.
+class DockPinnedItemInspectorTest : public ::testing::Test {
+protected:
+    DockPinnedItemInspectorTest() {
+        CustomIconManager::reset();
+        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                                        .alertRunner = [](QMessageBox&) { return int(QMessageBox::Ok); },
+                                        .clock = &desktop.platform().clock()});
+        DockProfile work;
+        work.id = QStringLiteral("work");
+        work.name = QStringLiteral("Work");
+        work.configuration.pinnedItems = workItems();
+        DockProfile fallback;
+        fallback.id = QStringLiteral("default");
+        fallback.name = QStringLiteral("Default");
+        SettingsStore::write(Keys::dockProfiles(), {fallback, work});
+        manager.reloadStoredRecords();
+        DockProfileManager::setShared(&manager);
+        page = std::make_unique<DockSettingsPage>(nullptr, DockSettingsPage::Services{.platform = &desktop.platform()});
+        page->resize(720, 1400);
+        page->show();
+        desktop.settle();
+        page->setProfileListSelection(QStringLiteral("work"));
+        page->profilesPanel().editDoneButton().click();
+        desktop.settle();
+    }
+    ~DockPinnedItemInspectorTest() override {
+        page.reset();
+        DockProfileManager::setShared(nullptr);
+        tunewell::SettingsKit::uninstall();
+        CustomIconManager::reset();
+    }
+
+    DockPinnedItemInspector& inspector() const { return page->profilesPanel().inspector(); }
+    std::vector<DockItem> pinned() const { return manager.profile(QStringLiteral("work"))->configuration.pinnedItems; }
+    QStringList pinnedIds() const {
+        QStringList ids;
+        for (const DockItem& item : pinned())
+            ids << item.id();
+        return ids;
+    }
+    std::optional<DockItem> stored(const QString& id) const {
+        for (const DockItem& item : pinned())
+            if (item.id() == id) return item;
+        return std::nullopt;
+    }
+    void select(const char* id) {
+        page->setSelectedItemId(QString::fromLatin1(id));
+        desktop.settle();
+    }
+    // Emptied, then typed a key at a time, each keystroke checked by `eachKey`.
+    void typeInto(tunewell::SettingsTextField& field, const QString& typed,
+                  const std::function<void()>& eachKey = nullptr) {
+        field.field()->setFocus();
+        field.field()->selectAll();
+        QTest::keyClick(field.field(), Qt::Key_Backspace);
+        if (eachKey) eachKey();
+        for (const QChar character : typed) {
+            QTest::keyClicks(field.field(), QString(character));
+            if (eachKey) eachKey();
+        }
+        desktop.settle();
+    }
+    void endEditing(tunewell::SettingsTextField& field) {
+        field.field()->clearFocus();
+        Q_EMIT field.field()->editingFinished();
+        desktop.settle();
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    DockProfileManager manager{desktop.platform()};
+    std::unique_ptr<DockSettingsPage> page;
+};
+
+TEST_F(DockPinnedItemInspectorTest, shows_what_each_kind_offers_and_nothing_without_a_selection) {
+    EXPECT_FALSE(inspector().isVisibleTo(page.get()));
+    select("appGroup:G");
+    ASSERT_TRUE(inspector().isVisibleTo(page.get()));
+    EXPECT_EQ(inspector().title().text(), u"Tools");
+    EXPECT_EQ(inspector().kind().text(), u"App Group");
+    EXPECT_TRUE(inspector().groupNameField().isVisibleTo(page.get()));
+    EXPECT_TRUE(page->profilesPanel().groupEditor().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().linkNameField().isVisibleTo(page.get()));
+    select("url:https://b.example");
+    EXPECT_FALSE(inspector().groupNameField().isVisibleTo(page.get()));
+    EXPECT_TRUE(inspector().linkAddressField().isVisibleTo(page.get()));
+    EXPECT_EQ(inspector().linkAddressField().text(), u"https://b.example");
+    ASSERT_TRUE(inspector().linkSymbolField());
+    EXPECT_EQ(inspector().linkSymbolField()->symbol(), u"star");
+    select("url:https://a.example");
+    EXPECT_EQ(inspector().linkSymbolField()->symbol(), u"globe") << "a link without a symbol shows the globe";
+    select("separator:s");
+    EXPECT_EQ(inspector().title().text(), u"Separator");
+    EXPECT_TRUE(inspector().kindNote().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().linkAddressField().isVisibleTo(page.get()));
+    ASSERT_TRUE(inspector().customIconRow());
+    EXPECT_FALSE(inspector().customIconRow()->isVisibleTo(page.get()));
+    select("folder:/f");
+    EXPECT_TRUE(inspector().folderViewPicker().isVisibleTo(page.get()));
+    EXPECT_TRUE(inspector().pathRow().text().endsWith(u"/f"));
+}
+
+TEST_F(DockPinnedItemInspectorTest, a_pin_made_on_the_dock_survives_the_inspectors_edits) {
+    select("appGroup:G");
+    // Pinned on the dock while the inspector shows the group: the inspector holds no copy to write back.
+    manager.appendPinnedItems(QStringLiteral("work"), {DockItem::app(QStringLiteral("z"), QStringLiteral("Z"))});
+    typeInto(inspector().groupNameField(), QStringLiteral(" Work Tools "));
+    EXPECT_EQ(stored(QStringLiteral("appGroup:G"))->name, u"Work Tools") << "stored trimmed";
+    EXPECT_EQ(inspector().groupNameField().text(), u" Work Tools ") << "the focused field keeps what is typed";
+    EXPECT_TRUE(stored(QStringLiteral("app:z")));
+    EXPECT_EQ(stored(QStringLiteral("appGroup:G"))->items.size(), 2u);
+    endEditing(inspector().groupNameField());
+    EXPECT_EQ(inspector().groupNameField().text(), u"Work Tools");
+
+    select("url:https://a.example");
+    manager.appendPinnedItems(QStringLiteral("work"), {DockItem::folder(QStringLiteral("/y"), QStringLiteral("Y"))});
+    typeInto(inspector().linkAddressField(), QStringLiteral("c.example"));
+    EXPECT_TRUE(stored(QStringLiteral("url:https://c.example")));
+    EXPECT_TRUE(stored(QStringLiteral("app:z")));
+    EXPECT_TRUE(stored(QStringLiteral("folder:/y")));
+    EXPECT_EQ(page->selectedItemId(), u"url:https://c.example") << "the inspector follows the link's new id";
+    EXPECT_TRUE(inspector().linkAddressField().isVisibleTo(page.get()));
+}
+
+struct AddressCase {
+    const char* name;
+    const char* typed;
+    const char* storedAddress; // link A's address once typing ends
+    bool takenAtTheEnd;
+};
+
+class DockPinnedItemAddressTest : public DockPinnedItemInspectorTest,
+                                  public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(DockPinnedItemAddressTest, typing_another_links_address_leaves_both_links_intact) {
+    select("url:https://a.example");
+    const DockItem other = *stored(QStringLiteral("url:https://b.example"));
+    const qsizetype count = qsizetype(pinned().size());
+    typeInto(inspector().linkAddressField(), QString::fromLatin1(GetParam().typed), [&] {
+        // After every keystroke: no two items share an id, the other link is as it was, nothing is lost.
+        const QStringList ids = pinnedIds();
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(u' ').toStdString();
+        EXPECT_EQ(stored(other.id()), other);
+        EXPECT_EQ(qsizetype(pinned().size()), count);
+        EXPECT_TRUE(page->selectedItem()) << "the inspector stays on the link";
+    });
+    EXPECT_EQ(inspector().linkAddressField().text(), QString::fromLatin1(GetParam().typed)) << "the text stays";
+    EXPECT_EQ(inspector().addressTakenNote().isVisibleTo(page.get()), GetParam().takenAtTheEnd);
+    endEditing(inspector().linkAddressField());
+    const QString address = QString::fromLatin1(GetParam().storedAddress);
+    ASSERT_TRUE(stored(QStringLiteral("url:") + address));
+    EXPECT_EQ(stored(QStringLiteral("url:") + address)->name, u"A");
+    EXPECT_EQ(inspector().linkAddressField().text(), address) << "the stored address shows once editing ends";
+    // Removing the edited link leaves the other one.
+    inspector().removeButton().click();
+    desktop.settle();
+    EXPECT_FALSE(stored(QStringLiteral("url:") + address));
+    EXPECT_EQ(stored(other.id()), other);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collisions, DockPinnedItemAddressTest,
+    ::testing::Values(AddressCase{"FullAddress", "https://b.example", "https://b.exampl", true},
+                      AddressCase{"BareHost", "b.example", "https://b.exampl", true},
+                      AddressCase{"PastTheOtherAddress", "https://b.example/x", "https://b.example/x", false},
+                      AddressCase{"UpperCaseSchemeIsPrefixed", "HTTPS://b.example", "https://HTTPS://b.example", false},
+                      AddressCase{"OwnAddressAgain", "https://a.example", "https://a.example", false},
+                      AddressCase{"Emptied", "", "https://", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DockPinnedItemStoredAddress, puts_https_in_front_of_anything_not_beginning_with_http) {
+    EXPECT_EQ(DockPinnedItemInspector::storedAddress(QStringLiteral("host")), u"https://host");
+    EXPECT_EQ(DockPinnedItemInspector::storedAddress(QStringLiteral("ftp://x")), u"https://ftp://x");
+    EXPECT_EQ(DockPinnedItemInspector::storedAddress(QStringLiteral("http://x")), u"http://x");
+    EXPECT_EQ(DockPinnedItemInspector::storedAddress(QStringLiteral("httpx")), u"httpx");
+    EXPECT_EQ(DockPinnedItemInspector::storedAddress(QString()), u"https://");
+}
+
+TEST_F(DockPinnedItemInspectorTest, the_edge_picker_moves_the_item_between_zones_and_shows_only_for_edge_docks) {
+    select("folder:/f");
+    EXPECT_FALSE(inspector().edgePicker().isVisibleTo(page.get())) << "a floating dock has no edges";
+    SettingsStore::write(Keys::forceIdealIconSize(), true);
+    desktop.settle();
+    ASSERT_TRUE(inspector().edgePicker().isVisibleTo(page.get()));
+    EXPECT_EQ(inspector().edgePicker().selection().toInt(), int(DockZonePlacement::center));
+    inspector().edgePicker().choose(int(DockZonePlacement::trailing));
+    desktop.settle();
+    EXPECT_EQ(pinnedIds(),
+              (QStringList{"app:lead", "zoneBoundary:leading", "url:https://a.example", "appGroup:G",
+                           "url:https://b.example", "separator:s", "zoneBoundary:trailing", "folder:/f", "app:tail"}))
+        << "first in the trailing part";
+    EXPECT_EQ(inspector().edgePicker().selection().toInt(), int(DockZonePlacement::trailing));
+    select("app:lead");
+    inspector().edgePicker().choose(int(DockZonePlacement::center));
+    desktop.settle();
+    EXPECT_EQ(pinnedIds().mid(0, 2), (QStringList{"url:https://a.example", "appGroup:G"}))
+        << "an emptied leading part loses its boundary";
+    EXPECT_EQ(pinnedIds().indexOf(QStringLiteral("zoneBoundary:leading")), -1);
+    select("separator:s");
+    EXPECT_TRUE(inspector().edgePicker().isVisibleTo(page.get()));
+    SettingsStore::write(Keys::forceIdealIconSize(), false);
+    desktop.settle();
+    EXPECT_FALSE(inspector().edgePicker().isVisibleTo(page.get()));
+}
+
+TEST_F(DockPinnedItemInspectorTest, remove_takes_the_item_off_the_dock_and_clears_the_selection) {
+    select("appGroup:G");
+    inspector().removeButton().click();
+    desktop.settle();
+    EXPECT_FALSE(stored(QStringLiteral("appGroup:G")));
+    EXPECT_EQ(page->selectedItemId(), std::nullopt);
+    EXPECT_FALSE(inspector().isVisibleTo(page.get()));
+    EXPECT_EQ(pinned().size(), workItems().size() - 1);
+}
+
+TEST_F(DockPinnedItemInspectorTest, the_folder_view_override_is_stored_and_use_default_removes_it) {
+    select("folder:/f");
+    inspector().folderViewPicker().choose(QStringLiteral("grid"));
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::folderViewStyleOverrides()),
+              (SettingsKeys::FolderViewStyles{{QStringLiteral("/f"), FolderViewStyle::grid}}));
+    inspector().folderViewPicker().choose(QString());
+    desktop.settle();
+    EXPECT_TRUE(SettingsStore::read(Keys::folderViewStyleOverrides()).empty());
+    EXPECT_EQ(inspector().folderViewPicker().selection().toString(), QString());
+}
+
+TEST_F(DockPinnedItemInspectorTest, highlight_app_name_is_kept_per_profile_under_the_group_id_or_the_app_key) {
+    select("appGroup:G");
+    ASSERT_TRUE(inspector().groupHighlightToggle().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().appHighlightToggle().isVisibleTo(page.get()));
+    inspector().groupHighlightToggle().click();
+    desktop.settle();
+    EXPECT_TRUE(manager.hasHighlightedAppGradient(QStringLiteral("appGroup:G"), QStringLiteral("work")));
+    EXPECT_FALSE(manager.hasHighlightedAppGradient(QStringLiteral("appGroup:G"), QStringLiteral("default")));
+    EXPECT_TRUE(inspector().groupHighlightToggle().isChecked());
+    inspector().groupHighlightToggle().click();
+    desktop.settle();
+    EXPECT_FALSE(manager.hasHighlightedAppGradient(QStringLiteral("appGroup:G"), QStringLiteral("work")));
+    select("url:https://a.example");
+    EXPECT_FALSE(inspector().groupHighlightToggle().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().appHighlightToggle().isVisibleTo(page.get()));
+    select("app:lead");
+    EXPECT_TRUE(inspector().appHighlightToggle().isVisibleTo(page.get()));
+}
+
+} // namespace
+} // namespace quayline
