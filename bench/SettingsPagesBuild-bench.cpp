@@ -12,6 +12,7 @@
 #include "settingswindow/pages/AppearanceSettingsPage.h"
 #include "settingswindow/PreviewsSettingsPage.h"
 #include "settingswindow/RerideSettingsPage.h"
+#include "settingswindow/WidgetPreviewRenderer.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/FileTraySettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsPage.h"
@@ -72,7 +73,11 @@ void BM_SettingsPageBuild(benchmark::State& state, qint64 page, int profiles = 0
         DockProfileManager::setShared((manager = std::make_unique<DockProfileManager>(desktop.platform())).get());
     std::unique_ptr<QuaylineService> windowService;
     if (withWindowService) windowService = std::make_unique<QuaylineService>(desktop.platform());
-    const SettingsWindowServices services{.platform = &desktop.platform(), .quaylineService = windowService.get()};
+    // The stack rows and the stack editor draw their faces live, as in the program.
+    const SettingsWindowServices services{
+        .platform = &desktop.platform(),
+        .quaylineService = windowService.get(),
+        .livePreview = WidgetPreviewRenderer::livePreview({&desktop.platform(), nullptr, nullptr, {}})};
     for (auto _ : state) {
         QWidget* built = SettingsView::makePage(page, nullptr, services);
         built->resize(760, 560);

@@ -5,19 +5,21 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
 
 namespace {
 
-// Densities are rounded up to quarter pixels, so a painter that lands a hair off renders nothing again.
+// Densities are rounded up to quarter pixels, so a painter that lands a hair off renders nothing again. Never
+// below one: a painter does not scale an image whose pixel ratio is under one, and would crop the face.
 double quarterPixelDensity(const QPainter& painter) {
     const QTransform& world = painter.worldTransform();
     const double scale = std::sqrt(std::abs(world.determinant()));
     const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double density = (scale > 0 ? scale : 1.0) * deviceRatio;
-    return std::ceil(density * 4 - 1e-6) / 4;
+    return std::max(1.0, std::ceil(density * 4 - 1e-6) / 4);
 }
 
 } // namespace

@@ -41,7 +41,8 @@ bool widgetsPageEnabled() {
 
 } // namespace
 
-FileTraySettingsPage::FileTraySettingsPage(FileTrayPinnedFoldersSettingsSection::Services services, QWidget* parent)
+FileTraySettingsPage::FileTraySettingsPage(FileTrayPinnedFoldersSettingsSection::Services services,
+                                           MarketplaceWidgetDetailView::LivePreview stackFaces, QWidget* parent)
     : QWidget(parent)
     , m_bindings(new AppearanceBindings(this))
     , m_page(new tunewell::SettingsScrollablePage(10, 8)) {
@@ -83,7 +84,7 @@ FileTraySettingsPage::FileTraySettingsPage(FileTrayPinnedFoldersSettingsSection:
     openApps->addRow(bind.toggle(Keys::hidePinnedAppsInOpenApps(), "openApps.hidePinnedApps", title("Hide Pinned Apps"),
                                  described("Hide running apps that are pinned to the active dock profile")));
 
-    m_shelfWidgets = new ShelfWidgetsSettingsSection;
+    m_shelfWidgets = new ShelfWidgetsSettingsSection(nullptr, std::move(stackFaces));
 
     auto* fileTray = new tunewell::SettingsSection(text("File Tray", "Settings section title"));
     const QString reveal = revealTitle ? revealTitle() : QString();

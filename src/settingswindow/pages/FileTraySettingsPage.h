@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settingswindow/pages/FileTrayPinnedFoldersSettingsSection.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailView.h"
 
 #include <QWidget>
 
@@ -27,7 +28,9 @@ public:
     static constexpr int pageID = 3;
     static constexpr int indent = 24;
 
-    explicit FileTraySettingsPage(FileTrayPinnedFoldersSettingsSection::Services services, QWidget* parent = nullptr);
+    // `stackFaces` draws the faces of the shelf's widget stacks in their list.
+    explicit FileTraySettingsPage(FileTrayPinnedFoldersSettingsSection::Services services,
+                                  MarketplaceWidgetDetailView::LivePreview stackFaces = {}, QWidget* parent = nullptr);
     ~FileTraySettingsPage() override;
 
     tunewell::SettingsScrollablePage& page() const { return *m_page; }

@@ -35,9 +35,12 @@ QString shelfStackIdentifier(int offset, const QString& id) {
 
 } // namespace
 
-ShelfWidgetsSettingsSection::ShelfWidgetsSettingsSection(DockProfileManager* profiles, QWidget* parent)
+ShelfWidgetsSettingsSection::ShelfWidgetsSettingsSection(DockProfileManager* profiles,
+                                                         MarketplaceWidgetDetailView::LivePreview livePreview,
+                                                         QWidget* parent)
     : tunewell::SettingsSection(text("Widgets", "Settings section title"), parent)
-    , m_profiles(profiles ? profiles : DockProfileManager::shared()) {
+    , m_profiles(profiles ? profiles : DockProfileManager::shared())
+    , m_livePreview(std::move(livePreview)) {
     m_alignment = boundPicker(Keys::shelfWidgetsAlignment(), "shelfWidgets.alignment", controlTitle("Alignment"),
                               description("How widgets line up when they don't fill the section"));
     addRow(m_alignment);
@@ -150,7 +153,7 @@ QWidget* ShelfWidgetsSettingsSection::stackRow(const QString& identifier) const 
     const std::vector<WidgetStackConfig> added = addedStacks();
     const int offset = identifier.section(u':', 0, 0).toInt();
     if (offset < 0 || offset >= int(added.size())) return new QWidget;
-    return new WidgetStackListRow(added[std::size_t(offset)], false);
+    return new WidgetStackListRow(added[std::size_t(offset)], false, m_livePreview);
 }
 
 void ShelfWidgetsSettingsSection::sync() {

@@ -2,6 +2,7 @@
 
 #include "model/WidgetStackConfig.h"
 #include "tunewell/SettingsSection.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailView.h"
 
 #include <QPointer>
 #include <QString>
@@ -36,8 +37,10 @@ public:
     static constexpr double listResponse = 0.225;
     static constexpr qint64 stacksPage = 1;
 
-    // The manager (none: the shared one) must outlive the view.
-    explicit ShelfWidgetsSettingsSection(DockProfileManager* profiles = nullptr, QWidget* parent = nullptr);
+    // The manager (none: the shared one) must outlive the view. `livePreview` draws the rows' faces.
+    explicit ShelfWidgetsSettingsSection(DockProfileManager* profiles = nullptr,
+                                         MarketplaceWidgetDetailView::LivePreview livePreview = {},
+                                         QWidget* parent = nullptr);
     ~ShelfWidgetsSettingsSection() override;
 
     // The library's stacks that the shelf can show, in library order.
@@ -67,6 +70,7 @@ private:
     QWidget* stackRow(const QString& identifier) const;
 
     QPointer<DockProfileManager> m_profiles;
+    MarketplaceWidgetDetailView::LivePreview m_livePreview;
     tunewell::SettingsPicker* m_alignment;
     tunewell::SettingsItemList* m_list;
     SettingsListAddMenu* m_addMenu;

@@ -64,7 +64,7 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
         [this](const QString& id) -> QWidget* {
             for (const WidgetStackConfig& stack : displayedStacks()) {
                 if (stack.id != id) continue;
-                auto* row = new WidgetStackListRow(stack, true);
+                auto* row = new WidgetStackListRow(stack, true, m_services.livePreview);
                 const bool placed = isInDock(stack.id);
                 auto* fade = new QGraphicsOpacityEffect(row);
                 fade->setOpacity(placed ? 1.0 : 0.55);

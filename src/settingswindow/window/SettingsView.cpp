@@ -291,7 +291,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         return new FileTraySettingsPage({.platform = services.platform,
                                          .chooseFolder = services.chooseFileTrayFolder,
                                          .revealTitle = services.pageHooks.fileManagerRevealTitle,
-                                         .reveal = services.pageHooks.revealInFileManager});
+                                         .reveal = services.pageHooks.revealInFileManager},
+                                        services.livePreview);
     case PreviewsSettingsPage::dockPreviewsPageID:
         if (services.quaylineService)
             return new PreviewsSettingsPage(PreviewsSettingsPage::Pane::dockPreviews, services.quaylineService,
