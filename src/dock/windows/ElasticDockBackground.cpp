@@ -12,6 +12,9 @@ namespace quayline {
 // The surface and the image over it, clipped to the shape.
 class ElasticDockBackground::Content final : public DockNode {
 public:
+    Content() {
+        m_image.setLoaded([this] { update(); });
+    }
     void set(const Inputs& inputs) {
         bool changed = !(inputs.surface == m_surface);
         m_surface = inputs.surface;
