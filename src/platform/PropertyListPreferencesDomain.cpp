@@ -33,10 +33,6 @@ bool PropertyListPreferencesDomain::FileIdentity::operator==(const FileIdentity&
            modified.tv_nsec == other.modified.tv_nsec && size == other.size;
 }
 
-namespace {
-std::chrono::milliseconds stillPeriodOfOpen();
-} // namespace
-
 PropertyListPreferencesDomain::PropertyListPreferencesDomain(QString name)
     : m_name(std::move(name)) {}
 
@@ -46,12 +42,6 @@ PropertyListPreferencesDomain::PropertyListPreferencesDomain(QString name, QStri
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vovudidazov.preferences"), scheduler)) {
     openFile();
     watchFolder();
-    // The file did not decode at open: it is looked at again once it may have been still for a moment, on the
-    // thread the re-reads run on, never waiting here.
-    if (m_waitingForReadableFile)
-        QMetaObject::invokeMethod(
-            this, [this] { QTimer::singleShot(stillPeriodOfOpen(), this, [this] { reread(false); }); },
-            Qt::QueuedConnection);
 }
 
 PropertyListPreferencesDomain::~PropertyListPreferencesDomain() {
@@ -332,10 +322,6 @@ constexpr std::chrono::seconds settleLimit{3};
 // How soon a re-read that found a save at work looks again.
 constexpr std::chrono::milliseconds busyRetryPeriod{50};
 
-std::chrono::milliseconds stillPeriodOfOpen() {
-    return stillPeriod;
-}
-
 struct DecodedFile {
     FileRead file;
     std::optional<PlistValue::Dictionary> contents;
@@ -491,10 +477,7 @@ PropertyListPreferencesDomain::FileIdentity PropertyListPreferencesDomain::ident
 void PropertyListPreferencesDomain::openFile() {
     makeFolders(QFileInfo(m_filePath).absolutePath());
     removeStaleTemporaryFiles(m_filePath);
-    // One read: the main thread opens the domain and never waits for another program's writer.
-    DecodedFile read;
-    read.file = readFile(m_filePath);
-    decodeInto(read);
+    const DecodedFile read = readDecoded(m_filePath);
     if (read.file.status == ReadStatus::Missing) return;
     if (read.file.status == ReadStatus::Failed) {
         // Never overwrite what we could not read.
@@ -505,12 +488,14 @@ void PropertyListPreferencesDomain::openFile() {
             qPrintable(m_filePath), qPrintable(read.file.error));
         return;
     }
-    if (read.file.status == ReadStatus::Read && !read.contents) {
-        // Another program may be writing it in place. Its values come in with the re-read once it is done; a file
-        // that is the same a moment later and still does not decode is damaged and goes aside then.
+    if (read.stillChanging) {
+        // Another program is still writing it: its values come in with the re-read once it is done.
         m_savingDisabled = true;
         m_waitingForReadableFile = true;
-        m_undecodableFile = identityOf(read.file.info);
+        std::fprintf(stderr,
+                     "Preferences file %s kept changing while it was read; starting with empty preferences, which are "
+                     "not saved until it can be read\n",
+                     qPrintable(m_filePath));
         return;
     }
     if (!read.contents) {
@@ -797,22 +782,7 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
         if (!contents || !contents->dictionary()) {
             // A writer that is not done yet, or damage: keep what we have, and look again once the file has been
             // still for a moment, as a writer in place may close it before it is done.
-            if (identity == m_undecodableFile) {
-                // Two reads a moment apart agree: damaged, not half-written.
-                std::lock_guard lock(m_mutex);
-                if (m_waitingForReadableFile) {
-                    m_waitingForReadableFile = false;
-                    QString error;
-                    PropertyListCoding::decode(read.bytes, &error);
-                    if (error.isEmpty()) error = QStringLiteral("it holds no dictionary");
-                    if (moveDamagedFileAside(error, true)) {
-                        m_savingDisabled = false;
-                        m_undecodableFile = {};
-                        if (m_writeGeneration != m_savedGeneration) scheduleSaveLocked();
-                    }
-                }
-                return;
-            }
+            if (identity == m_undecodableFile) return;
             m_undecodableFile = identity;
             QTimer::singleShot(stillPeriod, this, [this] { reread(false); });
             return;
@@ -825,8 +795,6 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
         if (m_waitingForReadableFile) {
             m_waitingForReadableFile = false;
             m_savingDisabled = false;
-            // What was written meanwhile goes out with the file's values.
-            if (m_writeGeneration != m_savedGeneration) scheduleSaveLocked();
         }
     }
     std::vector<QString> keys;

@@ -130,8 +130,7 @@ private:
     bool m_savingDisabled = false;
     bool m_reportedSaveFailure = false;
     FileIdentity m_knownFile; // what we last wrote or read
-    // At open the file did not decode: saving waits for a re-read that decodes it, or for the same file still
-    // undecodable a moment later, which is then moved aside.
+    // At open the file kept changing: saving waits for a re-read that decodes it.
     bool m_waitingForReadableFile = false;
     FileIdentity m_undecodableFile; // the last file a re-read could not decode (main thread)
     // A re-read that found a save holding the file is tried again on a timer (main thread).
