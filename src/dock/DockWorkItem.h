@@ -17,7 +17,8 @@ public:
     DockWorkItem(const DockWorkItem&) = delete;
     DockWorkItem& operator=(const DockWorkItem&) = delete;
 
-    // Runs `work` `seconds` from now (0 or less: on the next turn); the item is clear again when it runs.
+    // Runs `work` `seconds` from now (0 or less, or NaN: on the next turn; at most a day); the item is clear again
+    // when it runs.
     void schedule(double seconds, std::function<void()> work);
     void cancel();
     bool isPending() const { return m_token.has_value(); }

@@ -1,6 +1,7 @@
 #include "kit/BackgroundImageOverlay.h"
 
 #include "kit/PainterPixelScale.h"
+#include "platform/BlockingCallPool.h"
 #include "platform/RegularFile.h"
 
 #include "core/DebugLogger.h"
@@ -9,38 +10,88 @@
 #include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 
 namespace quayline {
 
+namespace {
+
+// One read at a time: a picture renamed in over and over waits in line rather than filling threads.
+QThreadPool& backgroundImageReads() {
+    static QThreadPool& pool = platform::BlockingCallPool::create(1);
+    return pool;
+}
+
+void logNotLoaded(const QString& path, const QString& why) {
+    DebugLogger::log(QStringLiteral("[Background] image not loaded"), path + QStringLiteral(": ") + why);
+}
+
+// Any thread. The header is looked at before anything is decoded.
+QImage readBackgroundImage(const QString& path) {
+    const std::unique_ptr<QFile> file = platform::openRegularFile(path);
+    if (!file) {
+        logNotLoaded(path, QStringLiteral("not a file"));
+        return {};
+    }
+    // A file of any size could be renamed into the profile's place.
+    if (file->size() > BackgroundImageOverlay::maximumFileSize) {
+        logNotLoaded(path, QStringLiteral("larger than %1 MiB").arg(BackgroundImageOverlay::maximumFileSize >> 20));
+        return {};
+    }
+    QImageReader header(file.get(), QFileInfo(path).suffix().toLower().toLatin1());
+    const QSize natural = header.size();
+    if (!natural.isValid() || qint64(natural.width()) * natural.height() > BackgroundImageOverlay::maximumPixels) {
+        logNotLoaded(path, natural.isValid() ? QStringLiteral("%1 × %2 pixels").arg(natural.width()).arg(natural.height())
+                                             : header.errorString());
+        return {};
+    }
+    const QImage picture = platform::readPictureFile(path, BackgroundImageOverlay::drawnLongestSide);
+    if (picture.isNull()) {
+        logNotLoaded(path, QStringLiteral("not a picture"));
+        return {};
+    }
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+BackgroundImageOverlay::BackgroundImageOverlay() = default;
+BackgroundImageOverlay::~BackgroundImageOverlay() = default;
+
 void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
     if (path == m_path) return;
     m_path = path;
     m_image = {};
     m_resampled = {};
-    if (!path || path->isEmpty()) return;
-    const std::unique_ptr<QFile> file = platform::openRegularFile(*path);
-    if (!file) {
-        DebugLogger::log(QStringLiteral("[Background] image not loaded"), *path + QStringLiteral(": not a file"));
-        return;
-    }
-    // Read here, on the thread that draws: a file of any size could be renamed into the profile's place.
-    if (file->size() > maximumFileSize) {
-        DebugLogger::log(QStringLiteral("[Background] image not loaded"),
-                         *path + QStringLiteral(": larger than %1 MiB").arg(maximumFileSize >> 20));
-        return;
-    }
-    QImageReader reader(file.get(), QFileInfo(*path).suffix().toLower().toLatin1());
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        DebugLogger::log(QStringLiteral("[Background] image not loaded"),
-                         *path + QStringLiteral(": ") + reader.errorString());
-        return;
-    }
-    m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const quint64 generation = ++m_generation;
+    m_loading = path && !path->isEmpty();
+    if (!m_loading) return;
+    QThread* const owner = QThread::currentThread();
+    backgroundImageReads().start([path = *path, generation, owner, alive = std::weak_ptr<Alive>(m_alive), this] {
+        QImage picture = readBackgroundImage(path);
+        auto* carrier = new QObject;
+        carrier->moveToThread(owner);
+        QMetaObject::invokeMethod(
+            carrier,
+            [carrier, picture = std::move(picture), generation, alive, this] {
+                carrier->deleteLater();
+                // The overlay lives on this thread: checked here, it cannot go while the picture is taken.
+                if (alive.expired() || generation != m_generation) return;
+                take(picture);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BackgroundImageOverlay::take(const QImage& picture) {
+    m_loading = false;
+    m_image = picture;
+    m_resampled = {};
+    if (m_loaded && !m_image.isNull()) m_loaded();
 }
 
 QRectF BackgroundImageOverlay::imageRect(const QRectF& frame) const {

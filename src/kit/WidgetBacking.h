@@ -74,6 +74,8 @@ public:
 
     // `imageLoaded`: whether the picture at the image path could be read.
     static Plan plan(const Inputs& inputs, platform::ColorScheme scheme, bool imageLoaded);
+    // The picture of an image fill is read off the thread that draws: until it arrives, none is drawn.
+    bool isLoadingImage() const { return m_image.isLoading(); }
     Plan plan(platform::ColorScheme scheme) const;
     static QPainterPath shape(const QRectF& rect, double cornerRadius);
 

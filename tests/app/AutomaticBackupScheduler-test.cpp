@@ -238,6 +238,29 @@ TEST_F(AutomaticBackupSchedulerTest, unchanged_settings_write_no_second_file_but
     EXPECT_EQ(files(), (QStringList{nameAt(start), nameAt(start.addDays(2))}));
 }
 
+// Peak resident memory of the process, in bytes.
+qint64 peakResidentBytesOfBackupTest() {
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+TEST_F(AutomaticBackupSchedulerTest, a_huge_newest_backup_is_never_read_and_counts_as_different) {
+    // 2 GB that take no disk, where the newest backup would be: comparing must not read it.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString huge = QDir(folder()).filePath(nameAt(now().addDays(-1)));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(2) << 30));
+    }
+    const qint64 peakBefore = peakResidentBytesOfBackupTest();
+    startScheduler();
+    EXPECT_EQ(files(), (QStringList{nameAt(now().addDays(-1)), nameAt(start)})) << "a new backup beside it";
+    EXPECT_EQ(QFileInfo(huge).size(), qint64(2) << 30) << "left as it was";
+    EXPECT_LT(peakResidentBytesOfBackupTest() - peakBefore, qint64(256) << 20) << "the huge file was read";
+}
+
 struct PruneCase {
     const char* name;
     int present;

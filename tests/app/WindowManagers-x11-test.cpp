@@ -1287,5 +1287,9 @@ TEST_F(ProgramUnderOpenbox, a_maximized_window_keeps_its_state_and_gets_its_fram
     aMaximizedWindowKeepsItsState();
 }
 
+TEST_F(ProgramUnderXfwm4WithItsCompositor, a_maximized_window_keeps_its_state_and_gets_its_frame_back) {
+    aMaximizedWindowKeepsItsState();
+}
+
 } // namespace
 } // namespace quayline::test

@@ -183,6 +183,7 @@ TEST(WidgetBackingTest, an_image_fill_draws_the_picture_and_an_unreadable_one_le
     in.imagePath = path;
     in.cornerRadius = 10;
     WidgetBacking backing(in);
+    ASSERT_TRUE(test::waitUntil([&] { return !backing.isLoadingImage(); }));
     const QPalette palette = test::widgetPalette(false);
     QImage image = draw(backing, palette, 0);
     EXPECT_EQ(image.pixelColor(50, 30), QColor(0, 200, 0));
@@ -190,6 +191,7 @@ TEST(WidgetBackingTest, an_image_fill_draws_the_picture_and_an_unreadable_one_le
 
     in.imagePath = dir.filePath(QStringLiteral("missing.png"));
     backing.setInputs(in);
+    ASSERT_TRUE(test::waitUntil([&] { return !backing.isLoadingImage(); }));
     image = draw(backing, palette, 0);
     EXPECT_EQ(qAlpha(image.pixel(50, 30)), 0) << "no fill";
     EXPECT_GT(qAlpha(image.pixel(50, 0)), 0) << "the borders stay";
@@ -262,6 +264,7 @@ TEST_P(WidgetBackingRender, draws_each_fill) {
         double x = 10;
         for (const Card& card : cards) {
             WidgetBacking backing(card.in);
+            ASSERT_TRUE(test::waitUntil([&] { return !backing.isLoadingImage(); }));
             painter.save();
             painter.translate(x, 10);
             backing.paint(painter, QRectF(0, 0, 100, 60), palette, card.hover, [&](QPainter& p) {

@@ -104,7 +104,7 @@ std::vector<SourceChange> everySource() {
     return {
         change(Owner::shared, K::previewCardWidth(), 420.0),
         change(Owner::shared, K::previewSelectionOpacity(), 0.7),
-        change(Owner::shared, K::previewHoverActionDelay(), 2.5),
+        change(Owner::shared, K::previewHoverActionDelay(), 1.8),
         change(Owner::shared, K::previewFullSizeDimPanel(), false),
         change(Owner::shared, K::previewAnimationsEnabled(), false),
         change(Owner::dock, K::previewHoverAction(), PreviewHoverAction::previewFullSize),
@@ -221,7 +221,7 @@ PreviewConfiguration changed(Context context) {
     PreviewConfiguration c = defaults(context);
     c.cardWidth = 420;
     c.selectionOpacity = 0.7;
-    c.hoverActionDelay = 2.5;
+    c.hoverActionDelay = 1.8;
     c.fullSizeDimsPanel = false;
     c.animationsEnabled = false;
     if (dock) {

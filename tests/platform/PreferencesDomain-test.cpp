@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -792,18 +794,25 @@ TEST_F(PreferencesSaving, a_file_damaged_on_disk_is_moved_aside_before_a_save_re
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"a", 1}, {"b", 2}}));
 }
 
-// Another program rewriting the file in place, as `Path.write_bytes` does: it empties the file, writes half of the
-// new contents and, after `pause`, the rest. The file stays half-written for that long.
+// Another program rewriting the file in place, as `Path.write_bytes` does: it empties the file and writes half of
+// the new contents, then holds it half-written until another reader has read the file once and closed it, and
+// writes the rest. Signalled, never timed.
 class InPlaceWriter {
 public:
-    InPlaceWriter(const QString& path, QByteArray bytes, std::chrono::milliseconds pause)
-        : m_thread([this, path = QFile::encodeName(path), bytes = std::move(bytes), pause] {
+    InPlaceWriter(const QString& path, QByteArray bytes)
+        : m_watch(::inotify_init1(IN_CLOEXEC))
+        , m_thread([this, path = QFile::encodeName(path), bytes = std::move(bytes)] {
             const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd < 0) return;
+            if (fd < 0) {
+                m_halfWritten.store(true);
+                return;
+            }
+            // Watched before the half goes out, so no read of it is missed.
+            ::inotify_add_watch(m_watch, path.constData(), IN_ACCESS | IN_CLOSE_NOWRITE);
             const qsizetype half = bytes.size() / 2;
             bool written = ::write(fd, bytes.constData(), std::size_t(half)) == half;
             m_halfWritten.store(true);
-            std::this_thread::sleep_for(pause);
+            waitForOneRead();
             written = written && ::write(fd, bytes.constData() + half, std::size_t(bytes.size() - half)) ==
                                      bytes.size() - half;
             ::close(fd);
@@ -812,13 +821,35 @@ public:
         while (!m_halfWritten.load())
             std::this_thread::yield();
     }
-    ~InPlaceWriter() { finish(); }
+    ~InPlaceWriter() {
+        finish();
+        if (m_watch >= 0) ::close(m_watch);
+    }
     bool finish() {
         if (m_thread.joinable()) m_thread.join();
         return m_done.load();
     }
 
 private:
+    // A read of the file followed by a close without writing; bounded, should no reader ever come.
+    void waitForOneRead() {
+        bool accessed = false;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            pollfd ready{m_watch, POLLIN, 0};
+            if (::poll(&ready, 1, 20000) <= 0) return;
+            const ssize_t count = ::read(m_watch, buffer, sizeof buffer);
+            if (count <= 0) return;
+            for (ssize_t offset = 0; offset < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+                accessed = accessed || (event->mask & IN_ACCESS);
+                if (accessed && (event->mask & IN_CLOSE_NOWRITE)) return;
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    const int m_watch;
     std::atomic<bool> m_halfWritten{false};
     std::atomic<bool> m_done{false};
     std::thread m_thread;
@@ -872,7 +903,7 @@ TEST_F(PreferencesRewrittenInPlace, a_file_half_written_at_open_is_read_once_the
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
     const PlistValue::Dictionary values{{"hasCompletedOnboarding", true}, {"profile", "work"}};
     writeFileBytes(path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"old", 1}})));
-    InPlaceWriter writer(path(), *PropertyListCoding::encodeBinary(PlistValue(values)), 150ms);
+    InPlaceWriter writer(path(), *PropertyListCoding::encodeBinary(PlistValue(values)));
     auto domain = open();
     ASSERT_TRUE(writer.finish());
     EXPECT_EQ(domain->persistentSnapshot(), values);
@@ -884,8 +915,7 @@ TEST_F(PreferencesRewrittenInPlace, a_save_during_a_rewrite_in_place_keeps_the_w
     domain->setValue("mine", 1);
     ASSERT_TRUE(domain->flush());
     InPlaceWriter writer(
-        path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"mine", 1}, {"theirs", 2}})),
-        150ms);
+        path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"mine", 1}, {"theirs", 2}})));
     domain->setValue("later", 3);
     EXPECT_TRUE(domain->flush());
     ASSERT_TRUE(writer.finish());

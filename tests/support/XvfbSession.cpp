@@ -76,6 +76,11 @@ XvfbSession::XvfbSession(Options options)
                     m_error = m_windowManagerBus->errorMessage();
                     return false;
                 }
+                if (!options.managerCompositor)
+                    return startHelperAndWait(QStringLiteral("xfwm4"),
+                                              {QStringLiteral("--replace"), QStringLiteral("--compositor=off")},
+                                              QStringLiteral("xfwm4 to finish starting"), workAreaSet,
+                                              m_windowManagerHome->path());
                 return startHelperAndWait(
                     QStringLiteral("xfwm4"),
                     {QStringLiteral("--replace"), QStringLiteral("--compositor=on"), QStringLiteral("--vblank=off")},

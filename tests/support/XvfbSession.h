@@ -35,6 +35,7 @@ public:
         // themselves, and the session is ready once they own the compositing selection.
         enum class Manager { openbox, fluxbox, icewm, kwin, mutter, xfwm4 };
         Manager manager = Manager::openbox;
+        bool managerCompositor = true; // false: xfwm4 with its compositor off (the session waits for its work area)
         // false: openbox, fluxbox, mutter and xfwm4 start without their own Alt+Tab and Alt+Shift+Tab bindings, so that the
         // dock's switcher can take those chords (openbox with its own configuration, unless one is given above).
         bool managerAltTab = true;

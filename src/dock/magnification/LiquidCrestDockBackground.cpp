@@ -70,6 +70,7 @@ LiquidCrestDockBackground::LiquidCrestDockBackground(Inputs inputs, QObject* par
     , m_inputs(std::move(inputs))
     , m_ticker(m_inputs.magnificationCoordinator->frameClock(), [this] { return frame(); }) {
     m_coordinator = m_inputs.magnificationCoordinator;
+    m_image.setLoaded([this] { Q_EMIT redrawNeeded(surfaceRect()); });
     const DockMagnificationState* state = &m_inputs.magnificationCoordinator->state();
     const auto observe = [this, state](auto signal) {
         connect(state, signal, this, &LiquidCrestDockBackground::stateChanged);

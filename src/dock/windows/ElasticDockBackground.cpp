@@ -12,6 +12,13 @@ namespace quayline {
 // The surface and the image over it, clipped to the shape.
 class ElasticDockBackground::Content final : public DockNode {
 public:
+    // `loaded` runs once a picture read off the main thread has arrived, after the content asked to be drawn again.
+    void setImageLoaded(std::function<void()> loaded) {
+        m_image.setLoaded([this, loaded = std::move(loaded)] {
+            update();
+            if (loaded) loaded();
+        });
+    }
     void set(const Inputs& inputs) {
         bool changed = !(inputs.surface == m_surface);
         m_surface = inputs.surface;
@@ -56,6 +63,12 @@ ElasticDockBackground::ElasticDockBackground(platform::Platform& platform, std::
     inputs.fillsBothAxes = true;
     m_host = &m_root->emplaceChild<ElasticStretchLayerHost>(platform, inputs, std::move(content),
                                                             QStringLiteral("elasticDockBackground"));
+    // A picture makes the surface no longer uniform between its ends: the stretch is told once it is in.
+    m_content->setImageLoaded([this] {
+        ElasticStretchLayerHost::Inputs host = m_host->inputs();
+        host.uniformBetweenEnds = m_content->uniformBetweenEnds();
+        m_host->refresh(host);
+    });
 }
 
 ElasticDockBackground::~ElasticDockBackground() = default;

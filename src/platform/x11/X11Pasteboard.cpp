@@ -235,7 +235,9 @@ void X11Pasteboard::startRead(const std::shared_ptr<State>& state) {
         std::lock_guard lock(state->mutex);
         if (state->ours || state->current || std::exchange(state->reading, true)) return;
     }
-    QThreadPool::globalInstance()->start([weak = std::weak_ptr<State>(state)] {
+    // Another program answers the read (for up to readBound): never on Qt's pool, which painting waits for.
+    static QThreadPool& reads = platform::BlockingCallPool::create(1);
+    reads.start([weak = std::weak_ptr<State>(state)] {
         for (;;) {
             quint64 readFor = 0;
             if (const std::shared_ptr<State> held = weak.lock()) {

@@ -7,6 +7,6 @@ namespace quayline::SettingsKeys {
 
 QUAYLINE_SETTINGS_KEY(bool, showActionButtonBackgrounds, true)
 // Points between buttons.
-QUAYLINE_SETTINGS_KEY(double, actionButtonSpacing, 2.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, actionButtonSpacing, 2.0, 0, 12)
 
 } // namespace quayline::SettingsKeys

@@ -8,7 +8,7 @@
 namespace quayline::SettingsKeys {
 
 QUAYLINE_SETTINGS_KEY(RightClickMenuStyle, rightClickMenuStyle, RightClickMenuStyle::native)
-QUAYLINE_SETTINGS_KEY(double, panelDismissDelay, 0.3)
+QUAYLINE_SETTINGS_RANGED_KEY(double, panelDismissDelay, 0.3, 0, 1)
 QUAYLINE_SETTINGS_RANGED_KEY(double, dockBackgroundRadius, 14, 0, 40)
 QUAYLINE_SETTINGS_RANGED_KEY(double, panelCornerRadius, 22, 0, 40)
 QUAYLINE_SETTINGS_RANGED_KEY(double, cardCornerRadiusExtra, 0, 0, 16)

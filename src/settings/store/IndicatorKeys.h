@@ -25,7 +25,7 @@ QUAYLINE_SETTINGS_KEY(DockLiquidGlassFlavor, widgetLiquidGlassFlavor, DockLiquid
 QUAYLINE_SETTINGS_KEY(bool, widgetCardGlimmerEnabled, true)
 // No entry until the user picks an image.
 QUAYLINE_SETTINGS_KEY(std::optional<QString>, widgetCardBackgroundImagePath, std::nullopt)
-QUAYLINE_SETTINGS_KEY(double, widgetCardBackgroundImageScale, 1)
+QUAYLINE_SETTINGS_RANGED_KEY(double, widgetCardBackgroundImageScale, 1, 0.25, 3)
 QUAYLINE_SETTINGS_KEY(double, widgetCardCustomBackgroundOpacity, 1)
 QUAYLINE_SETTINGS_KEY(bool, enhancedRunningIndicators, true)
 QUAYLINE_SETTINGS_KEY(bool, showSingleWindowDot, false)

@@ -31,7 +31,7 @@ QUAYLINE_SETTINGS_KEY(bool, previewShowPanelBackground, true)
 QUAYLINE_SETTINGS_KEY(int, previewMaxGridRows, 3)
 QUAYLINE_SETTINGS_KEY(PreviewHoverAction, previewHoverAction, PreviewHoverAction::none)
 // Seconds the pointer rests on a card before the hover action runs.
-QUAYLINE_SETTINGS_KEY(double, previewHoverActionDelay, 1.5)
+QUAYLINE_SETTINGS_RANGED_KEY(double, previewHoverActionDelay, 1.5, 0, 2)
 QUAYLINE_SETTINGS_KEY(bool, previewFullSizeDimPanel, true)
 QUAYLINE_SETTINGS_KEY(PreviewScrollAction, previewScrollUpAction, PreviewScrollAction::none)
 QUAYLINE_SETTINGS_KEY(PreviewScrollAction, previewScrollDownAction, PreviewScrollAction::none)

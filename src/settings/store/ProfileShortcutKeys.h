@@ -44,6 +44,6 @@ QUAYLINE_SETTINGS_KEY(bool, enableRovOzuviReturn, false)
 QUAYLINE_SETTINGS_KEY(std::optional<QString>, rovOzuviReturnProfileId, std::nullopt)
 QUAYLINE_SETTINGS_KEY(bool, rovOzuviReturnWaitForLinkedApps, false)
 // Seconds before switching back.
-QUAYLINE_SETTINGS_KEY(double, rovOzuviReturnDelay, 3.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, rovOzuviReturnDelay, 3.0, 0, 30)
 
 } // namespace quayline::SettingsKeys

@@ -19,7 +19,7 @@ QUAYLINE_SETTINGS_KEY(bool, showDockEndTrash, true)
 QUAYLINE_SETTINGS_KEY(bool, showSeparatorAfterLeadingWidgets, false)
 QUAYLINE_SETTINGS_KEY(bool, showSeparatorBeforeTrailingWidgets, false)
 QUAYLINE_SETTINGS_KEY(WidgetStackStyle, widgetStackStyle, WidgetStackStyle::card)
-QUAYLINE_SETTINGS_KEY(double, widgetAutoReturnDelay, 5.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, widgetAutoReturnDelay, 5.0, 2, 15)
 QUAYLINE_SETTINGS_KEY(QString, preferredCalendarAppBundleId, QString())
 QUAYLINE_SETTINGS_KEY(MarketplaceWidgetHashes, installedMarketplaceWidgetHashes, {})
 // Only ever grows: every change of the set of marketplace widgets raises it by one.

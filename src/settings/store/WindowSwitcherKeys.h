@@ -35,7 +35,7 @@ QUAYLINE_SETTINGS_KEY(bool, dockPreviewGroupAppInstances, true)
 QUAYLINE_SETTINGS_KEY(bool, dockPreviewKeepOnAppTerminate, false)
 QUAYLINE_SETTINGS_KEY(bool, dockPreviewHideOnIconClick, true)
 // Seconds a window thumbnail stays cached.
-QUAYLINE_SETTINGS_KEY(double, windowPreviewCacheDuration, 30.0)
+QUAYLINE_SETTINGS_RANGED_KEY(double, windowPreviewCacheDuration, 30.0, 0, 120)
 QUAYLINE_SETTINGS_KEY(WindowCaptureQuality, windowImageCaptureQuality, WindowCaptureQuality::nominal)
 // Divisor of the captured thumbnail resolution.
 QUAYLINE_SETTINGS_RANGED_KEY(double, windowPreviewImageScale, 1.0, 1, 4)

@@ -1,6 +1,7 @@
 #include "widgets/framework/AppWidgetWindowSource.h"
 
 #include "paneforge/ScreenshotService.h"
+#include "platform/BlockingCallPool.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/WindowSpaces.h"
 #include "services/window/ActiveWindowHider.h"
@@ -66,8 +67,10 @@ void AppWidgetWindowSource::windowImage(quint32 windowId, std::function<void(std
             if (done) done(window->cachedPreview);
             return;
         }
-        // A capture blocks, so it runs off the main thread; the answer comes back to it.
-        QThreadPool::globalInstance()->start([=] {
+        // A capture blocks on the window's program and the server, so it runs off the main thread and off Qt's
+        // pool; the answer comes back to it.
+        static QThreadPool& captures = platform::BlockingCallPool::create(2);
+        captures.start([=] {
             const paneforge::ScreenshotService screenshots(*platform, headless,
                                                            paneforge::WindowCaptureQuality::nominal, 1);
             auto captured = screenshots.captureWindow(windowId);

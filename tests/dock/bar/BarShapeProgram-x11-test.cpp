@@ -65,9 +65,10 @@ QString discIconFile(const QString& folder, int index) {
 
 class BarShapeProgramX11Test : public test::ProgramDockTest {
 protected:
-    static void startUnder(Manager manager) {
+    static void startUnder(Manager manager, bool managerCompositor = true) {
         test::XvfbSession::Options options;
         options.manager = manager;
+        options.managerCompositor = managerCompositor;
         startSession(options);
     }
 
@@ -91,6 +92,8 @@ void BarShapeProgramX11Test::magnifiedIconsAndTheirLabelShowOnTheDesktop() {
     for (int i = 0; i < iconColours.size(); ++i) {
         const QString icon = discIconFile(m_scratch.path(), i);
         ASSERT_FALSE(icon.isEmpty());
+        // A separator between the first disc and the second.
+        if (i == 1) pinned.append(QJsonObject{{"separator", QJsonObject{{"id", QStringLiteral("between")}}}});
         pinned.append(QJsonObject{{"url", QJsonObject{{"urlString", QStringLiteral("https://example.org/%1").arg(i)},
                                                       {"name", QStringLiteral("Example %1").arg(i)},
                                                       {"customIconPath", icon}}}});
@@ -180,6 +183,13 @@ void BarShapeProgramX11Test::magnifiedIconsAndTheirLabelShowOnTheDesktop() {
                     break;
                 }
     }
+    // The separator between the first two discs: above the bar at most its own thin line, never a box around it.
+    QRect separator;
+    for (int y = 0; y < bar->top(); ++y)
+        for (int x = grown[0].right() + 3; x < grown[1].left() - 2; ++x)
+            if (!label.contains(x, y) && !isColour(screen.pixel(x, y), desktop, 8)) separator |= QRect(x, y, 1, 1);
+    EXPECT_LE(separator.width(), 6) << "beside the separator, above the bar: " << describe(separator);
+
     // The label is a rounded pill above the middle icon: the corners of its rectangle show the desktop.
     EXPECT_GT(label.width(), label.height()) << "the label " << describe(label);
     EXPECT_TRUE(label.left() < grown[1].center().x() && grown[1].center().x() < label.right())
@@ -223,6 +233,25 @@ public:
 };
 
 TEST_F(BarShapeUnderIcewmX11Test, magnified_icons_and_their_label_show_on_the_desktop_with_no_box_or_line) {
+    magnifiedIconsAndTheirLabelShowOnTheDesktop();
+}
+
+class BarShapeUnderXfwm4WithoutItsCompositorX11Test : public BarShapeProgramX11Test {
+public:
+    static void SetUpTestSuite() { startUnder(Manager::xfwm4, false); }
+};
+
+TEST_F(BarShapeUnderXfwm4WithoutItsCompositorX11Test,
+       magnified_icons_and_their_label_show_on_the_desktop_with_no_box_or_line) {
+    magnifiedIconsAndTheirLabelShowOnTheDesktop();
+}
+
+class BarShapeUnderFluxboxX11Test : public BarShapeProgramX11Test {
+public:
+    static void SetUpTestSuite() { startUnder(Manager::fluxbox); }
+};
+
+TEST_F(BarShapeUnderFluxboxX11Test, magnified_icons_and_their_label_show_on_the_desktop_with_no_box_or_line) {
     magnifiedIconsAndTheirLabelShowOnTheDesktop();
 }
 

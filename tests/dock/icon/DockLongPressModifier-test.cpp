@@ -108,7 +108,7 @@ TEST_P(LongPressDelaySettingTest, fires_exactly_at_the_stored_delay) {
     EXPECT_EQ(m_longPresses, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Delays, LongPressDelaySettingTest, ::testing::Values(0.2, 0.3, 0.75, 1.5));
+INSTANTIATE_TEST_SUITE_P(Delays, LongPressDelaySettingTest, ::testing::Values(0.2, 0.3, 0.75, 1.0));
 
 TEST_F(LongPressTest, the_default_setting_is_three_tenths_of_a_second) {
     test::TemporarySettingsStore store;

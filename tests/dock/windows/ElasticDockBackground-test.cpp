@@ -4,6 +4,7 @@
 #include "dock/magnification/ElasticStretchLayerHost.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/PartialRepaint.h"
+#include "support/WaitUntil.h"
 
 #include <QImage>
 #include <QPainter>
@@ -59,6 +60,9 @@ protected:
         }
         m_background.setInputs(inputs);
         m_background.setSize(isHorizontal(c.position) ? QSizeF(520, 64) : QSizeF(64, 520));
+        // The picture is read off this thread; once it is in, the background asks to be drawn again.
+        m_asked = {};
+        if (c.withImage) EXPECT_TRUE(test::waitUntil([&] { return !m_asked.isEmpty(); }));
         m_window = drawnWhole();
         m_asked = {};
     }

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -147,6 +148,23 @@ TEST_F(X11PasteboardTest, another_programs_copy_is_read_off_the_main_thread_and_
     auto tooLarge = std::async(std::launch::async, [] { return X11Pasteboard::readTextBlocking({}, 5s, 8); });
     ASSERT_TRUE(quayline::test::waitUntil([&] { return tooLarge.wait_for(0s) == std::future_status::ready; }, 20s));
     EXPECT_EQ(tooLarge.get(), std::nullopt);
+}
+
+TEST_F(X11PasteboardTest, another_programs_copy_is_read_while_qts_own_thread_pool_is_busy) {
+    // Every thread of Qt's pool taken by work that waits, as painting's own may: the read needs none of them.
+    QThreadPool& shared = *QThreadPool::globalInstance();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int i = 0; i < shared.maxThreadCount(); ++i)
+        shared.start([released] { released.wait(); });
+    X11Pasteboard pasteboard;
+    const OtherOwner owner(QByteArray("while busy"));
+    ASSERT_TRUE(quayline::test::waitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 5s));
+    const bool read =
+        quayline::test::waitUntil([&] { return pasteboard.text() == QStringLiteral("while busy"); }, 20s);
+    release.set_value();
+    shared.waitForDone();
+    EXPECT_TRUE(read);
 }
 
 TEST_F(X11PasteboardTest, an_owner_that_never_answers_costs_the_main_thread_nothing) {

@@ -1,3 +1,4 @@
+#include "settings/store/ActionButtonLayoutKeys.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/BackgroundKeys.h"
@@ -574,6 +575,8 @@ TEST_P(SettingsKeyRanges, a_stored_size_is_read_finite_and_inside_its_controls_r
         return SettingsStore::read(*row.key);
     };
     EXPECT_EQ(readAfterStoring(std::numeric_limits<double>::quiet_NaN()), row.key->defaultValue());
+    EXPECT_EQ(readAfterStoring(std::numeric_limits<double>::infinity()), row.key->defaultValue());
+    EXPECT_EQ(readAfterStoring(-std::numeric_limits<double>::infinity()), row.key->defaultValue());
     EXPECT_EQ(readAfterStoring(1e308), row.maximum);
     EXPECT_EQ(readAfterStoring(-1e308), row.minimum);
     const double inside = (row.minimum + row.maximum) / 2;
@@ -598,8 +601,27 @@ const RangedKey rangedKeys[] = {
     {"windowSwitcherPreviewCompactIconSize", &Keys::windowSwitcherPreviewCompactIconSize(), 0, 64},
     {"reridePreviewCompactIconSize", &Keys::reridePreviewCompactIconSize(), 0, 64},
     {"windowPreviewImageScale", &Keys::windowPreviewImageScale(), 1, 4},
+    {"widgetCardBackgroundImageScale", &Keys::widgetCardBackgroundImageScale(), 0.25, 3},
+    // The quick actions' button spacing has no slider of its own: it takes the icon spacing's.
+    {"actionButtonSpacing", &Keys::actionButtonSpacing(), 0, 12},
 };
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsKeyRanges, ::testing::ValuesIn(rangedKeys), rangedName);
+
+// Each becomes a timer's delay or an animation's length.
+const RangedKey delayKeys[] = {
+    {"autoHideShowDelay", &Keys::autoHideShowDelay(), 0, 1},
+    {"autoHideAnimationDuration", &Keys::autoHideAnimationDuration(), 0, 1},
+    {"panelPresentationSpeed", &Keys::panelPresentationSpeed(), 0.05, 0.5},
+    {"hoverActivateDelay", &Keys::hoverActivateDelay(), 0, 1},
+    {"longPressDelay", &Keys::longPressDelay(), 0.1, 1},
+    {"panelDismissDelay", &Keys::panelDismissDelay(), 0, 1},
+    {"previewHoverActionDelay", &Keys::previewHoverActionDelay(), 0, 2},
+    {"notificationBadgeRefreshInterval", &Keys::notificationBadgeRefreshInterval(), 1, 30},
+    {"widgetAutoReturnDelay", &Keys::widgetAutoReturnDelay(), 2, 15},
+    {"rovOzuviReturnDelay", &Keys::rovOzuviReturnDelay(), 0, 30},
+    {"windowPreviewCacheDuration", &Keys::windowPreviewCacheDuration(), 0, 120},
+};
+INSTANTIATE_TEST_SUITE_P(Delays, SettingsKeyRanges, ::testing::ValuesIn(delayKeys), rangedName);
 
 TEST(CustomIconScalesRange, each_scale_is_read_inside_the_sliders_range_and_a_nan_reads_the_default) {
     test::TemporarySettingsStore store;

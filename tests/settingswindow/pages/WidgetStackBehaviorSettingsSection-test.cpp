@@ -30,15 +30,20 @@ TEST(WidgetStackBehaviorSettingsSectionTest, the_slider_steps_half_seconds_and_w
     EXPECT_EQ(slider.valueText(), QStringLiteral("7.5s"));
 }
 
-TEST(WidgetStackBehaviorSettingsSectionTest, a_stored_value_outside_the_range_is_shown_and_never_rewritten) {
+TEST(WidgetStackBehaviorSettingsSectionTest, a_stored_value_outside_the_range_reads_clamped_and_is_never_rewritten) {
     test::TemporarySettingsStore store;
+    const auto stored = [&store] {
+        return store.domain().value(QStringLiteral("widgetAutoReturnDelay")).value_or(platform::PlistValue()).toDouble();
+    };
     SettingsStore::write(Keys::widgetAutoReturnDelay(), 30.0);
     WidgetStackBehaviorSettingsSection section;
     QCoreApplication::processEvents();
-    EXPECT_EQ(SettingsStore::read(Keys::widgetAutoReturnDelay()), 30.0);
+    EXPECT_EQ(SettingsStore::read(Keys::widgetAutoReturnDelay()), 15.0);
+    EXPECT_EQ(stored(), 30.0);
     SettingsStore::write(Keys::widgetAutoReturnDelay(), 1.0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(SettingsStore::read(Keys::widgetAutoReturnDelay()), 1.0);
+    EXPECT_EQ(SettingsStore::read(Keys::widgetAutoReturnDelay()), 2.0);
+    EXPECT_EQ(stored(), 1.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/DebugLogger.h"
 #include "core/SymbolCatalog.h"
 #include "kit/DockAccentColor.h"
+#include "platform/BlockingCallPool.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "tunewell/SettingsCard.h"
@@ -23,6 +24,7 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace quayline {
@@ -174,6 +176,16 @@ MarketplaceBuildHero::MarketplaceBuildHero(WidgetMarketplace& marketplace, QWidg
             [this] { setToolchain(m_probe.result()); });
 }
 
+// The tools' probe runs programs that may each take seconds: one at a time on threads of its own (never Qt's
+// pool), and a visit while one runs waits for that one rather than starting another. Main thread.
+QFuture<WidgetToolchainStatus> MarketplaceBuildHero::sharedToolchainProbe() {
+    static QThreadPool& probes = platform::BlockingCallPool::create(1);
+    static QFuture<WidgetToolchainStatus> running;
+    if (!running.isValid() || running.isFinished())
+        running = QtConcurrent::run(&probes, [] { return WidgetToolchainStatus::probe(); });
+    return running;
+}
+
 // A probe still running goes on on its own; its watcher goes with the card, so nothing hears of it.
 MarketplaceBuildHero::~MarketplaceBuildHero() = default;
 
@@ -181,8 +193,7 @@ void MarketplaceBuildHero::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Coming back from a minimised window is no new visit.
     if (event->spontaneous()) return;
-    // A probe of an earlier visit still running is no longer heard.
-    m_probe.setFuture(QtConcurrent::run([] { return WidgetToolchainStatus::probe(); }));
+    m_probe.setFuture(sharedToolchainProbe());
 }
 
 void MarketplaceBuildHero::hideEvent(QHideEvent* event) {

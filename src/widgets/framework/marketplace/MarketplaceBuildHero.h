@@ -35,6 +35,8 @@ public:
     static QUrl submittingUrl();
     // Another guide address for the cards made afterwards; nothing returns to the build's.
     static void setGuideUrlForTesting(std::optional<QUrl> url);
+    // The probe of the tools under way, or a new one when none is: shared by every card.
+    static QFuture<WidgetToolchainStatus> sharedToolchainProbe();
 
     // Empty until the probe started by showing the card answers.
     const std::optional<WidgetToolchainStatus>& toolchain() const { return m_toolchain; }

@@ -20,6 +20,15 @@ public:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // A tool that runs `body` as a shell script.
+    void addScript(const QString& name, const QByteArray& body) {
+        QFile script(m_folder.filePath(name));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\n" + body);
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString path() const { return m_folder.path(); }
+
 private:
     QTemporaryDir m_folder;
     ScopedEnvironmentVariable m_path{"PATH", m_folder.path().toLocal8Bit()};

@@ -2,6 +2,7 @@
 
 #include "FakeToolFolder.h"
 #include "MarketplaceBundles.h"
+#include "platform/BlockingCallPool.h"
 #include "platform/sim/SimFileViewer.h"
 #include "support/WaitUntil.h"
 #include "widgets/framework/marketplace/BuildStep.h"
@@ -9,6 +10,9 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace quayline {
 namespace {
@@ -81,6 +85,38 @@ TEST_F(MarketplaceBuildHeroTest, each_visit_shows_the_tools_as_checking_until_it
     EXPECT_EQ(chipStates(hero), (std::vector{State::checking, State::checking, State::checking}));
     ASSERT_TRUE(test::waitUntil([&] { return hero.toolchain().has_value(); }));
     EXPECT_EQ(chipStates(hero), (std::vector{State::installed, State::installed, State::installed}));
+}
+
+TEST_F(MarketplaceBuildHeroTest, visits_while_a_probe_runs_wait_for_it_and_start_no_other) {
+    // A compiler that answers only once it is let go, counting how often it is asked.
+    const QByteArray folder = QFile::encodeName(tools.path());
+    tools.addScript(QStringLiteral("c++"), "echo asked >> '" + folder + "/asked'\nwhile [ ! -e '" + folder +
+                                               "/go' ]; do /bin/sleep 0.02; done\nprintf 'c++ 12.2.0\\n'\n");
+    const auto asked = [&] {
+        QFile file(tools.path() + QStringLiteral("/asked"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    MarketplaceBuildHero first(marketplace);
+    first.show();
+    ASSERT_TRUE(test::waitUntil([&] { return asked() == 1; }));
+    // Many visits, on this card and on another, while that probe waits.
+    MarketplaceBuildHero second(marketplace);
+    for (int visit = 0; visit < 5; ++visit) {
+        first.hide();
+        first.show();
+        second.show();
+        second.hide();
+    }
+    second.show();
+    QFile(tools.path() + QStringLiteral("/go")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(test::waitUntil([&] { return first.toolchain() && second.toolchain(); }));
+    EXPECT_EQ(chipStates(first)[0], State::installed);
+    EXPECT_EQ(chipStates(second)[0], State::installed);
+    ASSERT_TRUE(test::waitUntil([] {
+        const QList<QThreadPool*> pools = platform::BlockingCallPool::all() << QThreadPool::globalInstance();
+        return std::all_of(pools.begin(), pools.end(), [](QThreadPool* pool) { return pool->activeThreadCount() == 0; });
+    }));
+    EXPECT_EQ(asked(), 1) << "one probe for every visit while it ran";
 }
 
 TEST_F(MarketplaceBuildHeroTest, without_a_guide_address_nothing_links_to_it) {
