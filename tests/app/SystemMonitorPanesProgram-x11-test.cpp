@@ -85,9 +85,15 @@ protected:
         const QRect shown = inside;
         ASSERT_TRUE(
             waitUntil([&] { return litBand(grabFramebuffer(session()).copy(shown)).isEmpty(); }, helperStartTimeout));
-        // The chosen stack's editor stands beside the list under the page's head, 276 points in.
+        // The chosen stack's editor stands beside the list under the page's head, 276 points in; the selected
+        // widget's options close it, below the fold: the page is scrolled to its end.
         row.setLeft(row.left() + 276);
         row.setRight(row.right() - 4);
+        const QPoint page = inside.topLeft() + QPoint(row.center().x(), inside.height() / 2);
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(page.x()), QString::number(page.y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("30"),
+                             QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("5")}));
+        row = QRect(row.left(), -1, row.width(), 1);
         const auto picker = [&]() -> std::optional<QPoint> {
             const QList<QPoint> popUps = monitorPopUpsBelow(grabFramebuffer(session()).copy(inside), row);
             if (popUps.size() <= fromLast) return std::nullopt;
