@@ -197,4 +197,11 @@
         <translation>Long-press a pinned folder to browse its contents in a panel. When off, folders open in the file manager.</translation>
     </message>
 </context>
+<context>
+    <name>SystemWidgetPanel</name>
+    <message>
+        <source>Open Activity Monitor</source>
+        <translation>Open System Monitor</translation>
+    </message>
+</context>
 </TS>

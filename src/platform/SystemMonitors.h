@@ -138,6 +138,8 @@ public:
     // The naming facts of one process of that same user, read where readProcesses reads; none for another user's
     // process or one that ended.
     virtual std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) = 0;
+    // Lets go of what is kept open between reads, once nothing samples; the next read opens it again.
+    virtual void closeFiles() {}
 
 protected:
     SystemMonitors() = default;

@@ -29,6 +29,9 @@ TEST(DesktopTranslationsTest, only_x11_gets_the_english_of_this_desktop) {
                                           "Launch on Login and hiding the native Dock. These are settings you control.",
                                           "Permission overview detail"),
               QStringLiteral("Launch on Login. This is a setting you control."));
+    // The monitors' panel row names this desktop's program.
+    EXPECT_EQ(QCoreApplication::translate("SystemWidgetPanel", "Open Activity Monitor"),
+              QStringLiteral("Open System Monitor"));
     // A text it does not hold stays the code's.
     EXPECT_EQ(QCoreApplication::translate("Quayline", "Trash"), QStringLiteral("Trash"));
 }

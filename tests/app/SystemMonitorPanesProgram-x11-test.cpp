@@ -3,6 +3,7 @@
 // the dock's tile checked from outside to follow.
 
 #include "SettingsWindowRun.h"
+#include "support/FakeQuickToggleServices.h"
 #include "support/FakeUPower.h"
 #include "support/ProgramDock.h"
 
@@ -84,9 +85,15 @@ protected:
         const QRect shown = inside;
         ASSERT_TRUE(
             waitUntil([&] { return litBand(grabFramebuffer(session()).copy(shown)).isEmpty(); }, helperStartTimeout));
-        // The chosen stack's editor stands beside the list under the page's head, 276 points in.
+        // The chosen stack's editor stands beside the list under the page's head, 276 points in; the selected
+        // widget's options close it, below the fold: the page is scrolled to its end.
         row.setLeft(row.left() + 276);
         row.setRight(row.right() - 4);
+        const QPoint page = inside.topLeft() + QPoint(row.center().x(), inside.height() / 2);
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(page.x()), QString::number(page.y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("30"),
+                             QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("5")}));
+        row = QRect(row.left(), -1, row.width(), 1);
         const auto picker = [&]() -> std::optional<QPoint> {
             const QList<QPoint> popUps = monitorPopUpsBelow(grabFramebuffer(session()).copy(inside), row);
             if (popUps.size() <= fromLast) return std::nullopt;
@@ -148,8 +155,9 @@ TEST_F(SystemMonitorPanesRun, style_chart_makes_the_memory_face_a_chart) {
     }, helperStartTimeout)) << "the tile still draws its gauge: " << differing << " pixels differ";
 }
 
-// "Connected Devices" in the battery tile's style picker shows the accessories' levels: UPower's mouse, on a
-// private bus standing for the system bus, at 15 % in its orange ring.
+// "Connected Devices" in the battery tile's style picker shows the accessories' levels, read from UPower's mouse at
+// 15 % and BlueZ's headset at 8 % on a private bus standing for the system bus: a single tile rings the lowest, the
+// headset, in red.
 TEST_F(SystemMonitorPanesRun, connected_devices_in_the_battery_style_picker_shows_the_accessory) {
     QDBusConnection connection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("panes-upower"));
     const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("panes-upower")); });
@@ -157,6 +165,18 @@ TEST_F(SystemMonitorPanesRun, connected_devices_in_the_battery_style_picker_show
     upower.addDevice(QStringLiteral("/org/freedesktop/UPower/devices/mouse_dev_AA_BB_CC_DD_EE_01"),
                      FakeUPower::accessory(QStringLiteral("Travel Mouse"), 15, QStringLiteral("aa:bb:cc:dd:ee:01")));
     ASSERT_TRUE(upower.publish(connection));
+    QDBusConnection bluezConnection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("panes-bluez"));
+    const auto disconnectBluez =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("panes-bluez")); });
+    FakeBluez bluez;
+    bluez.addObject(QStringLiteral("/org/bluez/hci0/dev_AA_BB_CC_DD_EE_02"),
+                    {{QStringLiteral("org.bluez.Device1"),
+                      {{QStringLiteral("Alias"), QStringLiteral("Headset")},
+                       {QStringLiteral("Address"), QStringLiteral("AA:BB:CC:DD:EE:02")},
+                       {QStringLiteral("Connected"), true},
+                       {QStringLiteral("Icon"), QStringLiteral("audio-headset")}}},
+                     {QStringLiteral("org.bluez.Battery1"), {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(8))}}}});
+    ASSERT_TRUE(bluez.publish(bluezConnection));
     const QByteArray systemBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus.address().toUtf8());
     const auto restore = qScopeGuard([systemBus] {
@@ -169,8 +189,8 @@ TEST_F(SystemMonitorPanesRun, connected_devices_in_the_battery_style_picker_show
     QRect tile;
     ASSERT_TRUE(waitUntil([&] { return !(tile = tileDrawing(QColor(52, 199, 89))).isEmpty(); }, helperStartTimeout))
         << "the battery tile";
-    const QColor orange(255, 149, 0);
-    EXPECT_LT(nearPixels(grabFramebuffer(session()), tile, orange, 40), 15) << "no accessory shown yet";
+    const QColor red(255, 59, 48);
+    EXPECT_LT(nearPixels(grabFramebuffer(session()), tile, red, 40), 15) << "no accessory shown yet";
 
     quint32 settingsWindow = 0;
     ASSERT_NO_FATAL_FAILURE(pickInThePane(0, 1, settingsWindow));
@@ -181,8 +201,8 @@ TEST_F(SystemMonitorPanesRun, connected_devices_in_the_battery_style_picker_show
         helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("widgetStackLibrary")).toStdString();
     ASSERT_NO_FATAL_FAILURE(closeTheWindow(settingsWindow));
-    EXPECT_TRUE(waitUntil([&] { return nearPixels(grabFramebuffer(session()), tile, orange, 40) > 15; }, 15s))
-        << "the mouse's ring";
+    EXPECT_TRUE(waitUntil([&] { return nearPixels(grabFramebuffer(session()), tile, red, 40) > 15; }, 15s))
+        << "the headset's ring";
 }
 
 } // namespace

@@ -122,6 +122,8 @@ bool FakeBluez::handleMessage(const QDBusMessage& message, const QDBusConnection
         objects.insert(QDBusObjectPath(adapterPath),
                        {{toggleAdapterInterface,
                          {{QStringLiteral("Powered"), m_powered}, {QStringLiteral("Alias"), QStringLiteral("test")}}}});
+        for (auto object = m_objects.cbegin(); object != m_objects.cend(); ++object)
+            objects.insert(QDBusObjectPath(object.key()), object.value());
         QDBusMessage reply = message.createReply();
         reply << QVariant::fromValue(objects);
         return bus.send(reply);

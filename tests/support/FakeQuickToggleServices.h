@@ -60,6 +60,8 @@ public:
     bool publish(QDBusConnection connection);
     bool powered() const { return m_powered; }
     void setPowered(bool powered);
+    // Another object GetManagedObjects lists, as interface name to properties (a device with its battery).
+    void addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces) { m_objects.insert(path, interfaces); }
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -67,6 +69,7 @@ public:
 private:
     QDBusConnection m_connection{QString()};
     bool m_powered;
+    QMap<QString, QMap<QString, QVariantMap>> m_objects;
 };
 
 // The session's screen saver as a keep-awake switch uses it: Inhibit hands out cookies, UnInhibit takes them back; both are counted. It may live on a

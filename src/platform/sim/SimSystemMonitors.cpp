@@ -109,6 +109,16 @@ void SimSystemMonitors::setMemoryUsage(std::optional<SystemMemoryUsage> usage) {
     m_memory = usage;
 }
 
+void SimSystemMonitors::closeFiles() {
+    const QMutexLocker lock(&m_mutex);
+    ++m_closes;
+}
+
+int SimSystemMonitors::closeCount() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_closes;
+}
+
 int SimSystemMonitors::readCount() const {
     const QMutexLocker lock(&m_mutex);
     return m_cpuReads + m_loadReads + m_memoryReads + m_temperatureReads + m_networkReads + m_volumeReads +

@@ -24,6 +24,7 @@ public:
     // The attached process table's processes that belong to the user the program runs as.
     bool readProcesses(std::vector<SystemProcessSample>& processes) override;
     std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) override;
+    void closeFiles() override;
 
     // Empty: the reading fails.
     void setCPUTicks(std::vector<SystemCPUTicks> ticks);
@@ -49,6 +50,8 @@ public:
     int memoryReadCount() const;
     int temperatureReadCount() const;
     int networkReadCount() const;
+    // How often closeFiles was called.
+    int closeCount() const;
 
 private:
     mutable QMutex m_mutex;
@@ -62,6 +65,7 @@ private:
     int m_memoryReads = 0;
     int m_temperatureReads = 0;
     int m_networkReads = 0;
+    int m_closes = 0;
     std::vector<SystemNetworkInterface> m_networkInterfaces;
     std::vector<SystemVolume> m_volumes;
     int m_volumeReads = 0;

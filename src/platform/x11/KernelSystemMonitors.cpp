@@ -94,7 +94,12 @@ std::optional<double> averageOverTenSeconds(std::string_view line) {
 } // namespace
 
 KernelSystemMonitors::KeptFile::~KeptFile() {
+    close();
+}
+
+void KernelSystemMonitors::KeptFile::close() {
     if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
 }
 
 std::optional<std::string_view> KernelSystemMonitors::KeptFile::read(char* buffer, std::size_t capacity) {
@@ -147,8 +152,21 @@ char* KernelSystemMonitors::buffer() {
 }
 
 KernelSystemMonitors::~KernelSystemMonitors() {
+    closeFiles();
+}
+
+void KernelSystemMonitors::closeFiles() {
+    for (KeptFile* file : {&m_stat, &m_meminfo, &m_pressure, &m_loadavg, &m_netdev})
+        file->close();
+    // The sensors are listed again with their files on the next read.
+    m_sensors.clear();
+    m_zone.reset();
+    m_sensorsListed = false;
     if (m_procFd >= 0) ::close(m_procFd);
+    m_procFd = -1;
     for (const KeptStat& kept : m_keptStats) ::close(kept.fd);
+    m_keptStats.clear();
+    m_buffer.reset();
 }
 
 void KernelSystemMonitors::readCPUTicks(std::vector<SystemCPUTicks>& ticks) {

@@ -34,6 +34,7 @@ public:
     std::vector<SystemVolume> readMountedVolumes() override;
     bool readProcesses(std::vector<SystemProcessSample>& processes) override;
     std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) override;
+    void closeFiles() override;
 
     // Whose processes readProcesses lists: the program's own user unless a test says otherwise.
     void setProcessOwner(uid_t owner) { m_processOwner = owner; }
@@ -51,6 +52,7 @@ private:
         ~KeptFile();
         // The file's text from its start, at most `capacity` bytes; none when it cannot be opened or read.
         std::optional<std::string_view> read(char* buffer, std::size_t capacity);
+        void close();
 
     private:
         std::string m_path;

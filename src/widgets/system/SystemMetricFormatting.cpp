@@ -30,6 +30,7 @@ struct ActivityMonitorLookup {
     bool known = false;
     bool inFlight = false;
     bool again = false;
+    bool openPending = false; // a tap before the first answer waits for it; further taps join that one
     const platform::Platform* platform = nullptr; // the answer's platform: another install starts over
     // Who waits for the lookup in flight, and who for the one after it (asked for once that one had started).
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
@@ -263,8 +264,16 @@ BuiltInWidgetTap activityMonitorTap() {
             platform->workspace().launchApplication(launch, {});
         };
         ActivityMonitorLookup& lookup = activityMonitorLookup();
-        if (lookup.known || !lookup.inFlight) open();
-        else lookup.waiting.emplace_back(QCoreApplication::instance(), open);
+        if (lookup.known || !lookup.inFlight) {
+            open();
+            return;
+        }
+        // Taps while the entries are read start one monitor, not one each.
+        if (std::exchange(lookup.openPending, true)) return;
+        lookup.waiting.emplace_back(QCoreApplication::instance(), [open] {
+            activityMonitorLookup().openPending = false;
+            open();
+        });
     });
 }
 

@@ -32,15 +32,16 @@ bool isSkippedPathComponent(const QString& lowered) {
     return names.contains(lowered);
 }
 
-using ProcessFactsCache = std::vector<std::pair<pid_t, std::optional<platform::SystemProcessFacts>>>;
+using ProcessFactsCache = SystemProcessReader::NamingFacts;
 
-// What names a process, read once per pass: the processes grouped in one pass share most of their ancestors.
+// What names a process, read once per pass: the processes grouped in one pass share most of their ancestors. A
+// map's values stay where they are as it grows, so the pointer holds for the pass.
 const platform::SystemProcessFacts* cachedFacts(platform::SystemMonitors* monitors, ProcessFactsCache& cache,
                                                 pid_t pid) {
-    for (const auto& [known, found] : cache)
-        if (known == pid) return found ? &*found : nullptr;
-    cache.emplace_back(pid, monitors ? monitors->readProcessFacts(pid) : std::nullopt);
-    return cache.back().second ? &*cache.back().second : nullptr;
+    auto found = cache.find(pid);
+    if (found == cache.end())
+        found = cache.emplace(pid, monitors ? monitors->readProcessFacts(pid) : std::nullopt).first;
+    return found->second ? &*found->second : nullptr;
 }
 
 // The user's own processes as the ancestor walk asks after them: through the monitors, so another user's process
@@ -128,8 +129,9 @@ QString SystemProcessReader::standaloneProcessName(pid_t pid, pid_t parent, cons
 }
 
 SystemAppUsage SystemProcessReader::groupOf(pid_t pid, pid_t parent) {
+    SystemAppUsage group = groupInPass(pid, parent);
     m_namingFacts.clear();
-    return groupInPass(pid, parent);
+    return group;
 }
 
 SystemAppUsage SystemProcessReader::groupInPass(pid_t pid, pid_t parent) {
@@ -214,7 +216,6 @@ bool SystemProcessReader::topApps(int limit, double now, std::vector<SystemAppUs
         group.measured = false;
     }
     m_current.clear();
-    m_namingFacts.clear();
     auto previous = m_previous.cbegin();
     for (const platform::SystemProcessSample& sample : m_samples) {
         previous = std::lower_bound(previous, m_previous.cend(), sample.pid,
@@ -239,6 +240,8 @@ bool SystemProcessReader::topApps(int limit, double now, std::vector<SystemAppUs
         ++group.processes;
         m_current.push_back({sample.pid, sample.startTime, sample.busyNanoseconds, index});
     }
+    // The command lines read to name this pass's new processes are not kept until the next.
+    m_namingFacts.clear();
     // A group none of whose processes is left frees its slot.
     for (Group& group : m_groups)
         if (group.processes == 0 && !group.usage.id.isEmpty()) group.usage = SystemAppUsage();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -62,6 +63,8 @@ public:
 
     static constexpr int ancestorSteps = 4;
 
+    using NamingFacts = std::unordered_map<pid_t, std::optional<platform::SystemProcessFacts>>;
+
 private:
     struct Group {
         SystemAppUsage usage;
@@ -87,8 +90,8 @@ private:
     std::vector<Group> m_groups;     // a free slot has an empty id
     std::vector<int> m_order;
     std::optional<double> m_previousDate;
-    // The naming facts read in this pass, by pid.
-    mutable std::vector<std::pair<pid_t, std::optional<platform::SystemProcessFacts>>> m_namingFacts;
+    // The naming facts read in this pass, by pid; emptied when the pass ends.
+    mutable NamingFacts m_namingFacts;
 };
 
 } // namespace quayline

@@ -101,6 +101,9 @@ void scheduleEviction(SystemSamplerKey key, const std::shared_ptr<Entry>& entry)
             Registry& r = registry();
             const auto found = r.entries.find(key);
             if (found != r.entries.end() && found->second == evicted && evicted->leases == 0) r.entries.erase(found);
+            // Nothing samples any more: the kept counter files close, after any read still queued.
+            if (r.entries.empty() && r.thread && r.monitors)
+                SystemSamplerRegistry::read([monitors = r.monitors] { monitors->closeFiles(); });
         });
 }
 

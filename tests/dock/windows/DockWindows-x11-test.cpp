@@ -672,10 +672,46 @@ TEST_P(PlacedWidgetsIdleX11Test, the_system_monitors_go_quiet_once_hidden_or_pag
         }
         ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
     }
-    // Past the samplers' eviction, 30 s after the last face let go.
-    const auto unseen = std::chrono::steady_clock::now();
-    waitUntil([&] { return std::chrono::steady_clock::now() - unseen >= 32s; }, 33s);
-    expectQuietForTenSeconds(program);
+    // Paged away, the faces go, and 30 s later their samplers: the counter files close once nothing samples. On the
+    // hidden bar the faces stay and keep their leases, and stop ticking once the bar has slid away: their reading
+    // thread rests for three seconds, where a face's tick would wake it every second.
+    const auto monitorsThreadWakeUps = [&] {
+        long long sum = 0;
+        const QMap<QString, long long> threads = program.wakeUpsByThread();
+        for (auto it = threads.cbegin(); it != threads.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("system monitors "))) sum += it.value();
+        return sum;
+    };
+    if (GetParam()) {
+        long long last = monitorsThreadWakeUps();
+        auto restingSince = std::chrono::steady_clock::now();
+        ASSERT_TRUE(waitUntil([&] {
+            const long long now = monitorsThreadWakeUps();
+            if (now != last) restingSince = std::chrono::steady_clock::now();
+            last = now;
+            return std::chrono::steady_clock::now() - restingSince >= 3s;
+        }, 30s)) << "the hidden faces stop reading";
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return !opened(QStringLiteral("/proc/stat")) && !opened(QStringLiteral("/proc/meminfo")); },
+                              45s))
+            << "the samplers are evicted";
+    }
+    // Then for 10 s the monitors' reading thread never wakes, so nothing of theirs reads or answers, and the main
+    // thread never wakes: no tick, timer event or posted call. (Other threads, such as the sound server's, are not
+    // the monitors'.)
+    program.waitUntilSettled(std::chrono::steady_clock::now());
+    const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
+    const auto start = std::chrono::steady_clock::now();
+    waitUntil([&] { return std::chrono::steady_clock::now() - start >= 10s; }, 11s);
+    const QMap<QString, long long> threadsAfter = program.wakeUpsByThread();
+    const QString mainThread = u' ' + QString::number(program.process.processId());
+    for (auto it = threadsAfter.cbegin(); it != threadsAfter.cend(); ++it) {
+        const long long woke = it.value() - threadsBefore.value(it.key());
+        if (it.key().startsWith(QLatin1String("system monitors ")) || it.key().endsWith(mainThread))
+            EXPECT_EQ(woke, 0) << it.key().toStdString() << "; by thread:" << program.wokenSince(threadsBefore);
+    }
+    EXPECT_EQ(opened(QStringLiteral("/proc/stat")), bool(GetParam()));
+    EXPECT_EQ(program.process.state(), QProcess::Running);
     EXPECT_TRUE(program.stop());
 }
 

@@ -114,6 +114,29 @@ TEST(KernelSystemMonitors, reads_a_kept_file_again_from_its_start) {
     EXPECT_EQ(ticks, (std::vector<SystemCPUTicks>{{7, 0, 0, 0}}));
 }
 
+TEST(KernelSystemMonitors, lets_go_of_the_kept_files_and_opens_them_again_on_the_next_read) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("stat"), "cpu0 1 2 3 4 0 0 0 0\n" + statTail);
+    tree.write(QStringLiteral("meminfo"), "MemTotal: 1000 kB\nMemFree: 500 kB\n");
+    const auto keptOpen = [&] {
+        int kept = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+            kept += QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(tree.path() + u'/');
+        return kept;
+    };
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemCPUTicks> ticks;
+    monitors.readCPUTicks(ticks);
+    std::ignore = monitors.readMemoryUsage();
+    EXPECT_EQ(keptOpen(), 2);
+    monitors.closeFiles();
+    EXPECT_EQ(keptOpen(), 0);
+    monitors.readCPUTicks(ticks);
+    EXPECT_EQ(ticks, (std::vector<SystemCPUTicks>{{1, 3, 4, 2}}));
+    EXPECT_EQ(keptOpen(), 1);
+}
+
 TEST(KernelSystemMonitors, a_short_load_line_gives_no_averages) {
     const ProcTree tree;
     tree.write(QStringLiteral("loadavg"), "0.52 1.25\n");

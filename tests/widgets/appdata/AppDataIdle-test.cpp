@@ -1,6 +1,8 @@
-// The mail, quick contacts and quick toggles faces shown with nothing changing wake the main thread only for their
-// own ticks: the toggles read their switches from memory every ten seconds, Mail looks every two minutes.
+// The mail, Notes (Latest Note), quick contacts and quick toggles faces shown with nothing changing wake the main
+// thread only for their own ticks: the toggles read their switches from memory every ten seconds, Mail looks every
+// two minutes, Notes every five.
 
+#include "widgets/appdata/AppleNotesWidget.h"
 #include "widgets/appdata/MailWidget.h"
 #include "widgets/appdata/QuickContacts.h"
 #include "widgets/appdata/QuickContactsWidget.h"
@@ -80,6 +82,7 @@ TEST(AppDataIdle, shown_faces_with_nothing_changing_wake_only_for_their_ticks) {
     QuickContacts::storedIds(context.instanceId)->setValue({QStringLiteral("b/ada")});
     std::vector<std::unique_ptr<BuiltInWidgetFace>> faces;
     faces.push_back(MailWidget().dockView(context));
+    faces.push_back(AppleNotesWidget().dockView(context));
     faces.push_back(QuickContactsWidget().dockView(context));
     faces.push_back(QuickTogglesWidget().dockView(context));
     for (const std::unique_ptr<BuiltInWidgetFace>& face : faces)
@@ -90,8 +93,9 @@ TEST(AppDataIdle, shown_faces_with_nothing_changing_wake_only_for_their_ticks) {
     const test::MainThreadWakeUps wakeUps = test::mainThreadWakeUpsOver(std::chrono::seconds(10));
     const int ticks = scheduler.runs - runsBefore;
     EXPECT_EQ(wakeUps.count, ticks) << wakeUps.receivers.join(", ").toStdString() << " delays: " << scheduler.firedDelays;
-    // The toggles' ten-second tick (aligned on their clock, so once or twice in ten seconds) and Mail's at most once.
-    EXPECT_LE(ticks, 3) << scheduler.firedDelays;
+    // The toggles' ten-second tick (aligned on their clock, so once or twice in ten seconds), Mail's and Notes' at
+    // most once each.
+    EXPECT_LE(ticks, 4) << scheduler.firedDelays;
 
     faces.clear();
     platform::Contacts::fetchPool().waitForDone();

@@ -135,11 +135,18 @@ TEST(SystemMonitorTap, a_tap_before_the_first_answer_opens_the_monitor_once_foun
     const auto uninstall = qScopeGuard([] { SystemSamplerRegistry::install(nullptr, nullptr); });
     const BuiltInWidgetTap early = activityMonitorTap();
     ASSERT_EQ(early.kind, BuiltInWidgetTap::Kind::perform);
+    // Three impatient taps while the entries are read start one monitor.
     early.action();
+    early.action();
+    activityMonitorTap().action();
     EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty()) << "not before the entries are read";
     desktop.settle();
     ASSERT_EQ(desktop.workspace().launchRequests().size(), 1);
     EXPECT_EQ(desktop.workspace().launchRequests().first().bundleIdentifier, QStringLiteral("e-monitor"));
+    // Once answered, each tap opens again.
+    early.action();
+    desktop.settle();
+    EXPECT_EQ(desktop.workspace().launchRequests().size(), 2);
 }
 
 TEST(SystemSettingsPrograms, offer_a_page_only_where_a_program_shows_it) {

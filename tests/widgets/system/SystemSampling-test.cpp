@@ -129,6 +129,27 @@ TEST_F(SystemSamplerTest, keeps_a_sampler_while_leased_and_thirty_seconds_after)
     EXPECT_NE(SystemSamplerRegistry::cpuSampler(), first);
 }
 
+TEST_F(SystemSamplerTest, the_kept_files_close_once_the_last_sampler_is_evicted) {
+    const std::vector<SystemSamplerKey> cpu{SystemSamplerKey::cpu};
+    const std::vector<SystemSamplerKey> memory{SystemSamplerKey::memory};
+    SystemSamplerRegistry::acquire(cpu);
+    SystemSamplerRegistry::acquire(memory);
+    m_monitors->setCPUTicks({{0, 0, 0, 0}});
+    bool done = false;
+    SystemSamplerRegistry::cpuSampler()->refresh(2, [&done] { done = true; });
+    m_desktop.advance(1s);
+    ASSERT_TRUE(done);
+    SystemSamplerRegistry::release(memory);
+    m_desktop.advance(31s);
+    EXPECT_FALSE(SystemSamplerRegistry::hasEntry(SystemSamplerKey::memory));
+    EXPECT_EQ(m_monitors->closeCount(), 0) << "the processor still samples";
+    SystemSamplerRegistry::release(cpu);
+    m_desktop.advance(31s);
+    m_desktop.settle();
+    EXPECT_FALSE(SystemSamplerRegistry::hasEntry(SystemSamplerKey::cpu));
+    EXPECT_EQ(m_monitors->closeCount(), 1);
+}
+
 TEST_F(SystemSamplerTest, a_sampler_reached_without_a_lease_goes_after_thirty_seconds) {
     ASSERT_TRUE(SystemSamplerRegistry::memorySampler());
     m_desktop.advance(29s);
