@@ -174,8 +174,12 @@ void DockProfileManager::adoptStoredRecords() {
     TintMemo memo;
     for (DockProfile& p : profiles)
         tintsTaken = takeCardTints(p, activeProfileId, false, memo) || tintsTaken;
+    // Thousands of profiles: compared once and taken over without a copy.
     const bool profilesChanged = profiles != m_profiles;
-    setProfiles(profiles);
+    if (profilesChanged) {
+        m_profiles = std::move(profiles);
+        Q_EMIT this->profilesChanged();
+    }
     setActiveProfileId(activeProfileId);
     const std::vector<WidgetStackConfig> library = SettingsStore::read(SettingsKeys::widgetStackLibrary());
     const bool libraryChanged = library != m_widgetStackLibrary;

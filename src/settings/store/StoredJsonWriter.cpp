@@ -2,12 +2,13 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringList>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quayline {
 
@@ -72,24 +73,28 @@ private:
     }
 
     bool writeObject(const QJsonObject& object, int depth) {
-        QStringList keys;
+        // Each member once, with its value: looking a value up again by its key costs a search and a copy.
+        std::vector<std::pair<QString, QJsonValue>> members;
+        members.reserve(std::size_t(object.size()));
         for (auto it = object.begin(); it != object.end(); ++it)
-            if (m_keepsNulls || (!it.value().isNull() && !it.value().isUndefined())) keys << it.key();
-        if (keys.isEmpty()) {
+            if (m_keepsNulls || (!it.value().isNull() && !it.value().isUndefined()))
+                members.emplace_back(it.key(), it.value());
+        if (members.empty()) {
             m_text += "{}";
             return true;
         }
         // QString orders by UTF-16 code units.
-        std::sort(keys.begin(), keys.end());
+        std::sort(members.begin(), members.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         m_text += '{';
         bool first = true;
-        for (const QString& key : keys) {
+        for (const auto& [key, value] : members) {
             if (!first) m_text += ',';
             first = false;
             newline(depth + 1);
             writeString(key);
             m_text += m_pretty ? ": " : ":";
-            if (!writeValue(object.value(key), depth + 1)) {
+            if (!writeValue(value, depth + 1)) {
                 m_path.prepend(QLatin1Char('.') + key);
                 return false;
             }
@@ -102,7 +107,16 @@ private:
     void writeString(const QString& string) {
         static constexpr char hex[] = "0123456789abcdef";
         m_text += '"';
-        for (const char byte : string.toUtf8()) {
+        const QByteArray utf8 = string.toUtf8();
+        // Most strings need no escape: taken whole.
+        if (std::none_of(utf8.begin(), utf8.end(), [](char byte) {
+                return byte == '"' || byte == '\\' || byte == '/' || static_cast<unsigned char>(byte) < 0x20;
+            })) {
+            m_text += utf8;
+            m_text += '"';
+            return;
+        }
+        for (const char byte : utf8) {
             const auto code = static_cast<unsigned char>(byte);
             if (byte == '"' || byte == '\\' || byte == '/') {
                 m_text += '\\';

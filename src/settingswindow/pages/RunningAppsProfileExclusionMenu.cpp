@@ -116,14 +116,30 @@ RunningAppsProfileExclusionMenu::RunningAppsProfileExclusionMenu(std::vector<Doc
                                            [this](const auto& change) {
                                                if (!change.isPrior) refresh();
                                            });
-    rebuildRows();
+    listChanged();
 }
 
 RunningAppsProfileExclusionMenu::~RunningAppsProfileExclusionMenu() = default;
 
 void RunningAppsProfileExclusionMenu::setProfiles(std::vector<DockProfile> profiles) {
+    // A row shows a profile's name, symbol or picture and whether it is on. Most changes of the profiles (tints,
+    // pinned items) leave every row as it is: building thousands of rows again for them would stall the window.
+    const auto sameRow = [](const DockProfile& a, const DockProfile& b) {
+        return a.id == b.id && a.name == b.name && a.icon == b.icon && a.customIconPath == b.customIconPath &&
+               a.isEnabled == b.isEnabled;
+    };
+    const bool rowsKept = std::equal(profiles.begin(), profiles.end(), m_profiles.begin(), m_profiles.end(), sameRow);
     m_profiles = std::move(profiles);
-    rebuildRows();
+    if (rowsKept) return;
+    listChanged();
+}
+
+void RunningAppsProfileExclusionMenu::listChanged() {
+    // The rows are built when the picker opens (or a row is asked for): a closed picker keeps none up to date.
+    m_rowsStale = true;
+    m_list->setFixedSize(listWidth, listHeight(m_profiles.size()));
+    if (m_presented) rebuildRows();
+    else refresh();
 }
 
 qsizetype RunningAppsProfileExclusionMenu::chosenCount(const std::vector<DockProfile>& profiles,
@@ -142,7 +158,8 @@ int RunningAppsProfileExclusionMenu::listHeight(std::size_t profileCount) {
     return int(std::min<std::size_t>(listMaximumHeight, rowHeight * profileCount));
 }
 
-QCheckBox* RunningAppsProfileExclusionMenu::checkBox(const QString& profileId) const {
+QCheckBox* RunningAppsProfileExclusionMenu::checkBox(const QString& profileId) {
+    if (m_rowsStale) rebuildRows();
     for (QCheckBox* box : m_checkBoxes)
         if (box->property("profileId").toString() == profileId) return box;
     return nullptr;
@@ -157,6 +174,7 @@ void RunningAppsProfileExclusionMenu::setExcluded(const QString& profileId, bool
 }
 
 void RunningAppsProfileExclusionMenu::rebuildRows() {
+    m_rowsStale = false;
     for (QCheckBox* box : m_checkBoxes) delete box;
     m_checkBoxes.clear();
     while (QLayoutItem* item = m_rows->takeAt(0)) delete item;
@@ -181,7 +199,6 @@ void RunningAppsProfileExclusionMenu::rebuildRows() {
         m_checkBoxes.push_back(box);
     }
     m_rows->addStretch(1);
-    m_list->setFixedSize(listWidth, listHeight(m_profiles.size()));
     refresh();
     if (m_presented) {
         m_popover->adjustSize();
@@ -192,6 +209,7 @@ void RunningAppsProfileExclusionMenu::rebuildRows() {
 void RunningAppsProfileExclusionMenu::refresh() {
     const std::set<QString> excluded = SettingsStore::read(SettingsKeys::runningAppsExcludedProfileIds());
     m_button->setText(summaryText(chosenCount(m_profiles, excluded)));
+    if (m_rowsStale) return;
     for (QCheckBox* box : m_checkBoxes) box->setChecked(excluded.contains(box->property("profileId").toString()));
 }
 
@@ -199,6 +217,7 @@ void RunningAppsProfileExclusionMenu::setPickerPresented(bool presented) {
     if (presented == m_presented) return;
     m_presented = presented;
     if (presented) {
+        if (m_rowsStale) rebuildRows();
         refresh();
         m_popover->adjustSize();
         placePopover();

@@ -53,7 +53,7 @@ public:
     bool isPickerPresented() const { return m_presented; }
     void setPickerPresented(bool presented);
     // The checkbox of the listed profile, null for any other id.
-    QCheckBox* checkBox(const QString& profileId) const;
+    QCheckBox* checkBox(const QString& profileId);
     // A tick or an untick of the profile's checkbox.
     void setExcluded(const QString& profileId, bool excluded);
 
@@ -61,6 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void listChanged();
     void rebuildRows();
     void refresh();
     void placePopover();
@@ -73,6 +74,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     std::vector<QCheckBox*> m_checkBoxes;
     bool m_presented = false;
+    bool m_rowsStale = true;
     std::unique_ptr<SettingsObservation> m_observation;
 };
 

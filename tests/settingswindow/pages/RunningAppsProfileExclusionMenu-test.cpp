@@ -121,6 +121,33 @@ TEST_F(ExclusionMenuTest, the_button_toggles_the_popover_and_a_click_elsewhere_c
     EXPECT_TRUE(menu.isPickerPresented()) << "opens again on the next click";
 }
 
+TEST_F(ExclusionMenuTest, rows_are_built_again_only_when_what_they_show_changes) {
+    SettingsStore::write(Keys::runningAppsExcludedProfileIds(), {QStringLiteral("p1")});
+    std::vector<DockProfile> profiles = exclusionProfiles(3);
+    RunningAppsProfileExclusionMenu menu(profiles);
+    EXPECT_EQ(menu.button().text(), QStringLiteral("1 Profile")) << "the summary needs no rows";
+    QCheckBox* first = menu.checkBox(QStringLiteral("p0"));
+    ASSERT_NE(first, nullptr);
+
+    // A tint or a pinned item changes nothing a row shows: the same rows stay.
+    profiles[0].appCardTints[QStringLiteral("org.example.App")] = {CodableColor{.red = 1}};
+    profiles[0].configuration.pinnedItems = {DockItem::app(QStringLiteral("org.example.App"), QStringLiteral("App"))};
+    menu.setProfiles(profiles);
+    EXPECT_EQ(menu.checkBox(QStringLiteral("p0")), first);
+
+    profiles[0].name = QStringLiteral("Renamed");
+    profiles[1].isEnabled = false;
+    menu.setProfiles(profiles);
+    ASSERT_NE(menu.checkBox(QStringLiteral("p0")), nullptr);
+    EXPECT_EQ(menu.checkBox(QStringLiteral("p0"))->text(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(menu.checkBox(QStringLiteral("p1"))->isChecked()) << "rows built late show the stored ticks";
+    EXPECT_LT(menu.checkBox(QStringLiteral("p1"))->palette().color(QPalette::WindowText).alphaF(), 1.0);
+
+    profiles.pop_back();
+    menu.setProfiles(profiles);
+    EXPECT_EQ(menu.checkBox(QStringLiteral("p2")), nullptr);
+}
+
 TEST_F(ExclusionMenuTest, unticking_removes_only_that_id_and_keeps_what_another_place_stored_meanwhile) {
     SettingsStore::write(Keys::runningAppsExcludedProfileIds(), {QStringLiteral("p0"), QStringLiteral("gone")});
     RunningAppsProfileExclusionMenu menu(exclusionProfiles(3));
