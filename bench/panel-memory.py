@@ -128,6 +128,29 @@ def growth_by_mapping(before, after, top=15):
             print(f"  {kib:+8d}  {name}")
 
 
+def kind_of(name):
+    """The kind of memory a mapping holds: the heap, other anonymous memory (large pictures and thread stacks are
+    mapped on their own), shared memory (pictures handed to the X server), the libraries, other files."""
+    if name == "[heap]":
+        return "heap"
+    if name.startswith("[anon") or name in ("[anonymous]", "[stack]"):
+        return "other anonymous"
+    if name.startswith(("/SYSV", "/dev/shm/", "/memfd:")) or "(deleted)" in name:
+        return "shared memory"
+    if ".so" in os.path.basename(name):
+        return "libraries"
+    return "other files"
+
+
+def growth_by_kind(before, after):
+    grown = {}
+    for name in set(before[0]) | set(after[0]):
+        kind = kind_of(name)
+        grown[kind] = grown.get(kind, 0) + after[0].get(name, 0) - before[0].get(name, 0)
+    print("growth by kind, KiB: " + ", ".join(f"{kind} {kib:+d}" for kind, kib in
+                                              sorted(grown.items(), key=lambda item: -item[1])))
+
+
 def one_run(command, quiet):
     processes = []
     with tempfile.TemporaryDirectory() as home:
@@ -142,22 +165,22 @@ def one_run(command, quiet):
                 sys.exit("quayline showed no window")
             time.sleep(5.0)
             dock_windows = startup.visible_windows(dock.pid, env)
-            figures = [("after start", startup.resident_mib(dock.pid))]
+            figures = [("after start", startup.figures_mib(dock.pid))]
             at_start = startup.resident_by_mapping(dock.pid)
             if not open_previews(dock, env, log, dock_windows):
                 sys.exit("the xterm icon's preview panel did not open and close")
             time.sleep(SETTLE)
-            figures.append(("previews opened and closed", startup.resident_mib(dock.pid)))
+            figures.append(("previews opened and closed", startup.figures_mib(dock.pid)))
             if not open_control_center(dock, env, dock_windows):
                 sys.exit("Alt+C did not open and close the Control Center")
             time.sleep(SETTLE)
-            figures.append(("Control Center opened and closed", startup.resident_mib(dock.pid)))
+            figures.append(("Control Center opened and closed", startup.figures_mib(dock.pid)))
             if not open_shelf(dock, env):
                 sys.exit("the wheel on the dock did not open and close the shelf")
             time.sleep(SETTLE)
-            figures.append(("shelf opened and closed", startup.resident_mib(dock.pid)))
+            figures.append(("shelf opened and closed", startup.figures_mib(dock.pid)))
             time.sleep(quiet)
-            figures.append((f"after {quiet:.0f} s more", startup.resident_mib(dock.pid)))
+            figures.append((f"after {quiet:.0f} s more", startup.figures_mib(dock.pid)))
             return figures, at_start, startup.resident_by_mapping(dock.pid)
         finally:
             startup.end(processes)
@@ -175,11 +198,13 @@ def main():
     for _ in range(args.runs):
         figures, before, after = one_run([args.quayline], args.quiet)
         runs.append(figures)
-        for step, mib in figures:
-            print(f"resident {mib:6.1f} MiB  {step}", flush=True)
+        for step, figure in figures:
+            print(f"{startup.figures_text(figure)}  {step}", flush=True)
     if args.runs > 1:
         for i, (step, _) in enumerate(runs[0]):
-            print(f"median resident {statistics.median(run[i][1] for run in runs):6.1f} MiB  {step}")
+            medians = {field: statistics.median(run[i][1][field] for run in runs) for field, _ in startup.FIGURES}
+            print(f"median {startup.figures_text(medians)}  {step}")
+    growth_by_kind(before, after)
     growth_by_mapping(before, after)
 
 

@@ -82,6 +82,37 @@ def resident_mib(pid):
     return float("nan") if kib is None else kib / 1024.0
 
 
+def smaps_rollup_field(pid, field):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+# What each figure counts. VmRSS holds the file pages too; RssAnon is the dock's own memory (heap, stacks,
+# pictures), which no giving back of file pages lowers; PSS shares each shared page among its users.
+FIGURES = (("VmRSS", lambda pid: status_field(pid, "VmRSS")), ("RssAnon", lambda pid: status_field(pid, "RssAnon")),
+           ("RssFile", lambda pid: status_field(pid, "RssFile")), ("Pss", lambda pid: smaps_rollup_field(pid, "Pss")),
+           ("Pss_Anon", lambda pid: smaps_rollup_field(pid, "Pss_Anon")))
+
+
+def figures_mib(pid):
+    """Each of FIGURES in MiB (nan where the kernel gives none)."""
+    out = {}
+    for name, read in FIGURES:
+        kib = read(pid)
+        out[name] = float("nan") if kib is None else kib / 1024.0
+    return out
+
+
+def figures_text(figures):
+    return ", ".join(f"{name} {figures[name]:.1f}" for name, _ in FIGURES) + " MiB"
+
+
 def resident_by_mapping(pid):
     """KiB resident per mapped file (anonymous memory under its own names), and of those the KiB dirty."""
     resident, dirty = {}, {}
@@ -211,7 +242,7 @@ def one_run(command, home, items=False, cycles=0, mappings=None):
             except subprocess.TimeoutExpired:
                 pass
         time.sleep(max(0.0, 5.0 - (time.monotonic() - started)))
-        memory = resident_mib(dock.pid)
+        memory = figures_mib(dock.pid)
         threads = status_field(dock.pid, "Threads")
         if mappings is not None:
             mappings[:] = resident_by_mapping(dock.pid)
@@ -272,6 +303,8 @@ def measure(docks, runs, items=False, cycles=0, by_mapping=False):
     times = {name: [] for name, _ in docks}
     polled_times = {name: [] for name, _ in docks}
     memories = {name: [] for name, _ in docks}
+    figures = {name: [] for name, _ in docks}
+    thread_counts = {name: [] for name, _ in docks}
     mappings = {name: [] for name, _ in docks}
     for _ in range(runs):
         for name, command in docks:
@@ -285,10 +318,12 @@ def measure(docks, runs, items=False, cycles=0, by_mapping=False):
             if not unheard:
                 times[name].append(first_window)
             polled_times[name].append(polled)
-            memories[name].append(memory)
+            memories[name].append(memory["VmRSS"])
+            figures[name].append(memory)
+            thread_counts[name].append(threads)
             mark = " (the watcher heard no map: left out of the first-window median)" if unheard else ""
-            print(f"{name}: first window {first_window:.3f} s ({polled:.3f} s polled){mark}, resident {memory:.1f} "
-                  f"MiB, {threads} threads", flush=True)
+            print(f"{name}: first window {first_window:.3f} s ({polled:.3f} s polled){mark}, {figures_text(memory)}, "
+                  f"{threads} threads", flush=True)
             if growth is not None:
                 print(f"{name}: resident growth over {cycles} xterm cycles {growth:+.2f} MiB")
     medians = {}
@@ -297,7 +332,9 @@ def measure(docks, runs, items=False, cycles=0, by_mapping=False):
             print_by_mapping(name, mappings[name])
         # Where the watcher heard no run at all, the polled times stand in (each run's line says so).
         medians[name] = (statistics.median(times[name] or polled_times[name]), statistics.median(memories[name]),
-                         statistics.median(polled_times[name])) if memories[name] else None
+                         statistics.median(polled_times[name]),
+                         {field: statistics.median(f[field] for f in figures[name]) for field, _ in FIGURES},
+                         statistics.median(thread_counts[name])) if memories[name] else None
     return medians
 
 
@@ -483,6 +520,7 @@ def main():
     if not REFERENCE:
         print(f"median first window: quayline {ours[0]:.3f} s ({ours[2]:.3f} s polled)")
         print(f"median resident:     quayline {ours[1]:.1f} MiB")
+        print(f"median figures:      quayline {figures_text(ours[3])}, {ours[4]:.0f} threads")
     else:
         other = medians["reference"]
         if not other:
@@ -493,6 +531,10 @@ def main():
               f"ratio {ours[2] / other[2]:.2f}")
         print(f"median resident:     quayline {ours[1]:.1f} MiB, reference {other[1]:.1f} MiB, "
               f"ratio {ours[1] / other[1]:.2f}")
+        for field, _ in FIGURES:
+            print(f"  median {field + ':':9s}  quayline {ours[3][field]:.1f} MiB, reference {other[3][field]:.1f} MiB, "
+                  f"ratio {ours[3][field] / other[3][field]:.2f}")
+        print(f"median threads:      quayline {ours[4]:.0f}, reference {other[4]:.0f}")
     if args.cycles:
         measure([("quayline", [args.quayline])], 1, args.items, args.cycles)
 
