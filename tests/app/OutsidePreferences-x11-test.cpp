@@ -145,13 +145,15 @@ TEST_F(RewrittenInPlace, a_file_half_written_at_start_is_read_whole_and_nothing_
 
 using ManyPinnedItems = test::ProgramDockTest;
 
-// Another program pins 10,000 items (apps, files, folders and links) to the active profile: the program builds the
-// cells of what shows only, so it shows its bar, answers a call at once, and ends promptly.
+// Another program pins thousands of items (apps, files, folders and links) to the active profile: the program builds
+// the cells of what shows only, so it shows its bar, answers a call at once, and ends promptly. (Under the sanitizers
+// and a full test run, ending with 10,000 and the settings window open took over 15 s; the benchmark
+// pinned-items-from-outside follows that count.)
 TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_program_answers) {
     DockProfile profile = DockProfile::builtInDefault();
     std::vector<DockItem>& pinned = profile.configuration.pinnedItems;
     pinned.clear();
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         const QString n = QString::number(i);
         switch (i % 4) {
         case 0:

@@ -70,6 +70,8 @@ const QSet<QString>& rowsStillMissing() {
     static const QSet<QString> ids{
         // The Apps & Profiles page's profile editor rows still to come.
         QStringLiteral("dock.profileCustomIcon"),
+        // The inspector's picture scale shows only for an item with a custom picture, which no search lands on yet.
+        QStringLiteral("dock.customIconScale"),
     };
     return ids;
 }

@@ -37,8 +37,9 @@ using namespace std::chrono_literals;
 using quayline::test::waitUntil;
 
 const QString termId = QStringLiteral("org.example.QuaylineTerm");
-// Long enough that the pointer's return is in time also on a loaded machine.
-constexpr double dismissDelay = 1.5;
+// The longest the control offers (a stored value beyond it reads as it), so that the pointer's return is in
+// time also on a loaded machine.
+constexpr double dismissDelay = 1.0;
 
 class RightClickPanelX11Test : public test::X11PanelDockTest {
 protected:
