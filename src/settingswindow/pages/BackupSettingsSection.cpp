@@ -8,6 +8,7 @@
 #include "settings/store/TransferFile.h"
 #include "settingswindow/AppActionsProtocol.h"
 #include "tunewell/SettingsButton.h"
+#include "settingswindow/pages/TransferFileDialog.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsRow.h"
@@ -17,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -39,26 +39,14 @@ BackupSettingsSection::FilePanel& installedBackupFilePanel() {
 // The standard panel, run without a loop of its own over the settings window.
 void openBackupFileDialog(const BackupSettingsSection::FileRequest& request,
                           std::function<void(const std::optional<QString>&)> chosen) {
-    auto* dialog = new QFileDialog(request.parent ? request.parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setWindowTitle(request.title);
-    //: File panel filter of settings backups
-    dialog->setNameFilter(backupText("Quayline Pro Backup (*.quaylinebackup)", "Backup file type"));
-    if (request.save) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setDefaultSuffix(QLatin1String(BackupSettingsSection::fileExtension));
-        dialog->selectFile(QLatin1String(BackupSettingsSection::suggestedFileName));
-    } else {
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    }
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
-        const QStringList files = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-        chosen(files.isEmpty() ? std::nullopt : std::optional<QString>(files.front()));
-    });
-    dialog->open();
+    openTransferFileDialog({.parent = request.parent,
+                            .save = request.save,
+                            .title = request.title,
+                            //: File panel filter of settings backups
+                            .nameFilter = backupText("Quayline Pro Backup (*.quaylinebackup)", "Backup file type"),
+                            .defaultSuffix = QLatin1String(BackupSettingsSection::fileExtension),
+                            .suggestedName = QLatin1String(BackupSettingsSection::suggestedFileName)},
+                           std::move(chosen));
 }
 
 void chooseBackupFile(const BackupSettingsSection::FileRequest& request, const QObject* context,
@@ -73,13 +61,6 @@ void chooseBackupFile(const BackupSettingsSection::FileRequest& request, const Q
         openBackupFileDialog(request, std::move(answer));
 }
 
-void showBackupAlert(QMessageBox::Icon icon, const QString& title, const QString& message) {
-    QMessageBox alert(icon, title, message, QMessageBox::Ok);
-    alert.setText(title);
-    alert.setInformativeText(message);
-    alert.setTextFormat(Qt::PlainText);
-    tunewell::SettingsKit::runAlert(alert);
-}
 
 // The localized description of whatever the backup manager threw.
 template <class Work> std::optional<QString> failureOf(Work&& work) {
@@ -231,7 +212,7 @@ void BackupSettingsSection::exportSettings() {
     // The data is built first so that a failure says so before any panel; it is built again once a file is chosen,
     // from the settings as they are then.
     if (const std::optional<QString> failure = failureOf([&] { SettingsBackupManager::exportData(now()); })) {
-        showBackupAlert(QMessageBox::Warning, backupText("Export Failed", "Settings backup export error alert title"),
+        showTransferAlert(QMessageBox::Warning, backupText("Export Failed", "Settings backup export error alert title"),
                         *failure);
         return;
     }
@@ -251,11 +232,11 @@ void BackupSettingsSection::writeExport(const QString& path) {
                           .arg(QFileInfo(path).fileName(), *reason);
     if (failure) {
         DebugLogger::log(QStringLiteral("[Backup] export failed"), *failure);
-        showBackupAlert(QMessageBox::Warning, backupText("Export Failed", "Settings backup export error alert title"),
+        showTransferAlert(QMessageBox::Warning, backupText("Export Failed", "Settings backup export error alert title"),
                         *failure);
         return;
     }
-    showBackupAlert(QMessageBox::Information,
+    showTransferAlert(QMessageBox::Information,
                     backupText("Export Successful", "Settings backup export success alert title"),
                     //: %1 is the file's name
                     backupText("Settings backed up to %1.", "Settings backup export success alert message")
@@ -290,14 +271,14 @@ void BackupSettingsSection::importFile(const QString& path) {
     // The size is checked before anything is read: the whole file is held in memory.
     std::variant<QByteArray, QString> read = TransferFile::read(path);
     if (const QString* reason = std::get_if<QString>(&read)) {
-        showBackupAlert(QMessageBox::Warning, failedTitle, *reason);
+        showTransferAlert(QMessageBox::Warning, failedTitle, *reason);
         return;
     }
     SettingsBackupManager::ImportResult result;
     if (const std::optional<QString> failure = failureOf([&] {
             result = SettingsBackupManager::importBackup(std::get<QByteArray>(read), m_services.backupHooks, now());
         })) {
-        showBackupAlert(QMessageBox::Warning, failedTitle, *failure);
+        showTransferAlert(QMessageBox::Warning, failedTitle, *failure);
         return;
     }
     // The docks are built again from the imported settings before the report.
@@ -315,14 +296,14 @@ void BackupSettingsSection::importFile(const QString& path) {
         report += QLatin1Char('\n') + backupText("This file was exported from v%1 and may contain incomplete data.",
                                                  "Settings backup import version warning")
                                           .arg(*result.exportedAppVersion);
-    showBackupAlert(result.versionMismatch ? QMessageBox::Warning : QMessageBox::Information,
+    showTransferAlert(result.versionMismatch ? QMessageBox::Warning : QMessageBox::Information,
                     backupText("Import Complete", "Settings backup import success alert title"), report);
 }
 
 void BackupSettingsSection::resetSettings() {
     if (const std::optional<QString> failure =
             failureOf([&] { SettingsBackupManager::resetAllSettings(m_services.backupHooks, now()); })) {
-        showBackupAlert(QMessageBox::Warning, backupText("Reset Failed", "Settings reset error alert title"),
+        showTransferAlert(QMessageBox::Warning, backupText("Reset Failed", "Settings reset error alert title"),
                         *failure);
         return;
     }

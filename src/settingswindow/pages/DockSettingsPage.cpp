@@ -25,6 +25,7 @@
 #include "settingswindow/pages/SettingsScrollTargetModifier.h"
 #include "settingswindow/pages/UngroupedWindowAppsSection.h"
 #include "tunewell/SettingsItemList.h"
+#include "settingswindow/pages/TransferFileDialog.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
 #include "tunewell/SettingsPrimaryButton.h"
@@ -35,7 +36,6 @@
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsViewMarks.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -84,25 +84,13 @@ DockSettingsPage::ProfileFilePanel& installedProfileFilePanel() {
 // The standard panel, run without a loop of its own over the settings window.
 void openProfileFileDialog(const DockSettingsPage::ProfileFileRequest& request,
                            std::function<void(const std::optional<QString>&)> chosen) {
-    auto* dialog = new QFileDialog(request.parent ? request.parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setWindowTitle(request.title);
-    dialog->setNameFilter(text("JSON (*.json)", "Dock profiles file type"));
-    if (request.save) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setDefaultSuffix(QStringLiteral("json"));
-        dialog->selectFile(QLatin1String(DockSettingsPage::profilesFileName));
-    } else {
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    }
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
-        const QStringList files = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-        chosen(files.isEmpty() ? std::nullopt : std::optional<QString>(files.front()));
-    });
-    dialog->open();
+    openTransferFileDialog({.parent = request.parent,
+                            .save = request.save,
+                            .title = request.title,
+                            .nameFilter = text("JSON (*.json)", "Dock profiles file type"),
+                            .defaultSuffix = QStringLiteral("json"),
+                            .suggestedName = QLatin1String(DockSettingsPage::profilesFileName)},
+                           std::move(chosen));
 }
 
 void chooseProfileFile(const DockSettingsPage::ProfileFileRequest& request, const QObject* context,
@@ -117,13 +105,6 @@ void chooseProfileFile(const DockSettingsPage::ProfileFileRequest& request, cons
         openProfileFileDialog(request, std::move(answer));
 }
 
-void showProfileAlert(QMessageBox::Icon icon, const QString& title, const QString& message) {
-    QMessageBox alert(icon, title, message, QMessageBox::Ok);
-    alert.setText(title);
-    alert.setInformativeText(message);
-    alert.setTextFormat(Qt::PlainText);
-    tunewell::SettingsKit::runAlert(alert);
-}
 
 } // namespace
 
@@ -167,7 +148,7 @@ void DockSettingsPage::runProfileExport() {
     try {
         manager->exportProfiles(); // a profile without a file form fails before a panel opens
     } catch (const DockProfileTransferError& error) {
-        showProfileAlert(QMessageBox::Warning, failed, error.message);
+        showTransferAlert(QMessageBox::Warning, failed, error.message);
         return;
     }
     chooseProfileFile({.parent = this, .save = true, .title = text("Export Dock Profiles", "Export save panel title")},
@@ -177,10 +158,10 @@ void DockSettingsPage::runProfileExport() {
                           try {
                               manager->exportProfilesToFile(path);
                           } catch (const DockProfileTransferError& error) {
-                              showProfileAlert(QMessageBox::Warning, failed, error.message);
+                              showTransferAlert(QMessageBox::Warning, failed, error.message);
                               return;
                           }
-                          showProfileAlert(QMessageBox::Information,
+                          showTransferAlert(QMessageBox::Information,
                                            text("Export Successful", "Export success alert title"),
                                            text("Dock profiles exported to %1. Note: exports may not be compatible "
                                                 "with future versions.",
@@ -199,7 +180,7 @@ void DockSettingsPage::runProfileImport() {
             try {
                 result = manager->importProfilesFromFile(path);
             } catch (const DockProfileTransferError& error) {
-                showProfileAlert(QMessageBox::Warning, text("Import Failed", "Import error alert title"), error.message);
+                showTransferAlert(QMessageBox::Warning, text("Import Failed", "Import error alert title"), error.message);
                 return;
             }
             QString message = text("Imported %1 dock profile(s).", "Import success alert message").arg(result.count);
@@ -209,7 +190,7 @@ void DockSettingsPage::runProfileImport() {
                 message += text("\nThis file was exported from v%1 and may contain incomplete data.",
                                 "Import version mismatch note")
                                .arg(*result.exportedAppVersion);
-            showProfileAlert(result.versionMismatch ? QMessageBox::Warning : QMessageBox::Information,
+            showTransferAlert(result.versionMismatch ? QMessageBox::Warning : QMessageBox::Information,
                              text("Import Complete", "Import success alert title"), message);
         });
 }
