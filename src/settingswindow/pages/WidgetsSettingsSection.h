@@ -29,6 +29,8 @@ class DockProfileManager;
 class WidgetsSettingsSection : public QWidget {
     Q_OBJECT
 public:
+    // The settings window's tab id of the page.
+    static constexpr qint64 page = 1;
     static constexpr QLatin1String stackTargetPrefix{"widgets.stack."};
 
     // The stacks the page lists, of a library: all but the Trash's and try-outs'.
