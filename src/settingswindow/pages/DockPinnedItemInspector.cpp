@@ -17,8 +17,11 @@
 #include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
+#include "settingswindow/pages/WidgetsSettingsSection.h"
+#include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -280,6 +283,9 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
         column->addWidget(toggle);
     }
     column->addWidget(m_note);
+    m_configureStack = new tunewell::SettingsSecondaryButton(
+        generalSettingsRows::text("Configure in Widgets…", "Pinned item inspector button"), [this] { configureStack(); });
+    column->addWidget(m_configureStack, 0, Qt::AlignLeft);
 
     m_changes = SettingsStore::changes(
         {&Keys::dockStyle(), &Keys::forceIdealIconSize(), &Keys::folderViewStyleOverrides()}, false);
@@ -359,6 +365,7 @@ void DockPinnedItemInspector::sync() {
     m_highlightGroup->setVisible(kind == DockItem::Kind::appGroup);
     m_highlightApp->setChecked(highlighted);
     m_highlightGroup->setChecked(highlighted);
+    m_configureStack->setVisible(kind == DockItem::Kind::widgetStackReference);
     const QString note = inspectorNote(*item);
     m_note->setVisible(!note.isEmpty());
     if (!note.isEmpty() && m_note->text() != note) {
@@ -448,6 +455,13 @@ void DockPinnedItemInspector::highlight(bool on) {
     }
     if (const platform::Platform* platform = m_page.platform())
         manager->setHighlightedAppGradient(*key, iconImage(*platform, *item).pixels, m_page.selectedProfileId());
+}
+
+void DockPinnedItemInspector::configureStack() {
+    const std::optional<DockItem> item = m_page.selectedItem();
+    if (!item || item->kind != DockItem::Kind::widgetStackReference) return;
+    tunewell::settingsNavigate(this)(WidgetsSettingsSection::page,
+                                     WidgetsSettingsSection::stackTargetPrefix + item->itemId);
 }
 
 void DockPinnedItemInspector::remove() {

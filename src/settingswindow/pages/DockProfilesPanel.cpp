@@ -184,7 +184,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->setSpacing(8);
     m_pinnedItems->setSelectionEnabled(true);
-    m_pinnedItems->setDeleteHandler([&page](const std::set<int>& offsets) { page.deletePinnedItems(offsets); });
+    m_pinnedItems->setDeleteHandler([this, &page](const std::set<int>& offsets) {
+        m_pinnedItems->animateNextChange(pinnedDeleteResponse, 0.85);
+        page.deletePinnedItems(offsets);
+    });
     //: Empty pinned items
     m_pinnedItems->setEmptyState(new tunewell::SettingsEmptyState(QStringLiteral("dock.rectangle"),
                                                                   text("No items", "Empty pinned items"), std::nullopt));

@@ -65,6 +65,8 @@ public:
     // The selected profile's linked apps; none without a platform to name them.
     RovOzuviLinkedAppPicker* linkedAppPicker() const { return m_linkedApps; }
     static constexpr int pinnedItemIconSide = 22;
+    // The spring a deleted pinned item's row leaves on.
+    static constexpr double pinnedDeleteResponse = 0.15;
     // Whether the editor (rather than its empty state) shows.
     bool showsEditor() const;
     // Whether the pinned items editor is open.

@@ -133,6 +133,7 @@ TEST_F(DockPinnedItemInspectorTest, shows_what_each_kind_offers_and_nothing_with
     EXPECT_TRUE(inspector().groupNameField().isVisibleTo(page.get()));
     EXPECT_TRUE(page->profilesPanel().groupEditor().isVisibleTo(page.get()));
     EXPECT_FALSE(inspector().linkNameField().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().configureStackButton().isVisibleTo(page.get())) << "only a widget stack has it";
     select("url:https://b.example");
     EXPECT_FALSE(inspector().groupNameField().isVisibleTo(page.get()));
     EXPECT_TRUE(inspector().linkAddressField().isVisibleTo(page.get()));
