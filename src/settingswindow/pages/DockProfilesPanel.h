@@ -2,7 +2,9 @@
 
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"
+#include "model/WidgetStackConfig.h"
 #include "platform/Appearance.h"
+#include "settingswindow/pages/DockPinnedItemRow.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,6 +26,8 @@ class SettingsSecondaryButton;
 
 namespace quayline {
 
+class BackgroundImageSettingsRows;
+class CustomIconPickerRow;
 class DockAppGroupEditor;
 class DockPinnedItemInspector;
 class DockSettingsPage;
@@ -62,6 +66,10 @@ public:
     DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
     // The chosen pinned item's detail.
     DockPinnedItemInspector& inspector() const { return *m_inspector; }
+    // The selected profile's custom icon; none without a platform to keep its files.
+    CustomIconPickerRow* profileCustomIconRow() const { return m_profileCustomIcon; }
+    // The selected profile's background picture, its opacity and scale.
+    BackgroundImageSettingsRows& backgroundImageRows() const { return *m_backgroundImage; }
     // The selected profile's linked apps; none without a platform to name them.
     RovOzuviLinkedAppPicker* linkedAppPicker() const { return m_linkedApps; }
     static constexpr int pinnedItemIconSide = 22;
@@ -85,6 +93,11 @@ private:
     void syncEditor();
     void profilesReordered();
     QWidget* pinnedItemRow(const QString& itemId) const;
+    // How a pinned item's row is drawn now: in `zone`, with the stack a reference names.
+    DockPinnedItemRow::Inputs rowInputs(const DockItem& item, DockZonePlacement zone, bool showsChevron) const;
+    // The stack behind a listed reference, the library's else the built-in one; none for other items.
+    static std::optional<WidgetStackConfig> listedStack(const DockItem& item);
+    DockZonePlacement listedZone(const QString& itemId) const;
 
     DockSettingsPage& m_page;
     QListWidget* m_profiles;
@@ -110,6 +123,8 @@ private:
     DockAppGroupEditor* m_groupEditor;
     DockPinnedItemInspector* m_inspector;
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
+    CustomIconPickerRow* m_profileCustomIcon = nullptr;
+    BackgroundImageSettingsRows* m_backgroundImage;
     std::unique_ptr<SettingsChanges> m_changes;
     bool m_syncing = false;
 
@@ -121,6 +136,9 @@ private:
         platform::ColorScheme scheme;
         int customIconVersion;
         qreal pixelRatio;
+        // The stacks the listed references name and whether rows show their edge.
+        std::vector<std::optional<WidgetStackConfig>> stacks;
+        bool edgeZones;
         bool operator==(const PinnedRowsKey&) const = default;
     };
     std::vector<std::pair<QString, QString>> m_shownProfiles;
