@@ -419,10 +419,16 @@ void DockProfilesPanel::syncEditor() {
             m_shownPinnedRows->customIconVersion != key.customIconVersion || m_shownPinnedRows->pixelRatio != key.pixelRatio)
             ++m_rowGeneration;
         m_listedItems = DockProfileManager::editablePinnedItems(profile->configuration.pinnedItems);
+        m_listedEdges.clear();
+        if (key.edgeZones) {
+            const DockConfiguration::Zones zones = DockConfiguration::splitZones(profile->configuration.pinnedItems);
+            for (const DockItem& item : zones.leading) m_listedEdges.insert(item.id(), DockZonePlacement::leading);
+            for (const DockItem& item : zones.trailing)
+                if (!m_listedEdges.contains(item.id())) m_listedEdges.insert(item.id(), DockZonePlacement::trailing);
+        }
         QStringList ids;
         ids.reserve(qsizetype(m_listedItems.size()));
         for (const DockItem& item : m_listedItems) ids << item.id();
-        // The rows read the zones from the items shown.
         m_shownPinnedRows = std::move(key);
         m_pinnedItems->setItems(ids);
     }
@@ -459,9 +465,9 @@ std::optional<WidgetStackConfig> DockProfilesPanel::listedStack(const DockItem& 
 }
 
 DockZonePlacement DockProfilesPanel::listedZone(const QString& itemId) const {
-    // Rows show an edge only while the dock separates its edges.
-    if (!DockSettingsPage::showsEdgeZoneControls() || !m_shownPinnedRows) return DockZonePlacement::center;
-    return DockConfiguration::zonePlacement(m_shownPinnedRows->items, itemId);
+    // Rows show an edge only while the dock separates its edges; an id on both edges counts as leading, as the
+    // inspector's picker reads it.
+    return m_listedEdges.value(itemId, DockZonePlacement::center);
 }
 
 DockPinnedItemRow::Inputs DockProfilesPanel::rowInputs(const DockItem& item, DockZonePlacement zone,

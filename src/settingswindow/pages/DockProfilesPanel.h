@@ -6,6 +6,7 @@
 #include "platform/Appearance.h"
 #include "settingswindow/pages/DockPinnedItemRow.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -115,6 +116,8 @@ private:
     tunewell::SettingsItemList* m_pinnedItems;
     // The items the list shows, and a count that changes whenever the rows must be drawn again whole.
     std::vector<DockItem> m_listedItems;
+    // The edge of each listed item outside the center, while the dock separates its edges.
+    QHash<QString, DockZonePlacement> m_listedEdges;
     int m_rowGeneration = 0;
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
