@@ -161,7 +161,7 @@ TEST_P(DesktopWords, no_page_and_no_search_row_names_the_other_desktop_system) {
     QStringList rows;
     int offered = 0;
     for (const tunewell::SettingsSearchItem& item : view()->searchItems()) {
-        if (!SettingsSearchCatalog::hasControl(item) || !SettingsSearchCatalog::isOffered(item)) continue;
+        if (!SettingsSearchCatalog::isOffered(item)) continue;
         ++offered;
         for (const QString& text :
              otherSystemTexts(QStringList{item.title, item.description, item.section.value_or(QString())}))

@@ -16,6 +16,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "tunewell/SettingsNavigate.h"
@@ -161,6 +162,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     , m_folderView(new tunewell::SettingsPicker(controlTitle("Folder View"),
                                                 description("Override the global Folder View Style for this folder."),
                                                 std::nullopt))
+    , m_folderBadge(new FolderItemCountBadgeToggle)
     , m_note(new tunewell::SettingsNote(QString(), QString(), tunewell::SettingsNote::NoteStyle::info)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -272,6 +274,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
             });
         column->addWidget(m_customIcon);
     }
+    column->addWidget(m_folderBadge);
     m_highlightApp = new tunewell::SettingsToggle(
         controlTitle("Highlight App Name"),
         description("Illuminate the app name in window previews with a gradient from the icon colors"));
@@ -352,6 +355,9 @@ void DockPinnedItemInspector::sync() {
         if (m_linkSymbol && !m_linkSymbol->showingPicker())
             m_linkSymbol->setSymbol(item->iconName.value_or(QStringLiteral("globe")));
     }
+
+    m_folderBadge->setVisible(kind == DockItem::Kind::folder);
+    if (kind == DockItem::Kind::folder) m_folderBadge->setPath(item->path);
 
     if (m_customIcon) {
         m_customIcon->setVisible(hasCustomIconRow(kind));

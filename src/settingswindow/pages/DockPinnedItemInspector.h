@@ -25,6 +25,7 @@ namespace quayline {
 class CustomIconPickerRow;
 class DockAppGroupEditor;
 class DockSettingsPage;
+class FolderItemCountBadgeToggle;
 class SettingsChanges;
 class SettingsSymbolField;
 
@@ -57,6 +58,7 @@ public:
     SettingsSymbolField* linkSymbolField() const { return m_linkSymbol; }
     tunewell::SettingsPicker& folderViewPicker() const { return *m_folderView; }
     CustomIconPickerRow* customIconRow() const { return m_customIcon; }
+    FolderItemCountBadgeToggle& folderBadgeToggle() const { return *m_folderBadge; }
     tunewell::SettingsNote& kindNote() const { return *m_note; }
     // "Configure in Widgets…" under a widget stack's note: the Stacks page opens on that stack.
     QAbstractButton& configureStackButton() const { return *m_configureStack; }
@@ -96,6 +98,7 @@ private:
     SettingsSymbolField* m_linkSymbol = nullptr;
     tunewell::SettingsPicker* m_folderView;
     CustomIconPickerRow* m_customIcon = nullptr;
+    FolderItemCountBadgeToggle* m_folderBadge;
     tunewell::SettingsToggle* m_highlightApp;
     tunewell::SettingsToggle* m_highlightGroup;
     tunewell::SettingsNote* m_note;

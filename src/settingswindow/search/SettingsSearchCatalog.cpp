@@ -65,17 +65,6 @@ SettingsSearchCatalog::Items& storedWidgetOptionRows() {
     return rows;
 }
 
-// The rows whose controls are still to come. Each control that gets built leaves this list.
-const QSet<QString>& rowsStillMissing() {
-    static const QSet<QString> ids{
-        // The Apps & Profiles page's profile editor rows still to come.
-        QStringLiteral("dock.profileCustomIcon"),
-        // The inspector's picture scale shows only for an item with a custom picture, which no search lands on yet.
-        QStringLiteral("dock.customIconScale"),
-    };
-    return ids;
-}
-
 template <class T> T read(const SettingsKey<T>& key) {
     return SettingsStore::read(key);
 }
@@ -249,7 +238,9 @@ const QHash<QString, Condition>& conditions() {
             {{"dock.singleWindowDot"}, [] { return read(Keys::enhancedRunningIndicators()); }},
             {{"dock.showSeparatorAfterLeadingWidgets", "dock.showSeparatorBeforeTrailingWidgets"},
              [] { return DockSettingsPage::showsEdgeZoneControls(); }},
-            {{"dock.customIconScale"}, [] { return !read(Keys::customIconScales()).empty(); }},
+            // The scale slider shows with an item's custom picture, which the landing opens.
+            {{"dock.customIconScale"},
+             [] { return DockSettingsPage::customIconScaleItem(read(Keys::dockProfiles()), QString()).has_value(); }},
             {{"appearance.folderHoverPreview", "folders.clickShowsContents"},
              [] { return read(Keys::enableFolderFanOut()); }},
             {{"appearance.magnificationScale", "appearance.dockWidgets", "appearance.magnifyDockControls",
@@ -547,12 +538,8 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::items() {
     return final;
 }
 
-bool SettingsSearchCatalog::hasControl(const tunewell::SettingsSearchItem& item) {
-    return !rowsStillMissing().contains(item.id);
-}
-
 bool SettingsSearchCatalog::isAvailable(const tunewell::SettingsSearchItem& item) {
-    return hasControl(item) && isReachable(item);
+    return isReachable(item);
 }
 
 bool SettingsSearchCatalog::isOffered(const tunewell::SettingsSearchItem& item) {
