@@ -157,16 +157,47 @@ protected:
     }
     // The member rows' icons of the three colours once two looks agree; empty when one of them does not show.
     QList<QRect> settledMemberIcons(const QRect& area, const QList<QColor>& colours) const {
-        return settledLook([&] {
-            const QImage screen = grabFramebuffer(session());
-            QList<QRect> icons;
-            for (const QColor& colour : colours) {
-                const QRect icon = memberIconIn(screen, area, colour);
-                if (icon.isEmpty()) return QList<QRect>();
-                icons << icon;
-            }
-            return icons;
-        });
+        return settledLook([&] { return memberIcons(grabFramebuffer(session()), area, colours); });
+    }
+    // The same once the page holds still, whether they show or not: a page that shows them moved out of `area` is
+    // told at once, not after a wait for rows that never come.
+    QList<QRect> memberIconsAtRest(const QRect& area, const QList<QColor>& colours) const {
+        QImage screen, last;
+        waitUntil(
+            [&] {
+                screen = grabFramebuffer(session());
+                const QImage now = screen.copy(area);
+                const bool still = atRest(now, last);
+                last = now;
+                return still;
+            },
+            helperStartTimeout);
+        return memberIcons(screen, area, colours);
+    }
+    QList<QRect> memberIcons(const QImage& screen, const QRect& area, const QList<QColor>& colours) const {
+        QList<QRect> icons;
+        for (const QColor& colour : colours) {
+            const QRect icon = memberIconIn(screen, area, colour);
+            if (icon.isEmpty()) return {};
+            icons << icon;
+        }
+        return icons;
+    }
+    // The settings window's inside down to the dock's bar: the dock's window reaches over the settings window's foot,
+    // but only its drawn bar hides what lies under it.
+    std::optional<QRect> insideAboveTheBar(quint32 window) const {
+        std::optional<QRect> inside;
+        waitUntil(
+            [&] {
+                const std::optional<QRect> area = clientAreaOf(session(), window);
+                const std::optional<WindowGeometry> dock = dockWindow(session());
+                const std::optional<QRect> bar =
+                    dock ? drawnPart(session(), QString::number(dock->window)) : std::nullopt;
+                if (area && bar) inside = area->intersected(QRect(0, 0, area->right() + 1, bar->top()));
+                return inside.has_value();
+            },
+            helperStartTimeout);
+        return inside;
     }
     // The order of the apps in the stored group, by where their ids stand in the stored profiles.
     QStringList storedGroupOrder(const QStringList& ids) const {
@@ -369,7 +400,7 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     quint32 settingsWindow = 0;
     ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row, &settingsWindow));
     ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
-    const std::optional<QRect> visible = insideAboveTheDock(settingsWindow);
+    const std::optional<QRect> visible = insideAboveTheBar(settingsWindow);
     ASSERT_TRUE(visible);
     // The group's row, the list's only one, told by its thumbnail's small red member; a click chooses it.
     const QRect below(visible->left(), inside.top() + row.bottom(), visible->width(),
@@ -378,10 +409,10 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     ASSERT_FALSE(thumbnail.isEmpty()) << "the group's row does not show";
     ASSERT_TRUE(clickAt(session(), thumbnail.center()));
 
-    // The members' rows come in under the list; the page is wheeled down until all three show above the dock.
+    // The members' rows come in under the list; the page is wheeled down until all three show above the bar.
     QList<QRect> icons;
     for (int notch = 0; notch < 8 && icons.size() < 3; ++notch) {
-        icons = settledMemberIcons(*visible, {alpha, bravo, charlie});
+        icons = memberIconsAtRest(*visible, {alpha, bravo, charlie});
         if (icons.size() == 3) break;
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(visible->right() - 12),
                              QString::number(visible->center().y())}));
