@@ -667,11 +667,8 @@ TEST_F(AppsProfilesOnTwoMonitorsRun,
     ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(*sheet, QStringLiteral("Session"), xterm, other));
     const QRegularExpression pinnedInNew(
         QStringLiteral(R"re(org\.example\.XTerm[^']*"id":\s*"%1")re").arg(newProfileId));
-    const auto pinnedThere = [&] {
-        return storedProfiles().contains(pinnedInNew);
-    };
-    ASSERT_TRUE(waitUntil(pinnedThere, helperStartTimeout))
-        << storedProfiles().toStdString();
+    const auto pinnedThere = [&] { return storedProfiles().contains(pinnedInNew); };
+    ASSERT_TRUE(waitUntil(pinnedThere, helperStartTimeout)) << storedProfiles().toStdString();
 
     // Its icon shows on the second monitor's bar alone.
     EXPECT_TRUE(waitUntil([&] { return showsAnIcon(onBarOf(secondMonitor, xterm)); }, helperStartTimeout))
@@ -687,11 +684,77 @@ TEST_F(AppsProfilesOnTwoMonitorsRun,
     ASSERT_FALSE(rowIcon.isEmpty()) << "xterm has no row in the pinned items";
     ASSERT_TRUE(clickAt(session(), rowIcon.center()));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Delete")}));
-    EXPECT_TRUE(waitUntil([&] { return !storedProfiles().contains(QStringLiteral("org.example.XTerm")); },
-                          helperStartTimeout))
+    EXPECT_TRUE(
+        waitUntil([&] { return !storedProfiles().contains(QStringLiteral("org.example.XTerm")); }, helperStartTimeout))
         << storedProfiles().toStdString();
     EXPECT_TRUE(waitUntil([&] { return onBarOf(secondMonitor, xterm).isEmpty(); }, helperStartTimeout))
         << "xterm's icon stayed on the second monitor's bar";
+}
+
+// A stack of the library built of Show Desktop alone, switched on in the Stacks page's Show In for the profile that the
+// second monitor shows: that bar grows by the stack's slot and draws the face there; the first monitor's profile does
+// not take the stack.
+TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_monitors_profile_draws_its_face_there) {
+    // "0-0-MONITOR-2" is the display key of the second RandR monitor, which has no output of its own.
+    ASSERT_TRUE(writePreferences(
+        configHome(),
+        QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, 'dockProfiles': [%1, %2], "
+                       "'displayProfileMapping': {'0-0-MONITOR-2': 'second'}, 'widgetStackLibrary': "
+                       "['{\"id\": \"desk\", \"slotSize\": \"single\", \"widgetInstances\": "
+                       "[{\"id\": \"w1\", \"typeId\": \"showDesktop\", \"contentScale\": 1.0}]}']}")
+            .arg(profileLiteral(QStringLiteral("default"), QStringLiteral("Default")),
+                 profileLiteral(QStringLiteral("second"), QStringLiteral("Second")))));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("400")}));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::optional<QRect> secondBefore = settledBarOn(secondMonitor);
+    ASSERT_TRUE(settledBarOn(firstMonitor) && secondBefore) << "no dock on each monitor";
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    // The editor's column, 276 points right of the lit band's start; the profiles' switches stand under the stack's
+    // preview and tiles, Default's first and Second's next.
+    const QRect column(QPoint(row.left() + 276, row.bottom()), QPoint(row.right(), row.bottom() + 1));
+    QList<QPoint> switches;
+    for (int notch = 0; notch < 8 && switches.size() < 2; ++notch) {
+        switches = settledLook([&] { return switchesBelow(grabFramebuffer(session()).copy(inside), column); });
+        if (switches.size() >= 2) break;
+        ASSERT_TRUE(xdotool(
+            {QStringLiteral("mousemove"), QString::number(inside.right() - 12), QString::number(inside.center().y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
+    }
+    ASSERT_GE(switches.size(), 2) << "no profile switches under the stack";
+    const auto secondHoldsDesk = [&] {
+        static const QRegularExpression desk(QStringLiteral(R"re(\\?"desk\\?"[^']*"id":\s*"second")re"));
+        return storedProfiles().contains(desk);
+    };
+    ASSERT_FALSE(secondHoldsDesk()) << storedProfiles().toStdString();
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + switches[1]));
+    ASSERT_TRUE(waitUntil(secondHoldsDesk, helperStartTimeout)) << storedProfiles().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("400")}));
+
+    // The second bar grows by the slot, where the face is drawn.
+    std::optional<QRect> grown;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            grown = settledBarOn(secondMonitor);
+            return grown && grown->width() > secondBefore->width() + 20;
+        },
+        helperStartTimeout))
+        << "the second bar was " << secondBefore->width() << " pixels wide and is " << (grown ? grown->width() : -1);
+    // The face, a still picture, stands in the middle of the grown bar, between the profile's tools and the Trash:
+    // ink where the bar had none.
+    const QImage screen = grabRootWindow(session());
+    const QRect face(grown->left() + grown->width() / 3, grown->top(), grown->width() / 3, grown->height());
+    int ink = 0;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x = face.left(); x <= face.right(); ++x)
+            ink += qGray(screen.pixel(x, y)) < 140;
+    EXPECT_GT(ink, 30) << "no face drawn in the stack's slot";
+    static const QRegularExpression inDefault(QStringLiteral(R"re(\?"desk\?"[^']*"id":\s*"default")re"));
+    EXPECT_FALSE(storedProfiles().contains(inDefault)) << "the first monitor's profile shows the stack too";
 }
 
 } // namespace
