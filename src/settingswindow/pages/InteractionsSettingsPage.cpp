@@ -48,7 +48,7 @@ InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform,
     m_page->addRow(m_windowActions);
     m_iconGestures = new InteractionsIconGesturesSection(hooks.fileManagerRevealTitle);
     m_page->addRow(m_iconGestures);
-    m_gestures = new InteractionsGesturesSection;
+    m_gestures = new InteractionsGesturesSection(platform.hapticFeedback().isAvailable());
     m_page->addRow(m_gestures);
 
     m_changes = SettingsStore::changes({&Keys::hoverToActivate(), &Keys::hoverActivateExcludedCategories(),

@@ -184,6 +184,12 @@ bool systemDock() {
     return platform && platform->systemDock().isAvailable();
 }
 
+// Feedback hardware: X11 has none, so its rows could change nothing there.
+bool haptics() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->hapticFeedback().isAvailable();
+}
+
 // Rows whose switch acts on the system Dock or on what comes with it (its overview, its app switcher, Handoff): a
 // desktop without one (X11) has nothing for them to change.
 const QSet<QString>& systemDockRows() {
@@ -249,6 +255,7 @@ const QHash<QString, Condition>& conditions() {
             {{"dock.singleWindowDot"}, [] { return read(Keys::enhancedRunningIndicators()); }},
             {{"dock.showSeparatorAfterLeadingWidgets", "dock.showSeparatorBeforeTrailingWidgets"},
              [] { return DockSettingsPage::showsEdgeZoneControls(); }},
+            {{"interactions.hapticFeedback", "interactions.hoverHaptics"}, haptics},
             {{"dock.customIconScale"}, [] { return !read(Keys::customIconScales()).empty(); }},
             {{"appearance.folderHoverPreview", "folders.clickShowsContents"},
              [] { return read(Keys::enableFolderFanOut()); }},

@@ -10,6 +10,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimGlassVariants.h"
+#include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimSystemDock.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
@@ -541,6 +542,16 @@ TEST_F(CatalogSystemRuleTest, the_system_docks_rows_need_the_system_dock) {
     desktop.systemDock().setAvailable(true);
     for (const char* id : rows)
         EXPECT_TRUE(reachable(id)) << id;
+}
+
+// Without feedback hardware (X11 has none) the haptic rows could change nothing.
+TEST_F(CatalogSystemRuleTest, the_haptic_rows_need_feedback_hardware) {
+    auto& haptics = static_cast<platform::sim::SimHapticFeedback&>(desktop.platform().hapticFeedback());
+    for (const bool available : {false, true}) {
+        haptics.setAvailable(available);
+        EXPECT_EQ(reachable("interactions.hapticFeedback"), available);
+        EXPECT_EQ(reachable("interactions.hoverHaptics"), available);
+    }
 }
 
 TEST_F(CatalogSystemRuleTest, glass_rows_need_the_newer_glass) {
