@@ -196,6 +196,12 @@ bool windowStash() {
     return platform && platform->windowStash().isAvailable();
 }
 
+// Overlays of the desktop's own that a raised layer keeps the docks above: on X11 docks stay above every window.
+bool systemOverlays() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->overlayLayer().hasSystemOverlays();
+}
+
 // Rows whose switch acts on the system Dock or on what comes with it (its overview, its app switcher, Handoff): a
 // desktop without one (X11) has nothing for them to change.
 const QSet<QString>& systemDockRows() {
@@ -262,6 +268,7 @@ const QHash<QString, Condition>& conditions() {
             {{"dock.showSeparatorAfterLeadingWidgets", "dock.showSeparatorBeforeTrailingWidgets"},
              [] { return DockSettingsPage::showsEdgeZoneControls(); }},
             {{"interactions.hapticFeedback", "interactions.hoverHaptics"}, haptics},
+            {{"general.preventSpaceSwitchFlicker"}, systemOverlays},
             {{"dock.customIconScale"}, [] { return !read(Keys::customIconScales()).empty(); }},
             {{"appearance.folderHoverPreview", "folders.clickShowsContents"},
              [] { return read(Keys::enableFolderFanOut()); }},

@@ -11,6 +11,7 @@
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimGlassVariants.h"
 #include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimWindowStash.h"
 #include "platform/sim/SimSystemDock.h"
 #include "services/window/QuaylineService.h"
@@ -562,6 +563,13 @@ TEST_F(CatalogSystemRuleTest, hiding_the_active_window_needs_a_space_to_park_it_
         desktop.windowStash().setAvailable(parks);
         EXPECT_EQ(reachable("interactions.hideActiveWindow"), parks);
         EXPECT_TRUE(reachable("interactions.previewNavigator"));
+    }
+}
+
+TEST_F(CatalogSystemRuleTest, keep_dock_above_needs_overlays_of_the_desktops_own) {
+    for (const bool overlays : {false, true}) {
+        desktop.overlayLayer().setHasSystemOverlays(overlays);
+        EXPECT_EQ(reachable("general.preventSpaceSwitchFlicker"), overlays);
     }
 }
 
