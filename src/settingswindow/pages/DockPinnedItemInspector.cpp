@@ -1,5 +1,6 @@
 #include "settingswindow/pages/DockPinnedItemInspector.h"
 
+#include "core/ThemeFileIcon.h"
 #include "kit/CustomIconPickerRow.h"
 #include "kit/SettingsSymbolField.h"
 #include "model/CustomIconManager.h"
@@ -192,7 +193,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     remove->setText(generalSettingsRows::text("Remove", "Pinned item inspector button"));
     remove->setToolTip(generalSettingsRows::text("Remove from Dock", "Pinned item inspector button"));
-    remove->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    remove->setIcon(ThemeFileIcon::fromTheme(QStringLiteral("user-trash")));
     remove->setStyleSheet(QStringLiteral("color: rgb(184, 15, 23);"));
     connect(remove, &QToolButton::clicked, this, &DockPinnedItemInspector::remove);
     m_remove = remove;

@@ -173,6 +173,24 @@ bool systemDock() {
     return platform && platform->systemDock().isAvailable();
 }
 
+// Feedback hardware: X11 has none, so its rows could change nothing there.
+bool haptics() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->hapticFeedback().isAvailable();
+}
+
+// A hidden space to park a window in: X11 has none, so hiding the active window can do nothing there.
+bool windowStash() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->windowStash().isAvailable();
+}
+
+// Overlays of the desktop's own that a raised layer keeps the docks above: on X11 docks stay above every window.
+bool systemOverlays() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->overlayLayer().hasSystemOverlays();
+}
+
 // Rows whose switch acts on the system Dock or on what comes with it (its overview, its app switcher, Handoff): a
 // desktop without one (X11) has nothing for them to change.
 const QSet<QString>& systemDockRows() {
@@ -238,6 +256,8 @@ const QHash<QString, Condition>& conditions() {
             {{"dock.singleWindowDot"}, [] { return read(Keys::enhancedRunningIndicators()); }},
             {{"dock.showSeparatorAfterLeadingWidgets", "dock.showSeparatorBeforeTrailingWidgets"},
              [] { return DockSettingsPage::showsEdgeZoneControls(); }},
+            {{"interactions.hapticFeedback", "interactions.hoverHaptics"}, haptics},
+            {{"general.preventSpaceSwitchFlicker"}, systemOverlays},
             // The scale slider shows with an item's custom picture, which the landing opens.
             {{"dock.customIconScale"},
              [] { return DockSettingsPage::customIconScaleItem(read(Keys::dockProfiles()), QString()).has_value(); }},
@@ -302,8 +322,9 @@ const QHash<QString, Condition>& conditions() {
               "interactions.cycleDockSet", "interactions.toggleDockHidden", "interactions.letterNavigation",
               "interactions.previewNavigatorActions", "interactions.windowCycleBackKey",
               "interactions.keyboardInitializer", "interactions.directProfileShortcuts",
-              "interactions.openControlPanelDrawer", "interactions.hideActiveWindow"},
+              "interactions.openControlPanelDrawer"},
              keyboardShortcuts},
+            {{"interactions.hideActiveWindow"}, [] { return keyboardShortcuts() && windowStash(); }},
             {{"interactions.altTabWindowSwitcherShortcut", "interactions.currentAppAltTabWindowSwitcherShortcut"},
              [] { return keyboardShortcuts() && switcher(); }},
             {{"interactions.windowSwitcherSearchTriggerKey"},

@@ -10,6 +10,9 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimGlassVariants.h"
+#include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimOverlayLayer.h"
+#include "platform/sim/SimWindowStash.h"
 #include "platform/sim/SimSystemDock.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
@@ -543,6 +546,33 @@ TEST_F(CatalogSystemRuleTest, the_system_docks_rows_need_the_system_dock) {
     desktop.systemDock().setAvailable(true);
     for (const char* id : rows)
         EXPECT_TRUE(reachable(id)) << id;
+}
+
+// Without feedback hardware (X11 has none) the haptic rows could change nothing.
+TEST_F(CatalogSystemRuleTest, the_haptic_rows_need_feedback_hardware) {
+    auto& haptics = static_cast<platform::sim::SimHapticFeedback&>(desktop.platform().hapticFeedback());
+    for (const bool available : {false, true}) {
+        haptics.setAvailable(available);
+        EXPECT_EQ(reachable("interactions.hapticFeedback"), available);
+        EXPECT_EQ(reachable("interactions.hoverHaptics"), available);
+    }
+}
+
+// Hiding the active window parks it in a hidden space, which X11 does not have.
+TEST_F(CatalogSystemRuleTest, hiding_the_active_window_needs_a_space_to_park_it_in) {
+    SettingsStore::write(Keys::enableKeyboardShortcuts(), true);
+    for (const bool parks : {false, true}) {
+        desktop.windowStash().setAvailable(parks);
+        EXPECT_EQ(reachable("interactions.hideActiveWindow"), parks);
+        EXPECT_TRUE(reachable("interactions.previewNavigator"));
+    }
+}
+
+TEST_F(CatalogSystemRuleTest, keep_dock_above_needs_overlays_of_the_desktops_own) {
+    for (const bool overlays : {false, true}) {
+        desktop.overlayLayer().setHasSystemOverlays(overlays);
+        EXPECT_EQ(reachable("general.preventSpaceSwitchFlicker"), overlays);
+    }
 }
 
 TEST_F(CatalogSystemRuleTest, glass_rows_need_the_newer_glass) {
