@@ -174,6 +174,8 @@ void DockBackgroundView::paint(QPainter& painter, const QRectF& rect) const {
 
 const QImage& DockBackgroundView::cachedRaster(const Plan& plan, const QSize& size) const {
     // The few looks drawn lately (a dock bar, its pills): a look is drawn again only when it or its size changes.
+    // A resize animation draws a look at every size on its way, so the cache is bounded in bytes too, the latest
+    // look always kept.
     struct Entry {
         Plan plan;
         double cornerRadius = 0;
@@ -183,6 +185,7 @@ const QImage& DockBackgroundView::cachedRaster(const Plan& plan, const QSize& si
     };
     static std::vector<Entry> entries;
     constexpr size_t kept = 8;
+    constexpr qsizetype keptBytes = qsizetype(4) * 1024 * 1024;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->raster.size() != size || it->cornerRadius != m_cornerRadius || it->mode != m_mode ||
             it->scheme != m_environmentScheme || !(it->plan == plan))
@@ -199,6 +202,14 @@ const QImage& DockBackgroundView::cachedRaster(const Plan& plan, const QSize& si
     }
     if (entries.size() == kept) entries.pop_back();
     entries.insert(entries.begin(), Entry{plan, m_cornerRadius, m_mode, m_environmentScheme, std::move(raster)});
+    qsizetype bytes = 0;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        bytes += it->raster.sizeInBytes();
+        if (bytes > keptBytes && it != entries.begin()) {
+            entries.erase(it, entries.end());
+            break;
+        }
+    }
     return entries.front().raster;
 }
 

@@ -1,11 +1,14 @@
 #include "panelhost/FloatingNSWindow.h"
 
+#include "core/FreedMemoryRelease.h"
+
 #include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "panelhost/FloatingWindowTracker.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineF>
@@ -238,6 +241,16 @@ void FloatingNSWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_contentView) m_contentView->setGeometry(rect());
     updateShapes();
+}
+
+void FloatingNSWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_role != Role::panel || !isWindow()) return;
+    // A hidden panel keeps no picture of itself: its backing store is an image of the panel's size in memory shared
+    // with the X server, and the panel is painted anew whenever it shows again (at its size then).
+    if (QBackingStore* store = backingStore(); store && store->size().width() * store->size().height() > 1)
+        store->resize(QSize(1, 1));
+    FreedMemoryRelease::soon();
 }
 
 void FloatingNSWindow::updateShapes() {

@@ -113,6 +113,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // Recomputes the cached hit rectangle when the tracker's size or hit rectangle changed.
     virtual void trackerHitHeight(FloatingWindowTracker& tracker);
     // A replacement for a press, release or drag near the dock edge; none to deliver the event as it is.

@@ -14,6 +14,8 @@ public:
 
     // Plays the pattern now; nothing where there is no feedback hardware.
     virtual void perform(HapticPattern pattern) = 0;
+    // Whether anything can be felt here: settings for feedback are offered only where it can.
+    virtual bool isAvailable() const = 0;
 
 protected:
     HapticFeedback() = default;

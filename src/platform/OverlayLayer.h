@@ -22,6 +22,10 @@ public:
     // Whether our windows can be shown on the lock screen. x11: the locker is another program, and a window of ours
     // over it would show what it hides to anyone at the machine, or hide its prompt.
     virtual bool hasLockScreenLayer() const = 0;
+    // Whether the desktop has overlays of its own (its notification and control centres, picture in picture) that
+    // a raised layer keeps our docks above. x11: docks stay above every other window at any level, so raising the
+    // layer changes nothing for them.
+    virtual bool hasSystemOverlays() const = 0;
     // A new, shown layer at level 0; 0 when none can be made.
     virtual SpaceId createLayer() = 0;
     // False for an unknown layer.

@@ -2,6 +2,7 @@
 #include "core/ThemeFileIcon.h"
 
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsMotion.h"
 
 #include <QApplication>
@@ -12,8 +13,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tunewell {
@@ -27,13 +30,38 @@ public:
         , m_identifier(identifier)
         , m_key(std::move(key))
         , m_highlight(new SettingsMotion(0, this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (content) layout->addWidget(content);
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        if (content) m_layout->addWidget(content);
         m_content = content;
         m_highlight->jumpTo(shouldHighlight() ? 1 : 0);
         connect(m_highlight, &SettingsMotion::valueChanged, this, [this] { update(); });
     }
+
+    // Coming in (from nothing) or leaving (to nothing) on the spring; a row leaving that comes back grows again
+    // from where it stands. While it moves the content keeps its own height, clipped by the row, so nothing inside
+    // it is squeezed; at rest the row holds it in its layout again.
+    void animatePresence(double target, double response, double dampingFraction, int width) {
+        if (!m_presence) {
+            m_presence = new SettingsMotion(target > 0 ? 0 : 1, this);
+            connect(m_presence, &SettingsMotion::valueChanged, this, [this] { followPresence(); });
+            connect(m_presence, &SettingsMotion::settled, this, [this] { presenceSettled(); });
+        }
+        if (!m_moving) {
+            m_naturalHeight = naturalHeight(width);
+            if (m_content) m_layout->removeWidget(m_content);
+            m_moving = true;
+            followPresence();
+        }
+        // A row on its way out takes no clicks or drags.
+        setAttribute(Qt::WA_TransparentForMouseEvents, target <= 0);
+        m_presence->animateTo(target, response, dampingFraction);
+    }
+    bool isMoving() const { return m_moving; }
+    bool isLeaving() const { return m_presence && m_presence->target() <= 0; }
+    double presence() const { return m_moving ? std::clamp(m_presence->value(), 0.0, 1.0) : (isLeaving() ? 0 : 1); }
+    // How much taller the row stands now than it will at rest.
+    int heightChange() const { return m_moving ? m_shownHeight - (isLeaving() ? 0 : m_naturalHeight) : 0; }
 
     const QString& identifier() const { return m_identifier; }
     const QByteArray& key() const { return m_key; }
@@ -50,10 +78,16 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        // Only a fitting list keeps row heights: a filling one does not ask for them.
-        if (event->type() == QEvent::LayoutRequest && m_list.m_sizing == SettingsItemListSizing::fitToRows)
+        // Only a fitting list keeps row heights: a filling one does not ask for them. A moving row's content is
+        // out of its layout and reports no height.
+        if (event->type() == QEvent::LayoutRequest && m_list.m_sizing == SettingsItemListSizing::fitToRows &&
+            !m_moving)
             m_list.recordRowHeight(m_identifier, sizeHint().height());
         return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (m_moving && m_content) m_content->setGeometry(0, 0, width(), m_naturalHeight);
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
@@ -97,10 +131,38 @@ protected:
     }
 
 private:
+    int naturalHeight(int width) const {
+        if (width > 0 && hasHeightForWidth()) return heightForWidth(width);
+        return sizeHint().height();
+    }
+    void followPresence() {
+        m_shownHeight = int(std::lround(std::clamp(m_presence->value(), 0.0, 1.5) * m_naturalHeight));
+        setFixedHeight(m_shownHeight);
+        if (m_content) m_content->setGeometry(0, 0, width(), m_naturalHeight);
+        m_list.applyHeight();
+    }
+    void presenceSettled() {
+        if (!m_moving) return;
+        m_moving = false;
+        if (isLeaving()) {
+            m_list.rowLeft(this);
+            return;
+        }
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        if (m_content) m_layout->addWidget(m_content);
+        m_list.applyHeight();
+    }
+
     SettingsItemList& m_list;
     QString m_identifier;
     QByteArray m_key;
     SettingsMotion* m_highlight;
+    SettingsMotion* m_presence = nullptr;
+    QVBoxLayout* m_layout;
+    bool m_moving = false;
+    int m_naturalHeight = 0;
+    int m_shownHeight = 0;
     QWidget* m_content = nullptr;
     QPoint m_pressPoint;
     bool m_pressed = false;
@@ -144,9 +206,8 @@ SettingsItemList::SettingsItemList(SettingsItemListSizing sizing, MoveHandler on
 }
 
 QWidget* SettingsItemList::rowContent(int offset) const {
-    if (offset < 0 || offset >= m_rows->count()) return nullptr;
-    auto* holder = dynamic_cast<RowHolder*>(m_rows->itemAt(offset)->widget());
-    return holder ? holder->content() : nullptr;
+    if (offset < 0 || offset >= int(m_holders.size())) return nullptr;
+    return m_holders[std::size_t(offset)]->content();
 }
 
 void SettingsItemList::setItems(const QStringList& identifiers) {
@@ -189,15 +250,33 @@ void SettingsItemList::setSelection(const std::optional<QString>& identifier) {
 }
 
 void SettingsItemList::highlightSelection() {
-    for (int offset = 0; offset < m_rows->count(); ++offset)
-        if (auto* holder = dynamic_cast<RowHolder*>(m_rows->itemAt(offset)->widget())) holder->followSelection();
+    for (RowHolder* holder : m_holders)
+        holder->followSelection();
 }
 
 double SettingsItemList::selectionHighlight(const QString& identifier) const {
-    for (int offset = 0; offset < m_rows->count(); ++offset)
-        if (const auto* holder = dynamic_cast<const RowHolder*>(m_rows->itemAt(offset)->widget());
-            holder && holder->identifier() == identifier)
-            return holder->highlight();
+    for (const RowHolder* holder : m_holders)
+        if (holder->identifier() == identifier) return holder->highlight();
+    return 0;
+}
+
+void SettingsItemList::animateNextChange(double response, double dampingFraction) {
+    if (const std::optional<double> scaled = SettingsMotion::scaledResponse(response))
+        m_pendingAnimation = PendingAnimation{*scaled, dampingFraction, SettingsKit::now()};
+    else
+        m_pendingAnimation.reset();
+}
+
+bool SettingsItemList::isAnimatingRows() const {
+    return !m_leaving.empty() ||
+           std::any_of(m_holders.begin(), m_holders.end(), [](const RowHolder* row) { return row->isMoving(); });
+}
+
+double SettingsItemList::rowPresence(const QString& identifier) const {
+    for (const RowHolder* holder : m_holders)
+        if (holder->identifier() == identifier) return holder->presence();
+    for (const RowHolder* holder : m_leaving)
+        if (holder->identifier() == identifier) return holder->presence();
     return 0;
 }
 
@@ -232,6 +311,10 @@ double SettingsItemList::estimatedHeight() const {
     return measured + (m_items.size() - measuredCount) * fallback + 8;
 }
 
+int SettingsItemList::rowsHeight() const {
+    return m_rowsArea->minimumHeight();
+}
+
 void SettingsItemList::recordRowHeight(const QString& identifier, double height) {
     if (m_sizing == SettingsItemListSizing::fill || height <= 1) return;
     if (const auto found = m_measuredRowHeights.find(identifier);
@@ -242,54 +325,147 @@ void SettingsItemList::recordRowHeight(const QString& identifier, double height)
 }
 
 void SettingsItemList::rebuild() {
+    // The rows shown before, by identifier, and the rows leaving with the identifier of the row they follow (none
+    // when they lead): they stay in their place until they have gone.
     std::map<QString, RowHolder*> shown;
-    while (m_rows->count() > 0) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        if (auto* row = dynamic_cast<RowHolder*>(item->widget())) shown.emplace(row->identifier(), row);
-        delete item;
+    std::vector<std::pair<RowHolder*, std::optional<QString>>> leaving;
+    std::optional<QString> previous;
+    for (int index = 0; index < m_rows->count(); ++index) {
+        auto* row = dynamic_cast<RowHolder*>(m_rows->itemAt(index)->widget());
+        if (!row) continue;
+        if (row->isLeaving())
+            leaving.emplace_back(row, previous);
+        else
+            shown.emplace(row->identifier(), row);
+        previous = row->identifier();
     }
+    std::map<RowHolder*, std::optional<QString>> followedBefore;
+    previous.reset();
+    for (RowHolder* row : m_holders) {
+        followedBefore[row] = previous;
+        previous = row->identifier();
+    }
+    while (m_rows->count() > 0)
+        delete m_rows->takeAt(0);
+
+    std::optional<PendingAnimation> animation;
+    const QSet<QString> before(m_holderIdentifiers.begin(), m_holderIdentifiers.end());
+    const QSet<QString> after(m_items.begin(), m_items.end());
+    if (m_pendingAnimation && before != after) {
+        // A second is far more than the store takes to hand an edit back; a change that never came is forgotten.
+        if (SettingsKit::now() - m_pendingAnimation->askedAt <= 1.0) animation = m_pendingAnimation;
+        m_pendingAnimation.reset();
+    }
+
+    std::vector<RowHolder*> holders;
+    std::vector<RowHolder*> arriving;
     for (const QString& identifier : m_items) {
         QByteArray key = m_rowKey ? m_rowKey(identifier) : QByteArray();
         RowHolder* row = nullptr;
+        const auto back = std::find_if(leaving.begin(), leaving.end(), [&](const auto& entry) {
+            return m_rowKey && entry.first->identifier() == identifier && entry.first->key() == key;
+        });
         if (const auto found = shown.find(identifier); found != shown.end() && m_rowKey && found->second->key() == key) {
             row = found->second;
             shown.erase(found);
+        } else if (back != leaving.end()) {
+            // A row on its way out that comes back grows again where it stands.
+            row = back->first;
+            m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), row), m_leaving.end());
+            leaving.erase(back);
+            arriving.push_back(row);
         } else {
             ++m_rowBuilds;
             row = new RowHolder(*this, identifier, std::move(key), m_row ? m_row(identifier) : nullptr);
+            if (!before.contains(identifier)) arriving.push_back(row);
         }
-        m_rows->addWidget(row);
+        holders.push_back(row);
     }
-    // A row may be rebuilt away from inside its own drop or context menu: it goes once that returns.
+    // Rows no longer listed leave: on the spring when the change animates, else at once; rows already on their way
+    // out go on leaving. A row may be rebuilt away from inside its own drop or context menu: it goes once that
+    // returns.
+    std::vector<RowHolder*> startLeaving;
     for (const auto& [identifier, row] : shown) {
+        if (animation && !after.contains(identifier)) {
+            leaving.emplace_back(row, followedBefore[row]);
+            m_leaving.push_back(row);
+            startLeaving.push_back(row);
+            continue;
+        }
         row->hide();
         row->deleteLater();
     }
+
+    // The layout: the rows in order, each row leaving after the row it followed (first when it followed none,
+    // last when that row has gone).
+    m_holders = holders;
+    m_holderIdentifiers = m_items;
+    std::set<RowHolder*> placed;
+    const std::function<void(const std::optional<QString>&)> placeLeavingAfter =
+        [&](const std::optional<QString>& followed) {
+            for (const auto& [row, after] : leaving)
+                if (after == followed && placed.insert(row).second) {
+                    m_rows->addWidget(row);
+                    placeLeavingAfter(row->identifier());
+                }
+        };
+    placeLeavingAfter(std::nullopt);
+    for (RowHolder* row : holders) {
+        placed.insert(row);
+        m_rows->addWidget(row);
+        placeLeavingAfter(row->identifier());
+    }
+    for (const auto& [row, followed] : leaving)
+        if (placed.insert(row).second) m_rows->addWidget(row);
     m_dropIndicator->raise();
     if (m_sizing == SettingsItemListSizing::fill) m_rows->addStretch(1);
     if (m_sizing == SettingsItemListSizing::fitToRows)
-        for (int offset = 0; offset < m_items.size(); ++offset)
-            if (QWidget* holder = m_rows->itemAt(offset)->widget())
-                recordRowHeight(m_items[offset], holder->sizeHint().height());
+        for (RowHolder* holder : m_holders)
+            if (!holder->isMoving()) recordRowHeight(holder->identifier(), holder->sizeHint().height());
 
+    showRowsOrEmptyState();
+    applyHeight();
+    if (!animation) return;
+    const int width = m_rowsArea->width();
+    for (RowHolder* row : arriving)
+        row->animatePresence(1, animation->response, animation->dampingFraction, width);
+    for (RowHolder* row : startLeaving)
+        row->animatePresence(0, animation->response, animation->dampingFraction, width);
+}
+
+void SettingsItemList::rowLeft(RowHolder* row) {
+    m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), row), m_leaving.end());
+    m_rows->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+    showRowsOrEmptyState();
+    applyHeight();
+}
+
+void SettingsItemList::showRowsOrEmptyState() {
     const bool empty = m_items.isEmpty();
     if (m_emptyState) m_emptyState->setVisible(empty);
     QWidget* area = m_scroll ? static_cast<QWidget*>(m_scroll) : m_rowsArea;
-    // An empty fitting list shows only its add control; an empty filling one keeps the height it is given.
-    area->setVisible(!empty || (m_sizing == SettingsItemListSizing::fill && !m_emptyState));
-    applyHeight();
+    // An empty fitting list shows only its add control; an empty filling one keeps the height it is given. The
+    // last rows leaving stay in sight until they have gone.
+    area->setVisible(!empty || !m_leaving.empty() || (m_sizing == SettingsItemListSizing::fill && !m_emptyState));
 }
 
 void SettingsItemList::applyHeight() {
     if (m_sizing != SettingsItemListSizing::fitToRows) return;
-    m_rowsArea->setFixedHeight(int(std::lround(estimatedHeight())));
+    // Rows coming in or leaving take the list's height along with them.
+    int moving = 0;
+    for (const RowHolder* row : m_holders)
+        moving += row->heightChange();
+    for (const RowHolder* row : m_leaving)
+        moving += row->heightChange();
+    m_rowsArea->setFixedHeight(std::max(0, int(std::lround(estimatedHeight())) + moving));
 }
 
 int SettingsItemList::destinationAt(int y) const {
-    for (int offset = 0; offset < m_items.size(); ++offset)
-        if (QWidget* holder = m_rows->itemAt(offset)->widget(); holder && y < holder->geometry().center().y())
-            return offset;
-    return int(m_items.size());
+    for (int offset = 0; offset < int(m_holders.size()); ++offset)
+        if (y < m_holders[std::size_t(offset)]->geometry().center().y()) return offset;
+    return int(m_holders.size());
 }
 
 void SettingsItemList::dragMoved(int source, int y) {
@@ -301,10 +477,11 @@ void SettingsItemList::dragMoved(int source, int y) {
         return;
     }
     m_dropDestination = destination;
-    const QRect below = destination < m_items.size() ? m_rows->itemAt(destination)->widget()->geometry() : QRect();
-    const QRect above = destination > 0 ? m_rows->itemAt(destination - 1)->widget()->geometry() : QRect();
-    const int lineY = destination < m_items.size() ? below.top() : above.bottom() + 1;
-    const QRect span = destination < m_items.size() ? below : above;
+    const int count = int(m_holders.size());
+    const QRect below = destination < count ? m_holders[std::size_t(destination)]->geometry() : QRect();
+    const QRect above = destination > 0 ? m_holders[std::size_t(destination - 1)]->geometry() : QRect();
+    const int lineY = destination < count ? below.top() : above.bottom() + 1;
+    const QRect span = destination < count ? below : above;
     m_dropIndicator->setGeometry(span.left() + 8, lineY - 1, std::max(0, span.width() - 16), 2);
     m_dropIndicator->show();
     m_dropIndicator->raise();

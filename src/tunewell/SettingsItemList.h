@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -72,6 +73,9 @@ public:
     // The height of the rows with `fitToRows`: the measured heights, the mean of them (or 52) for rows not
     // measured yet, plus 8.
     double estimatedHeight() const;
+    // The height a fitting list gives its rows now: the estimate, with the rows coming in or leaving as tall as
+    // they have come.
+    int rowsHeight() const;
     // A row's laid-out height; heights of a point or less, and every height with `fill`, are not kept.
     void recordRowHeight(const QString& identifier, double height);
 
@@ -80,6 +84,18 @@ public:
     QWidget& dropIndicator() const { return *m_dropIndicator; }
     // How much of its highlight a row shows, 0 to 1 (it moves on a spring when the selection changes).
     double selectionHighlight(const QString& identifier) const;
+
+    // The owner's next change of the items animates: rows that come in grow from nothing to their height, rows
+    // that leave shrink away and then go, and the rows around them slide, on the spring (response in seconds,
+    // damping fraction) as `globalAnimationSpeed` scales it now; at a speed that skips animations, and when no
+    // change of the rows follows within a second, the next change applies at once. Call it just before the edit
+    // that the owner passes back with setItems.
+    void animateNextChange(double response, double dampingFraction);
+    // Whether rows are still coming in or leaving.
+    bool isAnimatingRows() const;
+    // How much of its height the row of an identifier shows: 1 at rest, less while it comes in or leaves, 0 for
+    // an identifier without a row.
+    double rowPresence(const QString& identifier) const;
 
 Q_SIGNALS:
     void selectionChanged(const std::optional<QString>& identifier);
@@ -94,6 +110,8 @@ private:
 
     void rebuild();
     void applyHeight();
+    void showRowsOrEmptyState();
+    void rowLeft(RowHolder* row);
     int destinationAt(int y) const;
     void dragMoved(int source, int y);
     void dragFinished(int source, int releaseY);
@@ -106,6 +124,17 @@ private:
     DeleteHandler m_onDelete;
     RowBuilder m_row;
     RowKey m_rowKey;
+    // The spring (scaled response, damping fraction) the next change runs on, and the kit time it was asked at.
+    struct PendingAnimation {
+        double response;
+        double dampingFraction;
+        double askedAt;
+    };
+    std::optional<PendingAnimation> m_pendingAnimation;
+    // The rows of the items, in order; rows that are leaving stand in the layout only.
+    std::vector<RowHolder*> m_holders;
+    QStringList m_holderIdentifiers;
+    std::vector<RowHolder*> m_leaving;
     int m_rowBuilds = 0;
     QStringList m_items;
     std::optional<int> m_dropDestination;

@@ -157,16 +157,47 @@ protected:
     }
     // The member rows' icons of the three colours once two looks agree; empty when one of them does not show.
     QList<QRect> settledMemberIcons(const QRect& area, const QList<QColor>& colours) const {
-        return settledLook([&] {
-            const QImage screen = grabFramebuffer(session());
-            QList<QRect> icons;
-            for (const QColor& colour : colours) {
-                const QRect icon = memberIconIn(screen, area, colour);
-                if (icon.isEmpty()) return QList<QRect>();
-                icons << icon;
-            }
-            return icons;
-        });
+        return settledLook([&] { return memberIcons(grabFramebuffer(session()), area, colours); });
+    }
+    // The same once the page holds still, whether they show or not: a page that shows them moved out of `area` is
+    // told at once, not after a wait for rows that never come.
+    QList<QRect> memberIconsAtRest(const QRect& area, const QList<QColor>& colours) const {
+        QImage screen, last;
+        waitUntil(
+            [&] {
+                screen = grabFramebuffer(session());
+                const QImage now = screen.copy(area);
+                const bool still = atRest(now, last);
+                last = now;
+                return still;
+            },
+            helperStartTimeout);
+        return memberIcons(screen, area, colours);
+    }
+    QList<QRect> memberIcons(const QImage& screen, const QRect& area, const QList<QColor>& colours) const {
+        QList<QRect> icons;
+        for (const QColor& colour : colours) {
+            const QRect icon = memberIconIn(screen, area, colour);
+            if (icon.isEmpty()) return {};
+            icons << icon;
+        }
+        return icons;
+    }
+    // The settings window's inside down to the dock's bar: the dock's window reaches over the settings window's foot,
+    // but only its drawn bar hides what lies under it.
+    std::optional<QRect> insideAboveTheBar(quint32 window) const {
+        std::optional<QRect> inside;
+        waitUntil(
+            [&] {
+                const std::optional<QRect> area = clientAreaOf(session(), window);
+                const std::optional<WindowGeometry> dock = dockWindow(session());
+                const std::optional<QRect> bar =
+                    dock ? drawnPart(session(), QString::number(dock->window)) : std::nullopt;
+                if (area && bar) inside = area->intersected(QRect(0, 0, area->right() + 1, bar->top()));
+                return inside.has_value();
+            },
+            helperStartTimeout);
+        return inside;
     }
     // The order of the apps in the stored group, by where their ids stand in the stored profiles.
     QStringList storedGroupOrder(const QStringList& ids) const {
@@ -369,7 +400,7 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     quint32 settingsWindow = 0;
     ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row, &settingsWindow));
     ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
-    const std::optional<QRect> visible = insideAboveTheDock(settingsWindow);
+    const std::optional<QRect> visible = insideAboveTheBar(settingsWindow);
     ASSERT_TRUE(visible);
     // The group's row, the list's only one, told by its thumbnail's small red member; a click chooses it.
     const QRect below(visible->left(), inside.top() + row.bottom(), visible->width(),
@@ -378,10 +409,10 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     ASSERT_FALSE(thumbnail.isEmpty()) << "the group's row does not show";
     ASSERT_TRUE(clickAt(session(), thumbnail.center()));
 
-    // The members' rows come in under the list; the page is wheeled down until all three show above the dock.
+    // The members' rows come in under the list; the page is wheeled down until all three show above the bar.
     QList<QRect> icons;
     for (int notch = 0; notch < 8 && icons.size() < 3; ++notch) {
-        icons = settledMemberIcons(*visible, {alpha, bravo, charlie});
+        icons = memberIconsAtRest(*visible, {alpha, bravo, charlie});
         if (icons.size() == 3) break;
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(visible->right() - 12),
                              QString::number(visible->center().y())}));
@@ -426,6 +457,304 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     EXPECT_TRUE(waitUntil([&] { return memberIconIn(grabFramebuffer(session()), *visible, bravo).isEmpty(); },
                           helperStartTimeout))
         << "the removed member's row stayed";
+}
+
+// Two monitors side by side, each with a dock of its own.
+class AppsProfilesOnTwoMonitorsRun : public AppsProfilesRun {
+public:
+    static void SetUpTestSuite() {
+        startSession(
+            {.width = 2560, .height = 800, .tray = true, .monitors = {{0, 0, 1280, 800}, {1280, 0, 1280, 800}}});
+    }
+
+protected:
+    static constexpr QRect firstMonitor{0, 0, 1280, 800};
+    static constexpr QRect secondMonitor{1280, 0, 1280, 800};
+
+    // The drawn bar of the program's visible dock window inside `monitor` (xwininfo); none while no dock shows there.
+    std::optional<QRect> barOn(const QRect& monitor) const {
+        for (const quint32 window : windowsOfQuayline(session(), true)) {
+            const auto type = session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                                      QStringLiteral("_NET_WM_WINDOW_TYPE")});
+            if (!type || !type->contains("_NET_WM_WINDOW_TYPE_DOCK")) continue;
+            const std::optional<WindowGeometry> geometry = geometryOf(session(), window);
+            if (!geometry || !monitor.contains(geometry->frame)) continue;
+            if (const auto bar = drawnPart(session(), QString::number(window))) return bar;
+        }
+        return std::nullopt;
+    }
+    std::optional<QRect> settledBarOn(const QRect& monitor) const {
+        return settledLook([&] { return barOn(monitor); });
+    }
+    // Where `colour` shows on the bar of the dock inside `monitor`, in a root grab; empty while it does not.
+    QRect onBarOf(const QRect& monitor, const QColor& colour) const {
+        const std::optional<QRect> bar = barOn(monitor);
+        return bar ? colourBounds(grabRootWindow(session()), *bar, colour, 30) : QRect();
+    }
+    static bool showsAnIcon(const QRect& place) { return place.width() >= 16 && place.height() >= 16; }
+
+    // The lines of `area` in `screen` on which at least `least` pixels have `colour` (within 3 in each channel): the
+    // bounding box of those lines' pixels of that colour; empty when none.
+    static QRect bandOf(const QImage& screen, const QRect& area, const QColor& colour, int least) {
+        QRect band;
+        const QRect within = area & screen.rect();
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+            int count = 0, left = within.right() + 1, right = -1;
+            for (int x = within.left(); x <= within.right(); ++x)
+                if (std::abs(qRed(line[x]) - colour.red()) <= 3 && std::abs(qGreen(line[x]) - colour.green()) <= 3 &&
+                    std::abs(qBlue(line[x]) - colour.blue()) <= 3) {
+                    ++count;
+                    left = std::min(left, x);
+                    right = x;
+                }
+            if (count >= least) band |= QRect(left, y, right - left + 1, 1);
+        }
+        return band;
+    }
+    // The plates of `colour` across `area` in `screen`, top to bottom: runs of lines on which at least `least` pixels
+    // have it (within 3 in each channel).
+    static QList<QRect> platesIn(const QImage& screen, const QRect& area, const QColor& colour, int least) {
+        QList<QRect> plates;
+        QRect run;
+        for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+            const QRect line =
+                y <= area.bottom() ? bandOf(screen, QRect(area.left(), y, area.width(), 1), colour, least) : QRect();
+            if (!line.isEmpty()) {
+                run |= line;
+                continue;
+            }
+            if (!run.isEmpty()) plates << run;
+            run = QRect();
+        }
+        return plates;
+    }
+    // The first entry of the menu that a click on the add control opens, clicked: the menu, taller than a tooltip,
+    // opens under the pointer, its first entry a line high at its top.
+    void chooseTheFirstEntryOfTheMenuOf(const QPoint& control) {
+        std::optional<QRect> menu;
+        const auto openMenu = [&] {
+            menu.reset();
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto geometry = geometryOf(session(), window);
+                    geometry && geometry->frame.height() >= 40 && isPopupMenu(session(), window))
+                    menu = geometry->frame;
+            return menu.has_value();
+        };
+        ASSERT_TRUE(clickAt(session(), control));
+        ASSERT_TRUE(waitUntil(openMenu, helperStartTimeout)) << "no menu opened";
+        ASSERT_TRUE(clickAt(session(), QPoint(menu->left() + menu->width() / 3, menu->top() + 10)));
+        ASSERT_TRUE(waitUntil([&] { return !openMenu(); }, helperStartTimeout)) << "the menu stayed";
+    }
+};
+
+// A New Profile given the second monitor in that dock's drawer: Add Item ▸ Application... with xterm, through the app
+// picker, puts its icon on that monitor's bar alone, and Delete in the pinned items list takes it off again.
+TEST_F(AppsProfilesOnTwoMonitorsRun,
+       a_new_profile_on_the_second_monitor_gets_xterm_from_the_picker_and_loses_it_to_delete) {
+    const QColor xterm(230, 140, 20), other(30, 60, 230);
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.XTerm"), QStringLiteral("XTerm Session"),
+                                       QStringLiteral("XTermPinned"), xterm));
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.Aardvark"), QStringLiteral("Aardvark Notes"),
+                                       QStringLiteral("AardvarkNotes"), other));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(settledBarOn(firstMonitor) && settledBarOn(secondMonitor)) << "no dock on each monitor";
+
+    QRect inside;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
+    ASSERT_TRUE(firstMonitor.contains(inside)) << "the settings window is not on the first monitor";
+
+    // "Add Profile" stands under the profile list, the white box at the page's leading half; its first entry is
+    // "New Profile", which selects the new profile.
+    const QRect profileList = settledLook([&] {
+        const QRect leading(inside.left() + 220, inside.top() + 40, inside.width() / 2 - 220, inside.height() - 40);
+        const QRect box = bandOf(grabFramebuffer(session()), leading, QColor(255, 255, 255), 150);
+        return box.height() >= 100 ? box : QRect();
+    });
+    ASSERT_FALSE(profileList.isEmpty()) << "no profile list";
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTheFirstEntryOfTheMenuOf(QPoint(profileList.center().x(), profileList.bottom() + 26)));
+
+    QString newProfileId;
+    static const QRegularExpression newProfile(
+        QStringLiteral(R"re("id":\s*"([^"]+)",[^{}]*"name":\s*"New Profile")re"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto found = newProfile.match(storedProfiles());
+            if (found.hasMatch()) newProfileId = found.captured(1);
+            return found.hasMatch();
+        },
+        helperStartTimeout))
+        << storedProfiles().toStdString();
+
+    // The second dock's profile tile, the pale plate near its leading end.
+    const std::optional<QRect> secondBar = settledBarOn(secondMonitor);
+    ASSERT_TRUE(secondBar);
+    // The tile's plate: the first run of columns of its colour from the bar's leading end (a weather tile further on
+    // has pixels of it too).
+    const QImage screen = grabRootWindow(session());
+    QRect tile;
+    for (int x = secondBar->left(); x <= secondBar->right(); ++x) {
+        const QRect column =
+            colourBounds(screen, QRect(x, secondBar->top(), 1, secondBar->height()), QColor(209, 215, 220), 6);
+        if (column.height() >= 8)
+            tile |= column;
+        else if (!tile.isEmpty())
+            break;
+    }
+    ASSERT_FALSE(tile.isEmpty()) << "no profile tile on the second dock";
+    // A click on it opens that display's drawer, whose Dock Profiles card, the first plate of the cards' grey taller
+    // than the search field above it, lists the other profiles once clicked; a click on one gives it the display.
+    const QList<quint32> before = windowsOfQuayline(session(), true);
+    ASSERT_TRUE(clickAt(session(), tile.center()));
+    std::optional<QRect> drawer;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto geometry = geometryOf(session(), window);
+                    !before.contains(window) && geometry && geometry->frame.height() >= 300)
+                    drawer = geometry->frame;
+            return drawer.has_value();
+        },
+        helperStartTimeout))
+        << "no drawer opened";
+    ASSERT_TRUE(secondMonitor.contains(*drawer)) << "the drawer is not on the second monitor";
+    const QColor plate(201, 201, 201);
+    const auto cards = [&] { return platesIn(grabFramebuffer(session()), *drawer, plate, 250); };
+    const QRect profilesCard = settledLook([&] {
+        for (const QRect& card : cards())
+            if (card.height() >= 44) return card;
+        return QRect();
+    });
+    ASSERT_FALSE(profilesCard.isEmpty()) << "no Dock Profiles card";
+    ASSERT_TRUE(clickAt(session(), profilesCard.center()));
+    // The drawer grows upwards from the dock by the listed row, which takes the card's foot, where the card's own
+    // row was.
+    const std::optional<QRect> grown = settledLook([&]() -> std::optional<QRect> {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (const auto geometry = geometryOf(session(), window);
+                !before.contains(window) && geometry && geometry->frame.height() > drawer->height())
+                return geometry->frame;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(grown) << "the card did not list the other profile";
+    ASSERT_EQ(grown->bottom(), drawer->bottom());
+    ASSERT_TRUE(clickAt(session(), QPoint(profilesCard.center().x(), profilesCard.bottom() - 26)));
+    ASSERT_TRUE(waitUntil(
+        [&] { return storedPreference(configHome(), QStringLiteral("displayProfileMapping")).contains(newProfileId); },
+        helperStartTimeout))
+        << storedPreference(configHome(), QStringLiteral("displayProfileMapping")).toStdString();
+
+    // Pinned Items ▸ Edit of the new profile, still the one shown; Add Item under the list, the first band of its grey
+    // across the detail pane, opens the menu whose first entry, "Application...", opens the app picker.
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightAndOpenPinnedItems(inside, row));
+    const QRect editor(inside.left() + row.left(), inside.top() + row.bottom() + 1, row.width(),
+                       inside.height() - row.bottom() - 1);
+    const QRect addItem = settledLook([&] {
+        for (const QRect& band : platesIn(grabFramebuffer(session()), editor, QColor(217, 217, 217), 300))
+            if (band.height() >= 20) return band;
+        return QRect();
+    });
+    ASSERT_FALSE(addItem.isEmpty()) << "no Add Item under the pinned items";
+    ASSERT_NO_FATAL_FAILURE(chooseTheFirstEntryOfTheMenuOf(addItem.center()));
+    std::optional<quint32> sheet;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Applications"))).has_value(); },
+                          helperStartTimeout))
+        << "no Add Applications picker";
+    // The machine's own xterm entries are listed too: the search names ours alone.
+    ASSERT_NO_FATAL_FAILURE(tickAndAddInPicker(*sheet, QStringLiteral("Session"), xterm, other));
+    const QRegularExpression pinnedInNew(
+        QStringLiteral(R"re(org\.example\.XTerm[^']*"id":\s*"%1")re").arg(newProfileId));
+    const auto pinnedThere = [&] { return storedProfiles().contains(pinnedInNew); };
+    ASSERT_TRUE(waitUntil(pinnedThere, helperStartTimeout)) << storedProfiles().toStdString();
+
+    // Its icon shows on the second monitor's bar alone.
+    EXPECT_TRUE(waitUntil([&] { return showsAnIcon(onBarOf(secondMonitor, xterm)); }, helperStartTimeout))
+        << "xterm's icon does not show on the second monitor's bar";
+    EXPECT_FALSE(showsAnIcon(onBarOf(firstMonitor, xterm))) << "xterm's icon shows on the first monitor's bar";
+
+    // Its row, last in the list above Add Item, chosen with a click; Delete takes it off the profile and the bar.
+    const QRect list(editor.left(), editor.top(), editor.width(), addItem.top() - editor.top());
+    const QRect rowIcon = settledLook([&] {
+        const QRect icon = colourBounds(grabFramebuffer(session()), list, xterm, 30);
+        return icon.height() >= 10 ? icon : QRect();
+    });
+    ASSERT_FALSE(rowIcon.isEmpty()) << "xterm has no row in the pinned items";
+    ASSERT_TRUE(clickAt(session(), rowIcon.center()));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Delete")}));
+    EXPECT_TRUE(
+        waitUntil([&] { return !storedProfiles().contains(QStringLiteral("org.example.XTerm")); }, helperStartTimeout))
+        << storedProfiles().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return onBarOf(secondMonitor, xterm).isEmpty(); }, helperStartTimeout))
+        << "xterm's icon stayed on the second monitor's bar";
+}
+
+// A stack of the library built of Show Desktop alone, switched on in the Stacks page's Show In for the profile that the
+// second monitor shows: that bar grows by the stack's slot and draws the face there; the first monitor's profile does
+// not take the stack.
+TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_monitors_profile_draws_its_face_there) {
+    // "0-0-MONITOR-2" is the display key of the second RandR monitor, which has no output of its own.
+    ASSERT_TRUE(writePreferences(
+        configHome(),
+        QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, 'dockProfiles': [%1, %2], "
+                       "'displayProfileMapping': {'0-0-MONITOR-2': 'second'}, 'widgetStackLibrary': "
+                       "['{\"id\": \"desk\", \"slotSize\": \"single\", \"widgetInstances\": "
+                       "[{\"id\": \"w1\", \"typeId\": \"showDesktop\", \"contentScale\": 1.0}]}']}")
+            .arg(profileLiteral(QStringLiteral("default"), QStringLiteral("Default")),
+                 profileLiteral(QStringLiteral("second"), QStringLiteral("Second")))));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("400")}));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::optional<QRect> secondBefore = settledBarOn(secondMonitor);
+    ASSERT_TRUE(settledBarOn(firstMonitor) && secondBefore) << "no dock on each monitor";
+
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    // The editor's column, 276 points right of the lit band's start; the profiles' switches stand under the stack's
+    // preview and tiles, Default's first and Second's next.
+    const QRect column(QPoint(row.left() + 276, row.bottom()), QPoint(row.right(), row.bottom() + 1));
+    QList<QPoint> switches;
+    for (int notch = 0; notch < 8 && switches.size() < 2; ++notch) {
+        switches = settledLook([&] { return switchesBelow(grabFramebuffer(session()).copy(inside), column); });
+        if (switches.size() >= 2) break;
+        ASSERT_TRUE(xdotool(
+            {QStringLiteral("mousemove"), QString::number(inside.right() - 12), QString::number(inside.center().y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
+    }
+    ASSERT_GE(switches.size(), 2) << "no profile switches under the stack";
+    const auto secondHoldsDesk = [&] {
+        static const QRegularExpression desk(QStringLiteral(R"re(\\?"desk\\?"[^']*"id":\s*"second")re"));
+        return storedProfiles().contains(desk);
+    };
+    ASSERT_FALSE(secondHoldsDesk()) << storedProfiles().toStdString();
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + switches[1]));
+    ASSERT_TRUE(waitUntil(secondHoldsDesk, helperStartTimeout)) << storedProfiles().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("400")}));
+
+    // The second bar grows by the slot, where the face is drawn.
+    std::optional<QRect> grown;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            grown = settledBarOn(secondMonitor);
+            return grown && grown->width() > secondBefore->width() + 20;
+        },
+        helperStartTimeout))
+        << "the second bar was " << secondBefore->width() << " pixels wide and is " << (grown ? grown->width() : -1);
+    // The face, a still picture, stands in the middle of the grown bar, between the profile's tools and the Trash:
+    // ink where the bar had none.
+    const QImage screen = grabRootWindow(session());
+    const QRect face(grown->left() + grown->width() / 3, grown->top(), grown->width() / 3, grown->height());
+    int ink = 0;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x = face.left(); x <= face.right(); ++x)
+            ink += qGray(screen.pixel(x, y)) < 140;
+    EXPECT_GT(ink, 30) << "no face drawn in the stack's slot";
+    static const QRegularExpression inDefault(QStringLiteral(R"re(\?"desk\?"[^']*"id":\s*"default")re"));
+    EXPECT_FALSE(storedProfiles().contains(inDefault)) << "the first monitor's profile shows the stack too";
 }
 
 } // namespace

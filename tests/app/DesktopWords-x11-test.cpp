@@ -161,7 +161,7 @@ TEST_P(DesktopWords, no_page_and_no_search_row_names_the_other_desktop_system) {
     QStringList rows;
     int offered = 0;
     for (const tunewell::SettingsSearchItem& item : view()->searchItems()) {
-        if (!SettingsSearchCatalog::hasControl(item) || !SettingsSearchCatalog::isOffered(item)) continue;
+        if (!SettingsSearchCatalog::isOffered(item)) continue;
         ++offered;
         for (const QString& text :
              otherSystemTexts(QStringList{item.title, item.description, item.section.value_or(QString())}))
@@ -169,6 +169,15 @@ TEST_P(DesktopWords, no_page_and_no_search_row_names_the_other_desktop_system) {
     }
     EXPECT_GT(offered, 100);
     EXPECT_TRUE(rows.isEmpty()) << rows.join(u'\n').toStdString();
+    // Nothing here gives trackpad feedback: its rows could change nothing.
+    int haptics = 0;
+    for (const tunewell::SettingsSearchItem& item : view()->searchItems())
+        if (item.id == QLatin1String("interactions.hapticFeedback") ||
+            item.id == QLatin1String("interactions.hoverHaptics")) {
+            ++haptics;
+            EXPECT_FALSE(SettingsSearchCatalog::isOffered(item)) << item.id.toStdString();
+        }
+    EXPECT_EQ(haptics, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DesktopWords, ::testing::Bool(),

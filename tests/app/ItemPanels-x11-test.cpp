@@ -1,7 +1,8 @@
 // The built `quayline` program's panels as a new user sees them: started with empty preference folders (a test writes
 // only the items it pins), on a private X display with openbox, and read from the screen. A right click on the Trash
 // or on a pinned item opens a panel whose every row shows its label and symbol; the Control Center drawer stands on a
-// backdrop of its own, its text readable over a white or a black window. Under kwin and mutter, which paint
+// backdrop of its own that, blended by a compositor, lets little of a white or a black window through, its text
+// readable over both. Under kwin and mutter, which paint
 // override-redirect windows in an order of their own, the folder panel, the preview panel and the window switcher
 // show their content unveiled by their backdrops; under icewm, which composites nothing, the panels are cut to their
 // rounded cards.
@@ -545,11 +546,6 @@ TEST_F(ItemPanelsUnderKwin, the_window_switcher_shows_the_capture_in_its_colours
     theSwitcherReads();
 }
 
-struct CoverCase {
-    const char* name;
-    QColor colour;
-};
-
 // The Control Center drawer, opened with the Alt+C this user recorded (X11 gives the drawer no key of its own).
 class ControlCenterRun : public ItemPanels {
 protected:
@@ -568,6 +564,9 @@ protected:
                                      QStringLiteral("{'hasCompletedOnboarding': True, 'shortcut.openControlPanelDrawer': "
                                                     "'{\"keyCode\": 8, \"modifiers\": 524288}'}")));
         ASSERT_NO_FATAL_FAILURE(startDock());
+        ASSERT_NO_FATAL_FAILURE(openTheDrawer(shown));
+    }
+    void openTheDrawer(std::optional<WindowGeometry>& shown) {
         // The shortcut's chords are taken once Alt is held: C is pressed once the grab is there.
         const bool grabbed = holdModifierUntilGrabbed(session(), QStringLiteral("alt"), cKeysym, altModifier);
         const bool opened = grabbed && xdotool({QStringLiteral("key"), QStringLiteral("c")}) &&
@@ -578,39 +577,74 @@ protected:
     }
 };
 
-class ControlCenterOverAWindow : public ControlCenterRun, public ::testing::WithParamInterface<CoverCase> {};
+// Over a compositing manager the drawer's backdrop blends with the window beneath. Its tint is at least 88 % opaque
+// and lets at most 12 % of that window through: the drawer over a white window and then over a black one differs by
+// at most (1 - 0.88) x 255 in each channel, where the window itself goes from 255 to 0. Its text reads over both.
+class ControlCenterOverWindows : public ControlCenterRun {
+public:
+    static void SetUpTestSuite() { startSession({.compositor = true}); }
 
-TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_reads) {
-    const QColor colour = GetParam().colour;
-    ASSERT_NO_FATAL_FAILURE(cover(colour));
+protected:
+    struct Backdrop {
+        QRgb material = 0;
+        int own = 0;
+        int ink = 0;
+        int pixels = 0;
+        bool covers() const { return own < pixels / 50 && ink >= 300; }
+    };
+    // The drawer's inside, past its rounded corners, over the window last mapped, as it shows once it has come to
+    // rest standing on its backdrop (the drawer grows in, its backdrop follows its first frame, and the window
+    // beneath maps before its first paint); as it last showed when it does not.
+    Backdrop backdropAtRest(const WindowGeometry& shown, const QColor& beneath) {
+        Backdrop seen;
+        const std::optional<WindowGeometry> window = geometryOf(session(), m_clients.last().window);
+        if (!window) return seen;
+        const QRect inside = shown.frame.adjusted(24, 24, -24, -24) & window->frame;
+        if (inside.height() < 100) return seen;
+        QImage last;
+        waitUntil([&] {
+            const QImage now = grabFramebuffer(session()).copy(inside);
+            const bool steady = now == last;
+            last = now;
+            seen = Backdrop{};
+            seen.pixels = now.width() * now.height();
+            seen.material = commonest(now, now.rect());
+            seen.own = colourCount(now, now.rect(), beneath, 1);
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    seen.ink += isInk(now.pixel(x, y), seen.material);
+            return steady && seen.covers();
+        });
+        return seen;
+    }
+};
+
+TEST_F(ControlCenterOverWindows, its_backdrop_lets_at_most_twelve_percent_of_a_white_or_a_black_window_through) {
+    ASSERT_NO_FATAL_FAILURE(cover(Qt::white));
     std::optional<WindowGeometry> shown;
     ASSERT_NO_FATAL_FAILURE(startAndOpenTheDrawer(shown));
-    const std::optional<WindowGeometry> beneath = geometryOf(session(), m_clients.last().window);
-    ASSERT_TRUE(beneath);
-    // The drawer's inside, past its rounded corners, where it lies over the window.
-    const QRect inside = shown->frame.adjusted(24, 24, -24, -24) & beneath->frame;
-    ASSERT_GE(inside.height(), 100);
-    QImage screen;
-    int own = 0;
-    int ink = 0;
-    // The window maps before its first paint.
-    EXPECT_TRUE(waitUntil([&] {
-        screen = grabFramebuffer(session());
-        own = colourCount(screen, inside, colour, 1);
-        const QRgb material = commonest(screen, inside);
-        ink = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                ink += isInk(screen.pixel(x, y), material);
-        return own < inside.width() * inside.height() / 50 && ink >= 300;
-    })) << own
-        << " of " << inside.width() * inside.height() << " pixels show the window beneath, " << ink
-        << " pixels of text stand out";
-}
+    const Backdrop overWhite = backdropAtRest(*shown, Qt::white);
 
-INSTANTIATE_TEST_SUITE_P(Windows, ControlCenterOverAWindow,
-                         ::testing::Values(CoverCase{"White", Qt::white}, CoverCase{"Black", Qt::black}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitUntil([&] { return !drawer().has_value(); })) << "Escape did not close the drawer";
+    ASSERT_NO_FATAL_FAILURE(cover(Qt::black));
+    ASSERT_NO_FATAL_FAILURE(openTheDrawer(shown));
+    const Backdrop overBlack = backdropAtRest(*shown, Qt::black);
+
+    for (const auto& [name, backdrop] : {std::pair("white", overWhite), std::pair("black", overBlack)})
+        EXPECT_TRUE(backdrop.covers()) << "over the " << name << " window " << backdrop.own << " of "
+                                       << backdrop.pixels << " pixels show it, " << backdrop.ink
+                                       << " pixels of text stand out";
+    constexpr double leastOpacity = 0.88;
+    // One step of rounding in each blend.
+    const int allowed = int((1 - leastOpacity) * 255) + 1;
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
+    EXPECT_LE(apart(overWhite.material, overBlack.material), allowed)
+        << "the backdrop is " << QColor(overWhite.material).name().toStdString() << " over white and "
+        << QColor(overBlack.material).name().toStdString() << " over black";
+}
 
 // The drawer's "Open Settings" button, rested on, shows its tooltip over the drawer, and the tooltip stays over it
 // when another window is raised and the program raises its panels again.

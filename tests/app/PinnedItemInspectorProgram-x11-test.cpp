@@ -34,12 +34,7 @@ TEST_F(PinnedItemInspectorRun, an_item_removed_in_the_inspector_leaves_the_dock)
     QRect inside, row;
     quint32 settingsWindow = 0;
     ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
-    const QRect shown = inside;
-    const auto shot = [this, shown] { return grabFramebuffer(session()).copy(shown); };
-    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
-        inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
-    ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
-    ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
+    ASSERT_NO_FATAL_FAILURE(lightAndOpenPinnedItems(inside, row));
     const std::optional<QRect> visible = insideAboveTheDock(settingsWindow);
     ASSERT_TRUE(visible);
     const QRect below(visible->left(), inside.top() + row.bottom(), visible->width(),
@@ -79,13 +74,9 @@ TEST_F(PinnedItemInspectorRun, an_item_removed_in_the_inspector_leaves_the_dock)
     });
     ASSERT_FALSE(remove.isEmpty()) << "no Remove in the inspector's header";
     ASSERT_TRUE(clickAt(session(), remove.center()));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return !storedPreference(configHome(), QStringLiteral("dockProfiles"))
-                        .contains(QStringLiteral("org.example.Bravo"));
-        },
-        helperStartTimeout))
-        << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !storedProfiles().contains(QStringLiteral("org.example.Bravo")); },
+                          helperStartTimeout))
+        << storedProfiles().toStdString();
     EXPECT_TRUE(waitUntil([&] { return onDock(bravo).isEmpty(); }, helperStartTimeout))
         << "the removed app's tile stayed on the dock";
 }

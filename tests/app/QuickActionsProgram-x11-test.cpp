@@ -1,7 +1,11 @@
-// The quick-action slot editor in the built `quayline` program: its row found through the search, its switch used
-// where a user sees it, and the stored configuration read from outside.
+// The quick-action slot editor in the built `quayline` program: its row found through the search, its switch and
+// tiles used where a user sees them, the stored configuration read from outside, the dock's Quick Actions widget
+// following, and its Shortcuts listing ended with the program.
 
 #include "SettingsWindowRun.h"
+#include "support/ScopedEnvironmentVariable.h"
+
+#include <QFile>
 
 namespace quayline::test {
 namespace {
@@ -58,6 +62,97 @@ TEST_F(SettingsWindowRun, the_quick_actions_options_change_the_widgets_face) {
     EXPECT_TRUE(waitUntil([&] { return stored("showActionButtonBackgrounds", "False"); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return dockPixels().copy(tile) != before; }, helperStartTimeout))
         << "the widget's face stayed as it was";
+}
+
+// The dock's first stack holding one Quick Actions widget over the default buttons, no profile tile before it.
+bool writeQuickActionsStack(const QString& configHome) {
+    return writePreferences(configHome, QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, "
+                                                       "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", "
+                                                       "\"slotSize\": \"single\", \"widgetInstances\": [{\"id\": "
+                                                       "\"w1\", \"typeId\": \"controlPanelActions\", "
+                                                       "\"contentScale\": 1.0}]}']}"));
+}
+
+// The slot editor opens on the first slot, Open Settings, whose gear the widget draws first. "Empty", the last
+// tile of the action grid's bottom row, stands just above the lit "Show in Control Center" row: the rows between
+// them (the launch item, the Shortcut) show only for their own actions.
+TEST_F(SettingsWindowRun, a_slot_emptied_in_the_editor_leaves_the_quick_actions_widget_on_the_dock) {
+    ASSERT_TRUE(writeQuickActionsStack(configHome()));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QImage atRest = dockAtRest();
+    ASSERT_FALSE(atRest.isNull()) << "the dock did not come to rest";
+    const QRect pill = pillOf(atRest);
+    const QRect tile(pill.left(), pill.top(), pill.height(), pill.height());
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show in control center"), inside, row));
+    QImage before, last;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            before = dockPixels().copy(tile);
+            const bool steady = !before.isNull() && before == last;
+            last = before;
+            return steady;
+        },
+        helperStartTimeout));
+    const auto storedButtons = [&] {
+        return storedPreference(configHome(), QStringLiteral("actionButtonConfiguration"));
+    };
+    // The tiles are 50 points high, 16 above the row: the middle of the last one.
+    const QPoint empty = inside.topLeft() + QPoint(row.right() - 40, row.top() - 16 - 25);
+    ASSERT_TRUE(clickAt(session(), empty));
+    // Only the first slot changes: it holds no action now, and the others keep theirs.
+    EXPECT_TRUE(waitUntil([&] { return storedButtons().contains(QStringLiteral("\"none\"")); }, helperStartTimeout))
+        << storedButtons().toStdString();
+    EXPECT_FALSE(storedButtons().contains(QStringLiteral("openSettings"))) << storedButtons().toStdString();
+    EXPECT_TRUE(storedButtons().contains(QStringLiteral("quitApp"))) << storedButtons().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return differingPixels(dockPixels().copy(tile), before) > 20; }, helperStartTimeout))
+        << "the widget still shows the gear";
+}
+
+// A Shortcuts tool that never ends, in place of the system's: it is running while the slot editor shows, and
+// gone once the program has quit from its status menu.
+TEST_F(SettingsWindowRun, the_shortcuts_listing_that_never_ends_is_stopped_when_the_program_quits) {
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString pidFile = tools.filePath(QStringLiteral("listing.pid"));
+    const QString tool = tools.filePath(QStringLiteral("shortcuts"));
+    {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 3600\n").arg(pidFile).toUtf8());
+    }
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const ScopedEnvironmentVariable listing("QUAYLINE_SHORTCUTS_PROGRAM", tool.toUtf8());
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show in control center"), inside, row));
+
+    // The listing's pid, once the tool has written it; its process runs the endless sleep.
+    const auto listingPid = [&]() -> qint64 {
+        QFile file(pidFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    };
+    const auto runs = [](qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        // "pid (comm) state ...": a zombie has ended.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close > 0 && close + 2 < line.size() && line.at(close + 2) != 'Z';
+    };
+    qint64 pid = 0;
+    ASSERT_TRUE(waitUntil([&] { return (pid = listingPid()) > 0 && runs(pid); }, helperStartTimeout))
+        << "the listing did not start";
+    ASSERT_TRUE(waitUntil([&] {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().startsWith("sleep");
+    }, helperStartTimeout));
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(4)); // "Quit Quayline Pro"
+    ASSERT_TRUE(m_quayline.waitForFinished(int(helperStartTimeout.count()))) << "the program did not quit";
+    EXPECT_EQ(m_quayline.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(waitUntil([&] { return !runs(pid); }, helperStartTimeout)) << "the listing " << pid << " still runs";
+    if (runs(pid)) ::kill(pid_t(pid), SIGKILL);
 }
 
 } // namespace

@@ -77,6 +77,8 @@ protected:
     }
 
     QString configHome() const { return m_folder.fileLocations().roots().configHome; }
+    // The stored dock profiles as Python prints them: a list of the profiles' JSON texts.
+    QString storedProfiles() const { return storedPreference(configHome(), QStringLiteral("dockProfiles")); }
     bool stored(const char* key, const char* value) const {
         return storedPreference(configHome(), QLatin1String(key)) == QLatin1String(value);
     }
@@ -540,6 +542,15 @@ protected:
         ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())));
         ASSERT_TRUE(waitUntil([&] { return differingPixels(shot().copy(under), closed) > 2000; }, helperStartTimeout))
             << "the pinned items did not open";
+    }
+    // The Pinned Items row of the shown profile lit through the search on the page the window shows (`inside` its whole
+    // inside), looked at once its light has gone, and its editor opened; `row` is the row's band in `inside`.
+    void lightAndOpenPinnedItems(const QRect& inside, QRect& row) {
+        const auto shot = [this, inside] { return grabFramebuffer(session()).copy(inside); };
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+            inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+        ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
+        ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
     }
     // The window of ours with this title, once mapped.
     std::optional<quint32> windowTitled(const QString& title) const {

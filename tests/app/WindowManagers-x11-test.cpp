@@ -12,6 +12,7 @@
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
+#include "support/X11ServerProbe.h"
 #include "support/X11Test.h"
 
 #include <gtest/gtest.h>
@@ -1243,7 +1244,12 @@ public:
 };
 
 TEST_F(ProgramUnderXfwm4WithItsCompositor, a_right_click_on_another_icon_while_a_panel_is_open_opens_that_icons_panel) {
-    rightClickOnAnotherIconWhileAPanelIsOpen([&](quint32, QPoint icon) { ASSERT_TRUE(clickAt(session(), icon, 3)); });
+    // At rest xfwm4 copies a framed window's input shape after the resize, so a framed dock lost only the odd click
+    // here: the frame is what takes them, and the dock's window must be the root's child, left alone.
+    rightClickOnAnotherIconWhileAPanelIsOpen([&](quint32 dock, QPoint icon) {
+        EXPECT_EQ(X11ServerProbe(session().display()).topLevelOf(dock), dock) << "xfwm4 framed the dock's window";
+        ASSERT_TRUE(clickAt(session(), icon, 3));
+    });
 }
 
 // Clicks beside and above the bar, under each manager: composited by the manager itself or by a compositor beside

@@ -28,8 +28,13 @@ bool writeProgramPreferences(const PrivatePreferencesFolder& folder, const QStri
 }
 
 QString defaultProfileEntry(const QJsonArray& pinnedItems) {
-    const QJsonObject profile{{"id", "default"},
-                              {"name", "Default"},
+    return QStringLiteral("'dockProfiles': [%1]")
+        .arg(profileLiteral(QStringLiteral("default"), QStringLiteral("Default"), pinnedItems));
+}
+
+QString profileLiteral(const QString& id, const QString& name, const QJsonArray& pinnedItems) {
+    const QJsonObject profile{{"id", id},
+                              {"name", name},
                               {"configuration", QJsonObject{{"pinnedItems", pinnedItems}}},
                               {"icon", "house"},
                               {"linkedAppBundleIds", QJsonArray()},
@@ -39,8 +44,7 @@ QString defaultProfileEntry(const QJsonArray& pinnedItems) {
                               {"highlightedAppGradients", QJsonObject()},
                               {"appCardTints", QJsonObject()}};
     // Python reads the JSON text as a raw string literal; the profile holds no quote of that kind.
-    return QStringLiteral("'dockProfiles': [r'''%1''']")
-        .arg(QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact)));
+    return QStringLiteral("r'''%1'''").arg(QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact)));
 }
 
 QString waitForDockWindow(const XvfbSession& session, qint64 processId) {

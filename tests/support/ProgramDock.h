@@ -21,6 +21,9 @@ bool writeProgramPreferences(const PrivatePreferencesFolder& folder, const QStri
 // The entry of `entries` (see writeProgramPreferences) that holds the one default profile, pinning these items
 // (DockItem JSON objects).
 QString defaultProfileEntry(const QJsonArray& pinnedItems);
+// One enabled profile pinning these items, as an element of the 'dockProfiles' list of `entries`: its JSON text as a
+// Python raw string literal.
+QString profileLiteral(const QString& id, const QString& name, const QJsonArray& pinnedItems = {});
 
 // The id of the process's visible window of the dock type, once it shows; empty when none came in time.
 QString waitForDockWindow(const XvfbSession& session, qint64 processId);

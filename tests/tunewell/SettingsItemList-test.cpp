@@ -1,11 +1,15 @@
 #include "tunewell/SettingsItemList.h"
 
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsItemIcon.h"
 #include "tunewell/SettingsItemRow.h"
 #include "SettingsSearchSimClock.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -168,6 +172,150 @@ TEST(SettingsItemListSelectionTest, the_highlight_moves_on_a_short_spring) {
     EXPECT_TRUE(clock.advanceUntil([&] {
         return list.selectionHighlight(QStringLiteral("a")) == 0.0 && list.selectionHighlight(QStringLiteral("b")) == 1.0;
     }, std::chrono::milliseconds(600)));
+}
+
+// Rows of 30 points on the kit's virtual clock, kept by their keys, whose changes the owner animates.
+class SettingsItemListAnimationTest : public ::testing::Test {
+protected:
+    SettingsItemListAnimationTest()
+        : list(SettingsItemListSizing::fitToRows, {}, [this](const QString& identifier) -> QWidget* {
+              auto* row = new SettingsItemRow(identifier, std::nullopt, false,
+                                              SettingsItemIcon::symbol(QStringLiteral("power"), Qt::black));
+              row->setFixedHeight(30);
+              contents[identifier] = row;
+              return row;
+          }) {
+        list.setRowKey([](const QString&) { return QByteArray("same"); });
+        list.setItems({"a", "b", "c"});
+        list.resize(300, 200);
+        list.show();
+        clock.advance(std::chrono::milliseconds(16));
+    }
+    QWidget* holder(int offset) const { return list.rowContent(offset)->parentWidget(); }
+    // The rows' holders stand one under the other, 30 points each, from the list's top padding down.
+    void expectRowsInPlace() const {
+        for (int offset = 0; offset < list.items().size(); ++offset) {
+            SCOPED_TRACE(list.items()[offset].toStdString());
+            EXPECT_EQ(holder(offset)->geometry(), QRect(0, 4 + 30 * offset, holder(offset)->width(), 30));
+            EXPECT_EQ(list.rowContent(offset)->geometry(), QRect(0, 0, holder(offset)->width(), 30));
+        }
+        EXPECT_DOUBLE_EQ(list.rowsHeight(), 30 * list.items().size() + 8);
+    }
+    bool settled() {
+        return clock.advanceUntil([&] { return !list.isAnimatingRows(); }, std::chrono::milliseconds(1500));
+    }
+
+    quayline::test::TemporarySettingsStore store;
+    test::SettingsSearchSimClock clock;
+    std::map<QString, QPointer<QWidget>> contents;
+    SettingsItemList list;
+};
+
+TEST_F(SettingsItemListAnimationTest, an_inserted_row_grows_into_its_place_and_the_other_rows_stay_built) {
+    const int built = list.rowBuilds();
+    list.animateNextChange(0.225, 0.85);
+    list.setItems({"a", "x", "b", "c"});
+    EXPECT_EQ(list.rowContent(1), contents["x"]) << "the new row is listed at once";
+    EXPECT_LT(list.rowPresence("x"), 0.05);
+    clock.advance(std::chrono::milliseconds(60));
+    QCoreApplication::processEvents();
+    const double midway = list.rowPresence("x");
+    EXPECT_GT(midway, 0.1);
+    EXPECT_LT(midway, 1.0);
+    // It is as tall as it has come; its content keeps its own height inside it, and "b" has moved down with it.
+    EXPECT_GT(holder(1)->height(), 2);
+    EXPECT_LT(holder(1)->height(), 30);
+    EXPECT_EQ(list.rowContent(1)->height(), 30);
+    EXPECT_EQ(holder(2)->geometry().top(), holder(1)->geometry().bottom() + 1);
+    EXPECT_GT(list.rowsHeight(), 3 * 30 + 8);
+    EXPECT_LT(list.rowsHeight(), 4 * 30 + 8);
+
+    ASSERT_TRUE(settled());
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(list.rowPresence("x"), 1.0);
+    expectRowsInPlace();
+    EXPECT_EQ(list.rowBuilds(), built + 1) << "only the new row was built";
+}
+
+TEST_F(SettingsItemListAnimationTest, a_removed_row_shrinks_away_and_goes_while_the_list_already_lists_the_rest) {
+    const int built = list.rowBuilds();
+    const QPointer<QWidget> b = contents["b"];
+    list.animateNextChange(0.15, 0.85);
+    list.setItems({"a", "c"});
+    // The rows' offsets are those of the new items at once; the leaving row takes no clicks.
+    EXPECT_EQ(list.rowContent(1), contents["c"]);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->parentWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The owner hears of its edit twice (the store and a profile's change): the row goes on leaving.
+    list.setItems({"a", "c"});
+    clock.advance(std::chrono::milliseconds(40));
+    QCoreApplication::processEvents();
+    EXPECT_GT(list.rowPresence("b"), 0.0);
+    EXPECT_LT(list.rowPresence("b"), 1.0);
+    EXPECT_LT(b->parentWidget()->height(), 30);
+    EXPECT_EQ(b->parentWidget()->geometry().top(), holder(0)->geometry().bottom() + 1) << "it leaves from its place";
+
+    ASSERT_TRUE(settled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b) << "the row is gone";
+    EXPECT_EQ(list.rowPresence("b"), 0.0);
+    expectRowsInPlace();
+    EXPECT_EQ(list.rowBuilds(), built);
+
+    // A row that comes back while on its way out grows again where it stands: the same row, not a new one.
+    list.animateNextChange(0.15, 0.85);
+    list.setItems({"a"});
+    const QPointer<QWidget> c = contents["c"];
+    clock.advance(std::chrono::milliseconds(30));
+    list.animateNextChange(0.15, 0.85);
+    list.setItems({"a", "c"});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list.rowContent(1), c.data());
+    EXPECT_EQ(list.rowBuilds(), built);
+    QCoreApplication::processEvents();
+    expectRowsInPlace();
+}
+
+// When a change applies at once though the owner asked for an animation.
+struct AtOnceCase {
+    const char* name;
+    double speed;                        // globalAnimationSpeed when the owner asks
+    std::chrono::milliseconds waited;    // between asking and the change
+    bool asked;
+};
+
+class SettingsItemListAtOnceTest : public SettingsItemListAnimationTest,
+                                   public ::testing::WithParamInterface<AtOnceCase> {};
+
+TEST_P(SettingsItemListAtOnceTest, rows_come_and_go_at_once) {
+    const AtOnceCase& c = GetParam();
+    quayline::SettingsStore::write(quayline::SettingsKeys::globalAnimationSpeed(), c.speed);
+    if (c.asked) list.animateNextChange(0.225, 0.85);
+    clock.advance(c.waited);
+    const QPointer<QWidget> b = contents["b"];
+    list.setItems({"a", "c", "x"});
+    EXPECT_FALSE(list.isAnimatingRows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b);
+    expectRowsInPlace();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsItemListAtOnceTest,
+    ::testing::Values(AtOnceCase{"instant_speed", 4.0, std::chrono::milliseconds(0), true},
+                      AtOnceCase{"not_asked", 1.0, std::chrono::milliseconds(0), false},
+                      AtOnceCase{"asked_long_before", 1.0, std::chrono::milliseconds(2000), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsItemListAnimationTest, a_second_change_after_the_animated_one_applies_at_once) {
+    list.animateNextChange(0.225, 0.85);
+    list.setItems({"a", "b", "c", "x"});
+    ASSERT_TRUE(settled());
+    list.setItems({"a", "b", "c", "x", "y"});
+    EXPECT_FALSE(list.isAnimatingRows());
+    EXPECT_DOUBLE_EQ(list.rowPresence("y"), 1.0);
 }
 
 TEST_F(SettingsItemListTest, removal_reports_the_offset_of_a_listed_item_only_with_a_delete_handler) {

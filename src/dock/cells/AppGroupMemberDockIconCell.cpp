@@ -4,6 +4,7 @@
 #include "dock/cells/AppActionsRightClick.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/cells/AppIconHoverGestures.h"
+#include "dock/cells/PaneforgeGestureServices.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/facade/Paneforge.h"
@@ -26,7 +27,12 @@ AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platf
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_optimisticLaunch(std::make_unique<OptimisticLaunchGate>(platform.scheduler())) {
-    m_gestureActions = std::make_unique<IconGestureActions>(m_platform, IconGestureActions::Services{});
+    // A member's middle click reaches the app's windows as the app's own icon's does.
+    IconGestureActions::Services services = paneforgeGestureServices(m_platform, [this] { return facade(); });
+    services.openNewWindow = [this](const platform::RunningApp& app) {
+        if (m_inputs.quaylineService) m_inputs.quaylineService->openNewWindow(app);
+    };
+    m_gestureActions = std::make_unique<IconGestureActions>(m_platform, std::move(services));
     DockIcon::Environment environment;
     environment.panels = m_inputs.panels;
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), environment);

@@ -1,9 +1,14 @@
 #include "dock/cells/PaneforgeGestureServices.h"
 
+#include "core/ScreenIdentity.h"
 #include "paneforge/AXUIElement.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/WindowSpaces.h"
 #include "services/window/ActiveWindowHider.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 namespace quayline {
 
@@ -59,6 +64,31 @@ IconGestureActions::Services paneforgeGestureServices(platform::Platform& platfo
         if (!pf) return false;
         try {
             pf->moveWindowIDToSpace(window.windowID, std::uint64_t(space));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    // Gathered windows land on the screen under the pointer, placed inside it.
+    services.screenUnderMouse = [&platform]() -> std::optional<QString> {
+        const QString name = ScreenIdentity::screenUnderMouse(platform.displays()).name;
+        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    };
+    services.moveWindowAndReposition = [&platform, facade](const GestureWindow& window, qint64 space,
+                                                           const QString& screen) {
+        paneforge::Paneforge* pf = facade();
+        const std::optional<paneforge::CapturedWindow> record = pf ? pf->storedWindow(window.windowID) : std::nullopt;
+        if (!record) return false;
+        const QList<platform::DisplayInfo> displays = platform.displays().displays();
+        const auto display = std::find_if(displays.begin(), displays.end(),
+                                          [&](const platform::DisplayInfo& info) { return info.name == screen; });
+        if (display == displays.end()) return false;
+        const QPointer<paneforge::Paneforge> guard(pf);
+        try {
+            paneforge::WindowSpaces::moveWindowAndReposition(platform, *record, std::uint64_t(space), *display,
+                                                             [guard, record](const QPointF& origin) {
+                                                                 if (guard) guard->setPosition(*record, origin);
+                                                             });
             return true;
         } catch (const std::exception&) {
             return false;

@@ -1,5 +1,6 @@
 #include "panels/shelf/FooterZoneExpansionView.h"
 
+#include "core/FreedMemoryRelease.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/cells/FileTrayState.h"
@@ -154,6 +155,8 @@ void FooterZoneExpansionView::closed() {
         tray->setDragSelectedIds({});
     }
     animateReveal(0);
+    // Its pages' pictures go as it folds away.
+    FreedMemoryRelease::soon();
 }
 
 void FooterZoneExpansionView::animateReveal(double target) {

@@ -13,12 +13,15 @@ public:
     SimHapticFeedback() = default;
 
     void perform(HapticPattern pattern) override { m_performed.append(pattern); }
+    bool isAvailable() const override { return m_available; }
+    void setAvailable(bool available) { m_available = available; }
 
     const QList<HapticPattern>& performed() const { return m_performed; }
     void clear() { m_performed.clear(); }
 
 private:
     QList<HapticPattern> m_performed;
+    bool m_available = true;
 };
 
 } // namespace platform::sim

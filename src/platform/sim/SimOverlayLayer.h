@@ -17,6 +17,8 @@ public:
 
     bool isAvailable() const override { return m_available; }
     bool hasLockScreenLayer() const override { return true; }
+    bool hasSystemOverlays() const override { return m_hasSystemOverlays; }
+    void setHasSystemOverlays(bool has) { m_hasSystemOverlays = has; }
     SpaceId createLayer() override;
     bool setLevel(SpaceId layer, int level) override;
     bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) override;
@@ -74,6 +76,7 @@ private:
         QList<WindowId> windows;
     };
     bool m_available = true;
+    bool m_hasSystemOverlays = true;
     SpaceId m_nextLayer = 0x7000'0000;
     QHash<SpaceId, Layer> m_layers;
     QList<std::pair<SpaceId, int>> m_levelChanges;

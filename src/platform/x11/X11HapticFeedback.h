@@ -11,6 +11,7 @@ public:
     X11HapticFeedback() = default;
 
     void perform(HapticPattern) override {}
+    bool isAvailable() const override { return false; }
 };
 
 } // namespace platform::x11

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/RegularFile.h"
+#include "platform/WholeFileWrite.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <chrono>
@@ -409,15 +409,10 @@ void X11Notifications::save() const {
     for (const Pending& pending : m_pending)
         requests.append(toJson(pending.request));
     QDir().mkpath(QFileInfo(m_options.pendingFile).absolutePath());
-    QSaveFile file(m_options.pendingFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(notificationsLog).noquote() << "Cannot write" << m_options.pendingFile << ":" << file.errorString();
-        return;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(requests).toJson(QJsonDocument::Compact));
-    if (!file.commit())
-        qCWarning(notificationsLog).noquote() << "Cannot write" << m_options.pendingFile << ":" << file.errorString();
+    if (const std::optional<QString> failed =
+            writeFileWhole(m_options.pendingFile, QJsonDocument(requests).toJson(QJsonDocument::Compact),
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qCWarning(notificationsLog).noquote() << "Cannot write" << m_options.pendingFile << ":" << *failed;
 }
 
 } // namespace platform::x11

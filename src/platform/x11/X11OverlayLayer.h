@@ -27,6 +27,7 @@ public:
 
     bool isAvailable() const override;
     bool hasLockScreenLayer() const override { return false; }
+    bool hasSystemOverlays() const override { return false; }
     SpaceId createLayer() override;
     bool setLevel(SpaceId layer, int level) override;
     bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) override;

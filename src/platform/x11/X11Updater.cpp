@@ -1,6 +1,7 @@
 #include "platform/x11/X11Updater.h"
 
 #include "platform/UpdateFeed.h"
+#include "platform/WholeFileWrite.h"
 #include "platform/x11/UpdateArchive.h"
 #include "platform/x11/UpdateSignature.h"
 #include "platform/x11/X11StandardUpdateUserDriver.h"
@@ -15,7 +16,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace platform::x11 {
 namespace {
@@ -413,11 +413,8 @@ void X11Updater::saveState() const {
         state.insert(QLatin1String("lastUpdateCheckDate"), m_lastCheckDate.toUTC().toString(Qt::ISODateWithMs));
     const QString path = m_locations.updaterStateFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(state).toJson(QJsonDocument::Compact));
-    file.commit();
+    (void)writeFileWhole(path, QJsonDocument(state).toJson(QJsonDocument::Compact),
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace platform::x11

@@ -16,6 +16,7 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,11 @@ QString slotEditorText(const char* english, const char* comment) {
 }
 
 QString& slotEditorShortcutsProgram() {
-    static QString program = QStringLiteral("/usr/bin/shortcuts");
+    // QUAYLINE_SHORTCUTS_PROGRAM names another listing tool (an absolute path), as the program's own tests run it.
+    static QString program = [] {
+        const QString chosen = qEnvironmentVariable("QUAYLINE_SHORTCUTS_PROGRAM");
+        return QDir::isAbsolutePath(chosen) ? chosen : QStringLiteral("/usr/bin/shortcuts");
+    }();
     return program;
 }
 

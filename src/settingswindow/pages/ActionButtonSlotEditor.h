@@ -48,7 +48,8 @@ public:
     ActionButtonSlotEditor(QString slotId, ItemChooser chooseItem = {}, QWidget* parent = nullptr);
     ~ActionButtonSlotEditor() override;
 
-    // The program listing the Shortcuts, one name a line; tests put their own in its place.
+    // The program listing the Shortcuts, one name a line ("/usr/bin/shortcuts", or the absolute path in
+    // QUAYLINE_SHORTCUTS_PROGRAM); tests put their own in its place.
     static QString shortcutsProgram();
     static void setShortcutsProgram(const QString& program);
     // Splits the tool's output into names: none when it is not UTF-8; empty lines dropped, order and repeats kept.

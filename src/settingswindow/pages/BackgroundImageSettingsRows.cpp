@@ -70,12 +70,28 @@ void markImageRow(QWidget* row, const char* id) {
 
 } // namespace
 
+BackgroundImageSettingsRows::Values BackgroundImageSettingsRows::keyValues(const Rows& rows) {
+    const SettingsKey<std::optional<QString>>& path = *rows.path;
+    const SettingsKey<double>& opacity = *rows.opacity;
+    const SettingsKey<double>& scale = *rows.scale;
+    return {[&path] { return SettingsStore::read(path); },
+            [&path](const std::optional<QString>& value) { SettingsStore::write(path, value); },
+            [&opacity] { return SettingsStore::read(opacity); },
+            [&opacity](double value) { SettingsStore::write(opacity, value); },
+            [&scale] { return SettingsStore::read(scale); },
+            [&scale](double value) { SettingsStore::write(scale, value); }};
+}
+
 BackgroundImageSettingsRows::BackgroundImageSettingsRows(AppearanceBindings& bindings, const Rows& rows,
                                                          QWidget* parent)
+    : BackgroundImageSettingsRows(keyValues(rows), rows, parent) {
+    bindings.watch({rows.path, rows.opacity, rows.scale});
+    bindings.onRefresh([this] { refresh(); });
+}
+
+BackgroundImageSettingsRows::BackgroundImageSettingsRows(Values values, const Rows& rows, QWidget* parent)
     : QWidget(parent)
-    , m_path(*rows.path)
-    , m_opacity(*rows.opacity)
-    , m_scale(*rows.scale)
+    , m_values(std::move(values))
     , m_panelMessage(rows.panelMessage)
     , m_emptyDescription(rows.emptyDescription) {
     m_choose = new tunewell::SettingsSecondaryButton(tr("Choose...", "Settings control title"), [this] { choose(); });
@@ -83,7 +99,7 @@ BackgroundImageSettingsRows::BackgroundImageSettingsRows(AppearanceBindings& bin
     clear->setAutoRaise(true);
     clear->setIcon(SymbolCatalog::icon(QStringLiteral("trash"), panelDestructiveColor(colorSchemeOf(palette()))));
     clear->setToolTip(tr("Remove Image", "Settings control title"));
-    connect(clear, &QToolButton::clicked, this, [this] { SettingsStore::write(m_path, std::nullopt); });
+    connect(clear, &QToolButton::clicked, this, [this] { m_values.setPath(std::nullopt); });
     m_clear = clear;
     auto* chooseLine = new QWidget;
     auto* chooseLayout = new QHBoxLayout(chooseLine);
@@ -101,7 +117,7 @@ BackgroundImageSettingsRows::BackgroundImageSettingsRows(AppearanceBindings& bin
                                              imageSliderLine(m_opacitySlider, m_opacityValue));
     markImageRow(m_opacityRow, rows.opacityRowId);
     connect(m_opacitySlider, &QSlider::valueChanged, this,
-            [this](int position) { SettingsStore::write(m_opacity, position * opacityStep); });
+            [this](int position) { m_values.setOpacity(position * opacityStep); });
 
     m_scaleSlider = new QSlider(Qt::Horizontal);
     m_scaleSlider->setRange(0, imageScalePositions);
@@ -110,7 +126,7 @@ BackgroundImageSettingsRows::BackgroundImageSettingsRows(AppearanceBindings& bin
                                            imageSliderLine(m_scaleSlider, m_scaleValue));
     markImageRow(m_scaleRow, rows.scaleRowId);
     connect(m_scaleSlider, &QSlider::valueChanged, this,
-            [this](int position) { SettingsStore::write(m_scale, scaleAt(position)); });
+            [this](int position) { m_values.setScale(scaleAt(position)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,8 +135,6 @@ BackgroundImageSettingsRows::BackgroundImageSettingsRows(AppearanceBindings& bin
     layout->addWidget(m_opacityRow);
     layout->addWidget(m_scaleRow);
 
-    bindings.watch({&m_path, &m_opacity, &m_scale});
-    bindings.onRefresh([this] { refresh(); });
     refresh();
 }
 
@@ -133,14 +147,14 @@ QString BackgroundImageSettingsRows::scaleText() const {
 }
 
 void BackgroundImageSettingsRows::refresh() {
-    const bool set = SettingsStore::read(m_path).has_value();
+    const bool set = m_values.path().has_value();
     m_chooseRow->setDescription(set ? tr("Custom image set", "Settings control description") : m_emptyDescription);
     m_clear->setVisible(set);
     m_opacityRow->setVisible(set);
     m_scaleRow->setVisible(set);
     // The sliders show the stored values; a value beyond a slider's range shows at its end.
-    const double opacity = SettingsStore::read(m_opacity);
-    const double scale = SettingsStore::read(m_scale);
+    const double opacity = m_values.opacity();
+    const double scale = m_values.scale();
     {
         const QSignalBlocker quiet(m_opacitySlider);
         m_opacitySlider->setValue(opacityPosition(opacity));
@@ -156,7 +170,7 @@ void BackgroundImageSettingsRows::refresh() {
 void BackgroundImageSettingsRows::choose() {
     Dialogs::openImageFile({.parent = this, .message = m_panelMessage}, this,
                            [this](const std::optional<QString>& chosen) {
-                               if (chosen && !chosen->isEmpty()) SettingsStore::write(m_path, *chosen);
+                               if (chosen && !chosen->isEmpty()) m_values.setPath(*chosen);
                            });
 }
 

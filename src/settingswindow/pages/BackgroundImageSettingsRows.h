@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -21,7 +22,8 @@ class AppearanceBindings;
 // The rows that choose a background picture by its path (the file is not copied): a row with "Choose...", which
 // opens an image panel without waiting for it, and while a picture is set a trash button that forgets the path
 // (its opacity and scale stay), then the sliders of its opacity and scale. A row carries its search id and
-// new-setting badge only when it is given one.
+// new-setting badge only when it is given one. The three values are settings keys, or a record's fields read and
+// written through functions (then the owner calls refresh when the record changed).
 class BackgroundImageSettingsRows : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +48,19 @@ public:
         const char* scaleRowId = nullptr;
     };
 
+    // The values of a record that is not a settings key: each read when the rows refresh, each written at a change.
+    struct Values {
+        std::function<std::optional<QString>()> path;
+        std::function<void(const std::optional<QString>&)> setPath;
+        std::function<double()> opacity;
+        std::function<void(double)> setOpacity;
+        std::function<double()> scale;
+        std::function<void(double)> setScale;
+    };
+
     BackgroundImageSettingsRows(AppearanceBindings& bindings, const Rows& rows, QWidget* parent = nullptr);
+    // Over `values`; the key pointers of `rows` are not used.
+    BackgroundImageSettingsRows(Values values, const Rows& rows, QWidget* parent = nullptr);
 
     tunewell::SettingsRow& chooseRow() const { return *m_chooseRow; }
     tunewell::SettingsSecondaryButton& chooseButton() const { return *m_choose; }
@@ -59,13 +73,13 @@ public:
     QString scaleText() const;
     // Opens the panel as the button does.
     void choose();
-
-private:
+    // Shows the values as they stand.
     void refresh();
 
-    const SettingsKey<std::optional<QString>>& m_path;
-    const SettingsKey<double>& m_opacity;
-    const SettingsKey<double>& m_scale;
+private:
+    static Values keyValues(const Rows& rows);
+
+    Values m_values;
     QString m_panelMessage;
     QString m_emptyDescription;
     tunewell::SettingsRow* m_chooseRow;

@@ -1,19 +1,15 @@
 #include "settingswindow/pages/DockAppGroupEditor.h"
 
-#include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "tunewell/SettingsItemList.h"
-#include "tunewell/SettingsItemRow.h"
-
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace quayline {
 
-DockAppGroupEditor::DockAppGroupEditor(DockSettingsPage& page, MemberIcon memberIcon, QWidget* parent)
+DockAppGroupEditor::DockAppGroupEditor(DockSettingsPage& page, MemberRow buildRow, QWidget* parent)
     : QWidget(parent)
     , m_page(page)
-    , m_memberIcon(std::move(memberIcon)) {
+    , m_memberRow(std::move(buildRow)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_members = new tunewell::SettingsItemList(
@@ -57,12 +53,7 @@ QWidget* DockAppGroupEditor::memberRow(const QString& identifier) const {
     const qsizetype offset = m_identifiers.indexOf(identifier);
     if (!m_group || offset < 0 || std::size_t(offset) >= m_group->items.size()) return nullptr;
     const DockItem& member = m_group->items[std::size_t(offset)];
-    constexpr int side = DockProfilesPanel::pinnedItemIconSide;
-    auto* icon = new QLabel;
-    icon->setFixedSize(side, side);
-    if (m_memberIcon)
-        if (const QIcon drawn = m_memberIcon(member); !drawn.isNull()) icon->setPixmap(drawn.pixmap(side, side));
-    return new tunewell::SettingsItemRow(member.displayName(), member.typeName(), false, icon);
+    return m_memberRow ? m_memberRow(member) : nullptr;
 }
 
 } // namespace quayline

@@ -2,7 +2,6 @@
 
 #include "model/DockItem.h"
 
-#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
@@ -23,10 +22,10 @@ class DockSettingsPage;
 class DockAppGroupEditor : public QWidget {
     Q_OBJECT
 public:
-    // A member's icon in its row; an empty icon draws none.
-    using MemberIcon = std::function<QIcon(const DockItem& member)>;
+    // A member's row, as the pinned items list draws an item (in the center, without chevron).
+    using MemberRow = std::function<QWidget*(const DockItem& member)>;
 
-    DockAppGroupEditor(DockSettingsPage& page, MemberIcon memberIcon, QWidget* parent = nullptr);
+    DockAppGroupEditor(DockSettingsPage& page, MemberRow buildRow, QWidget* parent = nullptr);
     ~DockAppGroupEditor() override;
 
     // The group as stored now, or none, which hides the editor; `iconsChanged` draws the rows again all the same.
@@ -38,7 +37,7 @@ private:
     QWidget* memberRow(const QString& identifier) const;
 
     DockSettingsPage& m_page;
-    MemberIcon m_memberIcon;
+    MemberRow m_memberRow;
     std::optional<DockItem> m_group;
     // One identifier per shown member, in order: its item id, made unique should the stored group repeat one.
     QStringList m_identifiers;

@@ -1,5 +1,6 @@
 #include "settingswindow/pages/DockPinnedItemInspector.h"
 
+#include "core/ThemeFileIcon.h"
 #include "kit/CustomIconPickerRow.h"
 #include "kit/SettingsSymbolField.h"
 #include "model/CustomIconManager.h"
@@ -16,9 +17,13 @@
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
+#include "settingswindow/pages/WidgetsSettingsSection.h"
+#include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -158,6 +163,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     , m_folderView(new tunewell::SettingsPicker(controlTitle("Folder View"),
                                                 description("Override the global Folder View Style for this folder."),
                                                 std::nullopt))
+    , m_folderBadge(new FolderItemCountBadgeToggle)
     , m_note(new tunewell::SettingsNote(QString(), QString(), tunewell::SettingsNote::NoteStyle::info)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -187,7 +193,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     remove->setText(generalSettingsRows::text("Remove", "Pinned item inspector button"));
     remove->setToolTip(generalSettingsRows::text("Remove from Dock", "Pinned item inspector button"));
-    remove->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    remove->setIcon(ThemeFileIcon::fromTheme(QStringLiteral("user-trash")));
     remove->setStyleSheet(QStringLiteral("color: rgb(184, 15, 23);"));
     connect(remove, &QToolButton::clicked, this, &DockPinnedItemInspector::remove);
     m_remove = remove;
@@ -269,6 +275,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
             });
         column->addWidget(m_customIcon);
     }
+    column->addWidget(m_folderBadge);
     m_highlightApp = new tunewell::SettingsToggle(
         controlTitle("Highlight App Name"),
         description("Illuminate the app name in window previews with a gradient from the icon colors"));
@@ -280,6 +287,9 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
         column->addWidget(toggle);
     }
     column->addWidget(m_note);
+    m_configureStack = new tunewell::SettingsSecondaryButton(
+        generalSettingsRows::text("Configure in Widgets…", "Pinned item inspector button"), [this] { configureStack(); });
+    column->addWidget(m_configureStack, 0, Qt::AlignLeft);
 
     m_changes = SettingsStore::changes(
         {&Keys::dockStyle(), &Keys::forceIdealIconSize(), &Keys::folderViewStyleOverrides()}, false);
@@ -347,6 +357,9 @@ void DockPinnedItemInspector::sync() {
             m_linkSymbol->setSymbol(item->iconName.value_or(QStringLiteral("globe")));
     }
 
+    m_folderBadge->setVisible(kind == DockItem::Kind::folder);
+    if (kind == DockItem::Kind::folder) m_folderBadge->setPath(item->path);
+
     if (m_customIcon) {
         m_customIcon->setVisible(hasCustomIconRow(kind));
         if (hasCustomIconRow(kind)) m_customIcon->setConfiguredIconPath(configuredIconPath(*item));
@@ -359,6 +372,7 @@ void DockPinnedItemInspector::sync() {
     m_highlightGroup->setVisible(kind == DockItem::Kind::appGroup);
     m_highlightApp->setChecked(highlighted);
     m_highlightGroup->setChecked(highlighted);
+    m_configureStack->setVisible(kind == DockItem::Kind::widgetStackReference);
     const QString note = inspectorNote(*item);
     m_note->setVisible(!note.isEmpty());
     if (!note.isEmpty() && m_note->text() != note) {
@@ -448,6 +462,13 @@ void DockPinnedItemInspector::highlight(bool on) {
     }
     if (const platform::Platform* platform = m_page.platform())
         manager->setHighlightedAppGradient(*key, iconImage(*platform, *item).pixels, m_page.selectedProfileId());
+}
+
+void DockPinnedItemInspector::configureStack() {
+    const std::optional<DockItem> item = m_page.selectedItem();
+    if (!item || item->kind != DockItem::Kind::widgetStackReference) return;
+    tunewell::settingsNavigate(this)(WidgetsSettingsSection::page,
+                                     WidgetsSettingsSection::stackTargetPrefix + item->itemId);
 }
 
 void DockPinnedItemInspector::remove() {

@@ -25,6 +25,7 @@ namespace quayline {
 class CustomIconPickerRow;
 class DockAppGroupEditor;
 class DockSettingsPage;
+class FolderItemCountBadgeToggle;
 class SettingsChanges;
 class SettingsSymbolField;
 
@@ -57,7 +58,10 @@ public:
     SettingsSymbolField* linkSymbolField() const { return m_linkSymbol; }
     tunewell::SettingsPicker& folderViewPicker() const { return *m_folderView; }
     CustomIconPickerRow* customIconRow() const { return m_customIcon; }
+    FolderItemCountBadgeToggle& folderBadgeToggle() const { return *m_folderBadge; }
     tunewell::SettingsNote& kindNote() const { return *m_note; }
+    // "Configure in Widgets…" under a widget stack's note: the Stacks page opens on that stack.
+    QAbstractButton& configureStackButton() const { return *m_configureStack; }
     // "Highlight App Name" for an app and for an app group.
     tunewell::SettingsToggle& appHighlightToggle() const { return *m_highlightApp; }
     tunewell::SettingsToggle& groupHighlightToggle() const { return *m_highlightGroup; }
@@ -75,6 +79,7 @@ private:
     void changeCustomIcon(const std::optional<QString>& path);
     void remove();
     void highlight(bool on);
+    void configureStack();
 
     DockSettingsPage& m_page;
     ItemIcon m_itemIcon;
@@ -93,9 +98,11 @@ private:
     SettingsSymbolField* m_linkSymbol = nullptr;
     tunewell::SettingsPicker* m_folderView;
     CustomIconPickerRow* m_customIcon = nullptr;
+    FolderItemCountBadgeToggle* m_folderBadge;
     tunewell::SettingsToggle* m_highlightApp;
     tunewell::SettingsToggle* m_highlightGroup;
     tunewell::SettingsNote* m_note;
+    QAbstractButton* m_configureStack;
     std::unique_ptr<SettingsChanges> m_changes;
     // The item shown, by id: an address typed changes it, and the fields stay.
     std::optional<QString> m_shownId;

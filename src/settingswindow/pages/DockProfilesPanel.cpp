@@ -1,13 +1,18 @@
 #include "settingswindow/pages/DockProfilesPanel.h"
 
 #include "dock/icon/DockItemIcon.h"
+#include "kit/CustomIconPickerRow.h"
+#include "model/DockConfiguration.h"
 #include "model/DockItemIconMetrics.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
+#include "platform/Platform.h"
+#include "settings/store/DockStyleKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/RovOzuviLinkedAppPicker.h"
+#include "settingswindow/pages/BackgroundImageSettingsRows.h"
 #include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockPinnedItemInspector.h"
 #include "settingswindow/pages/DockSettingsPage.h"
@@ -184,7 +189,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->setSpacing(8);
     m_pinnedItems->setSelectionEnabled(true);
-    m_pinnedItems->setDeleteHandler([&page](const std::set<int>& offsets) { page.deletePinnedItems(offsets); });
+    m_pinnedItems->setDeleteHandler([this, &page](const std::set<int>& offsets) {
+        m_pinnedItems->animateNextChange(pinnedDeleteResponse, 0.85);
+        page.deletePinnedItems(offsets);
+    });
     //: Empty pinned items
     m_pinnedItems->setEmptyState(new tunewell::SettingsEmptyState(QStringLiteral("dock.rectangle"),
                                                                   text("No items", "Empty pinned items"), std::nullopt));
@@ -195,20 +203,18 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         const auto found = std::find_if(m_listedItems.begin(), m_listedItems.end(),
                                         [&itemId](const DockItem& item) { return item.id() == itemId; });
         if (found == m_listedItems.end()) return QByteArray();
-        return QByteArray::number(m_rowGeneration) + ' ' + QJsonDocument(found->toJson()).toJson(QJsonDocument::Compact);
+        QByteArray key = QByteArray::number(m_rowGeneration) + ' ' + QByteArray::number(int(listedZone(itemId))) + ' ' +
+                         QJsonDocument(found->toJson()).toJson(QJsonDocument::Compact);
+        if (const std::optional<WidgetStackConfig> stack = listedStack(*found))
+            key += ' ' + QJsonDocument(stack->toJson()).toJson(QJsonDocument::Compact);
+        return key;
     });
     m_pinnedItems->setMinimumHeight(240);
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
     pinned->addWidget(m_pinnedItems, 1);
     // What the chosen group alone offers sits under the list.
     m_groupEditor = new DockAppGroupEditor(page, [this](const DockItem& member) {
-        const platform::Platform* platform = m_page.platform();
-        if (!platform) return QIcon();
-        const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
-                                                 ? platform::ColorScheme::dark
-                                                 : platform::ColorScheme::light;
-        return pinnedItemIcon(*platform, member, DockItemIconMetrics::current(), scheme,
-                              m_pinnedItems->devicePixelRatioF());
+        return new DockPinnedItemRow(rowInputs(member, DockZonePlacement::center, false));
     });
     // The chosen item's detail, a group's members among it.
     m_inspector = new DockPinnedItemInspector(page, m_groupEditor, [this](const DockItem& item, int side) {
@@ -244,6 +250,56 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
              }});
         editor->addWidget(m_linkedApps);
     }
+    if (const platform::Platform* platform = page.platform()) {
+        const platform::FileLocations* locations = &platform->fileLocations();
+        CustomIconPickerRow::Options options{
+            .title = controlTitle("Custom Profile Icon"),
+            .unsetDescription = description("Use a custom image instead of a symbol for this profile's icon"),
+            .configuredIconPath = std::nullopt,
+            //: Custom icon scale slider description
+            .scaleDescription = description("Adjust this custom image inside its dock icon slot"),
+            .scaleSearchTargetID = std::nullopt,
+            .showsScaleSlider = true};
+        // The row keeps a private copy of the chosen image; the profile shown at the time of the choice takes it.
+        m_profileCustomIcon = new CustomIconPickerRow(
+            std::move(options),
+            [&page](const QString& path) {
+                if (DockProfileManager* manager = DockProfileManager::shared())
+                    manager->setProfileCustomIcon(page.selectedProfileId(), path);
+            },
+            [&page] {
+                if (DockProfileManager* manager = DockProfileManager::shared())
+                    manager->setProfileCustomIcon(page.selectedProfileId(), std::nullopt);
+            },
+            [locations](QWidget* parent, std::function<void(const IconChoice&)> done) {
+                CustomIconManager::chooseIcon(*locations, parent, std::move(done));
+            });
+        editor->addWidget(marked(m_profileCustomIcon, "dock.profileCustomIcon"));
+    }
+    // Each value is read from the profile shown and written to it by id.
+    const auto shownProfile = [&page] { return page.selectedProfile().value_or(DockProfile()); };
+    const auto manager = [] { return DockProfileManager::shared(); };
+    m_backgroundImage = new BackgroundImageSettingsRows(
+        BackgroundImageSettingsRows::Values{
+            [shownProfile] { return shownProfile().backgroundImagePath; },
+            [&page, manager](const std::optional<QString>& path) {
+                if (manager()) manager()->setBackgroundImagePath(page.selectedProfileId(), path);
+            },
+            [shownProfile] { return shownProfile().backgroundImageOpacity; },
+            [&page, manager](double opacity) {
+                if (manager()) manager()->setBackgroundImageOpacity(page.selectedProfileId(), opacity);
+            },
+            [shownProfile] { return shownProfile().backgroundImageScale; },
+            [&page, manager](double scale) {
+                if (manager()) manager()->setBackgroundImageScale(page.selectedProfileId(), scale);
+            }},
+        BackgroundImageSettingsRows::Rows{
+            .title = controlTitle("Background Image"),
+            .emptyDescription = description("Custom image overlay on the dock background"),
+            //: Open panel message for selecting a dock background image
+            .panelMessage = text("Select an image for the dock background",
+                                 "Open panel message for selecting a dock background image")});
+    editor->addWidget(m_backgroundImage);
     m_duplicate = new tunewell::SettingsSecondaryButton(text("Duplicate", "Duplicate profile button"),
                                                         [&page] { page.duplicateProfileAndSelect(); });
     editor->addWidget(new tunewell::SettingsRow(controlTitle("Duplicate Profile"),
@@ -264,7 +320,11 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         connect(manager, &DockProfileManager::customIconVersionChanged, this, &DockProfilesPanel::sync);
     }
     connect(&m_page, &DockSettingsPage::selectionChanged, this, &DockProfilesPanel::sync);
-    m_changes = SettingsStore::changes({&SettingsKeys::enableRovOzuvi()}, false);
+    // A stack renamed or resized in the library, and the dock style that shows edges, change rows too.
+    if (DockProfileManager* manager = DockProfileManager::shared())
+        connect(manager, &DockProfileManager::widgetStackLibraryChanged, this, &DockProfilesPanel::sync);
+    m_changes = SettingsStore::changes(
+        {&SettingsKeys::enableRovOzuvi(), &SettingsKeys::dockStyle(), &SettingsKeys::forceIdealIconSize()}, false);
     connect(m_changes.get(), &SettingsChanges::changed, this, &DockProfilesPanel::sync);
     sync();
 }
@@ -342,12 +402,17 @@ void DockProfilesPanel::syncEditor() {
                                              ? platform::ColorScheme::dark
                                              : platform::ColorScheme::light;
     const DockProfileManager* manager = DockProfileManager::shared();
+    std::vector<std::optional<WidgetStackConfig>> stacks;
+    for (const DockItem& item : profile->configuration.pinnedItems)
+        if (item.kind == DockItem::Kind::widgetStackReference) stacks.push_back(listedStack(item));
     PinnedRowsKey key{profile->id,
                       profile->configuration.pinnedItems,
                       metrics,
                       scheme,
                       manager ? manager->customIconVersion() : 0,
-                      m_pinnedItems->devicePixelRatioF()};
+                      m_pinnedItems->devicePixelRatioF(),
+                      std::move(stacks),
+                      DockSettingsPage::showsEdgeZoneControls()};
     const bool rowsChanged = !m_shownPinnedRows || !(*m_shownPinnedRows == key);
     if (rowsChanged) {
         // Another profile, icon size, appearance or custom icon: every row is drawn anew; otherwise only the rows
@@ -357,11 +422,18 @@ void DockProfilesPanel::syncEditor() {
             m_shownPinnedRows->customIconVersion != key.customIconVersion || m_shownPinnedRows->pixelRatio != key.pixelRatio)
             ++m_rowGeneration;
         m_listedItems = DockProfileManager::editablePinnedItems(profile->configuration.pinnedItems);
+        m_listedEdges.clear();
+        if (key.edgeZones) {
+            const DockConfiguration::Zones zones = DockConfiguration::splitZones(profile->configuration.pinnedItems);
+            for (const DockItem& item : zones.leading) m_listedEdges.insert(item.id(), DockZonePlacement::leading);
+            for (const DockItem& item : zones.trailing)
+                if (!m_listedEdges.contains(item.id())) m_listedEdges.insert(item.id(), DockZonePlacement::trailing);
+        }
         QStringList ids;
         ids.reserve(qsizetype(m_listedItems.size()));
         for (const DockItem& item : m_listedItems) ids << item.id();
-        m_pinnedItems->setItems(ids);
         m_shownPinnedRows = std::move(key);
+        m_pinnedItems->setItems(ids);
     }
     m_pinnedItems->setSelection(m_page.selectedItemId());
     const std::optional<DockItem> selected = m_page.selectedItem();
@@ -369,6 +441,9 @@ void DockProfilesPanel::syncEditor() {
     m_ungroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_groupEditor->setGroup(selected, rowsChanged);
     m_inspector->sync();
+    if (m_profileCustomIcon && m_profileCustomIcon->configuredIconPath() != profile->customIconPath)
+        m_profileCustomIcon->setConfiguredIconPath(profile->customIconPath);
+    m_backgroundImage->refresh();
     if (m_linkedApps) {
         m_linkedApps->setProfile(*profile);
         m_linkedApps->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));
@@ -386,26 +461,39 @@ void DockProfilesPanel::profilesReordered() {
     manager->reorderProfiles(order);
 }
 
+std::optional<WidgetStackConfig> DockProfilesPanel::listedStack(const DockItem& item) {
+    if (item.kind != DockItem::Kind::widgetStackReference) return std::nullopt;
+    const DockProfileManager* manager = DockProfileManager::shared();
+    return manager ? manager->widgetStack(item.itemId) : std::nullopt;
+}
+
+DockZonePlacement DockProfilesPanel::listedZone(const QString& itemId) const {
+    // Rows show an edge only while the dock separates its edges; an id on both edges counts as leading, as the
+    // inspector's picker reads it.
+    return m_listedEdges.value(itemId, DockZonePlacement::center);
+}
+
+DockPinnedItemRow::Inputs DockProfilesPanel::rowInputs(const DockItem& item, DockZonePlacement zone,
+                                                       bool showsChevron) const {
+    DockPinnedItemRow::Inputs inputs;
+    inputs.item = item;
+    inputs.zone = zone;
+    inputs.showsChevron = showsChevron;
+    inputs.platform = m_page.platform();
+    inputs.metrics = DockItemIconMetrics::current();
+    inputs.colorScheme = tunewell::isDarkAppearance(m_pinnedItems->palette()) ? platform::ColorScheme::dark
+                                                                              : platform::ColorScheme::light;
+    inputs.pixelRatio = m_pinnedItems->devicePixelRatioF();
+    return inputs;
+}
+
 QWidget* DockProfilesPanel::pinnedItemRow(const QString& itemId) const {
     const auto found = std::find_if(m_listedItems.begin(), m_listedItems.end(),
                                     [&itemId](const DockItem& item) { return item.id() == itemId; });
     if (found == m_listedItems.end()) return nullptr;
-    const DockItem& item = *found;
-    // Separators, spacers and the position markers have no name of their own: their kind stands for it.
-    const QString name = item.displayName();
-    QWidget* icon = nullptr;
-    if (const platform::Platform* platform = m_page.platform()) {
-        const platform::ColorScheme scheme = tunewell::isDarkAppearance(m_pinnedItems->palette())
-                                                 ? platform::ColorScheme::dark
-                                                 : platform::ColorScheme::light;
-        auto* label = new QLabel;
-        label->setFixedSize(pinnedItemIconSide, pinnedItemIconSide);
-        label->setPixmap(pinnedItemIcon(*platform, item, DockItemIconMetrics::current(), scheme,
-                                        m_pinnedItems->devicePixelRatioF())
-                             .pixmap(QSize(pinnedItemIconSide, pinnedItemIconSide), m_pinnedItems->devicePixelRatioF()));
-        icon = label;
-    }
-    return new tunewell::SettingsItemRow(name.isEmpty() ? item.typeName() : name, item.typeName(), true, icon);
+    DockPinnedItemRow::Inputs inputs = rowInputs(*found, listedZone(itemId), true);
+    inputs.widgetStackDefinition = listedStack(*found);
+    return new DockPinnedItemRow(inputs);
 }
 
 } // namespace quayline

@@ -2,8 +2,11 @@
 
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"
+#include "model/WidgetStackConfig.h"
 #include "platform/Appearance.h"
+#include "settingswindow/pages/DockPinnedItemRow.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +27,8 @@ class SettingsSecondaryButton;
 
 namespace quayline {
 
+class BackgroundImageSettingsRows;
+class CustomIconPickerRow;
 class DockAppGroupEditor;
 class DockPinnedItemInspector;
 class DockSettingsPage;
@@ -62,9 +67,15 @@ public:
     DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
     // The chosen pinned item's detail.
     DockPinnedItemInspector& inspector() const { return *m_inspector; }
+    // The selected profile's custom icon; none without a platform to keep its files.
+    CustomIconPickerRow* profileCustomIconRow() const { return m_profileCustomIcon; }
+    // The selected profile's background picture, its opacity and scale.
+    BackgroundImageSettingsRows& backgroundImageRows() const { return *m_backgroundImage; }
     // The selected profile's linked apps; none without a platform to name them.
     RovOzuviLinkedAppPicker* linkedAppPicker() const { return m_linkedApps; }
     static constexpr int pinnedItemIconSide = 22;
+    // The spring a deleted pinned item's row leaves on.
+    static constexpr double pinnedDeleteResponse = 0.15;
     // Whether the editor (rather than its empty state) shows.
     bool showsEditor() const;
     // Whether the pinned items editor is open.
@@ -85,6 +96,11 @@ private:
     void syncEditor();
     void profilesReordered();
     QWidget* pinnedItemRow(const QString& itemId) const;
+    // How a pinned item's row is drawn now: in `zone`, with the stack a reference names.
+    DockPinnedItemRow::Inputs rowInputs(const DockItem& item, DockZonePlacement zone, bool showsChevron) const;
+    // The stack behind a listed reference, the library's else the built-in one; none for other items.
+    static std::optional<WidgetStackConfig> listedStack(const DockItem& item);
+    DockZonePlacement listedZone(const QString& itemId) const;
 
     DockSettingsPage& m_page;
     QListWidget* m_profiles;
@@ -102,6 +118,8 @@ private:
     tunewell::SettingsItemList* m_pinnedItems;
     // The items the list shows, and a count that changes whenever the rows must be drawn again whole.
     std::vector<DockItem> m_listedItems;
+    // The edge of each listed item outside the center, while the dock separates its edges.
+    QHash<QString, DockZonePlacement> m_listedEdges;
     int m_rowGeneration = 0;
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
@@ -110,6 +128,8 @@ private:
     DockAppGroupEditor* m_groupEditor;
     DockPinnedItemInspector* m_inspector;
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
+    CustomIconPickerRow* m_profileCustomIcon = nullptr;
+    BackgroundImageSettingsRows* m_backgroundImage;
     std::unique_ptr<SettingsChanges> m_changes;
     bool m_syncing = false;
 
@@ -121,6 +141,9 @@ private:
         platform::ColorScheme scheme;
         int customIconVersion;
         qreal pixelRatio;
+        // The stacks the listed references name and whether rows show their edge.
+        std::vector<std::optional<WidgetStackConfig>> stacks;
+        bool edgeZones;
         bool operator==(const PinnedRowsKey&) const = default;
     };
     std::vector<std::pair<QString, QString>> m_shownProfiles;

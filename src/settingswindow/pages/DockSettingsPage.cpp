@@ -4,7 +4,9 @@
 #include "kit/ActionMenuItem.h"
 #include "kit/Dialogs.h"
 #include "kit/SettingsSheetMinSize.h"
+#include "model/CustomIconManager.h"
 #include "model/DockItemFromURL.h"
+#include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
 #include "model/DockProfileTransferError.h"
 #include "paneforge/facade/Paneforge.h"
@@ -270,6 +272,23 @@ const QSet<QString>& DockSettingsPage::profileScopedSearchIDs() {
                                    QStringLiteral("dock.showSeparatorAfterLeadingWidgets"),
                                    QStringLiteral("dock.showSeparatorBeforeTrailingWidgets")};
     return ids;
+}
+
+std::optional<DockSettingsPage::PinnedItemPlace>
+DockSettingsPage::customIconScaleItem(const std::vector<DockProfile>& profiles, const QString& preferredProfileId) {
+    const auto inProfile = [](const DockProfile& profile) -> std::optional<PinnedItemPlace> {
+        for (const DockItem& item : profile.configuration.pinnedItems)
+            if (const std::optional<QString> path = resolvedCustomIconPath(item);
+                path && CustomIconManager::iconFileExists(*path))
+                return PinnedItemPlace{profile.id, item.id()};
+        return std::nullopt;
+    };
+    for (const DockProfile& profile : profiles)
+        if (profile.id == preferredProfileId)
+            if (std::optional<PinnedItemPlace> found = inProfile(profile)) return found;
+    for (const DockProfile& profile : profiles)
+        if (std::optional<PinnedItemPlace> found = inProfile(profile)) return found;
+    return std::nullopt;
 }
 
 bool DockSettingsPage::showsEdgeZoneControls() {
@@ -726,6 +745,17 @@ void DockSettingsPage::initialSelection() {
 
 void DockSettingsPage::handleScrollTarget(const std::optional<QString>& target) {
     if (!target) return;
+    if (*target == QLatin1String("dock.customIconScale")) {
+        // The slider belongs to an item's custom picture: that item is opened, in the profile shown when it has one.
+        const DockProfileManager* manager = DockProfileManager::shared();
+        const QString preferred = selectedProfile() || !manager ? m_selectedProfileId : manager->activeProfile().id;
+        if (const std::optional<PinnedItemPlace> place =
+                manager ? customIconScaleItem(manager->profiles(), preferred) : std::nullopt) {
+            setSelectedProfileId(place->profileId);
+            QTimer::singleShot(0, this, [this, itemId = place->itemId] { revealItem(itemId); });
+            return;
+        }
+    }
     if (profileScopedSearchIDs().contains(*target)) {
         if (selectedProfile()) return;
         const DockProfileManager* manager = DockProfileManager::shared();

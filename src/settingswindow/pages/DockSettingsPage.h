@@ -64,6 +64,14 @@ public:
     static const QSet<QString>& profileScopedSearchIDs();
     // The separator rows for edge widgets are offered for the taskbar style, or when the ideal icon size is forced.
     static bool showsEdgeZoneControls();
+    // The pinned item a search for the custom icon scale opens: the first top-level item whose custom picture file
+    // is there (the scale slider shows only then), in `preferredProfileId` first, then in the profiles' order.
+    struct PinnedItemPlace {
+        QString profileId;
+        QString itemId;
+    };
+    static std::optional<PinnedItemPlace> customIconScaleItem(const std::vector<DockProfile>& profiles,
+                                                              const QString& preferredProfileId);
 
     const QString& selectedProfileId() const { return m_selectedProfileId; }
     const std::optional<QString>& selectedItemId() const { return m_selectedItemId; }

@@ -1,5 +1,6 @@
 #include "settingswindow/pages/GeneralWindowBehaviorSection.h"
 
+#include "platform/Platform.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/PermissionGatedToggles.h"
@@ -59,6 +60,8 @@ GeneralWindowBehaviorSection::GeneralWindowBehaviorSection(platform::Platform* p
                                                        description("How the dock stacks with system overlays."), true,
                                                        false, 24, m_keepAbove);
     addRow(m_layering);
+    // Where docks stay above every other window anyway (x11) the switch could change nothing.
+    m_layering->setVisible(!platform || platform->overlayLayer().hasSystemOverlays());
 }
 
 void GeneralWindowBehaviorSection::sync(bool accessibilityGranted) {

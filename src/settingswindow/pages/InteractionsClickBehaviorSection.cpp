@@ -15,7 +15,8 @@ constexpr int indentWidth = 24;
 
 } // namespace
 
-InteractionsClickBehaviorSection::InteractionsClickBehaviorSection(RevealTitle revealTitle, QWidget* parent)
+InteractionsClickBehaviorSection::InteractionsClickBehaviorSection(RevealTitle revealTitle, bool offersExpose,
+                                                                   QWidget* parent)
     : tunewell::SettingsSection(text("Click Behavior", "Settings section title"), parent) {
     m_clickAction = boundPicker(Keys::dockClickAction(), "interactions.clickActiveApp",
                                       controlTitle("Click Active App"),
@@ -33,7 +34,7 @@ InteractionsClickBehaviorSection::InteractionsClickBehaviorSection(RevealTitle r
                                                  "Window sends the app's standard new-window shortcut."),
                                      std::nullopt),
         "interactions.middleClickAction");
-    addIconGestureActions(*m_middleClick, revealTitle);
+    addIconGestureActions(*m_middleClick, revealTitle, offersExpose);
     connect(m_middleClick, &tunewell::SettingsPicker::chosen, this, [](const QVariant& tag) {
         SettingsStore::write(Keys::middleClickAction(), IconGestureAction(tag.toInt()));
     });
@@ -47,8 +48,9 @@ InteractionsClickBehaviorSection::InteractionsClickBehaviorSection(RevealTitle r
 }
 
 void InteractionsClickBehaviorSection::addIconGestureActions(tunewell::SettingsPicker& picker,
-                                                             const RevealTitle& revealTitle) {
+                                                             const RevealTitle& revealTitle, bool offersExpose) {
     for (const IconGestureAction action : OptionEnumeration<IconGestureAction>::allCases()) {
+        if (action == IconGestureAction::showExpose && !offersExpose) continue;
         const QString named = action == IconGestureAction::showInFinder && revealTitle ? revealTitle() : QString();
         if (named.isEmpty())
             pickerOptionLabel(picker, action);

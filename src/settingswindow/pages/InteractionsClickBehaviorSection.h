@@ -21,10 +21,14 @@ public:
     // The reveal command's title of the chosen file manager; empty keeps the action's own label.
     using RevealTitle = std::function<QString()>;
 
-    explicit InteractionsClickBehaviorSection(RevealTitle revealTitle = {}, QWidget* parent = nullptr);
+    // `offersExpose`: whether the desktop can show an app's windows on its own (a system dock's tile can; X11 cannot).
+    explicit InteractionsClickBehaviorSection(RevealTitle revealTitle = {}, bool offersExpose = true,
+                                              QWidget* parent = nullptr);
 
-    // Every icon gesture action in order, the reveal action named after the chosen file manager.
-    static void addIconGestureActions(tunewell::SettingsPicker& picker, const RevealTitle& revealTitle);
+    // Every icon gesture action in order, the reveal action named after the chosen file manager; Show Exposé only
+    // where `offersExpose`.
+    static void addIconGestureActions(tunewell::SettingsPicker& picker, const RevealTitle& revealTitle,
+                                      bool offersExpose);
 
     tunewell::SettingsPicker& clickActiveAppPicker() const { return *m_clickAction; }
     tunewell::SettingsPicker& singleWindowFallbackPicker() const { return *m_fallback; }

@@ -20,7 +20,7 @@ constexpr int indentWidth = 24;
 
 } // namespace
 
-InteractionsGesturesSection::InteractionsGesturesSection(QWidget* parent)
+InteractionsGesturesSection::InteractionsGesturesSection(bool offersHaptics, QWidget* parent)
     : tunewell::SettingsSection(text("Gestures", "Settings section title"), parent) {
     m_animationSpeed = boundSlider(
         Keys::globalAnimationSpeed(), "interactions.animationSpeed", controlTitle("Animation Speed"),
@@ -65,6 +65,9 @@ InteractionsGesturesSection::InteractionsGesturesSection(QWidget* parent)
                                  description("Play haptic feedback when hovering over each icon"));
     m_hoverHapticsRow = tunewell::settingsIndent(m_hoverHaptics, indentWidth);
     addRow(m_hoverHapticsRow);
+    // Without feedback hardware (X11 has none) the two rows could change nothing.
+    m_haptic->setVisible(offersHaptics);
+    m_hoverHapticsRow->setVisible(offersHaptics);
     m_bounce = boundToggle(Keys::enableBounceAnimation(), "interactions.bounceAnimation",
                            controlTitle("Bounce Animation"),
                            description("Bounce icons while launching and when new windows open"));

@@ -16,7 +16,7 @@ namespace quayline {
 class InteractionsGesturesSection : public tunewell::SettingsSection {
     Q_OBJECT
 public:
-    explicit InteractionsGesturesSection(QWidget* parent = nullptr);
+    explicit InteractionsGesturesSection(bool offersHaptics, QWidget* parent = nullptr);
 
     // Drawn at half opacity and disabled, or back at full.
     static void setDimmed(QWidget* row, bool dimmed);

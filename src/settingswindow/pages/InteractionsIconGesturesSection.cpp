@@ -31,7 +31,7 @@ constexpr GestureRow gestureRowTexts[] = {
 } // namespace
 
 InteractionsIconGesturesSection::InteractionsIconGesturesSection(
-    const InteractionsClickBehaviorSection::RevealTitle& revealTitle, QWidget* parent)
+    const InteractionsClickBehaviorSection::RevealTitle& revealTitle, bool offersExpose, QWidget* parent)
     : tunewell::SettingsSection(text("Icon Gestures", "Settings section title"), parent) {
     m_enable = boundToggle(Keys::enableIconGestures(), "interactions.iconGestures", controlTitle("Enable Icon Gestures"),
                            description("Pinch or swipe on running app icons to trigger actions"));
@@ -44,7 +44,7 @@ InteractionsIconGesturesSection::InteractionsIconGesturesSection(
                                                            text(row.description, "Settings control description"),
                                                            std::nullopt),
                               row.id);
-        InteractionsClickBehaviorSection::addIconGestureActions(*picker, revealTitle);
+        InteractionsClickBehaviorSection::addIconGestureActions(*picker, revealTitle, offersExpose);
         // The record is written whole, with only this gesture's member changed.
         connect(picker, &tunewell::SettingsPicker::chosen, picker, [member = row.member](const QVariant& tag) {
             IconGestureBindings bindings = SettingsStore::read(Keys::iconGestureBindings());

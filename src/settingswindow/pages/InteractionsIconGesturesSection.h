@@ -19,7 +19,7 @@ public:
     enum Gesture { pinchIn, pinchOut, swipeToward };
 
     explicit InteractionsIconGesturesSection(const InteractionsClickBehaviorSection::RevealTitle& revealTitle = {},
-                                             QWidget* parent = nullptr);
+                                             bool offersExpose = true, QWidget* parent = nullptr);
 
     tunewell::SettingsToggle& enableToggle() const { return *m_enable; }
     tunewell::SettingsPicker& gesturePicker(Gesture gesture) const { return *m_pickers.at(gesture); }

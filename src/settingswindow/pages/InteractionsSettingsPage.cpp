@@ -25,6 +25,12 @@ namespace {
 
 namespace Keys = SettingsKeys;
 
+// An app's windows are shown through the system Dock's tile: a desktop without one (X11) cannot, so the middle
+// click and gesture pickers do not offer it.
+bool showsAppExpose(const platform::Platform& platform) {
+    return platform.systemDock().isAvailable();
+}
+
 } // namespace
 
 InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform, NativeDockMenuReader* nativeDockMenu,
@@ -32,7 +38,7 @@ InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform,
     : QWidget(parent)
     , m_page(new tunewell::SettingsScrollablePage(10, 8))
     , m_hover(new InteractionsHoverSection)
-    , m_clickBehavior(new InteractionsClickBehaviorSection(hooks.fileManagerRevealTitle))
+    , m_clickBehavior(new InteractionsClickBehaviorSection(hooks.fileManagerRevealTitle, showsAppExpose(platform)))
     , m_menuCommands(new InteractionsMenuCommandsSection(nativeDockMenu)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -46,9 +52,9 @@ InteractionsSettingsPage::InteractionsSettingsPage(platform::Platform& platform,
     }
     m_windowActions = new InteractionsWindowActionsSection(platform);
     m_page->addRow(m_windowActions);
-    m_iconGestures = new InteractionsIconGesturesSection(hooks.fileManagerRevealTitle);
+    m_iconGestures = new InteractionsIconGesturesSection(hooks.fileManagerRevealTitle, showsAppExpose(platform));
     m_page->addRow(m_iconGestures);
-    m_gestures = new InteractionsGesturesSection;
+    m_gestures = new InteractionsGesturesSection(platform.hapticFeedback().isAvailable());
     m_page->addRow(m_gestures);
 
     m_changes = SettingsStore::changes({&Keys::hoverToActivate(), &Keys::hoverActivateExcludedCategories(),

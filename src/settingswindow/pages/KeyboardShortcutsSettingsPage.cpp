@@ -114,7 +114,7 @@ QString text(const char* english, const char* comment = "Settings control descri
 } // namespace
 
 KeyboardShortcutsSettingsPage::KeyboardShortcutsSettingsPage(platform::KeyTap* keyTap, bool offersReride,
-                                                             QWidget* parent)
+                                                             bool offersWindowHiding, QWidget* parent)
     : QWidget(parent)
     , m_keyTap(keyTap)
     , m_page(new tunewell::SettingsScrollablePage(10, 8))
@@ -273,16 +273,18 @@ KeyboardShortcutsSettingsPage::KeyboardShortcutsSettingsPage(platform::KeyTap* k
     dock->addRow(marked(m_letterNav, QStringLiteral("interactions.letterNavigation")));
     enabledRows->addWidget(dock);
 
-    // Window Actions
-    auto* actions = new tunewell::SettingsSection(tr("Window Actions", "Settings section title"));
-    actions->addRow(
-        marked(new tunewell::SettingsRow(
-                   tr("Hide Active Window", "Settings control title"),
-                   text("Hide only the focused window of the active app instead of hiding every "
-                        "window. The window comes back the next time you switch to that app."),
-                   new ResettableKeyboardShortcutRecorder(keyTap, ResettableKeyboardShortcutKind::hideActiveWindow())),
-               QStringLiteral("interactions.hideActiveWindow")));
-    enabledRows->addWidget(actions);
+    // Window Actions: its one shortcut hides a window into a space that only some desktops have.
+    if (offersWindowHiding) {
+        auto* actions = new tunewell::SettingsSection(tr("Window Actions", "Settings section title"));
+        actions->addRow(marked(
+            new tunewell::SettingsRow(
+                tr("Hide Active Window", "Settings control title"),
+                text("Hide only the focused window of the active app instead of hiding every "
+                     "window. The window comes back the next time you switch to that app."),
+                new ResettableKeyboardShortcutRecorder(keyTap, ResettableKeyboardShortcutKind::hideActiveWindow())),
+            QStringLiteral("interactions.hideActiveWindow")));
+        enabledRows->addWidget(actions);
+    }
     m_page->addRow(m_enabledRows);
 
     m_changes = SettingsStore::changes(

@@ -38,8 +38,9 @@ public:
     // The key tap turns Qt key events into the desktop's key codes for the recorders and tells which grabs
     // the desktop refused.
     // `offersReride`: the desktop has the app switcher that Reride rides (not X11), whose key row then shows.
+    // `offersWindowHiding`: whether the desktop has a hidden space to park a window in (X11 has none).
     explicit KeyboardShortcutsSettingsPage(platform::KeyTap* keyTap, bool offersReride = true,
-                                           QWidget* parent = nullptr);
+                                           bool offersWindowHiding = true, QWidget* parent = nullptr);
     ~KeyboardShortcutsSettingsPage() override;
 
     tunewell::SettingsScrollablePage& page() const { return *m_page; }

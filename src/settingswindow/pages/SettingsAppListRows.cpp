@@ -1,6 +1,5 @@
 #include "settingswindow/pages/SettingsAppListRows.h"
 
-#include "kit/Dialogs.h"
 #include "model/DockItem.h"
 #include "model/DockItemFromURL.h"
 #include "platform/DesktopEntries.h"
@@ -47,7 +46,8 @@ SettingsAppListRows::SettingsAppListRows(const QString& title, const QString& de
     , m_indent(indent)
     , m_showsBundleIdentifier(showsBundleIdentifier)
     , m_excludedBundleIds(std::move(excludedBundleIds))
-    , m_platform(platform) {
+    , m_platform(platform)
+    , m_picker(*this) {
     auto* buttons = new QWidget;
     auto* line = new QHBoxLayout(buttons);
     line->setContentsMargins(0, 0, 0, 0);
@@ -70,10 +70,7 @@ SettingsAppListRows::SettingsAppListRows(const QString& title, const QString& de
     sync();
 }
 
-SettingsAppListRows::~SettingsAppListRows() {
-    // The sheet belongs to the window, which outlives the rows.
-    delete m_picker.data();
-}
+SettingsAppListRows::~SettingsAppListRows() = default;
 
 QString SettingsAppListRows::bundleIdentifierOf(const tunewell::SettingsRow& itemRow) {
     return itemRow.property(bundleIdentifierProperty).toString();
@@ -86,36 +83,22 @@ QAbstractButton* SettingsAppListRows::removeButton(const QString& bundleId) cons
 }
 
 void SettingsAppListRows::setShowingAppPicker(bool showing) {
-    if (showing == isShowingAppPicker() || (showing && !m_platform)) return;
     if (!showing) {
-        SearchableAppPickerView* picker = m_picker;
-        m_picker = nullptr;
-        picker->dismiss();
-        picker->deleteLater();
+        m_picker.close();
         return;
     }
+    if (!m_platform) return;
     SearchableAppPickerView::Inputs inputs;
     inputs.title = m_pickerTitle;
     inputs.onConfirm = [this](const QList<AppLauncherResult>& chosen) {
         addApps(chosen);
         setShowingAppPicker(false);
     };
-    inputs.onCancel = [this] { setShowingAppPicker(false); };
-    inputs.onUseFinder = [this] { useFinder(); };
-    m_picker = new SearchableAppPickerView(*m_platform, std::move(inputs), this);
-    m_picker->open();
+    m_picker.open(*m_platform, std::move(inputs), [this](const QStringList& paths) { addDesktopEntries(paths); });
 }
 
 void SettingsAppListRows::useFinder() {
-    // The sheet goes first; the panel answers on a later turn, and only while the rows live.
-    setShowingAppPicker(false);
-    if (!m_platform) return;
-    const QStringList folders = m_platform->desktopEntries().applicationFolders();
-    Dialogs::chooseDesktopEntries({.parent = this,
-                                   .message = QCoreApplication::translate("Quayline", "Select Applications",
-                                                                          "Open panel message for adding applications"),
-                                   .directory = folders.value(0)},
-                                  this, [this](const QStringList& paths) { addDesktopEntries(paths); });
+    m_picker.useFinder(m_platform, [this](const QStringList& paths) { addDesktopEntries(paths); });
 }
 
 void SettingsAppListRows::addDesktopEntries(const QStringList& paths) {

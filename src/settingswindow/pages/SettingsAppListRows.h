@@ -2,10 +2,10 @@
 
 #include "services/search/AppLauncherResult.h"
 #include "settings/store/SettingsKey.h"
+#include "settingswindow/pages/AppListPicker.h"
 #include "settingswindow/pages/SearchableAppPickerView.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -53,8 +53,8 @@ public:
     static QString bundleIdentifierOf(const tunewell::SettingsRow& itemRow);
     QAbstractButton* removeButton(const QString& bundleId) const;
     // The picker while it is shown.
-    SearchableAppPickerView* appPicker() const { return m_picker; }
-    bool isShowingAppPicker() const { return m_picker != nullptr; }
+    SearchableAppPickerView* appPicker() const { return m_picker.view(); }
+    bool isShowingAppPicker() const { return m_picker.isShowing(); }
     void setShowingAppPicker(bool showing);
     // Adds the apps as a confirmed pick does.
     void addApps(const QList<AppLauncherResult>& apps);
@@ -84,7 +84,7 @@ private:
     QWidget* m_itemList = nullptr;
     std::vector<tunewell::SettingsRow*> m_itemRows;
     std::optional<std::set<QString>> m_shown;
-    QPointer<SearchableAppPickerView> m_picker;
+    AppListPicker m_picker;
     std::unique_ptr<SettingsChanges> m_changes;
 };
 

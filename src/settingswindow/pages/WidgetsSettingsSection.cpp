@@ -229,6 +229,7 @@ void WidgetsSettingsSection::deleteStacks(const std::set<int>& offsets) {
 }
 
 void WidgetsSettingsSection::deleteStack(const QString& stackId) {
+    m_stackList->animateNextChange(deleteResponse, 0.85);
     if (m_selection == stackId) m_selection.reset();
     if (m_profiles) m_profiles->deleteWidgetStack(stackId);
     stacksChanged();

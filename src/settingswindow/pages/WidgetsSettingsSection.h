@@ -29,7 +29,11 @@ class DockProfileManager;
 class WidgetsSettingsSection : public QWidget {
     Q_OBJECT
 public:
+    // The settings window's tab id of the page.
+    static constexpr qint64 page = 1;
     static constexpr QLatin1String stackTargetPrefix{"widgets.stack."};
+    // The spring a deleted stack's row leaves on.
+    static constexpr double deleteResponse = 0.2;
 
     // The stacks the page lists, of a library: all but the Trash's and try-outs'.
     static bool isListed(const WidgetStackConfig& stack);

@@ -1,7 +1,6 @@
 #include "settingswindow/pages/WindowSwitcherPinnedAppsSection.h"
 
 #include "core/ScaledAnimations.h"
-#include "kit/Dialogs.h"
 #include "model/DockItem.h"
 #include "model/DockItemFromURL.h"
 #include "platform/DesktopEntries.h"
@@ -50,7 +49,8 @@ QString pinnedSwitcherIdOf(const QString& identifier) {
 
 WindowSwitcherPinnedAppsSection::WindowSwitcherPinnedAppsSection(platform::Platform* platform, QWidget* parent)
     : tunewell::SettingsSection(text("Pinned Apps", "Settings section title"), parent)
-    , m_platform(platform) {
+    , m_platform(platform)
+    , m_picker(*this) {
     m_clearAll = new tunewell::SettingsSecondaryButton(controlTitle("Clear All"), [this] { clearAll(); });
     m_header = marked(new tunewell::SettingsRow(controlTitle("Always First"),
                                                 description("Windows from these apps lead the switcher in this "
@@ -82,10 +82,7 @@ WindowSwitcherPinnedAppsSection::WindowSwitcherPinnedAppsSection(platform::Platf
     sync();
 }
 
-WindowSwitcherPinnedAppsSection::~WindowSwitcherPinnedAppsSection() {
-    // The sheet belongs to the window, which outlives the section.
-    delete m_picker.data();
-}
+WindowSwitcherPinnedAppsSection::~WindowSwitcherPinnedAppsSection() = default;
 
 void WindowSwitcherPinnedAppsSection::movePinnedSwitcherApps(const std::set<int>& offsets, int destination) {
     SettingsStore::write(Keys::windowSwitcherPinnedBundleIds(),
@@ -123,22 +120,16 @@ void WindowSwitcherPinnedAppsSection::noteAnimation() {
 }
 
 void WindowSwitcherPinnedAppsSection::setShowingAppPicker(bool showing) {
-    if (showing == isShowingAppPicker() || (showing && !m_platform)) return;
     if (!showing) {
-        SearchableAppPickerView* picker = m_picker;
-        m_picker = nullptr;
-        picker->dismiss();
-        picker->deleteLater();
+        m_picker.close();
         return;
     }
+    if (!m_platform) return;
     SearchableAppPickerView::Inputs inputs;
     inputs.title = text("Pin Apps to the Front of the Switcher", "App picker title for the switcher's pinned apps");
     inputs.location = [](const QString&) { return DockConfiguration::AppKeyLocation{}; };
     inputs.onConfirm = [this](const QList<AppLauncherResult>& chosen) { confirmPicked(chosen); };
-    inputs.onCancel = [this] { setShowingAppPicker(false); };
-    inputs.onUseFinder = [this] { useFinder(); };
-    m_picker = new SearchableAppPickerView(*m_platform, std::move(inputs), this);
-    m_picker->open();
+    m_picker.open(*m_platform, std::move(inputs), [this](const QStringList& paths) { addDesktopEntries(paths); });
 }
 
 void WindowSwitcherPinnedAppsSection::confirmPicked(const QList<AppLauncherResult>& chosen) {
@@ -150,14 +141,7 @@ void WindowSwitcherPinnedAppsSection::confirmPicked(const QList<AppLauncherResul
 }
 
 void WindowSwitcherPinnedAppsSection::useFinder() {
-    // The sheet goes first; the panel answers on a later turn, and only while the section lives.
-    setShowingAppPicker(false);
-    if (!m_platform) return;
-    const QStringList folders = m_platform->desktopEntries().applicationFolders();
-    Dialogs::chooseDesktopEntries({.parent = this,
-                                   .message = text("Select Applications", "Open panel message for adding applications"),
-                                   .directory = folders.value(0)},
-                                  this, [this](const QStringList& paths) { addDesktopEntries(paths); });
+    m_picker.useFinder(m_platform, [this](const QStringList& paths) { addDesktopEntries(paths); });
 }
 
 void WindowSwitcherPinnedAppsSection::addDesktopEntries(const QStringList& paths) {

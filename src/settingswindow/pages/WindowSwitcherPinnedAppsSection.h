@@ -1,11 +1,11 @@
 #pragma once
 
 #include "services/search/AppLauncherResult.h"
+#include "settingswindow/pages/AppListPicker.h"
 #include "settingswindow/pages/SearchableAppPickerView.h"
 #include "tunewell/SettingsSection.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -50,9 +50,9 @@ public:
     // The applications of these desktop entries, added; other files are left out.
     void addDesktopEntries(const QStringList& paths);
 
-    bool isShowingAppPicker() const { return m_picker != nullptr; }
+    bool isShowingAppPicker() const { return m_picker.isShowing(); }
     void setShowingAppPicker(bool showing);
-    SearchableAppPickerView* appPicker() const { return m_picker; }
+    SearchableAppPickerView* appPicker() const { return m_picker.view(); }
     std::optional<QString> selectedBundleId() const { return m_selectedBundleId; }
 
     tunewell::SettingsRow& headerRow() const { return *m_header; }
@@ -72,7 +72,7 @@ private:
     QAbstractButton* m_clearAll;
     tunewell::SettingsItemList* m_list;
     QAbstractButton* m_pinApp;
-    QPointer<SearchableAppPickerView> m_picker;
+    AppListPicker m_picker;
     std::optional<QString> m_selectedBundleId;
     std::optional<double> m_lastAnimationSpeed;
     std::unique_ptr<SettingsChanges> m_changes;

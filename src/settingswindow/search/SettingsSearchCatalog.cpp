@@ -65,17 +65,6 @@ SettingsSearchCatalog::Items& storedWidgetOptionRows() {
     return rows;
 }
 
-// The rows whose controls are still to come. Each control that gets built leaves this list.
-const QSet<QString>& rowsStillMissing() {
-    static const QSet<QString> ids{
-        // The Apps & Profiles page's profile editor rows still to come.
-        QStringLiteral("dock.profileCustomIcon"),
-        // The inspector's picture scale shows only for an item with a custom picture, which no search lands on yet.
-        QStringLiteral("dock.customIconScale"),
-    };
-    return ids;
-}
-
 template <class T> T read(const SettingsKey<T>& key) {
     return SettingsStore::read(key);
 }
@@ -184,6 +173,24 @@ bool systemDock() {
     return platform && platform->systemDock().isAvailable();
 }
 
+// Feedback hardware: X11 has none, so its rows could change nothing there.
+bool haptics() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->hapticFeedback().isAvailable();
+}
+
+// A hidden space to park a window in: X11 has none, so hiding the active window can do nothing there.
+bool windowStash() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->windowStash().isAvailable();
+}
+
+// Overlays of the desktop's own that a raised layer keeps the docks above: on X11 docks stay above every window.
+bool systemOverlays() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->overlayLayer().hasSystemOverlays();
+}
+
 // Rows whose switch acts on the system Dock or on what comes with it (its overview, its app switcher, Handoff): a
 // desktop without one (X11) has nothing for them to change.
 const QSet<QString>& systemDockRows() {
@@ -249,7 +256,11 @@ const QHash<QString, Condition>& conditions() {
             {{"dock.singleWindowDot"}, [] { return read(Keys::enhancedRunningIndicators()); }},
             {{"dock.showSeparatorAfterLeadingWidgets", "dock.showSeparatorBeforeTrailingWidgets"},
              [] { return DockSettingsPage::showsEdgeZoneControls(); }},
-            {{"dock.customIconScale"}, [] { return !read(Keys::customIconScales()).empty(); }},
+            {{"interactions.hapticFeedback", "interactions.hoverHaptics"}, haptics},
+            {{"general.preventSpaceSwitchFlicker"}, systemOverlays},
+            // The scale slider shows with an item's custom picture, which the landing opens.
+            {{"dock.customIconScale"},
+             [] { return DockSettingsPage::customIconScaleItem(read(Keys::dockProfiles()), QString()).has_value(); }},
             {{"appearance.folderHoverPreview", "folders.clickShowsContents"},
              [] { return read(Keys::enableFolderFanOut()); }},
             {{"appearance.magnificationScale", "appearance.dockWidgets", "appearance.magnifyDockControls",
@@ -311,8 +322,9 @@ const QHash<QString, Condition>& conditions() {
               "interactions.cycleDockSet", "interactions.toggleDockHidden", "interactions.letterNavigation",
               "interactions.previewNavigatorActions", "interactions.windowCycleBackKey",
               "interactions.keyboardInitializer", "interactions.directProfileShortcuts",
-              "interactions.openControlPanelDrawer", "interactions.hideActiveWindow"},
+              "interactions.openControlPanelDrawer"},
              keyboardShortcuts},
+            {{"interactions.hideActiveWindow"}, [] { return keyboardShortcuts() && windowStash(); }},
             {{"interactions.altTabWindowSwitcherShortcut", "interactions.currentAppAltTabWindowSwitcherShortcut"},
              [] { return keyboardShortcuts() && switcher(); }},
             {{"interactions.windowSwitcherSearchTriggerKey"},
@@ -547,12 +559,8 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::items() {
     return final;
 }
 
-bool SettingsSearchCatalog::hasControl(const tunewell::SettingsSearchItem& item) {
-    return !rowsStillMissing().contains(item.id);
-}
-
 bool SettingsSearchCatalog::isAvailable(const tunewell::SettingsSearchItem& item) {
-    return hasControl(item) && isReachable(item);
+    return isReachable(item);
 }
 
 bool SettingsSearchCatalog::isOffered(const tunewell::SettingsSearchItem& item) {

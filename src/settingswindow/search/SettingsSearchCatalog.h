@@ -43,16 +43,14 @@ public:
     static const Items& items();
     // The blocks joined in order, as built.
     static Items joinedItems();
-    // False for rows whose setting cannot be reached with the current settings and system, and for rows whose
-    // control no page shows yet; reads the settings at each call, deciding by the id first.
+    // False for rows whose setting cannot be reached with the current settings and system; reads the settings at
+    // each call, deciding by the id first.
     static bool isAvailable(const tunewell::SettingsSearchItem& item);
-    // The filter's two halves: whether the settings and the system let the user reach the row's setting, and
-    // whether a page shows its control yet.
+    // Whether the settings and the system let the user reach the row's setting.
     static bool isReachable(const tunewell::SettingsSearchItem& item);
     // Whether this desktop offers the row's control under any settings: not where it could change nothing (the
     // system Dock's switches, its overview's and app switcher's rows and the system's glass, on X11).
     static bool isOffered(const tunewell::SettingsSearchItem& item);
-    static bool hasControl(const tunewell::SettingsSearchItem& item);
 
     // The blocks, in join order.
     static const Items& generalItems();       // Placement & Hiding

@@ -243,7 +243,8 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
         break;
     case KeyboardShortcutsSettingsPage::pageID:
         return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr,
-                                                 offersPage(services.platform, RerideSettingsPage::pageID));
+                                                 offersPage(services.platform, RerideSettingsPage::pageID),
+                                                 !services.platform || services.platform->windowStash().isAvailable());
     case AboutSettingsPage::pageID:
         return new AboutSettingsPage(
             {.appActions = appActions,

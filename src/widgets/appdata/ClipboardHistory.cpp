@@ -5,6 +5,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"
+#include "platform/WholeFileWrite.h"
 #include "widgets/appdata/ClipboardMonitor.h"
 
 #include <QBuffer>
@@ -14,9 +15,6 @@
 #include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -276,14 +274,7 @@ std::optional<QString> ClipboardHistory::imagePath(const ClipboardClip& clip) co
 
 bool ClipboardHistory::saveImage(const QString& directory, const QString& name, const QByteArray& data) {
     if (!ensurePrivateFolder(directory)) return false;
-    QSaveFile file(directory + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    ::fchmod(file.handle(), S_IRUSR | S_IWUSR);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !platform::writeFileWhole(directory + u'/' + name, data, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void ClipboardHistory::recordImage(const QByteArray& data, const QString& type, const std::optional<QString>& sourceApp,

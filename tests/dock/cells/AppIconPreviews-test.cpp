@@ -10,9 +10,12 @@
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/AppGroupMemberDockIconCell.h"
 #include "dock/cells/AppIconHoverGestures.h"
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/AppStateIconView.h"
+#include "dock/cells/PaneforgeGestureServices.h"
+#include "platform/sim/SimDisplays.h"
 #include "dock/magnification/MagnificationPauses.h"
 #include "model/IconGestureKeys.h"
 #include "model/PinchGestureMonitor.h"
@@ -919,6 +922,43 @@ TEST_F(AppIconPreviewWorld, a_middle_click_on_a_window_bound_icon_closes_that_wi
     EXPECT_TRUE(desktop.workspace().runningApplication(termPid));
     EXPECT_FALSE(facade->storedWindow(windowIDs.value(1)));
     EXPECT_TRUE(facade->storedWindow(windowIDs.value(0)));
+}
+
+// A group member's middle click acts on the app's windows as the app's own icon does.
+TEST_F(AppIconPreviewWorld, a_group_members_middle_click_closes_the_apps_windows) {
+    const platform::RunningApp app = launch(2);
+    AppGroupMemberDockIconCell::Inputs in;
+    in.item = DockItem::app(app.bundleIdentifier, app.name);
+    in.groupID = QStringLiteral("appGroup:g");
+    in.state.id = app.bundleIdentifier;
+    in.state.name = app.name;
+    in.state.bundleIdentifier = app.bundleIdentifier;
+    in.state.runningApp = app;
+    in.state.pid = app.pid;
+    in.quaylineService = service.get();
+    in.paneforge = facade.get();
+    in.middleClickAction = IconGestureAction::closeAll;
+    AppGroupMemberDockIconCell member(desktop.platform(), in);
+    ASSERT_TRUE(member.icon()->inputs().onMiddleClick);
+    member.icon()->inputs().onMiddleClick();
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_FALSE(facade->storedWindow(windowIDs.value(0)));
+    EXPECT_FALSE(facade->storedWindow(windowIDs.value(1)));
+}
+
+// Gathered to the current desktop, an app's windows come to the screen under the pointer.
+TEST_F(AppIconPreviewWorld, gathered_windows_come_to_the_screen_under_the_pointer) {
+    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}, .displayID = 2});
+    desktop.addSpace(QStringLiteral("1"), {.id = 10}).addSpace(QStringLiteral("2"), {.id = 20});
+    const platform::RunningApp app = launch(1);
+    desktop.displays().setPointerLocation({2400, 500});
+    IconGestureActions actions(desktop.platform(),
+                               paneforgeGestureServices(desktop.platform(), [this] { return facade.get(); }));
+    actions.gatherWindowsToCurrentSpace(app);
+    ASSERT_TRUE(desktop.advance(2s));
+    const std::optional<paneforge::CapturedWindow> moved = facade->storedWindow(windowIDs.value(0));
+    ASSERT_TRUE(moved);
+    EXPECT_GE(moved->bounds.left(), 1440) << "still at " << moved->bounds.left();
 }
 
 TEST_F(AppIconPreviewWorld, hover_activation_reads_the_menu_bar_ahead_once_within_ten_seconds) {

@@ -12,6 +12,7 @@
 #include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/DockSettingsPage.h"
+#include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
@@ -133,6 +134,7 @@ TEST_F(DockPinnedItemInspectorTest, shows_what_each_kind_offers_and_nothing_with
     EXPECT_TRUE(inspector().groupNameField().isVisibleTo(page.get()));
     EXPECT_TRUE(page->profilesPanel().groupEditor().isVisibleTo(page.get()));
     EXPECT_FALSE(inspector().linkNameField().isVisibleTo(page.get()));
+    EXPECT_FALSE(inspector().configureStackButton().isVisibleTo(page.get())) << "only a widget stack has it";
     select("url:https://b.example");
     EXPECT_FALSE(inspector().groupNameField().isVisibleTo(page.get()));
     EXPECT_TRUE(inspector().linkAddressField().isVisibleTo(page.get()));
@@ -275,6 +277,30 @@ TEST_F(DockPinnedItemInspectorTest, the_folder_view_override_is_stored_and_use_d
     desktop.settle();
     EXPECT_TRUE(SettingsStore::read(Keys::folderViewStyleOverrides()).empty());
     EXPECT_EQ(inspector().folderViewPicker().selection().toString(), QString());
+}
+
+TEST_F(DockPinnedItemInspectorTest, the_folder_badge_toggle_adds_and_takes_out_its_folders_path_alone) {
+    SettingsStore::write(Keys::folderBadgeEnabledPaths(), {QStringLiteral("/other")});
+    select("folder:/f");
+    FolderItemCountBadgeToggle& toggle = inspector().folderBadgeToggle();
+    ASSERT_TRUE(toggle.isVisibleTo(page.get()));
+    EXPECT_EQ(toggle.path(), QStringLiteral("/f"));
+    EXPECT_FALSE(toggle.isChecked());
+    toggle.switchButton()->click();
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::folderBadgeEnabledPaths()),
+              (std::set<QString>{QStringLiteral("/f"), QStringLiteral("/other")}));
+    EXPECT_TRUE(toggle.isChecked());
+    // Taken out elsewhere: the toggle follows the stored set.
+    SettingsStore::write(Keys::folderBadgeEnabledPaths(), {QStringLiteral("/other")});
+    desktop.settle();
+    EXPECT_FALSE(toggle.isChecked());
+    toggle.switchButton()->click();
+    toggle.switchButton()->click();
+    desktop.settle();
+    EXPECT_EQ(SettingsStore::read(Keys::folderBadgeEnabledPaths()), (std::set<QString>{QStringLiteral("/other")}));
+    select("url:https://a.example");
+    EXPECT_FALSE(toggle.isVisibleTo(page.get())) << "only folders have a count badge";
 }
 
 TEST_F(DockPinnedItemInspectorTest, highlight_app_name_is_kept_per_profile_under_the_group_id_or_the_app_key) {

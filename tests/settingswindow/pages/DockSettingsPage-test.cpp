@@ -452,10 +452,11 @@ TEST_F(PinnedItemsListTest, the_rows_are_kept_when_the_items_move_and_a_pin_from
     openZones();
     const int built = list().rowBuilds();
     QWidget* rowOfC = list().rowContent(2);
-    dragRow(list(), 2, 0, false);
+    // C above B: both stay in the center, so C's row shows the same (a move into an edge zone adds its badge).
+    dragRow(list(), 2, 1, false);
     desktop.settle();
     EXPECT_EQ(list().rowBuilds(), built) << "a move draws no row anew";
-    EXPECT_EQ(list().rowContent(0), rowOfC);
+    EXPECT_EQ(list().rowContent(1), rowOfC);
     // Pinned on the dock meanwhile: stored from outside; the next edit keeps it.
     std::vector<DockItem> fromDock = stored();
     fromDock.push_back(notesItem);
@@ -465,7 +466,7 @@ TEST_F(PinnedItemsListTest, the_rows_are_kept_when_the_items_move_and_a_pin_from
     list().setSelection(appB.id());
     list().removeItem(appB.id());
     desktop.settle();
-    EXPECT_EQ(stored(), (std::vector<DockItem>{appC, appA, leadingEdge, notesItem}));
+    EXPECT_EQ(stored(), (std::vector<DockItem>{appA, leadingEdge, appC, notesItem}));
 }
 
 TEST_F(PinnedItemsListTest, the_delete_key_removes_the_selected_item_and_clears_the_selection) {

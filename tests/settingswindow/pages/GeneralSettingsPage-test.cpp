@@ -5,6 +5,7 @@
 #include "dock/windows/ScreenCoordinatorParts.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimSystemDock.h"
 #include "settings/store/ApplicationKeys.h"
@@ -532,6 +533,15 @@ TEST_F(GeneralSettingsPageTest, without_a_system_dock_its_section_and_the_overvi
     SettingsStore::write(Keys::enableAutoHide(), true);
     settle();
     EXPECT_TRUE(page->showsRow(page->autoHideSection().options()));
+}
+
+// Where docks stay above every window anyway (X11) keeping them above the desktop's overlays changes nothing.
+TEST_F(GeneralSettingsPageTest, keep_dock_above_shows_only_where_the_desktop_has_overlays_of_its_own) {
+    for (const bool overlays : {false, true}) {
+        desktop.overlayLayer().setHasSystemOverlays(overlays);
+        open();
+        EXPECT_EQ(page->showsRow(&page->windowBehaviorSection().layering()), overlays);
+    }
 }
 
 // The permission-gated switches list what their feature needs, and restart through the application's relaunch.

@@ -2,6 +2,8 @@
 
 #include "model/IconGestureKeys.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimSystemDock.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/ClickKeys.h"
@@ -310,6 +312,34 @@ TEST_F(InteractionsSettingsPageTest, haptics_off_and_instant_panels_dim_their_de
     desktop.settle();
     EXPECT_FALSE(InteractionsGesturesSection::isDimmed(gestures.hoverHapticsRow()));
     EXPECT_FALSE(InteractionsGesturesSection::isDimmed(&gestures.panelSpeedSlider()));
+}
+
+// Show Exposé presses the system Dock's tile: without one (X11) neither the middle click nor a gesture offers it.
+TEST_F(InteractionsSettingsPageTest, show_expose_is_offered_only_beside_a_system_dock) {
+    for (const bool systemDock : {false, true}) {
+        desktop.systemDock().setAvailable(systemDock);
+        open();
+        const QString expose = OptionEnumeration<IconGestureAction>::label(IconGestureAction::showExpose);
+        EXPECT_EQ(click().middleClickPicker().optionTexts().contains(expose), systemDock);
+        EXPECT_EQ(page->iconGesturesSection()
+                      .gesturePicker(InteractionsIconGesturesSection::pinchIn)
+                      .optionTexts()
+                      .contains(expose),
+                  systemDock);
+        EXPECT_TRUE(click().middleClickPicker().optionTexts().contains(
+            OptionEnumeration<IconGestureAction>::label(IconGestureAction::quit)));
+    }
+}
+
+TEST_F(InteractionsSettingsPageTest, the_haptic_rows_show_only_where_feedback_can_be_felt) {
+    for (const bool available : {false, true}) {
+        static_cast<platform::sim::SimHapticFeedback&>(desktop.platform().hapticFeedback()).setAvailable(available);
+        open();
+        InteractionsGesturesSection& gestures = page->gesturesSection();
+        EXPECT_EQ(shows(&gestures.hapticPicker()), available);
+        EXPECT_EQ(shows(gestures.hoverHapticsRow()), available);
+        EXPECT_TRUE(shows(&gestures.bounceToggle())) << "the rows beside them stay";
+    }
 }
 
 TEST_F(InteractionsSettingsPageTest, the_gesture_sliders_start_at_their_defaults_and_the_hide_delay_takes_zero) {

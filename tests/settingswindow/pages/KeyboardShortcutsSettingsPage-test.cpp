@@ -98,6 +98,17 @@ TEST_F(ShortcutsPageTest, with_shortcuts_off_only_the_switch_and_the_two_notes_s
     EXPECT_TRUE(shows("interactions.previewNavigatorActions"));
 }
 
+// Hiding the active window parks it in a hidden space, which X11 does not have.
+TEST_F(ShortcutsPageTest, the_hide_active_window_row_shows_only_where_a_window_can_be_parked) {
+    for (const bool parks : {false, true}) {
+        page = std::make_unique<Page>(&desktop.platform().keyTap(), true, parks);
+        page->resize(640, 2400);
+        page->show();
+        EXPECT_EQ(shows("interactions.hideActiveWindow"), parks);
+        EXPECT_TRUE(shows("interactions.previewNavigator"));
+    }
+}
+
 TEST_F(ShortcutsPageTest, rows_follow_the_switcher_its_search_the_activation_mode_and_reride) {
     shown();
     EXPECT_FALSE(shows("interactions.altTabWindowSwitcherShortcut"));

@@ -32,6 +32,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -307,6 +308,30 @@ TEST_F(WidgetStackListTest, a_two_stack_delete_asks_for_each_and_removes_exactly
     EXPECT_EQ(alerts, (QStringList{QStringLiteral("Delete \"Beta\"?"), QStringLiteral("Delete \"Gamma\"?")}));
     EXPECT_EQ(libraryIds(), (QStringList{"a", "d"}));
     EXPECT_EQ(page.selection(), QStringLiteral("a"));
+}
+
+TEST_F(WidgetStackListTest, a_deleted_stacks_row_shrinks_away_on_the_pages_spring_and_the_others_stay) {
+    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+    DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta"), named("c", "Gamma")});
+    WidgetsSettingsSection page({}, &profiles);
+    page.resize(700, 900);
+    page.show();
+    desktop.settle();
+    tunewell::SettingsItemList& list = page.stackList();
+    const QPointer<QWidget> beta = list.rowContent(1);
+    page.deleteStack(QStringLiteral("b"));
+    EXPECT_EQ(list.items(), (QStringList{"a", "c"}));
+    desktop.advance(60ms);
+    const double leaving = list.rowPresence(QStringLiteral("b"));
+    EXPECT_GT(leaving, 0.0);
+    EXPECT_LT(leaving, 1.0);
+    ASSERT_TRUE(beta) << "the row went at once";
+    for (int frame = 0; frame < 60 && list.isAnimatingRows(); ++frame)
+        desktop.advance(16ms);
+    EXPECT_FALSE(list.isAnimatingRows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(beta);
+    EXPECT_EQ(list.rowPresence(QStringLiteral("c")), 1.0);
 }
 
 // The window closing while an alert waits takes the section, and the alert with it: the rest of the deletion stops.

@@ -10,6 +10,9 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimGlassVariants.h"
+#include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimOverlayLayer.h"
+#include "platform/sim/SimWindowStash.h"
 #include "platform/sim/SimSystemDock.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
@@ -57,6 +60,8 @@
 #include <QVBoxLayout>
 
 #include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -543,6 +548,33 @@ TEST_F(CatalogSystemRuleTest, the_system_docks_rows_need_the_system_dock) {
         EXPECT_TRUE(reachable(id)) << id;
 }
 
+// Without feedback hardware (X11 has none) the haptic rows could change nothing.
+TEST_F(CatalogSystemRuleTest, the_haptic_rows_need_feedback_hardware) {
+    auto& haptics = static_cast<platform::sim::SimHapticFeedback&>(desktop.platform().hapticFeedback());
+    for (const bool available : {false, true}) {
+        haptics.setAvailable(available);
+        EXPECT_EQ(reachable("interactions.hapticFeedback"), available);
+        EXPECT_EQ(reachable("interactions.hoverHaptics"), available);
+    }
+}
+
+// Hiding the active window parks it in a hidden space, which X11 does not have.
+TEST_F(CatalogSystemRuleTest, hiding_the_active_window_needs_a_space_to_park_it_in) {
+    SettingsStore::write(Keys::enableKeyboardShortcuts(), true);
+    for (const bool parks : {false, true}) {
+        desktop.windowStash().setAvailable(parks);
+        EXPECT_EQ(reachable("interactions.hideActiveWindow"), parks);
+        EXPECT_TRUE(reachable("interactions.previewNavigator"));
+    }
+}
+
+TEST_F(CatalogSystemRuleTest, keep_dock_above_needs_overlays_of_the_desktops_own) {
+    for (const bool overlays : {false, true}) {
+        desktop.overlayLayer().setHasSystemOverlays(overlays);
+        EXPECT_EQ(reachable("general.preventSpaceSwitchFlicker"), overlays);
+    }
+}
+
 TEST_F(CatalogSystemRuleTest, glass_rows_need_the_newer_glass) {
     const char* glassRows[] = {"appearance.glassFlavor", "appearance.glassBacking", "appearance.liquidCrest",
                                "appearance.widgetGlassFlavor"};
@@ -671,6 +703,23 @@ QStringList searchTargetsOfDockPageStates(DockProfileManager& profiles, platform
     SettingsStore::write(Keys::enableRovOzuvi(), true);
     SettingsStore::write(Keys::enableRovOzuviReturn(), true);
     targets += searchTargetsOf(DockSettingsPage(nullptr, services));
+    // A folder with a custom picture: the search for the picture's scale opens it in the inspector.
+    QTemporaryDir pictures;
+    const QString picture = pictures.filePath(QStringLiteral("folder.png"));
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    EXPECT_TRUE(square.save(picture));
+    second.configuration.pinnedItems = {
+        DockItem::folder(QDir::tempPath(), QStringLiteral("Temporary"), picture)};
+    SettingsStore::write(Keys::dockProfiles(), {main, second});
+    profiles.reloadStoredRecords();
+    {
+        DockSettingsPage page(nullptr, services);
+        page.handleScrollTarget(QStringLiteral("dock.customIconScale"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.selectedProfileId(), QStringLiteral("second"));
+        targets += searchTargetsOf(page);
+    }
     for (const AnySettingsKey* key : std::initializer_list<const AnySettingsKey*>{
              &Keys::dockProfiles(), &Keys::dockStyle(), &Keys::enableRovOzuvi(), &Keys::enableRovOzuviReturn()})
         SettingsStore::remove(*key);
@@ -752,8 +801,9 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     targets.removeIf([](const QString& id) { return id.startsWith(WidgetsSettingsSection::stackTargetPrefix); });
     ASSERT_GE(targets.size(), 25);
     const QSet<QString> targetSet(targets.begin(), targets.end());
+    // Every anchor is a row of the catalogue, and every row of these pages is an anchor in some state.
     for (const QString& id : targetSet)
-        EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(id))) << id.toStdString();
+        EXPECT_EQ(row(id).id, id);
     for (const Item& item : catalog())
         if (item.tab == Page::controlCenter || item.tab == Page::marketplace || item.tab == Page::installed ||
             item.tab == Page::reride || item.tab == Page::interactions || item.tab == Page::shortcuts ||
@@ -761,7 +811,7 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
             item.tab == Page::stacks || item.tab == Page::trash || item.tab == Page::appsAndProfiles ||
             item.tab == Page::sharedStyle || item.tab == Page::fileTray || item.tab == Page::windowPreviews ||
             item.tab == Page::windowSwitcher)
-            EXPECT_EQ(SettingsSearchCatalog::hasControl(item), targetSet.contains(item.id)) << item.id.toStdString();
+            EXPECT_TRUE(targetSet.contains(item.id)) << item.id.toStdString();
     // The Setup page also anchors its header, overview and directory for links to land on; its catalog rows are
     // exactly those of its anchors that the catalog names.
     SetupSettingsPage setup({});
@@ -770,7 +820,6 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     for (const Item& item : catalog())
         if (item.tab == Page::setup) {
             ++setupRows;
-            EXPECT_TRUE(SettingsSearchCatalog::hasControl(item)) << item.id.toStdString();
             EXPECT_TRUE(setupTargets.contains(item.id)) << item.id.toStdString();
         }
     EXPECT_GE(setupRows, 1);
@@ -883,21 +932,11 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     tunewell::SettingsKit::uninstall();
 }
 
-TEST(SettingsSearchCatalogTest, pages_still_empty_offer_nothing_and_built_pages_offer_their_rows) {
-    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("general.launchOnLogin"))));
-    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.backup"))));
-    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("about.updates"))));
-    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.trashIcon"))));
-    EXPECT_TRUE(SettingsSearchCatalog::hasControl(row(QStringLiteral("widgets.confirmEmptyTrash"))));
+TEST(SettingsSearchCatalogTest, rows_of_built_pages_are_offered_under_the_default_settings) {
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("controlCenter.overview"))));
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("widgets.marketplace"))));
-    EXPECT_TRUE(SettingsSearchCatalog::hasControl(
-        unknownRow(QStringLiteral("interactions.minimizeIntoDock"), Page::interactions)));
-    EXPECT_TRUE(
-        SettingsSearchCatalog::hasControl(unknownRow(QStringLiteral("interactions.hoverDelay"), Page::interactions)));
-    EXPECT_TRUE(SettingsSearchCatalog::hasControl(
-        unknownRow(QStringLiteral("interactions.longPressDelay"), Page::interactions)));
+    EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("dock.profileCustomIcon"))));
 }
 
 } // namespace

@@ -8,8 +8,12 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppActionsProtocol.h"
+#include "settingswindow/pages/DockPinnedItemInspector.h"
+#include "settingswindow/pages/DockProfilesPanel.h"
+#include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/SetupDirectoryStepRow.h"
 #include "settingswindow/pages/SetupSettingsPage.h"
+#include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "settingswindow/search/SettingsSearchCatalog.h"
 #include "settingswindow/window/SettingsNavigationState.h"
 #include "settingswindow/window/SettingsView.h"
@@ -275,6 +279,44 @@ TEST_F(SettingsWindowOpening, a_page_asked_for_while_open_is_shown_and_the_same_
     view()->kitView().navigate(2, std::nullopt);
     openSettingsWindow(15, false);
     EXPECT_EQ(shownPage(), 2);
+}
+
+// Two widget stacks pinned in a profile: the second one's "Configure in Widgets…" in its inspector brings up the
+// Stacks page with that stack chosen and open in its editor, not the first one listed.
+TEST_F(SettingsWindowOpening, configure_in_widgets_opens_the_stacks_page_on_the_pinned_stack) {
+    DockProfileManager profiles(desktop.platform());
+    DockProfileManager::setShared(&profiles);
+    const auto unshare = qScopeGuard([] { DockProfileManager::setShared(nullptr); });
+    for (const char* id : {"first", "pinned"}) {
+        WidgetStackConfig stack;
+        stack.id = QLatin1String(id);
+        stack.name = QLatin1String(id);
+        stack.widgetInstances = {WidgetInstance::make(QStringLiteral("clock"))};
+        profiles.saveWidgetStack(stack);
+    }
+    const QString profile = profiles.activeProfileId();
+    for (const char* id : {"first", "pinned"})
+        profiles.addWidgetStack(profile, *profiles.widgetStack(QLatin1String(id)), std::nullopt);
+    setAppActions(&actions);
+    openSettingsWindow(0, false);
+    DockSettingsPage* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return view() && (page = view()->findChild<DockSettingsPage*>()); }));
+    page->setProfileListSelection(profile);
+    page->profilesPanel().editDoneButton().click();
+    page->setSelectedItemId(DockItem::widgetStackReference(QStringLiteral("pinned")).id());
+    QAbstractButton& configure = page->profilesPanel().inspector().configureStackButton();
+    ASSERT_TRUE(waitUntil([&] { return configure.isVisible(); })) << "no Configure in Widgets… for the stack";
+    EXPECT_EQ(configure.text(), QStringLiteral("Configure in Widgets…"));
+    configure.click();
+    EXPECT_EQ(shownPage(), WidgetsSettingsSection::page);
+    WidgetsSettingsSection* stacks = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        desktop.advance(std::chrono::milliseconds(16));
+        stacks = view()->findChild<WidgetsSettingsSection*>();
+        return stacks && stacks->selection() == QStringLiteral("pinned") && stacks->editor() &&
+               stacks->editor()->isVisible() && stacks->editor()->config().id == QStringLiteral("pinned");
+    })) << (stacks && stacks->selection() ? stacks->selection()->toStdString() : std::string("no stack chosen"));
+
 }
 
 TEST_F(SettingsWindowOpening, the_windows_highlight_follows_the_dock_accent) {
