@@ -1282,14 +1282,14 @@ void DockView::buildCells() {
                                 DockItemCellBuilder::dockEndTrashNudged(m_settings, m_magnification.get());
     m_row->setOverflowMask(std::make_unique<FloatingOverflowMaskView>(
         platform, mask, m_magnification ? &m_magnification->state() : nullptr, m_scrollEdgeStore.get()));
-    // What shows is built now, the rest of a long row on later turns (a profile of thousands of items must not
-    // hold the main thread for the whole build).
+    // What shows is built now, a dock's length past it on the next turn and the rest of a long row as a scroll
+    // reaches it (a profile of thousands of items must not hold the main thread for the whole build).
     m_builtRowExtent = 0;
     addRowCells(cells.pinnedMiddleHead());
     m_pendingEntries = std::move(zones.middle);
     m_pendingNext = 0;
     m_pendingTail = true;
-    buildRowCells(rowShownEnd());
+    if (!buildRowCells(rowShownEnd() - rowLookAhead())) buildCellsComingIntoView();
 
     if (hasTrailingSection()) {
         m_trailing =
@@ -1314,8 +1314,12 @@ std::size_t DockView::rowCellCount() const {
 double DockView::rowShownEnd() const {
     if (!m_row || !std::isfinite(m_availableRowLength) || m_availableRowLength <= 0)
         return std::numeric_limits<double>::infinity();
+    return std::max(0.0, m_row->scrollOffset()) + m_availableRowLength + rowLookAhead();
+}
+
+double DockView::rowLookAhead() const {
     // A dock's length past what shows, so that a wheel step or the next key lands on cells already built.
-    return std::max(0.0, m_row->scrollOffset()) + 2 * m_availableRowLength;
+    return std::isfinite(m_availableRowLength) && m_availableRowLength > 0 ? m_availableRowLength : 0;
 }
 
 bool DockView::buildRowCells(double shownEnd) {

@@ -323,6 +323,7 @@ private:
     // after them; true when none is left. The row counts the length of those still to come.
     bool buildRowCells(double shownEnd);
     // Where the row needs its cells built to along its content: past its scroll offset and what shows.
+    double rowLookAhead() const;
     double rowShownEnd() const;
     // Appends built cells to the icon row, counting the length they take.
     void addRowCells(DockItemCellBuilder::Cells nodes);
