@@ -13,7 +13,6 @@
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsViewMarks.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QMenu>
 
@@ -30,18 +29,12 @@ bool shelfCanShow(const WidgetStackConfig& stack) {
            !stack.widgetInstances.empty();
 }
 
-// A row stands for one occurrence of an added stack: an id stored twice has two rows, "id" and "id#2", so a row
-// keeps its identifier while rows before it come and go.
-QString shelfStackIdentifier(const QString& id, int occurrence) {
-    return occurrence == 1 ? id : id + u'#' + QString::number(occurrence);
-}
-
+// A row stands for one occurrence of an added stack: an id stored twice has two rows.
 QStringList shelfStackIdentifiers(const std::vector<WidgetStackConfig>& added) {
-    QStringList identifiers;
-    QHash<QString, int> seen;
-    for (const WidgetStackConfig& stack : added)
-        identifiers << shelfStackIdentifier(stack.id, ++seen[stack.id]);
-    return identifiers;
+    std::vector<QString> ids;
+    ids.reserve(added.size());
+    for (const WidgetStackConfig& stack : added) ids.push_back(stack.id);
+    return occurrenceIdentifiers(ids);
 }
 
 } // namespace
