@@ -4,7 +4,9 @@
 // icons are 300 distinct picture files ("distinct"). Counters: the time until the first screenful is drawn
 // (firstScreenfulMs), until the entries' icons are read and drawn and the program is idle again (settledMs), the
 // longest single stretch of the main thread meanwhile (longestTurnMs: what a click waits for at worst, the write's
-// own stretch included), and the resident growth per pinned item beyond the first screenful, in KiB.
+// own stretch included; writeMs: that stretch alone, where the store and the profiles take the change;
+// longestDockTurnMs: the longest after it, where the bar resolves and builds its cells), and the resident growth per
+// pinned item beyond the first screenful, in KiB.
 //
 //     build/release/bench/pinned-items-from-outside
 
@@ -112,6 +114,8 @@ struct Bar {
         double firstScreenfulMs = 0;
         double settledMs = 0;
         double longestTurnMs = 0;
+        double writeMs = 0;           // the write's own stretch: the store and the profiles taking the change
+        double longestDockTurnMs = 0; // the longest stretch after it
     };
     // Writes the profile as the re-read of another program's change delivers it (one stretch of the main thread),
     // then turns the event loop as an idle program would, drawing the bar after each turn, until the first screenful
@@ -126,7 +130,9 @@ struct Bar {
         QElapsedTimer turn;
         turn.start();
         SettingsStore::write(SettingsKeys::dockProfiles(), std::vector<DockProfile>{profile});
+        figures.writeMs = double(turn.nsecsElapsed()) / 1e6;
         bool firstDrawn = false;
+        int turnCount = 0;
         for (int quiet = 0; quiet < 10;) {
             const bool resolved = view->resolvedIcons().resolvedPinnedIcons.size() >= count;
             if (resolved && !firstDrawn && view->rowCellCount() >= std::min<std::size_t>(count, screenful)) {
@@ -136,6 +142,7 @@ struct Bar {
             }
             const double turnMs = double(turn.nsecsElapsed()) / 1e6;
             figures.longestTurnMs = std::max(figures.longestTurnMs, turnMs);
+            if (turnCount++ > 0) figures.longestDockTurnMs = std::max(figures.longestDockTurnMs, turnMs);
             if (firstDrawn && !DesktopEntryIcons::isReading()) {
                 if (turnMs < 1)
                     ++quiet;
@@ -183,6 +190,8 @@ void pinnedItemsFromOutside(benchmark::State& state, bool distinct) {
     state.counters["firstScreenfulMs"] = figures.firstScreenfulMs;
     state.counters["settledMs"] = figures.settledMs;
     state.counters["longestTurnMs"] = figures.longestTurnMs;
+    state.counters["writeMs"] = figures.writeMs;
+    state.counters["longestDockTurnMs"] = figures.longestDockTurnMs;
     state.counters["KiBPerItem"] = perItemKiB;
 }
 

@@ -102,8 +102,17 @@ int main(int argc, char** argv) {
         quayline::ActionButtonPerformer::install(quayline::actionButtonServices(*desktop));
         QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                          &quayline::AppDelegate::applicationWillTerminate);
-        QMetaObject::invokeMethod(&delegate, &quayline::AppDelegate::applicationDidFinishLaunching,
-                                  Qt::QueuedConnection);
+        // The launch (onboarding among it) reads the settings: it waits, on the event loop, until the preferences
+        // know what their file holds.
+        const auto launch = [&delegate] {
+            QMetaObject::invokeMethod(&delegate, &quayline::AppDelegate::applicationDidFinishLaunching,
+                                      Qt::QueuedConnection);
+        };
+        if (preferences.isOpening())
+            QObject::connect(&preferences, &platform::PreferencesDomain::opened, &delegate, launch,
+                             Qt::SingleShotConnection);
+        else
+            launch();
         exitCode = application.exec();
         quayline::ActionButtonPerformer::uninstall();
     }

@@ -250,7 +250,18 @@ std::vector<DockProfile> DockProfileManager::enabledProfiles() const {
     return enabled;
 }
 
+std::vector<const DockProfile*> DockProfileManager::enabledProfileEntries() const {
+    std::vector<const DockProfile*> enabled;
+    for (const DockProfile& p : m_profiles)
+        if (p.isEnabled) enabled.push_back(&p);
+    return enabled;
+}
+
 DockProfile DockProfileManager::activeProfile() const {
+    return activeProfileEntry();
+}
+
+const DockProfile& DockProfileManager::activeProfileEntry() const {
     for (const DockProfile& p : m_profiles)
         if (p.id == m_activeProfileId && p.isEnabled) return p;
     for (const DockProfile& p : m_profiles)
@@ -260,12 +271,23 @@ DockProfile DockProfileManager::activeProfile() const {
     return m_defaultProfile;
 }
 
-DockProfile DockProfileManager::profileForDisplay(const QString& displayIdentifier,
-                                                  const std::map<QString, QString>& displayProfileMapping) const {
+const DockProfile&
+DockProfileManager::profileEntryForDisplay(const QString& displayIdentifier,
+                                           const std::map<QString, QString>& displayProfileMapping) const {
     const auto entry = displayProfileMapping.find(displayIdentifier);
     if (entry != displayProfileMapping.end())
         if (const DockProfile* mapped = profile(entry->second); mapped && mapped->isEnabled) return *mapped;
-    return activeProfile();
+    return activeProfileEntry();
+}
+
+DockProfile DockProfileManager::profileForDisplay(const QString& displayIdentifier,
+                                                  const std::map<QString, QString>& displayProfileMapping) const {
+    return profileEntryForDisplay(displayIdentifier, displayProfileMapping);
+}
+
+QString DockProfileManager::profileIdForDisplay(const QString& displayIdentifier,
+                                                const std::map<QString, QString>& displayProfileMapping) const {
+    return profileEntryForDisplay(displayIdentifier, displayProfileMapping).id;
 }
 
 QList<QColor> DockProfileManager::cardTintColors(const QString& appKey, const QString& profileId) const {

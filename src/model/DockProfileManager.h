@@ -96,12 +96,17 @@ public:
 
     // Queries.
     std::vector<DockProfile> enabledProfiles() const;
+    // The same without copies; valid until the next change of the profiles.
+    std::vector<const DockProfile*> enabledProfileEntries() const;
     // The active profile when enabled, else an enabled "default", else the first enabled profile,
     // else the built-in default.
     DockProfile activeProfile() const;
     // The profile mapped to the display when it exists and is enabled, else activeProfile().
     DockProfile profileForDisplay(const QString& displayIdentifier,
                                   const std::map<QString, QString>& displayProfileMapping) const;
+    // Its id alone, without a copy of its items.
+    QString profileIdForDisplay(const QString& displayIdentifier,
+                                const std::map<QString, QString>& displayProfileMapping) const;
     // The first profile with the id; valid until the next change of the profiles.
     const DockProfile* profile(const QString& profileId) const;
     QList<QColor> cardTintColors(const QString& appKey, const QString& profileId) const;
@@ -254,6 +259,9 @@ Q_SIGNALS:
     void systemDockImportFinished(const QString& profileId, bool available, int count);
 
 private:
+    const DockProfile& activeProfileEntry() const;
+    const DockProfile& profileEntryForDisplay(const QString& displayIdentifier,
+                                              const std::map<QString, QString>& displayProfileMapping) const;
     std::optional<std::size_t> indexOf(const QString& profileId) const;
     // The dominant colours of the pictures seen in one pass, by the picture's pixels.
     using TintMemo = std::map<qint64, std::vector<CodableColor>>;

@@ -38,8 +38,10 @@ PreferencesDomain& Platform::applicationPreferences() {
     std::lock_guard lock(creation);
     if (!m_applicationPreferences) {
         const QString name = QStringLiteral("com.vovudidazov.quayline");
-        m_applicationPreferences =
-            std::make_unique<PropertyListPreferencesDomain>(name, m_locations.preferencesFile(name), scheduler());
+        // Asked first on the main thread (the program's start), a file another program is still writing is waited
+        // for on the event loop: see isOpening().
+        m_applicationPreferences = std::make_unique<PropertyListPreferencesDomain>(
+            name, m_locations.preferencesFile(name), scheduler(), PropertyListPreferencesDomain::OpenWait::onEventLoop);
     }
     return *m_applicationPreferences;
 }

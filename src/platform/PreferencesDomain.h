@@ -38,7 +38,12 @@ public:
     // error, when they could not be written.
     virtual bool flush() = 0;
 
+    // Still deciding what its file holds (another program may be rewriting it); opened() follows once it knows.
+    // Until then it holds no values and saves nothing.
+    virtual bool isOpening() const { return false; }
+
 Q_SIGNALS:
+    void opened();
     // Before a key's effective value changes: the value it has now.
     void valueAboutToChange(const QString& key, const std::optional<platform::PlistValue>& oldValue);
     void valueChanged(const QString& key, const std::optional<platform::PlistValue>& newValue,

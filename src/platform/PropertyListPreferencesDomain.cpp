@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -36,11 +37,12 @@ bool PropertyListPreferencesDomain::FileIdentity::operator==(const FileIdentity&
 PropertyListPreferencesDomain::PropertyListPreferencesDomain(QString name)
     : m_name(std::move(name)) {}
 
-PropertyListPreferencesDomain::PropertyListPreferencesDomain(QString name, QString filePath, Scheduler& scheduler)
+PropertyListPreferencesDomain::PropertyListPreferencesDomain(QString name, QString filePath, Scheduler& scheduler,
+                                                             OpenWait wait)
     : m_name(std::move(name))
     , m_filePath(std::move(filePath))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vovudidazov.preferences"), scheduler)) {
-    openFile();
+    openFile(wait);
     watchFolder();
 }
 
@@ -228,6 +230,10 @@ void PropertyListPreferencesDomain::registerDefaultOnce(
     } finish{this, key};
     // Built without the lock: a default may come from code that reads this domain.
     if (auto value = storedDefault()) registerDefaults({{key, *value}});
+}
+
+bool PropertyListPreferencesDomain::isOpening() const {
+    return m_opening.load();
 }
 
 bool PropertyListPreferencesDomain::flush() {
@@ -474,10 +480,19 @@ PropertyListPreferencesDomain::FileIdentity PropertyListPreferencesDomain::ident
     return {info.st_dev, info.st_ino, info.st_mtim, info.st_size};
 }
 
-void PropertyListPreferencesDomain::openFile() {
+void PropertyListPreferencesDomain::openFile(OpenWait wait) {
     makeFolders(QFileInfo(m_filePath).absolutePath());
     removeStaleTemporaryFiles(m_filePath);
-    const DecodedFile read = readDecoded(m_filePath);
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool onEventLoop =
+        wait == OpenWait::onEventLoop && application && QThread::currentThread() == application->thread();
+    DecodedFile read;
+    if (onEventLoop) {
+        read.file = readFile(m_filePath);
+        decodeInto(read);
+    } else {
+        read = readDecoded(m_filePath);
+    }
     if (read.file.status == ReadStatus::Missing) return;
     if (read.file.status == ReadStatus::Failed) {
         // Never overwrite what we could not read.
@@ -486,6 +501,19 @@ void PropertyListPreferencesDomain::openFile() {
             stderr,
             "Preferences file %s could not be read (%s); starting with empty preferences, which are not saved\n",
             qPrintable(m_filePath), qPrintable(read.file.error));
+        return;
+    }
+    if (onEventLoop && !read.contents && read.file.status == ReadStatus::Read) {
+        // Perhaps another program is rewriting it in place: nothing is decided, and nothing saved, until it decodes
+        // or has been still for a moment; the event loop runs meanwhile.
+        m_savingDisabled = true;
+        m_waitingForReadableFile = true;
+        m_opening = true;
+        m_openingBytes = read.file.bytes;
+        m_openingError = read.error;
+        m_openingFile = identityOf(read.file.info);
+        m_openingGivesUp = std::chrono::steady_clock::now() + settleLimit;
+        QTimer::singleShot(stillPeriod, this, [this] { settleOpening(); });
         return;
     }
     if (read.stillChanging) {
@@ -504,6 +532,90 @@ void PropertyListPreferencesDomain::openFile() {
     }
     m_persistent = *read.contents;
     m_knownFile = identityOf(read.file.info);
+}
+
+void PropertyListPreferencesDomain::settleOpening() {
+    if (!m_opening) return;
+    bool waiting = false;
+    {
+        std::lock_guard lock(m_mutex);
+        waiting = m_waitingForReadableFile;
+    }
+    // A re-read took the whole file in meanwhile.
+    if (!waiting) {
+        finishOpening();
+        return;
+    }
+    std::unique_lock fileLock(m_fileMutex, std::try_to_lock);
+    if (!fileLock.owns_lock()) {
+        QTimer::singleShot(busyRetryPeriod, this, [this] { settleOpening(); });
+        return;
+    }
+    DecodedFile read;
+    read.file = readFile(m_filePath);
+    if (read.file.status == ReadStatus::Missing || read.file.status == ReadStatus::Failed) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waitingForReadableFile = false;
+            // Gone: nothing left to overwrite. Unreadable: never overwritten.
+            m_savingDisabled = read.file.status == ReadStatus::Failed;
+        }
+        fileLock.unlock();
+        if (read.file.status == ReadStatus::Failed)
+            std::fprintf(
+                stderr,
+                "Preferences file %s could not be read (%s); starting with empty preferences, which are not saved\n",
+                qPrintable(m_filePath), qPrintable(read.file.error));
+        finishOpening();
+        return;
+    }
+    const bool still = read.file.status == ReadStatus::Read && identityOf(read.file.info) == m_openingFile &&
+                       read.file.bytes == m_openingBytes;
+    if (!still) decodeInto(read);
+    if (read.contents) {
+        std::uint64_t savedAtRead = 0;
+        std::uint64_t saveCountAtRead = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            savedAtRead = m_savedGeneration;
+            saveCountAtRead = m_saveCount;
+        }
+        fileLock.unlock();
+        takeInFile(*read.contents, identityOf(read.file.info), savedAtRead, saveCountAtRead);
+        finishOpening();
+        return;
+    }
+    if (still || read.file.status == ReadStatus::TooLarge) {
+        const bool moved = moveDamagedFileAside(still ? m_openingError : read.error, true);
+        {
+            std::lock_guard lock(m_mutex);
+            m_waitingForReadableFile = false;
+            m_savingDisabled = !moved;
+        }
+        fileLock.unlock();
+        finishOpening();
+        return;
+    }
+    m_openingBytes = read.file.bytes;
+    m_openingError = read.error;
+    m_openingFile = identityOf(read.file.info);
+    fileLock.unlock();
+    if (std::chrono::steady_clock::now() >= m_openingGivesUp) {
+        // Its values come in with the re-read once it is done.
+        std::fprintf(stderr,
+                     "Preferences file %s kept changing while it was read; starting with empty preferences, which are "
+                     "not saved until it can be read\n",
+                     qPrintable(m_filePath));
+        finishOpening();
+        return;
+    }
+    QTimer::singleShot(stillPeriod, this, [this] { settleOpening(); });
+}
+
+void PropertyListPreferencesDomain::finishOpening() {
+    if (!m_opening.exchange(false)) return;
+    m_openingBytes.clear();
+    Q_EMIT opened();
 }
 
 bool PropertyListPreferencesDomain::moveDamagedFileAside(const QString& reason, bool atOpen) {
@@ -790,6 +902,11 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
         m_undecodableFile = {};
         file = *contents->dictionary();
     }
+    takeInFile(file, identity, savedAtRead, saveCountAtRead);
+}
+
+void PropertyListPreferencesDomain::takeInFile(const PlistValue::Dictionary& file, const FileIdentity& identity,
+                                               std::uint64_t savedAtRead, std::uint64_t saveCountAtRead) {
     {
         std::lock_guard lock(m_mutex);
         if (m_waitingForReadableFile) {

@@ -2,8 +2,11 @@
 
 #include "platform/PreferencesDomain.h"
 
+#include <QByteArray>
+
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -39,9 +42,13 @@ class PropertyListPreferencesDomain final : public PreferencesDomain {
 public:
     // In memory only: nothing is read or saved.
     explicit PropertyListPreferencesDomain(QString name);
+    // How an open waits for a file that does not decode at first: in the constructor, or (on the main thread,
+    // with an application) on the event loop while isOpening() says so.
+    enum class OpenWait { inConstructor, onEventLoop };
     // Opens `filePath`. A file that does not decode is read again once it has been still for a moment (another
     // program may be rewriting it in place); one that stays damaged is moved aside and the domain starts empty.
-    PropertyListPreferencesDomain(QString name, QString filePath, Scheduler& scheduler);
+    PropertyListPreferencesDomain(QString name, QString filePath, Scheduler& scheduler,
+                                  OpenWait wait = OpenWait::inConstructor);
     ~PropertyListPreferencesDomain() override; // saves pending changes
 
     QString name() const override;
@@ -60,6 +67,7 @@ public:
                              const std::function<std::optional<PlistValue>()>& storedDefault) override;
 
     bool flush() override;
+    bool isOpening() const override;
 
     // How long a burst of writes may last before it is saved.
     static constexpr std::chrono::milliseconds saveDelay{100};
@@ -99,7 +107,10 @@ private:
     void change(const std::vector<QString>& keys, const Prediction& predict, const std::function<void()>& apply);
     void writeLocked(const QString& key, const std::optional<PlistValue>& value);
 
-    void openFile();
+    void openFile(OpenWait wait);
+    // One look of an open waiting on the event loop (main thread).
+    void settleOpening();
+    void finishOpening();
     // One line on standard error either way; false when the file stayed where it is.
     bool moveDamagedFileAside(const QString& reason, bool atOpen);
     void scheduleSaveLocked();
@@ -110,6 +121,9 @@ private:
     void startWatching();
     void folderChanged();
     void reread(bool evenIfOwnSave);
+    // Takes in what the file holds, read when the saves and re-reads had reached these counts (main thread).
+    void takeInFile(const PlistValue::Dictionary& file, const FileIdentity& identity, std::uint64_t savedAtRead,
+                    std::uint64_t saveCountAtRead);
 
     QString m_name;
     QString m_filePath;
@@ -133,6 +147,12 @@ private:
     // At open the file kept changing: saving waits for a re-read that decodes it.
     bool m_waitingForReadableFile = false;
     FileIdentity m_undecodableFile; // the last file a re-read could not decode (main thread)
+    // An open waiting on the event loop: the last undecodable read and when it gives up waiting (main thread).
+    std::atomic<bool> m_opening{false};
+    QByteArray m_openingBytes;
+    QString m_openingError;
+    FileIdentity m_openingFile;
+    std::chrono::steady_clock::time_point m_openingGivesUp;
     // A re-read that found a save holding the file is tried again on a timer (main thread).
     bool m_rereadAgainScheduled = false;
     bool m_rereadAgainEvenIfOwnSave = false;

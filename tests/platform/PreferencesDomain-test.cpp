@@ -958,6 +958,73 @@ TEST_F(PreferencesRewrittenInPlace, the_main_thread_never_waits_for_a_save_that_
     EXPECT_TRUE(filesMovedAside(path()).isEmpty());
 }
 
+// At the program's start the open waits on the event loop: the main thread answers while the writer keeps writing,
+// and the domain says it is opening until it has the writer's whole file, which it then holds.
+TEST_F(PreferencesRewrittenInPlace, an_open_on_the_event_loop_answers_while_the_writer_writes_and_holds_its_file) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    writeFileBytes(path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"old", 1}})));
+    const PlistValue::Dictionary values{{"hasCompletedOnboarding", true}, {"theirs", QString(4096, QLatin1Char('x'))}};
+    constexpr int pieces = 20;
+    constexpr auto gap = 40ms; // well under the still period, so that the file changes at every look
+    const auto writing = pieces * gap;
+    PieceByPieceWriter writer(path(), *PropertyListCoding::encodeBinary(PlistValue(values)), pieces, gap);
+
+    auto start = std::chrono::steady_clock::now();
+    auto domain = std::make_unique<PropertyListPreferencesDomain>(domainName, path(), scheduler,
+                                                                  PropertyListPreferencesDomain::OpenWait::onEventLoop);
+    std::chrono::steady_clock::duration longest = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(domain->isOpening());
+    EXPECT_TRUE(domain->persistentSnapshot().empty());
+    std::optional<PlistValue::Dictionary> whenOpened;
+    QObject::connect(domain.get(), &PropertyListPreferencesDomain::opened,
+                     [&] { whenOpened = domain->persistentSnapshot(); });
+
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while ((!writer.done() || domain->isOpening()) && std::chrono::steady_clock::now() < limit) {
+        start = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        std::this_thread::sleep_for(2ms); // the pace of the polling, not a wait for an effect
+    }
+    ASSERT_TRUE(writer.finish());
+    EXPECT_LT(longest, writing / 4) << "the main thread waited "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                                    << " ms in one turn of its loop";
+    ASSERT_FALSE(domain->isOpening());
+    ASSERT_TRUE(whenOpened);
+    EXPECT_EQ(*whenOpened, values) << "decided before the writer was done";
+    EXPECT_TRUE(filesMovedAside(path()).isEmpty());
+    domain->setValue("mine", 2);
+    ASSERT_TRUE(domain->flush());
+    PlistValue::Dictionary expected = values;
+    expected.insert_or_assign("mine", 2);
+    EXPECT_EQ(readPreferencesFile(path()), expected);
+}
+
+TEST_F(PreferencesRewrittenInPlace, an_open_on_the_event_loop_moves_a_damaged_file_aside_once_it_has_been_still) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    const QByteArray damaged("damaged for good\n");
+    writeFileBytes(path(), damaged);
+    StandardErrorCapture standardError;
+    auto domain = std::make_unique<PropertyListPreferencesDomain>(domainName, path(), scheduler,
+                                                                  PropertyListPreferencesDomain::OpenWait::onEventLoop);
+    EXPECT_TRUE(domain->isOpening());
+    EXPECT_TRUE(filesMovedAside(path()).isEmpty()) << "moved before it was seen still";
+    bool opened = false;
+    QObject::connect(domain.get(), &PropertyListPreferencesDomain::opened, [&] { opened = true; });
+    ASSERT_TRUE(waitUntil([&] { return !domain->isOpening(); }));
+    const QString said = standardError.finish();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+    const QStringList aside = filesMovedAside(path());
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(QFileInfo(path()).absoluteDir().filePath(aside.first())), damaged);
+    EXPECT_TRUE(domain->persistentSnapshot().empty());
+    domain->setValue("fresh", 1);
+    ASSERT_TRUE(domain->flush());
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"fresh", 1}}));
+}
+
 // Peak resident memory of the process, in bytes.
 qint64 peakResidentBytes() {
     rusage usage {};

@@ -98,8 +98,13 @@ DockIconResolution DockIconResolver::resolve(const DockIconResolutionInputs& inp
     if (lastRefreshedInputs) lastRefreshedInputs->value = inputs;
     if (lastRefreshedConfig) lastRefreshedConfig->value = dockConfig;
 
+    return resolution(resolveIcons(inputs, dockConfig.pinnedItems, sources), stored, flags);
+}
+
+DockIconResolution DockIconResolver::resolution(DockResolvedIcons fresh, const DockResolvedIcons& stored,
+                                                const DockIconResolveFlags& flags) {
     DockIconResolution resolution;
-    resolution.icons = resolveIcons(inputs, dockConfig.pinnedItems, sources);
+    resolution.icons = std::move(fresh);
     if (flags.skipIfUnchanged && resolution.icons == stored) {
         resolution.commit = DockIconResolution::Commit::skipped;
         return resolution;
@@ -121,8 +126,15 @@ DockIconResolution DockIconResolver::resolve(const DockIconResolutionInputs& inp
 DockResolvedIcons DockIconResolver::resolveIcons(const DockIconResolutionInputs& inputs,
                                                  const std::vector<DockItem>& pinnedItems,
                                                  const DockIconResolutionSources& sources) const {
+    return resolveIcons(inputs, pinnedItems, sources, placePinnedItems(pinnedItems, inputs, sources));
+}
+
+DockResolvedIcons DockIconResolver::resolveIcons(const DockIconResolutionInputs& inputs,
+                                                 const std::vector<DockItem>& pinnedItems,
+                                                 const DockIconResolutionSources& sources,
+                                                 std::vector<DockIconModel> placedPinnedIcons) const {
     DockResolvedIcons icons;
-    icons.resolvedPinnedIcons = placePinnedItems(pinnedItems, inputs, sources);
+    icons.resolvedPinnedIcons = std::move(placedPinnedIcons);
     icons.resolvedUnpinnedIcons = collectRunningAppModels(pinnedItems, inputs, sources);
     const QSet<pid_t> represented = representedProcessIDs(icons.resolvedPinnedIcons, icons.resolvedUnpinnedIcons);
     icons.resolvedOrphanWindows = collectMinimizedWindowModels(inputs, sources, represented);
@@ -134,90 +146,113 @@ DockResolvedIcons DockIconResolver::resolveIcons(const DockIconResolutionInputs&
 std::vector<DockIconModel> DockIconResolver::placePinnedItems(const std::vector<DockItem>& pinnedItems,
                                                               const DockIconResolutionInputs& inputs,
                                                               const DockIconResolutionSources& sources) const {
-    const DockItemIconMetrics& metrics = inputs.iconMetrics;
+    DockPinnedItemPlacement placement(m_platform, pinnedItems, inputs, sources);
+    placement.placeAll();
+    return placement.takeCells();
+}
+
+DockPinnedItemPlacement::DockPinnedItemPlacement(const platform::Platform& platform,
+                                                 const std::vector<DockItem>& pinnedItems,
+                                                 const DockIconResolutionInputs& inputs,
+                                                 const DockIconResolutionSources& sources)
+    : m_platform(platform)
+    , m_items(pinnedItems)
+    , m_inputs(inputs)
+    , m_sources(sources) {
     const QList<RunningApp> tracked = byProcessID(sources.trackedApplications);
-    const QHash<QString, RunningApp> matches =
-        AppRuntimeIdentity::representationMap(m_platform, asList(pinnedItems), tracked);
+    m_matches = AppRuntimeIdentity::representationMap(m_platform, asList(pinnedItems), tracked);
     const QList<RunningApp>& launching = sources.launchingApplications;
     // A launching member is shown as launching, not yet as a running one.
-    const QList<RunningApp> settled = launching.isEmpty() ? tracked : without(tracked, launching);
+    m_settled = launching.isEmpty() ? tracked : without(tracked, launching);
+    m_cells.reserve(pinnedItems.size());
+}
 
-    std::vector<DockIconModel> cells;
-    cells.reserve(pinnedItems.size());
-    QSet<QString> placed;
-    const auto append = [&](DockIconModel cell) {
-        QString id = cell.id();
-        if (placed.contains(id)) return;
-        placed.insert(std::move(id));
-        cells.push_back(std::move(cell));
-    };
-
-    for (const DockItem& item : pinnedItems) {
-        switch (item.kind) {
-        case DockItem::Kind::appGroup: {
-            const QList<DockItem> members = asList(item.items);
-            const QHash<QString, RunningApp> running =
-                AppRuntimeIdentity::representationMap(m_platform, members, settled);
-            QStringList openMemberIDs;
-            if (inputs.sortOpenAppGroupMembersFirst && !running.isEmpty()) {
-                QHash<pid_t, QString> memberByPID;
-                for (auto it = running.cbegin(); it != running.cend(); ++it)
-                    memberByPID.insert(pidOf(it.value()), it.key());
-                for (const RunningApp& app :
-                     RunningAppSorting::sorted(m_platform, running.values(), inputs.runningAppSortOrder))
-                    openMemberIDs.append(memberByPID.value(pidOf(app)));
-            }
-            const bool isLaunching = !launching.isEmpty() &&
-                                     !AppRuntimeIdentity::representationMap(m_platform, members, launching).isEmpty();
-            const QSet<pid_t> memberPIDs =
-                AppRuntimeIdentity::representedProcessIDs(m_platform, members, settled, true);
-            append(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, int(running.size()), isLaunching,
-                                           memberPIDs, openMemberIDs, metrics.iconInsetPadding, metrics.dockIconSize));
-            break;
-        }
-        case DockItem::Kind::app: {
-            const auto found = matches.constFind(item.id());
-            const std::optional<RunningApp> app =
-                found != matches.cend() ? std::optional<RunningApp>(*found) : std::nullopt;
-            QList<QColor> tints;
-            const std::optional<QString> appKey = item.appKey();
-            if (inputs.cardTintEnabled && appKey && !appKey->isEmpty() && sources.profileManager)
-                tints = sources.profileManager->cardTintColors(*appKey, inputs.profileId);
-            if (app && contains(inputs.ungroupedWindowApps, app->bundleIdentifier)) {
-                const QList<paneforge::CapturedWindow> windows = windowsInCellOrder(sources.windowsOf(*app));
-                if (!windows.isEmpty()) {
-                    for (const paneforge::CapturedWindow& window : windows)
-                        append(DockIconModel::fromApp(DockAppState::fromPinnedItemWindow(
-                            m_platform, item, *app, window.id, window.title, metrics.customIconScales, tints,
-                            metrics.iconInsetPadding, metrics.dockIconSize)));
-                    break;
-                }
-            }
-            append(DockIconModel::fromApp(DockAppState::fromPinnedItem(m_platform, item, app, metrics.customIconScales,
-                                                                       tints, metrics.iconInsetPadding,
-                                                                       metrics.dockIconSize)));
-            break;
-        }
-        case DockItem::Kind::folder:
-        case DockItem::Kind::file:
-        case DockItem::Kind::url: {
-            // The picture is left to the cell, which is built only when it shows: thousands of pinned files must
-            // not decode thousands of icons.
-            DockIconModel model;
-            model.kind = item.kind == DockItem::Kind::folder ? DockIconModel::Kind::folder
-                         : item.kind == DockItem::Kind::file ? DockIconModel::Kind::file
-                                                             : DockIconModel::Kind::url;
-            model.item = item;
-            append(std::move(model));
-            break;
-        }
-        default:
-            append(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, 0, false, {}, {},
-                                           metrics.iconInsetPadding, metrics.dockIconSize));
-            break;
-        }
+bool DockPinnedItemPlacement::placeUntil(std::chrono::steady_clock::time_point deadline) {
+    // The clock is read once per run of items: one item takes microseconds.
+    constexpr std::size_t run = 16;
+    while (m_next < m_items.size()) {
+        const std::size_t end = std::min(m_items.size(), m_next + run);
+        for (; m_next < end; ++m_next)
+            place(m_items[m_next]);
+        if (m_next < m_items.size() && std::chrono::steady_clock::now() >= deadline) return false;
     }
-    return cells;
+    return true;
+}
+
+void DockPinnedItemPlacement::appendCell(DockIconModel cell) {
+    QString id = cell.id();
+    if (m_placed.contains(id)) return;
+    m_placed.insert(std::move(id));
+    m_cells.push_back(std::move(cell));
+}
+
+void DockPinnedItemPlacement::place(const DockItem& item) {
+    const DockIconResolutionInputs& inputs = m_inputs;
+    const DockIconResolutionSources& sources = m_sources;
+    const DockItemIconMetrics& metrics = inputs.iconMetrics;
+    const QList<RunningApp>& launching = sources.launchingApplications;
+    const QList<RunningApp>& settled = m_settled;
+    switch (item.kind) {
+    case DockItem::Kind::appGroup: {
+        const QList<DockItem> members = asList(item.items);
+        const QHash<QString, RunningApp> running = AppRuntimeIdentity::representationMap(m_platform, members, settled);
+        QStringList openMemberIDs;
+        if (inputs.sortOpenAppGroupMembersFirst && !running.isEmpty()) {
+            QHash<pid_t, QString> memberByPID;
+            for (auto it = running.cbegin(); it != running.cend(); ++it)
+                memberByPID.insert(pidOf(it.value()), it.key());
+            for (const RunningApp& app :
+                 RunningAppSorting::sorted(m_platform, running.values(), inputs.runningAppSortOrder))
+                openMemberIDs.append(memberByPID.value(pidOf(app)));
+        }
+        const bool isLaunching =
+            !launching.isEmpty() && !AppRuntimeIdentity::representationMap(m_platform, members, launching).isEmpty();
+        const QSet<pid_t> memberPIDs = AppRuntimeIdentity::representedProcessIDs(m_platform, members, settled, true);
+        appendCell(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, int(running.size()), isLaunching,
+                                           memberPIDs, openMemberIDs, metrics.iconInsetPadding, metrics.dockIconSize));
+        break;
+    }
+    case DockItem::Kind::app: {
+        const auto found = m_matches.constFind(item.id());
+        const std::optional<RunningApp> app =
+            found != m_matches.cend() ? std::optional<RunningApp>(*found) : std::nullopt;
+        QList<QColor> tints;
+        const std::optional<QString> appKey = item.appKey();
+        if (inputs.cardTintEnabled && appKey && !appKey->isEmpty() && sources.profileManager)
+            tints = sources.profileManager->cardTintColors(*appKey, inputs.profileId);
+        if (app && contains(inputs.ungroupedWindowApps, app->bundleIdentifier)) {
+            const QList<paneforge::CapturedWindow> windows =
+                DockIconResolver::windowsInCellOrder(sources.windowsOf(*app));
+            if (!windows.isEmpty()) {
+                for (const paneforge::CapturedWindow& window : windows)
+                    appendCell(DockIconModel::fromApp(DockAppState::fromPinnedItemWindow(
+                        m_platform, item, *app, window.id, window.title, metrics.customIconScales, tints,
+                        metrics.iconInsetPadding, metrics.dockIconSize)));
+                break;
+            }
+        }
+        appendCell(DockIconModel::fromApp(DockAppState::fromPinnedItem(
+            m_platform, item, app, metrics.customIconScales, tints, metrics.iconInsetPadding, metrics.dockIconSize)));
+        break;
+    }
+    case DockItem::Kind::folder:
+    case DockItem::Kind::file:
+    case DockItem::Kind::url: {
+        // The picture is left to the cell, which is built only when it shows: thousands of pinned files must
+        // not decode thousands of icons.
+        DockIconModel model;
+        model.kind = item.kind == DockItem::Kind::folder ? DockIconModel::Kind::folder
+                     : item.kind == DockItem::Kind::file ? DockIconModel::Kind::file
+                                                         : DockIconModel::Kind::url;
+        model.item = item;
+        appendCell(std::move(model));
+        break;
+    }
+    default:
+        appendCell(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, 0, false, {}, {},
+                                           metrics.iconInsetPadding, metrics.dockIconSize));
+        break;
+    }
 }
 
 QList<DockAppState> DockIconResolver::collectRunningAppModels(const std::vector<DockItem>& pinnedItems,

@@ -4,9 +4,11 @@
 #include "dock/bar/DockIconResolutionSources.h"
 #include "dock/bar/DockResolvedIcons.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -68,6 +70,13 @@ public:
     // The five lists alone.
     DockResolvedIcons resolveIcons(const DockIconResolutionInputs& inputs, const std::vector<DockItem>& pinnedItems,
                                    const DockIconResolutionSources& sources) const;
+    // The same, with the pinned cells already placed (DockPinnedItemPlacement) from these inputs and sources.
+    DockResolvedIcons resolveIcons(const DockIconResolutionInputs& inputs, const std::vector<DockItem>& pinnedItems,
+                                   const DockIconResolutionSources& sources,
+                                   std::vector<DockIconModel> placedPinnedIcons) const;
+    // What the bar does with fresh lists, against the stored ones.
+    static DockIconResolution resolution(DockResolvedIcons fresh, const DockResolvedIcons& stored,
+                                         const DockIconResolveFlags& flags);
 
     // The steps, each a function of its arguments.
     std::vector<DockIconModel> placePinnedItems(const std::vector<DockItem>& pinnedItems,
@@ -101,6 +110,34 @@ public:
 
 private:
     const platform::Platform& m_platform;
+};
+
+// placePinnedItems a run of items at a time, so that a long list can be placed across turns of the event loop.
+// Reads its arguments by reference: they outlive it.
+class DockPinnedItemPlacement {
+public:
+    DockPinnedItemPlacement(const platform::Platform& platform, const std::vector<DockItem>& pinnedItems,
+                            const DockIconResolutionInputs& inputs, const DockIconResolutionSources& sources);
+
+    // Places items until all are placed or the deadline has passed; true once all are.
+    bool placeUntil(std::chrono::steady_clock::time_point deadline);
+    bool placeAll() { return placeUntil(std::chrono::steady_clock::time_point::max()); }
+    bool isDone() const { return m_next >= m_items.size(); }
+    std::vector<DockIconModel> takeCells() { return std::move(m_cells); }
+
+private:
+    void place(const DockItem& item);
+    void appendCell(DockIconModel cell);
+
+    const platform::Platform& m_platform;
+    const std::vector<DockItem>& m_items;
+    const DockIconResolutionInputs& m_inputs;
+    const DockIconResolutionSources& m_sources;
+    QList<platform::RunningApp> m_settled;
+    QHash<QString, platform::RunningApp> m_matches;
+    std::size_t m_next = 0;
+    std::vector<DockIconModel> m_cells;
+    QSet<QString> m_placed;
 };
 
 } // namespace quayline

@@ -157,6 +157,25 @@ DockProfileButton* findProfileButton(const DockNode& node) {
 
 } // namespace
 
+// A resolution of a long list of pinned items, placed a slice at a time; it owns what its placement reads.
+struct DockView::PendingResolution {
+    PendingResolution(const platform::Platform& platform, DockConfiguration configuration,
+                      DockIconResolutionInputs resolutionInputs, DockIconResolutionSources resolutionSources,
+                      DockIconResolveFlags resolveFlags)
+        : config(std::move(configuration))
+        , inputs(std::move(resolutionInputs))
+        , sources(std::move(resolutionSources))
+        , flags(std::move(resolveFlags))
+        , placement(platform, config.pinnedItems, inputs, sources) {}
+
+    DockConfiguration config;
+    DockIconResolutionInputs inputs;
+    DockIconResolutionSources sources;
+    DockIconResolveFlags flags;
+    DockPinnedItemPlacement placement;
+    bool refreshAfter = false; // the applications or windows changed meanwhile
+};
+
 DockView::DockView(const DockSettings& settings, QString screenIdentifier, double availableRowLength,
                    Callbacks callbacks, QWidget* parent)
     : QWidget(parent)
@@ -309,9 +328,10 @@ void DockView::setServices(const Services& services) {
     makeRowObservers();
     // Appearance: the visibility follows the settings at once, then the cells are resolved.
     m_runningAppsVisible = runningAppsVisibleBySettings();
+    std::optional<DockConfiguration> config;
     if (DockProfileManager* manager = profileManager())
-        m_dockConfig = manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
-    refreshIcons(false, false);
+        config = manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
+    refreshIcons(false, false, std::move(config));
     registerKeyboardNavigation();
     registerGenieTargets();
 }
@@ -335,13 +355,13 @@ void DockView::setSettings(const DockSettings& settings, double availableRowLeng
         if (m_magnification) m_magnification->beginStructuralSlide(0.45);
         m_runningAppsVisible = runningAppsVisibleBySettings();
     }
+    std::optional<DockConfiguration> config;
     if (DockProfileManager* manager = profileManager()) {
-        DockConfiguration config =
-            manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
-        if (!(config == m_dockConfig)) m_dockConfig = std::move(config);
+        config = manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
+        if (*config == wantedDockConfig()) config.reset();
     }
     // The inputs of the resolution are among the settings: an unchanged result keeps the cells.
-    if (!refreshIcons(false, true)) rebuildCells();
+    if (!refreshIcons(false, true, std::move(config))) rebuildCells();
     if (runningAppsVisibleBySettings() != visibleBefore) registerKeyboardNavigation();
     if (m_tooltipOverlay) m_tooltipOverlay->setInputs(tooltipInputs());
     refreshTooltip();
@@ -350,7 +370,7 @@ void DockView::setSettings(const DockSettings& settings, double availableRowLeng
 
 QString DockView::profileId() const {
     if (DockProfileManager* manager = profileManager())
-        return manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).id;
+        return manager->profileIdForDisplay(m_screenIdentifier, m_settings.displayProfileMapping);
     return {};
 }
 
@@ -364,13 +384,21 @@ void DockView::handleConfigChange() {
     const std::optional<DockConfiguration>& last = m_lastRefreshedConfig.value;
     const bool unchanged = last && last->pinnedItems == config.pinnedItems && m_lastRefreshedInputs.value &&
                            *m_lastRefreshedInputs.value == resolutionInputs();
-    m_dockConfig = std::move(config);
     if (unchanged) {
-        // Nothing to resolve; the reorder coordinator still learns the (same) pinned cells.
+        // Nothing to resolve; the reorder coordinator still learns the (same) pinned cells, once they are in.
+        if (m_pendingResolution) {
+            m_pendingResolution->config = std::move(config);
+            return;
+        }
+        m_dockConfig = std::move(config);
         if (m_profileEdits) rebuildCells();
         return;
     }
-    refreshIcons(true, false);
+    refreshIcons(true, false, std::move(config));
+}
+
+const DockConfiguration& DockView::wantedDockConfig() const {
+    return m_pendingResolution ? m_pendingResolution->config : m_dockConfig;
 }
 
 void DockView::makeRowObservers() {
@@ -393,24 +421,84 @@ void DockView::makeRowObservers() {
 
 // Resolution.
 
-bool DockView::refreshIcons(bool animated, bool skipIfUnchanged) {
-    if (!m_services.platform) return false;
+bool DockView::refreshIcons(bool animated, bool skipIfUnchanged, std::optional<DockConfiguration> config) {
+    if (!m_services.platform) {
+        if (config) m_dockConfig = std::move(*config);
+        return false;
+    }
+    DockIconResolutionInputs inputs = resolutionInputs();
+    DockIconResolveFlags flags{.animated = animated,
+                               .skipIfUnchanged = skipIfUnchanged,
+                               .animateStructuralChanges = skipIfUnchanged,
+                               .globalAnimationSpeed = std::nullopt};
+    if (m_pendingResolution) {
+        if (!config && inputs == m_pendingResolution->inputs) {
+            // Only the applications or windows moved: resolved again once this one is in, so that a busy desktop
+            // cannot keep restarting it.
+            m_pendingResolution->refreshAfter = true;
+            return false;
+        }
+        // Superseded: started again from the newest configuration and inputs, as strongly as either asked.
+        if (!config) config = std::move(m_pendingResolution->config);
+        const DockIconResolveFlags& before = m_pendingResolution->flags;
+        flags.animated = flags.animated || before.animated;
+        flags.skipIfUnchanged = flags.skipIfUnchanged && before.skipIfUnchanged;
+        flags.animateStructuralChanges = flags.skipIfUnchanged;
+        m_pendingResolution.reset();
+    }
     DockIconResolutionSources sources;
     if (paneforge::Paneforge* facade = paneforge())
         sources = DockIconResolutionSources::fromPaneforge(*facade, m_settings.enableHandoff);
     sources.profileManager = profileManager();
-    const DockIconResolution resolution = DockIconResolver(*m_services.platform)
-                                              .resolve(resolutionInputs(), m_dockConfig, sources, m_resolved,
-                                                       DockIconResolveFlags{.animated = animated,
-                                                                            .skipIfUnchanged = skipIfUnchanged,
-                                                                            .animateStructuralChanges = skipIfUnchanged,
-                                                                            .globalAnimationSpeed = std::nullopt},
-                                                       &m_lastRefreshedInputs, &m_lastRefreshedConfig);
+    const std::size_t pinnedCount = (config ? *config : m_dockConfig).pinnedItems.size();
+    if (pinnedCount > resolvedAtOnce) {
+        DockConfiguration wanted = config ? std::move(*config) : m_dockConfig;
+        m_lastRefreshedInputs.value = inputs;
+        m_lastRefreshedConfig.value = wanted;
+        m_pendingResolution = std::make_unique<PendingResolution>(*m_services.platform, std::move(wanted),
+                                                                  std::move(inputs), std::move(sources), flags);
+        if (!m_resolutionSlices) {
+            m_resolutionSlices = new QTimer(this);
+            m_resolutionSlices->setSingleShot(true);
+            m_resolutionSlices->setInterval(0);
+            connect(m_resolutionSlices, &QTimer::timeout, this, &DockView::continuePendingResolution);
+        }
+        // The first slice on the next turn too: whoever changed the configuration gets the main thread back.
+        m_resolutionSlices->start();
+        return false;
+    }
+    if (config) m_dockConfig = std::move(*config);
+    const DockIconResolution resolution =
+        DockIconResolver(*m_services.platform)
+            .resolve(inputs, m_dockConfig, sources, m_resolved, flags, &m_lastRefreshedInputs, &m_lastRefreshedConfig);
+    return commitResolution(resolution);
+}
+
+bool DockView::commitResolution(const DockIconResolution& resolution) {
     if (resolution.commit == DockIconResolution::Commit::skipped) return false;
     // The structural slide and the slots of cells that went, then the new lists (the bar draws no spring of its
     // own: the cells take their new places at once).
     if (m_magnification) resolution.applyToMagnification(*m_magnification);
     return applyResolution(resolution.icons, false);
+}
+
+void DockView::continuePendingResolution() {
+    if (!m_pendingResolution) return;
+    // A few milliseconds a turn, so that input and painting keep their turns in between.
+    constexpr std::chrono::milliseconds slice{4};
+    if (!m_pendingResolution->placement.placeUntil(std::chrono::steady_clock::now() + slice)) {
+        m_resolutionSlices->start();
+        return;
+    }
+    const std::unique_ptr<PendingResolution> done = std::move(m_pendingResolution);
+    m_dockConfig = std::move(done->config);
+    const DockIconResolver resolver(*m_services.platform);
+    const DockIconResolution resolution = DockIconResolver::resolution(
+        resolver.resolveIcons(done->inputs, m_dockConfig.pinnedItems, done->sources, done->placement.takeCells()),
+        m_resolved, done->flags);
+    // An unchanged result keeps the cells, built again for what else changed meanwhile.
+    if (!commitResolution(resolution)) rebuildCells();
+    if (done->refreshAfter) refreshIcons(false, true);
 }
 
 DockIconResolutionInputs DockView::resolutionInputs() const {
@@ -587,32 +675,46 @@ double DockView::controlsPillReserve() const {
     return controlsPillLength() + (hasLeadingSection() ? m_settings.iconSpacing : m_settings.widgetGap);
 }
 
-std::vector<DockIconModel> DockView::navigableIcons() const {
-    std::vector<DockIconModel> list;
+template <class Visit> void DockView::forEachNavigableIcon(Visit visit) const {
     bool anchored = false;
     const bool visible = runningAppsVisible();
+    const auto visitRunning = [&] {
+        if (visible)
+            for (const DockAppState& state : m_resolved.resolvedUnpinnedIcons)
+                visit(nullptr, &state);
+    };
     for (const DockIconModel& cell : m_resolved.resolvedPinnedIcons) {
-        using Kind = DockIconModel::Kind;
-        if (cell.kind == Kind::runningAppsAnchor) {
+        if (cell.kind == DockIconModel::Kind::runningAppsAnchor) {
             anchored = true;
-            if (visible)
-                for (const DockAppState& state : m_resolved.resolvedUnpinnedIcons)
-                    list.push_back(DockIconModel::fromApp(state));
+            visitRunning();
             continue;
         }
-        if (isIconKind(cell.kind)) list.push_back(cell);
+        if (isIconKind(cell.kind)) visit(&cell, nullptr);
     }
-    if (!anchored && visible)
-        for (const DockAppState& state : m_resolved.resolvedUnpinnedIcons)
-            list.push_back(DockIconModel::fromApp(state));
+    if (!anchored) visitRunning();
+}
+
+std::vector<DockIconModel> DockView::navigableIcons() const {
+    std::vector<DockIconModel> list;
+    forEachNavigableIcon([&](const DockIconModel* cell, const DockAppState* state) {
+        list.push_back(cell ? *cell : DockIconModel::fromApp(*state));
+    });
     return list;
+}
+
+int DockView::navigableIconCount() const {
+    int count = 0;
+    forEachNavigableIcon([&](const DockIconModel*, const DockAppState*) { ++count; });
+    return count;
 }
 
 QHash<QString, int> DockView::navigationIndexByID() const {
     QHash<QString, int> indices;
-    const std::vector<DockIconModel> list = navigableIcons();
-    for (int i = 0; i < int(list.size()); ++i)
-        indices.insert(list[i].id(), i);
+    int index = 0;
+    // A running app's cell has the id of its state.
+    forEachNavigableIcon([&](const DockIconModel* cell, const DockAppState* state) {
+        indices.insert(cell ? cell->id() : state->id, index++);
+    });
     return indices;
 }
 
@@ -1067,7 +1169,7 @@ void DockView::buildCells() {
         m_builder->recycle(std::move(previous));
     }
     DockItemCellBuilder& cells = *m_builder;
-    const DockItemCellBuilder::Zones zones = cells.pinnedIconZones();
+    DockItemCellBuilder::Zones zones = cells.pinnedIconZones();
 
     DockControlsPill::Context controls;
     controls.settings = m_sharedSettings.get();
@@ -1180,14 +1282,14 @@ void DockView::buildCells() {
                                 DockItemCellBuilder::dockEndTrashNudged(m_settings, m_magnification.get());
     m_row->setOverflowMask(std::make_unique<FloatingOverflowMaskView>(
         platform, mask, m_magnification ? &m_magnification->state() : nullptr, m_scrollEdgeStore.get()));
-    // What shows is built now, the rest of a long row on later turns (a profile of thousands of items must not
-    // hold the main thread for the whole build).
+    // What shows is built now, a dock's length past it on the next turn and the rest of a long row as a scroll
+    // reaches it (a profile of thousands of items must not hold the main thread for the whole build).
     m_builtRowExtent = 0;
     addRowCells(cells.pinnedMiddleHead());
-    m_pendingEntries = zones.middle;
+    m_pendingEntries = std::move(zones.middle);
     m_pendingNext = 0;
     m_pendingTail = true;
-    buildRowCells(rowShownEnd());
+    if (!buildRowCells(rowShownEnd() - rowLookAhead())) buildCellsComingIntoView();
 
     if (hasTrailingSection()) {
         m_trailing =
@@ -1212,8 +1314,12 @@ std::size_t DockView::rowCellCount() const {
 double DockView::rowShownEnd() const {
     if (!m_row || !std::isfinite(m_availableRowLength) || m_availableRowLength <= 0)
         return std::numeric_limits<double>::infinity();
+    return std::max(0.0, m_row->scrollOffset()) + m_availableRowLength + rowLookAhead();
+}
+
+double DockView::rowLookAhead() const {
     // A dock's length past what shows, so that a wheel step or the next key lands on cells already built.
-    return std::max(0.0, m_row->scrollOffset()) + 2 * m_availableRowLength;
+    return std::isfinite(m_availableRowLength) && m_availableRowLength > 0 ? m_availableRowLength : 0;
 }
 
 bool DockView::buildRowCells(double shownEnd) {

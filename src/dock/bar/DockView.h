@@ -28,6 +28,8 @@
 #include <optional>
 #include <vector>
 
+class QTimer;
+
 namespace paneforge {
 class Paneforge;
 }
@@ -63,6 +65,7 @@ class DragToAppDropReceiver;
 struct DropReceiverExclusion;
 class ScrollableDockIconsRow;
 class DockFrameRegistry;
+struct DockIconResolution;
 class DockFrameStore;
 class DockNavController;
 class DockNode;
@@ -162,9 +165,16 @@ public:
     // cells changed.
     bool applyResolution(DockResolvedIcons resolution, bool skipIfUnchanged);
     DockIconResolutionInputs resolutionInputs() const;
-    // Resolves the cells again from the profile, the running applications and the settings; answers whether
-    // the cells changed.
-    bool refreshIcons(bool animated, bool skipIfUnchanged);
+    // Resolves the cells again from the profile (`config` when given, else the one the cells come from or are
+    // being resolved from), the running applications and the settings; answers whether the cells changed now.
+    // A long list of pinned items is resolved over several turns of the event loop and its cells change once it
+    // is whole; until then the cells and the configuration stay the last resolution's, and a new configuration or
+    // new inputs start it again.
+    bool refreshIcons(bool animated, bool skipIfUnchanged, std::optional<DockConfiguration> config = std::nullopt);
+    // A resolution in slices is under way.
+    bool isResolving() const { return m_pendingResolution != nullptr; }
+    // Pinned items up to this many are resolved in one go.
+    static constexpr std::size_t resolvedAtOnce = 500;
 
     // Shared computed values of the bar.
     DockPosition effectivePosition() const;
@@ -197,7 +207,7 @@ public:
     double controlsPillReserve() const;
     // Keyboard order of the cells and the index of each navigable id.
     std::vector<DockIconModel> navigableIcons() const;
-    int navigableIconCount() const { return int(navigableIcons().size()); }
+    int navigableIconCount() const;
     QHash<QString, int> navigationIndexByID() const;
     const QUuid& navRegistrationGeneration() const { return m_navRegistrationGeneration; }
     // A drag over the row's drop area (told by its drop receiver); the bar's drop activity follows it.
@@ -313,6 +323,7 @@ private:
     // after them; true when none is left. The row counts the length of those still to come.
     bool buildRowCells(double shownEnd);
     // Where the row needs its cells built to along its content: past its scroll offset and what shows.
+    double rowLookAhead() const;
     double rowShownEnd() const;
     // Appends built cells to the icon row, counting the length they take.
     void addRowCells(DockItemCellBuilder::Cells nodes);
@@ -370,7 +381,16 @@ private:
     QSizeF m_barSize;
 
     DockConfiguration m_dockConfig;
-    // Written by every resolution; writing them redraws nothing.
+    struct PendingResolution;
+    std::unique_ptr<PendingResolution> m_pendingResolution;
+    QTimer* m_resolutionSlices = nullptr; // the next slice of the pending resolution
+    void continuePendingResolution();
+    // visit(cell, nullptr) for a pinned cell, visit(nullptr, state) for a running app, in keyboard order.
+    template <class Visit> void forEachNavigableIcon(Visit visit) const;
+    bool commitResolution(const DockIconResolution& resolution);
+    // The configuration the cells are being resolved from, else the one they come from.
+    const DockConfiguration& wantedDockConfig() const;
+    // Written by every resolution (for a resolution in slices, when it starts); writing them redraws nothing.
     mutable DockIconResolutionInputsBox m_lastRefreshedInputs;
     mutable DockConfigurationBox m_lastRefreshedConfig;
     DockResolvedIcons m_resolved;

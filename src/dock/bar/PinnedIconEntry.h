@@ -7,13 +7,15 @@
 namespace quayline {
 
 // One resolved pinned cell as the bar enumerates it, with its place in the whole resolved pinned list
-// (zone boundaries and anchors counted), so the index survives the split into zones.
+// (zone boundaries and anchors counted), so the index survives the split into zones. It points into that list
+// (thousands of entries must not copy thousands of cells): the list outlives it.
 struct PinnedIconEntry {
-    DockIconModel icon;
+    const DockIconModel* model = nullptr;
     int index = 0;
 
-    QString id() const { return icon.id(); }
-    bool operator==(const PinnedIconEntry&) const = default;
+    const DockIconModel& icon() const { return *model; }
+    QString id() const { return model->id(); }
+    bool operator==(const PinnedIconEntry& other) const { return index == other.index && *model == *other.model; }
 };
 
 } // namespace quayline

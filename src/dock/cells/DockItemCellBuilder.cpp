@@ -297,7 +297,7 @@ DockItemCellBuilder::Zones DockItemCellBuilder::pinnedIconZones(const std::vecto
     for (int i = 0; i < int(pinned.size()); ++i) {
         const DockIconModel& icon = pinned[std::size_t(i)];
         if (icon.kind == Kind::zoneBoundary) continue;
-        PinnedIconEntry entry{icon, i};
+        PinnedIconEntry entry{&icon, i};
         if (split.isLeading(i))
             zones.leading.push_back(std::move(entry));
         else if (split.isTrailing(i))
@@ -347,7 +347,7 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedMiddleTail() {
 
 DockItemCellBuilder::Cells DockItemCellBuilder::pinnedEntryCell(const PinnedIconEntry& entry) {
     Cells cells;
-    const DockIconModel& icon = entry.icon;
+    const DockIconModel& icon = entry.icon();
     const QString key = QStringLiteral("pinned:") + icon.id();
     std::unique_ptr<DockNode> top;
     switch (icon.kind) {

@@ -16,9 +16,9 @@ namespace quayline {
 
 namespace {
 
-int indexOf(const std::vector<DockProfile>& profiles, const QString& id) {
+int indexOf(const std::vector<const DockProfile*>& profiles, const QString& id) {
     for (std::size_t i = 0; i < profiles.size(); ++i)
-        if (profiles[i].id == id) return int(i);
+        if (profiles[i]->id == id) return int(i);
     return 0;
 }
 
@@ -72,12 +72,12 @@ void DockProfileButton::syncControl() {
 }
 
 PagedDockControl::Inputs DockProfileButton::controlInputs() {
-    const std::vector<DockProfile> profiles = profileItems();
+    const std::vector<const DockProfile*> profiles = profileItems();
     PagedDockControl::Inputs in;
     in.iconId = m_inputs.iconId;
-    for (const DockProfile& profile : profiles)
+    for (const DockProfile* profile : profiles)
         in.items.push_back(
-            {profile.id, PagedDockControl::symbolPicture(profile.icon), profile.name, profile.customIconPath});
+            {profile->id, PagedDockControl::symbolPicture(profile->icon), profile->name, profile->customIconPath});
     in.activeIndex = activeIndex();
     in.iconSize = m_inputs.iconSize;
     in.dockPosition = m_inputs.dockPosition;
@@ -141,9 +141,9 @@ PanelCoordinator* DockProfileButton::panels() const {
     return m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
 }
 
-std::vector<DockProfile> DockProfileButton::profileItems() const {
+std::vector<const DockProfile*> DockProfileButton::profileItems() const {
     const DockProfileManager* profiles = manager();
-    return profiles ? profiles->enabledProfiles() : std::vector<DockProfile>{};
+    return profiles ? profiles->enabledProfileEntries() : std::vector<const DockProfile*>{};
 }
 
 int DockProfileButton::activeIndex() const {
@@ -154,7 +154,7 @@ int DockProfileButton::currentProfileIndex() const {
     const DockProfileManager* profiles = manager();
     if (!profiles) return 0;
     const auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
-    return indexOf(profileItems(), profiles->profileForDisplay(m_inputs.screenIdentifier, mapping).id);
+    return indexOf(profileItems(), profiles->profileIdForDisplay(m_inputs.screenIdentifier, mapping));
 }
 
 void DockProfileButton::commitProfile(int index) {
@@ -163,13 +163,14 @@ void DockProfileButton::commitProfile(int index) {
 
 bool DockProfileButton::writeProfile(int index) {
     const DockProfileManager* profiles = manager();
-    const std::vector<DockProfile> items = profileItems();
+    const std::vector<const DockProfile*> items = profileItems();
     if (!profiles || index < 0 || index >= int(items.size())) return false;
+    // The id alone: the write below changes the profiles the entries point into.
+    const QString chosen = items[std::size_t(index)]->id;
     auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
-    if (profiles->profileForDisplay(m_inputs.screenIdentifier, mapping).id == items[std::size_t(index)].id)
-        return false;
+    if (profiles->profileIdForDisplay(m_inputs.screenIdentifier, mapping) == chosen) return false;
     // Only this display changes; the active profile and the other displays keep theirs.
-    mapping[m_inputs.screenIdentifier] = items[std::size_t(index)].id;
+    mapping[m_inputs.screenIdentifier] = chosen;
     SettingsStore::write(SettingsKeys::displayProfileMapping(), mapping);
     return true;
 }

@@ -90,7 +90,8 @@ public:
 
     // The enabled profiles in stored order, and where the profile the bar was built with stands among them (0
     // when it is not there).
-    std::vector<DockProfile> profileItems() const;
+    // The enabled profiles, valid until the next change of the profiles.
+    std::vector<const DockProfile*> profileItems() const;
     int activeIndex() const;
     // Where the profile the display shows now (by the live mapping) stands among the enabled ones; 0 when absent.
     int currentProfileIndex() const;

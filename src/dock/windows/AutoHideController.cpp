@@ -205,7 +205,14 @@ void AutoHideController::proximityChanged(bool inside) {
         return;
     }
     m_showDelayWorkItem.cancel();
-    if (m_autoHideState.isVisible() && !m_hoverState) scheduleHide(hideDelay);
+    if (!m_autoHideState.isVisible()) return;
+    // The hover the reveal took from a pointer resting at the edge: the bar's tracker never saw it enter, so no
+    // exit of its own ends it. A pointer gone elsewhere ends it here.
+    if (m_hoverState && !isPointerInDockRegion()) {
+        hoverChanged(false);
+        return;
+    }
+    if (!m_hoverState) scheduleHide(hideDelay);
 }
 
 void AutoHideController::hoverChanged(bool hovering) {

@@ -1,7 +1,10 @@
 #include "settingswindow/pages/DockProfilesPanel.h"
 
 #include "dock/icon/DockItemIcon.h"
+#include "core/SafeLocalizedFormat.h"
+#include "core/SymbolCatalog.h"
 #include "kit/CustomIconPickerRow.h"
+#include "model/CustomIconManager.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItemIconMetrics.h"
 #include "model/DockProfileManager.h"
@@ -30,6 +33,7 @@
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QJsonDocument>
@@ -38,8 +42,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 
 namespace quayline {
 
@@ -87,7 +93,98 @@ QIcon pinnedItemIcon(const platform::Platform& platform, const DockItem& item, c
     return QIcon(pixmap);
 }
 
+constexpr double profileIconCornerRadius = 4.9214;
+
+// A profile's custom image stretched to the row icon's square with rounded corners.
+QIcon profileImageIcon(const QImage& image, qreal pixelRatio) {
+    const int side = tunewell::SettingsItemIcon::side;
+    QPixmap pixmap(QSize(side, side) * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, side, side), profileIconCornerRadius, profileIconCornerRadius);
+    painter.setClipPath(clip);
+    painter.drawImage(QRectF(0, 0, side, side), image);
+    return QIcon(pixmap);
+}
+
+// Draws a profile's row as the settings lists draw theirs: the icon, the name with the item count under it and
+// a chevron, the whole row faded while the profile is off.
+class DockProfileRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        const QFontMetrics title(option.font);
+        return QSize(DockProfilesPanel::listWidth, std::max(tunewell::SettingsItemIcon::side, title.height() * 2) + 12);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        background.icon = QIcon();
+        background.features &= ~QStyleOptionViewItem::HasDecoration;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        painter->save();
+        const QVariant opacity = index.data(DockProfilesPanel::profileOpacityRole);
+        painter->setOpacity(opacity.isValid() ? opacity.toDouble() : 1.0);
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+        const QRect frame = option.rect.adjusted(8, 0, -8, 0);
+        const int side = tunewell::SettingsItemIcon::side;
+        const QRect iconFrame(frame.left(), frame.center().y() - side / 2 + 1, side, side);
+        index.data(Qt::DecorationRole).value<QIcon>().paint(painter, iconFrame);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor primary = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const int chevronSide = 12;
+        const QRect chevron(frame.right() - chevronSide, frame.center().y() - chevronSide / 2 + 1, chevronSide,
+                            chevronSide);
+        QColor glyph = primary;
+        glyph.setAlphaF(float(tunewell::SettingsTint::glyph));
+        SymbolCatalog::icon(QStringLiteral("chevron.right"), glyph).paint(painter, chevron);
+
+        const QRect texts(iconFrame.right() + 9, frame.top(), chevron.left() - iconFrame.right() - 15, frame.height());
+        QFont subtitleFont = option.font;
+        subtitleFont.setPointSizeF(option.font.pointSizeF() * 0.85);
+        const QFontMetrics titleMetrics(option.font);
+        const QFontMetrics subtitleMetrics(subtitleFont);
+        const int top = texts.center().y() - (titleMetrics.height() + subtitleMetrics.height()) / 2 + 1;
+        painter->setFont(option.font);
+        painter->setPen(primary);
+        painter->drawText(QRect(texts.left(), top, texts.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, texts.width()));
+        QColor secondary = primary;
+        secondary.setAlphaF(float(tunewell::SettingsTint::secondary));
+        painter->setFont(subtitleFont);
+        painter->setPen(secondary);
+        painter->drawText(QRect(texts.left(), top + titleMetrics.height(), texts.width(), subtitleMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          subtitleMetrics.elidedText(index.data(DockProfilesPanel::profileSubtitleRole).toString(),
+                                                     Qt::ElideRight, texts.width()));
+        painter->restore();
+    }
+};
+
 } // namespace
+
+QString DockProfilesPanel::pinnedItemCountText(qsizetype count) {
+    //: Empty pinned items count
+    if (count == 0) return text("No items pinned", "Empty pinned items count");
+    //: Singular pinned items count
+    if (count == 1) return text("1 item", "Singular pinned items count");
+    return SafeLocalizedFormat::format("%lld items", qlonglong(count));
+}
+
+qsizetype DockProfilesPanel::pinnedItemCount(const DockProfile& profile) {
+    const std::vector<DockItem>& items = profile.configuration.pinnedItems;
+    return std::count_if(items.begin(), items.end(),
+                         [](const DockItem& item) { return item.kind != DockItem::Kind::zoneBoundary; });
+}
 
 DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     : QWidget(parent)
@@ -125,6 +222,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
+    m_profiles->setItemDelegate(new DockProfileRowDelegate(m_profiles));
+    m_profiles->setUniformItemSizes(true);
     m_profiles->setDragDropMode(QAbstractItemView::InternalMove);
     m_profiles->setSelectionMode(QAbstractItemView::SingleSelection);
     m_profiles->installEventFilter(this);
@@ -180,17 +279,16 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     headerRow->addWidget(m_name, 1);
     headerRow->addWidget(m_rename);
     editor->addWidget(header);
-    editor->addWidget(marked(new tunewell::SettingsRow(controlTitle("Pinned Items"),
-                                                       description("Add, remove, and reorder the items of this "
-                                                                   "profile"),
-                                                       m_editDone),
-                             "dock.pinnedItems"));
+    // Described by the shown profile's item count.
+    m_pinnedItemsRow = marked(new tunewell::SettingsRow(controlTitle("Pinned Items"), std::nullopt, m_editDone),
+                              "dock.pinnedItems");
+    editor->addWidget(m_pinnedItemsRow);
     auto* pinned = new QVBoxLayout(m_pinnedEditor);
     pinned->setContentsMargins(0, 0, 0, 0);
     pinned->setSpacing(8);
     m_pinnedItems->setSelectionEnabled(true);
     m_pinnedItems->setDeleteHandler([this, &page](const std::set<int>& offsets) {
-        m_pinnedItems->animateNextChange(pinnedDeleteResponse, 0.85);
+        m_pinnedItems->animateNextChange(pinnedDeleteResponse, pinnedSpringDamping);
         page.deletePinnedItems(offsets);
     });
     //: Empty pinned items
@@ -378,12 +476,51 @@ void DockProfilesPanel::syncProfiles() {
             row->setData(itemIdRole, id);
         }
         m_profiles->setUpdatesEnabled(true);
+        m_shownRowLooks.clear();
         ++m_profileListBuilds;
     }
+    decorateProfileRows(profiles);
     QListWidgetItem* selected = nullptr;
     for (std::size_t row = 0; row < m_shownProfiles.size() && !selected; ++row)
         if (m_shownProfiles[row].first == m_page.selectedProfileId()) selected = m_profiles->item(int(row));
     if (selected != m_profiles->currentItem()) m_profiles->setCurrentItem(selected);
+}
+
+void DockProfilesPanel::decorateProfileRows(const std::vector<DockProfile>& profiles) {
+    const DockProfileManager* manager = DockProfileManager::shared();
+    const int iconVersion = manager ? manager->customIconVersion() : 0;
+    // Custom images are read again when their files may have changed.
+    const bool imagesChanged = iconVersion != m_shownRowIconVersion;
+    m_shownRowIconVersion = iconVersion;
+    QColor tint = m_profiles->palette().color(QPalette::Text);
+    tint.setAlphaF(float(tunewell::SettingsTint::glyph));
+    QHash<QString, QIcon> symbols;
+    const int rows = std::min(int(profiles.size()), m_profiles->count());
+    m_shownRowLooks.resize(std::size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        const DockProfile& profile = profiles[std::size_t(row)];
+        ProfileRowLook look{pinnedItemCountText(pinnedItemCount(profile)), profile.icon, profile.customIconPath,
+                            profile.isEnabled};
+        QListWidgetItem* item = m_profiles->item(row);
+        ProfileRowLook& shown = m_shownRowLooks[std::size_t(row)];
+        const bool fresh = !item->data(profileOpacityRole).isValid();
+        if (!fresh && shown == look && !(imagesChanged && look.customIconPath)) continue;
+        item->setData(profileSubtitleRole, look.subtitle);
+        item->setData(profileOpacityRole, look.enabled ? 1.0 : disabledProfileOpacity);
+        // A custom image that cannot be read shows the symbol.
+        std::optional<IconImage> image;
+        if (look.customIconPath) image = CustomIconManager::image(*look.customIconPath);
+        if (image && !image->pixels.isNull()) {
+            item->setIcon(profileImageIcon(image->pixels, m_profiles->devicePixelRatioF()));
+            item->setData(profileSymbolRole, QString());
+        } else {
+            auto cached = symbols.find(look.symbol);
+            if (cached == symbols.end()) cached = symbols.insert(look.symbol, SymbolCatalog::icon(look.symbol, tint));
+            item->setIcon(*cached);
+            item->setData(profileSymbolRole, look.symbol);
+        }
+        shown = std::move(look);
+    }
 }
 
 void DockProfilesPanel::syncEditor() {
@@ -391,6 +528,7 @@ void DockProfilesPanel::syncEditor() {
     m_detail->setCurrentWidget(profile ? m_editor : static_cast<QWidget*>(m_empty));
     if (!profile) return;
     m_name->setText(profile->name);
+    m_pinnedItemsRow->setDescription(pinnedItemCountText(pinnedItemCount(*profile)));
     if (m_symbol->symbol() != profile->icon) m_symbol->setSymbol(profile->icon);
     const bool managing = m_page.isManagingItems();
     m_editDone->setText(managing ? text("Done", "Pinned items editor button")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DockItem.h"
+#include "model/DockProfile.h"
 #include "model/DockItemIconMetrics.h"
 #include "model/WidgetStackConfig.h"
 #include "platform/Appearance.h"
@@ -22,6 +23,7 @@ class QStackedLayout;
 namespace tunewell {
 class SettingsEmptyState;
 class SettingsItemList;
+class SettingsRow;
 class SettingsSecondaryButton;
 } // namespace tunewell
 
@@ -50,7 +52,19 @@ public:
     explicit DockProfilesPanel(DockSettingsPage& page, QWidget* parent = nullptr);
     ~DockProfilesPanel() override;
 
+    // One row a profile: its name (the item's text), the pinned item count below it, its icon and a chevron;
+    // a disabled profile's row is drawn at half opacity.
     QListWidget& profileList() const { return *m_profiles; }
+    static constexpr int profileSubtitleRole = Qt::UserRole + 1;
+    // The opacity the row is drawn at, 1 or 0.5.
+    static constexpr int profileOpacityRole = Qt::UserRole + 2;
+    // The symbol the row's icon shows; empty while the profile's custom image does.
+    static constexpr int profileSymbolRole = Qt::UserRole + 3;
+    static constexpr double disabledProfileOpacity = 0.5;
+    // "No items pinned", "1 item" or "%lld items".
+    static QString pinnedItemCountText(qsizetype count);
+    // The pinned items but the zone boundaries: what the pinned items editor lists.
+    static qsizetype pinnedItemCount(const DockProfile& profile);
     // The selected profile's pinned items but the zone boundaries, by id, in stored order.
     tunewell::SettingsItemList& pinnedItemList() const { return *m_pinnedItems; }
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
@@ -59,6 +73,8 @@ public:
     SymbolPickerButton& symbolButton() const { return *m_symbol; }
     tunewell::SettingsSecondaryButton& duplicateButton() const { return *m_duplicate; }
     tunewell::SettingsSecondaryButton& editDoneButton() const { return *m_editDone; }
+    // The "Pinned Items" row; its description is the shown profile's item count.
+    tunewell::SettingsRow& pinnedItemsRow() const { return *m_pinnedItemsRow; }
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
     tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
@@ -76,6 +92,9 @@ public:
     static constexpr int pinnedItemIconSide = 22;
     // The spring a deleted pinned item's row leaves on.
     static constexpr double pinnedDeleteResponse = 0.15;
+    // The spring an item added from the add menu grows in on, and the damping of both.
+    static constexpr double pinnedInsertResponse = 0.225;
+    static constexpr double pinnedSpringDamping = 0.85;
     // Whether the editor (rather than its empty state) shows.
     bool showsEditor() const;
     // Whether the pinned items editor is open.
@@ -93,6 +112,8 @@ protected:
 
 private:
     void syncProfiles();
+    // A row's subtitle, icon and opacity, from its profile.
+    void decorateProfileRows(const std::vector<DockProfile>& profiles);
     void syncEditor();
     void profilesReordered();
     QWidget* pinnedItemRow(const QString& itemId) const;
@@ -113,6 +134,7 @@ private:
     SymbolPickerButton* m_symbol;
     tunewell::SettingsSecondaryButton* m_duplicate;
     tunewell::SettingsSecondaryButton* m_editDone;
+    tunewell::SettingsRow* m_pinnedItemsRow;
     QWidget* m_pinnedEditor;
     QWidget* m_pinnedHelp;
     tunewell::SettingsItemList* m_pinnedItems;
@@ -147,6 +169,16 @@ private:
         bool operator==(const PinnedRowsKey&) const = default;
     };
     std::vector<std::pair<QString, QString>> m_shownProfiles;
+    // What each row shows besides its name, so that only rows whose profile changed are drawn again.
+    struct ProfileRowLook {
+        QString subtitle;
+        QString symbol;
+        std::optional<QString> customIconPath;
+        bool enabled = true;
+        bool operator==(const ProfileRowLook&) const = default;
+    };
+    std::vector<ProfileRowLook> m_shownRowLooks;
+    int m_shownRowIconVersion = -1;
     std::optional<PinnedRowsKey> m_shownPinnedRows;
     int m_profileListBuilds = 0;
 };

@@ -401,6 +401,7 @@ void DockSettingsPage::deletePinnedItems(const std::set<int>& offsets) {
 void DockSettingsPage::appendToCenterZone(const DockItem& item) {
     DockProfileManager* manager = DockProfileManager::shared();
     if (!manager || !profileWithId(m_selectedProfileId)) return;
+    animatePinnedInsertion();
     manager->updateConfiguration(m_selectedProfileId, [&item](DockConfiguration& configuration) {
         DockConfiguration::Zones zones = DockConfiguration::splitZones(configuration.pinnedItems);
         zones.center.push_back(item);
@@ -411,10 +412,17 @@ void DockSettingsPage::appendToCenterZone(const DockItem& item) {
         setSelectedItemId(item.id());
 }
 
+void DockSettingsPage::animatePinnedInsertion() {
+    if (m_profilesPanel)
+        m_profilesPanel->pinnedItemList().animateNextChange(DockProfilesPanel::pinnedInsertResponse,
+                                                            DockProfilesPanel::pinnedSpringDamping);
+}
+
 void DockSettingsPage::addWebLink() {
     DockProfileManager* manager = DockProfileManager::shared();
     if (!manager || !profileWithId(m_selectedProfileId)) return;
     const DockItem link = SettingsAddItemMenu::newLink();
+    animatePinnedInsertion();
     manager->appendPinnedItems(m_selectedProfileId, {link});
     setSelectedItemId(link.id());
 }
@@ -429,6 +437,7 @@ void DockSettingsPage::addChosenItem(const std::function<std::optional<DockItem>
 void DockSettingsPage::addWidgetStackFromMenu(const QString& stackId) {
     DockProfileManager* manager = DockProfileManager::shared();
     if (!manager || !profileWithId(m_selectedProfileId)) return;
+    animatePinnedInsertion();
     manager->addWidgetStackToProfile(stackId, m_selectedProfileId);
     setSelectedItemId(DockItem::widgetStackReference(stackId).id());
 }

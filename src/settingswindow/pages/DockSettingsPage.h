@@ -99,6 +99,8 @@ public:
     void deletePinnedItems(const std::set<int>& offsets);
     // A separator, spacer or position marker at the end of the center zone; a marker is then selected.
     void appendToCenterZone(const DockItem& item);
+    // The add menu's insertions grow their row in on the pinned list's spring.
+    void animatePinnedInsertion();
     // A web link with an address of its own, selected so that the inspector opens on it.
     void addWebLink();
     void addChosenItem(const std::function<std::optional<DockItem>()>& chooser);

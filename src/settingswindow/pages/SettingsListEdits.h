@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
 #include <set>
 #include <vector>
 
@@ -30,6 +34,19 @@ template <class T> std::vector<T> withoutElements(const std::vector<T>& elements
     for (int offset = 0; offset < int(elements.size()); ++offset)
         if (!offsets.contains(offset)) kept.push_back(elements[offset]);
     return kept;
+}
+
+// Row identifiers for stored ids that may repeat: the first occurrence of an id is the id, later ones "id#2",
+// "id#3"..., so a row keeps its identifier while rows before it come and go.
+inline QStringList occurrenceIdentifiers(const std::vector<QString>& ids) {
+    QStringList identifiers;
+    identifiers.reserve(qsizetype(ids.size()));
+    QHash<QString, int> seen;
+    for (const QString& id : ids) {
+        const int occurrence = ++seen[id];
+        identifiers << (occurrence == 1 ? id : id + u'#' + QString::number(occurrence));
+    }
+    return identifiers;
 }
 
 } // namespace quayline

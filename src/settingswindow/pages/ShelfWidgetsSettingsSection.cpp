@@ -13,6 +13,7 @@
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QJsonDocument>
 #include <QMenu>
 
 #include <algorithm>
@@ -28,9 +29,12 @@ bool shelfCanShow(const WidgetStackConfig& stack) {
            !stack.widgetInstances.empty();
 }
 
-// A row stands for the added stack at its offset: an id stored twice has two rows.
-QString shelfStackIdentifier(int offset, const QString& id) {
-    return QString::number(offset) + u':' + id;
+// A row stands for one occurrence of an added stack: an id stored twice has two rows.
+QStringList shelfStackIdentifiers(const std::vector<WidgetStackConfig>& added) {
+    std::vector<QString> ids;
+    ids.reserve(added.size());
+    for (const WidgetStackConfig& stack : added) ids.push_back(stack.id);
+    return occurrenceIdentifiers(ids);
 }
 
 } // namespace
@@ -57,6 +61,13 @@ ShelfWidgetsSettingsSection::ShelfWidgetsSettingsSection(DockProfileManager* pro
     m_addMenu = new SettingsListAddMenu(text("Add Widget Stack", "Settings control title"),
                                         [this](QMenu& menu) { buildAddMenu(menu); });
     m_list->setAddControl(m_addMenu);
+    // A row is kept while its stack stays as it is.
+    m_list->setRowKey([this](const QString& identifier) {
+        const std::vector<WidgetStackConfig> added = addedStacks();
+        const qsizetype offset = shelfStackIdentifiers(added).indexOf(identifier);
+        if (offset < 0) return QByteArray();
+        return QJsonDocument(added[std::size_t(offset)].toJson()).toJson(QJsonDocument::Compact);
+    });
     connect(m_list, &tunewell::SettingsItemList::selectionChanged, this,
             [this](const std::optional<QString>& identifier) { m_selectedStackId = identifier; });
     addRow(marked(m_list, "shelfWidgets.stacks"));
@@ -110,6 +121,7 @@ void ShelfWidgetsSettingsSection::addStack(const QString& id) {
     std::vector<QString> ids = SettingsStore::read(Keys::shelfWidgetStackIds());
     ids.push_back(id);
     m_lastListAnimation = listAnimation();
+    m_list->animateNextChange(listResponse, listDampingFraction);
     SettingsStore::write(Keys::shelfWidgetStackIds(), ids);
     sync();
 }
@@ -132,6 +144,7 @@ void ShelfWidgetsSettingsSection::deleteStacks(const std::set<int>& offsets) {
     std::vector<QString> ids = SettingsStore::read(Keys::shelfWidgetStackIds());
     std::erase_if(ids, [&removed](const QString& id) { return removed.contains(id); });
     m_lastListAnimation = listAnimation();
+    m_list->animateNextChange(listResponse, listDampingFraction);
     SettingsStore::write(Keys::shelfWidgetStackIds(), ids);
     sync();
 }
@@ -151,19 +164,15 @@ void ShelfWidgetsSettingsSection::buildAddMenu(QMenu& menu) {
 
 QWidget* ShelfWidgetsSettingsSection::stackRow(const QString& identifier) const {
     const std::vector<WidgetStackConfig> added = addedStacks();
-    const int offset = identifier.section(u':', 0, 0).toInt();
-    if (offset < 0 || offset >= int(added.size())) return new QWidget;
+    const qsizetype offset = shelfStackIdentifiers(added).indexOf(identifier);
+    if (offset < 0) return new QWidget;
     return new WidgetStackListRow(added[std::size_t(offset)], false, m_livePreview);
 }
 
 void ShelfWidgetsSettingsSection::sync() {
     m_alignment->setSelection(int(SettingsStore::read(Keys::shelfWidgetsAlignment())));
-    const std::vector<WidgetStackConfig> added = addedStacks();
-    QStringList identifiers;
-    for (int offset = 0; offset < int(added.size()); ++offset)
-        identifiers << shelfStackIdentifier(offset, added[std::size_t(offset)].id);
-    // Rows show the stacks' names and widgets as they stand.
-    m_list->setItems({});
+    // Rows whose stack changed are built again; the others stay.
+    const QStringList identifiers = shelfStackIdentifiers(addedStacks());
     m_list->setItems(identifiers);
     if (m_selectedStackId && !identifiers.contains(*m_selectedStackId)) m_selectedStackId.reset();
     m_list->setSelection(m_selectedStackId);

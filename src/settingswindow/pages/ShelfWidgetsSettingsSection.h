@@ -35,6 +35,7 @@ class ShelfWidgetsSettingsSection : public tunewell::SettingsSection {
 public:
     // The spring of an added or deleted stack, before `globalAnimationSpeed` scales it.
     static constexpr double listResponse = 0.225;
+    static constexpr double listDampingFraction = 0.85;
     static constexpr qint64 stacksPage = 1;
 
     // The manager (none: the shared one) must outlive the view. `livePreview` draws the rows' faces.

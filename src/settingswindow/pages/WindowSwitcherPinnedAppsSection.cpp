@@ -36,13 +36,10 @@ std::vector<QString> pinnedSwitcherBundleIds() {
     return SettingsStore::read(Keys::windowSwitcherPinnedBundleIds());
 }
 
-// A row stands for the stored id at its offset: an id stored twice by another program still has two rows.
-QString pinnedSwitcherIdentifier(int offset, const QString& id) {
-    return QString::number(offset) + u':' + id;
-}
-
+// A row stands for one occurrence of a stored id ("id", "id#2"...): an id stored twice by another program still
+// has two rows. Bundle ids hold no "#".
 QString pinnedSwitcherIdOf(const QString& identifier) {
-    return identifier.section(u':', 1);
+    return identifier.section(u'#', 0, 0);
 }
 
 } // namespace
@@ -64,6 +61,8 @@ WindowSwitcherPinnedAppsSection::WindowSwitcherPinnedAppsSection(platform::Platf
         [this](const std::set<int>& offsets, int destination) { movePinnedSwitcherApps(offsets, destination); },
         [this](const QString& identifier) { return appRow(identifier); });
     m_list->setSelectionEnabled(true);
+    // A row shows its app alone: it is kept while its identifier is listed.
+    m_list->setRowKey([](const QString&) { return QByteArray("app"); });
     m_list->setDeleteHandler([this](const std::set<int>& offsets) { removePinnedSwitcherApps(offsets); });
     m_list->setEmptyState(new tunewell::SettingsEmptyState(
         QStringLiteral("pin"), text("No pinned apps", "Window switcher pinned apps empty state"), std::nullopt));
@@ -117,6 +116,7 @@ void WindowSwitcherPinnedAppsSection::clearAll() {
 
 void WindowSwitcherPinnedAppsSection::noteAnimation() {
     m_lastAnimationSpeed = ScaledAnimations::scaledByGlobalSpeed(1.0, ScaledAnimations::currentSpeed());
+    m_list->animateNextChange(listChangeResponse, listChangeDampingFraction);
 }
 
 void WindowSwitcherPinnedAppsSection::setShowingAppPicker(bool showing) {
@@ -170,9 +170,7 @@ QWidget* WindowSwitcherPinnedAppsSection::appRow(const QString& identifier) cons
 void WindowSwitcherPinnedAppsSection::sync() {
     const std::vector<QString> ids = pinnedSwitcherBundleIds();
     m_clearAll->setVisible(!ids.empty());
-    QStringList identifiers;
-    for (int offset = 0; offset < int(ids.size()); ++offset)
-        identifiers << pinnedSwitcherIdentifier(offset, ids[std::size_t(offset)]);
+    const QStringList identifiers = occurrenceIdentifiers(ids);
     if (identifiers != m_list->items()) m_list->setItems(identifiers);
     std::optional<QString> selected;
     if (m_selectedBundleId)

@@ -59,6 +59,10 @@ public:
     QAbstractButton& clearAllButton() const { return *m_clearAll; }
     tunewell::SettingsItemList& list() const { return *m_list; }
     QAbstractButton& pinAppButton() const { return *m_pinApp; }
+    // Rows that "Clear All" takes and that additions bring grow and shrink on the standard change: a spring
+    // settling in about a third of a second without overshoot.
+    static constexpr double listChangeResponse = 0.35;
+    static constexpr double listChangeDampingFraction = 1.0;
     // The animation the last "Clear All" or addition ran with, as `globalAnimationSpeed` made it (none: at once).
     std::optional<double> lastAnimationSpeed() const { return m_lastAnimationSpeed; }
 

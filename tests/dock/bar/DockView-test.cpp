@@ -37,6 +37,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -536,6 +537,7 @@ TEST_F(DockViewTest, a_row_of_thousands_builds_what_shows_and_the_rest_as_a_scro
     settings.showRunningApps = false;
     settings.showDockEndTrash = false;
     DockView& bar = start(settings, 600);
+    ASSERT_TRUE(test::waitUntil([&] { return !bar.isResolving(); }));
     ScrollableDockIconsRow* row = bar.iconRow();
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(bar.resolvedPinnedIcons().size(), std::size_t(count));
@@ -577,9 +579,68 @@ TEST_F(DockViewTest, a_row_of_thousands_builds_what_shows_and_the_rest_as_a_scro
     row->scrollTo(0);
     items.pop_back();
     pin(items);
+    ASSERT_TRUE(test::waitUntil([&] { return !bar.isResolving(); }));
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_LT(bar.rowCellCount(), std::size_t(100));
     EXPECT_NEAR(bar.iconRow()->contentExtent(), (count - 1) * pitch - (pitch - cell), 1e-6);
+}
+
+// A long list is resolved over several turns of the event loop and shows once whole; a change that comes meanwhile
+// starts it again, so what shows is always one whole list, never a mix, and the last one wins.
+TEST_F(DockViewTest, a_long_list_resolves_over_several_turns_and_a_change_meanwhile_supersedes_it) {
+    const auto links = [](const QString& tag, int count) {
+        std::vector<DockItem> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(DockItem::url(QStringLiteral("https://%1.example.com/%2").arg(tag).arg(i),
+                                          QStringLiteral("%1 %2").arg(tag).arg(i)));
+        return items;
+    };
+    const auto ids = [](const std::vector<DockIconModel>& cells) {
+        QStringList out;
+        for (const DockIconModel& cell : cells)
+            if (cell.kind == DockIconModel::Kind::url) out << cell.id();
+        return out;
+    };
+    const auto expected = [&](const std::vector<DockItem>& items) {
+        QStringList out;
+        for (const DockItem& item : items)
+            out << item.id();
+        return out;
+    };
+    constexpr int count = int(DockView::resolvedAtOnce) * 3;
+    const std::vector<DockItem> first = links(QStringLiteral("first"), count);
+    const std::vector<DockItem> second = links(QStringLiteral("second"), count);
+    const std::vector<DockItem> third = links(QStringLiteral("third"), count + 1);
+    pin(first);
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.forceIdealIconSize = true;
+    DockView& bar = start(settings, 600);
+    ASSERT_TRUE(test::waitUntil([&] { return !bar.isResolving(); }));
+    ASSERT_EQ(ids(bar.resolvedPinnedIcons()), expected(first));
+
+    QList<QStringList> shown;
+    QObject::connect(&bar, &DockView::cellsChanged, &bar, [&] {
+        const QStringList now = ids(bar.resolvedPinnedIcons());
+        if (shown.isEmpty() || shown.back() != now) shown << now;
+    });
+    pin(second);
+    // Whoever changed the profile has the main thread back at once; the cells stay the last list's meanwhile.
+    EXPECT_TRUE(bar.isResolving());
+    EXPECT_EQ(ids(bar.resolvedPinnedIcons()), expected(first));
+    EXPECT_EQ(bar.dockConfig().pinnedItems, first) << "the configuration goes with the cells it shows";
+    QCoreApplication::processEvents(); // a slice of the second list
+    pin(third);
+    ASSERT_TRUE(test::waitUntil([&] { return !bar.isResolving(); }));
+    EXPECT_EQ(ids(bar.resolvedPinnedIcons()), expected(third));
+    EXPECT_EQ(bar.dockConfig().pinnedItems, third);
+    for (const QStringList& list : shown)
+        EXPECT_TRUE(list == expected(first) || list == expected(second) || list == expected(third))
+            << "a mix of " << list.size() << " showed";
+
+    // A short list is resolved at once.
+    pin(links(QStringLiteral("short"), 3));
+    EXPECT_FALSE(bar.isResolving());
+    EXPECT_EQ(ids(bar.resolvedPinnedIcons()).size(), 3);
 }
 
 // A rebuild while the button is held waits for the release: the press keeps its cell and its tap lands.

@@ -419,8 +419,8 @@ protected:
 TEST_F(DockProfileButtonTest, scrolling_over_the_button_pages_this_displays_profile_through_the_enabled_ones) {
     auto& button = makeButton();
     std::vector<QString> ids;
-    for (const DockProfile& profile : button.profileItems())
-        ids.push_back(profile.id);
+    for (const DockProfile* profile : button.profileItems())
+        ids.push_back(profile->id);
     ASSERT_EQ(ids.size(), 3u); // the default profile, Work and Home; Off is disabled
     EXPECT_EQ(std::count(ids.begin(), ids.end(), off), 0);
     const QString first = ids[0];

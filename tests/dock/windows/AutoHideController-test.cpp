@@ -232,6 +232,31 @@ TEST_F(AutoHideTest, LeavingTheEdgeBeforeTheDelayCancelsTheShow) {
     EXPECT_FALSE(dock.isShowPending());
 }
 
+// The bar comes up under a pointer resting at the edge, so its tracker never reports an entry and no exit of the
+// bar follows: leaving the edge for elsewhere after the slide hides it, leaving it onto the bar keeps it.
+TEST_F(AutoHideTest, AfterARevealUnderTheRestingPointerLeavingTheEdgeHides) {
+    AutoHideController& dock = make();
+    pointerInDock = true;
+    dock.proximityChanged(true);
+    advance(0.2);
+    ASSERT_TRUE(visible());
+    advance(1);
+    ASSERT_TRUE(dock.hoverState()) << "the reveal takes the hover from the pointer's place";
+
+    dock.proximityChanged(false);
+    advance(1);
+    EXPECT_TRUE(visible()) << "onto the bar";
+
+    dock.proximityChanged(true);
+    pointerInDock = false;
+    dock.proximityChanged(false);
+    EXPECT_FALSE(dock.hoverState());
+    advance(0.149);
+    EXPECT_TRUE(visible());
+    advance(0.001);
+    EXPECT_FALSE(visible()) << "elsewhere";
+}
+
 TEST_F(AutoHideTest, HoverWhileSlidAwayChangesNothing) {
     AutoHideController& dock = make();
     hover(true);

@@ -673,15 +673,27 @@ TEST_P(PlacedWidgetsIdleX11Test, the_system_monitors_go_quiet_once_hidden_or_pag
         ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
     }
     // Paged away, the faces go, and 30 s later their samplers: the counter files close once nothing samples. On the
-    // hidden bar the faces stay and keep their leases, and stop ticking once the bar has slid away.
+    // hidden bar the faces stay and keep their leases, and stop ticking once the bar has slid away: the monitors'
+    // reading thread comes to rest.
     if (GetParam()) {
-        // The hidden bar's faces, as before: quiet within the allowance of the other idle tests. (Held to exactly
-        // none of the monitors' own wake-ups, their reading thread kept waking for 30 s on this tree: to be found.)
-        const auto unseen = std::chrono::steady_clock::now();
-        waitUntil([&] { return std::chrono::steady_clock::now() - unseen >= 32s; }, 33s);
-        expectQuietForTenSeconds(program);
-        EXPECT_TRUE(program.stop());
-        return;
+        const auto monitorsWakeUps = [&] {
+            const QMap<QString, long long> threads = program.wakeUpsByThread();
+            for (auto it = threads.cbegin(); it != threads.cend(); ++it)
+                if (it.key().startsWith(QLatin1String("system monitors "))) return it.value();
+            return -1LL;
+        };
+        long long seen = monitorsWakeUps();
+        auto restingSince = std::chrono::steady_clock::now();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (const long long now = monitorsWakeUps(); now != seen) {
+                    seen = now;
+                    restingSince = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - restingSince >= 3s;
+            },
+            45s))
+            << "the monitors' reading thread rests once the bar is hidden";
     } else {
         ASSERT_TRUE(waitUntil([&] { return !opened(QStringLiteral("/proc/stat")) && !opened(QStringLiteral("/proc/meminfo")); },
                               45s))

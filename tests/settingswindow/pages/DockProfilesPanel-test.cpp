@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QSlider>
 #include <QTimer>
 
@@ -107,6 +108,88 @@ TEST_F(ProfilePictureRowsTest, the_background_picture_its_opacity_and_scale_are_
     desktop.settle();
     EXPECT_EQ(stored("work").backgroundImagePath, std::nullopt);
     EXPECT_DOUBLE_EQ(stored("work").backgroundImageOpacity, 0.5) << "forgetting the picture keeps its opacity";
+}
+
+// ---- The profile list's rows: the item count under the name, the profile's icon, half opacity while off.
+
+struct CountCase {
+    const char* label;
+    std::vector<DockItem> items;
+    const char* text;
+};
+
+class ProfileRowCountTest : public test::AppsProfilesPageTest, public ::testing::WithParamInterface<CountCase> {};
+
+// The row and the "Pinned Items" row count what the pinned items editor lists: everything but the boundaries.
+TEST_P(ProfileRowCountTest, the_row_and_the_pinned_items_row_read_the_count) {
+    openWork(GetParam().items);
+    DockProfilesPanel& panel = page->profilesPanel();
+    QListWidgetItem* row = panel.profileList().item(1);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(), u"Work");
+    EXPECT_EQ(row->data(DockProfilesPanel::profileSubtitleRole).toString(), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(panel.pinnedItemsRow().description(), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(panel.profileList().item(0)->data(DockProfilesPanel::profileSubtitleRole).toString(), u"No items pinned");
+}
+
+const DockItem countedApp = DockItem::app(QStringLiteral("org.example.A"), QStringLiteral("A"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ProfileRowCountTest,
+    ::testing::Values(CountCase{"none", {}, "No items pinned"}, CountCase{"one", {countedApp}, "1 item"},
+                      CountCase{"only_boundaries",
+                                {DockItem::zoneBoundary(DockZoneEdge::leading),
+                                 DockItem::zoneBoundary(DockZoneEdge::trailing)},
+                                "No items pinned"},
+                      CountCase{"markers_count",
+                                {countedApp, DockItem::zoneBoundary(DockZoneEdge::leading),
+                                 DockItem::separator(QStringLiteral("s")), DockItem::runningAppsAnchor()},
+                                "3 items"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+class ProfileRowLookTest : public test::AppsProfilesPageTest {
+protected:
+    QListWidgetItem& workRow() const { return *page->profilesPanel().profileList().item(1); }
+    double opacity() const { return workRow().data(DockProfilesPanel::profileOpacityRole).toDouble(); }
+    QString symbol() const { return workRow().data(DockProfilesPanel::profileSymbolRole).toString(); }
+};
+
+TEST_F(ProfileRowLookTest, a_disabled_profile_is_drawn_at_half_opacity_until_enabled_again) {
+    openWork();
+    EXPECT_EQ(opacity(), 1.0);
+    const int builds = page->profilesPanel().profileListBuilds();
+    manager.toggleProfileEnabled(QStringLiteral("work"));
+    desktop.settle();
+    EXPECT_EQ(opacity(), DockProfilesPanel::disabledProfileOpacity);
+    EXPECT_EQ(page->profilesPanel().profileList().item(0)->data(DockProfilesPanel::profileOpacityRole).toDouble(), 1.0);
+    // The others' rows are kept: only the changed one is drawn again.
+    EXPECT_EQ(page->profilesPanel().profileListBuilds(), builds);
+    manager.toggleProfileEnabled(QStringLiteral("work"));
+    desktop.settle();
+    EXPECT_EQ(opacity(), 1.0);
+}
+
+// The custom image shows stretched to the icon's square; a file that cannot be read shows the symbol.
+TEST_F(ProfileRowLookTest, the_icon_is_the_custom_image_else_the_profiles_symbol) {
+    openWork();
+    EXPECT_EQ(symbol(), u"square.grid.2x2");
+    manager.setProfileIcon(QStringLiteral("work"), QStringLiteral("star"));
+    desktop.settle();
+    EXPECT_EQ(symbol(), u"star");
+    EXPECT_FALSE(workRow().icon().isNull());
+
+    manager.setProfileCustomIcon(QStringLiteral("work"), picture("work.png"));
+    desktop.settle();
+    EXPECT_EQ(symbol(), QString());
+    const QImage drawn = workRow().icon().pixmap(22, 22).toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::magenta));
+
+    std::vector<DockProfile> profiles = SettingsStore::read(SettingsKeys::dockProfiles());
+    profiles[1].customIconPath = pictures.filePath(QStringLiteral("missing.png"));
+    SettingsStore::write(SettingsKeys::dockProfiles(), profiles);
+    desktop.settle();
+    EXPECT_EQ(symbol(), u"star");
 }
 
 } // namespace

@@ -537,12 +537,18 @@ TEST_F(PinnedItemsListTest, menu_insertions_go_to_the_end_of_the_center_zone) {
     EXPECT_EQ(list().items().size(), qsizetype(stored().size() - 1));
 }
 
+// A stack of one clock named `name`.
+WidgetStackConfig clockStack(const QString& name) {
+    WidgetStackConfig stack;
+    stack.id = QStringLiteral("desk");
+    stack.name = name;
+    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("clock"))};
+    return stack;
+}
+
 TEST_F(PinnedItemsListTest, the_widget_stack_submenu_adds_a_stack_once_and_selects_it) {
     DockSettingsPage& shown = openZones();
-    WidgetStackConfig desk;
-    desk.id = QStringLiteral("desk");
-    desk.name = QStringLiteral("  Desk \n");
-    desk.widgetInstances = {WidgetInstance::make(QStringLiteral("clock"))};
+    const WidgetStackConfig desk = clockStack(QStringLiteral("  Desk \n"));
     WidgetStackConfig empty;
     empty.id = QStringLiteral("empty");
     empty.name = QStringLiteral("Empty");
@@ -570,6 +576,49 @@ TEST_F(PinnedItemsListTest, the_widget_stack_submenu_adds_a_stack_once_and_selec
             EXPECT_FALSE(action->menu()->actions().front()->isEnabled());
         }
 }
+
+// Every insertion of the Add Item menu grows its new row in on the 0.225 s spring while the rows already listed
+// stay at full height and are not built again.
+struct InsertionCase {
+    const char* label;
+    const char* entry; // a top-level entry, or "stack" for the Widget Stack submenu's
+};
+
+class PinnedInsertionSpringTest : public PinnedItemsListTest, public ::testing::WithParamInterface<InsertionCase> {};
+
+TEST_P(PinnedInsertionSpringTest, the_new_row_grows_in_and_the_others_stay) {
+    DockSettingsPage& shown = openZones();
+    manager.setWidgetStackLibrary({clockStack(QStringLiteral("Desk"))});
+    desktop.settle();
+    const QStringList before = list().items();
+    const int builds = list().rowBuilds();
+    if (QLatin1String(GetParam().entry) == QLatin1String("stack")) {
+        QMenu menu;
+        shown.buildAddItemMenu(menu);
+        for (QAction* action : menu.actions())
+            if (action->menu()) action->menu()->actions().front()->trigger();
+    } else {
+        choose(QString::fromUtf8(GetParam().entry));
+    }
+    ASSERT_EQ(list().items().size(), before.size() + 1);
+    EXPECT_EQ(list().rowBuilds(), builds + 1);
+    desktop.advance(60ms);
+    const double coming = list().rowPresence(list().items().back());
+    EXPECT_GT(coming, 0.0);
+    EXPECT_LT(coming, 1.0);
+    for (const QString& id : before) EXPECT_EQ(list().rowPresence(id), 1.0) << id.toStdString();
+    for (int frame = 0; frame < 60 && list().isAnimatingRows(); ++frame) desktop.advance(16ms);
+    EXPECT_FALSE(list().isAnimatingRows());
+    EXPECT_EQ(list().rowPresence(list().items().back()), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PinnedInsertionSpringTest,
+    ::testing::Values(InsertionCase{"separator", "Separator"}, InsertionCase{"spacer", "Spacer"},
+                      InsertionCase{"running_apps", "Running Apps & Minimized Windows"},
+                      InsertionCase{"handoff", "Handoff Tile"}, InsertionCase{"web_link", "Web Link"},
+                      InsertionCase{"widget_stack", "stack"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- The profile list's add menu and delete, and the export and import through a file panel.
 

@@ -9,11 +9,14 @@
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsItemRow.h"
+#include "tunewell/SettingsKit.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace quayline {
@@ -119,6 +122,40 @@ TEST_F(ShelfWidgetsSectionTest, a_stack_renamed_or_emptied_elsewhere_shows_at_on
     SettingsStore::write(Keys::globalAnimationSpeed(), 4.0);
     shown.deleteStacks({0});
     EXPECT_FALSE(shown.lastListAnimation());
+}
+
+// Rows are named by their stack, not their place: deleting the middle one lets only that row leave, on the
+// section's spring, and an added one grows in while the others stay as built.
+TEST_F(ShelfWidgetsSectionTest, an_add_or_delete_animates_only_the_row_it_changes) {
+    using namespace std::chrono_literals;
+    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+    SettingsStore::write(Keys::shelfWidgetStackIds(), Ids{"a", "b", "c"});
+    ShelfWidgetsSettingsSection& shown = open();
+    tunewell::SettingsItemList& list = shown.list();
+    const QPointer<QWidget> gamma = list.rowContent(2);
+    const int builds = list.rowBuilds();
+    shown.deleteStacks({1});
+    EXPECT_EQ(list.rowBuilds(), builds);
+    EXPECT_EQ(list.rowContent(1), gamma.data());
+    desktop.advance(60ms);
+    EXPECT_EQ(list.rowPresence(list.items()[0]), 1.0);
+    EXPECT_EQ(list.rowPresence(list.items()[1]), 1.0);
+    EXPECT_TRUE(list.isAnimatingRows());
+    for (int frame = 0; frame < 60 && list.isAnimatingRows(); ++frame)
+        desktop.advance(16ms);
+    EXPECT_FALSE(list.isAnimatingRows());
+    EXPECT_EQ(rowTitles(), (QStringList{"Alpha", "Gamma"}));
+
+    choose(QStringLiteral("Beta"));
+    EXPECT_EQ(list.rowBuilds(), builds + 1);
+    desktop.advance(60ms);
+    const double coming = list.rowPresence(list.items()[2]);
+    EXPECT_GT(coming, 0.0);
+    EXPECT_LT(coming, 1.0);
+    EXPECT_EQ(list.rowPresence(list.items()[0]), 1.0);
+    EXPECT_EQ(rowTitles(), (QStringList{"Alpha", "Gamma", "Beta"}));
+    section.reset();
+    tunewell::SettingsKit::uninstall();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsItemRow.h"
+#include "tunewell/SettingsKit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace quayline {
@@ -126,6 +128,39 @@ TEST_F(PinnedAppsSectionTest, additions_and_clearing_run_without_animation_from_
     SettingsStore::write(Keys::globalAnimationSpeed(), 4.0);
     shown.clearAll();
     EXPECT_FALSE(shown.lastAnimationSpeed());
+}
+
+// Rows are named by their app, not their place: an addition grows in beside rows kept as built, a removal keeps the
+// rows after it, and "Clear All" lets every row shrink away.
+TEST_F(PinnedAppsSectionTest, additions_and_clearing_move_only_the_rows_they_change) {
+    using namespace std::chrono_literals;
+    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+    SettingsStore::write(Keys::windowSwitcherPinnedBundleIds(), Ids{"a", "b", "a"});
+    WindowSwitcherPinnedAppsSection& shown = open();
+    tunewell::SettingsItemList& list = shown.list();
+    const int builds = list.rowBuilds();
+    const QWidget* second = list.rowContent(1);
+    shown.removePinnedSwitcherApps({0});
+    EXPECT_EQ(stored(), (Ids{"b", "a"}));
+    EXPECT_EQ(list.rowContent(0), second);
+    shown.addPinnedSwitcherApps({"c"});
+    EXPECT_EQ(list.rowBuilds(), builds + 1);
+    desktop.advance(60ms);
+    const double coming = list.rowPresence(list.items().back());
+    EXPECT_GT(coming, 0.0);
+    EXPECT_LT(coming, 1.0);
+    EXPECT_EQ(list.rowPresence(list.items().front()), 1.0);
+    for (int frame = 0; frame < 60 && list.isAnimatingRows(); ++frame) desktop.advance(16ms);
+    EXPECT_FALSE(list.isAnimatingRows());
+
+    shown.clearAll();
+    EXPECT_TRUE(list.items().isEmpty());
+    desktop.advance(60ms);
+    EXPECT_TRUE(list.isAnimatingRows()) << "the rows went at once";
+    for (int frame = 0; frame < 60 && list.isAnimatingRows(); ++frame) desktop.advance(16ms);
+    EXPECT_FALSE(list.isAnimatingRows());
+    section.reset();
+    tunewell::SettingsKit::uninstall();
 }
 
 } // namespace
