@@ -60,14 +60,12 @@ namespace quayline {
 
 namespace {
 
-// The tile's rounded card, drawn from the widget card settings: its fill, the face clipped to it, the hover tint
-// and its borders. Children above its plane (a positive z value, the update badge) are drawn over its edge,
+// The tile's rounded card, drawn from the widget card settings: its fill, the face clipped to it and its borders. Children above its plane (a positive z value, the update badge) are drawn over its edge,
 // unclipped.
 class WidgetStackCard final : public DockNode {
 public:
-    WidgetStackCard(QString identifier, DockIconHoverState* hoverState)
-        : DockNode(std::move(identifier))
-        , m_hoverFade(hoverState, [this] { update(); }) {
+    explicit WidgetStackCard(QString identifier)
+        : DockNode(std::move(identifier)) {
         m_backing.setImageLoaded([this] { update(); });
     }
 
@@ -85,7 +83,7 @@ public:
 
     void paint(QPainter& painter) const override {
         if (!m_drawn) return;
-        m_backing.paint(painter, bounds(), QGuiApplication::palette(), m_hoverFade.progress(),
+        m_backing.paint(painter, bounds(), QGuiApplication::palette(), 0,
                         [this](QPainter& clipped) { paintChildrenWhere(clipped, false); });
         paintChildrenWhere(painter, true);
         skipChildPass();
@@ -104,9 +102,8 @@ private:
         painter.setWorldTransform(parent);
     }
 
-    // Its own picture and hover fade: the painting only reads them.
+    // Keeps its picture: the painting only reads it.
     mutable WidgetBacking m_backing;
-    WidgetBacking::HoverFade m_hoverFade;
     bool m_drawn = true;
 };
 
@@ -274,7 +271,7 @@ void WidgetStackView::placeCard() {
         if (m_card) card = m_card->parent()->takeChild(m_card);
         if (m_host) takeChild(m_host);
         m_host = nullptr;
-        if (!card) card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-card"), m_cardHover.get());
+        if (!card) card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-card"));
         card->setFrame(bounds());
         m_card = card.get();
         if (coordinator) {
@@ -510,7 +507,6 @@ WidgetBacking::Inputs WidgetStackView::cardBacking() const {
     in.customOpacity = s.cardCustomBackgroundOpacity;
     in.showStroke = s.cardStrokeEnabled;
     in.showGlimmer = s.cardGlimmerEnabled;
-    in.hoverState = m_cardHover.get();
     in.cornerRadius = m_inputs.cardRadius;
     return in;
 }
@@ -887,7 +883,6 @@ void WidgetStackView::applyPressScale() {
 }
 
 void WidgetStackView::updateHoverStatus(bool hovered) {
-    m_cardHover->setHovered(hovered);
     tooltipRequestMayHaveChanged();
     DockHoverStatusState* status = m_inputs.hoverStatus;
     if (!status) return;
