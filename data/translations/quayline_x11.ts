@@ -164,6 +164,34 @@
         <source>Files you drop on the dock, plus AirDrop and your pinned folders.</source>
         <translation>Files you drop on the dock, plus the share zone and your pinned folders.</translation>
     </message>
+    <message>
+        <source>Use a custom image instead of an SF Symbol for this profile&apos;s icon</source>
+        <translation>Use a custom image instead of a symbol for this profile&apos;s icon</translation>
+    </message>
+    <message>
+        <source>Use a custom image instead of an SF Symbol for a dock profile&apos;s icon</source>
+        <translation>Use a custom image instead of a symbol for a dock profile&apos;s icon</translation>
+    </message>
+    <message>
+        <source>Choose the SF Symbol shown for the File Tray shelf page</source>
+        <translation>Choose the symbol shown for the File Tray shelf page</translation>
+    </message>
+    <message>
+        <source>Choose the SF Symbol shown for the Open Apps shelf page</source>
+        <translation>Choose the symbol shown for the Open Apps shelf page</translation>
+    </message>
+    <message>
+        <source>Choose the SF Symbol shown for the Widgets shelf page</source>
+        <translation>Choose the symbol shown for the Widgets shelf page</translation>
+    </message>
+    <message>
+        <source>SF Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>SF symbol for the Show Desktop widget</source>
+        <translation>Symbol for the Show Desktop widget</translation>
+    </message>
 </context>
 <context>
     <name>quayline::AppActionsPanel</name>

@@ -51,6 +51,10 @@ bool HoverNamePillSource::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Hide:
             m_hoverState.setHovered(false);
             break;
+        case QEvent::ToolTip:
+            // Where a panel shows the name pill, the plain tooltip would only repeat it.
+            if (TooltipAnchorCollector::above(m_view)) return true;
+            break;
         default:
             break;
         }

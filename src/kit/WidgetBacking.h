@@ -71,6 +71,8 @@ public:
     const Inputs& inputs() const { return m_inputs; }
     // Keeps the loaded picture unless the path changes.
     void setInputs(const Inputs& inputs);
+    // Runs when the picture of the image fill arrives, so the owner can draw it.
+    void setImageLoaded(std::function<void()> loaded) { m_image.setLoaded(std::move(loaded)); }
 
     // `imageLoaded`: whether the picture at the image path could be read.
     static Plan plan(const Inputs& inputs, platform::ColorScheme scheme, bool imageLoaded);

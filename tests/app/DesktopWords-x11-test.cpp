@@ -42,7 +42,7 @@ using test::waitUntil;
 const QRegularExpression& otherSystemWords() {
     static const QRegularExpression words(
         QStringLiteral("\\b(macOS|Macs?|Finder|Mission Control|Spotlight|Launchpad|System Settings|Exposé|"
-                       "Liquid Glass|Night Shift)\\b|⌘|\\b[Nn]ative [Dd]ock\\b|\\bsystem Dock\\b"));
+                       "Liquid Glass|Night Shift|SF [Ss]ymbols?)\\b|⌘|\\b[Nn]ative [Dd]ock\\b|\\bsystem Dock\\b"));
     return words;
 }
 

@@ -23,6 +23,7 @@
 #include "dock/cells/WidgetStackScrolling.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "kit/DockAccentColor.h"
+#include "kit/WidgetBacking.h"
 #include "model/DockProfileManager.h"
 #include "panelhost/DockFrameRegistry.h"
 #include "panelhost/PanelCoordinator.h"
@@ -59,17 +60,21 @@ namespace quayline {
 
 namespace {
 
-// The tile's rounded card.
+// The tile's rounded card, drawn from the widget card settings: its fill, the face clipped to it and its borders. Children above its plane (a positive z value, the update badge) are drawn over its edge,
+// unclipped.
 class WidgetStackCard final : public DockNode {
 public:
     explicit WidgetStackCard(QString identifier)
-        : DockNode(std::move(identifier)) {}
+        : DockNode(std::move(identifier)) {
+        m_backing.setImageLoaded([this] { update(); });
+    }
 
-    void setRadius(double radius) {
-        if (radius == m_radius) return;
-        m_radius = radius;
+    void setBacking(const WidgetBacking::Inputs& inputs) {
+        if (inputs == m_backing.inputs()) return;
+        m_backing.setInputs(inputs);
         update();
     }
+    const WidgetBacking& backing() const { return m_backing; }
     void setDrawn(bool drawn) {
         if (drawn == m_drawn) return;
         m_drawn = drawn;
@@ -78,16 +83,27 @@ public:
 
     void paint(QPainter& painter) const override {
         if (!m_drawn) return;
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath card;
-        card.addRoundedRect(bounds(), m_radius, m_radius);
-        painter.fillPath(card, QColor(255, 255, 255, 40));
-        painter.restore();
+        m_backing.paint(painter, bounds(), QGuiApplication::palette(), 0,
+                        [this](QPainter& clipped) { paintChildrenWhere(clipped, false); });
+        paintChildrenWhere(painter, true);
+        skipChildPass();
     }
 
 private:
-    double m_radius = 0;
+    void paintChildrenWhere(QPainter& painter, bool above) const {
+        const QTransform parent = painter.worldTransform();
+        for (const std::unique_ptr<DockNode>& child : children()) {
+            if (child->isHidden() || (child->zValue() > 0) != above) continue;
+            painter.setWorldTransform(child->transform() * QTransform::fromTranslate(child->frame().x(),
+                                                                                     child->frame().y()) *
+                                      parent);
+            child->paintTree(painter);
+        }
+        painter.setWorldTransform(parent);
+    }
+
+    // Keeps its picture: the painting only reads it.
+    mutable WidgetBacking m_backing;
     bool m_drawn = true;
 };
 
@@ -268,7 +284,7 @@ void WidgetStackView::placeCard() {
     // Kept as a raster: a magnified frame copies it instead of filling its rounded card again. A hosted card is
     // its host's raster, which moves without drawing the tile again.
     setCachesLayer(!m_host);
-    static_cast<WidgetStackCard*>(m_card)->setRadius(m_inputs.cardRadius);
+    static_cast<WidgetStackCard*>(m_card)->setBacking(cardBacking());
     static_cast<WidgetStackCard*>(m_card)->setDrawn(m_inputs.drawsCard);
     sizeChanged(frame().size());
 }
@@ -417,7 +433,7 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
                     legacyContentKey(resolution)}
             .join(u'|');
     m_content = std::move(resolution);
-    placeUpdateBadge(context, design);
+    placeUpdateBadge(context);
     if (context.instances.empty()) {
         placeDeck(context, design);
         if (m_contentNode) m_scaler->takeChild(m_contentNode);
@@ -445,24 +461,54 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
         QTransform::fromTranslate(centre.x(), centre.y()).scale(scale, scale).translate(-centre.x(), -centre.y()));
 }
 
-void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design) {
-    // A marketplace update waits for the widget shown: a dot over the top trailing corner, a little outside it.
+void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context) {
+    // A marketplace update waits for the widget shown: a dot over the top trailing corner, a little outside it,
+    // on the card (above its plane, so that the card's clip leaves it whole).
     const bool waiting =
         context.activeWidgetId && m_inputs.settings.widgetIdsWithUpdates.count(*context.activeWidgetId) > 0;
     if (!waiting) {
-        if (m_updateBadge) m_scaler->takeChild(m_updateBadge);
+        if (m_updateBadge) m_card->takeChild(m_updateBadge);
         m_updateBadge = nullptr;
         return;
     }
     if (!m_updateBadge) {
-        m_updateBadge = &m_scaler->addChild(std::make_unique<WidgetStackUpdateBadge>());
+        m_updateBadge = &m_card->addChild(std::make_unique<WidgetStackUpdateBadge>());
         m_updateBadge->setZValue(1);
     }
+    placeBadgeFrame();
+}
+
+void WidgetStackView::placeBadgeFrame() {
+    if (!m_updateBadge || !m_scaler) return;
+    // Laid out at the design slot and scaled (and pressed) with the face.
     constexpr double diameter = 6;
     constexpr double outset = 2;
-    m_updateBadge->setFrame({QPointF(design.width() - diameter + outset, -outset), QSizeF(diameter, diameter)});
+    const QSizeF design = designSlotSize();
+    const QRectF inDesign(QPointF(design.width() - diameter + outset, -outset), QSizeF(diameter, diameter));
+    m_updateBadge->setFrame(m_scaler->transform().mapRect(inDesign));
     const double margin = outset * m_scaler->transform().m22() + 1;
     m_card->setLayerMargins(QMarginsF(0, margin, margin, 0));
+}
+
+bool WidgetStackView::isLoadingCardImage() const {
+    return m_card && static_cast<const WidgetStackCard*>(m_card)->backing().isLoadingImage();
+}
+
+WidgetBacking::Inputs WidgetStackView::cardBacking() const {
+    const WidgetStackSettings& s = m_inputs.settings;
+    WidgetBacking::Inputs in;
+    in.fill = s.cardBackgroundFill;
+    in.standardOpacity = s.cardBackgroundOpacity;
+    in.glassFlavor = s.cardGlassFlavor;
+    in.refractiveGlass = s.cardRefractiveGlass;
+    in.color = s.cardBackgroundColor;
+    in.imagePath = s.cardBackgroundImagePath;
+    in.imageScale = s.cardBackgroundImageScale;
+    in.customOpacity = s.cardCustomBackgroundOpacity;
+    in.showStroke = s.cardStrokeEnabled;
+    in.showGlimmer = s.cardGlimmerEnabled;
+    in.cornerRadius = m_inputs.cardRadius;
+    return in;
 }
 
 QString WidgetStackView::legacyContentKey(const WidgetStackContent::Resolution& resolution) const {
@@ -833,6 +879,7 @@ void WidgetStackView::applyPressScale() {
     m_scaler->setTransform(
         QTransform::fromTranslate(centre.x(), centre.y()).scale(scale, scale).translate(-centre.x(), -centre.y()) *
         QTransform::fromScale(slot.width() / design.width(), slot.height() / design.height()));
+    placeBadgeFrame();
 }
 
 void WidgetStackView::updateHoverStatus(bool hovered) {

@@ -9,6 +9,7 @@
 #include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackTexts.h"
 #include "dock/icon/DockTooltipSource.h"
+#include "kit/WidgetBacking.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
@@ -161,6 +162,8 @@ public:
     // The host of the card's layer while the tile has a slot, else none.
     MagnifiedControlHost* magnificationHost() const { return m_host; }
     DockNode& card() const { return *m_card; }
+    // Whether the picture of the card's image fill is still being read.
+    bool isLoadingCardImage() const;
 
     // Records the tile's laid-out frame under its identifier, where its panels anchor, and, while the widget it
     // shows takes drops itself, in the bar's drop-exclusion store.
@@ -228,7 +231,10 @@ protected:
 private:
     void placeCard();
     void placeContent(const WidgetStackContext& context);
-    void placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design);
+    void placeUpdateBadge(const WidgetStackContext& context);
+    void placeBadgeFrame();
+    // The card's backing from the widget card settings.
+    WidgetBacking::Inputs cardBacking() const;
     std::unique_ptr<DockNode> makeContent(const WidgetStackContent::Resolution& resolution,
                                           const WidgetStackContext& context, const QSizeF& contentSize) const;
     bool placeDeck(const WidgetStackContext& context, const QSizeF& design);

@@ -5,13 +5,16 @@
 #include "core/SpringValueAnimation.h"
 #include "core/UpdaterState.h"
 #include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockNodeCanvas.h"
 #include "dock/icon/DockAppSearchIcons.h"
+#include "dock/icon/TooltipOverlay.h"
 #include "kit/BooleanBinding.h"
 #include "kit/CapsuleButton.h"
 #include "kit/DockAccentColor.h"
 #include "kit/DrawerActionRow.h"
 #include "kit/PanelPagedRegion.h"
 #include "kit/ScrollEdgeFeatherModifier.h"
+#include "kit/TooltipAnchorCollector.h"
 #include "model/ActionButtonConfiguration.h"
 #include "model/ActionButtonKeys.h"
 #include "model/ActionButtonPerformer.h"
@@ -119,6 +122,7 @@ ControlPanelDrawer::ControlPanelDrawer(Services services, ControlPanelDrawerSour
     m_leadingLayout->addWidget(m_searchRow);
     m_leading->installEventFilter(this);
     m_root->addWidget(m_leading, 0, Qt::AlignTop);
+    makeNamePill();
 
     // Changing how wide the columns are or how the pinned apps are drawn measures the home page again.
     m_lockSettingsChanges =
@@ -419,9 +423,37 @@ void ControlPanelDrawer::probeHeight() {
     m_heightLock.handleHeightProbe(probe);
 }
 
+void ControlPanelDrawer::makeNamePill() {
+    // What the column's capsule buttons and quick-action cells publish, shown by the dock's name pill over them.
+    m_namePillCollector = new TooltipAnchorCollector(m_leading);
+    if (!m_services.platform) return;
+    std::optional<platform::DisplayInfo> screen = m_source.screen;
+    if (!screen) screen = m_services.platform->displays().mainDisplay();
+    m_namePillCanvas = new DockNodeCanvas(m_leading);
+    m_namePillCanvas->setObjectName(QStringLiteral("controlPanelNamePill"));
+    m_namePillCanvas->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_namePillCanvas->setFocusPolicy(Qt::NoFocus);
+    m_namePill = &static_cast<TooltipOverlay&>(m_namePillCanvas->root().addChild(
+        TooltipOverlay::forPanel(*m_services.platform, std::nullopt, screen.value_or(platform::DisplayInfo{}))));
+    connect(m_namePillCollector, &TooltipAnchorCollector::tooltipChanged, this,
+            [this](const std::optional<TooltipData>& tooltip) { m_namePill->setTooltip(tooltip); });
+    placeNamePill();
+}
+
+void ControlPanelDrawer::placeNamePill() {
+    if (!m_namePillCanvas || !m_namePill) return;
+    const QSizeF size(m_leading->size());
+    m_namePillCanvas->setContentSize(size);
+    m_namePill->setFrame(QRectF(QPointF(0, 0), size));
+    m_namePillCanvas->raise();
+}
+
 bool ControlPanelDrawer::eventFilter(QObject* watched, QEvent* event) {
     // A section that grows or shrinks asks its column for a new layout: measure again once it has one.
     if (watched == m_leading && event->type() == QEvent::LayoutRequest) evaluateLater();
+    // The pill covers the column and lies above whatever joins it.
+    if (watched == m_leading && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+        placeNamePill();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -28,6 +28,10 @@ class Platform;
 
 namespace quayline {
 
+class DockNodeCanvas;
+class TooltipAnchorCollector;
+class TooltipOverlay;
+
 class AppSearchService;
 class AudioDeviceServiceProtocol;
 class BooleanBinding;
@@ -130,6 +134,8 @@ public:
     ControlPanelPinnedSection* pinnedSection() const { return m_pinnedSection; }
     ControlPanelActionsPage* actionsPageView() const { return m_actionsPageView; }
     QWidget* quickActionsStrip() const { return m_quickActionsStrip; }
+    // The name pill over the leading column; none without a platform.
+    const TooltipOverlay* namePill() const { return m_namePill; }
     const std::vector<CapsuleButton*>& powerButtons() const { return m_powerButtons; }
     // The home page's section views in order, the banner first when shown.
     std::vector<QWidget*> homeViews() const;
@@ -152,6 +158,8 @@ private:
     QWidget* makeActionsPage();
     QWidget* makeRunningColumn();
     QWidget* makePowerRow();
+    void makeNamePill();
+    void placeNamePill();
     void performSystemAction(SystemAction action);
     QWidget* makeUpdateBanner();
     void applyHeights();
@@ -199,6 +207,9 @@ private:
     ControlPanelActionsPage* m_actionsPageView = nullptr;
     QWidget* m_quickActionsStrip = nullptr;
     std::vector<CapsuleButton*> m_powerButtons;
+    TooltipAnchorCollector* m_namePillCollector = nullptr;
+    DockNodeCanvas* m_namePillCanvas = nullptr;
+    TooltipOverlay* m_namePill = nullptr; // on the canvas; none without a platform
     std::vector<QWidget*> m_homeViews;
     std::optional<DrawerHeightLock::HeightLockProbe> m_lastProbe;
     bool m_evaluating = false;

@@ -352,7 +352,7 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         const platform::FileLocations* locations = &platform->fileLocations();
         CustomIconPickerRow::Options options{
             .title = controlTitle("Custom Profile Icon"),
-            .unsetDescription = description("Use a custom image instead of a symbol for this profile's icon"),
+            .unsetDescription = description("Use a custom image instead of an SF Symbol for this profile's icon"),
             .configuredIconPath = std::nullopt,
             //: Custom icon scale slider description
             .scaleDescription = description("Adjust this custom image inside its dock icon slot"),

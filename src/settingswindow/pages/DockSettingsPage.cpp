@@ -478,7 +478,9 @@ void DockSettingsPage::buildAddItemMenu(QMenu& menu) {
         return std::any_of(items.begin(), items.end(), [kind](const DockItem& item) { return item.kind == kind; });
     };
     const bool offersRunningApps = !holds(DockItem::Kind::runningAppsAnchor);
-    const bool offersHandoff = !holds(DockItem::Kind::handoffAnchor);
+    // Handoff comes from the system Dock's tiles: a desktop without one has nothing for the marker to show.
+    const bool offersHandoff = !holds(DockItem::Kind::handoffAnchor) &&
+                               (!m_services.platform || m_services.platform->systemDock().isAvailable());
     if (offersRunningApps || offersHandoff) menu.addSeparator();
     if (offersRunningApps)
         entry(text("Running Apps & Minimized Windows", "Add running-apps position marker menu item"),

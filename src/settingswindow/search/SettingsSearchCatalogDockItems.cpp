@@ -24,7 +24,7 @@ const SettingsSearchCatalog::Items& SettingsSearchCatalog::dockItems() {
              "stack of apps"},
             Page::appsAndProfiles, "Dock Profiles"),
         row("dock.profileCustomIcon", "Custom Profile Icon",
-            "Use a custom image instead of a symbol for a dock profile's icon",
+            "Use a custom image instead of an SF Symbol for a dock profile's icon",
             {"profile", "icon", "custom", "image", "png", "picture", "profile icon", "custom icon"},
             Page::appsAndProfiles, "Dock Profiles"),
         row("dock.showRunningApps", "Show Running Apps", "Display running apps that aren't pinned",

@@ -10,10 +10,14 @@
 #include "kit/DockPointerEvent.h"
 #include "model/WidgetOptionValue.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include <QImage>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -160,7 +164,7 @@ TEST_F(WidgetStackViewTest, faces_lay_out_at_the_design_slot_and_scale_to_the_ic
     // The red face fills its inset square scaled down to the 30-point icon: 3 design points are 1.875 here.
     const QImage image = render(*small);
     EXPECT_EQ(image.pixelColor(32, 15), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 40) << "the card's corner shows no face";
+    EXPECT_NE(image.pixelColor(1, 1), QColor(Qt::red)) << "the card's corner shows no face";
     ASSERT_TRUE(small->faceNode());
     EXPECT_EQ(module.lastFace->paintedSize.width(), module.lastContext->size.width());
 
@@ -382,6 +386,144 @@ TEST_F(WidgetStackViewTest, now_playing_details_are_trimmed_and_left_out_when_em
     sources.volumeScrollActive = false;
     EXPECT_FALSE(WidgetStackTexts::mediaTooltipInfo(WidgetStackContext::make({widget("fileTray")}, 0), sources));
 }
+
+} // namespace
+} // namespace quayline
+
+namespace quayline {
+namespace {
+
+// One state of the widget card settings and what the card shows in the band between the face and the edge, on its
+// rim (where the borders run) and inside it, over a transparent backdrop.
+struct CardCase {
+    const char* name;
+    std::function<void(WidgetStackSettings&)> set;
+    std::function<void(const QColor& rim, const QColor& inside)> expect;
+};
+
+void PrintTo(const CardCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WidgetStackCardTest : public WidgetStackViewTest, public ::testing::WithParamInterface<CardCase> {};
+
+WidgetStackSettings plainCard() {
+    WidgetStackSettings s;
+    s.cardBackgroundFill = WidgetCardBackgroundFill::solidColor;
+    s.cardBackgroundColor = CodableColor{1, 1, 1};
+    s.cardCustomBackgroundOpacity = 1;
+    s.cardBackgroundOpacity = 1;
+    s.cardBackgroundImageScale = 1;
+    return s;
+}
+
+TEST_P(WidgetStackCardTest, the_card_follows_the_widget_card_settings) {
+    const QPalette before = QGuiApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::WindowText, Qt::black);
+    QGuiApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(before); });
+    QTemporaryDir folder;
+    QImage green(8, 8, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const QString picture = folder.filePath(QStringLiteral("card.png"));
+    ASSERT_TRUE(green.save(picture));
+
+    WidgetStackView::Inputs in = inputs(stackOf({widget("testModule")}));
+    in.cardRadius = 10;
+    in.settings = plainCard();
+    WidgetStackView view(in);
+    view.setFrame({QPointF(0, 0), view.frame().size()});
+    ASSERT_EQ(render(view).pixelColor(1, 24), QColor(Qt::white)) << "a plain white card to begin with";
+
+    // Changed on the tile that shows: the same tile draws the new card.
+    in.settings = plainCard();
+    GetParam().set(in.settings);
+    if (in.settings.cardBackgroundImagePath && in.settings.cardBackgroundImagePath->isEmpty())
+        in.settings.cardBackgroundImagePath = picture;
+    view.setInputs(in);
+    EXPECT_TRUE(test::waitUntil([&] { return !view.isLoadingCardImage(); })) << "the picture was never read";
+    const QImage image = render(view);
+    EXPECT_EQ(image.pixelColor(24, 24), QColor(Qt::red)) << "the face stays";
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "nothing outside the rounded corner";
+    GetParam().expect(image.pixelColor(0, 24), image.pixelColor(1, 24));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, WidgetStackCardTest,
+    ::testing::Values(
+        CardCase{"solid_colour",
+                 [](WidgetStackSettings& s) { s.cardBackgroundColor = CodableColor{0, 0, 1}; },
+                 [](const QColor& rim, const QColor& inside) {
+                     EXPECT_EQ(inside, QColor(Qt::blue));
+                     EXPECT_EQ(rim, QColor(Qt::blue)) << "no border asked for";
+                 }},
+        CardCase{"solid_colour_at_half_opacity",
+                 [](WidgetStackSettings& s) { s.cardCustomBackgroundOpacity = 0.5; },
+                 [](const QColor& rim, const QColor& inside) {
+                     EXPECT_NEAR(inside.alpha(), 128, 2);
+                     EXPECT_EQ(rim.alpha(), inside.alpha());
+                 }},
+        CardCase{"hairline_border",
+                 [](WidgetStackSettings& s) { s.cardStrokeEnabled = true; },
+                 [](const QColor& rim, const QColor& inside) {
+                     EXPECT_EQ(inside, QColor(Qt::white));
+                     // Black at 0.18 over white.
+                     EXPECT_NEAR(rim.red(), 209, 3);
+                 }},
+        CardCase{"glimmer_border",
+                 [](WidgetStackSettings& s) {
+                     s.cardBackgroundColor = CodableColor{0, 0, 0};
+                     s.cardGlimmerEnabled = true;
+                 },
+                 [](const QColor& rim, const QColor& inside) {
+                     EXPECT_EQ(inside, QColor(Qt::black));
+                     EXPECT_GT(rim.red(), 0) << "white over black along the edge";
+                 }},
+        CardCase{"standard_fill",
+                 [](WidgetStackSettings& s) {
+                     s.cardBackgroundFill = WidgetCardBackgroundFill::standard;
+                     s.cardBackgroundOpacity = 0.6;
+                     s.cardStrokeEnabled = true;
+                 },
+                 [](const QColor& rim, const QColor& inside) {
+                     EXPECT_GT(inside.alpha(), 0);
+                     EXPECT_LT(inside.alpha(), 255) << "a translucent material";
+                     EXPECT_NE(rim, inside) << "the border at 0.6 of its strength";
+                 }},
+        CardCase{"standard_fill_at_zero_opacity_hides_the_card_and_its_borders",
+                 [](WidgetStackSettings& s) {
+                     s.cardBackgroundFill = WidgetCardBackgroundFill::standard;
+                     s.cardBackgroundOpacity = 0;
+                     s.cardStrokeEnabled = true;
+                     s.cardGlimmerEnabled = true;
+                 },
+                 [](const QColor& rim, const QColor& inside) {
+                     EXPECT_EQ(inside.alpha(), 0);
+                     EXPECT_EQ(rim.alpha(), 0);
+                 }},
+        CardCase{"image",
+                 [](WidgetStackSettings& s) {
+                     s.cardBackgroundFill = WidgetCardBackgroundFill::image;
+                     s.cardBackgroundImagePath = QString(); // the test's picture
+                 },
+                 [](const QColor&, const QColor& inside) { EXPECT_EQ(inside, QColor(Qt::green)); }},
+        CardCase{"image_that_cannot_be_read_draws_no_fill",
+                 [](WidgetStackSettings& s) {
+                     s.cardBackgroundFill = WidgetCardBackgroundFill::image;
+                     s.cardBackgroundImagePath = QStringLiteral("/nonexistent/card.png");
+                 },
+                 [](const QColor&, const QColor& inside) { EXPECT_EQ(inside.alpha(), 0); }},
+        CardCase{"image_without_a_path_draws_the_standard_fill",
+                 [](WidgetStackSettings& s) {
+                     s.cardBackgroundFill = WidgetCardBackgroundFill::image;
+                     s.cardBackgroundImagePath.reset();
+                 },
+                 [](const QColor&, const QColor& inside) {
+                     EXPECT_GT(inside.alpha(), 0);
+                     EXPECT_LT(inside.alpha(), 255);
+                 }}),
+    [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline

@@ -3,7 +3,9 @@
 #include "core/UpdaterState.h"
 #include "kit/BooleanBinding.h"
 #include "kit/CapsuleButton.h"
+#include "dock/icon/TooltipOverlay.h"
 #include "kit/DrawerActionRow.h"
+#include "kit/HoverNamePillSource.h"
 #include "model/ActionButtonConfiguration.h"
 #include "model/ActionButtonKeys.h"
 #include "model/ActionButtonPerformer.h"
@@ -28,7 +30,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
+#include <QHelpEvent>
 #include <QThreadPool>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -504,6 +509,52 @@ TEST_F(ControlPanelDrawerTest, shows_the_sections_in_the_users_order_and_the_pow
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].id(), apps(3)[1].id());
     EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(ControlPanelDrawerTest, a_hovered_button_of_the_leading_column_shows_the_docks_name_pill_over_it) {
+    SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons(2));
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::quickActions, Kind::power}));
+    ControlPanelDrawer& d = open();
+    showInWindow(d);
+    ASSERT_TRUE(d.namePill());
+    ASSERT_EQ(d.powerButtons().size(), 3u);
+    EXPECT_FALSE(d.namePill()->tooltip());
+
+    CapsuleButton* restart = d.powerButtons()[1];
+    const QPointF inside(restart->rect().center());
+    QEnterEvent enter(inside, restart->mapTo(restart->window(), inside), restart->mapToGlobal(inside));
+    QApplication::sendEvent(restart, &enter);
+    ASSERT_TRUE(d.namePill()->tooltip());
+    EXPECT_EQ(d.namePill()->tooltip()->name, restart->toolTip());
+    EXPECT_EQ(d.namePill()->tooltip()->anchor,
+              QRectF(QPointF(restart->mapTo(d.leadingColumn(), QPoint(0, 0))), QSizeF(restart->size())))
+        << "anchored at the button, in the column";
+    EXPECT_TRUE(test::waitUntil([&] {
+        desktop.advance(std::chrono::milliseconds(50));
+        return d.namePill()->isPillVisible() && !d.namePill()->pillRect().isEmpty();
+    })) << "the pill never showed";
+    // The pill lies over the column's content, and the plain tooltip no longer doubles it.
+    const QWidget* canvas = d.leadingColumn()->findChild<QWidget*>(QStringLiteral("controlPanelNamePill"));
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(d.leadingColumn()->children().last(), canvas);
+    EXPECT_EQ(canvas->size(), d.leadingColumn()->size());
+    QHelpEvent help(QEvent::ToolTip, inside.toPoint(), restart->mapToGlobal(inside.toPoint()));
+    QApplication::sendEvent(restart, &help);
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    // Leaving takes the pill's request away; a quick-action cell publishes its title the same way.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(restart, &leave);
+    EXPECT_FALSE(d.namePill()->tooltip());
+    ASSERT_TRUE(d.quickActionsStrip());
+    const QList<HoverNamePillSource*> cells = d.quickActionsStrip()->findChildren<HoverNamePillSource*>();
+    ASSERT_FALSE(cells.isEmpty());
+    QWidget* cell = cells.front()->view();
+    QEnterEvent onCell(QPointF(1, 1), cell->mapTo(cell->window(), QPoint(1, 1)), cell->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(cell, &onCell);
+    ASSERT_TRUE(d.namePill()->tooltip());
+    EXPECT_EQ(d.namePill()->tooltip()->name, cells.front()->name());
+    EXPECT_FALSE(cells.front()->name().isEmpty());
 }
 
 TEST_F(ControlPanelDrawerTest, a_power_confirmation_that_outlives_the_drawer_leaves_it_alone) {

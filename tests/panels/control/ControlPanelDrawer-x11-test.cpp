@@ -6,10 +6,12 @@
 #include "dock/bar/DockView.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/cells/DockProfileButton.h"
+#include "dock/icon/TooltipOverlay.h"
 #include "dock/windows/DockContainerView.h"
 #include "panelhost/DockFrameRegistry.h"
 #include "panelhost/PanelBackgroundAttachment.h"
 #include "panelhost/PanelCoordinator.h"
+#include "kit/CapsuleButton.h"
 #include "panels/control/ControlPanelDrawer.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11KeyTap.h"
@@ -148,6 +150,28 @@ TEST_F(ControlPanelDrawerX11Test, opens_from_the_profile_button_and_from_the_sho
     ASSERT_TRUE(waitUntil([&] { return shownDrawer() && panelMapped(probe); }, 10s)) << "Alt+C opens the drawer";
     ASSERT_TRUE(pressShortcut());
     EXPECT_TRUE(waitUntil([&] { return !shownDrawer(); }, 10s)) << "Alt+C again closes it";
+}
+
+TEST_F(ControlPanelDrawerX11Test, the_pointer_over_a_power_button_shows_its_name_in_the_docks_pill) {
+    test::X11ServerProbe probe(session().display());
+    ASSERT_TRUE(probe.isValid());
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(buttonCentre().x()), QString::number(buttonCentre().y())}));
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    ASSERT_TRUE(waitUntil([&] { return shownDrawer() && panelMapped(probe); }, 10s)) << "a click opens the drawer";
+    ControlPanelDrawer* drawer = shownDrawer();
+    ASSERT_FALSE(drawer->powerButtons().empty()) << "the power row is among the default sections";
+    ASSERT_TRUE(drawer->namePill());
+    CapsuleButton* lock = drawer->powerButtons().front();
+    const QPoint over = lock->mapToGlobal(lock->rect().center());
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(over.x()), QString::number(over.y())}));
+    EXPECT_TRUE(waitUntil([&] {
+        const TooltipOverlay* pill = drawer->namePill();
+        return pill->tooltip() && pill->tooltip()->name == lock->toolTip() && pill->isPillVisible() &&
+               !pill->pillRect().isEmpty();
+    })) << "no name pill over the button";
+    ASSERT_TRUE(xdotool({"mousemove", "20", "20"}));
+    EXPECT_TRUE(waitUntil([&] { return !shownDrawer() || !drawer->namePill()->tooltip(); }))
+        << "the pill's request stays after the pointer left";
 }
 
 TEST_F(ControlPanelDrawerX11Test, opened_by_the_shortcut_it_marks_the_button_and_escape_hides_it_through_the_host) {

@@ -6,6 +6,7 @@
 #include "model/ProfileKeys.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimSystemDock.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
@@ -482,16 +483,18 @@ TEST_F(PinnedItemsListTest, the_delete_key_removes_the_selected_item_and_clears_
     EXPECT_FALSE(list().items().contains(appC.id()));
 }
 
-// The menu's end by the markers the profile holds.
+// The menu's end by the markers the profile holds; without a system Dock (X11) no Handoff tile can show.
 struct MarkerMenuCase {
     const char* name;
     std::vector<DockItem> items;
     QStringList end;
+    bool systemDock = true;
 };
 
 class AddItemMenuMarkersTest : public PinnedItemsListTest, public ::testing::WithParamInterface<MarkerMenuCase> {};
 
 TEST_P(AddItemMenuMarkersTest, offers_each_marker_the_profile_lacks) {
+    desktop.systemDock().setAvailable(GetParam().systemDock);
     setProfiles({profile("default", "Default"), profile("zones", "Zones", GetParam().items)});
     open().setProfileListSelection(QStringLiteral("zones"));
     const QStringList entries = menuEntries();
@@ -506,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerMenuCase{"neither", {appA}, {"-", "Running Apps & Minimized Windows", "Handoff Tile"}},
         MarkerMenuCase{"running_apps_only", {appA, DockItem::runningAppsAnchor()}, {"-", "Handoff Tile"}},
         MarkerMenuCase{"handoff_only", {DockItem::handoffAnchor()}, {"-", "Running Apps & Minimized Windows"}},
-        MarkerMenuCase{"both", {DockItem::handoffAnchor(), DockItem::runningAppsAnchor()}, {}}),
+        MarkerMenuCase{"both", {DockItem::handoffAnchor(), DockItem::runningAppsAnchor()}, {}},
+        MarkerMenuCase{"without_a_system_dock", {appA}, {"-", "Running Apps & Minimized Windows"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinnedItemsListTest, menu_insertions_go_to_the_end_of_the_center_zone) {
