@@ -245,6 +245,9 @@ struct RowMotion {
     const char* name;
     std::function<void(DockContainerHooksTest&)> start;
 };
+void PrintTo(const RowMotion& motion, std::ostream* out) {
+    *out << motion.name;
+}
 
 class DockContainerFrameStoreTest : public DockContainerHooksTest, public testing::WithParamInterface<RowMotion> {
 public:
@@ -278,6 +281,9 @@ struct PillHold {
     const char* name;
     std::function<void(DockContainerHooksTest&)> enter;
 };
+void PrintTo(const PillHold& hold, std::ostream* out) {
+    *out << hold.name;
+}
 
 class DockContainerPillTest : public DockContainerHooksTest, public testing::WithParamInterface<PillHold> {
 public:
