@@ -239,8 +239,7 @@ TEST_P(DockContainerHoverExitTest, hides_at_once_only_while_the_icons_still_move
 
 INSTANTIATE_TEST_SUITE_P(IconsMoving, DockContainerHoverExitTest, testing::Bool());
 
-// The row moving under a structural slide or a shelf transition leaves the frame store alone; its end copies the
-// registered frame in.
+// The shelf moving leaves the frame store alone; its end copies the registered frame in.
 struct RowMotion {
     const char* name;
     std::function<void(DockContainerHooksTest&)> start;
@@ -252,7 +251,6 @@ void PrintTo(const RowMotion& motion, std::ostream* out) {
 class DockContainerFrameStoreTest : public DockContainerHooksTest, public testing::WithParamInterface<RowMotion> {
 public:
     void startMotion() { GetParam().start(*this); }
-    static void slideRow(DockContainerHooksTest& test) { test.magnification()->beginStructuralSlide(0.45); }
     static void moveShelf(DockContainerHooksTest& test) { test.m_shelf->expand(false); }
 };
 
@@ -271,8 +269,7 @@ TEST_P(DockContainerFrameStoreTest, keeps_the_resting_frame_until_the_motion_end
 }
 
 INSTANTIATE_TEST_SUITE_P(Motions, DockContainerFrameStoreTest,
-                         testing::Values(RowMotion{"structuralSlide", &DockContainerFrameStoreTest::slideRow},
-                                         RowMotion{"shelfTransition", &DockContainerFrameStoreTest::moveShelf}),
+                         testing::Values(RowMotion{"shelfTransition", &DockContainerFrameStoreTest::moveShelf}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The name pill of the hovered icon goes at once, without its grace, when the bar slides away, when its content

@@ -86,10 +86,9 @@ TEST_F(DockContainerViewTest, TheBarRestsOnTheBottomEdgeAndNothingTicksWhileIdle
     EXPECT_DOUBLE_EQ(bar.bottom(), 200 - view.dockSettings().edgePadding);
     EXPECT_NEAR(bar.center().x(), 720, 0.5); // centred on a whole pixel
     EXPECT_EQ(view.dockBarGeometry(), bar);
+    EXPECT_EQ(view.frameReporter().dockFrameStore().frame().size(), bar.size());
     EXPECT_FALSE(view.hoverStripRect()) << "no reveal strip while the dock does not hide";
     ASSERT_TRUE(idleAfter(1s));
-    // Stored once the first row has slid into place.
-    EXPECT_EQ(view.frameReporter().dockFrameStore().frame().size(), bar.size());
     // Idle: the tick stays off however long nothing changes.
     ASSERT_TRUE(m_desktop.advance(10s));
     QCoreApplication::processEvents();
