@@ -325,6 +325,8 @@ void DockView::setServices(const Services& services) {
                                  &DockView::refreshTooltip);
         m_connections << connect(shelf, &DockExpansionController::stateChanged, this, &DockView::refreshTooltip);
     }
+    if (DockNavController* nav = m_services.keyboardNavController)
+        m_connections << connect(nav, &DockNavController::popoverRequestIndexChanged, this, &DockView::refreshTooltip);
     makeRowObservers();
     // Appearance: the visibility follows the settings at once, then the cells are resolved.
     m_runningAppsVisible = runningAppsVisibleBySettings();
@@ -1632,6 +1634,10 @@ void DockView::refreshTooltip() {
         gate.hasOpenPopover = [shelf] { return shelf->hasOpenPopover(); };
         gate.isShelfOpen = [shelf] { return shelf->state() == DockExpansionController::ExpansionState::superExpanded; };
     }
+    if (DockNavController* nav = m_services.keyboardNavController)
+        gate.navigationRequestsPanel = [nav] { return nav->popoverRequestIndex().has_value(); };
+    gate.shouldSlideOffscreen = m_callbacks.shouldSlideOffscreen && m_callbacks.shouldSlideOffscreen();
+    gate.isContentFaded = m_callbacks.isContentFaded && m_callbacks.isContentFaded();
     m_tooltipHost->setGate(std::move(gate));
     // The clamp along the dock works in the display's visible frame.
     QPointF origin = m_restingFrame.topLeft() - m_tooltipOverlay->inputs().screen.visibleFrame.topLeft();

@@ -94,6 +94,9 @@ public:
         std::function<void()> onProfileChanged;      // another profile shows on this display
         // What a frame changed on the bar has been handed to its window: a window cut to what is drawn follows.
         std::function<void()> onFrameRepainted;
+        // The name pill is held back while the dock is slid away (or about to be) and while its content is faded.
+        std::function<bool()> shouldSlideOffscreen;
+        std::function<bool()> isContentFaded;
     };
     // The per-display and shared services the bar reads. Without a platform the bar resolves nothing and shows
     // only its controls; a missing profile manager or window package falls back to the shared one.
@@ -236,6 +239,8 @@ public:
     // The area the name pill covers now, in this widget's coordinates (empty when none shows): a window without
     // compositing adds it to its shape.
     QRectF tooltipPillRect() const;
+    // What shouldSlideOffscreen or isContentFaded read changed: the pill is gated again.
+    void tooltipConditionsChanged() { refreshTooltip(); }
 
     // Magnification bookkeeping of the row: the visible row frame V, the row's content frame C and the profile
     // button's resting frame L (all in window coordinates) give the active viewport along the dock.

@@ -22,6 +22,7 @@
 #include "dock/magnification/LiquidCrestDockBackground.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationLayerHostView.h"
+#include "dock/magnification/MagnificationPauses.h"
 #include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/AutoHideOverlay.h"
 #include "dock/windows/DockEdgeSensorPanel.h"
@@ -234,6 +235,9 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     reporterInputs.isShelfOpen = [this] {
         return m_controller && m_controller->environment().isShelfOpen && m_controller->environment().isShelfOpen();
     };
+    reporterInputs.isShelfTransitioning = [this] {
+        return m_inputs.expansionController && m_inputs.expansionController->isTransitioning();
+    };
     reporterInputs.autoHideSlideGate = [this] { return m_controller && m_controller->isSlideGateClosed(); };
     reporterInputs.shouldAutoHide = [this] { return m_controller && m_controller->shouldAutoHide(); };
     reporterInputs.isManuallyHidden = [this] { return m_controller && m_controller->isManuallyHidden(); };
@@ -288,6 +292,12 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     callbacks.isDockHovered = [this] { return m_frameReporter->isPointerInDockRegion(); };
     callbacks.setDockDropActive = [this](bool active) { m_controller->setDockViewDropActive(active); };
     callbacks.onProfileChanged = [this] { profileChanged(); };
+    callbacks.shouldSlideOffscreen = [this] { return m_controller->isSlidOffscreen(); };
+    callbacks.isContentFaded = [this] {
+        const FullscreenStepAside& fullscreen = m_controller->fullscreen();
+        return fullscreen.isContentHidden() || (m_controller->isFullscreenOnThisDisplay() &&
+                                                fullscreen.phase() != FullscreenDockPhase::revealed);
+    };
     // Without a compositing manager the window is cut to what the bar draws, on the frame it draws it.
     callbacks.onFrameRepainted = [this] {
         if (m_background && drawsOpaque()) updateContentShape();
@@ -344,7 +354,11 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     m_slideTicker =
         std::make_unique<DockFrameTicker>(platform.frameClock(m_inputs.screen.name), [this] { return tick(); });
     connect(m_controller.get(), &AutoHideController::slideStarted, this, &DockContainerView::startTicking);
+    // The name pill goes with the bar that slides away or fades.
+    connect(&m_controller->autoHideState(), &AutoHideState::isVisibleChanged, m_dockView,
+            &DockView::tooltipConditionsChanged);
     connect(m_controller.get(), &AutoHideController::presentationChanged, this, [this] {
+        m_dockView->tooltipConditionsChanged();
         placeBar();
         applyOverlays();
         updateWindowCovering();
@@ -370,8 +384,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         handlers.onPopoverDismissed = [this] { m_controller->hideIfIdle(); };
         handlers.onExpansionChanged = [this] { m_frameReporter->updateMouseTrackerRegions(); };
         handlers.onTransitionEnded = [this] { m_frameReporter->syncDockFrameStore(); };
-        m_expansionObserver =
-            std::make_unique<ExpansionStateObserver>(ExpansionStateObserver::Magnification{}, std::move(handlers));
+        m_expansionObserver = std::make_unique<ExpansionStateObserver>(expansionMagnification(), std::move(handlers));
         connect(shelf, &DockExpansionController::stateChanged, this,
                 [this](DockExpansionController::ExpansionState state) {
                     m_expansionObserver->stateChanged(state == DockExpansionController::ExpansionState::superExpanded,
@@ -476,6 +489,21 @@ DockVisibilityEnvironment DockContainerView::makeEnvironment(DockVisibilityEnvir
         fill(env.expandShelfToFileTray, [shelf] { shelf->expand(true); });
     }
     fill(env.scrollRouterHasOverlay, [this] { return m_scrollRouter->hasOverlay(); });
+    fill(env.magnificationHasMotion, [this] {
+        const MagnificationCoordinator* m = magnification();
+        return m && m->hasVisualActivity();
+    });
+    fill(env.setMagnificationSlidePause, [this](bool paused) {
+        MagnificationCoordinator* m = magnification();
+        if (!m) return;
+        if (paused)
+            m->pauses().beginAutoHideSlide();
+        else
+            m->resume(MagnificationCoordinator::PauseReason::autoHideSlide);
+    });
+    fill(env.setMagnificationRevealDelay, [this](double seconds) {
+        if (MagnificationCoordinator* m = magnification()) m->pauses().scheduleRevealSeed(seconds);
+    });
     // The window's tray: a drag out of it keeps the dock, and a hide leaves nothing selected.
     fill(env.isDraggingFromFileTray, [this] { return m_fileTrayState->holdsDockForDrag(); });
     fill(env.clearFileTraySelection, [this] { m_fileTrayState->resetInteraction(); });
@@ -516,6 +544,40 @@ DockVisibilityEnvironment DockContainerView::makeEnvironment(DockVisibilityEnvir
              return sensor;
          });
     return env;
+}
+
+MagnificationCoordinator* DockContainerView::magnification() const {
+    return m_dockView ? m_dockView->magnificationCoordinator() : nullptr;
+}
+
+ExpansionStateObserver::Magnification DockContainerView::expansionMagnification() {
+    using Reason = MagnificationCoordinator::PauseReason;
+    ExpansionStateObserver::Magnification hooks;
+    hooks.setEdgeZoneDisabled = [this](bool disabled) {
+        if (MagnificationCoordinator* m = magnification()) m->pointerInput().setEdgeZoneDisabled(disabled);
+    };
+    // The spring only times the shelf's own motion; the pause runs on the animation speed.
+    hooks.beginExpansionAnimation = [this](double seconds, std::optional<double>) {
+        if (MagnificationCoordinator* m = magnification()) m->pauses().beginExpansionAnimation(seconds);
+    };
+    hooks.setFileTrayOpenPause = [this](bool paused) {
+        MagnificationCoordinator* m = magnification();
+        if (!m) return;
+        if (paused)
+            m->pause(Reason::fileTrayOpen);
+        else
+            m->resume(Reason::fileTrayOpen);
+    };
+    // The engine records where the gesture began and marks itself paused.
+    hooks.setExpansionGesturePause = [this](bool paused) {
+        MagnificationCoordinator* m = magnification();
+        if (!m) return;
+        if (paused)
+            m->pauses().beginExpansionGesture();
+        else
+            m->resume(Reason::expansionGesture);
+    };
+    return hooks;
 }
 
 PanelCoordinator* DockContainerView::panelCoordinator() const {

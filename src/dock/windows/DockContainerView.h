@@ -5,6 +5,7 @@
 #include "dock/magnification/DockAfterFrame.h"
 #include "dock/windows/AutoHideController.h"
 #include "dock/windows/DockAppearTransitionModifier.h"
+#include "dock/windows/ExpansionStateObserver.h"
 #include "platform/Displays.h"
 
 #include <QImage>
@@ -37,7 +38,6 @@ class DockExpansionController;
 class DockFrameReporter;
 class DockScrollRouter;
 class DockSelectionState;
-class ExpansionStateObserver;
 class DockIntellihideMonitor;
 class DockNavController;
 class DockPresenceMonitor;
@@ -53,6 +53,7 @@ class MediaServiceProtocol;
 class WidgetPagingStore;
 class FullscreenPresenceReader;
 class LiquidCrestDockBackground;
+class MagnificationCoordinator;
 class MissionControlPresenceReader;
 class PanelCoordinator;
 class MinimizeGenieTargets;
@@ -185,6 +186,10 @@ private:
     bool applyContentHidden(bool hidden);
     double now() const;
     PanelCoordinator* panelCoordinator() const;
+    // The bar's magnification; none before the bar exists.
+    MagnificationCoordinator* magnification() const;
+    // What the shelf's changes ask of the bar's magnification.
+    ExpansionStateObserver::Magnification expansionMagnification();
 
     platform::Platform& m_platform;
     Inputs m_inputs;
