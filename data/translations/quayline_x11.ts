@@ -232,4 +232,18 @@
         <translation>Open System Monitor</translation>
     </message>
 </context>
+<context>
+    <name>FooterZone</name>
+    <message>
+        <source>AirDrop</source>
+        <translation>Share</translation>
+    </message>
+</context>
+<context>
+    <name>quayline::FileTrayActionsPanel</name>
+    <message>
+        <source>AirDrop</source>
+        <translation>Share</translation>
+    </message>
+</context>
 </TS>

@@ -28,7 +28,8 @@ AirDropWidgetContent::~AirDropWidgetContent() = default;
 WidgetGlyphTile AirDropWidgetContent::tile() const {
     WidgetGlyphTile tile;
     tile.symbol = QString::fromLatin1(symbol);
-    tile.title = QStringLiteral("AirDrop");
+    //: AirDrop widget title
+    tile.title = QCoreApplication::translate("Quayline", "AirDrop");
     //: AirDrop widget hint
     tile.hint = QCoreApplication::translate("Quayline", "Drop files to share");
     if (isDropTargeted()) tile.liveTint = QColor(10, 132, 255);

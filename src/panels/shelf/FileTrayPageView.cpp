@@ -343,7 +343,8 @@ FileTrayPageView::FileTrayPageView(platform::Platform& platform, Inputs inputs, 
     readSettings();
     m_settingsChanges =
         SettingsStore::changes({&SettingsKeys::fileTrayPinnedFolders(), &SettingsKeys::showAirDropZone(),
-                                &SettingsKeys::fileTrayShowThumbnails()},
+                                &SettingsKeys::fileTrayShowThumbnails(), &SettingsKeys::fileTrayShareTarget(),
+                                &SettingsKeys::fileTrayShareAppBundleId()},
                                false);
     connect(m_settingsChanges.get(), &SettingsChanges::changed, this, [this] {
         readSettings();
@@ -361,7 +362,9 @@ FileTrayPageView::~FileTrayPageView() {
 void FileTrayPageView::setInputs(Inputs inputs) {
     const bool same = inputs == m_inputs;
     m_inputs = std::move(inputs);
-    if (!same) rebuild();
+    if (same) return;
+    readSettings();
+    rebuild();
 }
 
 std::vector<QWidget*> FileTrayPageView::sectionWidgets() const {
@@ -373,9 +376,10 @@ std::vector<QWidget*> FileTrayPageView::sectionWidgets() const {
 
 void FileTrayPageView::readSettings() {
     m_pinnedFolders = SettingsStore::read(SettingsKeys::fileTrayPinnedFolders());
-    // Without a way to share with nearby devices the zone could only refuse what is dropped on it.
-    m_showAirDropZone =
-        SettingsStore::read(SettingsKeys::showAirDropZone()) && m_platform.fileViewer().canShareWithNearbyDevices();
+    // With nothing to hand the files to (no chosen share app, no nearby sharing) the zone could only refuse them.
+    const bool canShare = m_inputs.fileTrayState ? m_inputs.fileTrayState->canShareURLs()
+                                                 : m_platform.fileViewer().canShareWithNearbyDevices();
+    m_showAirDropZone = SettingsStore::read(SettingsKeys::showAirDropZone()) && canShare;
     m_showThumbnails = SettingsStore::read(SettingsKeys::fileTrayShowThumbnails());
 }
 

@@ -302,6 +302,35 @@ TEST_F(FileTrayPageTest, without_nearby_sharing_the_page_has_no_airdrop_zone_and
     EXPECT_NEAR(sections[0].length + sections[1].length + 8, 800, 2) << "the zone's share goes to the others";
 }
 
+// Without nearby sharing (X11) a chosen share app is what the zone hands the files to.
+TEST_F(FileTrayPageTest, without_nearby_sharing_a_chosen_share_app_brings_the_zone_and_opens_what_is_dropped) {
+    desktop.fileViewer().setNearbySharingAvailable(false);
+    const platform::InstalledApplication sender{QStringLiteral("org.example.Send"),
+                                                QStringLiteral("/usr/share/applications/org.example.Send.desktop"),
+                                                QStringLiteral("Send")};
+    desktop.fileViewer().installApplication(sender);
+    open(DockPosition::bottom, QSize(800, 100));
+    EXPECT_EQ(page->airDropTarget(), nullptr);
+    SettingsStore::write(SettingsKeys::fileTrayShareAppBundleId(), sender.bundleIdentifier);
+    SettingsStore::write(SettingsKeys::fileTrayShareTarget(), FileTrayShareTarget::customApp);
+    ASSERT_TRUE(test::waitUntil([&] { return page->airDropTarget() != nullptr; }));
+    QWidget* zone = page->airDropTarget();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))});
+    const QPoint inside = zone->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &drop);
+    const auto& calls = desktop.fileViewer().calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().urls, data.urls());
+    EXPECT_NE(calls.back().request, platform::sim::SimFileViewer::Request::shareWithNearbyDevices);
+    SettingsStore::write(SettingsKeys::fileTrayShareTarget(), FileTrayShareTarget::airDrop);
+    ASSERT_TRUE(test::waitUntil([&] { return page->airDropTarget() == nullptr; }));
+}
+
 // Without the strip installed the page's own tray zone keeps the shelf's flag.
 class FileTrayPageStandInTest : public FileTrayPageTest {
 protected:
