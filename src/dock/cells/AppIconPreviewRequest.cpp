@@ -30,6 +30,14 @@ namespace {
 
 constexpr int capturePrefetchLimit = 8;
 
+// The icon keeps its windows' list for keyboard selection and its tooltip only: a picture kept here would outlive
+// the panel that showed it and the window package's expiry of it.
+QList<WindowPreview> previewsWithoutPictures(QList<WindowPreview> previews) {
+    for (WindowPreview& preview : previews)
+        preview.image.reset();
+    return previews;
+}
+
 } // namespace
 
 // One fetch: cancelled when a later one starts, the cell goes, or its result would not be shown.
@@ -40,6 +48,7 @@ struct AppIconPreviewRequest::Fetch {
     std::function<void()> afterStats;
     void cancelStats() {
         if (stats) stats->cancel();
+        afterStats = nullptr; // it holds the fetched previews, pictures and all
     }
     // Runs the work now when there is nothing to wait for, else once the sample is in.
     void whenStatsReady(std::function<void()> work) {
@@ -177,7 +186,7 @@ void AppIconPreviewRequest::showFetchedPreviews(std::shared_ptr<Fetch> fetch, st
         QStringLiteral("count=") + QString::number(previews.size()) + QStringLiteral(" ms=") +
             QString::asprintf("%.1f", platform::seconds(m_platform.clock().continuousNow() - start) * 1000));
     if (isActionsPanelShown()) return fetch->cancelStats();
-    m_windowPreviews = previews;
+    m_windowPreviews = previewsWithoutPictures(previews);
     if (previews.isEmpty()) {
         fetch->cancelStats();
         clearProcessStats();
@@ -249,7 +258,7 @@ void AppIconPreviewRequest::showPreviewsForKeyboard(std::shared_ptr<Fetch> fetch
     const QPointer<DockNavController> nav = m_cell.inputs().navController;
     const auto focusMovedAway = [this, nav] { return !nav || nav->focusIndex() != m_cell.inputs().keyboardIndex; };
     if (focusMovedAway() || isActionsPanelShown()) return fetch->cancelStats();
-    m_windowPreviews = previews;
+    m_windowPreviews = previewsWithoutPictures(previews);
     if (previews.isEmpty()) {
         fetch->cancelStats();
         clearProcessStats();
@@ -311,7 +320,7 @@ DockLiveWindowPreviewSource AppIconPreviewRequest::previewSource(const platform:
 }
 
 bool AppIconPreviewRequest::previewsChanged(const QList<WindowPreview>& previews, bool reshow) {
-    m_windowPreviews = previews;
+    m_windowPreviews = previewsWithoutPictures(previews);
     setNoWindowsTooltip(previews.isEmpty());
     DockNavController* nav = m_cell.inputs().navController;
     if (nav && nav->isActive() && isKeyboardRequestOurs()) {

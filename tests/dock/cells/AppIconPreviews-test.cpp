@@ -545,6 +545,53 @@ TEST_F(AppIconPreviewWorld, pictures_and_titles_that_come_after_the_panel_opened
     EXPECT_EQ((*renamed)->preview().title, QStringLiteral("renamed"));
 }
 
+// A copy of a picture that no one else holds is detached: the copies taken from the cards tell whether anything
+// still keeps the pictures once the panel has closed and the package has dropped them.
+TEST_F(AppIconPreviewWorld, a_closed_panel_and_an_expired_preview_keep_no_picture_of_the_windows) {
+    makeCell(launch(3));
+    registerFrame();
+    AppIconHoverGestures& hover = cell->hoverGestures();
+    hover.hoverChanged(true);
+    ASSERT_TRUE(desktop.advance(100ms));
+    cell->icon()->inputs().onLongPress();
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(previewPanel());
+    QList<QImage> shown;
+    for (const WindowPreviewCard* card : previewPanel()->cards()) {
+        ASSERT_TRUE(card->preview().image) << "no picture on " << card->preview().windowId;
+        shown.append(*card->preview().image);
+    }
+    ASSERT_EQ(shown.size(), 3);
+    // A second look at the same windows while the pictures are fresh.
+    hover.hoverChanged(false);
+    panels.hide(false, true);
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_FALSE(panels.currentlyDisplayedID());
+    hover.hoverChanged(true);
+    cell->icon()->inputs().onLongPress();
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(previewPanel());
+    hover.hoverChanged(false);
+    panels.hide(false, true);
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_FALSE(panels.currentlyDisplayedID());
+
+    ASSERT_TRUE(desktop.advance(70s));
+    for (const platform::WindowId id : std::as_const(windowIDs))
+        EXPECT_FALSE(facade->storedWindow(std::uint32_t(id))->cachedPreview) << "still stored for " << id;
+    for (int i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].isDetached()) << "picture " << i << " is still held elsewhere";
+
+    // Shown again, the windows are captured again.
+    hover.hoverChanged(true);
+    cell->icon()->inputs().onLongPress();
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(previewPanel());
+    ASSERT_EQ(previewPanel()->cards().size(), 3);
+    for (const WindowPreviewCard* card : previewPanel()->cards())
+        EXPECT_FALSE(card->thumbnail().isNull()) << "no new picture on " << card->preview().windowId;
+}
+
 TEST_F(AppIconPreviewWorld, a_window_that_opens_while_the_panel_shows_grows_the_panel_about_the_icon) {
     makeCell(launch(2));
     registry.setFrame(iconID(), {600, 10, 48, 48});
