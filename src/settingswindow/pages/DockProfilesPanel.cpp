@@ -213,8 +213,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         tunewell::SettingsTint::secondary);
     m_instruction->setWordWrap(true);
     m_instruction->setFont(tunewell::settingsFont(font(), 10, QFont::Normal));
-    pinned->addWidget(m_instruction);
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
+    pinned->addWidget(m_instruction);
     // What the chosen group alone offers, in the inspector beside the list.
     m_groupEditor = new DockAppGroupEditor(page, [this](const DockItem& member) {
         return new DockPinnedItemRow(rowInputs(member, DockZonePlacement::center, false));
