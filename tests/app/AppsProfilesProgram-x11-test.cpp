@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -689,6 +690,94 @@ TEST_F(AppsProfilesOnTwoMonitorsRun,
         << storedProfiles().toStdString();
     EXPECT_TRUE(waitUntil([&] { return onBarOf(secondMonitor, xterm).isEmpty(); }, helperStartTimeout))
         << "xterm's icon stayed on the second monitor's bar";
+}
+
+// The profiles' Export... and Import... of the Add Profile menu, through the file panels: the export, read by python's
+// json, holds the profiles; a profile deleted in the window comes back with the import.
+TEST_F(AppsProfilesOnTwoMonitorsRun, exported_profiles_read_as_json_and_a_deleted_one_comes_back_with_the_import) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside));
+    const QRect profileList = settledLook([&] {
+        const QRect leading(inside.left() + 220, inside.top() + 40, inside.width() / 2 - 220, inside.height() - 40);
+        const QRect box = bandOf(grabFramebuffer(session()), leading, QColor(255, 255, 255), 150);
+        return box.height() >= 100 ? box : QRect();
+    });
+    ASSERT_FALSE(profileList.isEmpty()) << "no profile list";
+    const QPoint addProfile(profileList.center().x(), profileList.bottom() + 26);
+    ASSERT_NO_FATAL_FAILURE(chooseTheFirstEntryOfTheMenuOf(addProfile));
+    ASSERT_TRUE(waitUntil([&] { return storedProfiles().contains(QStringLiteral("New Profile")); }, helperStartTimeout))
+        << storedProfiles().toStdString();
+
+    // The menu's entries by the keyboard: New Profile, (a separator,) Export..., Import....
+    const auto chooseFromAddProfile = [&](int downs) {
+        const auto menuOpen = [&] {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto geometry = geometryOf(session(), window);
+                    geometry && geometry->frame.height() >= 40 && isPopupMenu(session(), window))
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(clickAt(session(), addProfile));
+        ASSERT_TRUE(waitUntil(menuOpen, helperStartTimeout)) << "no menu opened";
+        for (int down = 0; down < downs; ++down)
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, helperStartTimeout)) << "the menu stayed";
+    };
+    // The file panel or alert titled `title`, once it shows: given `path` when one is named, then Return.
+    const auto answerWindow = [&](const QString& title, const std::optional<QString>& path) {
+        std::optional<quint32> window;
+        ASSERT_TRUE(waitUntil([&] { return (window = windowTitled(title)).has_value(); }, helperStartTimeout))
+            << "no window \"" << title.toStdString() << "\"";
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*window)}));
+        if (path) {
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), *path}));
+        }
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(waitUntil([&] { return !windowTitled(title).has_value(); }, helperStartTimeout))
+            << "\"" << title.toStdString() << "\" stayed";
+    };
+
+    const QString exported = m_folder.fileLocations().roots().dataHome + QStringLiteral("/Profiles.json");
+    ASSERT_NO_FATAL_FAILURE(chooseFromAddProfile(2));
+    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Export Dock Profiles"), exported));
+    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Export Successful"), std::nullopt));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys\nprint(sorted(p['name'] for p in json.load(open(sys.argv[1]))"
+                                 "['profiles']))"),
+                  exported});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("['Default', 'New Profile']"))
+        << python.readAllStandardError().toStdString();
+
+    // The new profile, selected, is the band of the selection's colour across the list: clicked, then Delete.
+    const QRect selected = settledLook([&] {
+        const QImage shot = grabFramebuffer(session());
+        QRect band;
+        for (int y = profileList.top() + 2; y < profileList.bottom() - 2; ++y) {
+            int marked = 0;
+            for (int x = profileList.left() + 4; x < profileList.right() - 4; ++x)
+                marked += qGray(shot.pixel(x, y)) < 235 ? 1 : 0;
+            if (marked >= (profileList.width() - 8) * 6 / 10) band |= QRect(profileList.left(), y, profileList.width(), 1);
+        }
+        return band.height() >= 8 ? band : QRect();
+    });
+    ASSERT_FALSE(selected.isEmpty()) << "no selected profile row";
+    ASSERT_TRUE(clickAt(session(), QPoint(selected.left() + 40, selected.center().y())));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Delete")}));
+    ASSERT_TRUE(
+        waitUntil([&] { return !storedProfiles().contains(QStringLiteral("New Profile")); }, helperStartTimeout))
+        << storedProfiles().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromAddProfile(3));
+    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Import Dock Profiles"), exported));
+    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Import Complete"), std::nullopt));
+    EXPECT_TRUE(waitUntil([&] { return storedProfiles().contains(QStringLiteral("New Profile")); }, helperStartTimeout))
+        << storedProfiles().toStdString();
 }
 
 // A stack of the library built of Show Desktop alone, switched on in the Stacks page's Show In for the profile that the

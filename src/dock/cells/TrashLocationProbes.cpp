@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,11 +71,13 @@ QList<TrashLocationPaths> mountedVolumeTrashLocations(const platform::FileLocati
     return result;
 }
 
-EntryCount directoryEntryCount(const QString& path) {
+EntryCount directoryEntryCount(const QString& path, int limit) {
     DIR* folder = opendir(QFile::encodeName(path).constData());
     if (!folder) return {0, true};
     int count = 0;
-    while (const dirent* entry = readdir(folder)) {
+    while (count < limit) {
+        const dirent* entry = readdir(folder);
+        if (!entry) break;
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         ++count;
@@ -88,12 +92,13 @@ int trashItemCount(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     if (stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return 0;
-    const EntryCount entries = directoryEntryCount(path);
+    // One entry past the limit, so that a ".DS_Store" among them still leaves the limit.
+    const EntryCount entries = directoryEntryCount(path, trashCountLimit + 1);
     if (entries.failed) return 0;
     int count = entries.count;
     struct stat marker {};
     if (stat((native + "/.DS_Store").constData(), &marker) == 0) --count;
-    return std::max(count, 0);
+    return std::clamp(count, 0, trashCountLimit);
 }
 
 } // namespace quayline::TrashLocationProbes

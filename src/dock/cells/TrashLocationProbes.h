@@ -38,9 +38,14 @@ bool iCloudTrashFolderExists(const platform::FileLocations& locations);
 QList<TrashLocationPaths> mountedVolumeTrashLocations(const platform::FileLocations& locations);
 // Every mount point of the mount table, in its order, each once.
 QStringList mountPoints(const platform::FileLocations& locations);
-// The entries of a folder (".DS_Store" included), or a failure.
-EntryCount directoryEntryCount(const QString& path);
-// The items of one trash folder: its entries other than ".DS_Store"; 0 for anything but a readable folder.
+// The most items a trash folder is counted to: the dock shows only whether the Trash is full, so a folder
+// of a million entries is not read to its end on every recount.
+inline constexpr int trashCountLimit = 100;
+
+// The entries of a folder (".DS_Store" included), reading no further than `limit` entries, or a failure.
+EntryCount directoryEntryCount(const QString& path, int limit);
+// The items of one trash folder: its entries other than ".DS_Store", at most `trashCountLimit`; 0 for
+// anything but a readable folder.
 int trashItemCount(const QString& path);
 
 } // namespace TrashLocationProbes

@@ -16,6 +16,7 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +38,8 @@ using Kind = ActionButtonAction::Kind;
 
 // More than any list of names needs; a tool printing without end is stopped there.
 constexpr qsizetype slotEditorOutputLimit = 1 << 20;
+// What quitting waits at most, for all listings together, to reap the killed tools.
+constexpr int slotEditorQuitWaitMs = 200;
 
 QString slotEditorText(const char* english, const char* comment) {
     return QCoreApplication::translate("Quayline", english, comment);
@@ -49,6 +52,38 @@ QString& slotEditorShortcutsProgram() {
         return QDir::isAbsolutePath(chosen) ? chosen : QStringLiteral("/usr/bin/shortcuts");
     }();
     return program;
+}
+
+// The listings still running, all stopped together when the application quits.
+QList<QPointer<QProcess>>& slotEditorRunningListings() {
+    static QList<QPointer<QProcess>> listings;
+    return listings;
+}
+
+// At quit every listing is killed and all of them together get one short wait to be reaped, so that quitting
+// never waits a second for each.
+void stopSlotEditorListingsAtQuit(QProcess* process) {
+    QList<QPointer<QProcess>>& listings = slotEditorRunningListings();
+    listings.removeAll(QPointer<QProcess>());
+    listings.append(process);
+    static QPointer<QObject> quitWatch;
+    if (quitWatch) return;
+    quitWatch = new QObject(QCoreApplication::instance());
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, quitWatch, [] {
+        QList<QPointer<QProcess>> running;
+        running.swap(slotEditorRunningListings());
+        for (const QPointer<QProcess>& listing : running) {
+            if (!listing) continue;
+            listing->disconnect();
+            listing->kill();
+        }
+        const QDeadlineTimer deadline(slotEditorQuitWaitMs);
+        for (const QPointer<QProcess>& listing : running) {
+            if (deadline.hasExpired()) break;
+            if (listing && listing->state() != QProcess::NotRunning)
+                listing->waitForFinished(int(deadline.remainingTime()));
+        }
+    });
 }
 
 ActionButtonAction actionOfKind(Kind kind) {
@@ -255,7 +290,10 @@ ActionButtonSlotEditor::ActionButtonSlotEditor(QString slotId, ItemChooser choos
     refresh();
 }
 
-ActionButtonSlotEditor::~ActionButtonSlotEditor() = default;
+ActionButtonSlotEditor::~ActionButtonSlotEditor() {
+    // Nobody takes the answer any more; the process object goes once the tool has ended.
+    if (isListingShortcuts()) m_listing->kill();
+}
 
 void ActionButtonSlotEditor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -350,8 +388,11 @@ void ActionButtonSlotEditor::loadFromSlot() {
 }
 
 void ActionButtonSlotEditor::loadShortcuts() {
-    // The listing lives on its own: it outlives this editor, is stopped when the application quits, and the
-    // editor takes its answer only while it still exists.
+    // One listing at a time: a tool that never ends would otherwise leave one process for each showing.
+    // The one still running gives its answer when it ends.
+    if (isListingShortcuts()) return;
+    // The listing lives on its own: it outlives this editor (which stops it without waiting), is stopped
+    // when the application quits, and the editor takes its answer only while it still exists.
     auto* process = new QProcess(QCoreApplication::instance());
     process->setStandardErrorFile(QProcess::nullDevice());
     auto output = std::make_shared<QByteArray>();
@@ -377,11 +418,7 @@ void ActionButtonSlotEditor::loadShortcuts() {
     connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) finish(false);
     });
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {
-        process->disconnect();
-        process->kill();
-        process->waitForFinished(1000);
-    });
+    stopSlotEditorListingsAtQuit(process);
     m_listing = process;
     process->start(shortcutsProgram(), {QStringLiteral("list")}, QIODevice::ReadOnly);
 }

@@ -70,6 +70,13 @@ QString folderWith(const QString& root, const QStringList& files, const QStringL
     return path;
 }
 
+QStringList numberedNames(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(QString::number(i));
+    return names;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, TrashItemCountTest,
     ::testing::Values(CountCase{"Empty", [](const QString& r) { return folderWith(r, {}); }, 0},
@@ -92,6 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 3},
                       CountCase{"HiddenFiles", [](const QString& r) { return folderWith(r, {".hidden"}, {".dir"}); },
                                 2},
+                      // Counting stops at the limit: a full Trash shows the same at any size.
+                      CountCase{"ManyEntries",
+                                [](const QString& r) { return folderWith(r, numberedNames(20000)); },
+                                TrashLocationProbes::trashCountLimit},
+                      CountCase{"LimitAndDsStore",
+                                [](const QString& r) {
+                                    return folderWith(r, numberedNames(TrashLocationProbes::trashCountLimit)
+                                                             << QStringLiteral(".DS_Store"));
+                                },
+                                TrashLocationProbes::trashCountLimit},
+                      CountCase{"BelowLimitAndDsStore",
+                                [](const QString& r) {
+                                    return folderWith(r, numberedNames(TrashLocationProbes::trashCountLimit - 1)
+                                                             << QStringLiteral(".DS_Store"));
+                                },
+                                TrashLocationProbes::trashCountLimit - 1},
                       CountCase{"RegularFile",
                                 [](const QString& r) {
                                     makeFile(r + QStringLiteral("/plain"));

@@ -13,6 +13,7 @@
 #include "tunewell/SettingsToggle.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace quayline {
 namespace {
@@ -221,6 +224,44 @@ TEST_F(SlotEditorTest, the_window_keeps_answering_while_a_slow_tool_lists) {
     EXPECT_LT(longestGap, 50);
     EXPECT_EQ(editor->availableShortcuts(), QStringList{QStringLiteral("Late")});
     EXPECT_TRUE(editor->shortcutPicker()->isVisible());
+}
+
+// The processes this test started that still run (not yet ended, not a zombie).
+int runningChildren() {
+    int count = 0;
+    QDirIterator proc(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (proc.hasNext()) {
+        QFile stat(proc.next() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its closing parenthesis.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] != "Z" && fields[1].toLongLong() == getpid()) ++count;
+    }
+    return count;
+}
+
+TEST_F(SlotEditorTest, a_tool_that_never_ends_runs_once_however_often_the_editor_shows_and_quitting_is_quick) {
+    const int before = runningChildren();
+    ActionButtonSlotEditor::setShortcutsProgram(tool("endless", "exec sleep 100000"));
+    auto editor = shownEditor("b");
+    for (int shown = 1; shown < 3; ++shown) {
+        editor->hide();
+        editor->show();
+    }
+    ASSERT_TRUE(editor->isListingShortcuts());
+    EXPECT_EQ(runningChildren() - before, 1);
+    // A second editor has its own listing; the first, once gone, stops its own without waiting for it.
+    auto other = shownEditor("a");
+    EXPECT_EQ(runningChildren() - before, 2);
+    editor.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return runningChildren() - before == 1; }));
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_LT(quitting.elapsed(), 250);
+    EXPECT_EQ(runningChildren() - before, 0);
 }
 
 } // namespace

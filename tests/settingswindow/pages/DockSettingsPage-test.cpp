@@ -1,6 +1,7 @@
 #include "settingswindow/pages/DockSettingsPage.h"
 
 #include "core/ScreenIdentity.h"
+#include "dock/bar/DockView.h"
 #include "kit/Dialogs.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
@@ -436,18 +437,40 @@ protected:
 
 TEST_F(PinnedItemsListTest, a_drag_across_the_leading_boundary_moves_the_item_into_the_other_zone) {
     openZones();
+    // A taskbar over the simulated desktop showing the profile: its cells follow the drops.
+    manager.setActiveProfileId(QStringLiteral("zones"));
+    paneforge::Paneforge facade{desktop.platform()};
+    DockSettings settings = DockSettings::load();
+    settings.dockPosition = DockPosition::bottom;
+    DockView bar(settings, QStringLiteral("screen-1"), 1400, DockView::Callbacks{});
+    bar.setServices({.platform = &desktop.platform(), .profileManager = &manager, .paneforge = &facade});
+    desktop.settle();
+    // The app cells, in the bar's order, each as "<section> <id>".
+    const auto barApps = [&bar] {
+        QStringList cells;
+        for (const DockView::CellSnapshot& cell : bar.cellSnapshots())
+            if (cell.kind == u"app") cells << cell.section + u' ' + cell.id;
+        return cells;
+    };
+    const auto in = [](const char* section, const DockItem& item) { return QLatin1String(section) + u' ' + item.id(); };
+    ASSERT_EQ(barApps(), (QStringList{in("leading", appA), in("middle", appB), in("middle", appC)}));
+
     ASSERT_EQ(list().items(), (QStringList{appA.id(), appB.id(), appC.id()})) << "the boundary is not listed";
     dragRow(list(), 1, 0, false); // B above A: a leading item
     desktop.settle();
     EXPECT_EQ(stored(), (std::vector<DockItem>{appB, appA, leadingEdge, appC}));
     EXPECT_EQ(DockConfiguration::zonePlacement(stored(), appB.id()), DockZonePlacement::leading);
+    EXPECT_EQ(barApps(), (QStringList{in("leading", appB), in("leading", appA), in("middle", appC)}));
 
     setProfiles({profile("default", "Default"), profile("zones", "Zones", {appA, leadingEdge, appB, appC})});
+    manager.setActiveProfileId(QStringLiteral("zones")); // the stored records taken again show the default one
     desktop.settle();
+    ASSERT_EQ(barApps(), (QStringList{in("leading", appA), in("middle", appB), in("middle", appC)}));
     dragRow(list(), 0, 2, true); // A below C: the last center item
     desktop.settle();
     EXPECT_EQ(stored(), (std::vector<DockItem>{leadingEdge, appB, appC, appA}));
     EXPECT_EQ(DockConfiguration::zonePlacement(stored(), appA.id()), DockZonePlacement::center);
+    EXPECT_EQ(barApps(), (QStringList{in("middle", appB), in("middle", appC), in("middle", appA)}));
 }
 
 TEST_F(PinnedItemsListTest, the_rows_are_kept_when_the_items_move_and_a_pin_from_the_dock_survives_a_drag) {
@@ -1020,9 +1043,15 @@ TEST_P(DockSettingsPageMotionTest, the_editor_grows_open_and_the_list_scrolls_to
     QScrollBar& bar = *list.scrollArea()->verticalScrollBar();
     const int start = bar.value();
 
-    // The list scrolls once its wait is over, and comes to rest with the item in its middle.
-    desktop.advance(350ms);
+    // Nothing moves while the scroll waits; once its wait is over the list scrolls (at once at speed 4) and
+    // comes to rest with the item in its middle.
+    desktop.advance(300ms);
+    EXPECT_EQ(bar.value(), start) << "moved before 0.35 s";
+    EXPECT_TRUE(shown.isScrollingToPending());
+    desktop.advance(50ms);
+    if (animates) desktop.advance(20ms);
     const int early = bar.value();
+    EXPECT_NE(early, start) << "still at rest after 0.35 s";
     desktop.advance(2s);
     EXPECT_EQ(editor.maximumHeight(), QWIDGETSIZE_MAX);
     EXPECT_EQ(editor.height(), editor.heightForWidth(editor.width()));
@@ -1033,6 +1062,26 @@ TEST_P(DockSettingsPageMotionTest, the_editor_grows_open_and_the_list_scrolls_to
     const QRect item(row->mapTo(list.scrollArea()->viewport(), QPoint()), row->size());
     EXPECT_LE(std::abs(item.center().y() - list.scrollArea()->viewport()->rect().center().y()), item.height());
     EXPECT_FALSE(shown.isScrollingToPending());
+}
+
+// The last item comes to rest at the list's bottom edge rather than its middle.
+TEST_F(DockSettingsPageTest, a_target_on_the_last_item_scrolls_it_to_the_bottom_edge) {
+    std::vector<DockItem> many;
+    for (int index = 0; index < 60; ++index)
+        many.push_back(DockItem::folder(QStringLiteral("/home/me/f%1").arg(index), QStringLiteral("F%1").arg(index)));
+    setProfiles({profile("default", "Default"), profile("big", "Big", many)});
+    DockSettingsPage& shown = open(QStringLiteral("apps.item.big:") + many.back().id());
+    tunewell::SettingsItemList& list = shown.profilesPanel().pinnedItemList();
+    QScrollArea& area = *list.scrollArea();
+    desktop.advance(300ms);
+    EXPECT_EQ(area.verticalScrollBar()->value(), 0);
+    desktop.advance(2s);
+    EXPECT_FALSE(shown.isScrollingToPending());
+    QWidget* row = list.rowContent(59)->parentWidget();
+    const QRect item(row->mapTo(area.viewport(), QPoint()), row->size());
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);
+    EXPECT_LE(item.bottom(), area.viewport()->rect().bottom() + 1);
+    EXPECT_GE(item.bottom(), area.viewport()->rect().bottom() - item.height() / 2) << "not at the bottom edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, DockSettingsPageMotionTest, ::testing::Values(1.0, 4.0),
