@@ -600,14 +600,12 @@ void PropertyListPreferencesDomain::settleOpening() {
     m_openingError = read.error;
     m_openingFile = identityOf(read.file.info);
     fileLock.unlock();
+    // The wait is on the event loop and costs nothing: starting before the file is whole would start with empty
+    // preferences, and a first start's onboarding over the user's settings. It is said once.
     if (std::chrono::steady_clock::now() >= m_openingGivesUp) {
-        // Its values come in with the re-read once it is done.
-        std::fprintf(stderr,
-                     "Preferences file %s kept changing while it was read; starting with empty preferences, which are "
-                     "not saved until it can be read\n",
+        std::fprintf(stderr, "Preferences file %s keeps changing; waiting until it is whole or still\n",
                      qPrintable(m_filePath));
-        finishOpening();
-        return;
+        m_openingGivesUp = std::chrono::steady_clock::time_point::max();
     }
     QTimer::singleShot(stillPeriod, this, [this] { settleOpening(); });
 }

@@ -960,11 +960,14 @@ TEST_F(PreferencesRewrittenInPlace, the_main_thread_never_waits_for_a_save_that_
 
 // At the program's start the open waits on the event loop: the main thread answers while the writer keeps writing,
 // and the domain says it is opening until it has the writer's whole file, which it then holds.
-TEST_F(PreferencesRewrittenInPlace, an_open_on_the_event_loop_answers_while_the_writer_writes_and_holds_its_file) {
+// 20 pieces write for 0.8 s; 100 for 4 s, longer than the open waits before it says the file keeps changing.
+class PreferencesRewrittenInPlaceAtOpen : public PreferencesRewrittenInPlace, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PreferencesRewrittenInPlaceAtOpen, an_open_on_the_event_loop_answers_while_the_writer_writes_and_holds_its_file) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
     writeFileBytes(path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"old", 1}})));
     const PlistValue::Dictionary values{{"hasCompletedOnboarding", true}, {"theirs", QString(4096, QLatin1Char('x'))}};
-    constexpr int pieces = 20;
+    const int pieces = GetParam();
     constexpr auto gap = 40ms; // well under the still period, so that the file changes at every look
     const auto writing = pieces * gap;
     PieceByPieceWriter writer(path(), *PropertyListCoding::encodeBinary(PlistValue(values)), pieces, gap);
@@ -1000,6 +1003,9 @@ TEST_F(PreferencesRewrittenInPlace, an_open_on_the_event_loop_answers_while_the_
     expected.insert_or_assign("mine", 2);
     EXPECT_EQ(readPreferencesFile(path()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, PreferencesRewrittenInPlaceAtOpen, ::testing::Values(20, 100),
+                         [](const auto& info) { return info.param == 20 ? "brief" : "longer_than_the_settle_limit"; });
 
 TEST_F(PreferencesRewrittenInPlace, an_open_on_the_event_loop_moves_a_damaged_file_aside_once_it_has_been_still) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
