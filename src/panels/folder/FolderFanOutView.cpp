@@ -318,17 +318,22 @@ void FolderFanOutView::startMotion(SpringMotion& spring, double from, double bas
 }
 
 bool FolderFanOutView::isAnimating() const {
-    const double t = now();
-    return m_pickerShown.isMoving(t) || m_resort.isMoving(t) || m_slide.isMoving(t);
+    // The frame that finds every spring at rest draws the rest places and stops the ticker.
+    return m_ticker && m_ticker->isRunning();
 }
 
 bool FolderFanOutView::animationFrame() {
-    applyMotion();
-    return isAnimating();
+    // One reading of the clock: a spring that came to rest between two readings still gets its rest frame.
+    const double t = now();
+    applyMotion(t);
+    return m_pickerShown.isMoving(t) || m_resort.isMoving(t) || m_slide.isMoving(t);
 }
 
 void FolderFanOutView::applyMotion() {
-    const double t = now();
+    applyMotion(now());
+}
+
+void FolderFanOutView::applyMotion(double t) {
     // Rows on their way to their new places.
     const bool resorting = m_resort.isMoving(t);
     const double left = resorting ? 1 - m_resort.value(t) : 0;

@@ -110,7 +110,7 @@ public:
     // The sort picker's look now: its scale about its top edge and its opacity (1, 1 at rest while shown).
     double sortPickerScale() const;
     double sortPickerOpacity() const;
-    // Whether a resort, the picker or a level change is still moving (a frame client is held only then).
+    // Whether a resort, the picker or a level change is still on its way: a frame client is held only then.
     bool isAnimating() const;
 
     // The pieces on screen (null while not shown).
@@ -165,6 +165,7 @@ private:
     void startMotion(SpringMotion& spring, double from, double base, double damping);
     bool animationFrame();
     void applyMotion();
+    void applyMotion(double t);
     double now() const;
     void rebuildHeader();
     void rebuildContent();
