@@ -2,12 +2,14 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/SymbolCatalog.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/bar/ScrollWheelTracker.h"
 #include "dock/cells/AdaptiveDockItemGrid.h"
 #include "dock/cells/FilePreviewRules.h"
 #include "dock/icon/DockItemIconMemo.h"
 #include "dock/icon/DraggableURL.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "kit/BooleanBinding.h"
 #include "kit/DrawerActionRow.h"
 #include "kit/PanelLayout.h"
@@ -25,13 +27,17 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace quayline {
@@ -44,6 +50,35 @@ struct FolderFanOutView::PreviewTask {
     std::optional<platform::Scheduler::Token> delay;
     bool delayPassed = false;
     std::optional<bool> previewable;
+};
+
+// Draws the sort picker scaled about the middle of its top edge and faded, while it enters or leaves.
+class FolderFanOutView::PickerEffect : public QGraphicsEffect {
+public:
+    void setLook(double scale, double opacity) {
+        m_scale = scale;
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        const double width = pixmap.width() / pixmap.devicePixelRatio();
+        const QPointF top(offset.x() + width / 2, offset.y());
+        painter->save();
+        painter->setOpacity(painter->opacity() * m_opacity);
+        painter->translate(top);
+        painter->scale(m_scale, m_scale);
+        painter->translate(-top);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    double m_scale = 1;
+    double m_opacity = 1;
 };
 
 namespace {
@@ -99,7 +134,7 @@ FolderFanOutView::FolderFanOutView(platform::Platform& platform, Inputs inputs, 
     , m_inputs(std::move(inputs)) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_showSortAttributePicker = new BooleanBinding(false, this);
-    connect(m_showSortAttributePicker, &BooleanBinding::valueChanged, this, [this] { rebuildHeader(); });
+    connect(m_showSortAttributePicker, &BooleanBinding::valueChanged, this, [this] { sortPickerToggled(); });
 
     const FolderSort current = sort();
     const auto& fs = m_platform.fileSystem();
@@ -224,11 +259,139 @@ void FolderFanOutView::showEvent(QShowEvent* event) {
     if (m_inputs.folderPath && isExpensiveSort(s, m_inputs.items.size())) resort();
 }
 
-void FolderFanOutView::setDisplayItems(std::vector<DockItem> items) {
+void FolderFanOutView::setDisplayItems(std::vector<DockItem> items, Motion motion) {
+    // Where each row is drawn now, so that rows glide on from there, also when a resort interrupts another.
+    std::vector<std::pair<QString, double>> drawnTops;
+    if (motion == Motion::resort && m_list) {
+        const double left = 1 - m_resort.value(now());
+        drawnTops.reserve(m_displayItems.size());
+        for (std::size_t i = 0; i < m_displayItems.size(); ++i) {
+            double top = double(i) * rowHeight;
+            const QString id = m_displayItems[i].id();
+            for (const auto& [shifted, by] : m_rowShift)
+                if (shifted == id) top += by * left;
+            drawnTops.emplace_back(id, top);
+        }
+    }
+    for (const auto& [id, by] : m_rowShift)
+        if (m_list)
+            if (DockNode* cell = m_list->cellFor(id)) cell->setTransform({});
+    m_rowShift.clear();
+
     m_displayItems = std::move(items);
     rebuildHeader();
     rebuildContent();
+
+    if (motion == Motion::resort && m_list && !drawnTops.empty()) {
+        std::map<QString, double> before(drawnTops.begin(), drawnTops.end());
+        for (std::size_t i = 0; i < m_displayItems.size(); ++i) {
+            const QString id = m_displayItems[i].id();
+            const auto found = before.find(id);
+            if (found == before.end()) continue;
+            const double by = found->second - double(i) * rowHeight;
+            if (by != 0) m_rowShift.emplace_back(id, by);
+        }
+        if (!m_rowShift.empty()) startMotion(m_resort, 0, resortResponse, resortDamping);
+    } else if (motion == Motion::enter || motion == Motion::leave) {
+        const double width = m_listCanvas ? double(m_listCanvas->width()) : 0;
+        m_slideFrom = (motion == Motion::enter ? 1 : -1) * std::max(width, 240.0);
+        startMotion(m_slide, 0, navigationResponse, navigationDamping);
+    }
+    applyMotion();
     Q_EMIT displayChanged();
+}
+
+double FolderFanOutView::now() const {
+    return m_platform.clock().monotonicSeconds();
+}
+
+void FolderFanOutView::startMotion(SpringMotion& spring, double from, double base, double damping) {
+    const std::optional<double> response = DockAnimationSpeed::response(base, DockAnimationSpeed::current());
+    if (!response || *response <= 0) {
+        spring.jumpTo(1);
+        return;
+    }
+    spring.jumpTo(from);
+    spring.animateTo(1, *response, damping, now());
+    if (!m_ticker) m_ticker = std::make_unique<DockFrameTicker>(m_platform, [this] { return animationFrame(); });
+    m_ticker->start();
+}
+
+bool FolderFanOutView::isAnimating() const {
+    // The frame that finds every spring at rest draws the rest places and stops the ticker.
+    return m_ticker && m_ticker->isRunning();
+}
+
+bool FolderFanOutView::animationFrame() {
+    // One reading of the clock: a spring that came to rest between two readings still gets its rest frame.
+    const double t = now();
+    applyMotion(t);
+    return m_pickerShown.isMoving(t) || m_resort.isMoving(t) || m_slide.isMoving(t);
+}
+
+void FolderFanOutView::applyMotion() {
+    applyMotion(now());
+}
+
+void FolderFanOutView::applyMotion(double t) {
+    // Rows on their way to their new places.
+    const bool resorting = m_resort.isMoving(t);
+    const double left = resorting ? 1 - m_resort.value(t) : 0;
+    if (m_list)
+        for (const auto& [id, by] : m_rowShift)
+            if (DockNode* cell = m_list->cellFor(id))
+                cell->setTransform(left == 0 ? QTransform() : QTransform::fromTranslate(0, by * left));
+    if (!resorting) m_rowShift.clear();
+
+    // The list of a level coming in.
+    if (m_list) {
+        const double p = m_slide.isMoving(t) ? m_slide.value(t) : 1;
+        m_list->setTransform(p >= 1 ? QTransform() : QTransform::fromTranslate(m_slideFrom * (1 - p), 0));
+        m_list->setOpacity(std::clamp(p, 0.0, 1.0));
+    }
+
+    // The sort picker entering or leaving.
+    if (m_sortPicker) {
+        const bool moving = m_pickerShown.isMoving(t);
+        if (moving && m_pickerEffect) {
+            m_pickerEffect->setLook(sortPickerScale(), sortPickerOpacity());
+        } else if (!moving && !m_showSortAttributePicker->value()) {
+            m_pickerEffect = nullptr;
+            m_sortPicker = nullptr;
+            replaceChildren(*m_pickerHost, nullptr);
+        } else if (!moving && m_pickerEffect) {
+            m_pickerEffect = nullptr;
+            m_sortPicker->setGraphicsEffect(nullptr); // at rest it is drawn as it is
+        }
+    }
+}
+
+double FolderFanOutView::sortPickerScale() const {
+    if (!m_sortPicker) return pickerHiddenScale;
+    const double t = now();
+    const double p = m_pickerShown.isMoving(t) ? m_pickerShown.value(t) : m_pickerShown.target();
+    return pickerHiddenScale + (1 - pickerHiddenScale) * p;
+}
+
+double FolderFanOutView::sortPickerOpacity() const {
+    if (!m_sortPicker) return 0;
+    const double t = now();
+    const double p = m_pickerShown.isMoving(t) ? m_pickerShown.value(t) : m_pickerShown.target();
+    return std::clamp(p, 0.0, 1.0);
+}
+
+void FolderFanOutView::sortPickerToggled() {
+    const double target = m_showSortAttributePicker->value() ? 1 : 0;
+    const std::optional<double> response = DockAnimationSpeed::response(resortResponse, DockAnimationSpeed::current());
+    if (!response || *response <= 0) {
+        m_pickerShown.jumpTo(target);
+    } else {
+        m_pickerShown.animateTo(target, *response, resortDamping, now());
+        if (!m_ticker) m_ticker = std::make_unique<DockFrameTicker>(m_platform, [this] { return animationFrame(); });
+        m_ticker->start();
+    }
+    rebuildHeader();
+    applyMotion();
 }
 
 void FolderFanOutView::rebuildHeader() {
@@ -258,12 +421,23 @@ void FolderFanOutView::rebuildHeader() {
     row->addWidget(m_sortButton);
     replaceChildren(*m_headerHost, header);
 
+    rebuildSortPicker();
+}
+
+void FolderFanOutView::rebuildSortPicker() {
     m_sortPicker = nullptr;
-    if (m_showSortAttributePicker->value()) {
+    m_pickerEffect = nullptr;
+    // A picker that was closed stays while it leaves.
+    const bool moving = m_pickerShown.isMoving(now());
+    if (m_showSortAttributePicker->value() || moving) {
         const FolderSort s = sort();
         m_sortPicker = new FolderSortOptionsRow(
             s.order, s.direction, [this](FolderSortOrder order) { selectSortOrder(order); },
             [this] { cycleSortDirection(); });
+        if (moving) {
+            m_pickerEffect = new PickerEffect;
+            m_sortPicker->setGraphicsEffect(m_pickerEffect);
+        }
     }
     replaceChildren(*m_pickerHost, m_sortPicker);
 }
@@ -413,12 +587,13 @@ bool FolderFanOutView::isOverList(const ScrollEvent& event) const {
     return list.contains(inWindow);
 }
 
-void FolderFanOutView::resort(std::optional<std::vector<DockItem>> items) {
+void FolderFanOutView::resort(std::optional<std::vector<DockItem>> items, Motion motion) {
     m_sortRefreshTask.cancel();
     std::vector<DockItem> list = items ? std::move(*items) : currentItems();
     const FolderSort s = sort();
     if (!isExpensiveSort(s, list.size())) {
-        setDisplayItems(FolderListing::sortedDockItems(m_platform.fileSystem(), std::move(list), s.order, s.direction));
+        setDisplayItems(FolderListing::sortedDockItems(m_platform.fileSystem(), std::move(list), s.order, s.direction),
+                        motion);
         return;
     }
     // Until the sort returns, the entries on screen stay.
@@ -427,9 +602,9 @@ void FolderFanOutView::resort(std::optional<std::vector<DockItem>> items) {
         [fs = m_platform.sharedFileSystem(), list = std::move(list), s]() mutable {
             return std::optional(FolderListing::sortedDockItems(*fs, std::move(list), s.order, s.direction));
         },
-        [this](std::optional<std::vector<DockItem>> sorted) {
+        [this, motion](std::optional<std::vector<DockItem>> sorted) {
             m_sortRefreshTask = {};
-            if (sorted) setDisplayItems(std::move(*sorted));
+            if (sorted) setDisplayItems(std::move(*sorted), motion);
         });
 }
 
@@ -446,7 +621,7 @@ void FolderFanOutView::selectSortOrder(FolderSortOrder order) {
         SettingsStore::write(SettingsKeys::folderSortDisabled(), disabled);
     }
     rebuildHeader();
-    resort();
+    resort(std::nullopt, Motion::resort);
 }
 
 void FolderFanOutView::cycleSortDirection() {
@@ -471,7 +646,7 @@ void FolderFanOutView::cycleSortDirection() {
     SettingsStore::write(SettingsKeys::folderSortReversed(), reversed);
     SettingsStore::write(SettingsKeys::folderSortDisabled(), disabled);
     rebuildHeader();
-    resort();
+    resort(std::nullopt, Motion::resort);
 }
 
 void FolderFanOutView::navigate(const QString& path, const QString& name) {
@@ -492,7 +667,7 @@ void FolderFanOutView::navigate(const QString& path, const QString& name) {
             // A second click on the same folder pushes no second level.
             if (!m_navigationStack.empty() && m_navigationStack.back().path == path) return;
             m_navigationStack.push_back({path, name, *listed});
-            setDisplayItems(std::move(*listed));
+            setDisplayItems(std::move(*listed), Motion::enter);
         });
 }
 
@@ -502,7 +677,7 @@ void FolderFanOutView::goBack() {
     m_navigationStack.pop_back();
     // The header follows the level at once; only the entries wait for a slow sort.
     rebuildHeader();
-    resort();
+    resort(std::nullopt, Motion::leave);
 }
 
 void FolderFanOutView::activate(const DockItem& item, bool isFolder) {
@@ -695,6 +870,7 @@ void FolderFanOutView::teardown() {
     QObject::disconnect(m_childWatch);
     cancelScheduledPreview();
     m_sortRefreshTask.cancel();
+    m_ticker.reset();
     // The icons drawn for the panel are not kept.
     DockItemIconMemo::clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SpringMotion.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/cells/DockItemAnchorRegistry.h"
 #include "dock/cells/FolderPanelSource.h"
@@ -28,6 +29,7 @@ namespace quayline {
 class AdaptiveDockItemGrid;
 class BooleanBinding;
 class DockItemGridPanel;
+class DockFrameTicker;
 class DockNodeCanvas;
 class DrawerActionRow;
 class FilePreviewRow;
@@ -52,6 +54,13 @@ public:
     static constexpr int maxVisibleRows = 14;
     static constexpr double previewDelay = 0.3;
     static constexpr double swipeThreshold = 30;
+    // The springs of a resort (and of the sort picker) and of walking into a subfolder and back.
+    static constexpr double resortResponse = 0.25;
+    static constexpr double resortDamping = 0.85;
+    static constexpr double navigationResponse = 0.2;
+    static constexpr double navigationDamping = 1.0;
+    // The sort picker enters from and leaves to this scale, anchored at its top, fading with it.
+    static constexpr double pickerHiddenScale = 0.97;
     // Sorting this many entries by name is cheap enough for the main thread.
     static constexpr std::size_t cheapNameSortLimit = 300;
 
@@ -98,6 +107,11 @@ public:
     QString openButtonHelp() const;
     bool hasPendingListing() const { return m_sortRefreshTask.isRunning(); }
     bool showsSortPicker() const;
+    // The sort picker's look now: its scale about its top edge and its opacity (1, 1 at rest while shown).
+    double sortPickerScale() const;
+    double sortPickerOpacity() const;
+    // Whether a resort, the picker or a level change is still on its way: a frame client is held only then.
+    bool isAnimating() const;
 
     // The pieces on screen (null while not shown).
     DrawerActionRow* headerRow() const { return m_headerRow; }
@@ -115,8 +129,12 @@ public:
     const std::optional<QString>& actionsItemID() const { return m_actionsItemID; }
     const std::optional<QString>& scheduledItemID() const { return m_scheduledItemID; }
 
+    // How a change of the entries moves: at once, rows gliding to their new places, or the list sliding in from
+    // the trailing side (a subfolder entered) or the leading side (one left).
+    enum class Motion { none, resort, enter, leave };
+
     // What the rows, cells, header and picker call.
-    void resort(std::optional<std::vector<DockItem>> items = std::nullopt);
+    void resort(std::optional<std::vector<DockItem>> items = std::nullopt, Motion motion = Motion::none);
     void selectSortOrder(FolderSortOrder order);
     void cycleSortDirection();
     void navigate(const QString& path, const QString& name);
@@ -141,7 +159,14 @@ protected:
 
 private:
     struct PreviewTask;
-    void setDisplayItems(std::vector<DockItem> items);
+    void setDisplayItems(std::vector<DockItem> items, Motion motion = Motion::none);
+    void sortPickerToggled();
+    void rebuildSortPicker();
+    void startMotion(SpringMotion& spring, double from, double base, double damping);
+    bool animationFrame();
+    void applyMotion();
+    void applyMotion(double t);
+    double now() const;
     void rebuildHeader();
     void rebuildContent();
     void setSwipeTracking(bool on);
@@ -189,6 +214,16 @@ private:
     DockItemGridPanel* m_gridPanel = nullptr;
     ScrollWheelTracker* m_scrollTracker = nullptr; // while the list shows
     bool m_swipeOverList = false;
+
+    // Each goes 0 to 1 (the picker to 0 when it leaves); the rows' and the list's offsets follow from them.
+    SpringMotion m_pickerShown{0};
+    SpringMotion m_resort{1};
+    SpringMotion m_slide{1};
+    double m_slideFrom = 0;                             // the list's horizontal offset at the start of a level change
+    std::vector<std::pair<QString, double>> m_rowShift; // by item id: old top − new top
+    class PickerEffect;
+    PickerEffect* m_pickerEffect = nullptr; // owned by the picker
+    std::unique_ptr<DockFrameTicker> m_ticker;
 };
 
 } // namespace quayline

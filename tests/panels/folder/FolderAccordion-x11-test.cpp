@@ -7,6 +7,7 @@
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/bar/DockView.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/AdaptiveDockItemGrid.h"
 #include "dock/cells/DockItemGridCellView.h"
 #include "dock/cells/FanOutArcStack.h"
 #include "dock/cells/FanOutIconButton.h"
@@ -285,6 +286,9 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
                       }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().empty(); })) << "the header goes back";
     ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
+    // The level slides back in on its spring and then nothing moves.
+    ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
+    if (view.list()) EXPECT_TRUE(view.list()->transform().isIdentity());
     EXPECT_EQ(names(view.displayItems()), QStringList({"Alpha.txt", "bravo", "charlie.png", "delta.txt"}));
     EXPECT_TRUE(m_panels->currentlyDisplayedID().has_value()) << "navigating keeps the panel open";
 
@@ -294,9 +298,8 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     ASSERT_TRUE(settled());
     bool hovered = false;
     for (int attempt = 0; attempt < 5 && !hovered; ++attempt)
-        hovered =
-            pointAt(entryCentre(file)) &&
-            waitUntil([&] { return entryHovered(file) && !m_panels->isResizing(); }, std::chrono::seconds(1));
+        hovered = pointAt(entryCentre(file)) &&
+                  waitUntil([&] { return entryHovered(file) && !m_panels->isResizing(); }, std::chrono::seconds(1));
     ASSERT_TRUE(hovered);
     // With previews on, resting there opens the file's preview beside the panel.
     ASSERT_TRUE(waitUntil([&] { return view.previewedItemID().has_value() && m_panels->isChildPanelVisible(0); }))

@@ -628,5 +628,127 @@ TEST_F(FolderFanOutTest, the_host_builds_the_panel_for_list_and_grid_folders_and
     }
 }
 
+// The animations of the panel, on virtual time: the sort picker, a resort and a level change move along their
+// springs and end at rest with no frame client left; at the fastest speed they all apply at once.
+class FolderFanOutMotionTest : public FolderFanOutTest {
+protected:
+    void SetUp() override {
+        FolderFanOutTest::SetUp();
+        SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
+    }
+    int frameClients() { return desktop.platform().frameClock(QString()).clientCount(); }
+    void expectAtRest(const FolderFanOutView& view) {
+        EXPECT_FALSE(view.isAnimating());
+        EXPECT_EQ(frameClients(), 0) << "a still panel wakes nothing";
+        if (!view.list()) return;
+        EXPECT_TRUE(view.list()->transform().isIdentity());
+        EXPECT_DOUBLE_EQ(view.list()->opacity(), 1);
+        for (const DockItem& item : view.displayItems())
+            if (DockNode* cell = view.list()->cellFor(item.id())) EXPECT_TRUE(cell->transform().isIdentity());
+    }
+};
+
+TEST_F(FolderFanOutMotionTest, the_sort_picker_grows_and_fades_in_from_its_top_and_out_again) {
+    auto view = panel(listed(folder()), folder());
+    view->sortButton()->click();
+    ASSERT_NE(view->sortPicker(), nullptr);
+    EXPECT_TRUE(view->isAnimating());
+    desktop.advance(50ms);
+    EXPECT_GT(view->sortPickerScale(), FolderFanOutView::pickerHiddenScale);
+    EXPECT_LT(view->sortPickerScale(), 1);
+    EXPECT_GT(view->sortPickerOpacity(), 0);
+    EXPECT_LT(view->sortPickerOpacity(), 1);
+    EXPECT_NE(view->sortPicker()->graphicsEffect(), nullptr);
+    desktop.advance(1s);
+    EXPECT_DOUBLE_EQ(view->sortPickerScale(), 1);
+    EXPECT_DOUBLE_EQ(view->sortPickerOpacity(), 1);
+    EXPECT_EQ(view->sortPicker()->graphicsEffect(), nullptr) << "drawn as it is at rest";
+    expectAtRest(*view);
+
+    view->sortButton()->click();
+    ASSERT_NE(view->sortPicker(), nullptr) << "it stays while it leaves";
+    desktop.advance(50ms);
+    EXPECT_GT(view->sortPickerOpacity(), 0);
+    EXPECT_LT(view->sortPickerOpacity(), 1);
+    desktop.advance(1s);
+    EXPECT_EQ(view->sortPicker(), nullptr);
+    expectAtRest(*view);
+}
+
+TEST_F(FolderFanOutMotionTest, a_resort_glides_each_row_from_its_old_place_to_its_new_one) {
+    auto view = panel(listed(folder()), folder());
+    const QStringList before = shown(*view);
+    view->selectSortOrder(Order::name);
+    const QStringList after = shown(*view);
+    ASSERT_NE(before, after);
+    // The newest entry moves from the top to its place by name.
+    const DockItem& moved = named(*view, before.front());
+    const double shift = (before.indexOf(moved.name) - after.indexOf(moved.name)) * FolderFanOutView::rowHeight;
+    ASSERT_NE(shift, 0);
+    DockNode* cell = view->list()->cellFor(moved.id());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_DOUBLE_EQ(cell->transform().dy(), shift) << "it starts where it was drawn";
+    desktop.advance(60ms);
+    EXPECT_GT(std::abs(cell->transform().dy()), 0);
+    EXPECT_LT(std::abs(cell->transform().dy()), std::abs(shift));
+    EXPECT_TRUE(view->isAnimating());
+    desktop.advance(1s);
+    expectAtRest(*view);
+    EXPECT_EQ(cell->frame().top(), after.indexOf(moved.name) * FolderFanOutView::rowHeight);
+
+    // Cycling the direction moves rows the same way.
+    view->cycleSortDirection();
+    view->cycleSortDirection();
+    EXPECT_TRUE(view->isAnimating());
+    desktop.advance(1s);
+    expectAtRest(*view);
+}
+
+TEST_F(FolderFanOutMotionTest, a_subfolder_slides_in_from_the_trailing_side_and_back_from_the_leading_side) {
+    sortFolderBy(Order::name, false);
+    auto view = panel(listed(folder()), folder());
+    view->navigate(named(*view, QStringLiteral("Sub")).path, QStringLiteral("Sub"));
+    settle(*view);
+    ASSERT_EQ(view->navigationStack().size(), 1u);
+    ASSERT_NE(view->list(), nullptr);
+    const double start = view->list()->transform().dx();
+    EXPECT_GT(start, 0);
+    desktop.advance(40ms);
+    EXPECT_GT(view->list()->transform().dx(), 0);
+    EXPECT_LT(view->list()->transform().dx(), start);
+    EXPECT_LT(view->list()->opacity(), 1);
+    desktop.advance(1s);
+    expectAtRest(*view);
+
+    view->goBack();
+    EXPECT_LT(view->list()->transform().dx(), 0);
+    desktop.advance(40ms);
+    EXPECT_LT(view->list()->transform().dx(), 0);
+    EXPECT_GT(view->list()->transform().dx(), -start);
+    desktop.advance(1s);
+    expectAtRest(*view);
+}
+
+TEST_F(FolderFanOutMotionTest, at_the_fastest_speed_every_change_applies_at_once) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    auto view = panel(listed(folder()), folder());
+    view->sortButton()->click();
+    ASSERT_NE(view->sortPicker(), nullptr);
+    EXPECT_DOUBLE_EQ(view->sortPickerOpacity(), 1);
+    EXPECT_EQ(view->sortPicker()->graphicsEffect(), nullptr);
+    expectAtRest(*view);
+    view->selectSortOrder(Order::name);
+    expectAtRest(*view);
+    view->navigate(named(*view, QStringLiteral("Sub")).path, QStringLiteral("Sub"));
+    settle(*view);
+    ASSERT_EQ(view->navigationStack().size(), 1u);
+    expectAtRest(*view);
+    view->goBack();
+    expectAtRest(*view);
+    view->sortButton()->click();
+    EXPECT_EQ(view->sortPicker(), nullptr);
+    expectAtRest(*view);
+}
+
 } // namespace
 } // namespace quayline
