@@ -796,7 +796,9 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_mo
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("400")}));
     ASSERT_NO_FATAL_FAILURE(launch());
     const std::optional<QRect> secondBefore = settledBarOn(secondMonitor);
-    ASSERT_TRUE(settledBarOn(firstMonitor) && secondBefore) << "no dock on each monitor";
+    const std::optional<QRect> firstBefore = settledBarOn(firstMonitor);
+    ASSERT_TRUE(firstBefore && secondBefore) << "no dock on each monitor";
+    const QImage barsBefore = grabRootWindow(session());
 
     QRect inside, row;
     quint32 settingsWindow = 0;
@@ -833,15 +835,32 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_mo
         },
         helperStartTimeout))
         << "the second bar was " << secondBefore->width() << " pixels wide and is " << (grown ? grown->width() : -1);
-    // The face, a still picture, stands in the middle of the grown bar, between the profile's tools and the Trash:
-    // ink where the bar had none.
+    // The face, a still picture, is ink the bar did not have: the same tools and Trash as before, and the slot's
+    // dark strokes besides.
     const QImage screen = grabRootWindow(session());
-    const QRect face(grown->left() + grown->width() / 3, grown->top(), grown->width() / 3, grown->height());
-    int ink = 0;
-    for (int y = face.top(); y <= face.bottom(); ++y)
-        for (int x = face.left(); x <= face.right(); ++x)
-            ink += qGray(screen.pixel(x, y)) < 140;
-    EXPECT_GT(ink, 30) << "no face drawn in the stack's slot";
+    const auto inkOf = [](const QImage& shot, const QRect& bar) {
+        int ink = 0;
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            for (int x = bar.left(); x <= bar.right(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 140;
+        return ink;
+    };
+    const int inkBefore = inkOf(barsBefore, *secondBefore), inkAfter = inkOf(screen, *grown);
+    EXPECT_GT(inkAfter, inkBefore + 30) << "no face drawn in the stack's slot (" << inkBefore << " dark pixels before, "
+                                        << inkAfter << " after)";
+    // The first monitor's bar, once the window behind its translucent pill has gone, is as it was, where it was.
+    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    int differing = -1;
+    std::optional<QRect> firstAfter;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            firstAfter = settledBarOn(firstMonitor);
+            differing = differingPixels(grabRootWindow(session()).copy(*firstBefore), barsBefore.copy(*firstBefore));
+            return firstAfter == firstBefore && differing <= 10;
+        },
+        helperStartTimeout))
+        << "the first monitor's bar changed: " << differing << " pixels differ";
     static const QRegularExpression inDefault(QStringLiteral(R"re(\?"desk\?"[^']*"id":\s*"default")re"));
     EXPECT_FALSE(storedProfiles().contains(inDefault)) << "the first monitor's profile shows the stack too";
 }

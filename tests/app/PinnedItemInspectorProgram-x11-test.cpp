@@ -1,17 +1,48 @@
 // The pinned item inspector of the built `quayline` program: an item chosen in the Apps & Profiles page's pinned
 // items and removed with the inspector's button leaves the running dock (its pixels on the screen) and the stored
-// profile.
+// profile; a stack's "Configure in Widgets…" opens the Stacks page on it; the profile header's switch.
 
 #include "SettingsWindowRun.h"
 #include "support/ProgramDock.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace quayline::test {
 namespace {
 
 class PinnedItemInspectorRun : public SettingsWindowRun {
 protected:
+    // The fill of a secondary button on the page's lighter grey.
+    static constexpr int buttonGrey = 219;
+    // The stack list card's fill.
+    static constexpr int listGrey = 217;
+    // The sidebar's width in the window's inside.
+    static constexpr int sidebarWidth = 196;
+    // A chosen list row's tint: a grey faintly blue, well apart from the accent.
+    static bool isChosenRowTint(QRgb pixel) {
+        const int blueOverRed = qBlue(pixel) - qRed(pixel);
+        return blueOverRed >= 12 && blueOverRed < 60 && qBlue(pixel) >= 180;
+    }
+    // The blocks of accent-blue pixels in `area` of `shot`, top to bottom, each the rows holding some.
+    static QList<QRect> accentBands(const QImage& shot, const QRect& area) {
+        QList<QRect> bands;
+        QRect band;
+        const QRect clipped = area & shot.rect();
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+            QRect line;
+            for (int x = clipped.left(); x <= clipped.right(); ++x)
+                if (isAccent(shot.pixel(x, y))) line |= QRect(x, y, 1, 1);
+            if (!line.isEmpty()) {
+                band |= line;
+            } else if (!band.isEmpty()) {
+                if (band.height() >= 8) bands.append(band);
+                band = QRect();
+            }
+        }
+        if (band.height() >= 8) bands.append(band);
+        return bands;
+    }
     // Where `colour` shows on the dock's drawn bar; empty while it does not.
     QRect onDock(const QColor& colour) const {
         const std::optional<WindowGeometry> dock = dockWindow(session());
@@ -79,6 +110,130 @@ TEST_F(PinnedItemInspectorRun, an_item_removed_in_the_inspector_leaves_the_dock)
         << storedProfiles().toStdString();
     EXPECT_TRUE(waitUntil([&] { return onDock(bravo).isEmpty(); }, helperStartTimeout))
         << "the removed app's tile stayed on the dock";
+}
+
+// The default profile's second stack, Weather, chosen in the pinned items; "Configure in Widgets…" in its inspector
+// opens the Stacks page on that stack: its row chosen in the stack list (the second), its editor beside it.
+TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the_chosen_stack) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
+    ASSERT_NO_FATAL_FAILURE(lightAndOpenPinnedItems(inside, row));
+    const auto steadyInside = [&] {
+        QImage last;
+        waitUntil([&] {
+            const QImage now = grabFramebuffer(session()).copy(inside);
+            const bool same = now == last;
+            last = now;
+            return same;
+        }, helperStartTimeout);
+        return last;
+    };
+    // The stacks' blue icons lead the pinned items: Now Playing's, then Weather's.
+    const QImage opened = steadyInside();
+    const QList<QRect> icons =
+        accentBands(opened, QRect(row.left(), row.bottom() + 1, 60, opened.height() - row.bottom() - 1));
+    ASSERT_GE(icons.size(), 2) << "the default stacks are not listed";
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.left() + 200, icons[1].center().y())));
+    const auto configureButton = [&](const QImage& shot) {
+        const QList<QRect> big = accentBands(shot, QRect(row.left(), icons[1].bottom() + 40, 60, shot.height()));
+        const auto header = std::find_if(big.begin(), big.end(), [](const QRect& r) { return r.height() >= 30; });
+        if (header == big.end()) return QRect();
+        QRect found;
+        for (int y = header->bottom() + 8; y < shot.height() && found.height() < 40; ++y) {
+            int fill = 0;
+            for (int x = header->left() + 2; x < std::min(shot.width(), header->left() + 152); ++x)
+                fill += std::abs(qGray(shot.pixel(x, y)) - buttonGrey) <= 3;
+            if (fill >= 30) found |= QRect(header->left(), y, 150, 1);
+            else if (!found.isEmpty()) break;
+        }
+        return found.height() >= 16 ? found : QRect();
+    };
+    const QRect button = settledLook([&] { return configureButton(grabFramebuffer(session()).copy(inside)); });
+    ASSERT_FALSE(button.isEmpty()) << "no Configure in Widgets under the chosen stack's inspector";
+    // The sidebar's lit page before: Apps & Profiles.
+    const QList<QRect> litBefore = accentBands(opened, QRect(4, 60, sidebarWidth, opened.height() - 60));
+    ASSERT_EQ(litBefore.size(), 1);
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + button.center()));
+
+    // The sidebar lights Stacks: six rows and the Widgets heading below Apps & Profiles (Marketplace, one row
+    // further, would stand 30 pixels lower).
+    const auto litPage = [&] {
+        const QList<QRect> lit =
+            accentBands(grabFramebuffer(session()).copy(inside), QRect(4, 60, sidebarWidth, inside.height() - 60));
+        return lit.size() == 1 && lit.front() != litBefore.front() ? lit.front() : QRect();
+    };
+    const QRect lit = settledLook(litPage);
+    ASSERT_FALSE(lit.isEmpty()) << "the sidebar did not change page";
+    const int moved = lit.center().y() - litBefore.front().center().y();
+    EXPECT_GE(moved, 195) << "another page than Stacks is lit";
+    EXPECT_LE(moved, 225) << "another page than Stacks is lit";
+
+    // The page scrolls to the stack's editor and lights it a while; at rest, it is wheeled back up to its head.
+    ASSERT_TRUE(waitUntil([&] { return !litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); },
+                          helperStartTimeout))
+        << "the stack's editor did not light";
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    const QPoint overList = inside.topLeft() + QPoint(sidebarWidth + 150, inside.height() / 2);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(overList.x()), QString::number(overList.y())}));
+    for (int notch = 0; notch < 12; ++notch) ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("4")}));
+
+    // The stack list beside the sidebar chooses Weather, the second row: its tint, under the unchosen Now Playing.
+    const QImage page = steadyInside();
+    QRect chosen;
+    for (int y = 60; y < page.height(); ++y) {
+        int tinted = 0;
+        for (int x = sidebarWidth + 8; x < std::min(page.width(), sidebarWidth + 290); ++x)
+            tinted += isChosenRowTint(page.pixel(x, y));
+        if (tinted >= 150) chosen |= QRect(sidebarWidth + 8, y, 282, 1);
+        else if (!chosen.isEmpty()) break;
+    }
+    ASSERT_GE(chosen.height(), 20) << "no chosen row in the stack list";
+    const QRect above = chosen.translated(0, -chosen.height());
+    // A row of the list's card (its grey, not the page's lighter one over the list's heading) with a name in it.
+    int ink = 0, tint = 0, card = 0;
+    for (int y = above.top(); y <= above.bottom(); ++y)
+        for (int x = above.left(); x <= above.right(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            ink += qGray(pixel) < 100;
+            tint += isChosenRowTint(pixel);
+            card += std::abs(qGray(pixel) - listGrey) <= 3;
+        }
+    EXPECT_GT(ink, 40) << "no stack row above the chosen one: the first stack is chosen";
+    EXPECT_GT(card, above.width() * above.height() / 2) << "the chosen row heads the list";
+    EXPECT_EQ(tint, 0);
+    EXPECT_EQ(m_quayline.state(), QProcess::Running);
+}
+
+// The switch at the profile header's trailing end, above the Pinned Items row, takes the profile out of the dock
+// switcher and puts it back: the stored flag flips each time, and the switch is drawn off, then on again.
+TEST_F(PinnedItemInspectorRun, the_header_switch_turns_the_profile_off_and_on_again) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
+    ASSERT_NO_FATAL_FAILURE(lightAndOpenPinnedItems(inside, row));
+    const QRect header(row.right() - 60, row.top() - 50, 62, 48);
+    const auto switchOn = [&] {
+        const QList<QRect> lit = accentBands(grabFramebuffer(session()).copy(inside), header);
+        return lit.size() == 1 && lit.front().width() >= 12 ? lit.front() : QRect();
+    };
+    const QRect on = settledLook(switchOn);
+    ASSERT_FALSE(on.isEmpty()) << "no switch, on, in the profile header";
+    static const QRegularExpression disabled(QStringLiteral(R"re("isEnabled":\s*false)re"));
+    ASSERT_FALSE(storedProfiles().contains(disabled)) << storedProfiles().toStdString();
+
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + on.center()));
+    EXPECT_TRUE(waitUntil([&] { return storedProfiles().contains(disabled); }, helperStartTimeout))
+        << storedProfiles().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return switchOn().isEmpty(); }, helperStartTimeout)) << "the switch stayed on";
+
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + on.center()));
+    EXPECT_TRUE(waitUntil([&] { return !storedProfiles().contains(disabled); }, helperStartTimeout))
+        << storedProfiles().toStdString();
+    EXPECT_FALSE(settledLook(switchOn).isEmpty()) << "the switch did not come on again";
 }
 
 } // namespace

@@ -595,10 +595,10 @@ TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_th
         return std::nullopt;
     };
     ASSERT_FALSE(renameSheet());
-    // The Rename button heads the editor at its trailing end, the first control above the row once the page holds
-    // still; clicked once.
+    // The Rename button heads the editor near its trailing end, left of the profile's switch: the first control
+    // above the row once the page holds still; clicked once.
     const std::optional<QPoint> rename =
-        settledLook([&] { return controlAlongColumn(shot(), row.right() - 30, row.top() - 1, -1, 60); });
+        settledLook([&] { return controlAlongColumn(shot(), row.right() - 60, row.top() - 1, -1, 60); });
     ASSERT_TRUE(rename.has_value()) << "no Rename button above the row";
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + *rename));
     std::optional<quint32> sheet;

@@ -33,6 +33,7 @@
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsToggle.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -196,7 +197,7 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
           QStringLiteral("square.grid.2x2"), text("Select a dock profile", "Dock profiles empty detail"), std::nullopt))
     , m_editor(new QWidget)
     , m_name(new QLabel)
-    , m_rename(new tunewell::SettingsSecondaryButton(text("Rename…", "Dock profile editor button"),
+    , m_rename(new tunewell::SettingsSecondaryButton(text("Rename", "Dock profile editor button"),
                                                      [&page] { page.renameAction(); }))
     , m_editDone(new tunewell::SettingsSecondaryButton(text("Edit", "Pinned items editor button"),
                                                        [&page] { page.editDoneToggle(); }))
@@ -260,9 +261,11 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     editor->setContentsMargins(0, 0, 0, 0);
     editor->setSpacing(8);
     QFont nameFont = m_name->font();
-    nameFont.setBold(true);
+    nameFont.setPointSizeF(15);
+    nameFont.setWeight(QFont::DemiBold);
     m_name->setFont(nameFont);
     m_name->setTextFormat(Qt::PlainText);
+    m_name->setWordWrap(false);
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(4, 0, 0, 0);
@@ -273,8 +276,31 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         if (!m_syncing && manager) manager->setProfileIcon(m_page.selectedProfileId(), symbol);
     });
     headerRow->addWidget(m_symbol);
-    headerRow->addWidget(m_name, 1);
+    auto* identity = new QVBoxLayout;
+    identity->setContentsMargins(0, 0, 0, 0);
+    identity->setSpacing(1);
+    identity->addWidget(m_name);
+    //: Profile identity subtitle
+    m_subtitle = new QLabel(text("Dock profile", "Profile identity subtitle"));
+    QFont subtitleFont = m_subtitle->font();
+    subtitleFont.setPointSizeF(11);
+    m_subtitle->setFont(subtitleFont);
+    tunewell::settingsTextTint(m_subtitle, 0.76);
+    identity->addWidget(m_subtitle);
+    headerRow->addLayout(identity);
+    headerRow->addStretch(1);
     headerRow->addWidget(m_rename);
+    // Flips the stored flag; the switch itself follows the profile on the next change.
+    m_enabled = new tunewell::SettingsSwitch;
+    //: Profile enabled toggle help
+    m_enabled->setToolTip(text("Show this profile in the dock switcher", "Profile enabled toggle help"));
+    m_enabled->setAccessibleName(m_enabled->toolTip());
+    connect(m_enabled, &QAbstractButton::clicked, this, [this] {
+        DockProfileManager* manager = DockProfileManager::shared();
+        if (!m_syncing && manager) manager->toggleProfileEnabled(m_page.selectedProfileId());
+        syncEditor();
+    });
+    headerRow->addWidget(m_enabled);
     editor->addWidget(header);
     // Described by the shown profile's item count.
     m_pinnedItemsRow = marked(new tunewell::SettingsRow(controlTitle("Pinned Items"), std::nullopt, m_editDone),
@@ -536,6 +562,7 @@ void DockProfilesPanel::syncEditor() {
     m_detail->setCurrentWidget(profile ? m_editor : static_cast<QWidget*>(m_empty));
     if (!profile) return;
     m_name->setText(profile->name);
+    m_enabled->setChecked(profile->isEnabled);
     m_pinnedItemsRow->setDescription(pinnedItemCountText(pinnedItemCount(*profile)));
     if (m_symbol->symbol() != profile->icon) m_symbol->setSymbol(profile->icon);
     const bool managing = m_page.isManagingItems();

@@ -25,6 +25,7 @@ class SettingsEmptyState;
 class SettingsItemList;
 class SettingsRow;
 class SettingsSecondaryButton;
+class SettingsSwitch;
 } // namespace tunewell
 
 namespace quayline {
@@ -70,6 +71,10 @@ public:
     tunewell::SettingsItemList& pinnedItemList() const { return *m_pinnedItems; }
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
     QLabel& profileName() const { return *m_name; }
+    // "Dock profile", under the name.
+    QLabel& profileSubtitle() const { return *m_subtitle; }
+    // On while the shown profile is enabled; a click flips the stored flag.
+    tunewell::SettingsSwitch& enabledSwitch() const { return *m_enabled; }
     tunewell::SettingsSecondaryButton& renameButton() const { return *m_rename; }
     SymbolPickerButton& symbolButton() const { return *m_symbol; }
     tunewell::SettingsSecondaryButton& duplicateButton() const { return *m_duplicate; }
@@ -134,6 +139,8 @@ private:
     tunewell::SettingsEmptyState* m_empty;
     QWidget* m_editor;
     QLabel* m_name;
+    QLabel* m_subtitle = nullptr;
+    tunewell::SettingsSwitch* m_enabled = nullptr;
     tunewell::SettingsSecondaryButton* m_rename;
     SymbolPickerButton* m_symbol;
     tunewell::SettingsSecondaryButton* m_duplicate;

@@ -7,6 +7,7 @@
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QAbstractButton>
@@ -190,6 +191,61 @@ TEST_F(ProfileRowLookTest, the_icon_is_the_custom_image_else_the_profiles_symbol
     SettingsStore::write(SettingsKeys::dockProfiles(), profiles);
     desktop.settle();
     EXPECT_EQ(symbol(), u"star");
+}
+
+// ---- The header: symbol, name over "Dock profile", "Rename" and the switch that shows the profile in the switcher.
+
+class ProfileHeaderTest : public test::AppsProfilesPageTest {
+protected:
+    ProfileHeaderTest() { openWork(); }
+    DockProfilesPanel& panel() const { return page->profilesPanel(); }
+    tunewell::SettingsSwitch& enabled() const { return panel().enabledSwitch(); }
+    double workOpacity() const {
+        return panel().profileList().item(1)->data(DockProfilesPanel::profileOpacityRole).toDouble();
+    }
+};
+
+TEST_F(ProfileHeaderTest, reads_the_name_over_dock_profile_beside_rename_and_the_switch) {
+    EXPECT_EQ(panel().profileName().text(), u"Work");
+    EXPECT_EQ(panel().profileSubtitle().text(), u"Dock profile");
+    EXPECT_TRUE(panel().profileSubtitle().isVisibleTo(page.get()));
+    EXPECT_EQ(panel().renameButton().text(), u"Rename");
+    EXPECT_EQ(enabled().toolTip(), u"Show this profile in the dock switcher");
+    EXPECT_TRUE(enabled().isVisibleTo(page.get()));
+    EXPECT_TRUE(enabled().isChecked());
+}
+
+// A profile switched off elsewhere (the dock's menu, a script) is switched back on here, and the row follows.
+TEST_F(ProfileHeaderTest, a_disabled_profile_is_switched_back_on_from_the_header) {
+    manager.toggleProfileEnabled(QStringLiteral("work"));
+    desktop.settle();
+    EXPECT_FALSE(enabled().isChecked()) << "the switch follows the stored flag";
+    EXPECT_EQ(workOpacity(), DockProfilesPanel::disabledProfileOpacity);
+
+    enabled().click();
+    desktop.settle();
+    EXPECT_TRUE(stored("work").isEnabled);
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::dockProfiles())[1].isEnabled) << "written to the preferences";
+    EXPECT_TRUE(enabled().isChecked());
+    EXPECT_EQ(workOpacity(), 1.0);
+    EXPECT_TRUE(stored("default").isEnabled) << "only the shown profile changes";
+}
+
+// Even the active profile can be switched off: "default" becomes active, and the switch shows the stored flag.
+TEST_F(ProfileHeaderTest, switching_off_the_active_profile_makes_default_active) {
+    manager.selectProfile(QStringLiteral("work"));
+    desktop.settle();
+    enabled().click();
+    desktop.settle();
+    EXPECT_FALSE(stored("work").isEnabled);
+    EXPECT_FALSE(enabled().isChecked());
+    EXPECT_EQ(workOpacity(), DockProfilesPanel::disabledProfileOpacity);
+    EXPECT_EQ(manager.activeProfileId(), u"default");
+
+    page->setProfileListSelection(QStringLiteral("default"));
+    desktop.settle();
+    EXPECT_EQ(panel().profileName().text(), u"Default");
+    EXPECT_TRUE(enabled().isChecked()) << "the switch shows the profile now shown";
 }
 
 } // namespace
