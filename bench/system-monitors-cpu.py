@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Processor time of quayline with the eight system monitor tiles on its bar, each in a stack of its own, under a
 private Xvfb: the share of one core that all its threads use over 60 s once the first readings are in, with the
-dock shown, and again auto-hidden with the pointer away (nothing is seen, so nothing should be read). Not a test.
+dock shown, and again auto-hidden with the pointer away (nothing is seen, so nothing should be read). Every sampler
+is leased at 1 s (QUAYLINE_MONITOR_INTERVAL), not at the faces' own 2, 3 and 60 s, unless --interval says
+otherwise. Not a test.
 
-    bench/system-monitors-cpu.py [--quayline build/release/src/app/quayline] [--seconds 60]
+    bench/system-monitors-cpu.py [--quayline build/release/src/app/quayline] [--seconds 60] [--interval 1]
 """
 import argparse
 import importlib.util
@@ -48,12 +50,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks
 
 
-def run(command, auto_hide, seconds):
+def run(command, auto_hide, seconds, interval):
     processes = []
     with tempfile.TemporaryDirectory() as home:
         startup.prepare_home(home, extra_preferences=preferences(auto_hide))
         try:
             env = startup.start_desktop(home, processes)
+            if interval > 0:
+                env = dict(env, QUAYLINE_MONITOR_INTERVAL=str(interval))
             subprocess.run(["xdotool", "mousemove", "700", "100"], env=env)
             dock = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             processes.append(dock)
@@ -72,12 +76,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quayline", default=os.path.join(TOP, "build", "release", "src", "app", "quayline"))
     parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--interval", type=float, default=1,
+                        help="seconds between every sampler's passes; 0 for the faces' own intervals")
     arguments = parser.parse_args()
-    shown = run([arguments.quayline], False, arguments.seconds)
-    hidden = run([arguments.quayline], True, arguments.seconds)
-    print(f"eight monitors shown: {shown:.2f}% of one core; auto-hidden: {hidden:.2f}%  "
+    shown = run([arguments.quayline], False, arguments.seconds, arguments.interval)
+    hidden = run([arguments.quayline], True, arguments.seconds, arguments.interval)
+    if shown is None or hidden is None:
+        print("the dock did not map its window")
+        return 1
+    pace = f"every sampler at {arguments.interval:g} s" if arguments.interval > 0 else "the faces' own intervals"
+    print(f"eight monitors, {pace}, shown: {shown:.2f}% of one core; auto-hidden: {hidden:.2f}%  "
           f"(load average {os.getloadavg()[0]:.1f})")
-    return 0 if shown is not None and hidden is not None else 1
+    return 0
 
 
 if __name__ == "__main__":

@@ -27,6 +27,9 @@ FileLocations FileLocations::fromEnvironment() {
     roots.tmpRoot = QStringLiteral("/tmp");
     roots.cacheHome = environmentPath("XDG_CACHE_HOME");
     if (roots.cacheHome.isEmpty()) roots.cacheHome = home + QStringLiteral("/.cache");
+    roots.procRoot = environmentPath("QUAYLINE_PROC_ROOT");
+    roots.sysRoot = environmentPath("QUAYLINE_SYS_ROOT");
+    roots.diskLabelsRoot = environmentPath("QUAYLINE_DISK_LABELS_ROOT");
     return FileLocations(std::move(roots));
 }
 
@@ -62,6 +65,18 @@ QString FileLocations::recentlyUsedBookmarksFile() const {
 
 QString FileLocations::mountTableFile() const {
     return m_roots.mountTable.isEmpty() ? QStringLiteral("/proc/self/mountinfo") : m_roots.mountTable;
+}
+
+QString FileLocations::procDirectory() const {
+    return m_roots.procRoot.isEmpty() ? QStringLiteral("/proc") : m_roots.procRoot;
+}
+
+QString FileLocations::sysDirectory() const {
+    return m_roots.sysRoot.isEmpty() ? QStringLiteral("/sys") : m_roots.sysRoot;
+}
+
+QString FileLocations::diskLabelsDirectory() const {
+    return m_roots.diskLabelsRoot.isEmpty() ? QStringLiteral("/dev/disk/by-label") : m_roots.diskLabelsRoot;
 }
 
 QString FileLocations::updaterStateFile() const { return productSupportDirectory() + QStringLiteral("/Updater.json"); }

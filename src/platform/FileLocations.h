@@ -17,6 +17,11 @@ public:
         QString home{};       // the user's home folder; empty: $HOME
         QString mountTable{}; // the mounted volumes; empty: /proc/self/mountinfo
         QString cacheHome{};  // $XDG_CACHE_HOME, else ~/.cache; empty: no cache folder
+        // The kernel's counters, read by the system monitors; empty: /proc, /sys and /dev/disk/by-label.
+        // $QUAYLINE_PROC_ROOT, $QUAYLINE_SYS_ROOT and $QUAYLINE_DISK_LABELS_ROOT put fixture trees in their place.
+        QString procRoot{};
+        QString sysRoot{};
+        QString diskLabelsRoot{};
     };
 
     static FileLocations fromEnvironment();
@@ -44,6 +49,10 @@ public:
     QString recentlyUsedBookmarksFile() const;
     // The kernel's table of mounted volumes (mountinfo format).
     QString mountTableFile() const;
+    // /proc, /sys and /dev/disk/by-label, or the trees that stand in for them.
+    QString procDirectory() const;
+    QString sysDirectory() const;
+    QString diskLabelsDirectory() const;
     // ~/.local/share/VovudidaZov/Updater.json: the updater's own choices (automatic checks, last check)
     QString updaterStateFile() const;
     // $XDG_CACHE_HOME/com.vovudidazov.quayline: files that can be fetched again. Without a cache home, the

@@ -15,8 +15,9 @@ std::shared_ptr<SystemMonitors> createSystemMonitors(Backend backend, const File
         monitors->attachProcessTable(dynamic_cast<const sim::SimProcessTable*>(processes));
         return monitors;
     }
-    return std::make_shared<x11::KernelSystemMonitors>(QStringLiteral("/proc"), QStringLiteral("/sys"),
-                                                       locations.mountTableFile(), locations.homeDirectory());
+    return std::make_shared<x11::KernelSystemMonitors>(locations.procDirectory(), locations.sysDirectory(),
+                                                       locations.mountTableFile(), locations.homeDirectory(),
+                                                       locations.diskLabelsDirectory());
 }
 
 std::shared_ptr<AccessoryBatteries> createAccessoryBatteries(Backend backend) {

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// The backend's system counters: /proc for x11, scripted ones for sim (its processes those of `processes`, the
-// simulated desktop's table, which outlives them). Nothing is opened or read until the first read.
+// The backend's system counters: the kernel's under `locations`' roots for x11, scripted ones for sim (its processes
+// those of `processes`, the simulated desktop's table, which outlives them). Nothing is opened or read until the first read.
 std::shared_ptr<SystemMonitors> createSystemMonitors(Backend backend, const FileLocations& locations,
                                                      const ProcessTable* processes = nullptr);
 

@@ -89,4 +89,22 @@ TEST(FileLocations, caches_go_under_the_cache_home_else_the_temporary_folder) {
     EXPECT_EQ(FileLocations(roots).cachesDirectory(), QStringLiteral("/run/user/1000/com.vovudidazov.quayline"));
 }
 
+TEST(FileLocations, kernel_trees_are_the_real_ones_unless_the_environment_names_absolute_stand_ins) {
+    const FileLocations plain({"/c", "/d", "", "/tmp"});
+    EXPECT_EQ(plain.procDirectory(), QStringLiteral("/proc"));
+    EXPECT_EQ(plain.sysDirectory(), QStringLiteral("/sys"));
+    EXPECT_EQ(plain.diskLabelsDirectory(), QStringLiteral("/dev/disk/by-label"));
+
+    qputenv("QUAYLINE_PROC_ROOT", "/fixture/proc");
+    qputenv("QUAYLINE_SYS_ROOT", "/fixture/sys");
+    qputenv("QUAYLINE_DISK_LABELS_ROOT", "relative/labels");
+    const FileLocations fixture = FileLocations::fromEnvironment();
+    qunsetenv("QUAYLINE_PROC_ROOT");
+    qunsetenv("QUAYLINE_SYS_ROOT");
+    qunsetenv("QUAYLINE_DISK_LABELS_ROOT");
+    EXPECT_EQ(fixture.procDirectory(), QStringLiteral("/fixture/proc"));
+    EXPECT_EQ(fixture.sysDirectory(), QStringLiteral("/fixture/sys"));
+    EXPECT_EQ(fixture.diskLabelsDirectory(), QStringLiteral("/dev/disk/by-label")) << "a relative path is ignored";
+}
+
 } // namespace

@@ -58,11 +58,11 @@ QString deviceSymbol(const QString& name, DeviceBattery::Kind kind) {
 QString cellLabel(DeviceBattery::Cell::Role role) {
     switch (role) {
     case DeviceBattery::Cell::Role::left:
-        return QCoreApplication::translate("DeviceBatteriesWidget", "L", "Left AirPod battery label");
+        return QCoreApplication::translate("DeviceBatteriesWidget", "L", "Left earbud battery label");
     case DeviceBattery::Cell::Role::right:
-        return QCoreApplication::translate("DeviceBatteriesWidget", "R", "Right AirPod battery label");
+        return QCoreApplication::translate("DeviceBatteriesWidget", "R", "Right earbud battery label");
     case DeviceBattery::Cell::Role::chargingCase:
-        return QCoreApplication::translate("DeviceBatteriesWidget", "Case", "AirPods case battery label");
+        return QCoreApplication::translate("DeviceBatteriesWidget", "Case", "Earbuds case battery label");
     case DeviceBattery::Cell::Role::main: break;
     }
     return {};
@@ -272,7 +272,7 @@ QString DeviceBatteriesWidget::name() const {
 }
 
 QStringList DeviceBatteriesWidget::keywords() const {
-    return {QCoreApplication::translate("DeviceBatteriesWidget", "AirPods", "Widget search keyword"),
+    return {QCoreApplication::translate("DeviceBatteriesWidget", "headphones", "Widget search keyword"),
             QCoreApplication::translate("DeviceBatteriesWidget", "Bluetooth", "Widget search keyword"),
             QCoreApplication::translate("DeviceBatteriesWidget", "mouse", "Widget search keyword"),
             QCoreApplication::translate("DeviceBatteriesWidget", "keyboard", "Widget search keyword"),

@@ -10,6 +10,7 @@
 #include "widgets/framework/WidgetTickModifier.h"
 #include "widgets/system/StoragePanel.h"
 #include "widgets/system/SystemFacePainting.h"
+#include "widgets/system/SystemSampling.h"
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
@@ -221,7 +222,7 @@ public:
         if (!platform) return;
         QPointer<StorageWidgetLiveView> self(this);
         new WidgetTickModifier(
-            60, [self](std::function<void()> done) { self ? self->refresh(std::move(done)) : done(); }, visibility(),
+            samplingInterval(60), [self](std::function<void()> done) { self ? self->refresh(std::move(done)) : done(); }, visibility(),
             platform->clock(), platform->scheduler(), this);
         connect(&platform->workspace(), &platform::Workspace::volumesChanged, this, [this] { refresh({}); });
     }

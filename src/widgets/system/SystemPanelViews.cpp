@@ -4,6 +4,7 @@
 #include "kit/WidgetTextStyle.h"
 #include "platform/Platform.h"
 #include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/SystemSampling.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -183,7 +184,7 @@ void SystemPanelActionRow::paintEvent(QPaintEvent*) {
 SystemPanelLease::SystemPanelLease(QWidget& panel, std::vector<SystemSamplerKey> keys, double interval, Action action)
     : QObject(&panel)
     , m_keys(std::move(keys))
-    , m_interval(interval)
+    , m_interval(samplingInterval(interval))
     , m_action(std::move(action)) {
     panel.installEventFilter(this);
     if (panel.isVisible()) start();

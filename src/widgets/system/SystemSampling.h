@@ -16,6 +16,10 @@ struct SystemSampleGate {
     void finish() { isRunning = false; }
 };
 
+// The interval a view of the monitors samples at: its own `interval`, or for every view the seconds that
+// $QUAYLINE_MONITOR_INTERVAL names (read once), so that a benchmark can drive all the samplers at one pace.
+double samplingInterval(double interval);
+
 // A chart's points, oldest first: at most 60, at least 1.8 s apart (a newer value within that replaces the last).
 struct SystemHistory {
     std::vector<double> values;

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
 #include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/SystemSampling.h"
 
 namespace quayline {
 
@@ -15,7 +16,7 @@ SystemSamplingModifier::SystemSamplingModifier(BuiltInWidgetFace& face, std::vec
     // Before the tick, so its first run finds the samplers leased.
     connect(&face.visibility(), &WidgetVisibilityView::visibilityChanged, this, &SystemSamplingModifier::lease);
     if (face.visibility().lastReported()) lease();
-    new WidgetTickModifier(interval, std::move(action), face.visibility(), platform->clock(), platform->scheduler(),
+    new WidgetTickModifier(samplingInterval(interval), std::move(action), face.visibility(), platform->clock(), platform->scheduler(),
                            this);
 }
 

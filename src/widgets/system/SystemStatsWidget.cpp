@@ -13,6 +13,7 @@
 #include "widgets/system/SystemFacePainting.h"
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemSamplerRegistry.h"
+#include "widgets/system/SystemSampling.h"
 #include "widgets/system/SystemSamplingModifier.h"
 
 #include "platform/Clock.h"
@@ -275,7 +276,7 @@ private:
         const platform::Platform* platform = SystemSamplerRegistry::platform();
         if (!platform || !SystemStatsView::showsDisk(m_context.layout())) return done();
         const auto now = platform->clock().monotonicNow();
-        if (m_lastStorageSample && platform::seconds(now - *m_lastStorageSample) <= 60) return done();
+        if (m_lastStorageSample && platform::seconds(now - *m_lastStorageSample) <= samplingInterval(60)) return done();
         m_lastStorageSample = now;
         m_storage.refresh(false, std::move(done));
     }

@@ -3,6 +3,7 @@
 // and a dock that stays hidden never reads a counter.
 
 #include "support/FakeUPower.h"
+#include "support/HoverInk.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
@@ -18,14 +19,18 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
+#include <thread>
 
 namespace quayline {
 namespace {
@@ -99,13 +104,64 @@ TEST_F(SystemMonitorsProgramX11Test, the_processor_chart_draws_its_history) {
 TEST_F(SystemMonitorsProgramX11Test, the_network_tile_reads_the_interface_counters) {
     const QRect tile = startWithTile(QStringLiteral("network"));
     ASSERT_FALSE(tile.isEmpty());
-    EXPECT_GT(test::colourCount(test::grabFramebuffer(session()), tile, QColor(0, 122, 255), 100), 3)
-        << "the download arrow";
     // /proc/net is a link to the reading thread's own folder.
-    EXPECT_TRUE(test::waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         return openProcFiles().filter(QRegularExpression(QStringLiteral("^/proc/\\d+/net/dev$"))).size() == 1;
     })) << openProcFiles().join(u' ').toStdString();
+    // The face is drawn from the reading once it is in.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, QColor(0, 122, 255), 100) > 3;
+    })) << "the download arrow";
 }
+
+// The temperature tile reads the hwmon tree of a fixture /sys: a processor at 95 °C draws the red of a hot one, at
+// 45 °C the green of a cool one, and neither colour is drawn before the figure is in.
+struct HwmonCase {
+    const char* name;
+    const char* millidegrees;
+    QColor shown;
+    QColor notShown;
+};
+
+void PrintTo(const HwmonCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TemperatureProgramX11Test : public SystemMonitorsProgramX11Test, public ::testing::WithParamInterface<HwmonCase> {};
+
+TEST_P(TemperatureProgramX11Test, the_temperature_tile_shows_the_processor_sensors_figure) {
+    QTemporaryDir sys;
+    ASSERT_TRUE(sys.isValid());
+    const QString monitor = sys.filePath(QStringLiteral("class/hwmon/hwmon3"));
+    ASSERT_TRUE(QDir().mkpath(monitor));
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(monitor + u'/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write(QStringLiteral("name"), "coretemp\n"));
+    ASSERT_TRUE(write(QStringLiteral("temp1_label"), "Package id 0\n") && write(QStringLiteral("temp1_input"), "30000\n"));
+    for (const char* core : {"2", "3"}) {
+        const QString stem = QStringLiteral("temp") + QLatin1String(core);
+        ASSERT_TRUE(write(stem + QStringLiteral("_label"), QByteArray("Core ") + QByteArray::number(QByteArray(core).toInt() - 2) + '\n'));
+        ASSERT_TRUE(write(stem + QStringLiteral("_input"), QByteArray(GetParam().millidegrees) + '\n'));
+        ASSERT_TRUE(write(stem + QStringLiteral("_max"), "100000\n") && write(stem + QStringLiteral("_crit"), "105000\n"));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLINE_SYS_ROOT"), sys.path());
+    m_program.setProcessEnvironment(environment);
+
+    const QRect tile = startWithTile(QStringLiteral("temperature"));
+    ASSERT_FALSE(tile.isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, GetParam().shown, 40) > 30;
+    })) << "the processor's figure in its colour";
+    EXPECT_LT(test::colourCount(test::grabFramebuffer(session()), tile, GetParam().notShown, 40), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sensors, TemperatureProgramX11Test,
+                         ::testing::Values(HwmonCase{"Hot", "95000", QColor(255, 59, 48), QColor(52, 199, 89)},
+                                           HwmonCase{"Cool", "45000", QColor(52, 199, 89), QColor(255, 59, 48)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemMonitorsProgramX11Test, the_storage_tile_draws_the_startup_disk) {
     const QRect tile = startWithTile(QStringLiteral("storage"));
@@ -132,6 +188,76 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_tile_draws_the_memory_bar)
     ASSERT_FALSE(tile.isEmpty());
     EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 10; }))
         << "the RAM row's bar";
+}
+
+// System stats over a fixture /proc whose processors move on at a quarter busy and whose memory is 40 % used: once
+// the samplers' passes are in, the tile's hover text gives those figures.
+TEST_F(SystemMonitorsProgramX11Test, the_system_stats_hover_text_gives_the_samplers_figures) {
+    QTemporaryDir proc;
+    ASSERT_TRUE(proc.isValid());
+    {
+        QFile meminfo(proc.filePath(QStringLiteral("meminfo")));
+        ASSERT_TRUE(meminfo.open(QIODevice::WriteOnly));
+        // Used: app (AnonPages + Shmem) + wired (SUnreclaim + KernelStack + PageTables), 4,000,000 of 10,000,000.
+        meminfo.write("MemTotal:       10000000 kB\nMemFree:         2000000 kB\nBuffers:          100000 kB\n"
+                      "Cached:          3000000 kB\nSwapTotal:             0 kB\nSwapFree:              0 kB\n"
+                      "AnonPages:       3000000 kB\nShmem:            500000 kB\nKernelStack:      100000 kB\n"
+                      "PageTables:       100000 kB\nSReclaimable:     200000 kB\nSUnreclaim:       300000 kB\n");
+    }
+    const QByteArray statPath = QFile::encodeName(proc.filePath(QStringLiteral("stat")));
+    const int stat = ::open(statPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(stat, 0);
+    // Each step adds 20 user, 5 system and 75 idle ticks to each of four processors. The numbers keep their width,
+    // so every rewrite is one write of the same length over the file the program keeps open.
+    const auto writeStat = [stat](long long step) {
+        QByteArray text = "cpu  0 0 0 0 0 0 0 0 0 0\n";
+        for (int cpu = 0; cpu < 4; ++cpu)
+            text += QStringLiteral("cpu%1 %2 0000000000 %3 %4 0 0 0 0 0 0\n")
+                        .arg(cpu)
+                        .arg(1000 + 20 * step, 10, 10, QLatin1Char('0'))
+                        .arg(1000 + 5 * step, 10, 10, QLatin1Char('0'))
+                        .arg(1000 + 75 * step, 10, 10, QLatin1Char('0'))
+                        .toLatin1();
+        text += "intr 0\n";
+        return ::pwrite(stat, text.constData(), std::size_t(text.size()), 0) == text.size();
+    };
+    ASSERT_TRUE(writeStat(0));
+    std::atomic<bool> stop = false;
+    std::thread ticking([&] {
+        for (long long step = 1; !stop; ++step) {
+            writeStat(step);
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    const auto end = qScopeGuard([&] {
+        stop = true;
+        ticking.join();
+        ::close(stat);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLINE_PROC_ROOT"), proc.path());
+    m_program.setProcessEnvironment(environment);
+
+    session().run("xdotool", {"mousemove", "10", "10"});
+    m_window = launch(QStringLiteral("'showProfileButton': False, ") + stack(QStringLiteral("systemStats"), {}));
+    ASSERT_FALSE(m_window.isEmpty());
+    std::optional<QRect> bar;
+    QImage resting;
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), m_window, bar, resting) && bar);
+    const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
+    const QRect band(0, std::max(0, bar->top() - 70), resting.width(), 70);
+    const QString expected = QStringLiteral("CPU 25%, Memory 40%");
+    const QStringList others{QStringLiteral("System Stats"), QStringLiteral("CPU 35%, Memory 40%"),
+                             QStringLiteral("CPU 25%, Memory 50%")};
+    // The hover asks for its text when it opens: rest the pointer away and back until it gives the figures.
+    const auto hoverInk = [&] { return test::hoverInk(resting, test::grabFramebuffer(session()), band); };
+    EXPECT_TRUE(test::waitUntil([&] {
+        session().run("xdotool", {"mousemove", "10", "10"});
+        if (!test::waitUntil([&] { return hoverInk().isNull(); }, 5s)) return false;
+        session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+        test::waitUntil([&] { return !hoverInk().isNull(); }, 3s);
+        return test::inkShows(hoverInk(), expected, others);
+    }, 40s)) << "the hover shows " << expected.toStdString();
 }
 
 // A busy child of the test is one of the user's own processes: after the sampler's two first readings it leads the
