@@ -10,6 +10,7 @@
 
 #include "core/ScreenIdentity.h"
 #include "core/WindowCycler.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockBarSection.h"
 #include "dock/bar/DockContentLayout.h"
@@ -325,8 +326,10 @@ void DockView::setServices(const Services& services) {
                                  &DockView::refreshTooltip);
         m_connections << connect(shelf, &DockExpansionController::stateChanged, this, &DockView::refreshTooltip);
     }
-    if (DockNavController* nav = m_services.keyboardNavController)
+    if (DockNavController* nav = m_services.keyboardNavController) {
         m_connections << connect(nav, &DockNavController::popoverRequestIndexChanged, this, &DockView::refreshTooltip);
+        m_connections << connect(nav, &DockNavController::focusIndexChanged, this, &DockView::buildFocusedCell);
+    }
     makeRowObservers();
     // Appearance: the visibility follows the settings at once, then the cells are resolved.
     m_runningAppsVisible = runningAppsVisibleBySettings();
@@ -704,6 +707,15 @@ std::vector<DockIconModel> DockView::navigableIcons() const {
     return list;
 }
 
+std::optional<DockIconModel> DockView::navigableIconAt(int index) const {
+    std::optional<DockIconModel> found;
+    int at = 0;
+    forEachNavigableIcon([&](const DockIconModel* cell, const DockAppState* state) {
+        if (at++ == index) found = cell ? *cell : DockIconModel::fromApp(*state);
+    });
+    return found;
+}
+
 int DockView::navigableIconCount() const {
     int count = 0;
     forEachNavigableIcon([&](const DockIconModel*, const DockAppState*) { ++count; });
@@ -838,22 +850,27 @@ void DockView::registerKeyboardNavigation() {
     // The lookups read the cells as they are when asked: the bar resolves them again while it stays registered.
     DockNavController::ScreenNavData data;
     data.itemCount = navigableIconCount();
+    // The controller asks once per index as it walks (a letter, a step): each answer copies one cell, not the list.
     data.appKeyToIconIndex = [this](const QString& key) -> std::optional<int> {
-        const std::vector<DockIconModel> list = navigableIcons();
-        for (int i = 0; i < int(list.size()); ++i)
-            if (list[i].kind == DockIconModel::Kind::app && list[i].app.key == key) return i;
-        return std::nullopt;
+        std::optional<int> found;
+        int index = 0;
+        forEachNavigableIcon([&](const DockIconModel* cell, const DockAppState* state) {
+            const bool matches = cell ? cell->kind == DockIconModel::Kind::app && cell->app.key == key
+                                      : DockIconModel::fromApp(*state).app.key == key;
+            if (matches && !found) found = index;
+            ++index;
+        });
+        return found;
     };
     data.iconIndexToAppKey = [this](int index) -> std::optional<QString> {
-        const std::vector<DockIconModel> list = navigableIcons();
-        if (index < 0 || index >= int(list.size()) || list[index].kind != DockIconModel::Kind::app) return std::nullopt;
-        return list[index].app.key;
+        const std::optional<DockIconModel> cell = navigableIconAt(index);
+        if (!cell || cell->kind != DockIconModel::Kind::app) return std::nullopt;
+        return cell->app.key;
     };
     data.iconIndexToAppName = [this](int index) -> std::optional<QString> {
-        const std::vector<DockIconModel> list = navigableIcons();
-        if (index < 0 || index >= int(list.size()) || list[index].kind != DockIconModel::Kind::app) return std::nullopt;
-        if (!list[index].app.runningApp) return std::nullopt;
-        return list[index].app.name;
+        const std::optional<DockIconModel> cell = navigableIconAt(index);
+        if (!cell || cell->kind != DockIconModel::Kind::app || !cell->app.runningApp) return std::nullopt;
+        return cell->app.name;
     };
     data.isDockHovered = m_callbacks.isDockHovered;
     data.onActivate = [this](int index) { activateNavigableIcon(index); };
@@ -868,10 +885,10 @@ void DockView::registerKeyboardNavigation() {
         };
     }
     data.isIndexPreviewable = [this](int index) {
-        const std::vector<DockIconModel> list = navigableIcons();
-        if (!m_settings.enableWindowPreviews || index < 0 || index >= int(list.size())) return false;
-        const DockIconModel& cell = list[index];
-        return cell.kind == DockIconModel::Kind::app && cell.app.runningApp && !cell.app.bundleIdentifier.isEmpty();
+        if (!m_settings.enableWindowPreviews) return false;
+        const std::optional<DockIconModel> cell = navigableIconAt(index);
+        return cell && cell->kind == DockIconModel::Kind::app && cell->app.runningApp &&
+               !cell->app.bundleIdentifier.isEmpty();
     };
     data.openControlPanelDrawer = [this] { openControlPanelDrawer(); };
     nav->registerScreenNavData(m_screenIdentifier, m_navRegistrationGeneration, data);
@@ -1324,7 +1341,7 @@ double DockView::rowLookAhead() const {
     return std::isfinite(m_availableRowLength) && m_availableRowLength > 0 ? m_availableRowLength : 0;
 }
 
-bool DockView::buildRowCells(double shownEnd) {
+bool DockView::buildRowCells(double shownEnd, std::size_t mustReach) {
     if (!m_row || !m_builder) {
         m_pendingEntries.clear();
         m_pendingNext = 0;
@@ -1334,7 +1351,7 @@ bool DockView::buildRowCells(double shownEnd) {
     }
     const DockNode& content = m_row->content();
     while (m_pendingNext < m_pendingEntries.size()) {
-        if (m_builtRowExtent >= shownEnd) {
+        if (m_builtRowExtent >= shownEnd && m_pendingNext >= mustReach) {
             // The row is as long as if all were built: each cell still to come as long as the built ones are.
             const std::size_t built = std::max<std::size_t>(1, content.children().size());
             const std::size_t later = m_pendingEntries.size() - m_pendingNext + (m_pendingTail ? laterTailCount() : 0);
@@ -1384,6 +1401,42 @@ void DockView::buildCellsComingIntoView() {
         layOutBar();
         Q_EMIT cellsChanged();
     });
+}
+
+void DockView::buildFocusedCell() {
+    // A focused cell that is built scrolls itself into view; one further along than the row has built is built here,
+    // with those before it, and scrolled to (the scroll builds the usual margin past it).
+    DockNavController* nav = m_services.keyboardNavController;
+    if (!nav || !m_row || !m_builder || !buildsCellsLater() || m_buildingCells || m_rebuilding) return;
+    const std::optional<int> focus = nav->focusIndex();
+    if (!focus || !nav->isActiveScreen(panelScreen())) return;
+    QString focusedID;
+    bool focusedIsRunning = false;
+    int index = 0;
+    forEachNavigableIcon([&](const DockIconModel* cell, const DockAppState* state) {
+        if (index++ != *focus) return;
+        focusedID = cell ? cell->id() : state->id;
+        focusedIsRunning = !cell;
+    });
+    if (focusedID.isEmpty()) return;
+    // Running apps stand where their anchor stands, or after the pinned entries.
+    std::optional<std::size_t> reach;
+    for (std::size_t at = m_pendingNext; at < m_pendingEntries.size() && !reach; ++at) {
+        const DockIconModel& icon = m_pendingEntries[at].icon();
+        if (focusedIsRunning ? icon.kind == DockIconModel::Kind::runningAppsAnchor : icon.id() == focusedID)
+            reach = at + 1;
+    }
+    if (!reach && focusedIsRunning && m_pendingTail) reach = m_pendingEntries.size();
+    if (!reach) return; // built already, or outside the row
+    if (m_reorderCoordinator->draggingID() || (m_router && m_router->capturingNode())) return;
+    {
+        const QScopedValueRollback building(m_buildingCells, true);
+        buildRowCells(rowShownEnd(), *reach);
+    }
+    layOutBar();
+    Q_EMIT cellsChanged();
+    const std::optional<double> response = DockAnimationSpeed::response(0.2, DockAnimationSpeed::current());
+    m_row->scrollToCenter(focusedID, response.value_or(0), 0.85);
 }
 
 void DockView::cellResized(DockItemCell& cell) {

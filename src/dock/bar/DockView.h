@@ -210,6 +210,7 @@ public:
     double controlsPillReserve() const;
     // Keyboard order of the cells and the index of each navigable id.
     std::vector<DockIconModel> navigableIcons() const;
+    std::optional<DockIconModel> navigableIconAt(int index) const; // none past the end
     int navigableIconCount() const;
     QHash<QString, int> navigationIndexByID() const;
     const QUuid& navRegistrationGeneration() const { return m_navRegistrationGeneration; }
@@ -325,8 +326,11 @@ private:
     void rebuildCells();
     void buildCells();
     // Builds the pending middle entries in order until the row reaches `shownEnd` along the dock, then the cells
-    // after them; true when none is left. The row counts the length of those still to come.
-    bool buildRowCells(double shownEnd);
+    // after them; true when none is left. The row counts the length of those still to come. Entries before
+    // `mustReach` are built whatever the length.
+    bool buildRowCells(double shownEnd, std::size_t mustReach = 0);
+    // Builds the cell that keyboard focus moved to, when the row has not built it yet, and scrolls it into view.
+    void buildFocusedCell();
     // Where the row needs its cells built to along its content: past its scroll offset and what shows.
     double rowLookAhead() const;
     double rowShownEnd() const;

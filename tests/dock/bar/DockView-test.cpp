@@ -3,6 +3,7 @@
 
 #include "dock/bar/DockView.h"
 
+#include "core/ScreenIdentity.h"
 #include "core/UpdaterState.h"
 #include "dock/bar/DockBarSection.h"
 #include "dock/bar/DockExpansionController.h"
@@ -20,6 +21,7 @@
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/PinnedFolderInlineRow.h"
+#include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/icon/PageIndicatorStrip.h"
 #include "dock/icon/TooltipOverlay.h"
 #include "dock/windows/DockFrameStore.h"
@@ -32,6 +34,7 @@
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/DockPlacementKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockNodeSearch.h"
 #include "support/TemporarySettingsStore.h"
@@ -583,6 +586,90 @@ TEST_F(DockViewTest, a_row_of_thousands_builds_what_shows_and_the_rest_as_a_scro
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_LT(bar.rowCellCount(), std::size_t(100));
     EXPECT_NEAR(bar.iconRow()->contentExtent(), (count - 1) * pitch - (pitch - cell), 1e-6);
+}
+
+// Keyboard focus that jumps far along a long row lands on its cell: the row builds it (and those before it, not the
+// rest) and scrolls it into view, shown focused.
+TEST_F(DockViewTest, a_keyboard_jump_far_along_a_long_row_builds_its_cell_and_scrolls_it_into_view) {
+    constexpr int count = 2000;
+    constexpr int middle = 1200;
+    app(QStringLiteral("org.example.Alpha"), QStringLiteral("Alpha"), 301);
+    app(QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), 302);
+    app(QStringLiteral("org.example.Zeta"), QStringLiteral("Zeta"), 303);
+    std::vector<DockItem> items;
+    for (int i = 0; i < count; ++i) {
+        if (i == 0)
+            items.push_back(DockItem::app(QStringLiteral("org.example.Alpha"), QStringLiteral("Alpha")));
+        else if (i == middle)
+            items.push_back(DockItem::app(QStringLiteral("org.example.Mail"), QStringLiteral("Mail")));
+        else if (i == count - 1)
+            items.push_back(DockItem::app(QStringLiteral("org.example.Zeta"), QStringLiteral("Zeta")));
+        else
+            items.push_back(
+                DockItem::url(QStringLiteral("https://example.com/%1").arg(i), QStringLiteral("Link %1").arg(i)));
+    }
+    pin(items);
+    SettingsStore::write(SettingsKeys::enableLetterNav(), true);
+    desktop.input().setPointerPosition({700, 300});
+    KeyboardInputRouter router(desktop.platform());
+    DockNavController navigation(desktop.platform(), router);
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.forceIdealIconSize = true;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showRunningApps = false;
+    settings.showDockEndTrash = false;
+    const QString screen = ScreenIdentity::stableIdentifier(
+        desktop.platform().displays(), ScreenIdentity::screenUnderMouse(desktop.platform().displays()));
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    view = std::make_unique<DockView>(settings, screen, 600, DockView::Callbacks{});
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .keyboardNavController = &navigation,
+                       .panelScreen = ScreenIdentity::screenUnderMouse(desktop.platform().displays())});
+    const auto dropView = qScopeGuard([&] { view.reset(); }); // before the controller it registered with
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(test::waitUntil([&] { return !view->isResolving(); }));
+    DockView& bar = *view;
+    ScrollableDockIconsRow* row = bar.iconRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(bar.buildsCellsLater());
+    const QList<DockView::CellSnapshot> first = bar.cellSnapshots();
+    ASSERT_GE(first.size(), 2);
+    const double pitch = first[1].frame.left() - first[0].frame.left();
+    const double shownStart = first[0].frame.left();
+    const double shownEnd = shownStart + row->frame().width();
+    const std::size_t builtAtStart = bar.rowCellCount();
+
+    const auto expectShownFocused = [&](int index, const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(navigation.focusIndex(), index);
+        ASSERT_TRUE(desktop.advance(1s)); // the eased scroll
+        const QString id = bar.navigableIcons()[std::size_t(index)].id();
+        KeyboardFocusableIcon* cell = nullptr;
+        for (const auto& child : row->content().children())
+            if (child->identifier() == id) cell = dynamic_cast<KeyboardFocusableIcon*>(child.get());
+        ASSERT_NE(cell, nullptr) << "the focused cell is built";
+        EXPECT_EQ(cell->look(), KeyboardFocusableIcon::lookFor(true, true, cell->inputs().isPreviewable));
+        QRectF frame;
+        for (const DockView::CellSnapshot& snapshot : bar.cellSnapshots())
+            if (snapshot.id == id) frame = snapshot.frame;
+        EXPECT_GE(frame.left(), shownStart - 1e-6);
+        EXPECT_LE(frame.right(), shownEnd + 1e-6);
+    };
+    navigation.startLetterNavigation();
+    navigation.letterNavigate(u'M');
+    expectShownFocused(middle, QStringLiteral("a letter far ahead"));
+    // Built up to the cell and the usual margin past what shows (an eased scroll may overshoot), not the whole row.
+    EXPECT_TRUE(bar.buildsCellsLater());
+    EXPECT_LE(double(bar.rowCellCount()), middle + 1 + 3 * (shownEnd - shownStart) / pitch);
+    EXPECT_GT(bar.rowCellCount(), builtAtStart);
+    navigation.letterNavigate(u'Z');
+    expectShownFocused(count - 1, QStringLiteral("the last item"));
+    navigation.letterNavigate(u'A');
+    expectShownFocused(0, QStringLiteral("back to the first"));
 }
 
 // A long list is resolved over several turns of the event loop and shows once whole; a change that comes meanwhile
