@@ -16,10 +16,17 @@
 namespace quayline {
 namespace {
 
-QHash<QString, SharedIconImage>& iconCache() {
-    static QHash<QString, SharedIconImage> cache;
+struct CachedHandoffIcon {
+    SharedIconImage icon;
+    quint64 lastUse = 0;
+};
+
+QHash<QString, CachedHandoffIcon>& iconCache() {
+    static QHash<QString, CachedHandoffIcon> cache;
     return cache;
 }
+
+quint64 handoffIconUses = 0;
 
 bool isWholeNumber(const QString& text) {
     qsizetype start = text.startsWith(QLatin1Char('+')) ? 1 : 0;
@@ -111,12 +118,20 @@ HandoffActivity::deviceInfo(const std::optional<QString>& deviceStatusLabel) {
 
 SharedIconImage HandoffActivity::appIcon(const platform::Platform& platform, const QString& appName) {
     auto& cache = iconCache();
-    if (const auto found = cache.constFind(appName); found != cache.cend()) return *found;
+    if (const auto found = cache.find(appName); found != cache.end()) {
+        found->lastUse = ++handoffIconUses;
+        return found->icon;
+    }
     SharedIconImage icon = lookUpIcon(platform, appName);
     // The names come from another device, one a handoff: the few of a while are kept, not every one ever seen.
-    constexpr qsizetype largestCacheCount = 32;
-    if (cache.size() >= largestCacheCount) cache.clear();
-    cache.insert(appName, icon);
+    // The one used longest ago makes room, so the apps of the moment keep their icons.
+    if (cache.size() >= largestIconCacheCount) {
+        auto oldest = cache.begin();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it->lastUse < oldest->lastUse) oldest = it;
+        cache.erase(oldest);
+    }
+    cache.insert(appName, CachedHandoffIcon{icon, ++handoffIconUses});
     return icon;
 }
 
@@ -134,6 +149,14 @@ void HandoffActivity::activate(platform::Platform& platform, const QString& id) 
 
 void HandoffActivity::clearIconCache() {
     iconCache().clear();
+}
+
+bool HandoffActivity::hasCachedIcon(const QString& appName) {
+    return iconCache().contains(appName);
+}
+
+qsizetype HandoffActivity::cachedIconCount() {
+    return iconCache().size();
 }
 
 } // namespace quayline

@@ -31,10 +31,15 @@ struct HandoffActivity {
     // The device's display name and symbol from the label the offer carries ("Johns-iPhone-2" gives
     // "Johns iPhone" and "iphone").
     static std::pair<std::optional<QString>, QString> deviceInfo(const std::optional<QString>& deviceStatusLabel);
-    // The icon of the app with this name, looked up once per name for the life of the process. Main thread.
+    // The icon of the app with this name, looked up once per name while it stays among the
+    // `largestIconCacheCount` names used last. Main thread.
     static SharedIconImage appIcon(const platform::Platform& platform, const QString& appName);
+    static constexpr qsizetype largestIconCacheCount = 32;
     // Forgets the looked-up icons (tests).
     static void clearIconCache();
+    // What the cache holds (tests).
+    static bool hasCachedIcon(const QString& appName);
+    static qsizetype cachedIconCount();
 
     static QString genericDeviceSymbol() { return QStringLiteral("rectangle.on.rectangle.angled"); }
 

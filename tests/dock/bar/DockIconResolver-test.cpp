@@ -364,6 +364,22 @@ TEST_F(DockIconResolverTest, only_the_first_handoff_offer_shows_and_only_when_en
     EXPECT_EQ(resolver.currentHandoffActivity(sources), std::nullopt);
 }
 
+TEST_F(DockIconResolverTest, the_handoff_icon_cache_forgets_the_name_used_longest_ago) {
+    const auto name = [](int i) { return QStringLiteral("Handoff App %1").arg(i); };
+    const qsizetype cap = HandoffActivity::largestIconCacheCount;
+    for (int i = 0; i < cap; ++i)
+        HandoffActivity::appIcon(desktop.platform(), name(i));
+    // The first name used again is no longer the oldest: the second one goes.
+    HandoffActivity::appIcon(desktop.platform(), name(0));
+    HandoffActivity::appIcon(desktop.platform(), name(int(cap)));
+
+    EXPECT_EQ(HandoffActivity::cachedIconCount(), cap);
+    EXPECT_TRUE(HandoffActivity::hasCachedIcon(name(int(cap))));
+    EXPECT_TRUE(HandoffActivity::hasCachedIcon(name(0)));
+    EXPECT_FALSE(HandoffActivity::hasCachedIcon(name(1)));
+    EXPECT_TRUE(HandoffActivity::hasCachedIcon(name(2)));
+}
+
 struct DeviceLabelCase {
     const char* name;
     std::optional<QString> label;
