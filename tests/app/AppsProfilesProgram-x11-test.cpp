@@ -321,7 +321,12 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
         const QList<QRect> found = buttonsUnder(inside, row);
         return found.size() >= 2 ? found : QList<QRect>();
     });
-    ASSERT_GE(buttons.size(), 2) << "no buttons under the pinned items";
+    // Kept for a look when they are not found.
+    const QString kept = QDir::temp().filePath(QStringLiteral("quayline-pinned-items-without-buttons.png"));
+    if (buttons.size() < 2) grabFramebuffer(session()).copy(inside).save(kept);
+    ASSERT_GE(buttons.size(), 2) << "no buttons under the pinned items row at " << row.x() << "," << row.y() << " "
+                                 << row.width() << "x" << row.height() << "; the page is kept in "
+                                 << kept.toStdString();
     const QRect newGroup = buttons[1];
     const QRect screenRow = row.translated(inside.topLeft());
     const auto [addToGroup, dimmed] = labelLeftOf(newGroup, screenRow);
