@@ -179,12 +179,6 @@ bool haptics() {
     return platform && platform->hapticFeedback().isAvailable();
 }
 
-// A hidden space to park a window in: X11 has none, so hiding the active window can do nothing there.
-bool windowStash() {
-    const platform::Platform* platform = installedPlatform.load();
-    return platform && platform->windowStash().isAvailable();
-}
-
 // Overlays of the desktop's own that a raised layer keeps the docks above: on X11 docks stay above every window.
 bool systemOverlays() {
     const platform::Platform* platform = installedPlatform.load();
@@ -322,9 +316,8 @@ const QHash<QString, Condition>& conditions() {
               "interactions.cycleDockSet", "interactions.toggleDockHidden", "interactions.letterNavigation",
               "interactions.previewNavigatorActions", "interactions.windowCycleBackKey",
               "interactions.keyboardInitializer", "interactions.directProfileShortcuts",
-              "interactions.openControlPanelDrawer"},
+              "interactions.openControlPanelDrawer", "interactions.hideActiveWindow"},
              keyboardShortcuts},
-            {{"interactions.hideActiveWindow"}, [] { return keyboardShortcuts() && windowStash(); }},
             {{"interactions.altTabWindowSwitcherShortcut", "interactions.currentAppAltTabWindowSwitcherShortcut"},
              [] { return keyboardShortcuts() && switcher(); }},
             {{"interactions.windowSwitcherSearchTriggerKey"},

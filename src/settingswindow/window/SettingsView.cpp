@@ -244,7 +244,7 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case KeyboardShortcutsSettingsPage::pageID:
         return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr,
                                                  offersPage(services.platform, RerideSettingsPage::pageID),
-                                                 !services.platform || services.platform->windowStash().isAvailable());
+                                                 /*offersWindowHiding=*/true);
     case AboutSettingsPage::pageID:
         return new AboutSettingsPage(
             {.appActions = appActions,
