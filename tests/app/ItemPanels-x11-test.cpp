@@ -646,9 +646,9 @@ TEST_F(ControlCenterOverWindows, its_backdrop_lets_at_most_twelve_percent_of_a_w
         << QColor(overBlack.material).name().toStdString() << " over black";
 }
 
-// The drawer's "Open Settings" button, rested on, shows its tooltip over the drawer, and the tooltip stays over it
-// when another window is raised and the program raises its panels again.
-TEST_F(ControlCenterRun, the_open_settings_tooltip_stands_over_the_drawer_also_after_its_panels_are_raised_again) {
+// The drawer's "Open Settings" button rested on; another window raised: the program raises its panels over it again,
+// and no tooltip window of ours lies under them.
+TEST_F(ControlCenterRun, the_drawer_is_raised_again_over_another_window_with_no_tooltip_of_ours_under_it) {
     ASSERT_NO_FATAL_FAILURE(cover(Qt::white));
     std::optional<WindowGeometry> shown;
     ASSERT_NO_FATAL_FAILURE(startAndOpenTheDrawer(shown));
@@ -676,32 +676,25 @@ TEST_F(ControlCenterRun, the_open_settings_tooltip_stands_over_the_drawer_also_a
                                                                   QStringLiteral("_NET_WM_WINDOW_TYPE")});
         return type && type->contains("_NET_WM_WINDOW_TYPE_TOOLTIP");
     };
-    std::optional<quint32> tip;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const quint32 window : windowsOfQuayline(session(), true))
-                if (isToolTip(window)) tip = window;
-            return tip.has_value();
-        },
-        helperStartTimeout))
-        << "no tooltip over the button";
-    // Where each stands among the root's children, bottom to top (-1: not there).
+    // The button's name is the dock's pill, drawn inside the drawer's column: no window of its own that a raise
+    // could bury. Any tooltip window of ours still stands over the drawer and its backdrop.
     const X11ServerProbe probe(session().display());
     const auto place = [&](quint32 window) { return probe.stackingOrder().indexOf(probe.topLevelOf(window)); };
-    // Over the drawer and its backdrop, which are panels of ours.
-    const auto tipOverDrawer = [&] {
+    const auto tipsOverDrawer = [&] {
         qsizetype highest = -1;
+        QList<quint32> tips;
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (isToolTip(window)) tips << window;
         for (const WindowGeometry& panel : panels())
-            if (panel.window != *tip) highest = std::max(highest, place(panel.window));
-        return highest >= 0 && place(*tip) > highest;
+            if (!tips.contains(panel.window)) highest = std::max(highest, place(panel.window));
+        return highest >= 0 && std::all_of(tips.begin(), tips.end(), [&](quint32 tip) { return place(tip) > highest; });
     };
-    EXPECT_TRUE(waitUntil(tipOverDrawer)) << "the tooltip lies under the drawer";
-    // Another window raised: the program raises its panels over it again, and the tooltip stays over them.
+    EXPECT_TRUE(waitUntil(tipsOverDrawer)) << "a tooltip lies under the drawer";
+    // Another window raised: the program raises its panels over it again, and nothing of ours lies under them.
     const quint32 other = m_clients.last().window;
     ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), QString::number(other)}));
-    EXPECT_TRUE(waitUntil([&] { return place(shown->window) > place(other) && tipOverDrawer(); }))
-        << "the drawer at " << place(shown->window) << ", the raised window at " << place(other)
-        << ", the tooltip at " << place(*tip);
+    EXPECT_TRUE(waitUntil([&] { return place(shown->window) > place(other) && tipsOverDrawer(); }))
+        << "the drawer at " << place(shown->window) << ", the raised window at " << place(other);
 }
 
 } // namespace

@@ -52,9 +52,9 @@ TEST_F(SunCycleProgramX11Test, the_tile_shows_the_day_sky_at_its_place_and_a_cli
         },
         test::helperStartTimeout))
         << "no day sky on the bar";
-    // The curve's white strokes and the times lie over the sky.
+    // The curve's white strokes and the times lie over the sky (the card's rounded clip takes the curve's ends).
     const QImage screen = test::grabRootWindow(session());
-    EXPECT_GT(test::colourCount(screen, sky, Qt::white, 30), 20) << "no curve or text over the sky";
+    EXPECT_GT(test::colourCount(screen, sky, Qt::white, 30), 10) << "no curve or text over the sky";
 
     const QSet<QString> before = visibleWindows();
     ASSERT_TRUE(session().run(
