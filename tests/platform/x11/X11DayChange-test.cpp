@@ -20,13 +20,17 @@ using platform::x11::X11DayChange;
 
 namespace {
 
-// A fixed-offset zone (POSIX TZ, seconds east of UTC) in which the local time of day is now `secondsOfDay`.
-QByteArray zoneWhereItIsNow(int secondsOfDay) {
+// Seconds east of UTC of a fixed-offset zone in which the local time of day is now `secondsOfDay`, within a day.
+int eastWhereItIsNow(int secondsOfDay) {
     const qint64 utcSeconds = QDateTime::currentSecsSinceEpoch() % 86400;
     int east = int((secondsOfDay - utcSeconds) % 86400);
     if (east > 43200) east -= 86400;
     if (east < -43200) east += 86400;
-    // POSIX offsets count west of UTC.
+    return east;
+}
+
+// The POSIX TZ of a fixed offset `east` seconds east of UTC (POSIX offsets count west).
+QByteArray zoneEastBy(int east) {
     const int west = -east;
     const int magnitude = std::abs(west);
     return QStringLiteral("QLT%1%2:%3:%4")
@@ -35,6 +39,17 @@ QByteArray zoneWhereItIsNow(int secondsOfDay) {
         .arg(magnitude / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(magnitude % 60, 2, 10, QLatin1Char('0'))
         .toLatin1();
+}
+
+// A fixed-offset zone in which the local time of day is now `secondsOfDay`.
+QByteArray zoneWhereItIsNow(int secondsOfDay) {
+    return zoneEastBy(eastWhereItIsNow(secondsOfDay));
+}
+
+// Two hours further east of the zone where it is now 23:00, where it is already tomorrow: the offset is counted from
+// that zone's, not folded into a day, which would put it 22 hours west (the same date) at some times of day.
+QByteArray zoneTwoHoursEastOfEleven() {
+    return zoneEastBy(eastWhereItIsNow(23 * 3600) + 7200);
 }
 
 class X11DayChangeTest : public ::testing::Test {
@@ -78,7 +93,7 @@ TEST_F(X11DayChangeTest, a_replaced_zone_file_re_arms_for_the_new_zone_and_repor
     QCoreApplication::processEvents();
 
     // Two hours further east it is already tomorrow. The zone file is replaced by a rename, as tools do.
-    useZone(zoneWhereItIsNow(3600));
+    useZone(zoneTwoHoursEastOfEleven());
     QFile file(folder.filePath("localtime.new"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("zone");
@@ -160,7 +175,7 @@ TEST_F(X11DayChangeTest, a_wake_moves_the_day_on_when_neither_the_timer_nor_the_
     EXPECT_FALSE(dayChange.armedFor().isValid());
 
     // Two hours further east it is already tomorrow.
-    useZone(zoneWhereItIsNow(3600));
+    useZone(zoneTwoHoursEastOfEleven());
     dayChange.recheck();
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(dayChange.today(), before.addDays(1));
