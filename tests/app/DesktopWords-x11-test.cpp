@@ -175,7 +175,7 @@ TEST_P(DesktopWords, no_page_and_no_search_row_names_the_other_desktop_system) {
         if (item.id == QLatin1String("interactions.hapticFeedback") ||
             item.id == QLatin1String("interactions.hoverHaptics")) {
             ++haptics;
-            EXPECT_FALSE(SettingsSearchCatalog::isOffered(item)) << item.id.toStdString();
+            EXPECT_FALSE(SettingsSearchCatalog::isReachable(item)) << item.id.toStdString();
         }
     EXPECT_EQ(haptics, 2);
 }
