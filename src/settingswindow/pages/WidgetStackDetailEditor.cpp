@@ -120,19 +120,15 @@ bool WidgetStackDetailEditor::showsDragHint() const {
     return !m_dragHint->isHidden();
 }
 
-std::optional<WidgetStackConfig> WidgetStackDetailEditor::storedStack() const {
-    // Without a library the stack handed in is all there is.
-    if (!m_services.profiles) return m_config;
-    for (const WidgetStackConfig& stack : m_services.profiles->widgetStackLibrary())
-        if (stack.id == m_config.id) return stack;
-    // Deleted elsewhere: saving an edit would bring it back.
-    return std::nullopt;
+WidgetStackConfig WidgetStackDetailEditor::storedStack() const {
+    if (m_services.profiles)
+        for (const WidgetStackConfig& stack : m_services.profiles->widgetStackLibrary())
+            if (stack.id == m_config.id) return stack;
+    return m_config;
 }
 
 void WidgetStackDetailEditor::edit(const WidgetStackWidgetTilesRow::StackEdit& change) {
-    std::optional<WidgetStackConfig> stored = storedStack();
-    if (!stored) return;
-    WidgetStackConfig changed = std::move(*stored);
+    WidgetStackConfig changed = storedStack();
     if (!change(changed)) return;
     m_config = changed;
     if (m_onUpdate) m_onUpdate(changed);
@@ -225,10 +221,8 @@ WidgetInstance WidgetStackDetailEditor::selectedInstance(const WidgetInstance& f
 }
 
 void WidgetStackDetailEditor::replace(const WidgetInstance& instance) {
-    // Written even when the widget has gone meanwhile: the list then stays as it is. A stack gone takes nothing.
-    std::optional<WidgetStackConfig> stored = storedStack();
-    if (!stored) return;
-    WidgetStackConfig changed = std::move(*stored);
+    // Written even when the widget has gone meanwhile: the list then stays as it is.
+    WidgetStackConfig changed = storedStack();
     const auto found = std::find_if(changed.widgetInstances.begin(), changed.widgetInstances.end(),
                                     [&](const WidgetInstance& widget) { return widget.id == instance.id; });
     if (found != changed.widgetInstances.end()) *found = instance;

@@ -91,7 +91,7 @@ public:
 
 private:
     void ensureSelection();
-    std::optional<WidgetStackConfig> storedStack() const;
+    WidgetStackConfig storedStack() const;
     void showName();
     void rebuildSelection();
     void refreshSelection();
