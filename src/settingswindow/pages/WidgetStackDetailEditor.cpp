@@ -120,15 +120,19 @@ bool WidgetStackDetailEditor::showsDragHint() const {
     return !m_dragHint->isHidden();
 }
 
-WidgetStackConfig WidgetStackDetailEditor::storedStack() const {
-    if (m_services.profiles)
-        for (const WidgetStackConfig& stack : m_services.profiles->widgetStackLibrary())
-            if (stack.id == m_config.id) return stack;
-    return m_config;
+std::optional<WidgetStackConfig> WidgetStackDetailEditor::storedStack() const {
+    // Without a library the stack handed in is all there is.
+    if (!m_services.profiles) return m_config;
+    for (const WidgetStackConfig& stack : m_services.profiles->widgetStackLibrary())
+        if (stack.id == m_config.id) return stack;
+    // Deleted elsewhere: saving an edit would bring it back.
+    return std::nullopt;
 }
 
 void WidgetStackDetailEditor::edit(const WidgetStackWidgetTilesRow::StackEdit& change) {
-    WidgetStackConfig changed = storedStack();
+    std::optional<WidgetStackConfig> stored = storedStack();
+    if (!stored) return;
+    WidgetStackConfig changed = std::move(*stored);
     if (!change(changed)) return;
     m_config = changed;
     if (m_onUpdate) m_onUpdate(changed);
@@ -221,8 +225,10 @@ WidgetInstance WidgetStackDetailEditor::selectedInstance(const WidgetInstance& f
 }
 
 void WidgetStackDetailEditor::replace(const WidgetInstance& instance) {
-    // Written even when the widget has gone meanwhile: the list then stays as it is.
-    WidgetStackConfig changed = storedStack();
+    // Written even when the widget has gone meanwhile: the list then stays as it is. A stack gone takes nothing.
+    std::optional<WidgetStackConfig> stored = storedStack();
+    if (!stored) return;
+    WidgetStackConfig changed = std::move(*stored);
     const auto found = std::find_if(changed.widgetInstances.begin(), changed.widgetInstances.end(),
                                     [&](const WidgetInstance& widget) { return widget.id == instance.id; });
     if (found != changed.widgetInstances.end()) *found = instance;

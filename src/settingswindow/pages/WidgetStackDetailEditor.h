@@ -91,7 +91,7 @@ public:
 
 private:
     void ensureSelection();
-    WidgetStackConfig storedStack() const;
+    std::optional<WidgetStackConfig> storedStack() const;
     void showName();
     void rebuildSelection();
     void refreshSelection();

@@ -214,6 +214,49 @@ TEST_F(WidgetsSettingsSectionTest, an_edit_in_the_editor_is_stored_in_the_librar
     EXPECT_TRUE(page.editor()->options()->clockOptions()->dateFormatRow().isEnabled());
 }
 
+// An editor still open on a stack deleted elsewhere stores nothing, whichever control is used: the stack stays gone.
+struct GoneStackEdit {
+    const char* name;
+    std::function<void(WidgetStackDetailEditor&)> edit;
+};
+
+class GoneStackEditTest : public WidgetsSettingsSectionTest, public testing::WithParamInterface<GoneStackEdit> {};
+
+TEST_P(GoneStackEditTest, an_edit_to_a_deleted_stack_writes_nothing) {
+    const std::optional<WidgetStackConfig> desk = profiles.widgetStack(QStringLiteral("desk"));
+    ASSERT_TRUE(desk);
+    int saves = 0;
+    WidgetStackDetailEditor view(
+        *desk,
+        [&](const WidgetStackConfig& changed) {
+            ++saves;
+            profiles.saveWidgetStack(changed);
+        },
+        {.registry = &registry, .locations = &desktop.fileLocations(), .profiles = &profiles});
+    profiles.deleteWidgetStack(QStringLiteral("desk"));
+    GetParam().edit(view);
+    EXPECT_EQ(saves, 0);
+    const std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
+    EXPECT_TRUE(std::none_of(library.begin(), library.end(),
+                             [](const WidgetStackConfig& stack) { return stack.id == QStringLiteral("desk"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, GoneStackEditTest,
+    testing::Values(GoneStackEdit{"name", [](WidgetStackDetailEditor& view) { view.typeName(QStringLiteral("Desk")); }},
+                    GoneStackEdit{"size",
+                                  [](WidgetStackDetailEditor& view) {
+                                      view.chooseSize(WidgetStackConfig::SlotSize::triple);
+                                  }},
+                    GoneStackEdit{"removeWidget", [](WidgetStackDetailEditor& view) { view.removeSelectedWidget(); }},
+                    GoneStackEdit{"pane",
+                                  [](WidgetStackDetailEditor& view) {
+                                      ASSERT_NE(view.options(), nullptr);
+                                      ASSERT_NE(view.options()->clockOptions(), nullptr);
+                                      view.options()->clockOptions()->showDate().click();
+                                  }}),
+    [](const testing::TestParamInfo<GoneStackEdit>& info) { return std::string(info.param.name); });
+
 TEST_F(WidgetsSettingsSectionTest, show_widgets_writes_its_setting_and_follows_it) {
     WidgetsSettingsSection page({}, &profiles);
     EXPECT_TRUE(page.showWidgets().isChecked());
