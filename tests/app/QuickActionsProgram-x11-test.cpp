@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace quayline::test {
 namespace {
 
@@ -32,13 +34,31 @@ TEST_F(SettingsWindowRun, a_slot_edited_in_the_window_is_stored_for_the_dock) {
     EXPECT_TRUE(stored.contains(QStringLiteral("fileTrayInfo"))) << stored.toStdString();
 }
 
-// The dock's first stack holding one Quick Actions widget over the default buttons; no profile tile before it.
+// The dock's first stack holding one Quick Actions widget over the default buttons, no profile tile before it.
+bool writeQuickActionsStack(const QString& configHome) {
+    return writePreferences(configHome, QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, "
+                                                       "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", "
+                                                       "\"slotSize\": \"single\", \"widgetInstances\": [{\"id\": "
+                                                       "\"w1\", \"typeId\": \"controlPanelActions\", "
+                                                       "\"contentScale\": 1.0}]}']}"));
+}
+
+// What `look` shows once it has stayed the same for two looks; null if it never settles.
+QImage steadyPixels(const std::function<QImage()>& look) {
+    QImage now, last;
+    const bool settled = waitUntil(
+        [&] {
+            now = look();
+            const bool steady = !now.isNull() && now == last;
+            last = now;
+            return steady;
+        },
+        helperStartTimeout);
+    return settled ? now : QImage();
+}
+
 TEST_F(SettingsWindowRun, the_quick_actions_options_change_the_widgets_face) {
-    ASSERT_TRUE(writePreferences(
-        configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, "
-                                     "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": "
-                                     "\"single\", \"widgetInstances\": [{\"id\": \"w1\", \"typeId\": "
-                                     "\"controlPanelActions\", \"contentScale\": 1.0}]}']}")));
+    ASSERT_TRUE(writeQuickActionsStack(configHome()));
     ASSERT_NO_FATAL_FAILURE(launch());
     const QImage atRest = dockAtRest();
     ASSERT_FALSE(atRest.isNull()) << "the dock did not come to rest";
@@ -48,29 +68,13 @@ TEST_F(SettingsWindowRun, the_quick_actions_options_change_the_widgets_face) {
     const QRect tile(pill.left(), pill.top(), pill.height(), pill.height());
     QRect inside, row;
     ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("button backgrounds"), inside, row));
-    QImage before, last;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            before = dockPixels().copy(tile);
-            const bool steady = !before.isNull() && before == last;
-            last = before;
-            return steady;
-        },
-        helperStartTimeout));
+    const QImage before = steadyPixels([&] { return dockPixels().copy(tile); });
+    ASSERT_FALSE(before.isNull());
     const QPoint toggle = inside.topLeft() + QPoint(row.right() - 26, row.center().y());
     ASSERT_TRUE(clickAt(session(), toggle));
     EXPECT_TRUE(waitUntil([&] { return stored("showActionButtonBackgrounds", "False"); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return dockPixels().copy(tile) != before; }, helperStartTimeout))
         << "the widget's face stayed as it was";
-}
-
-// The dock's first stack holding one Quick Actions widget over the default buttons, no profile tile before it.
-bool writeQuickActionsStack(const QString& configHome) {
-    return writePreferences(configHome, QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, "
-                                                       "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", "
-                                                       "\"slotSize\": \"single\", \"widgetInstances\": [{\"id\": "
-                                                       "\"w1\", \"typeId\": \"controlPanelActions\", "
-                                                       "\"contentScale\": 1.0}]}']}"));
 }
 
 // The slot editor opens on the first slot, Open Settings, whose gear the widget draws first. "Empty", the last
@@ -85,15 +89,8 @@ TEST_F(SettingsWindowRun, a_slot_emptied_in_the_editor_leaves_the_quick_actions_
     const QRect tile(pill.left(), pill.top(), pill.height(), pill.height());
     QRect inside, row;
     ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show in control center"), inside, row));
-    QImage before, last;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            before = dockPixels().copy(tile);
-            const bool steady = !before.isNull() && before == last;
-            last = before;
-            return steady;
-        },
-        helperStartTimeout));
+    const QImage before = steadyPixels([&] { return dockPixels().copy(tile); });
+    ASSERT_FALSE(before.isNull());
     const auto storedButtons = [&] {
         return storedPreference(configHome(), QStringLiteral("actionButtonConfiguration"));
     };
