@@ -244,7 +244,7 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case KeyboardShortcutsSettingsPage::pageID:
         return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr,
                                                  offersPage(services.platform, RerideSettingsPage::pageID),
-                                                 /*offersWindowHiding=*/true);
+                                                 !services.platform || services.platform->windowStash().isAvailable());
     case AboutSettingsPage::pageID:
         return new AboutSettingsPage(
             {.appActions = appActions,

@@ -13,6 +13,7 @@
 #include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimWindowStash.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/BackgroundKeys.h"
@@ -554,6 +555,16 @@ TEST_F(CatalogSystemRuleTest, the_haptic_rows_need_feedback_hardware) {
         haptics.setAvailable(available);
         EXPECT_EQ(reachable("interactions.hapticFeedback"), available);
         EXPECT_EQ(reachable("interactions.hoverHaptics"), available);
+    }
+}
+
+// Hiding the active window parks it in a hidden space, which X11 does not have.
+TEST_F(CatalogSystemRuleTest, hiding_the_active_window_needs_a_space_to_park_it_in) {
+    SettingsStore::write(Keys::enableKeyboardShortcuts(), true);
+    for (const bool parks : {false, true}) {
+        desktop.windowStash().setAvailable(parks);
+        EXPECT_EQ(reachable("interactions.hideActiveWindow"), parks);
+        EXPECT_TRUE(reachable("interactions.toggleDockHidden"));
     }
 }
 
