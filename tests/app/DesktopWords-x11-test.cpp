@@ -169,15 +169,17 @@ TEST_P(DesktopWords, no_page_and_no_search_row_names_the_other_desktop_system) {
     }
     EXPECT_GT(offered, 100);
     EXPECT_TRUE(rows.isEmpty()) << rows.join(u'\n').toStdString();
-    // Nothing here gives trackpad feedback: its rows could change nothing.
-    int haptics = 0;
+    // Nothing here gives trackpad feedback, and X11 has no hidden space to park a window in: those rows could
+    // change nothing.
+    const QStringList inert{QStringLiteral("interactions.hapticFeedback"), QStringLiteral("interactions.hoverHaptics"),
+                            QStringLiteral("interactions.hideActiveWindow")};
+    qsizetype withheld = 0;
     for (const tunewell::SettingsSearchItem& item : view()->searchItems())
-        if (item.id == QLatin1String("interactions.hapticFeedback") ||
-            item.id == QLatin1String("interactions.hoverHaptics")) {
-            ++haptics;
+        if (inert.contains(item.id)) {
+            ++withheld;
             EXPECT_FALSE(SettingsSearchCatalog::isReachable(item)) << item.id.toStdString();
         }
-    EXPECT_EQ(haptics, 2);
+    EXPECT_EQ(withheld, inert.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DesktopWords, ::testing::Bool(),

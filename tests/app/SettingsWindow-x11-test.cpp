@@ -274,8 +274,9 @@ TEST_F(SettingsWindowRun, the_setup_tour_hit_opens_setup_with_the_tour_row_lit_a
 TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_docks_once_the_window_is_closed) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const QRect dockFrame = m_dock->frame;
+    // The root window's picture, without the pointer, which may rest over the dock's window after the clicks.
     const auto dockShows = [&] {
-        const QImage dock = grabFramebuffer(session()).copy(dockFrame);
+        const QImage dock = grabRootWindow(session()).copy(dockFrame);
         for (int y = 0; y < dock.height(); y += 2)
             for (int x = 0; x < dock.width(); x += 2)
                 if ((dock.pixel(x, y) & 0xffffff) != 0) return true;

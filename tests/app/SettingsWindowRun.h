@@ -5,6 +5,7 @@
 // lit as a user sees them. Suites that include this header define QUAYLINE_EXECUTABLE.
 
 #include "QuaylineProgramRun.h"
+#include "support/ProgramDock.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ProcessHandle.h"
@@ -449,14 +450,18 @@ protected:
         }, helperStartTimeout)) << "the page the window opens on does not come to rest";
         return [shot, opened] { return differingPixels(shot(), opened) > 3000; };
     }
-    // The window's inside above the dock, which lies over the window's lower edge on this small screen.
+    // The window's inside above the dock's bar, which lies over the window's lower edge on this small screen. The
+    // bar is the drawn part of the dock's window: above it the window's headroom for magnification is shaped away,
+    // and the settings window shows there as a user sees it.
     // A look that a window going away spoils (the status menu closing while the server is searched) is taken again.
     std::optional<QRect> insideAboveTheDock(quint32 window) const {
         std::optional<QRect> inside;
         waitUntil([&] {
             const std::optional<QRect> area = clientAreaOf(session(), window);
             const std::optional<WindowGeometry> dock = dockWindow(session());
-            if (area && dock) inside = area->intersected(QRect(0, 0, area->right() + 1, dock->frame.top()));
+            const std::optional<QRect> bar = dock ? drawnPart(session(), QString::number(dock->window)) : std::nullopt;
+            if (area && bar && !bar->isEmpty())
+                inside = area->intersected(QRect(0, 0, area->right() + 1, bar->top()));
             return inside.has_value();
         }, helperStartTimeout);
         return inside;

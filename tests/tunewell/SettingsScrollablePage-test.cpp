@@ -278,6 +278,34 @@ TEST_F(SettingsScrollTargetTest, the_target_lights_for_a_moment_and_goes_out_for
     EXPECT_TRUE(SettingsSearchHighlight::of(later)->isHighlighted());
 }
 
+// The last row can come only as far up as the content's end allows: it rests lit there, and asked for again once
+// the page holds still it lights where it stands, the page staying put.
+TEST_F(SettingsScrollTargetTest, a_row_at_the_pages_end_lights_where_the_page_stops_and_again_at_rest) {
+    page->addRow(row(40, QStringLiteral("end")));
+    root.show();
+    QScrollBar* bar = page->verticalScrollBar();
+    request(QStringLiteral("end"));
+    clock.advance(1s);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QWidget* end = nullptr;
+    for (QWidget* view : settingsReachableSearchTargets(page->widget()))
+        if (settingsSearchTargetOf(view) == QStringLiteral("end")) end = view;
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(page->viewport()->rect().contains(QRect(end->mapTo(page->viewport(), QPoint(0, 0)), end->size())));
+    EXPECT_TRUE(SettingsSearchHighlight::of(end)->isHighlighted());
+    EXPECT_FALSE(inSight(QStringLiteral("middle")));
+    request(std::nullopt);
+    clock.advance(2s);
+    EXPECT_FALSE(SettingsSearchHighlight::of(end)->isHighlighted());
+
+    const int rested = bar->value();
+    request(QStringLiteral("end"));
+    EXPECT_TRUE(SettingsSearchHighlight::of(end)->isHighlighted());
+    clock.advance(500ms);
+    EXPECT_TRUE(SettingsSearchHighlight::of(end)->isHighlighted());
+    EXPECT_EQ(bar->value(), rested);
+}
+
 class SettingsCollapsedTargetTest : public SettingsScrollTargetTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SettingsCollapsedTargetTest, a_target_in_a_collapsed_card_or_section_opens_it_at_once_and_is_reached) {

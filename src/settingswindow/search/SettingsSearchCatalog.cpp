@@ -185,6 +185,12 @@ bool systemOverlays() {
     return platform && platform->overlayLayer().hasSystemOverlays();
 }
 
+// A hidden space to park a window in: X11 has none, so the Hide Active Window shortcut could do nothing there.
+bool windowStash() {
+    const platform::Platform* platform = installedPlatform.load();
+    return platform && platform->windowStash().isAvailable();
+}
+
 // Rows whose switch acts on the system Dock or on what comes with it (its overview, its app switcher, Handoff): a
 // desktop without one (X11) has nothing for them to change.
 const QSet<QString>& systemDockRows() {
@@ -316,8 +322,9 @@ const QHash<QString, Condition>& conditions() {
               "interactions.cycleDockSet", "interactions.toggleDockHidden", "interactions.letterNavigation",
               "interactions.previewNavigatorActions", "interactions.windowCycleBackKey",
               "interactions.keyboardInitializer", "interactions.directProfileShortcuts",
-              "interactions.openControlPanelDrawer", "interactions.hideActiveWindow"},
+              "interactions.openControlPanelDrawer"},
              keyboardShortcuts},
+            {{"interactions.hideActiveWindow"}, [] { return keyboardShortcuts() && windowStash(); }},
             {{"interactions.altTabWindowSwitcherShortcut", "interactions.currentAppAltTabWindowSwitcherShortcut"},
              [] { return keyboardShortcuts() && switcher(); }},
             {{"interactions.windowSwitcherSearchTriggerKey"},

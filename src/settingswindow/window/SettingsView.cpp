@@ -67,21 +67,32 @@ public:
     void start(const platform::Platform* platform) {
         if (m_started) return;
         m_started = true;
+        const int generation = m_generation;
         // What the rows ask of the system and the widget names' terms are the main thread's to take.
         SettingsSearchCatalog::setPlatform(platform);
         SettingsSearchCatalog::setWidgetSearchTerms(BuiltInWidgetRegistry::shared().searchTerms());
         SettingsSearchCatalog::setWidgetOptionRows(
             SettingsSearchCatalog::widgetOptionRowsOf(BuiltInWidgetRegistry::shared()));
-        SettingsView::searchCatalogPool().start([this] {
+        SettingsView::searchCatalogPool().start([this, generation] {
             (void)SettingsSearchCatalog::items();
             QMetaObject::invokeMethod(
                 this,
-                [this] {
+                [this, generation] {
+                    // A load restarted meanwhile sends its own.
+                    if (generation != m_generation) return;
                     m_ready = true;
                     Q_EMIT ready();
                 },
                 Qt::QueuedConnection);
         });
+    }
+
+    void restart() {
+        SettingsView::searchCatalogPool().waitForDone();
+        ++m_generation;
+        m_started = false;
+        m_ready = false;
+        SettingsSearchCatalog::setPlatform(nullptr);
     }
 
 Q_SIGNALS:
@@ -92,6 +103,7 @@ private:
 
     bool m_started = false;
     bool m_ready = false;
+    int m_generation = 0;
 };
 
 QWidget* scrollable(QWidget* content) {
@@ -146,6 +158,10 @@ QThreadPool& SettingsView::searchCatalogPool() {
         return made;
     }();
     return *pool;
+}
+
+void SettingsView::restartSearchCatalogLoadForTesting() {
+    CatalogLoad::shared().restart();
 }
 
 const QList<tunewell::SettingsTab>& SettingsView::settingsTabTable() {
@@ -244,7 +260,7 @@ QWidget* SettingsView::makePage(qint64 page, AppActionsProtocol* appActions, con
     case KeyboardShortcutsSettingsPage::pageID:
         return new KeyboardShortcutsSettingsPage(services.platform ? &services.platform->keyTap() : nullptr,
                                                  offersPage(services.platform, RerideSettingsPage::pageID),
-                                                 /*offersWindowHiding=*/true);
+                                                 !services.platform || services.platform->windowStash().isAvailable());
     case AboutSettingsPage::pageID:
         return new AboutSettingsPage(
             {.appActions = appActions,

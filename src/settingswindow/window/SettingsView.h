@@ -39,6 +39,9 @@ public:
 
     // The one thread the catalog's rows are built on.
     static QThreadPool& searchCatalogPool();
+    // Tests only: once the load under way has ended, the next view starts the catalog's load again as the first
+    // view of a run does, over its own desktop, and the catalog forgets the desktop it was given.
+    static void restartSearchCatalogLoadForTesting();
     // The sidebar's rows in order, built once per run.
     static const QList<tunewell::SettingsTab>& settingsTabTable();
     // The rows this desktop offers: without a system Dock there is no app switcher of its own for Reride to ride.

@@ -1,5 +1,6 @@
 #include "settingswindow/search/SettingsSearchCatalog.h"
 
+#include "core/HttpsFetcher.h"
 #include "kit/LiquidGlass.h"
 #include "model/ActionButtonKeys.h"
 #include "model/ControlPanelSectionKeys.h"
@@ -13,6 +14,7 @@
 #include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimWindowStash.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/BackgroundKeys.h"
@@ -41,6 +43,7 @@
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "settingswindow/search/SettingsSearchRow.h"
 #include "settingswindow/window/SettingsView.h"
+#include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsKit.h"
@@ -51,10 +54,18 @@
 #include "tunewell/SettingsViewMarks.h"
 #include "widgets/clocks/CountdownTimerWidget.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/MarketplaceWidgetTrial.h"
+#include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
+#include "widgets/framework/marketplace/MarketplaceManifest.h"
+#include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 
 #include <QAbstractScrollArea>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -557,6 +568,16 @@ TEST_F(CatalogSystemRuleTest, the_haptic_rows_need_feedback_hardware) {
     }
 }
 
+// Hiding the active window parks it in a hidden space, which X11 does not have.
+TEST_F(CatalogSystemRuleTest, hiding_the_active_window_needs_a_space_to_park_it_in) {
+    SettingsStore::write(Keys::enableKeyboardShortcuts(), true);
+    for (const bool parks : {false, true}) {
+        desktop.windowStash().setAvailable(parks);
+        EXPECT_EQ(reachable("interactions.hideActiveWindow"), parks);
+        EXPECT_TRUE(reachable("interactions.toggleDockHidden"));
+    }
+}
+
 TEST_F(CatalogSystemRuleTest, keep_dock_above_needs_overlays_of_the_desktops_own) {
     for (const bool overlays : {false, true}) {
         desktop.overlayLayer().setHasSystemOverlays(overlays);
@@ -837,7 +858,7 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     // The kit's scroll springs on the virtual clock that the test moves.
     tunewell::SettingsKit::install(
         {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
-    const FeaturesOn features(desktop);
+    FeaturesOn features(desktop);
     // The first slot, which the section opens, restarts: its editor shows "Confirm Before Running".
     SettingsStore::write(Keys::actionButtonConfiguration(), buttons({ActionButtonAction::restartApp()}));
     const std::unique_ptr<QWidget> controlCenter(
@@ -868,7 +889,37 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const std::unique_ptr<QWidget> windowSwitcher(SettingsView::makePage(
         Page::windowSwitcher, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
     DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
-    const std::pair<qint64, QWidget*> pages[] = {{Page::controlCenter, controlCenter.get()},
+    // The marketplace pages as the window builds them, over a catalogue of one widget served on loopback.
+    test::LoopbackHttpsServer server;
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
+    const auto untrust = qScopeGuard([] { HttpsFetcher::clearTrustedCertificatesForTesting(); });
+    MarketplaceManifest manifest;
+    manifest.schemaVersion = 1;
+    MarketplaceWidgetEntry listed;
+    listed.id = QStringLiteral("org.example.alpha");
+    listed.name = QStringLiteral("Alpha");
+    listed.author = QStringLiteral("Ada");
+    listed.description = QStringLiteral("A widget.");
+    listed.iconSymbol = QStringLiteral("star");
+    listed.bundleFilename = QStringLiteral("Alpha.bundle.zip");
+    listed.sha256 = QString(64, u'0');
+    manifest.widgets = {listed};
+    server.serve(QStringLiteral("/manifest.json"), QJsonDocument(manifest.toJson()).toJson());
+    WidgetMarketplace marketplace(desktop.platform());
+    MarketplaceInstaller installer(marketplace,
+                                   {server.baseUrl(), marketplace.widgetsDirectory(),
+                                    desktop.platform().fileLocations().temporaryDirectory().value(),
+                                    MarketplaceInstaller::BundleHost::over(marketplace)});
+    MarketplaceWidgetTrial trial(desktop.platform(), marketplace, installer, features.profiles);
+    const SettingsWindowServices marketplaceServices{
+        .platform = &desktop.platform(), .marketplace = &marketplace, .installer = &installer, .trial = &trial};
+    const std::unique_ptr<QWidget> marketplacePage(
+        SettingsView::makePage(Page::marketplace, nullptr, marketplaceServices));
+    const std::unique_ptr<QWidget> installedPage(SettingsView::makePage(Page::installed, nullptr, marketplaceServices));
+    ASSERT_TRUE(marketplacePage && installedPage);
+    const std::pair<qint64, QWidget*> pages[] = {{Page::marketplace, marketplacePage.get()},
+                                                 {Page::installed, installedPage.get()},{Page::controlCenter, controlCenter.get()},
                                                  {Page::appsAndProfiles, &dock},
                                                  {Page::placementAndHiding, &general},
                                                  {Page::appearance, &appearance},
@@ -895,6 +946,11 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
         // The page settles on screen (its first layout and appearance steps) before the first search lands.
         for (int turn = 0; turn < 10; ++turn)
             desktop.advance(std::chrono::milliseconds(50));
+        // The marketplace lists its catalogue once the fetch that showing it started has come back.
+        if (const auto* store = page->findChild<MarketplaceSettingsSection*>()) {
+            ASSERT_TRUE(test::waitUntil([&] { return store->hasFetched() && !store->isLoading(); }));
+            EXPECT_EQ(store->shown(), MarketplaceSettingsSection::Shown::grid);
+        }
         for (const Item& item : catalog()) {
             if (item.tab != tab || !SettingsSearchCatalog::isAvailable(item)) continue;
             SCOPED_TRACE(item.id.toStdString());

@@ -74,6 +74,8 @@ protected:
         setAppActions(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setSettingsWindowServices({});
+        // The next test's window builds its catalog over its own desktop, as a run's first window does.
+        SettingsView::restartSearchCatalogLoadForTesting();
         tunewell::SettingsKit::uninstall();
     }
 
