@@ -971,13 +971,12 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_mo
                                    .arg(QRegularExpression::escape(stackId), QRegularExpression::escape(profile))));
     };
     ASSERT_FALSE(holdsTheStack(profileId)) << storedProfiles().toStdString();
-    // Both bars as they are before. The settings window stays behind the first, and its page may move once the
-    // switch is clicked: the first bar's rounded ends show it through their corners, so they are left out.
+    // Both bars as they are before, the first with the settings window behind it as it stays (the page holds still
+    // as the switch flips).
     const std::optional<QRect> firstBefore = settledBarOn(firstMonitor), secondBefore = settledBarOn(secondMonitor);
     ASSERT_TRUE(firstBefore && secondBefore);
-    const QRect firstPill = firstBefore->adjusted(12, 0, -12, 0);
     const QImage barsBefore = grabRootWindow(session());
-    const QImage firstBarBefore = barsBefore.copy(firstPill), secondBarBefore = barsBefore.copy(*secondBefore);
+    const QImage firstBarBefore = barsBefore.copy(*firstBefore), secondBarBefore = barsBefore.copy(*secondBefore);
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + switches[1]));
     ASSERT_TRUE(waitUntil([&] { return holdsTheStack(profileId); }, helperStartTimeout))
         << storedProfiles().toStdString();
@@ -1010,7 +1009,7 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_mo
     EXPECT_TRUE(waitUntil(
         [&] {
             firstAfter = settledBarOn(firstMonitor);
-            differing = differingPixels(grabRootWindow(session()).copy(firstPill), firstBarBefore);
+            differing = differingPixels(grabRootWindow(session()).copy(*firstBefore), firstBarBefore);
             return firstAfter == firstBefore && differing <= 10;
         },
         helperStartTimeout))
