@@ -552,6 +552,122 @@ protected:
         ASSERT_TRUE(clickAt(session(), QPoint(menu->left() + menu->width() / 3, menu->top() + 10)));
         ASSERT_TRUE(waitUntil([&] { return !openMenu(); }, helperStartTimeout)) << "the menu stayed";
     }
+    // "Add Stack" under the Stacks page's list of stacks, in `shot` (the window's inside) whose `row` is the lit
+    // "Show Widgets" band above the list: the lowest dark ink in the list's column, the button's label (the rows'
+    // titles stand above it, and the editor beside the list).
+    static QRect addStackIn(const QImage& shot, const QRect& row) {
+        QRect label, line;
+        for (int y = row.bottom() + 20; y < std::min(shot.height(), row.bottom() + 300); ++y) {
+            QRect ink;
+            for (int x = row.left() + 16; x < row.left() + 256; ++x)
+                if (qGray(shot.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
+            if (!ink.isEmpty()) {
+                line = line.isEmpty() || line.bottom() < y - 1 ? ink : (line | ink);
+                label = line;
+            }
+        }
+        return label.height() >= 6 ? label : QRect();
+    }
+    // The add tile of an empty stack's editor in `shot` (the window's inside), whose `column` is the editor's: its
+    // Widgets card is the first plate of the cards' grey there as tall as a row of tiles, the tile's "+" the second
+    // run of lines of dark ink in it, under the card's title.
+    static QRect addTileIn(const QImage& shot, const QRect& column) {
+        for (const QRect& card : platesIn(shot, column, QColor(219, 219, 219), 300)) {
+            if (card.height() < 100) continue;
+            QList<QRect> runs;
+            for (int y = card.top(); y <= card.bottom(); ++y) {
+                QRect ink;
+                for (int x = card.left(); x <= card.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
+                if (ink.isEmpty()) continue;
+                if (!runs.isEmpty() && runs.back().bottom() == y - 1)
+                    runs.back() |= ink;
+                else
+                    runs << ink;
+            }
+            return runs.size() >= 2 && runs[1].height() >= 6 ? runs[1] : QRect();
+        }
+        return {};
+    }
+    // The stack library as the program last stored it.
+    QString storedStacks() const { return storedPreference(configHome(), QStringLiteral("widgetStackLibrary")); }
+    // "New Profile", the first entry of Add Profile under the page's profile list (the white box at the page's
+    // leading half), given the second monitor in that dock's drawer; `id` is the new profile's. The window shows the
+    // Apps & Profiles page (`inside` its whole inside) on the first monitor.
+    void giveTheSecondMonitorANewProfile(const QRect& inside, QString& id) {
+        const QRect profileList = settledLook([&] {
+            const QRect leading(inside.left() + 220, inside.top() + 40, inside.width() / 2 - 220, inside.height() - 40);
+            const QRect box = bandOf(grabFramebuffer(session()), leading, QColor(255, 255, 255), 150);
+            return box.height() >= 100 ? box : QRect();
+        });
+        ASSERT_FALSE(profileList.isEmpty()) << "no profile list";
+        ASSERT_NO_FATAL_FAILURE(
+            chooseTheFirstEntryOfTheMenuOf(QPoint(profileList.center().x(), profileList.bottom() + 26)));
+        static const QRegularExpression newProfile(
+            QStringLiteral(R"re("id":\s*"([^"]+)",[^{}]*"name":\s*"New Profile")re"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto found = newProfile.match(storedProfiles());
+                if (found.hasMatch()) id = found.captured(1);
+                return found.hasMatch();
+            },
+            helperStartTimeout))
+            << storedProfiles().toStdString();
+
+        // The second dock's profile tile: the first run of columns of its pale plate from the bar's leading end (a
+        // weather tile further on has pixels of it too).
+        const std::optional<QRect> bar = settledBarOn(secondMonitor);
+        ASSERT_TRUE(bar);
+        const QImage screen = grabRootWindow(session());
+        QRect tile;
+        for (int x = bar->left(); x <= bar->right(); ++x) {
+            const QRect column = colourBounds(screen, QRect(x, bar->top(), 1, bar->height()), QColor(209, 215, 220), 6);
+            if (column.height() >= 8)
+                tile |= column;
+            else if (!tile.isEmpty())
+                break;
+        }
+        ASSERT_FALSE(tile.isEmpty()) << "no profile tile on the second dock";
+        // A click on it opens that display's drawer, whose Dock Profiles card, the first plate of the cards' grey
+        // taller than the search field above it, lists the other profiles once clicked; a click on one gives it the
+        // display.
+        const QList<quint32> before = windowsOfQuayline(session(), true);
+        ASSERT_TRUE(clickAt(session(), tile.center()));
+        std::optional<QRect> drawer;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const quint32 window : windowsOfQuayline(session(), true))
+                    if (const auto geometry = geometryOf(session(), window);
+                        !before.contains(window) && geometry && geometry->frame.height() >= 300)
+                        drawer = geometry->frame;
+                return drawer.has_value();
+            },
+            helperStartTimeout))
+            << "no drawer opened";
+        ASSERT_TRUE(secondMonitor.contains(*drawer)) << "the drawer is not on the second monitor";
+        const QRect profilesCard = settledLook([&] {
+            for (const QRect& card : platesIn(grabFramebuffer(session()), *drawer, QColor(201, 201, 201), 250))
+                if (card.height() >= 44) return card;
+            return QRect();
+        });
+        ASSERT_FALSE(profilesCard.isEmpty()) << "no Dock Profiles card";
+        ASSERT_TRUE(clickAt(session(), profilesCard.center()));
+        // The drawer grows upwards from the dock by the listed row, which takes the card's foot.
+        const std::optional<QRect> grown = settledLook([&]() -> std::optional<QRect> {
+            for (const quint32 window : windowsOfQuayline(session(), true))
+                if (const auto geometry = geometryOf(session(), window);
+                    !before.contains(window) && geometry && geometry->frame.height() > drawer->height())
+                    return geometry->frame;
+            return std::nullopt;
+        });
+        ASSERT_TRUE(grown) << "the card did not list the other profile";
+        ASSERT_EQ(grown->bottom(), drawer->bottom());
+        ASSERT_TRUE(clickAt(session(), QPoint(profilesCard.center().x(), profilesCard.bottom() - 26)));
+        ASSERT_TRUE(waitUntil(
+            [&] { return storedPreference(configHome(), QStringLiteral("displayProfileMapping")).contains(id); },
+            helperStartTimeout))
+            << storedPreference(configHome(), QStringLiteral("displayProfileMapping")).toStdString();
+    }
 };
 
 // A New Profile given the second monitor in that dock's drawer: Add Item ▸ Application... with xterm, through the app
@@ -785,50 +901,85 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, exported_profiles_read_as_json_and_a_delete
         << storedProfiles().toStdString();
 }
 
-// A stack of the library built of Show Desktop alone, switched on in the Stacks page's Show In for the profile that the
-// second monitor shows: that bar grows by the stack's slot and draws the face there; the first monitor's profile does
-// not take the stack.
+// A stack built on the Stacks page of Show Desktop through the add-widget sheet, switched on in its Show In for a New
+// Profile given the second monitor: that bar grows by the stack's slot and draws the face there; the first monitor's
+// bar stays as it was.
 TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_monitors_profile_draws_its_face_there) {
-    // "0-0-MONITOR-2" is the display key of the second RandR monitor, which has no output of its own.
-    ASSERT_TRUE(writePreferences(
-        configHome(),
-        QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, 'dockProfiles': [%1, %2], "
-                       "'displayProfileMapping': {'0-0-MONITOR-2': 'second'}, 'widgetStackLibrary': "
-                       "['{\"id\": \"desk\", \"slotSize\": \"single\", \"widgetInstances\": "
-                       "[{\"id\": \"w1\", \"typeId\": \"showDesktop\", \"contentScale\": 1.0}]}']}")
-            .arg(profileLiteral(QStringLiteral("default"), QStringLiteral("Default")),
-                 profileLiteral(QStringLiteral("second"), QStringLiteral("Second")))));
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("400")}));
     ASSERT_NO_FATAL_FAILURE(launch());
-    const std::optional<QRect> secondBefore = settledBarOn(secondMonitor);
-    const std::optional<QRect> firstBefore = settledBarOn(firstMonitor);
-    ASSERT_TRUE(firstBefore && secondBefore) << "no dock on each monitor";
-    const QImage barsBefore = grabRootWindow(session());
+    ASSERT_TRUE(settledBarOn(firstMonitor) && settledBarOn(secondMonitor)) << "no dock on each monitor";
 
-    QRect inside, row;
-    quint32 settingsWindow = 0;
-    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    QRect inside;
+    ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside));
+    ASSERT_TRUE(firstMonitor.contains(inside)) << "the settings window is not on the first monitor";
+    QString profileId;
+    ASSERT_NO_FATAL_FAILURE(giveTheSecondMonitorANewProfile(inside, profileId));
+
+    // Stacks ▸ Add Stack: a new empty stack, chosen, whose editor's add tile opens the add-widget sheet.
+    QRect row;
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, QStringLiteral("show widgets"), anotherPageShows(inside), row));
     ASSERT_TRUE(
         waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
-    // The editor's column, 276 points right of the lit band's start; the profiles' switches stand under the stack's
-    // preview and tiles, Default's first and Second's next.
-    const QRect column(QPoint(row.left() + 276, row.bottom()), QPoint(row.right(), row.bottom() + 1));
+    const QRect addStack = settledLook([&] { return addStackIn(grabFramebuffer(session()).copy(inside), row); });
+    ASSERT_FALSE(addStack.isEmpty()) << "no Add Stack under the stacks";
+    ASSERT_TRUE(clickAt(session(), inside.topLeft() + addStack.center()));
+    static const QRegularExpression newStack(QStringLiteral(R"re("id":\s*"([^"]+)",\s*"name":\s*"New Stack")re"));
+    QString stackId;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto found = newStack.match(storedStacks());
+            if (found.hasMatch()) stackId = found.captured(1);
+            return found.hasMatch();
+        },
+        helperStartTimeout))
+        << storedStacks().toStdString();
+    // The editor's column, 276 points right of the lit band's start.
+    const QRect column(QPoint(row.left() + 276, row.bottom()), QPoint(row.right(), inside.height() - 1));
+    const QRect addTile = settledLook([&] { return addTileIn(grabFramebuffer(session()).copy(inside), column); });
+    ASSERT_FALSE(addTile.isEmpty()) << "no add tile in the new stack's editor";
+    ASSERT_NO_FATAL_FAILURE(addShowDesktopThroughTheSheet(inside.topLeft() + addTile.center()));
+    const QRegularExpression builtOfShowDesktop(
+        QStringLiteral(R"re("id":\s*"%1",[^']*"showDesktop")re").arg(QRegularExpression::escape(stackId)));
+    ASSERT_TRUE(waitUntil([&] { return storedStacks().contains(builtOfShowDesktop); }, helperStartTimeout))
+        << storedStacks().toStdString();
+
+    // The profiles' switches stand under the stack's tiles and name, Default's first and New Profile's next: the
+    // page scrolled a notch at a time until both show, looked at once it holds still.
+    const QRect switchColumn(column.topLeft(), QSize(column.width(), 1));
     QList<QPoint> switches;
-    for (int notch = 0; notch < 8 && switches.size() < 2; ++notch) {
-        switches = settledLook([&] { return switchesBelow(grabFramebuffer(session()).copy(inside), column); });
+    for (int notch = 0; notch < 8; ++notch) {
+        QImage now, last;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                now = grabFramebuffer(session()).copy(inside);
+                const bool still = atRest(now, last);
+                last = now;
+                return still;
+            },
+            helperStartTimeout))
+            << "the page did not come to rest";
+        switches = switchesBelow(now, switchColumn);
         if (switches.size() >= 2) break;
         ASSERT_TRUE(xdotool(
             {QStringLiteral("mousemove"), QString::number(inside.right() - 12), QString::number(inside.center().y())}));
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
     }
     ASSERT_GE(switches.size(), 2) << "no profile switches under the stack";
-    const auto secondHoldsDesk = [&] {
-        static const QRegularExpression desk(QStringLiteral(R"re(\\?"desk\\?"[^']*"id":\s*"second")re"));
-        return storedProfiles().contains(desk);
+    const auto holdsTheStack = [&](const QString& profile) {
+        return storedProfiles().contains(
+            QRegularExpression(QStringLiteral(R"re(%1[^']*"id":\s*"%2")re")
+                                   .arg(QRegularExpression::escape(stackId), QRegularExpression::escape(profile))));
     };
-    ASSERT_FALSE(secondHoldsDesk()) << storedProfiles().toStdString();
+    ASSERT_FALSE(holdsTheStack(profileId)) << storedProfiles().toStdString();
+    // Both bars as they are before, the first with the settings window behind it as it stays (the page holds still
+    // as the switch flips).
+    const std::optional<QRect> firstBefore = settledBarOn(firstMonitor), secondBefore = settledBarOn(secondMonitor);
+    ASSERT_TRUE(firstBefore && secondBefore);
+    const QImage barsBefore = grabRootWindow(session());
+    const QImage firstBarBefore = barsBefore.copy(*firstBefore), secondBarBefore = barsBefore.copy(*secondBefore);
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + switches[1]));
-    ASSERT_TRUE(waitUntil(secondHoldsDesk, helperStartTimeout)) << storedProfiles().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return holdsTheStack(profileId); }, helperStartTimeout))
+        << storedProfiles().toStdString();
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("400")}));
 
     // The second bar grows by the slot, where the face is drawn.
@@ -840,34 +991,30 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, a_show_desktop_stack_shown_in_the_second_mo
         },
         helperStartTimeout))
         << "the second bar was " << secondBefore->width() << " pixels wide and is " << (grown ? grown->width() : -1);
-    // The face, a still picture, is ink the bar did not have: the same tools and Trash as before, and the slot's
-    // dark strokes besides.
-    const QImage screen = grabRootWindow(session());
-    const auto inkOf = [](const QImage& shot, const QRect& bar) {
+    // The face, a still picture, is ink the bar did not have: the same tiles as before, and the slot's dark strokes
+    // besides.
+    const auto inkOf = [](const QImage& bar) {
         int ink = 0;
-        for (int y = bar.top(); y <= bar.bottom(); ++y)
-            for (int x = bar.left(); x <= bar.right(); ++x)
-                ink += qGray(shot.pixel(x, y)) < 140;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x)
+                ink += qGray(bar.pixel(x, y)) < 140;
         return ink;
     };
-    const int inkBefore = inkOf(barsBefore, *secondBefore), inkAfter = inkOf(screen, *grown);
+    const int inkBefore = inkOf(secondBarBefore), inkAfter = inkOf(grabRootWindow(session()).copy(*grown));
     EXPECT_GT(inkAfter, inkBefore + 30) << "no face drawn in the stack's slot (" << inkBefore << " dark pixels before, "
                                         << inkAfter << " after)";
-    // The first monitor's bar, once the window behind its translucent pill has gone, is as it was, where it was.
-    ASSERT_NO_FATAL_FAILURE(typeCtrlWInto(settingsWindow));
-    ASSERT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
+    // The first monitor's bar is as it was, where it was.
     int differing = -1;
     std::optional<QRect> firstAfter;
     EXPECT_TRUE(waitUntil(
         [&] {
             firstAfter = settledBarOn(firstMonitor);
-            differing = differingPixels(grabRootWindow(session()).copy(*firstBefore), barsBefore.copy(*firstBefore));
+            differing = differingPixels(grabRootWindow(session()).copy(*firstBefore), firstBarBefore);
             return firstAfter == firstBefore && differing <= 10;
         },
         helperStartTimeout))
         << "the first monitor's bar changed: " << differing << " pixels differ";
-    static const QRegularExpression inDefault(QStringLiteral(R"re(\?"desk\?"[^']*"id":\s*"default")re"));
-    EXPECT_FALSE(storedProfiles().contains(inDefault)) << "the first monitor's profile shows the stack too";
+    EXPECT_FALSE(holdsTheStack(QStringLiteral("default"))) << "the first monitor's profile shows the stack too";
 }
 
 } // namespace

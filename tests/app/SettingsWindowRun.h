@@ -574,6 +574,42 @@ protected:
     }
     static bool listedInPicker(const QRect& icon) { return icon.width() >= 10 && icon.height() >= 10; }
     static bool isAccent(QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) - qRed(pixel) > 80; }
+    // The accent's bounding box in `area` of `screen`; empty when none shows.
+    static QRect accentIn(const QImage& screen, const QRect& area) {
+        QRect found;
+        const QRect clipped = area & screen.rect();
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+            for (int x = clipped.left(); x <= clipped.right(); ++x)
+                if (isAccent(screen.pixel(x, y))) found |= QRect(x, y, 1, 1);
+        return found;
+    }
+    // The add-widget sheet that a click on a stack's add tile at `addTile` (on the screen) opens, "Show Desktop"
+    // searched in it and its one card left clicked: the sheet closes.
+    void addShowDesktopThroughTheSheet(const QPoint& addTile) {
+        const QList<quint32> before = windowsOfQuayline(session(), true);
+        ASSERT_TRUE(clickAt(session(), addTile));
+        std::optional<quint32> sheet;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const quint32 window : windowsOfQuayline(session(), true))
+                    if (!before.contains(window) && clientAreaOf(session(), window).value_or(QRect()).height() >= 400)
+                        sheet = window;
+                return sheet.has_value();
+            },
+            helperStartTimeout))
+            << "the add-widget sheet did not open";
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Show Desktop")}));
+        // The one card left: its face or its "Add", in the accent, under the search field.
+        const QRect card = settledLook([&] {
+            const QRect area = clientAreaOf(session(), *sheet).value_or(QRect());
+            return accentIn(grabFramebuffer(session()), area.adjusted(0, 120, 0, 0));
+        });
+        ASSERT_FALSE(card.isEmpty()) << "no widget card in the sheet";
+        ASSERT_TRUE(clickAt(session(), card.center()));
+        EXPECT_TRUE(waitUntil([&] { return !windowsOfQuayline(session(), true).contains(*sheet); }, helperStartTimeout))
+            << "the sheet stayed";
+    }
     // Where a row's tick shows: near the sheet's trailing end, in the middle half of its icon's height. The accent
     // frame of the row that has the focus runs closer to the end and above and below the icon: it must not count.
     QRect pickerTickOf(quint32 sheet, const QRect& icon) const {

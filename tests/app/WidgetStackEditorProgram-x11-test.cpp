@@ -8,15 +8,6 @@ namespace {
 
 class WidgetStackEditorRun : public StackOptionsRun {
 protected:
-    // The accent's bounding box in `area` of `screen`; empty when none shows.
-    static QRect accentIn(const QImage& screen, const QRect& area) {
-        QRect found;
-        const QRect clipped = area & screen.rect();
-        for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-            for (int x = clipped.left(); x <= clipped.right(); ++x)
-                if (isAccent(screen.pixel(x, y))) found |= QRect(x, y, 1, 1);
-        return found;
-    }
     // The chosen widget's tile in the editor column of `shot` (the window's inside), the one plate stroked in the
     // accent under the stack's sample desktop (whose sample icons may be blue too).
     static QRect chosenTile(const QImage& shot, int columnLeft) {
@@ -35,29 +26,8 @@ protected:
     // "Show Desktop" added through the add-widget sheet, whose tile stands right of the `chosen` tile (in `inside`).
     void addShowDesktopBeside(const QRect& inside, const QRect& chosen) {
         // The add tile stands right of the clock's, as large as it, 14 points on.
-        const QList<quint32> before = windowsOfQuayline(session(), true);
-        ASSERT_TRUE(clickAt(session(), inside.topLeft() + chosen.center() + QPoint(chosen.width() + 14, 0)));
-        std::optional<quint32> sheet;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (const quint32 window : windowsOfQuayline(session(), true))
-                    if (!before.contains(window) && clientAreaOf(session(), window).value_or(QRect()).height() >= 400)
-                        sheet = window;
-                return sheet.has_value();
-            },
-            helperStartTimeout))
-            << "the add-widget sheet did not open";
-        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
-        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Show Desktop")}));
-        // The one card left: its face or its "Add", in the accent, under the search field.
-        const QRect card = settledLook([&] {
-            const QRect area = clientAreaOf(session(), *sheet).value_or(QRect());
-            return accentIn(grabFramebuffer(session()), area.adjusted(0, 120, 0, 0));
-        });
-        ASSERT_FALSE(card.isEmpty()) << "no widget card in the sheet";
-        ASSERT_TRUE(clickAt(session(), card.center()));
-        EXPECT_TRUE(waitUntil([&] { return !windowsOfQuayline(session(), true).contains(*sheet); }, helperStartTimeout))
-            << "the sheet stayed";
+        ASSERT_NO_FATAL_FAILURE(
+            addShowDesktopThroughTheSheet(inside.topLeft() + chosen.center() + QPoint(chosen.width() + 14, 0)));
         ASSERT_TRUE(waitUntil([&] { return storedStacks().contains(QLatin1String("showDesktop")); }, helperStartTimeout))
             << storedStacks().toStdString();
     }

@@ -69,15 +69,26 @@ void WidgetStackShowInMenu::setShown(const QString& profileId, bool shown) {
 }
 
 void WidgetStackShowInMenu::rebuild() {
-    std::vector<DockProfile> enabled;
-    for (const DockProfile& profile : m_profiles.profiles())
-        if (profile.isEnabled) enabled.push_back(profile);
+    std::vector<Row> rows;
     QStringList ids;
-    for (const DockProfile& profile : enabled)
+    for (const DockProfile& profile : m_profiles.profiles()) {
+        if (!profile.isEnabled) continue;
+        rows.push_back({profile.id, profile.name, profile.id == m_profiles.activeProfileId()});
         ids << profile.id;
+    }
     const bool empty = m_config.widgetInstances.empty();
-    m_none->parentWidget()->setHidden(!enabled.empty());
+    m_none->parentWidget()->setHidden(!rows.empty());
     m_needsWidgets->setHidden(!empty);
+    // The same profiles keep their switches: one flipped keeps the focus, and the page does not scroll on to the
+    // control after a list built anew.
+    if (m_list && rows == m_shownRows) {
+        for (int i = 0; i < m_switches.size(); ++i) {
+            m_switches[i]->setChecked(m_profiles.profileContainsWidgetStack(rows[std::size_t(i)].id, m_config.id));
+            m_switches[i]->setEnabled(!empty);
+        }
+        return;
+    }
+    m_shownRows = rows;
     if (m_list) {
         m_list->hide();
         m_list->deleteLater();
@@ -88,16 +99,14 @@ void WidgetStackShowInMenu::rebuild() {
     auto* column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const DockProfile& profile : enabled) {
-        const bool active = profile.id == m_profiles.activeProfileId();
+    for (const Row& row : rows) {
         auto* toggle = new tunewell::SettingsToggle(
-            profile.name,
-            active ? std::optional<QString>(QCoreApplication::translate("Quayline", "Active dock",
-                                                                        "Widget stack show in active profile"))
-                   : std::nullopt);
-        toggle->setChecked(m_profiles.profileContainsWidgetStack(profile.id, m_config.id));
+            row.name, row.active ? std::optional<QString>(QCoreApplication::translate(
+                                       "Quayline", "Active dock", "Widget stack show in active profile"))
+                                 : std::nullopt);
+        toggle->setChecked(m_profiles.profileContainsWidgetStack(row.id, m_config.id));
         toggle->setEnabled(!empty);
-        const QString id = profile.id;
+        const QString id = row.id;
         connect(toggle, &tunewell::SettingsToggle::toggled, this, [this, id](bool on) { setShown(id, on); });
         column->addWidget(toggle);
         m_switches << toggle;

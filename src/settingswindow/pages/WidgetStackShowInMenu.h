@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 class QVBoxLayout;
 
@@ -37,6 +39,14 @@ public:
     void setShown(const QString& profileId, bool shown);
 
 private:
+    // What a switch shows of its profile.
+    struct Row {
+        QString id;
+        QString name;
+        bool active = false;
+        bool operator==(const Row&) const = default;
+    };
+
     void rebuild();
 
     WidgetStackConfig m_config;
@@ -46,6 +56,7 @@ private:
     QLabel* m_none;
     QLabel* m_needsWidgets;
     QList<tunewell::SettingsToggle*> m_switches;
+    std::vector<Row> m_shownRows;
     QStringList m_profileIds;
 };
 

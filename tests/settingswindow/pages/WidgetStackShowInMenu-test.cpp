@@ -10,10 +10,12 @@
 #include "tunewell/SettingsToggle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,36 @@ TEST_F(ShowInTest, a_stack_without_widgets_disables_the_switches_and_places_noth
     EXPECT_TRUE(menu.showsWidgetsNeeded());
     menu.setShown(QStringLiteral("a"), true);
     EXPECT_EQ(references(QStringLiteral("a")), 0);
+}
+
+// The switch flipped from the keyboard keeps the focus, so a second press flips it back and leaves the next profile's
+// switch alone: flipping one only updates the switches, it does not build them anew (the focus, and a scrolled page
+// with it, would move on to the control after the list).
+TEST_F(ShowInTest, a_switch_flipped_from_the_keyboard_keeps_the_focus_and_a_second_press_flips_it_back) {
+    profiles.setProfiles({placedProfile("a", true), placedProfile("b", true)});
+    profiles.saveWidgetStack(placedStack({"clock"}));
+    WidgetStackShowInMenu menu(placedStack({"clock"}), profiles);
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    tunewell::SettingsToggle* first = menu.switches()[0];
+    first->switchButton()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), first->switchButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(references(QStringLiteral("a")), 1);
+    ASSERT_EQ(menu.switches().size(), 2);
+    EXPECT_EQ(menu.switches()[0], first) << "the flipped switch was built anew";
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), first->switchButton()) << "the focus left the flipped switch";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(references(QStringLiteral("a")), 0);
+    EXPECT_EQ(references(QStringLiteral("b")), 0) << "the second press flipped the next profile's switch";
+    // A profile renamed elsewhere still shows under its new name.
+    std::vector<DockProfile> renamed = profiles.profiles();
+    renamed[1].name = QStringLiteral("Renamed");
+    profiles.setProfiles(renamed);
+    ASSERT_EQ(menu.switches().size(), 2);
+    EXPECT_EQ(menu.switches()[1]->switchButton()->accessibleName(), QStringLiteral("Renamed"));
 }
 
 // The editor over the stored library: each edit is applied to the stack as stored at that moment.
