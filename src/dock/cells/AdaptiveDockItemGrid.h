@@ -77,6 +77,8 @@ public:
     std::size_t builtCellCount() const { return m_cells.size(); }
     // Reports the frames of the cells in view again (after the host window moved the grid).
     void reportAnchors() const;
+    // Where the cell of the item at `index` sits among the cells, whether it is built or not.
+    QRectF cellFrame(std::size_t index) const;
 
     bool acceptsPointer() const override { return true; }
     bool pointerEvent(const DockPointerEvent& event) override;
@@ -85,7 +87,6 @@ private:
     void rebuild();
     // Builds the cells of the rows in view and drops the others; `previous` holds cells to hand back to the builder.
     void fillVisibleRows(std::map<QString, std::unique_ptr<DockNode>> previous);
-    QRectF cellFrame(std::size_t index) const;
 
     Inputs m_inputs;
     DockItemPanelScrollView* m_scroll = nullptr;

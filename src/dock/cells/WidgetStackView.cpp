@@ -3,6 +3,7 @@
 #include "model/WeatherSettings.h"
 
 #include "core/DebugLogger.h"
+#include "core/SpringMotion.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
@@ -21,6 +22,7 @@
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "dock/cells/WidgetStackScrolling.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "kit/DockAccentColor.h"
 #include "kit/WidgetBacking.h"
@@ -60,14 +62,22 @@ namespace quayline {
 
 namespace {
 
-// The tile's rounded card, drawn from the widget card settings: its fill, the face clipped to it and its borders. Children above its plane (a positive z value, the update badge) are drawn over its edge,
-// unclipped.
+// The tile's rounded card, drawn from the widget card settings: its fill, the face clipped to it, the hover tint
+// and its borders. Children above its plane (a positive z value, the update badge) are drawn over its edge,
+// unclipped. The tint fades on the bar's frame clock and the platform's clock, in the frames the deck moves in.
 class WidgetStackCard final : public DockNode {
 public:
-    explicit WidgetStackCard(QString identifier)
-        : DockNode(std::move(identifier)) {
+    WidgetStackCard(QString identifier, platform::Platform* platform, DockIconHoverState* hoverState)
+        : DockNode(std::move(identifier))
+        , m_platform(platform)
+        , m_tint(hoverState && hoverState->isHovered() ? 1 : 0) {
         m_backing.setImageLoaded([this] { update(); });
+        if (m_platform) m_tintTicker = std::make_unique<DockFrameTicker>(*m_platform, [this] { return tintFrame(); });
+        if (hoverState)
+            m_hoverConnection = QObject::connect(hoverState, &DockIconHoverState::isHoveredChanged,
+                                                 [this](bool hovered) { fadeTint(hovered ? 1 : 0); });
     }
+    ~WidgetStackCard() override { QObject::disconnect(m_hoverConnection); }
 
     void setBacking(const WidgetBacking::Inputs& inputs) {
         if (inputs == m_backing.inputs()) return;
@@ -80,16 +90,43 @@ public:
         m_drawn = drawn;
         update();
     }
+    void setFrameClock(platform::FrameClock& clock) {
+        if (m_tintTicker) m_tintTicker->setClock(clock);
+    }
+    double tintProgress() const { return m_tint.value(now()); }
 
     void paint(QPainter& painter) const override {
         if (!m_drawn) return;
-        m_backing.paint(painter, bounds(), QGuiApplication::palette(), 0,
+        m_backing.paint(painter, bounds(), QGuiApplication::palette(), tintProgress(),
                         [this](QPainter& clipped) { paintChildrenWhere(clipped, false); });
         paintChildrenWhere(painter, true);
         skipChildPass();
     }
 
 private:
+    double now() const { return m_platform ? m_platform->clock().monotonicSeconds() : 0; }
+
+    void fadeTint(double target) {
+        const std::optional<double> response =
+            m_tintTicker ? DockAnimationSpeed::response(WidgetBacking::hoverResponse, DockAnimationSpeed::current())
+                         : std::nullopt;
+        if (!response || *response <= 0) {
+            // Animations skipped, or no clock to run on: the tint switches at once.
+            if (m_tintTicker) m_tintTicker->stop();
+            m_tint.jumpTo(target);
+        } else {
+            m_tint.animateTo(target, *response, 1, now());
+            m_tintTicker->start();
+        }
+        update();
+    }
+    // The frame that finds the spring at rest draws the tint's end value and stops the ticker.
+    bool tintFrame() {
+        const bool moving = m_tint.isMoving(now());
+        update();
+        return moving;
+    }
+
     void paintChildrenWhere(QPainter& painter, bool above) const {
         const QTransform parent = painter.worldTransform();
         for (const std::unique_ptr<DockNode>& child : children()) {
@@ -102,8 +139,12 @@ private:
         painter.setWorldTransform(parent);
     }
 
+    platform::Platform* m_platform;
     // Keeps its picture: the painting only reads it.
     mutable WidgetBacking m_backing;
+    SpringMotion m_tint;
+    std::unique_ptr<DockFrameTicker> m_tintTicker;
+    QMetaObject::Connection m_hoverConnection;
     bool m_drawn = true;
 };
 
@@ -271,7 +312,8 @@ void WidgetStackView::placeCard() {
         if (m_card) card = m_card->parent()->takeChild(m_card);
         if (m_host) takeChild(m_host);
         m_host = nullptr;
-        if (!card) card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-card"));
+        if (!card) card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-card"), m_inputs.platform,
+                                                           m_cardHover.get());
         card->setFrame(bounds());
         m_card = card.get();
         if (coordinator) {
@@ -284,8 +326,11 @@ void WidgetStackView::placeCard() {
     // Kept as a raster: a magnified frame copies it instead of filling its rounded card again. A hosted card is
     // its host's raster, which moves without drawing the tile again.
     setCachesLayer(!m_host);
-    static_cast<WidgetStackCard*>(m_card)->setBacking(cardBacking());
-    static_cast<WidgetStackCard*>(m_card)->setDrawn(m_inputs.drawsCard);
+    auto* drawn = static_cast<WidgetStackCard*>(m_card);
+    if (m_inputs.platform)
+        drawn->setFrameClock(coordinator ? coordinator->frameClock() : m_inputs.platform->frameClock(QString()));
+    drawn->setBacking(cardBacking());
+    drawn->setDrawn(m_inputs.drawsCard);
     sizeChanged(frame().size());
 }
 
@@ -507,6 +552,7 @@ WidgetBacking::Inputs WidgetStackView::cardBacking() const {
     in.customOpacity = s.cardCustomBackgroundOpacity;
     in.showStroke = s.cardStrokeEnabled;
     in.showGlimmer = s.cardGlimmerEnabled;
+    in.hoverState = m_cardHover.get();
     in.cornerRadius = m_inputs.cardRadius;
     return in;
 }
@@ -883,6 +929,7 @@ void WidgetStackView::applyPressScale() {
 }
 
 void WidgetStackView::updateHoverStatus(bool hovered) {
+    m_cardHover->setHovered(hovered);
     tooltipRequestMayHaveChanged();
     DockHoverStatusState* status = m_inputs.hoverStatus;
     if (!status) return;

@@ -9,6 +9,7 @@
 #include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackTexts.h"
 #include "dock/icon/DockTooltipSource.h"
+#include "kit/DockIconHoverState.h"
 #include "kit/WidgetBacking.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
@@ -246,6 +247,8 @@ private:
     const BuiltInWidgetRegistry& registry() const;
 
     Inputs m_inputs;
+    // The tile's hover, as its card's tint shows it; made before the card that reads it.
+    std::unique_ptr<DockIconHoverState> m_cardHover = std::make_unique<DockIconHoverState>();
     DockNode* m_card = nullptr;
     // Holds the face at the design slot size, scaled to the card.
     DockNode* m_scaler = nullptr;

@@ -260,45 +260,53 @@ void FolderFanOutView::showEvent(QShowEvent* event) {
 }
 
 void FolderFanOutView::setDisplayItems(std::vector<DockItem> items, Motion motion) {
-    // Where each row is drawn now, so that rows glide on from there, also when a resort interrupts another.
-    std::vector<std::pair<QString, double>> drawnTops;
-    if (motion == Motion::resort && m_list) {
+    // Where each cell is drawn now, so that cells glide on from there, also when a resort interrupts another.
+    std::vector<std::pair<QString, QPointF>> drawnPlaces;
+    AdaptiveDockItemGrid* grid = shownGrid();
+    if (motion == Motion::resort && grid) {
         const double left = 1 - m_resort.value(now());
-        drawnTops.reserve(m_displayItems.size());
+        drawnPlaces.reserve(m_displayItems.size());
         for (std::size_t i = 0; i < m_displayItems.size(); ++i) {
-            double top = double(i) * rowHeight;
+            QPointF place = grid->cellFrame(i).topLeft();
             const QString id = m_displayItems[i].id();
-            for (const auto& [shifted, by] : m_rowShift)
-                if (shifted == id) top += by * left;
-            drawnTops.emplace_back(id, top);
+            for (const auto& [shifted, by] : m_cellShift)
+                if (shifted == id) place += by * left;
+            drawnPlaces.emplace_back(id, place);
         }
     }
-    for (const auto& [id, by] : m_rowShift)
-        if (m_list)
-            if (DockNode* cell = m_list->cellFor(id)) cell->setTransform({});
-    m_rowShift.clear();
+    if (grid)
+        for (const auto& [id, by] : m_cellShift)
+            if (DockNode* cell = grid->cellFor(id)) cell->setTransform({});
+    m_cellShift.clear();
 
     m_displayItems = std::move(items);
     rebuildHeader();
     rebuildContent();
 
-    if (motion == Motion::resort && m_list && !drawnTops.empty()) {
-        std::map<QString, double> before(drawnTops.begin(), drawnTops.end());
+    grid = shownGrid();
+    if (motion == Motion::resort && grid && !drawnPlaces.empty()) {
+        std::map<QString, QPointF> before(drawnPlaces.begin(), drawnPlaces.end());
         for (std::size_t i = 0; i < m_displayItems.size(); ++i) {
             const QString id = m_displayItems[i].id();
             const auto found = before.find(id);
             if (found == before.end()) continue;
-            const double by = found->second - double(i) * rowHeight;
-            if (by != 0) m_rowShift.emplace_back(id, by);
+            const QPointF by = found->second - grid->cellFrame(i).topLeft();
+            if (!by.isNull()) m_cellShift.emplace_back(id, by);
         }
-        if (!m_rowShift.empty()) startMotion(m_resort, 0, resortResponse, resortDamping);
+        if (!m_cellShift.empty()) startMotion(m_resort, 0, resortResponse, resortDamping);
     } else if (motion == Motion::enter || motion == Motion::leave) {
-        const double width = m_listCanvas ? double(m_listCanvas->width()) : 0;
+        const QWidget* canvas = m_listCanvas ? static_cast<QWidget*>(m_listCanvas) : m_gridPanel;
+        const double width = canvas ? double(canvas->width()) : 0;
         m_slideFrom = (motion == Motion::enter ? 1 : -1) * std::max(width, 240.0);
         startMotion(m_slide, 0, navigationResponse, navigationDamping);
     }
     applyMotion();
     Q_EMIT displayChanged();
+}
+
+AdaptiveDockItemGrid* FolderFanOutView::shownGrid() const {
+    if (m_list) return m_list;
+    return m_gridPanel ? &m_gridPanel->grid() : nullptr;
 }
 
 double FolderFanOutView::now() const {
@@ -334,20 +342,21 @@ void FolderFanOutView::applyMotion() {
 }
 
 void FolderFanOutView::applyMotion(double t) {
-    // Rows on their way to their new places.
+    // Rows or cells on their way to their new places.
+    AdaptiveDockItemGrid* grid = shownGrid();
     const bool resorting = m_resort.isMoving(t);
     const double left = resorting ? 1 - m_resort.value(t) : 0;
-    if (m_list)
-        for (const auto& [id, by] : m_rowShift)
-            if (DockNode* cell = m_list->cellFor(id))
-                cell->setTransform(left == 0 ? QTransform() : QTransform::fromTranslate(0, by * left));
-    if (!resorting) m_rowShift.clear();
+    if (grid)
+        for (const auto& [id, by] : m_cellShift)
+            if (DockNode* cell = grid->cellFor(id))
+                cell->setTransform(left == 0 ? QTransform() : QTransform::fromTranslate(by.x() * left, by.y() * left));
+    if (!resorting) m_cellShift.clear();
 
-    // The list of a level coming in.
-    if (m_list) {
+    // The entries of a level coming in.
+    if (grid) {
         const double p = m_slide.isMoving(t) ? m_slide.value(t) : 1;
-        m_list->setTransform(p >= 1 ? QTransform() : QTransform::fromTranslate(m_slideFrom * (1 - p), 0));
-        m_list->setOpacity(std::clamp(p, 0.0, 1.0));
+        grid->setTransform(p >= 1 ? QTransform() : QTransform::fromTranslate(m_slideFrom * (1 - p), 0));
+        grid->setOpacity(std::clamp(p, 0.0, 1.0));
     }
 
     // The sort picker entering or leaving.

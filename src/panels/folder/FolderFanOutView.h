@@ -11,6 +11,7 @@
 #include "platform/Scheduler.h"
 #include "settings/store/FolderViewStyle.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
@@ -129,8 +130,8 @@ public:
     const std::optional<QString>& actionsItemID() const { return m_actionsItemID; }
     const std::optional<QString>& scheduledItemID() const { return m_scheduledItemID; }
 
-    // How a change of the entries moves: at once, rows gliding to their new places, or the list sliding in from
-    // the trailing side (a subfolder entered) or the leading side (one left).
+    // How a change of the entries moves: at once, rows or cells gliding to their new places, or the list or grid
+    // sliding in from the trailing side (a subfolder entered) or the leading side (one left).
     enum class Motion { none, resort, enter, leave };
 
     // What the rows, cells, header and picker call.
@@ -160,6 +161,8 @@ protected:
 private:
     struct PreviewTask;
     void setDisplayItems(std::vector<DockItem> items, Motion motion = Motion::none);
+    // The list's rows or the grid's cells, whichever shows; null for the empty state.
+    AdaptiveDockItemGrid* shownGrid() const;
     void sortPickerToggled();
     void rebuildSortPicker();
     void startMotion(SpringMotion& spring, double from, double base, double damping);
@@ -215,12 +218,13 @@ private:
     ScrollWheelTracker* m_scrollTracker = nullptr; // while the list shows
     bool m_swipeOverList = false;
 
-    // Each goes 0 to 1 (the picker to 0 when it leaves); the rows' and the list's offsets follow from them.
+    // Each goes 0 to 1 (the picker to 0 when it leaves); the offsets of the rows or cells and of the list or grid
+    // follow from them.
     SpringMotion m_pickerShown{0};
     SpringMotion m_resort{1};
     SpringMotion m_slide{1};
     double m_slideFrom = 0;                             // the list's horizontal offset at the start of a level change
-    std::vector<std::pair<QString, double>> m_rowShift; // by item id: old top − new top
+    std::vector<std::pair<QString, QPointF>> m_cellShift; // by item id: old place − new place
     class PickerEffect;
     PickerEffect* m_pickerEffect = nullptr; // owned by the picker
     std::unique_ptr<DockFrameTicker> m_ticker;

@@ -629,7 +629,8 @@ TEST_F(FolderFanOutTest, the_host_builds_the_panel_for_list_and_grid_folders_and
 }
 
 // The animations of the panel, on virtual time: the sort picker, a resort and a level change move along their
-// springs and end at rest with no frame client left; at the fastest speed they all apply at once.
+// springs, in the list and in the grid alike, and end at rest with no frame client left; at the fastest speed they
+// all apply at once.
 class FolderFanOutMotionTest : public FolderFanOutTest {
 protected:
     void SetUp() override {
@@ -637,14 +638,23 @@ protected:
         SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
     }
     int frameClients() { return desktop.platform().frameClock(QString()).clientCount(); }
+    // The list's rows or the grid's cells.
+    static AdaptiveDockItemGrid* entries(const FolderFanOutView& view) {
+        if (view.list()) return view.list();
+        return view.gridPanel() ? &view.gridPanel()->grid() : nullptr;
+    }
     void expectAtRest(const FolderFanOutView& view) {
         EXPECT_FALSE(view.isAnimating());
         EXPECT_EQ(frameClients(), 0) << "a still panel wakes nothing";
-        if (!view.list()) return;
-        EXPECT_TRUE(view.list()->transform().isIdentity());
-        EXPECT_DOUBLE_EQ(view.list()->opacity(), 1);
-        for (const DockItem& item : view.displayItems())
-            if (DockNode* cell = view.list()->cellFor(item.id())) EXPECT_TRUE(cell->transform().isIdentity());
+        AdaptiveDockItemGrid* grid = entries(view);
+        if (!grid) return;
+        EXPECT_TRUE(grid->transform().isIdentity());
+        EXPECT_DOUBLE_EQ(grid->opacity(), 1);
+        for (std::size_t i = 0; i < view.displayItems().size(); ++i)
+            if (DockNode* cell = grid->cellFor(view.displayItems()[i].id())) {
+                EXPECT_TRUE(cell->transform().isIdentity());
+                EXPECT_EQ(cell->frame().topLeft(), grid->cellFrame(i).topLeft()) << "each at its own place";
+            }
     }
 };
 
@@ -675,28 +685,66 @@ TEST_F(FolderFanOutMotionTest, the_sort_picker_grows_and_fades_in_from_its_top_a
     expectAtRest(*view);
 }
 
-TEST_F(FolderFanOutMotionTest, a_resort_glides_each_row_from_its_old_place_to_its_new_one) {
+struct MotionCase {
+    const char* name;
+    FolderViewStyle style;
+    double speed;
+};
+
+void PrintTo(const MotionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FolderFanOutStyledMotion : public FolderFanOutMotionTest, public ::testing::WithParamInterface<MotionCase> {
+protected:
+    void SetUp() override {
+        FolderFanOutMotionTest::SetUp();
+        SettingsStore::write(SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+        useStyle(GetParam().style);
+    }
+    // When a resort's spring comes to rest at the case's speed.
+    std::chrono::milliseconds resortRest() const {
+        const double response = FolderFanOutView::resortResponse / GetParam().speed;
+        return std::chrono::milliseconds(int(response * 1.5 / FolderFanOutView::resortDamping * 1000));
+    }
+};
+
+TEST_P(FolderFanOutStyledMotion, a_resort_glides_each_entry_in_a_line_from_its_old_place_to_its_new_one) {
+    // Ten entries: the grid has rows and columns to move across.
+    for (int i = 0; i < 6; ++i)
+        write(QStringLiteral("extra-%1.txt").arg(i), 10 + i, 60 + i);
     auto view = panel(listed(folder()), folder());
+    ASSERT_EQ(view->viewStyle(), GetParam().style);
+    AdaptiveDockItemGrid* grid = entries(*view);
+    ASSERT_NE(grid, nullptr);
     const QStringList before = shown(*view);
     view->selectSortOrder(Order::name);
     const QStringList after = shown(*view);
     ASSERT_NE(before, after);
-    // The newest entry moves from the top to its place by name.
+    // The newest entry moves from the first place to its place by name.
     const DockItem& moved = named(*view, before.front());
-    const double shift = (before.indexOf(moved.name) - after.indexOf(moved.name)) * FolderFanOutView::rowHeight;
-    ASSERT_NE(shift, 0);
-    DockNode* cell = view->list()->cellFor(moved.id());
+    const QPointF shift = grid->cellFrame(std::size_t(before.indexOf(moved.name))).topLeft() -
+                          grid->cellFrame(std::size_t(after.indexOf(moved.name))).topLeft();
+    ASSERT_FALSE(shift.isNull());
+    if (GetParam().style == FolderViewStyle::grid) ASSERT_NE(shift.y(), 0) << "it changes rows";
+    DockNode* cell = grid->cellFor(moved.id());
     ASSERT_NE(cell, nullptr);
-    EXPECT_DOUBLE_EQ(cell->transform().dy(), shift) << "it starts where it was drawn";
-    desktop.advance(60ms);
-    EXPECT_GT(std::abs(cell->transform().dy()), 0);
-    EXPECT_LT(std::abs(cell->transform().dy()), std::abs(shift));
-    EXPECT_TRUE(view->isAnimating());
-    desktop.advance(1s);
-    expectAtRest(*view);
-    EXPECT_EQ(cell->frame().top(), after.indexOf(moved.name) * FolderFanOutView::rowHeight);
+    EXPECT_EQ(QPointF(cell->transform().dx(), cell->transform().dy()), shift) << "it starts where it was drawn";
 
-    // Cycling the direction moves rows the same way.
+    desktop.advance(resortRest() / 5);
+    const QPointF midway(cell->transform().dx(), cell->transform().dy());
+    const double share = shift.x() != 0 ? midway.x() / shift.x() : midway.y() / shift.y();
+    EXPECT_GT(share, 0.05);
+    EXPECT_LT(share, 0.95) << "part of the way, not at either end";
+    EXPECT_NEAR(midway.x(), shift.x() * share, 1e-6);
+    EXPECT_NEAR(midway.y(), shift.y() * share, 1e-6) << "on the line between its two places";
+
+    desktop.advance(resortRest() - resortRest() / 5 - 30ms);
+    EXPECT_TRUE(view->isAnimating()) << "the spring takes its time at this speed";
+    desktop.advance(60ms);
+    expectAtRest(*view);
+
+    // Cycling the direction moves the entries the same way.
     view->cycleSortDirection();
     view->cycleSortDirection();
     EXPECT_TRUE(view->isAnimating());
@@ -704,33 +752,45 @@ TEST_F(FolderFanOutMotionTest, a_resort_glides_each_row_from_its_old_place_to_it
     expectAtRest(*view);
 }
 
-TEST_F(FolderFanOutMotionTest, a_subfolder_slides_in_from_the_trailing_side_and_back_from_the_leading_side) {
+TEST_P(FolderFanOutStyledMotion, a_subfolder_slides_in_from_the_trailing_side_and_back_from_the_leading_side) {
     sortFolderBy(Order::name, false);
     auto view = panel(listed(folder()), folder());
     view->navigate(named(*view, QStringLiteral("Sub")).path, QStringLiteral("Sub"));
     settle(*view);
     ASSERT_EQ(view->navigationStack().size(), 1u);
-    ASSERT_NE(view->list(), nullptr);
-    const double start = view->list()->transform().dx();
+    AdaptiveDockItemGrid* grid = entries(*view);
+    ASSERT_NE(grid, nullptr);
+    const double start = grid->transform().dx();
     EXPECT_GT(start, 0);
     desktop.advance(40ms);
-    EXPECT_GT(view->list()->transform().dx(), 0);
-    EXPECT_LT(view->list()->transform().dx(), start);
-    EXPECT_LT(view->list()->opacity(), 1);
+    EXPECT_GT(grid->transform().dx(), 0);
+    EXPECT_LT(grid->transform().dx(), start);
+    EXPECT_LT(grid->opacity(), 1);
     desktop.advance(1s);
     expectAtRest(*view);
 
     view->goBack();
-    EXPECT_LT(view->list()->transform().dx(), 0);
+    grid = entries(*view);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_LT(grid->transform().dx(), 0);
     desktop.advance(40ms);
-    EXPECT_LT(view->list()->transform().dx(), 0);
-    EXPECT_GT(view->list()->transform().dx(), -start);
+    EXPECT_LT(grid->transform().dx(), 0);
+    EXPECT_GT(grid->transform().dx(), -start);
     desktop.advance(1s);
     expectAtRest(*view);
 }
 
-TEST_F(FolderFanOutMotionTest, at_the_fastest_speed_every_change_applies_at_once) {
+INSTANTIATE_TEST_SUITE_P(Styles, FolderFanOutStyledMotion,
+                         ::testing::Values(MotionCase{"list", FolderViewStyle::list, 1.0},
+                                           MotionCase{"grid", FolderViewStyle::grid, 1.0},
+                                           MotionCase{"gridAtTwiceTheSpeed", FolderViewStyle::grid, 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FolderFanOutFastest : public FolderFanOutMotionTest, public ::testing::WithParamInterface<FolderViewStyle> {};
+
+TEST_P(FolderFanOutFastest, at_the_fastest_speed_every_change_applies_at_once) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    useStyle(GetParam());
     auto view = panel(listed(folder()), folder());
     view->sortButton()->click();
     ASSERT_NE(view->sortPicker(), nullptr);
@@ -749,6 +809,10 @@ TEST_F(FolderFanOutMotionTest, at_the_fastest_speed_every_change_applies_at_once
     EXPECT_EQ(view->sortPicker(), nullptr);
     expectAtRest(*view);
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, FolderFanOutFastest,
+                         ::testing::Values(FolderViewStyle::list, FolderViewStyle::grid),
+                         [](const auto& info) { return info.param == FolderViewStyle::grid ? "grid" : "list"; });
 
 } // namespace
 } // namespace quayline

@@ -1,0 +1,160 @@
+// The hover tint of a stack tile's card on virtual time: it fades in with the pointer while the deck fans out,
+// and once the deck and the tint are at rest the tile asks for no repaint and holds no frame.
+
+#include "WidgetStackTestModule.h"
+
+#include "dock/cells/WidgetStackDeck.h"
+#include "dock/cells/WidgetStackDeckHint.h"
+#include "dock/cells/WidgetStackInput.h"
+#include "dock/cells/WidgetStackView.h"
+#include "kit/DockPointerEvent.h"
+#include "kit/WidgetBacking.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WidgetStackCardHoverTest : public ::testing::Test {
+protected:
+    WidgetStackCardHoverTest() {
+        registry.registerModule(module);
+        QPalette palette = m_palette;
+        palette.setColor(QPalette::WindowText, Qt::black);
+        QGuiApplication::setPalette(palette);
+        SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
+    }
+    ~WidgetStackCardHoverTest() override {
+        view.reset();
+        QGuiApplication::setPalette(m_palette);
+    }
+
+    // A tile of `count` solid red widgets on a white card without borders, counting the repaints it asks for.
+    WidgetStackView& tile(int count) {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("s1");
+        for (int i = 0; i < count; ++i) {
+            WidgetInstance instance = WidgetInstance::make(QStringLiteral("testModule"));
+            instance.id = QString::number(i);
+            stack.widgetInstances.push_back(instance);
+        }
+        WidgetStackView::Inputs in;
+        in.platform = &desktop.platform();
+        in.resolvedStack = stack;
+        in.stack = [stack] { return stack; };
+        in.registry = &registry;
+        in.settings.cardBackgroundFill = WidgetCardBackgroundFill::solidColor;
+        in.settings.cardBackgroundColor = CodableColor{1, 1, 1};
+        in.settings.cardCustomBackgroundOpacity = 1;
+        in.settings.cardStrokeEnabled = false;
+        in.settings.cardGlimmerEnabled = false;
+        view = std::make_unique<WidgetStackView>(std::move(in));
+        view->setFrame({QPointF(0, 0), view->frame().size()});
+        view->setUpdateHook([this](const QRectF&) { ++repaints; });
+        return *view;
+    }
+    void pointer(DockPointerEvent::Kind kind) {
+        DockPointerEvent event;
+        event.kind = kind;
+        event.position = view->bounds().center();
+        view->pointerEvent(event);
+    }
+    // The red of the face at the card's centre: 255 untinted, 8 % darker under the full tint.
+    int faceRed() {
+        QImage image(view->frame().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view->paintTree(painter);
+        painter.end();
+        return image.pixelColor(image.rect().center()).red();
+    }
+    int frameClients() { return desktop.platform().frameClock(QString()).clientCount(); }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    StackTestModule module{QStringLiteral("testModule"), Qt::red};
+    BuiltInWidgetRegistry registry;
+    std::unique_ptr<WidgetStackView> view;
+    int repaints = 0;
+
+private:
+    QPalette m_palette = QGuiApplication::palette();
+};
+
+constexpr int tintedRed = 255 - int(255 * WidgetBacking::hoverTintOpacity + 0.5);
+
+TEST_F(WidgetStackCardHoverTest, the_tint_fades_in_with_the_spring_and_out_again_on_the_tiles_frames) {
+    tile(1);
+    ASSERT_EQ(faceRed(), 255);
+    pointer(DockPointerEvent::Kind::enter);
+    desktop.advance(40ms);
+    const int midway = faceRed();
+    EXPECT_LT(midway, 255);
+    EXPECT_GT(midway, tintedRed) << "still on its way after 40 ms of a 0.15 s spring";
+    desktop.advance(1s);
+    EXPECT_NEAR(faceRed(), tintedRed, 1);
+    EXPECT_EQ(frameClients(), 0) << "a tint at rest holds no frame";
+
+    pointer(DockPointerEvent::Kind::leave);
+    desktop.advance(1s);
+    EXPECT_EQ(faceRed(), 255);
+    EXPECT_EQ(frameClients(), 0);
+}
+
+TEST_F(WidgetStackCardHoverTest, at_the_no_animation_speed_the_tint_switches_at_once) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    tile(1);
+    pointer(DockPointerEvent::Kind::enter);
+    desktop.advance(0ms);
+    EXPECT_NEAR(faceRed(), tintedRed, 1);
+    EXPECT_EQ(frameClients(), 0);
+    // The hover ends after the tile's exit delay; the tint goes with it in the same step.
+    pointer(DockPointerEvent::Kind::leave);
+    desktop.advance(std::chrono::milliseconds(int(WidgetStackInput::exitDelay * 1000)));
+    EXPECT_EQ(faceRed(), 255);
+    EXPECT_EQ(frameClients(), 0);
+}
+
+// The deck fans out under the pointer and its hint lifts the cards behind every 4.5 s: between the end of the
+// first lift and the next one, the tinted tile is still.
+TEST_F(WidgetStackCardHoverTest, after_the_reveal_the_tinted_deck_stops_repainting_until_the_hints_next_lift) {
+    WidgetStackView& t = tile(2);
+    ASSERT_NE(t.deck(), nullptr);
+    pointer(DockPointerEvent::Kind::enter);
+    desktop.advance(3s);
+    ASSERT_TRUE(t.deck()->isRevealed());
+    ASSERT_TRUE(t.deckHint()->hasLoop());
+    EXPECT_FALSE(t.deck()->isAnimating());
+    EXPECT_EQ(frameClients(), 0) << "the reveal, the tint and the first lift are over";
+    EXPECT_NEAR(faceRed(), tintedRed, 1);
+
+    repaints = 0;
+    desktop.advance(2s);
+    EXPECT_EQ(repaints, 0) << "nothing on the tile moved";
+    EXPECT_EQ(frameClients(), 0);
+    EXPECT_NEAR(faceRed(), tintedRed, 1);
+
+    // The hint's window closes after 32 s: from then on the hovered tile is still for good.
+    desktop.advance(40s);
+    repaints = 0;
+    desktop.advance(10s);
+    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(frameClients(), 0);
+}
+
+} // namespace
+} // namespace quayline
