@@ -4,6 +4,9 @@
 // file that was there.
 
 #include "SettingsWindowRun.h"
+#include "support/AccessibleTexts.h"
+
+#include <gmock/gmock.h>
 
 #include <QFileInfo>
 
@@ -275,10 +278,33 @@ TEST_F(BackupRestoreRun, refused_files_fail_to_import_and_leave_the_preferences_
     EXPECT_TRUE(dockAlongTheLeftEdge());
 }
 
+// The runs whose alerts are read as a screen reader reads them, from the accessibility bus of their session.
+class ExportFailureRun : public BackupRestoreRun {
+protected:
+    void SetUp() override {
+        BackupRestoreRun::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_texts.isRunning()) << m_texts.errorMessage().toStdString();
+    }
+    // What the "Export Failed" alert says, once it shows; it is left showing.
+    std::vector<std::string> exportFailure() const {
+        EXPECT_TRUE(alertTitled(QStringLiteral("Export Failed"))) << "no \"Export Failed\"";
+        std::vector<std::string> said;
+        for (const QString& text : m_texts.textsOfWindow(m_quayline.processId(), QStringLiteral("Export Failed")))
+            said.push_back(text.toStdString());
+        return said;
+    }
+
+    // Made after the session bus of the base, and on it.
+    AccessibleTexts m_texts;
+};
+
 // An export the file system stops part-way (the program ignores SIGXFSZ, its file size limit lowered from outside)
-// keeps the file that was there; one into a "folder" that is a regular file writes nothing. Each says why (in the
-// debug log, which stays under the lowered limit while the export, with a setting of 2 MB, goes over it).
-TEST_F(BackupRestoreRun, exports_that_cannot_finish_keep_the_old_file_and_say_why) {
+// keeps the file that was there; one into a "folder" that is a regular file writes nothing. Each alert says why. The
+// export, with a setting of 2 MB, goes over the lowered limit while the debug log stays under it.
+TEST_F(ExportFailureRun, exports_that_cannot_finish_keep_the_old_file_and_say_why) {
+    using ::testing::Contains;
+    using ::testing::HasSubstr;
     QString settings = QLatin1String(changedSettings);
     settings.replace(QStringLiteral("{"), QStringLiteral("{'longNote': 'n' * (2 * 1024 * 1024), "));
     ASSERT_TRUE(writePreferences(configHome(), settings));
@@ -302,13 +328,11 @@ TEST_F(BackupRestoreRun, exports_that_cannot_finish_keep_the_old_file_and_say_wh
     const std::optional<quint32> failed = alertTitled(QStringLiteral("Export Failed"));
     ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &before, nullptr), 0);
     ASSERT_TRUE(failed) << "no \"Export Failed\"";
+    EXPECT_THAT(exportFailure(), Contains(HasSubstr("“Old.quaylinebackup” could not be written: File too large")));
     ASSERT_NO_FATAL_FAILURE(acceptAlert(QStringLiteral("Export Failed")));
     EXPECT_EQ(fileBytes(old), QByteArray(4096, 'o'));
     EXPECT_EQ(QDir(QFileInfo(old).path()).entryList({QStringLiteral("Old.quaylinebackup.*")}, QDir::Files | QDir::Hidden),
               QStringList());
-    // The log is written on a thread of its own.
-    EXPECT_TRUE(waitUntil([&] { return fileBytes(debugLog()).contains("File too large"); }, helperStartTimeout))
-        << "the reason was not given";
 
     const QString plain = exportPath("plain");
     {
@@ -316,10 +340,11 @@ TEST_F(BackupRestoreRun, exports_that_cannot_finish_keep_the_old_file_and_say_wh
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_NO_FATAL_FAILURE(exportTo(plain + QStringLiteral("/Backup.quaylinebackup")));
+    const std::vector<std::string> notAFolder = exportFailure();
+    EXPECT_THAT(notAFolder, Contains(HasSubstr("“Backup.quaylinebackup” could not be written: ")));
+    EXPECT_THAT(notAFolder, Contains(HasSubstr("Not a directory")));
     ASSERT_NO_FATAL_FAILURE(acceptAlert(QStringLiteral("Export Failed")));
     EXPECT_EQ(QFileInfo(plain).size(), 0);
-    EXPECT_TRUE(waitUntil([&] { return fileBytes(debugLog()).contains("Not a directory"); }, helperStartTimeout))
-        << "the reason was not given";
 }
 
 } // namespace
