@@ -33,6 +33,7 @@ namespace quayline {
 class BackgroundImageSettingsRows;
 class CustomIconPickerRow;
 class DockAppGroupEditor;
+class DockItemInspectorColumn;
 class DockPinnedItemInspector;
 class DockSettingsPage;
 class RovOzuviLinkedAppPicker;
@@ -42,7 +43,7 @@ class SymbolPickerButton;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
 // reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
-// with its icon, a group's as the grid of its members, dragged to reorder; a chosen group's members under them)
+// with its icon, a group's as the grid of its members, dragged to reorder; the chosen item's inspector beside them)
 // and, while RovOzuvi is on, the apps linked to it. It holds no state of its own: the page's selection drives it.
 class DockProfilesPanel : public QWidget {
     Q_OBJECT
@@ -83,11 +84,14 @@ public:
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
     tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
-    tunewell::SettingsSecondaryButton& ungroupButton() const { return *m_ungroup; }
     // The members of the chosen group, under the pinned items.
     DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
-    // The chosen pinned item's detail.
+    // The chosen pinned item's detail, in the column beside the list.
     DockPinnedItemInspector& inspector() const { return *m_inspector; }
+    DockItemInspectorColumn& inspectorColumn() const { return *m_inspectorColumn; }
+    QLabel& pinnedItemsInstruction() const { return *m_instruction; }
+    static constexpr int pinnedListWidth = 240;
+    static constexpr int pinnedPanelHeight = 420;
     // The selected profile's custom icon; none without a platform to keep its files.
     CustomIconPickerRow* profileCustomIconRow() const { return m_profileCustomIcon; }
     // The selected profile's background picture, its opacity and scale.
@@ -153,9 +157,10 @@ private:
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
     tunewell::SettingsSecondaryButton* m_addToGroup;
-    tunewell::SettingsSecondaryButton* m_ungroup;
     DockAppGroupEditor* m_groupEditor;
     DockPinnedItemInspector* m_inspector;
+    DockItemInspectorColumn* m_inspectorColumn;
+    QLabel* m_instruction;
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
     CustomIconPickerRow* m_profileCustomIcon = nullptr;
     BackgroundImageSettingsRows* m_backgroundImage;

@@ -23,6 +23,7 @@
 #include "model/WidgetInstance.h"
 #include "kit/SettingsListAddMenu.h"
 #include "kit/SymbolPickerButton.h"
+#include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/ExcludedAppsSection.h"
 #include "settingswindow/pages/ParseItemSearchTarget.h"
@@ -761,12 +762,13 @@ TEST_F(DockSettingsPageTest, a_group_made_of_a_grouped_app_merges_and_ungrouping
               DockConfiguration::AppKeyLocation::Kind::group);
 
     shown.profilesPanel().editDoneButton().click();
-    ASSERT_TRUE(shown.profilesPanel().ungroupButton().isEnabled());
-    shown.profilesPanel().ungroupButton().click();
+    DockAppGroupEditor& groupEditor = shown.profilesPanel().groupEditor();
+    ASSERT_TRUE(groupEditor.ungroupRow().isVisibleTo(&shown));
+    groupEditor.ungroupButton().click();
     EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
               (std::vector<DockItem>{editor, grouped, notesItem, editor, folder}));
     EXPECT_EQ(shown.selectedItemId(), grouped.id());
-    EXPECT_FALSE(shown.profilesPanel().ungroupButton().isEnabled());
+    EXPECT_FALSE(groupEditor.ungroupRow().isVisibleTo(&shown));
 }
 
 TEST_F(DockSettingsPageTest, removing_the_last_members_clears_the_selection_with_the_group) {
@@ -1052,7 +1054,7 @@ TEST_P(DockSettingsPageMotionTest, the_editor_grows_open_and_the_list_scrolls_to
     EXPECT_NE(early, start) << "still at rest after 0.35 s";
     desktop.advance(2s);
     EXPECT_EQ(editor.maximumHeight(), QWIDGETSIZE_MAX);
-    EXPECT_EQ(editor.height(), editor.sizeHint().height());
+    EXPECT_EQ(editor.height(), editor.heightForWidth(editor.width()));
     const int end = bar.value();
     ASSERT_NE(start, end) << "nothing to scroll";
     EXPECT_EQ(early == end, !animates) << start << " " << early << " " << end;
