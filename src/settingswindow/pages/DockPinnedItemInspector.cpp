@@ -517,7 +517,6 @@ DockItemInspectorColumn::DockItemInspectorColumn(DockPinnedItemInspector* inspec
 
     // The card shows through: neither the area nor its document paints a background.
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* padded = new QVBoxLayout(content);
     padded->setContentsMargins(padding, padding, padding, padding);
     padded->setSpacing(12);
@@ -528,6 +527,8 @@ DockItemInspectorColumn::DockItemInspectorColumn(DockPinnedItemInspector* inspec
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(content);
+    // Taking the document turns its background on.
+    content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_mask = new BrushMaskEffect(m_scroll->viewport());
     m_scroll->viewport()->setGraphicsEffect(m_mask);

@@ -291,11 +291,16 @@ TEST_F(DockPinnedItemInspectorTest, the_column_beside_the_list_shows_the_placeho
     EXPECT_TRUE(column.showsPlaceholder());
     EXPECT_TRUE(column.placeholder().isVisibleTo(page.get()));
     EXPECT_EQ(column.placeholderText().text(), u"Select an item to configure");
+    // In the inspector's padding, halfway down, the card's own fill shows either way.
+    const QPoint inPadding(DockItemInspectorColumn::padding / 2, column.height() / 2);
+    const QRgb cardFill = column.grab().toImage().pixel(inPadding);
     select("folder:/f");
     EXPECT_FALSE(column.showsPlaceholder());
     EXPECT_TRUE(column.scrollArea().isVisibleTo(page.get()));
     EXPECT_TRUE(inspector().isVisibleTo(&column.scrollArea()));
     EXPECT_NE(column.scrollArea().viewport()->graphicsEffect(), nullptr) << "the ends fade out";
+    EXPECT_EQ(QColor(column.grab().toImage().pixel(inPadding)).name(), QColor(cardFill).name())
+        << "the inspector paints over its card";
 
     const int offset = int(panel.pinnedItemList().items().indexOf(QStringLiteral("folder:/f")));
     ASSERT_GE(offset, 0);
