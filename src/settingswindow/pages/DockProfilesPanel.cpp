@@ -26,6 +26,7 @@
 #include "kit/SettingsListAddMenu.h"
 #include "kit/SymbolPickerButton.h"
 #include "tunewell/SettingsEmptyState.h"
+#include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsItemIcon.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsItemRow.h"
@@ -268,7 +269,7 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     m_name->setWordWrap(false);
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(4, 0, 0, 0);
+    headerRow->setContentsMargins(0, 0, 0, 0);
     // The profile's symbol, stored for the profile shown when it is picked.
     m_symbol = new SymbolPickerButton(QStringLiteral("square.grid.2x2"));
     connect(m_symbol, &SymbolPickerButton::symbolChanged, this, [this](const QString& symbol) {
@@ -301,7 +302,9 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         syncEditor();
     });
     headerRow->addWidget(m_enabled);
-    editor->addWidget(header);
+    // On a card of its own, which a search for the profile lights.
+    m_header = marked(tunewell::settingsStyle(header), "dock.profile");
+    editor->addWidget(m_header);
     // Described by the shown profile's item count.
     m_pinnedItemsRow = marked(new tunewell::SettingsRow(controlTitle("Pinned Items"), std::nullopt, m_editDone),
                               "dock.pinnedItems");

@@ -21,6 +21,7 @@ class QListWidget;
 class QStackedLayout;
 
 namespace tunewell {
+class SettingsCard;
 class SettingsEmptyState;
 class SettingsItemList;
 class SettingsRow;
@@ -70,6 +71,8 @@ public:
     // The selected profile's pinned items but the zone boundaries, by id, in stored order.
     tunewell::SettingsItemList& pinnedItemList() const { return *m_pinnedItems; }
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
+    // The card of the profile's symbol, name, Rename and switch; the search target "dock.profile".
+    tunewell::SettingsCard& profileHeader() const { return *m_header; }
     QLabel& profileName() const { return *m_name; }
     // "Dock profile", under the name.
     QLabel& profileSubtitle() const { return *m_subtitle; }
@@ -84,7 +87,7 @@ public:
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
     tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
-    // The members of the chosen group, under the pinned items.
+    // The members of the chosen group, in the inspector beside the pinned items.
     DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
     // The chosen pinned item's detail, in the column beside the list.
     DockPinnedItemInspector& inspector() const { return *m_inspector; }
@@ -158,6 +161,7 @@ private:
     tunewell::SettingsSecondaryButton* m_newGroup;
     tunewell::SettingsSecondaryButton* m_addToGroup;
     DockAppGroupEditor* m_groupEditor;
+    tunewell::SettingsCard* m_header;
     DockPinnedItemInspector* m_inspector;
     DockItemInspectorColumn* m_inspectorColumn;
     QLabel* m_instruction;

@@ -31,6 +31,7 @@
 #include "settingswindow/pages/SettingsAppListRows.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
+#include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsItemRow.h"
 #include "tunewell/SettingsKit.h"
@@ -39,6 +40,8 @@
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsViewMarks.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -357,6 +360,30 @@ TEST_F(DockSettingsPageTest, a_profile_scoped_target_takes_the_first_profile_whe
     shown.setProfileListSelection(QStringLiteral("gone"));
     target(QStringLiteral("dock.appGroup"));
     EXPECT_EQ(shown.selectedProfileId(), u"gone") << "no profiles: the selection stays";
+}
+
+// A target naming the profile lands on the header card of the profile it chooses, which comes into view lit.
+TEST_F(DockSettingsPageTest, a_profile_target_lights_the_header_card_of_the_profile_it_chooses) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("gone"));
+    tunewell::SettingsCard& header = shown.profilesPanel().profileHeader();
+    ASSERT_FALSE(header.isVisibleTo(&shown)) << "no profile, no header";
+    manager.setActiveProfileId(QStringLiteral("work"));
+    target(QStringLiteral("dock.profile"));
+    desktop.advance(2 * tunewell::SettingsScrollablePage::scrollOnChangeDelay);
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+    EXPECT_EQ(shown.profilesPanel().profileName().text(), u"Work");
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(&header), u"dock.profile");
+    EXPECT_EQ(tunewell::settingsNewBadgeOf(&header), u"dock.profile");
+    EXPECT_TRUE(header.isVisibleTo(&shown));
+    EXPECT_TRUE(header.isAncestorOf(&shown.profilesPanel().renameButton()));
+    const tunewell::SettingsSearchHighlight* light = tunewell::SettingsSearchHighlight::of(&header);
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->isHighlighted());
+    // Another target puts the light out.
+    target(QStringLiteral("dock.pinnedItems"));
+    desktop.advance(1s);
+    EXPECT_FALSE(light->isHighlighted());
 }
 
 TEST_F(DockSettingsPageTest, edit_and_done_open_and_close_the_pinned_items_editor) {
