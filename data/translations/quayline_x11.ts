@@ -69,6 +69,10 @@
         <translation>Launch on Login. This is a setting you control.</translation>
     </message>
     <message>
+        <source>Drag items to reorder. Use separators and spacers to create native Dock-style groups.</source>
+        <translation>Drag items to reorder. Use separators and spacers to create groups.</translation>
+    </message>
+    <message>
         <source>On multi-display Macs, each display can show or hide Quayline Pro and use its own edge and profile.</source>
         <translation>With several displays, each display can show or hide Quayline Pro and use its own edge and profile.</translation>
     </message>

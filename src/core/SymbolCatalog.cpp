@@ -289,6 +289,7 @@ constexpr Entry entries[] = {
     {"square.grid.2x2", "actions/view-app-grid", nullptr},
     {"square.grid.3x3", "actions/view-grid", nullptr},
     {"sidebar.left", "actions/sidebar-show", nullptr},
+    {"sidebar.right", "actions/sidebar-show-right", nullptr},
     {"rectangle.lefthalf.filled", nullptr, rectangleLeftHalf},
     {"rectangle.righthalf.filled", nullptr, rectangleRightHalf},
     {"rectangle.tophalf.filled", nullptr, rectangleTopHalf},

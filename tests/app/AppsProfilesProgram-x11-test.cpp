@@ -384,7 +384,7 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
         << "the app still has its own tile on the dock";
 }
 
-// A group's members listed under the pinned items once the group is chosen: one dragged below another changes the
+// A group's members listed in its inspector once the group is chosen: one dragged below another changes the
 // stored order, and one removed through its row's "Remove" leaves the group, the others staying in it.
 TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_and_one_removed_leaves_it) {
     const QColor alpha(230, 30, 30), bravo(30, 60, 230), charlie(30, 170, 60);
@@ -415,7 +415,8 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     ASSERT_FALSE(thumbnail.isEmpty()) << "the group's row does not show";
     ASSERT_TRUE(clickAt(session(), thumbnail.center()));
 
-    // The members' rows come in under the list; the page is wheeled down until all three show above the bar.
+    // The members' rows come in beside the list, in its inspector; the page is wheeled down until all three show
+    // above the bar.
     QList<QRect> icons;
     for (int notch = 0; notch < 8 && icons.size() < 3; ++notch) {
         icons = memberIconsAtRest(*visible, {alpha, bravo, charlie});
@@ -768,14 +769,22 @@ TEST_F(AppsProfilesOnTwoMonitorsRun,
         helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("displayProfileMapping")).toStdString();
 
-    // Pinned Items ▸ Edit of the new profile, still the one shown; Add Item under the list, the first band of its grey
-    // across the detail pane, opens the menu whose first entry, "Application...", opens the app picker.
+    // Pinned Items ▸ Edit of the new profile, still the one shown. The list's white-grey card stands at the detail
+    // pane's leading side, the item's column beside it; Add Item at the list's foot, the first band of its grey
+    // across the list's column, opens the menu whose first entry, "Application...", opens the app picker.
     QRect row;
     ASSERT_NO_FATAL_FAILURE(lightAndOpenPinnedItems(inside, row));
     const QRect editor(inside.left() + row.left(), inside.top() + row.bottom() + 1, row.width(),
                        inside.height() - row.bottom() - 1);
     const QRect addItem = settledLook([&] {
-        for (const QRect& band : platesIn(grabFramebuffer(session()), editor, QColor(217, 217, 217), 300))
+        const QImage screen = grabFramebuffer(session());
+        // The tallest plate of the card's colour: the dock lower down draws a lighter grey near it.
+        QRect card;
+        for (const QRect& plate : platesIn(screen, editor, QColor(239, 239, 239), 150))
+            if (plate.height() > card.height()) card = plate;
+        if (card.height() < 100) return QRect();
+        const QRect column(card.left(), editor.top(), card.width(), editor.height());
+        for (const QRect& band : platesIn(screen, column, QColor(217, 217, 217), card.width() * 2 / 3))
             if (band.height() >= 20) return band;
         return QRect();
     });
@@ -798,7 +807,8 @@ TEST_F(AppsProfilesOnTwoMonitorsRun,
     EXPECT_FALSE(showsAnIcon(onBarOf(firstMonitor, xterm))) << "xterm's icon shows on the first monitor's bar";
 
     // Its row, last in the list above Add Item, chosen with a click; Delete takes it off the profile and the bar.
-    const QRect list(editor.left(), editor.top(), editor.width(), addItem.top() - editor.top());
+    // The list is as wide as its Add Item band: an inspector beside it may show the app's larger icon.
+    const QRect list(addItem.left(), editor.top(), addItem.width(), addItem.top() - editor.top());
     const QRect rowIcon = settledLook([&] {
         const QRect icon = colourBounds(grabFramebuffer(session()), list, xterm, 30);
         return icon.height() >= 10 ? icon : QRect();

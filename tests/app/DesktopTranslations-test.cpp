@@ -29,6 +29,11 @@ TEST(DesktopTranslationsTest, only_x11_gets_the_english_of_this_desktop) {
                                           "Launch on Login and hiding the native Dock. These are settings you control.",
                                           "Permission overview detail"),
               QStringLiteral("Launch on Login. This is a setting you control."));
+    // The pinned items editor's instruction names no other system's dock.
+    EXPECT_EQ(QCoreApplication::translate(
+                  "Quayline", "Drag items to reorder. Use separators and spacers to create native Dock-style groups.",
+                  "Pinned items editor instruction"),
+              QStringLiteral("Drag items to reorder. Use separators and spacers to create groups."));
     // The monitors' panel row names this desktop's program.
     EXPECT_EQ(QCoreApplication::translate("SystemWidgetPanel", "Open Activity Monitor"),
               QStringLiteral("Open System Monitor"));

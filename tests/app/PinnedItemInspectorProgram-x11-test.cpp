@@ -8,13 +8,13 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <array>
+
 namespace quayline::test {
 namespace {
 
 class PinnedItemInspectorRun : public SettingsWindowRun {
 protected:
-    // The fill of a secondary button on the page's lighter grey.
-    static constexpr int buttonGrey = 219;
     // The stack list card's fill.
     static constexpr int listGrey = 217;
     // The sidebar's width in the window's inside.
@@ -71,18 +71,19 @@ TEST_F(PinnedItemInspectorRun, an_item_removed_in_the_inspector_leaves_the_dock)
     const QRect below(visible->left(), inside.top() + row.bottom(), visible->width(),
                       visible->bottom() - inside.top() - row.bottom());
 
-    // The app's row in the list, told by its small icon; a click chooses it and the inspector comes in under the
+    // The app's row in the list, told by its small icon; a click chooses it and the inspector shows beside the
     // list with the app's larger icon in its header.
     const QRect rowIcon = settledLook([&] { return colourBounds(grabFramebuffer(session()), below, bravo, 30); });
     ASSERT_FALSE(rowIcon.isEmpty()) << "the app's row does not show";
     ASSERT_TRUE(clickAt(session(), rowIcon.center()));
+    const QRect beside(rowIcon.right() + 8, below.top(), below.right() - rowIcon.right() - 8, below.height());
     const auto headerIcon = [&] {
-        // The tallest block of the colour under the list: the header's icon, twice the row's.
+        // The tallest block of the colour right of the row's icon: the header's icon, twice the row's.
         const QImage screen = grabFramebuffer(session());
         QRect best;
-        for (int y = below.top(); y < below.bottom(); y += 4) {
+        for (int y = beside.top(); y < beside.bottom(); y += 4) {
             const QRect found = colourBounds(
-                screen, QRect(below.left(), y, below.width(), std::min(48, below.bottom() - y)), bravo, 30);
+                screen, QRect(beside.left(), y, beside.width(), std::min(48, beside.bottom() - y)), bravo, 30);
             if (found.height() > best.height()) best = found;
         }
         return best.height() >= 30 ? best : QRect();
@@ -112,8 +113,8 @@ TEST_F(PinnedItemInspectorRun, an_item_removed_in_the_inspector_leaves_the_dock)
         << "the removed app's tile stayed on the dock";
 }
 
-// The default profile's second stack, Weather, chosen in the pinned items; "Configure in Widgets…" in its inspector
-// opens the Stacks page on that stack: its row chosen in the stack list (the second), its editor beside it.
+// The default profile's second stack, Weather, chosen in the pinned items; "Configure in Widgets…" in its inspector,
+// beside the list, opens the Stacks page on that stack: its row chosen in the stack list (the second), its editor beside it.
 TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the_chosen_stack) {
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside, row;
@@ -136,22 +137,29 @@ TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the
         accentBands(opened, QRect(row.left(), row.bottom() + 1, 60, opened.height() - row.bottom() - 1));
     ASSERT_GE(icons.size(), 2) << "the default stacks are not listed";
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.left() + 200, icons[1].center().y())));
+    // The inspector stands beside the list: its header's larger icon, right of the rows' icons, and under it the
+    // button, the first block of lines across which one grey, a little off the card's own fill, runs on and on.
+    const int besideList = icons[1].right() + 8;
     const auto configureButton = [&](const QImage& shot) {
-        const QList<QRect> big = accentBands(shot, QRect(row.left(), icons[1].bottom() + 40, 60, shot.height()));
+        const QList<QRect> big =
+            accentBands(shot, QRect(besideList, row.bottom() + 1, row.right() - besideList, shot.height()));
         const auto header = std::find_if(big.begin(), big.end(), [](const QRect& r) { return r.height() >= 30; });
         if (header == big.end()) return QRect();
+        const int card = qGray(shot.pixel(header->left() - 8, header->bottom()));
         QRect found;
         for (int y = header->bottom() + 8; y < shot.height() && found.height() < 40; ++y) {
-            int fill = 0;
-            for (int x = header->left() + 2; x < std::min(shot.width(), header->left() + 152); ++x)
-                fill += std::abs(qGray(shot.pixel(x, y)) - buttonGrey) <= 3;
-            if (fill >= 30) found |= QRect(header->left(), y, 150, 1);
+            std::array<int, 256> levels{};
+            for (int x = header->left() + 2; x < std::min(shot.width(), header->left() + 202); ++x) {
+                const int grey = qGray(shot.pixel(x, y));
+                if (std::abs(grey - card) >= 5 && std::abs(grey - card) <= 40) ++levels[grey];
+            }
+            if (*std::max_element(levels.begin(), levels.end()) >= 50) found |= QRect(header->left(), y, 150, 1);
             else if (!found.isEmpty()) break;
         }
         return found.height() >= 16 ? found : QRect();
     };
     const QRect button = settledLook([&] { return configureButton(grabFramebuffer(session()).copy(inside)); });
-    ASSERT_FALSE(button.isEmpty()) << "no Configure in Widgets under the chosen stack's inspector";
+    ASSERT_FALSE(button.isEmpty()) << "no Configure in Widgets in the chosen stack's inspector";
     // The sidebar's lit page before: Apps & Profiles.
     const QList<QRect> litBefore = accentBands(opened, QRect(4, 60, sidebarWidth, opened.height() - 60));
     ASSERT_EQ(litBefore.size(), 1);

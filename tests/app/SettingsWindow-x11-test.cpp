@@ -596,10 +596,17 @@ TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_th
         return std::nullopt;
     };
     ASSERT_FALSE(renameSheet());
-    // The Rename button heads the editor near its trailing end, left of the profile's switch: the first control
-    // above the row once the page holds still; clicked once.
-    const std::optional<QPoint> rename =
-        settledLook([&] { return controlAlongColumn(shot(), row.right() - 60, row.top() - 1, -1, 60); });
+    // The Rename button heads the editor near its trailing end, left of the profile's switch, on the header's card:
+    // the first control above the row, looked for from the card's fill up, once the page holds still; clicked once.
+    const auto renameAbove = [&](const QImage& page) -> std::optional<QPoint> {
+        const int x = row.right() - 60;
+        const int plain = qGray(page.pixel(x, row.top() - 1));
+        int y = row.top() - 1;
+        while (y > std::max(0, row.top() - 30) && std::abs(qGray(page.pixel(x, y)) - plain) <= 6)
+            --y;
+        return controlAlongColumn(page, x, y - 2, -1, 60);
+    };
+    const std::optional<QPoint> rename = settledLook([&] { return renameAbove(shot()); });
     ASSERT_TRUE(rename.has_value()) << "no Rename button above the row";
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + *rename));
     std::optional<quint32> sheet;

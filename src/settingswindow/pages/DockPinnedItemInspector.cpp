@@ -1,7 +1,10 @@
 #include "settingswindow/pages/DockPinnedItemInspector.h"
 
+#include "core/SymbolCatalog.h"
 #include "core/ThemeFileIcon.h"
+#include "kit/BrushMaskEffect.h"
 #include "kit/CustomIconPickerRow.h"
+#include "kit/FeatheredEdgeMask.h"
 #include "kit/SettingsSymbolField.h"
 #include "model/CustomIconManager.h"
 #include "model/DockConfiguration.h"
@@ -22,14 +25,21 @@
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -286,6 +296,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
         connect(toggle, &tunewell::SettingsToggle::toggled, this, &DockPinnedItemInspector::highlight);
         column->addWidget(toggle);
     }
+    if (m_groupEditor) column->addWidget(&m_groupEditor->ungroupRow());
     column->addWidget(m_note);
     m_configureStack = new tunewell::SettingsSecondaryButton(
         generalSettingsRows::text("Configure in Widgets…", "Pinned item inspector button"), [this] { configureStack(); });
@@ -307,6 +318,7 @@ void DockPinnedItemInspector::sync() {
     if (m_groupEditor) m_groupEditor->setGroup(item);
     if (!item) {
         m_shownId.reset();
+        Q_EMIT itemShown(false);
         return;
     }
     const bool anotherItem = m_shownId != item->id();
@@ -381,6 +393,7 @@ void DockPinnedItemInspector::sync() {
         delete m_note;
         m_note = replacement;
     }
+    Q_EMIT itemShown(true);
 }
 
 void DockPinnedItemInspector::editSelected(const std::function<void(DockItem&)>& change) {
@@ -477,6 +490,104 @@ void DockPinnedItemInspector::remove() {
     if (!manager || !id) return;
     m_page.setSelectedItemId(std::nullopt);
     manager->removeFromDock(*id, m_page.selectedProfileId());
+}
+
+DockItemInspectorColumn::DockItemInspectorColumn(DockPinnedItemInspector* inspector, QWidget* parent)
+    : QWidget(parent)
+    , m_inspector(inspector)
+    , m_pages(new QStackedLayout(this))
+    , m_placeholder(new QWidget)
+    , m_placeholderSymbol(new QLabel)
+    , m_placeholderText(new tunewell::SettingsTintedLabel(
+          generalSettingsRows::text("Select an item to configure", "No item selected placeholder"),
+          tunewell::SettingsTint::secondary))
+    , m_scroll(new QScrollArea) {
+    auto* placeholder = new QVBoxLayout(m_placeholder);
+    placeholder->setSpacing(10);
+    placeholder->addStretch();
+    m_placeholderSymbol->setAlignment(Qt::AlignHCenter);
+    m_placeholderSymbol->setMinimumHeight(32);
+    placeholder->addWidget(m_placeholderSymbol);
+    m_placeholderText->setAlignment(Qt::AlignHCenter);
+    m_placeholderText->setWordWrap(true);
+    m_placeholderText->setFont(tunewell::settingsFont(font(), 12, QFont::Normal));
+    placeholder->addWidget(m_placeholderText);
+    placeholder->addStretch();
+    drawPlaceholderSymbol();
+
+    // The card shows through: neither the area nor its document paints a background.
+    auto* content = new QWidget;
+    auto* padded = new QVBoxLayout(content);
+    padded->setContentsMargins(padding, padding, padding, padding);
+    padded->setSpacing(12);
+    padded->addWidget(m_inspector);
+    padded->addStretch();
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidget(content);
+    // Taking the document turns its background on.
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_mask = new BrushMaskEffect(m_scroll->viewport());
+    m_scroll->viewport()->setGraphicsEffect(m_mask);
+    m_scroll->viewport()->installEventFilter(this);
+
+    m_pages->addWidget(m_placeholder);
+    m_pages->addWidget(m_scroll);
+    connect(m_inspector, &DockPinnedItemInspector::itemShown, this,
+            [this](bool shown) { m_pages->setCurrentWidget(shown ? static_cast<QWidget*>(m_scroll) : m_placeholder); });
+    m_pages->setCurrentWidget(m_inspector->isHidden() ? m_placeholder : static_cast<QWidget*>(m_scroll));
+    updateMask();
+}
+
+DockItemInspectorColumn::~DockItemInspectorColumn() = default;
+
+bool DockItemInspectorColumn::showsPlaceholder() const {
+    return m_pages->currentWidget() == m_placeholder;
+}
+
+void DockItemInspectorColumn::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The border lies inside the card's shape.
+    const qreal border = 0.75;
+    const QRectF card = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter.fillPath(shape, tunewell::primaryColor(palette(), 0.06));
+    painter.setPen(QPen(tunewell::primaryColor(palette(), 0.18), border));
+    painter.drawPath(shape);
+}
+
+bool DockItemInspectorColumn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) updateMask();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DockItemInspectorColumn::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) drawPlaceholderSymbol();
+}
+
+void DockItemInspectorColumn::drawPlaceholderSymbol() {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap symbol = QPixmap::fromImage(SymbolCatalog::render(QStringLiteral("sidebar.right"), QSize(32, 32),
+                                                              tunewell::primaryColor(palette(), 0.56), ratio));
+    symbol.setDevicePixelRatio(ratio);
+    m_placeholderSymbol->setPixmap(symbol);
+}
+
+void DockItemInspectorColumn::updateMask() {
+    // The content fades out over the last points at the top and the bottom, wherever it is scrolled.
+    FeatheredEdgeMask mask;
+    mask.position = DockPosition::left;
+    mask.fadeDistance = fadeDistance;
+    mask.leadingFadeOpacity = 1;
+    mask.trailingFadeOpacity = 1;
+    mask.edgeResponse = 1.15;
+    m_mask->setMask(mask.brush(QRectF(m_scroll->viewport()->rect())));
 }
 
 } // namespace quayline

@@ -11,6 +11,8 @@
 
 class QAbstractButton;
 class QLabel;
+class QScrollArea;
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace tunewell {
@@ -70,6 +72,10 @@ public:
     // The address a typed text is stored as: "https://" goes in front of anything that does not begin with "http".
     static QString storedAddress(const QString& typed);
 
+Q_SIGNALS:
+    // After each sync: whether an item is selected and shown.
+    void itemShown(bool shown);
+
 private:
     // Changes the stored item with the selected id, if it is still there.
     void editSelected(const std::function<void(DockItem&)>& change);
@@ -107,6 +113,42 @@ private:
     // The item shown, by id: an address typed changes it, and the fields stay.
     std::optional<QString> m_shownId;
     bool m_editing = false;
+};
+
+// The column beside the pinned items: the inspector in a scroll view whose top and bottom fade out, or, while no
+// item is selected, a placeholder asking for one. Drawn on a faintly filled, rounded card.
+class DockItemInspectorColumn : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int padding = 20;
+    static constexpr double fadeDistance = 14;
+    static constexpr double cornerRadius = 10;
+
+    explicit DockItemInspectorColumn(DockPinnedItemInspector* inspector, QWidget* parent = nullptr);
+    ~DockItemInspectorColumn() override;
+
+    bool showsPlaceholder() const;
+    QWidget& placeholder() const { return *m_placeholder; }
+    QLabel& placeholderText() const { return *m_placeholderText; }
+    QScrollArea& scrollArea() const { return *m_scroll; }
+    DockPinnedItemInspector& inspector() const { return *m_inspector; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void drawPlaceholderSymbol();
+    void updateMask();
+
+    DockPinnedItemInspector* m_inspector;
+    QStackedLayout* m_pages;
+    QWidget* m_placeholder;
+    QLabel* m_placeholderSymbol;
+    QLabel* m_placeholderText;
+    QScrollArea* m_scroll;
+    class BrushMaskEffect* m_mask;
 };
 
 } // namespace quayline

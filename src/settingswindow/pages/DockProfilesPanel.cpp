@@ -26,9 +26,11 @@
 #include "kit/SettingsListAddMenu.h"
 #include "kit/SymbolPickerButton.h"
 #include "tunewell/SettingsEmptyState.h"
+#include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsItemIcon.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsItemRow.h"
+#include "tunewell/SettingsList.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
@@ -214,10 +216,6 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     , m_addToGroup(new tunewell::SettingsSecondaryButton(text("Add to Group…", "Pinned items editor button"), [&page] {
         if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
             page.setPickerContext(AppPickerContext::addToGroup(item->itemId));
-    }))
-    , m_ungroup(new tunewell::SettingsSecondaryButton(text("Ungroup", "Pinned items editor button"), [&page] {
-        if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
-            page.ungroupAppGroup(*item);
     })) {
     setMinimumHeight(minimumHeight);
     auto* layout = new QHBoxLayout(this);
@@ -271,7 +269,7 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     m_name->setWordWrap(false);
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(4, 0, 0, 0);
+    headerRow->setContentsMargins(0, 0, 0, 0);
     // The profile's symbol, stored for the profile shown when it is picked.
     m_symbol = new SymbolPickerButton(QStringLiteral("square.grid.2x2"));
     connect(m_symbol, &SymbolPickerButton::symbolChanged, this, [this](const QString& symbol) {
@@ -304,7 +302,9 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         syncEditor();
     });
     headerRow->addWidget(m_enabled);
-    editor->addWidget(header);
+    // On a card of its own, which a search for the profile lights.
+    m_header = marked(tunewell::settingsStyle(header), "dock.profile");
+    editor->addWidget(m_header);
     // Described by the shown profile's item count.
     m_pinnedItemsRow = marked(new tunewell::SettingsRow(controlTitle("Pinned Items"), std::nullopt, m_editDone),
                               "dock.pinnedItems");
@@ -333,10 +333,16 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
             key += ' ' + QJsonDocument(stack->toJson()).toJson(QJsonDocument::Compact);
         return key;
     });
-    m_pinnedItems->setMinimumHeight(240);
+    //: Pinned items editor instruction
+    m_instruction = new tunewell::SettingsTintedLabel(
+        text("Drag items to reorder. Use separators and spacers to create native Dock-style groups.",
+             "Pinned items editor instruction"),
+        tunewell::SettingsTint::secondary);
+    m_instruction->setWordWrap(true);
+    m_instruction->setFont(tunewell::settingsFont(font(), 10, QFont::Normal));
     pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
-    pinned->addWidget(m_pinnedItems, 1);
-    // What the chosen group alone offers sits under the list.
+    pinned->addWidget(m_instruction);
+    // What the chosen group alone offers, in the inspector beside the list.
     m_groupEditor = new DockAppGroupEditor(page, [this](const DockItem& member) {
         return new DockPinnedItemRow(rowInputs(member, DockZonePlacement::center, false));
     });
@@ -350,8 +356,13 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         return pinnedItemIcon(*platform, item, DockItemIconMetrics::current(), scheme,
                               m_pinnedItems->devicePixelRatioF(), side);
     });
-    pinned->addWidget(m_inspector);
-    pinned->addWidget(buttonRow({m_ungroup}));
+    // The list and the chosen item's column side by side.
+    m_inspectorColumn = new DockItemInspectorColumn(m_inspector);
+    // Both take the panel's whole height (it lays them out at the top), the column also the width left.
+    m_pinnedItems->setFixedHeight(pinnedPanelHeight);
+    m_inspectorColumn->setFixedHeight(pinnedPanelHeight);
+    pinned->addWidget(new tunewell::SettingsListDetailPanel(pinnedListWidth, {.fixed = pinnedPanelHeight, .minimum = {}},
+                                                            m_pinnedItems, m_inspectorColumn));
     editor->addWidget(m_pinnedEditor);
     m_pinnedHelp = marked(new tunewell::SettingsNote(text("Drag apps, files, or folders onto the dock to pin them. To "
                                                           "combine apps into one icon, use Edit ▸ Add Item ▸ App Group.",
@@ -603,7 +614,6 @@ void DockProfilesPanel::syncEditor() {
     m_pinnedItems->setSelection(m_page.selectedItemId());
     const std::optional<DockItem> selected = m_page.selectedItem();
     m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
-    m_ungroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_groupEditor->setGroup(selected, rowsChanged);
     m_inspector->sync();
     if (m_profileCustomIcon && m_profileCustomIcon->configuredIconPath() != profile->customIconPath)

@@ -21,6 +21,7 @@ class QListWidget;
 class QStackedLayout;
 
 namespace tunewell {
+class SettingsCard;
 class SettingsEmptyState;
 class SettingsItemList;
 class SettingsRow;
@@ -33,6 +34,7 @@ namespace quayline {
 class BackgroundImageSettingsRows;
 class CustomIconPickerRow;
 class DockAppGroupEditor;
+class DockItemInspectorColumn;
 class DockPinnedItemInspector;
 class DockSettingsPage;
 class RovOzuviLinkedAppPicker;
@@ -42,7 +44,7 @@ class SymbolPickerButton;
 
 // The "Dock Profiles" content of the Apps & Profiles page: the profiles in their stored order (dragged to
 // reorder) beside the editor of the selected one, which renames it, edits its top-level pinned items (each shown
-// with its icon, a group's as the grid of its members, dragged to reorder; a chosen group's members under them)
+// with its icon, a group's as the grid of its members, dragged to reorder; the chosen item's inspector beside them)
 // and, while RovOzuvi is on, the apps linked to it. It holds no state of its own: the page's selection drives it.
 class DockProfilesPanel : public QWidget {
     Q_OBJECT
@@ -69,6 +71,8 @@ public:
     // The selected profile's pinned items but the zone boundaries, by id, in stored order.
     tunewell::SettingsItemList& pinnedItemList() const { return *m_pinnedItems; }
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
+    // The card of the profile's symbol, name, Rename and switch; the search target "dock.profile".
+    tunewell::SettingsCard& profileHeader() const { return *m_header; }
     QLabel& profileName() const { return *m_name; }
     // "Dock profile", under the name.
     QLabel& profileSubtitle() const { return *m_subtitle; }
@@ -83,11 +87,14 @@ public:
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
     tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
-    tunewell::SettingsSecondaryButton& ungroupButton() const { return *m_ungroup; }
-    // The members of the chosen group, under the pinned items.
+    // The members of the chosen group, in the inspector beside the pinned items.
     DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
-    // The chosen pinned item's detail.
+    // The chosen pinned item's detail, in the column beside the list.
     DockPinnedItemInspector& inspector() const { return *m_inspector; }
+    DockItemInspectorColumn& inspectorColumn() const { return *m_inspectorColumn; }
+    QLabel& pinnedItemsInstruction() const { return *m_instruction; }
+    static constexpr int pinnedListWidth = 240;
+    static constexpr int pinnedPanelHeight = 420;
     // The selected profile's custom icon; none without a platform to keep its files.
     CustomIconPickerRow* profileCustomIconRow() const { return m_profileCustomIcon; }
     // The selected profile's background picture, its opacity and scale.
@@ -153,9 +160,11 @@ private:
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
     tunewell::SettingsSecondaryButton* m_addToGroup;
-    tunewell::SettingsSecondaryButton* m_ungroup;
     DockAppGroupEditor* m_groupEditor;
+    tunewell::SettingsCard* m_header;
     DockPinnedItemInspector* m_inspector;
+    DockItemInspectorColumn* m_inspectorColumn;
+    QLabel* m_instruction;
     RovOzuviLinkedAppPicker* m_linkedApps = nullptr;
     CustomIconPickerRow* m_profileCustomIcon = nullptr;
     BackgroundImageSettingsRows* m_backgroundImage;

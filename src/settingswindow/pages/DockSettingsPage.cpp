@@ -796,7 +796,10 @@ void DockSettingsPage::revealItem(const QString& itemId) {
     // The editor grows from nothing to its full height, or stands there at once when animations are off.
     QWidget& editor = m_profilesPanel->pinnedItemsEditor();
     m_editorReveal->jumpTo(0);
-    m_editorReveal->animateTo(editor.sizeHint().height(), tunewell::SettingsTiming::spring(revealResponse, 0.85));
+    // Its wrapped instruction makes its height depend on its width.
+    const int full = editor.hasHeightForWidth() && editor.width() > 0 ? editor.heightForWidth(editor.width())
+                                                                       : editor.sizeHint().height();
+    m_editorReveal->animateTo(full, tunewell::SettingsTiming::spring(revealResponse, 0.85));
     if (m_editorReveal->isMoving()) editor.setMaximumHeight(0);
 }
 

@@ -16,7 +16,9 @@
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
+#include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 
@@ -265,6 +268,100 @@ TEST_F(DockPinnedItemInspectorTest, remove_takes_the_item_off_the_dock_and_clear
     EXPECT_EQ(page->selectedItemId(), std::nullopt);
     EXPECT_FALSE(inspector().isVisibleTo(page.get()));
     EXPECT_EQ(pinned().size(), workItems().size() - 1);
+}
+
+// The list and the column sit side by side under the instruction; the column holds the placeholder until an item
+// is chosen, and again once the chosen one is deleted from the list.
+TEST_F(DockPinnedItemInspectorTest, the_column_beside_the_list_shows_the_placeholder_without_a_selection) {
+    DockProfilesPanel& panel = page->profilesPanel();
+    DockItemInspectorColumn& column = panel.inspectorColumn();
+    EXPECT_EQ(panel.pinnedItemsInstruction().text(),
+              u"Drag items to reorder. Use separators and spacers to create native Dock-style groups.");
+    EXPECT_TRUE(panel.pinnedItemsInstruction().wordWrap());
+    QWidget& list = panel.pinnedItemList();
+    EXPECT_EQ(list.width(), DockProfilesPanel::pinnedListWidth);
+    EXPECT_EQ(column.height(), DockProfilesPanel::pinnedPanelHeight);
+    EXPECT_GE(column.mapTo(page.get(), QPoint()).x(), list.mapTo(page.get(), QPoint(list.width(), 0)).x());
+    EXPECT_EQ(column.mapTo(page.get(), QPoint()).y(), list.mapTo(page.get(), QPoint()).y());
+    EXPECT_GE(panel.pinnedItemsInstruction().mapTo(page.get(), QPoint(0, panel.pinnedItemsInstruction().height())).y(),
+              0);
+    EXPECT_LE(panel.pinnedItemsInstruction().mapTo(page.get(), QPoint(0, panel.pinnedItemsInstruction().height())).y(),
+              list.mapTo(page.get(), QPoint()).y());
+
+    EXPECT_TRUE(column.showsPlaceholder());
+    EXPECT_TRUE(column.placeholder().isVisibleTo(page.get()));
+    EXPECT_EQ(column.placeholderText().text(), u"Select an item to configure");
+    // In the inspector's padding, halfway down, the card's own fill shows either way.
+    const QPoint inPadding(DockItemInspectorColumn::padding / 2, column.height() / 2);
+    const QRgb cardFill = column.grab().toImage().pixel(inPadding);
+    select("folder:/f");
+    EXPECT_FALSE(column.showsPlaceholder());
+    EXPECT_TRUE(column.scrollArea().isVisibleTo(page.get()));
+    EXPECT_TRUE(inspector().isVisibleTo(&column.scrollArea()));
+    EXPECT_NE(column.scrollArea().viewport()->graphicsEffect(), nullptr) << "the ends fade out";
+    EXPECT_EQ(QColor(column.grab().toImage().pixel(inPadding)).name(), QColor(cardFill).name())
+        << "the inspector paints over its card";
+
+    const int offset = int(panel.pinnedItemList().items().indexOf(QStringLiteral("folder:/f")));
+    ASSERT_GE(offset, 0);
+    page->deletePinnedItems({offset});
+    desktop.settle();
+    EXPECT_FALSE(stored(QStringLiteral("folder:/f")));
+    EXPECT_EQ(page->selectedItemId(), std::nullopt);
+    EXPECT_TRUE(column.showsPlaceholder());
+    EXPECT_TRUE(column.placeholder().isVisibleTo(page.get()));
+}
+
+// "Group Contents" counts the group's members and opens the picker for it; "Ungroup" closes the group's rows.
+struct GroupContentsCase {
+    int members;
+    const char* description;
+};
+
+class GroupContentsTest : public DockPinnedItemInspectorTest, public testing::WithParamInterface<GroupContentsCase> {};
+
+TEST_P(GroupContentsTest, the_contents_row_counts_the_members_and_add_apps_opens_the_picker_for_the_group) {
+    std::vector<DockItem> members;
+    for (int index = 0; index < GetParam().members; ++index)
+        members.push_back(DockItem::app(QStringLiteral("m%1").arg(index), QStringLiteral("M%1").arg(index)));
+    manager.updateConfiguration(QStringLiteral("work"), [&](DockConfiguration& configuration) {
+        for (DockItem& item : configuration.pinnedItems)
+            if (item.id() == u"appGroup:G") item.items = members;
+    });
+    select("appGroup:G");
+    DockAppGroupEditor& editor = page->profilesPanel().groupEditor();
+    ASSERT_TRUE(editor.contentsRow().isVisibleTo(page.get()));
+    EXPECT_EQ(editor.contentsRow().title(), u"Group Contents");
+    EXPECT_EQ(editor.contentsRow().description(), QString::fromUtf8(GetParam().description));
+    EXPECT_EQ(editor.addAppsButton().text(), u"Add Apps...");
+    editor.addAppsButton().click();
+    ASSERT_TRUE(page->pickerContext());
+    EXPECT_EQ(page->pickerContext()->kind, AppPickerContext::Kind::addToGroup);
+    EXPECT_EQ(page->pickerContext()->id, u"G");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, GroupContentsTest,
+                         testing::Values(GroupContentsCase{1, "1 app"}, GroupContentsCase{2, "2 apps"},
+                                         GroupContentsCase{12, "12 apps"}));
+
+TEST_F(DockPinnedItemInspectorTest, ungroup_puts_the_members_in_the_groups_place_and_the_row_goes) {
+    select("url:https://a.example");
+    DockAppGroupEditor& editor = page->profilesPanel().groupEditor();
+    EXPECT_FALSE(editor.ungroupRow().isVisibleTo(page.get()));
+    select("appGroup:G");
+    ASSERT_TRUE(editor.ungroupRow().isVisibleTo(page.get()));
+    EXPECT_EQ(editor.ungroupRow().title(), u"Ungroup");
+    EXPECT_EQ(editor.ungroupRow().description(), u"Move every app in this group back into the dock");
+    // After the group's highlight row, as the last of its rows.
+    EXPECT_GT(editor.ungroupRow().mapTo(page.get(), QPoint()).y(),
+              inspector().groupHighlightToggle().mapTo(page.get(), QPoint()).y());
+    editor.ungroupButton().click();
+    desktop.settle();
+    EXPECT_EQ(pinnedIds().mid(2, 4), (QStringList{QStringLiteral("url:https://a.example"), DockItem::app(QStringLiteral("b"), QString()).id(),
+                                               DockItem::app(QStringLiteral("c"), QString()).id(),
+                                               QStringLiteral("url:https://b.example")}));
+    EXPECT_EQ(page->selectedItemId(), DockItem::app(QStringLiteral("b"), QString()).id());
+    EXPECT_FALSE(editor.ungroupRow().isVisibleTo(page.get()));
 }
 
 TEST_F(DockPinnedItemInspectorTest, the_folder_view_override_is_stored_and_use_default_removes_it) {

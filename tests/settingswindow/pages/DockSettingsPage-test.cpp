@@ -23,6 +23,7 @@
 #include "model/WidgetInstance.h"
 #include "kit/SettingsListAddMenu.h"
 #include "kit/SymbolPickerButton.h"
+#include "settingswindow/pages/DockAppGroupEditor.h"
 #include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/ExcludedAppsSection.h"
 #include "settingswindow/pages/ParseItemSearchTarget.h"
@@ -30,6 +31,7 @@
 #include "settingswindow/pages/SettingsAppListRows.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
+#include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsItemRow.h"
 #include "tunewell/SettingsKit.h"
@@ -38,6 +40,8 @@
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsSearchHighlight.h"
+#include "tunewell/SettingsViewMarks.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -356,6 +360,30 @@ TEST_F(DockSettingsPageTest, a_profile_scoped_target_takes_the_first_profile_whe
     shown.setProfileListSelection(QStringLiteral("gone"));
     target(QStringLiteral("dock.appGroup"));
     EXPECT_EQ(shown.selectedProfileId(), u"gone") << "no profiles: the selection stays";
+}
+
+// A target naming the profile lands on the header card of the profile it chooses, which comes into view lit.
+TEST_F(DockSettingsPageTest, a_profile_target_lights_the_header_card_of_the_profile_it_chooses) {
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("gone"));
+    tunewell::SettingsCard& header = shown.profilesPanel().profileHeader();
+    ASSERT_FALSE(header.isVisibleTo(&shown)) << "no profile, no header";
+    manager.setActiveProfileId(QStringLiteral("work"));
+    target(QStringLiteral("dock.profile"));
+    desktop.advance(2 * tunewell::SettingsScrollablePage::scrollOnChangeDelay);
+    EXPECT_EQ(shown.selectedProfileId(), u"work");
+    EXPECT_EQ(shown.profilesPanel().profileName().text(), u"Work");
+    EXPECT_EQ(tunewell::settingsSearchTargetOf(&header), u"dock.profile");
+    EXPECT_EQ(tunewell::settingsNewBadgeOf(&header), u"dock.profile");
+    EXPECT_TRUE(header.isVisibleTo(&shown));
+    EXPECT_TRUE(header.isAncestorOf(&shown.profilesPanel().renameButton()));
+    const tunewell::SettingsSearchHighlight* light = tunewell::SettingsSearchHighlight::of(&header);
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->isHighlighted());
+    // Another target puts the light out.
+    target(QStringLiteral("dock.pinnedItems"));
+    desktop.advance(1s);
+    EXPECT_FALSE(light->isHighlighted());
 }
 
 TEST_F(DockSettingsPageTest, edit_and_done_open_and_close_the_pinned_items_editor) {
@@ -761,12 +789,13 @@ TEST_F(DockSettingsPageTest, a_group_made_of_a_grouped_app_merges_and_ungrouping
               DockConfiguration::AppKeyLocation::Kind::group);
 
     shown.profilesPanel().editDoneButton().click();
-    ASSERT_TRUE(shown.profilesPanel().ungroupButton().isEnabled());
-    shown.profilesPanel().ungroupButton().click();
+    DockAppGroupEditor& groupEditor = shown.profilesPanel().groupEditor();
+    ASSERT_TRUE(groupEditor.ungroupRow().isVisibleTo(&shown));
+    groupEditor.ungroupButton().click();
     EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
               (std::vector<DockItem>{editor, grouped, notesItem, editor, folder}));
     EXPECT_EQ(shown.selectedItemId(), grouped.id());
-    EXPECT_FALSE(shown.profilesPanel().ungroupButton().isEnabled());
+    EXPECT_FALSE(groupEditor.ungroupRow().isVisibleTo(&shown));
 }
 
 TEST_F(DockSettingsPageTest, removing_the_last_members_clears_the_selection_with_the_group) {
@@ -1052,7 +1081,7 @@ TEST_P(DockSettingsPageMotionTest, the_editor_grows_open_and_the_list_scrolls_to
     EXPECT_NE(early, start) << "still at rest after 0.35 s";
     desktop.advance(2s);
     EXPECT_EQ(editor.maximumHeight(), QWIDGETSIZE_MAX);
-    EXPECT_EQ(editor.height(), editor.sizeHint().height());
+    EXPECT_EQ(editor.height(), editor.heightForWidth(editor.width()));
     const int end = bar.value();
     ASSERT_NE(start, end) << "nothing to scroll";
     EXPECT_EQ(early == end, !animates) << start << " " << early << " " << end;

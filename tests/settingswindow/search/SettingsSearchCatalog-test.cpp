@@ -807,8 +807,11 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
         }
     }
     targets += searchTargetsOfDockPageStates(features.profiles, desktop);
-    // Each stack's editor is an anchor that links land on, one per stack: no search row names it.
-    targets.removeIf([](const QString& id) { return id.startsWith(WidgetsSettingsSection::stackTargetPrefix); });
+    // Each stack's editor is an anchor that links land on, one per stack, and so is the profile's header card: no
+    // search row names them.
+    targets.removeIf([](const QString& id) {
+        return id.startsWith(WidgetsSettingsSection::stackTargetPrefix) || id == u"dock.profile";
+    });
     ASSERT_GE(targets.size(), 25);
     const QSet<QString> targetSet(targets.begin(), targets.end());
     // Every anchor is a row of the catalogue, and every row of these pages is an anchor in some state.
