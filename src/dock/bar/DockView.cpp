@@ -555,7 +555,7 @@ bool DockView::profileButtonHasCustomIcon() const {
 
 DockLengthBudget DockView::lengthBudget() const {
     DockLengthBudget::Contents contents;
-    contents.pinned = &m_resolved.resolvedPinnedIcons;
+    contents.pinned = &m_resolved.resolvedPinnedIcons.cells();
     contents.unpinnedCount = m_resolved.resolvedUnpinnedIcons.size();
     contents.orphanWindowCount = m_resolved.resolvedOrphanWindows.size();
     contents.runningAppsVisible = runningAppsVisible();

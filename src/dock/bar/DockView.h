@@ -159,7 +159,7 @@ public:
 
     // Resolved cells.
     const DockResolvedIcons& resolvedIcons() const { return m_resolved; }
-    const std::vector<DockIconModel>& resolvedPinnedIcons() const { return m_resolved.resolvedPinnedIcons; }
+    const std::vector<DockIconModel>& resolvedPinnedIcons() const { return m_resolved.resolvedPinnedIcons.cells(); }
     const QList<DockAppState>& resolvedUnpinnedIcons() const { return m_resolved.resolvedUnpinnedIcons; }
     const QList<OrphanedWindowState>& resolvedOrphanWindows() const { return m_resolved.resolvedOrphanWindows; }
     const std::optional<HandoffActivity>& resolvedHandoff() const { return m_resolved.resolvedHandoff; }
