@@ -15,6 +15,7 @@
 #include "model/DesktopEntryIcons.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
+#include "platform/PreferencesDomain.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/SettingsStore.h"
 
@@ -117,19 +118,26 @@ struct Bar {
         double writeMs = 0;           // the write's own stretch: the store and the profiles taking the change
         double longestDockTurnMs = 0; // the longest stretch after it
     };
-    // Writes the profile as the re-read of another program's change delivers it (one stretch of the main thread),
-    // then turns the event loop as an idle program would, drawing the bar after each turn, until the first screenful
-    // is drawn, no entry is being read and ten turns in a row found next to nothing to do.
+    // Writes the profile, encoded as another program wrote it, as the re-read of that change delivers it (one
+    // stretch of the main thread), then turns the event loop as an idle program would, drawing the bar after each
+    // turn, until the first screenful is drawn, no entry is being read and ten turns in a row found next to
+    // nothing to do.
     Figures takeIn(std::vector<DockItem> pinned) {
         const std::size_t count = pinned.size();
         DockProfile profile = profiles->activeProfile();
         profile.configuration.pinnedItems = std::move(pinned);
+        // Encoded before the clock starts: that is the other program's work, not the dock's.
+        const std::optional<platform::PlistValue> stored =
+            StoredForm<std::vector<DockProfile>>::toStored(std::vector<DockProfile>{profile});
+        platform::PreferencesDomain* domain = SettingsStore::domain();
+        if (!stored || !domain) return {};
+        SettingsKeys::dockProfiles().registerIn(*domain);
         Figures figures;
         QElapsedTimer timer;
         timer.start();
         QElapsedTimer turn;
         turn.start();
-        SettingsStore::write(SettingsKeys::dockProfiles(), std::vector<DockProfile>{profile});
+        domain->setValue(SettingsKeys::dockProfiles().name(), *stored);
         figures.writeMs = double(turn.nsecsElapsed()) / 1e6;
         bool firstDrawn = false;
         int turnCount = 0;

@@ -9,6 +9,7 @@
 #include "platform/ProcessTable.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include <chrono>
 #include <mutex>
 
 namespace quayline::AppRuntimeIdentity {
@@ -38,6 +40,31 @@ template <typename Map> struct GuardedCache {
 GuardedCache<QHash<QString, std::optional<QString>>>& applicationURLCache() {
     static GuardedCache<QHash<QString, std::optional<QString>>> cache;
     return cache;
+}
+
+// The application folders' entries by id, in the folders' order: one walk serves the misses of a run of lookups (a
+// profile of thousands of apps that are not installed walked every folder once per app). Walked again when a folder
+// changes, after a moment, or when the caches are cleared, so that an application installed since is found.
+struct ApplicationFolderIndex {
+    std::mutex mutex;
+    bool valid = false;
+    QStringList folders;
+    QList<QDateTime> modified;
+    std::chrono::steady_clock::time_point walked;
+    QHash<QString, QStringList> paths; // id -> the entry files of that id, in walk order
+};
+
+ApplicationFolderIndex& applicationFolderIndex() {
+    static ApplicationFolderIndex index;
+    return index;
+}
+
+QList<QDateTime> folderTimes(const QStringList& folders) {
+    QList<QDateTime> times;
+    times.reserve(folders.size());
+    for (const QString& folder : folders)
+        times.append(QFileInfo(folder).lastModified());
+    return times;
 }
 
 struct PassthroughEntry {
@@ -193,10 +220,33 @@ bool bundleMatches(const platform::Platform& platform, const QString& url, const
 }
 
 std::optional<QString> scanApplicationFolders(const platform::Platform& platform, const QString& bundleIdentifier) {
+    if (bundleIdentifier.isEmpty()) return std::nullopt;
+    constexpr std::chrono::seconds indexLifetime{2};
+    ApplicationFolderIndex& index = applicationFolderIndex();
+    std::lock_guard lock(index.mutex);
     // The user's own folder comes first in the list, then the computer-wide ones.
-    for (const QString& folder : platform.desktopEntries().applicationFolders()) {
-        if (auto found = findApplication(folder, bundleIdentifier)) return found;
+    const QStringList& folders = platform.desktopEntries().applicationFolders();
+    const auto now = std::chrono::steady_clock::now();
+    QList<QDateTime> modified = folderTimes(folders);
+    if (!index.valid || index.folders != folders || index.modified != modified || now - index.walked > indexLifetime) {
+        index.paths.clear();
+        for (const QString& folder : folders) {
+            if (!QFileInfo(folder).isDir()) continue;
+            QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                index.paths[platform::DesktopEntries::idForFile(folder, path)].append(path);
+            }
+        }
+        index.valid = true;
+        index.folders = folders;
+        index.modified = std::move(modified);
+        index.walked = now;
     }
+    const auto found = index.paths.constFind(bundleIdentifier);
+    if (found == index.paths.constEnd()) return std::nullopt;
+    for (const QString& path : *found)
+        if (platform::DesktopEntry::read(path, bundleIdentifier, {})) return path;
     return std::nullopt;
 }
 
@@ -375,6 +425,10 @@ std::optional<platform::RunningApp> runningApplication(const platform::Platform&
 }
 
 void clearCaches() {
+    {
+        std::lock_guard lock(applicationFolderIndex().mutex);
+        applicationFolderIndex().valid = false;
+    }
     {
         std::lock_guard lock(applicationURLCache().mutex);
         applicationURLCache().map.clear();

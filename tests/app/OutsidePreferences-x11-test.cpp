@@ -13,9 +13,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 
 #include <atomic>
+#include <cstdio>
+#include <iostream>
 #include <thread>
 
 #include <fcntl.h>
@@ -145,15 +148,13 @@ TEST_F(RewrittenInPlace, a_file_half_written_at_start_is_read_whole_and_nothing_
 
 using ManyPinnedItems = test::ProgramDockTest;
 
-// Another program pins thousands of items (apps, files, folders and links) to the active profile: the program builds
-// the cells of what shows only, so it shows its bar, answers a call at once, and ends promptly. (Under the sanitizers
-// and a full test run, ending with 10,000 and the settings window open took over 15 s; the benchmark
-// pinned-items-from-outside follows that count.)
-TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_program_answers) {
+// The preferences file of one default profile (the active one) that pins `count` items: apps, files, folders and
+// links, a quarter each.
+QByteArray manyPinnedItemsPreferences(int count) {
     DockProfile profile = DockProfile::builtInDefault();
     std::vector<DockItem>& pinned = profile.configuration.pinnedItems;
     pinned.clear();
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
         switch (i % 4) {
         case 0:
@@ -174,15 +175,38 @@ TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_pr
     }
     const std::optional<platform::PlistValue> profiles =
         StoredForm<std::vector<DockProfile>>::toStored(std::vector<DockProfile>{profile});
-    ASSERT_TRUE(profiles);
-    const QString folder = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    if (!profiles) return {};
     const platform::PlistValue::Dictionary values{{QStringLiteral("hasCompletedOnboarding"), true},
                                                   {QStringLiteral("dockProfiles"), *profiles},
                                                   {QStringLiteral("activeProfileId"), profile.id}};
+    return platform::PropertyListCoding::encodeBinary(platform::PlistValue(values)).value_or(QByteArray());
+}
+
+// A call on the program's scripting interface; how long it waited for the answer, none when none came.
+std::optional<qint64> answeredWithin(const test::XvfbSession& session) {
+    QElapsedTimer answered;
+    answered.start();
+    const bool ok = session
+                        .run(
+        QStringLiteral("gdbus"),
+        {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--timeout=5"), QStringLiteral("--dest"),
+         QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+         QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+         QStringLiteral("com.vovudidazov.quayline.Scripting1.GetHelp"), QStringLiteral("{}")})
+                        .has_value();
+    return ok ? std::optional<qint64>(answered.elapsed()) : std::nullopt;
+}
+
+// Another program pins thousands of items (apps, files, folders and links) to the active profile: the program builds
+// the cells of what shows only, so it shows its bar, answers a call at once, and ends promptly. (Under the sanitizers
+// and a full test run, ending with 10,000 and the settings window open took over 15 s; the benchmark
+// pinned-items-from-outside follows that count.)
+TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_program_answers) {
+    const QString folder = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
+    ASSERT_TRUE(QDir().mkpath(folder));
     QFile file(folder + QStringLiteral("/com.vovudidazov.quayline.plist"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(*platform::PropertyListCoding::encodeBinary(platform::PlistValue(values)));
+    file.write(manyPinnedItemsPreferences(2000));
     file.close();
 
     m_program.setStandardOutputFile(QProcess::nullDevice());
@@ -223,6 +247,62 @@ TEST_F(ManyPinnedItems, a_profile_of_thousands_of_items_shows_its_bar_and_the_pr
     m_program.terminate();
     EXPECT_TRUE(m_program.waitForFinished(15000)) << "still running 15 s after it was asked to end";
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+}
+
+
+// Another program writes a profile of 10,000 pinned items beside the preferences file and renames it over the file
+// while the program runs with three: the bar grows to the items that show while every call meanwhile is answered
+// promptly (the resolution and the build run in slices, the commit takes the shared cells).
+TEST_F(ManyPinnedItems, a_profile_of_ten_thousand_items_written_while_the_program_runs_shows_and_it_answers) {
+    QJsonArray few;
+    for (const char* name : {"a", "b", "c"})
+        few.append(DockItem::url(QStringLiteral("https://example.com/") + QLatin1String(name), QLatin1String(name))
+                       .toJson());
+    const QString window = launch(test::defaultProfileEntry(few) + QStringLiteral(", 'activeProfileId': 'default'"));
+    ASSERT_FALSE(window.isEmpty());
+    const std::optional<QRect> before = test::settledBar(session(), window);
+    ASSERT_TRUE(before) << "the bar never settled";
+    ASSERT_TRUE(answeredWithin(session()));
+
+    const QByteArray written = manyPinnedItemsPreferences(10000);
+    ASSERT_FALSE(written.isEmpty());
+    const QString folder = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
+    const QString path = folder + QStringLiteral("/com.vovudidazov.quayline.plist");
+    QFile beside(path + QStringLiteral(".new"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    ASSERT_EQ(beside.write(written), written.size());
+    beside.close();
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
+    ASSERT_EQ(::rename(QFile::encodeName(beside.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+
+    // Calls one after another while the program takes the profile in, until the bar has grown.
+    qint64 longestWait = 0;
+    int calls = 0;
+    std::optional<QRect> grown;
+    while (sinceWrite.elapsed() < 60000) {
+        const std::optional<qint64> waited = answeredWithin(session());
+        ASSERT_TRUE(waited) << "no answer " << sinceWrite.elapsed() << " ms after the write";
+        longestWait = std::max(longestWait, *waited);
+        ++calls;
+        const std::optional<QRect> now = test::drawnPart(session(), window);
+        if (now && now->width() > before->width() + 200) {
+            grown = now;
+            break;
+        }
+    }
+    ASSERT_TRUE(grown) << "the bar did not grow in " << sinceWrite.elapsed() << " ms";
+    std::cout << "bar grown after " << sinceWrite.elapsed() << " ms; " << calls << " calls, the longest waited "
+              << longestWait << " ms\n";
+    EXPECT_LT(longestWait, 2000);
+    const std::optional<QRect> after = test::settledBar(session(), window);
+    ASSERT_TRUE(after) << "the bar never settled";
+    EXPECT_GT(after->width(), before->width() + 200);
+    EXPECT_LE(after->width(), 1600) << "the bar stays on its screen";
+    const std::optional<qint64> waited = answeredWithin(session());
+    ASSERT_TRUE(waited);
+    EXPECT_LT(*waited, 2000);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 } // namespace

@@ -339,7 +339,12 @@ std::optional<WidgetStackConfig> DockIconResolver::dockEndTrash(const DockIconRe
 }
 
 bool DockIconResolver::isStructuralChange(const DockResolvedIcons& stored, const DockResolvedIcons& fresh) {
-    if (pinnedIds(stored) != pinnedIds(fresh)) return true;
+    // Cell by cell, up to the first difference: thousands of pinned cells make no id lists to compare.
+    if (!stored.resolvedPinnedIcons.sharesCellsWith(fresh.resolvedPinnedIcons)) {
+        if (stored.resolvedPinnedIcons.size() != fresh.resolvedPinnedIcons.size()) return true;
+        for (std::size_t i = 0; i < fresh.resolvedPinnedIcons.size(); ++i)
+            if (stored.resolvedPinnedIcons[i].id() != fresh.resolvedPinnedIcons[i].id()) return true;
+    }
     if (runningIds(stored) != runningIds(fresh)) return true;
     if (orphanIds(stored) != orphanIds(fresh)) return true;
     const auto handoffId = [](const DockResolvedIcons& icons) {

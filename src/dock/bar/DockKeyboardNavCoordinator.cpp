@@ -10,6 +10,24 @@ namespace quayline {
 DockKeyboardNavCoordinator::DockKeyboardNavCoordinator(QObject* parent)
     : QObject(parent) {}
 
+const QStringList& DockKeyboardNavCoordinator::registeredIDs() const {
+    settleRegistration();
+    return m_registeredIDs;
+}
+
+const DockKeyboardNavCoordinator::DragComplete& DockKeyboardNavCoordinator::onDragComplete() const {
+    settleRegistration();
+    return m_onDragComplete;
+}
+
+void DockKeyboardNavCoordinator::settleRegistration() const {
+    if (!m_pendingRegistration) return;
+    // Taken out first: the registration writes the ids through the setters.
+    const Action registration = std::move(m_pendingRegistration);
+    m_pendingRegistration = nullptr;
+    registration();
+}
+
 void DockKeyboardNavCoordinator::setRegisteredIDs(const QStringList& ids) {
     if (ids == m_registeredIDs) return;
     m_registeredIDs = ids;
@@ -50,7 +68,7 @@ void DockKeyboardNavCoordinator::beginDrag(const QString& id) {
     setDraggingID(id);
     setDragTranslation({0, 0});
     setPendingGroupDropTargetID(std::nullopt);
-    const qsizetype position = m_registeredIDs.indexOf(id);
+    const qsizetype position = registeredIDs().indexOf(id);
     if (position < 0) return;
     if (m_proposedDropIndex != int(position)) {
         m_proposedDropIndex = int(position);
@@ -62,7 +80,7 @@ void DockKeyboardNavCoordinator::dragMoved(DockPosition position, QSizeF transla
     setDragTranslation(translation);
     setPendingGroupDropTargetID(std::nullopt);
     if (!m_draggingID) return;
-    const qsizetype origin = m_registeredIDs.indexOf(*m_draggingID);
+    const qsizetype origin = registeredIDs().indexOf(*m_draggingID);
     if (origin < 0) return;
     const double step = std::max(1.0, iconSize + spacing);
     const double along = isHorizontal(position) ? translation.width() : translation.height();
@@ -79,7 +97,7 @@ void DockKeyboardNavCoordinator::dragMoved(DockPosition position, QSizeF transla
 void DockKeyboardNavCoordinator::updateExternalDrop(int index, bool haptic, QSizeF location) {
     setDragTranslation(location);
     setPendingGroupDropTargetID(std::nullopt);
-    setProposedDropIndex(index, int(m_registeredIDs.size()), haptic);
+    setProposedDropIndex(index, int(registeredIDs().size()), haptic);
 }
 
 void DockKeyboardNavCoordinator::setProposedDropIndex(int index, int highest, bool haptic) {
@@ -92,7 +110,7 @@ void DockKeyboardNavCoordinator::setProposedDropIndex(int index, int highest, bo
 }
 
 void DockKeyboardNavCoordinator::completeDrag() {
-    if (m_draggingID && m_proposedDropIndex && m_onDragComplete) {
+    if (m_draggingID && m_proposedDropIndex && onDragComplete()) {
         // The completion may write the profile, which can rebuild the bar: hand it copies.
         const QString dragged = *m_draggingID;
         const int index = *m_proposedDropIndex;

@@ -24,8 +24,12 @@ public:
 
     explicit DockKeyboardNavCoordinator(QObject* parent = nullptr);
 
-    const QStringList& registeredIDs() const { return m_registeredIDs; }
+    const QStringList& registeredIDs() const;
     void setRegisteredIDs(const QStringList& ids);
+    // Brings the registered ids and the completion up to date when a drag or a reader first needs them, not
+    // now: a bar of thousands of cells registers them once a drag starts, not at every build. Replaces a
+    // registration still pending; none drops it.
+    void setPendingRegistration(Action registration) { m_pendingRegistration = std::move(registration); }
     // Keyboard fields kept beside the drag state; nothing in the dock reads them yet.
     const std::optional<QString>& focusedID() const { return m_focusedID; }
     void setFocusedID(const std::optional<QString>& id);
@@ -41,7 +45,7 @@ public:
     void clearProposedDropIndex();
     const std::optional<QString>& pendingGroupDropTargetID() const { return m_pendingGroupDropTargetID; }
     void setPendingGroupDropTargetID(const std::optional<QString>& id);
-    const DragComplete& onDragComplete() const { return m_onDragComplete; }
+    const DragComplete& onDragComplete() const;
     void setOnDragComplete(DragComplete action) { m_onDragComplete = std::move(action); }
 
     // A drag of the cell starts; its own slot is the first proposal (none when the id is not registered).
@@ -68,7 +72,9 @@ private:
     // Limits the index to 0...highest; the haptic plays only when the proposal changes.
     void setProposedDropIndex(int index, int highest, bool haptic);
     void reset();
+    void settleRegistration() const;
 
+    mutable Action m_pendingRegistration;
     QStringList m_registeredIDs;
     std::optional<QString> m_focusedID;
     Action m_onActivate;

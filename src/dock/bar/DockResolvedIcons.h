@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/bar/HandoffActivity.h"
+#include "dock/bar/SharedPinnedCells.h"
 #include "model/DockAppState.h"
 #include "model/DockIconModel.h"
 #include "model/OrphanedWindowState.h"
@@ -16,7 +17,7 @@ namespace quayline {
 // The five cell lists of one bar, as its last resolution left them. They start empty.
 struct DockResolvedIcons {
     // One cell per pinned item, zone boundaries and anchors included; an app can stand as one cell per window.
-    std::vector<DockIconModel> resolvedPinnedIcons;
+    SharedPinnedCells resolvedPinnedIcons;
     // The running apps that no pinned cell stands for, in the chosen running-app order.
     QList<DockAppState> resolvedUnpinnedIcons;
     // Minimized windows of apps without an icon on this bar.

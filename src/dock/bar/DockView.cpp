@@ -514,6 +514,7 @@ bool DockView::applyResolution(DockResolvedIcons resolution, bool skipIfUnchange
     if (skipIfUnchanged && resolution == m_resolved) return false;
     const int countBefore = navigableIconCount();
     m_resolved = std::move(resolution);
+    m_navigablePlacesRunningVisible.reset();
     rebuildCells();
     const int countAfter = navigableIconCount();
     if (countAfter != countBefore && m_navRegistered && m_services.keyboardNavController)
@@ -555,7 +556,7 @@ bool DockView::profileButtonHasCustomIcon() const {
 
 DockLengthBudget DockView::lengthBudget() const {
     DockLengthBudget::Contents contents;
-    contents.pinned = &m_resolved.resolvedPinnedIcons;
+    contents.pinned = &m_resolved.resolvedPinnedIcons.cells();
     contents.unpinnedCount = m_resolved.resolvedUnpinnedIcons.size();
     contents.orphanWindowCount = m_resolved.resolvedOrphanWindows.size();
     contents.runningAppsVisible = runningAppsVisible();
@@ -707,19 +708,30 @@ std::vector<DockIconModel> DockView::navigableIcons() const {
     return list;
 }
 
-std::optional<DockIconModel> DockView::navigableIconAt(int index) const {
-    std::optional<DockIconModel> found;
-    int at = 0;
+const std::vector<DockView::NavigablePlace>& DockView::navigablePlaces() const {
+    const bool visible = runningAppsVisible();
+    if (m_navigablePlacesRunningVisible == visible) return m_navigablePlaces;
+    m_navigablePlaces.clear();
+    const DockIconModel* pinned = m_resolved.resolvedPinnedIcons.cells().data();
+    const DockAppState* running = m_resolved.resolvedUnpinnedIcons.constData();
     forEachNavigableIcon([&](const DockIconModel* cell, const DockAppState* state) {
-        if (at++ == index) found = cell ? *cell : DockIconModel::fromApp(*state);
+        m_navigablePlaces.push_back(cell ? NavigablePlace{true, int(cell - pinned)}
+                                         : NavigablePlace{false, int(state - running)});
     });
-    return found;
+    m_navigablePlacesRunningVisible = visible;
+    return m_navigablePlaces;
+}
+
+std::optional<DockIconModel> DockView::navigableIconAt(int index) const {
+    const std::vector<NavigablePlace>& places = navigablePlaces();
+    if (index < 0 || index >= int(places.size())) return std::nullopt;
+    const NavigablePlace& place = places[std::size_t(index)];
+    if (place.pinned) return m_resolved.resolvedPinnedIcons[std::size_t(place.index)];
+    return DockIconModel::fromApp(m_resolved.resolvedUnpinnedIcons.at(place.index));
 }
 
 int DockView::navigableIconCount() const {
-    int count = 0;
-    forEachNavigableIcon([&](const DockIconModel*, const DockAppState*) { ++count; });
-    return count;
+    return int(navigablePlaces().size());
 }
 
 QHash<QString, int> DockView::navigationIndexByID() const {
@@ -952,11 +964,11 @@ void DockView::openControlPanelDrawer() {
 }
 
 void DockView::activateNavigableIcon(int index) {
-    const std::vector<DockIconModel> list = navigableIcons();
-    if (index < 0 || index >= int(list.size())) return;
+    const std::optional<DockIconModel> found = navigableIconAt(index);
+    if (!found) return;
     if (m_services.expansionController && m_services.platform)
         m_services.expansionController->lastActivationTime = m_services.platform->clock().monotonicSeconds();
-    const DockIconModel& cell = list[index];
+    const DockIconModel& cell = *found;
     using Kind = DockIconModel::Kind;
     if (cell.kind == Kind::app) {
         WindowCycler* cycler = WindowCycler::shared();

@@ -159,7 +159,7 @@ public:
 
     // Resolved cells.
     const DockResolvedIcons& resolvedIcons() const { return m_resolved; }
-    const std::vector<DockIconModel>& resolvedPinnedIcons() const { return m_resolved.resolvedPinnedIcons; }
+    const std::vector<DockIconModel>& resolvedPinnedIcons() const { return m_resolved.resolvedPinnedIcons.cells(); }
     const QList<DockAppState>& resolvedUnpinnedIcons() const { return m_resolved.resolvedUnpinnedIcons; }
     const QList<OrphanedWindowState>& resolvedOrphanWindows() const { return m_resolved.resolvedOrphanWindows; }
     const std::optional<HandoffActivity>& resolvedHandoff() const { return m_resolved.resolvedHandoff; }
@@ -396,6 +396,16 @@ private:
     void continuePendingResolution();
     // visit(cell, nullptr) for a pinned cell, visit(nullptr, state) for a running app, in keyboard order.
     template <class Visit> void forEachNavigableIcon(Visit visit) const;
+    // The navigable icons in index order as places in the resolved lists (a pinned cell or a running app's
+    // state), made when first asked after the lists or the running apps' visibility changed: the keyboard asks
+    // index by index, and a walk per index over thousands of items made a pass quadratic.
+    struct NavigablePlace {
+        bool pinned = true;
+        int index = 0;
+    };
+    const std::vector<NavigablePlace>& navigablePlaces() const;
+    mutable std::vector<NavigablePlace> m_navigablePlaces;
+    mutable std::optional<bool> m_navigablePlacesRunningVisible; // none: to be made again
     bool commitResolution(const DockIconResolution& resolution);
     // The configuration the cells are being resolved from, else the one they come from.
     const DockConfiguration& wantedDockConfig() const;

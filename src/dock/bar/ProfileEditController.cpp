@@ -70,6 +70,7 @@ ProfileEditController::ProfileEditController(platform::Platform& platform,
 
 ProfileEditController::~ProfileEditController() {
     if (m_frameTick) m_platform.scheduler().cancel(m_frameTick);
+    m_coordinator.setPendingRegistration(nullptr); // it reads this controller
 }
 
 template <typename Change> void ProfileEditController::changingDropState(Change&& change) {
@@ -188,8 +189,12 @@ bool ProfileEditController::trailingZoneIsEmpty() const {
 // Context, frames and the reorder registration
 
 void ProfileEditController::setContext(Context context) {
+    const bool cellsChanged = !context.pinned.sharesCellsWith(m_context.pinned);
     m_context = std::move(context);
-    syncPinnedReorderCoordinator();
+    // The coordinator reads the cells when a drag first needs them: a build of thousands of cells registers
+    // nothing.
+    m_coordinator.setPendingRegistration([this] { syncPinnedReorderCoordinator(); });
+    if (cellsChanged) pruneProfileEditItemFrames();
     Q_EMIT overlaysChanged();
 }
 
@@ -223,10 +228,6 @@ void ProfileEditController::syncPinnedReorderCoordinator() {
         }
         manager->moveItem(snapshot.profileId, *from, to);
     });
-    if (snapshot.cellIDs != m_registeredIDs) {
-        m_registeredIDs = snapshot.cellIDs;
-        pruneProfileEditItemFrames();
-    }
 }
 
 void ProfileEditController::commitPinnedReorder(const QString& draggedID, int destinationIndex) {
@@ -235,10 +236,19 @@ void ProfileEditController::commitPinnedReorder(const QString& draggedID, int de
 
 void ProfileEditController::pruneProfileEditItemFrames() {
     if (!m_registry) return;
+    // Only the frames registered are looked at (the built cells'), not every pinned cell.
+    const QString prefix = ProfileEditFrameKeys::pinnedItemPrefix();
     QSet<QString> keep;
-    for (int i = 0; i < int(m_context.pinned.size()); ++i)
-        if (!isZoneCell(i)) keep.insert(ProfileEditFrameKeys::pinnedItem(i));
-    m_registry->removeFrames(ProfileEditFrameKeys::pinnedItemPrefix(), keep);
+    for (auto it = m_registry->frames().cbegin(); it != m_registry->frames().cend(); ++it) {
+        const QString& key = it.key();
+        if (!key.startsWith(prefix)) continue;
+        bool isIndex = false;
+        const int index = QStringView(key).sliced(prefix.size()).toInt(&isIndex);
+        if (isIndex && index >= 0 && index < int(m_context.pinned.size()) && !isZoneCell(index) &&
+            key == ProfileEditFrameKeys::pinnedItem(index))
+            keep.insert(key);
+    }
+    m_registry->removeFrames(prefix, keep);
 }
 
 bool ProfileEditController::isProfileEditIdle() const {

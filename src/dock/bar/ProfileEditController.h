@@ -6,6 +6,7 @@
 #include "dock/bar/ProfileEditDropState.h"
 #include "dock/bar/ProfileEditFrameResolver.h"
 #include "dock/bar/ProfileEditInsertionIndicator.h"
+#include "dock/bar/SharedPinnedCells.h"
 #include "model/DockAppState.h"
 #include "model/DockIconModel.h"
 #include "model/DockItem.h"
@@ -50,7 +51,7 @@ public:
         DockSettings settings;
         DockPosition position = DockPosition::bottom; // effective
         double iconSize = 48;                         // the fitted icon size
-        std::vector<DockIconModel> pinned;            // resolvedPinnedIcons
+        SharedPinnedCells pinned;                     // resolvedPinnedIcons
         std::vector<DockAppState> unpinned;           // resolvedUnpinnedIcons
         std::vector<DockItem> storedItems;            // the profile's pinnedItems as the bar received them
         QString profileId;
@@ -85,7 +86,8 @@ public:
                           DockFrameRegistry* registry, DockProfileManager* profileManager, QObject* parent = nullptr);
     ~ProfileEditController() override;
 
-    // Registers the pinned cells with the reorder coordinator and, when their ids changed, prunes stale frames.
+    // Registers the pinned cells with the reorder coordinator (when a drag first needs them) and, when they
+    // changed, prunes stale frames.
     void setContext(Context context);
     const Context& context() const { return m_context; }
     void captureFrames(const CapturedFrames& frames);
@@ -201,7 +203,6 @@ private:
     QPointer<DockFrameRegistry> m_registry;
     QPointer<DockProfileManager> m_profileManager;
     Context m_context;
-    QStringList m_registeredIDs;
     ProfileEditDropState m_dropState;
     std::optional<DockZonePlacement> m_edgeDropZone;
     bool m_isDropTargeted = false;

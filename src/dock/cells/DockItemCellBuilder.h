@@ -4,6 +4,7 @@
 #include "dock/WidgetStackServices.h"
 #include "dock/bar/HandoffActivity.h"
 #include "dock/bar/PinnedIconEntry.h"
+#include "dock/bar/SharedPinnedCells.h"
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/SharedDockConfiguration.h"
@@ -63,7 +64,7 @@ public:
         std::shared_ptr<const DockSettings> settings;
         QString screenIdentifier;
         double iconSize = 48; // the effective icon size the bar fitted
-        std::vector<DockIconModel> resolvedPinnedIcons;
+        SharedPinnedCells resolvedPinnedIcons; // shared with the bar: entries point into it
         std::vector<DockAppState> resolvedUnpinnedIcons;
         std::vector<OrphanedWindowState> resolvedOrphanWindows;
         std::optional<HandoffActivity> resolvedHandoff;

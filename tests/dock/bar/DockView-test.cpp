@@ -1046,18 +1046,30 @@ TEST_F(DockViewTest, keyboard_order_puts_the_running_apps_at_their_anchor) {
             out << cell.id();
         return out;
     };
+    // The keyboard's lookups by index, which the bar answers from places it keeps between changes.
+    const auto idsByIndex = [&] {
+        QStringList out;
+        for (int index = 0; index < bar.navigableIconCount(); ++index)
+            out << bar.navigableIconAt(index)->id();
+        EXPECT_FALSE(bar.navigableIconAt(bar.navigableIconCount()));
+        return out;
+    };
     EXPECT_EQ(ids(), (QStringList{"a", "r1", "r2", folder.id()}));
+    EXPECT_EQ(idsByIndex(), ids());
     EXPECT_EQ(bar.navigationIndexByID().value(folder.id()), 3);
 
     icons.resolvedPinnedIcons.erase(icons.resolvedPinnedIcons.begin() + 1);
     bar.applyResolution(icons, false);
     EXPECT_EQ(ids(), (QStringList{"a", folder.id(), "r1", "r2"})) << "no anchor: the running apps come last";
+    EXPECT_EQ(idsByIndex(), ids());
 
     DockSettings hidden = bar.settings();
     hidden.showRunningApps = false;
     bar.setSettings(hidden, bar.availableRowLength()); // (resolves from the profile again)
+    EXPECT_EQ(idsByIndex(), ids());
     bar.applyResolution(icons, false);
     EXPECT_EQ(ids(), (QStringList{"a", folder.id()}));
+    EXPECT_EQ(idsByIndex(), ids());
 }
 
 // Drop activity outlives a drag leaving the row by 0.2 s; a shelf the drag found closed closes again 0.5 s later.

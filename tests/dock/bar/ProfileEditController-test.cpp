@@ -198,6 +198,25 @@ TEST_F(ProfileEditTest, dragging_a_pinned_item_past_two_neighbours_previews_and_
     EXPECT_EQ(idsOf(reloaded.profile(profileId)->configuration.pinnedItems), expected);
 }
 
+// The coordinator learns the cells only when a drag starts: a drag after the cells changed twice orders by the
+// cells of the last build, not by those the coordinator saw before.
+TEST_F(ProfileEditTest, a_drag_after_the_cells_changed_orders_by_the_newest_cells) {
+    useProfile({app("a"), app("b"), app("c"), app("d")});
+    dragPinned(0, 2 * pitch + 10);
+    endPinnedDrag(0, 2 * pitch + 10);
+    resolve();
+    manager->removeFromDock(QStringLiteral("app:org.example.b"), profileId);
+    resolve();
+    ASSERT_EQ(idsOf(stored()), (QStringList{"app:org.example.c", "app:org.example.a", "app:org.example.d"}));
+
+    dragPinned(0, 2 * pitch + 10);
+    EXPECT_EQ(coordinator.proposedDropIndex(), 3); // the end of the row
+    endPinnedDrag(0, 2 * pitch + 10);
+    const QStringList expected{"app:org.example.a", "app:org.example.d", "app:org.example.c"};
+    EXPECT_EQ(idsOf(stored()), expected);
+    EXPECT_EQ(storedIds(), expected);
+}
+
 TEST_F(ProfileEditTest, releasing_an_item_at_its_own_place_or_right_after_it_previews_and_writes_nothing) {
     useProfile({app("a"), app("b"), app("c")});
     int changes = 0;
