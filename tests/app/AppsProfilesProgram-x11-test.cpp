@@ -688,86 +688,8 @@ TEST_F(AppsProfilesOnTwoMonitorsRun,
     ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
     ASSERT_TRUE(firstMonitor.contains(inside)) << "the settings window is not on the first monitor";
 
-    // "Add Profile" stands under the profile list, the white box at the page's leading half; its first entry is
-    // "New Profile", which selects the new profile.
-    const QRect profileList = settledLook([&] {
-        const QRect leading(inside.left() + 220, inside.top() + 40, inside.width() / 2 - 220, inside.height() - 40);
-        const QRect box = bandOf(grabFramebuffer(session()), leading, QColor(255, 255, 255), 150);
-        return box.height() >= 100 ? box : QRect();
-    });
-    ASSERT_FALSE(profileList.isEmpty()) << "no profile list";
-    ASSERT_NO_FATAL_FAILURE(
-        chooseTheFirstEntryOfTheMenuOf(QPoint(profileList.center().x(), profileList.bottom() + 26)));
-
     QString newProfileId;
-    static const QRegularExpression newProfile(
-        QStringLiteral(R"re("id":\s*"([^"]+)",[^{}]*"name":\s*"New Profile")re"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto found = newProfile.match(storedProfiles());
-            if (found.hasMatch()) newProfileId = found.captured(1);
-            return found.hasMatch();
-        },
-        helperStartTimeout))
-        << storedProfiles().toStdString();
-
-    // The second dock's profile tile, the pale plate near its leading end.
-    const std::optional<QRect> secondBar = settledBarOn(secondMonitor);
-    ASSERT_TRUE(secondBar);
-    // The tile's plate: the first run of columns of its colour from the bar's leading end (a weather tile further on
-    // has pixels of it too).
-    const QImage screen = grabRootWindow(session());
-    QRect tile;
-    for (int x = secondBar->left(); x <= secondBar->right(); ++x) {
-        const QRect column =
-            colourBounds(screen, QRect(x, secondBar->top(), 1, secondBar->height()), QColor(209, 215, 220), 6);
-        if (column.height() >= 8)
-            tile |= column;
-        else if (!tile.isEmpty())
-            break;
-    }
-    ASSERT_FALSE(tile.isEmpty()) << "no profile tile on the second dock";
-    // A click on it opens that display's drawer, whose Dock Profiles card, the first plate of the cards' grey taller
-    // than the search field above it, lists the other profiles once clicked; a click on one gives it the display.
-    const QList<quint32> before = windowsOfQuayline(session(), true);
-    ASSERT_TRUE(clickAt(session(), tile.center()));
-    std::optional<QRect> drawer;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const quint32 window : windowsOfQuayline(session(), true))
-                if (const auto geometry = geometryOf(session(), window);
-                    !before.contains(window) && geometry && geometry->frame.height() >= 300)
-                    drawer = geometry->frame;
-            return drawer.has_value();
-        },
-        helperStartTimeout))
-        << "no drawer opened";
-    ASSERT_TRUE(secondMonitor.contains(*drawer)) << "the drawer is not on the second monitor";
-    const QColor plate(201, 201, 201);
-    const auto cards = [&] { return platesIn(grabFramebuffer(session()), *drawer, plate, 250); };
-    const QRect profilesCard = settledLook([&] {
-        for (const QRect& card : cards())
-            if (card.height() >= 44) return card;
-        return QRect();
-    });
-    ASSERT_FALSE(profilesCard.isEmpty()) << "no Dock Profiles card";
-    ASSERT_TRUE(clickAt(session(), profilesCard.center()));
-    // The drawer grows upwards from the dock by the listed row, which takes the card's foot, where the card's own
-    // row was.
-    const std::optional<QRect> grown = settledLook([&]() -> std::optional<QRect> {
-        for (const quint32 window : windowsOfQuayline(session(), true))
-            if (const auto geometry = geometryOf(session(), window);
-                !before.contains(window) && geometry && geometry->frame.height() > drawer->height())
-                return geometry->frame;
-        return std::nullopt;
-    });
-    ASSERT_TRUE(grown) << "the card did not list the other profile";
-    ASSERT_EQ(grown->bottom(), drawer->bottom());
-    ASSERT_TRUE(clickAt(session(), QPoint(profilesCard.center().x(), profilesCard.bottom() - 26)));
-    ASSERT_TRUE(waitUntil(
-        [&] { return storedPreference(configHome(), QStringLiteral("displayProfileMapping")).contains(newProfileId); },
-        helperStartTimeout))
-        << storedPreference(configHome(), QStringLiteral("displayProfileMapping")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(giveTheSecondMonitorANewProfile(inside, newProfileId));
 
     // Pinned Items ▸ Edit of the new profile, still the one shown. The list's white-grey card stands at the detail
     // pane's leading side, the item's column beside it; Add Item at the list's foot, the first band of its grey
