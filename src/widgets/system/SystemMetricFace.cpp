@@ -30,6 +30,7 @@ SystemMetricView SystemMetricFace::view() const {
 }
 
 void SystemMetricFace::paint(QPainter& painter, const QSizeF& size) {
+    m_painted.reset();
     if (m_emptyState)
         if (const std::optional<WidgetEmptyState> empty = m_emptyState(WidgetLayout{size, m_context.isVertical})) {
             empty->paint(painter, QPointF(0, 0), QApplication::palette());
@@ -38,6 +39,19 @@ void SystemMetricFace::paint(QPainter& painter, const QSizeF& size) {
     SystemMetricView shown = view();
     shown.layout.size = size;
     shown.paint(painter, QApplication::palette());
+    m_painted = std::move(shown);
+}
+
+void SystemMetricFace::samplesChanged() {
+    if (m_painted) {
+        const QSizeF size = m_painted->layout.size;
+        if (!m_emptyState || !m_emptyState(WidgetLayout{size, m_context.isVertical})) {
+            SystemMetricView next = view();
+            next.layout.size = size;
+            if (next.drawsSameAs(*m_painted)) return;
+        }
+    }
+    Q_EMIT repaintRequested();
 }
 
 } // namespace quayline

@@ -435,6 +435,44 @@ TEST(ProcessAccounting, leaves_out_the_processes_of_another_user) {
     EXPECT_TRUE(processes.empty());
 }
 
+// The kernel's threads are no user's processes (an owner check alone lets them through as root). A pid passed
+// over is skipped without a read while it stays listed, and looked at again after a while: a pid freed and taken
+// by a new process of the user between two listings is found then; one missing from a listing at once.
+TEST(ProcessAccounting, passes_over_the_kernels_threads_and_finds_a_pid_taken_by_the_users_process) {
+    const auto kernelThread = [](int pid) {
+        QByteArray line = processStat(pid, 2, 5, 5, 3, 0);
+        return line.replace(" 4194560 ", " 2129984 "); // PF_KTHREAD among the flags
+    };
+    const ProcTree tree;
+    tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 1, 1));
+    tree.write(QStringLiteral("2/stat"), kernelThread(2));
+    tree.write(QStringLiteral("9/stat"), kernelThread(9));
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemProcessSample> processes;
+    const auto pids = [&] {
+        std::vector<pid_t> listed;
+        if (!monitors.readProcesses(processes)) return listed;
+        for (const SystemProcessSample& sample : processes) listed.push_back(sample.pid);
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    };
+    EXPECT_EQ(pids(), std::vector<pid_t>{42});
+
+    // Pid 9 is a process of the user's now, without a listing in between.
+    tree.write(QStringLiteral("9/stat"), processStat(9, 42, 1, 1, 700, 1));
+    int passes = 1;
+    while (passes < KernelSystemMonitors::passesBetweenRechecks + 1 && pids() == std::vector<pid_t>{42}) ++passes;
+    EXPECT_EQ(pids(), (std::vector<pid_t>{9, 42}));
+    EXPECT_LE(passes, KernelSystemMonitors::passesBetweenRechecks + 1);
+    EXPECT_GT(passes, 1) << "a passed-over pid is not read on every pass";
+
+    // Gone from one listing, then back as the user's: read on the next pass.
+    QDir(tree.path() + QStringLiteral("/2")).removeRecursively();
+    EXPECT_EQ(pids(), (std::vector<pid_t>{9, 42}));
+    tree.write(QStringLiteral("2/stat"), processStat(2, 1, 1, 1, 800, 1));
+    EXPECT_EQ(pids(), (std::vector<pid_t>{2, 9, 42}));
+}
+
 // The stat files stay open between passes and are read again at 0; one whose process ended is closed.
 TEST(ProcessAccounting, a_kept_stat_file_reads_anew_and_goes_with_its_process) {
     const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
