@@ -349,6 +349,15 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
     return true;
 }
 
+std::optional<SystemNetworkInterface::Kind> KernelSystemMonitors::hardwareInterfaceKind(const QString& name) const {
+    if (!isHardwareInterface(QFile::encodeName(name).toStdString())) return std::nullopt;
+    const QString folder = QString::fromStdString(m_netFolder) + name;
+    if (QFileInfo::exists(folder + QStringLiteral("/wireless")) || QFileInfo::exists(folder + QStringLiteral("/phy80211")))
+        return SystemNetworkInterface::Kind::wifi;
+    if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1")) return SystemNetworkInterface::Kind::ethernet;
+    return SystemNetworkInterface::Kind::other;
+}
+
 std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces() {
     std::vector<SystemNetworkInterface> interfaces;
     ifaddrs* list = nullptr;
@@ -379,7 +388,6 @@ std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces(
 
     std::vector<SystemInterfaceCounters> counters;
     readInterfaceCounters(counters);
-    const QString net = QString::fromStdString(m_netFolder);
     for (SystemNetworkInterface& interface : interfaces) {
         for (const SystemInterfaceCounters& counter : counters)
             if (counter.name == interface.name) {
@@ -387,11 +395,7 @@ std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces(
                 interface.sent = counter.sent;
                 break;
             }
-        const QString folder = net + interface.name;
-        if (QFileInfo::exists(folder + QStringLiteral("/wireless")) || QFileInfo::exists(folder + QStringLiteral("/phy80211")))
-            interface.kind = SystemNetworkInterface::Kind::wifi;
-        else if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1"))
-            interface.kind = SystemNetworkInterface::Kind::ethernet;
+        interface.kind = hardwareInterfaceKind(interface.name).value_or(SystemNetworkInterface::Kind::other);
     }
     std::stable_sort(interfaces.begin(), interfaces.end(), [](const SystemNetworkInterface& a, const SystemNetworkInterface& b) {
         return naturalLess(a.name, b.name);

@@ -36,6 +36,10 @@ public:
     std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) override;
     void closeFiles() override;
 
+    // A hardware interface's kind by its <sys>/class/net folder: Wi-Fi with a wireless or phy80211 entry, Ethernet
+    // for type 1; none for what is no hardware (the loopback, a bridge, a tunnel, a queue).
+    std::optional<SystemNetworkInterface::Kind> hardwareInterfaceKind(const QString& name) const;
+
     // Whose processes readProcesses lists: the program's own user unless a test says otherwise.
     void setProcessOwner(uid_t owner) {
         m_processOwner = owner;

@@ -317,6 +317,30 @@ TEST(KernelSystemMonitors, counts_the_hardware_interfaces_only) {
     EXPECT_FALSE(monitors.readInterfaceCounters(counters));
 }
 
+// The kinds of the interfaces as /sys tells them. (QFileInfo::exists follows a link: phy80211 is one to the
+// wireless device.)
+TEST(KernelSystemMonitors, tells_wifi_from_ethernet_and_drops_what_is_no_hardware) {
+    const ProcTree tree;
+    for (const char* name : {"wlan0", "wlp2s0", "eth0", "usb0"})
+        tree.write(QStringLiteral("class/net/%1/device/vendor").arg(name), "0x8086\n");
+    QDir(tree.path()).mkpath(QStringLiteral("class/net/wlan0/wireless"));
+    tree.write(QStringLiteral("class/ieee80211/phy0/index"), "0\n");
+    ASSERT_TRUE(QFile::link(tree.path() + QStringLiteral("/class/ieee80211/phy0"),
+                            tree.path() + QStringLiteral("/class/net/wlp2s0/phy80211")));
+    for (const char* name : {"wlan0", "wlp2s0", "eth0", "lo", "ifb0"})
+        tree.write(QStringLiteral("class/net/%1/type").arg(name), "1\n");
+    tree.write(QStringLiteral("class/net/usb0/type"), "65534\n");
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    using Kind = platform::SystemNetworkInterface::Kind;
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("wlan0")), Kind::wifi);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("wlp2s0")), Kind::wifi);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("eth0")), Kind::ethernet);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("usb0")), Kind::other);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("lo")), std::nullopt);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("ifb0")), std::nullopt);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("missing0")), std::nullopt);
+}
+
 TEST(KernelSystemMonitors, lists_the_startup_disk_and_the_shown_block_devices_once_each) {
     const ProcTree tree;
     const QString home = tree.path() + QStringLiteral("/home");
