@@ -49,6 +49,8 @@ private:
     SystemSamplingModifier* m_sampling = nullptr;
     // What the last paint drew; none after an empty state or before the first paint.
     std::optional<SystemMetricView> m_painted;
+    // The changed view a publication built, drawn by the paint it asked for.
+    std::optional<SystemMetricView> m_next;
 };
 
 // The face of one shared sampler's metric: `display` builds what it shows from the sampler (null before the registry

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 
@@ -232,7 +233,7 @@ class SystemStatsLiveView : public BuiltInWidgetFace {
 public:
     explicit SystemStatsLiveView(BuiltInWidgetContext context)
         : m_context(std::move(context)) {
-        connect(&m_storage, &StorageSampler::startupChanged, this, &BuiltInWidgetFace::repaintRequested);
+        connect(&m_storage, &StorageSampler::startupChanged, this, &SystemStatsLiveView::samplesChanged);
         QPointer<SystemStatsLiveView> self(this);
         auto* sampling = new SystemSamplingModifier(
             *this, {SystemSamplerKey::cpu, SystemSamplerKey::memory, SystemSamplerKey::network}, 2,
@@ -251,7 +252,8 @@ public:
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        SystemStatsView shown = view(size);
+        std::optional<SystemStatsView> next = std::exchange(m_next, std::nullopt);
+        SystemStatsView shown = next && next->layout.size == size ? std::move(*next) : view(size);
         shown.paint(painter, QApplication::palette());
         m_painted = std::move(shown);
     }
@@ -271,7 +273,15 @@ private:
 
     // A sampler published: repaints unless the rows would be drawn as they were.
     void samplesChanged() {
-        if (m_painted && view(m_painted->layout.size).drawsSameAs(*m_painted)) return;
+        if (m_painted) {
+            SystemStatsView next = view(m_painted->layout.size);
+            if (m_next && next.drawsSameAs(*m_next)) return;
+            if (next.drawsSameAs(*m_painted)) {
+                m_next.reset();
+                return;
+            }
+            m_next = std::move(next);
+        }
         Q_EMIT repaintRequested();
     }
 
@@ -311,6 +321,8 @@ private:
     StorageSampler m_storage;
     std::optional<std::chrono::nanoseconds> m_lastStorageSample;
     std::optional<SystemStatsView> m_painted;
+    // The changed rows a publication built, drawn by the paint it asked for.
+    std::optional<SystemStatsView> m_next;
 };
 
 } // namespace

@@ -440,5 +440,19 @@ TEST(SystemMetricFaceTest, repaints_only_when_what_it_draws_changed) {
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 
+// Rates that read the same draw the same; the history counts only where a chart shows it.
+TEST(NetworkWidgetViewTest, draws_the_same_while_the_rates_read_the_same) {
+    NetworkSnapshot snapshot{1234567.0, 80000.0, {0.1, 0.2}, {0.1}, 65536};
+    const NetworkWidgetView both{snapshot, NetworkWidgetStyle::both, WidgetLayout{{44, 44}, false}};
+    NetworkSnapshot later = snapshot;
+    later.download = 1230000.0;
+    later.downloadHistory = {0.2, 0.3};
+    EXPECT_TRUE((NetworkWidgetView{later, NetworkWidgetStyle::both, both.layout}.drawsSameAs(both)));
+    const NetworkWidgetView chart{snapshot, NetworkWidgetStyle::chart, both.layout};
+    EXPECT_FALSE((NetworkWidgetView{later, NetworkWidgetStyle::chart, both.layout}.drawsSameAs(chart)));
+    later.download = 2500000.0;
+    EXPECT_FALSE((NetworkWidgetView{later, NetworkWidgetStyle::both, both.layout}.drawsSameAs(both)));
+}
+
 } // namespace
 } // namespace quayline
