@@ -52,7 +52,7 @@ public:
     // The most process stat files kept open between passes.
     static constexpr std::size_t maximumKeptStats = 2048;
     // The most pids passed over (another user's, or the kernel's threads) that later passes skip without a read.
-    static constexpr std::size_t maximumPassedPids = 16384;
+    static constexpr std::size_t maximumPassedPids = 8192;
     // Every this many passes, and after a pause, the passed-over pids are looked at again: a pid freed and taken
     // by a new process of the user between two listings is found by then.
     static constexpr int passesBetweenRechecks = 30;

@@ -2,6 +2,7 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "kit/WidgetEmptyState.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
@@ -261,8 +262,15 @@ private:
     }
 
     void refresh(std::function<void()> done) {
-        // A click opens the disk usage program: have it looked up while the face is seen.
-        refreshActivityMonitorLookup();
+        // A click opens the disk usage program: have it looked up while the face is seen, once a minute at most
+        // (the face's own pace) also when the volumes are read more often.
+        if (const platform::Platform* platform = SystemSamplerRegistry::platform()) {
+            const auto now = platform->clock().monotonicNow();
+            if (!m_lastLookup || platform::seconds(now - *m_lastLookup) >= 60) {
+                m_lastLookup = now;
+                refreshActivityMonitorLookup();
+            }
+        }
         QPointer<StorageWidgetLiveView> self(this);
         m_sampler.refresh(StorageWidget::showsAllVolumes(m_context.options), [self, done = std::move(done)] {
             if (self && self->m_sampler.startup())
@@ -274,6 +282,7 @@ private:
     BuiltInWidgetContext m_context;
     StorageSampler m_sampler;
     std::optional<StorageWidgetView> m_painted;
+    std::optional<std::chrono::nanoseconds> m_lastLookup;
 };
 
 } // namespace
