@@ -66,13 +66,15 @@ def thread_seconds(pid):
     return threads
 
 
-def thread_shares(before, after, elapsed, main_tid):
-    """The share of one core of the main thread, the reading thread and all others together."""
-    shares = {"main": 0.0, "reading": 0.0, "other": 0.0}
+def thread_shares(before, after, elapsed, main_tid, total):
+    """The share of one core of the main thread, the reading thread and all others together (those include the
+    threads that ended meanwhile, such as an idle pool's)."""
+    shares = {"main": 0.0, "reading": 0.0}
     for tid, (name, seconds) in after.items():
-        used = 100.0 * (seconds - before.get(tid, (name, 0.0))[1]) / elapsed
-        kind = "main" if tid == main_tid else "reading" if name == "system monitors" else "other"
-        shares[kind] += used
+        kind = "main" if tid == main_tid else "reading" if name == "system monitors" else None
+        if kind:
+            shares[kind] += 100.0 * (seconds - before.get(tid, (name, 0.0))[1]) / elapsed
+    shares["other"] = max(total - shares["main"] - shares["reading"], 0.0)
     return shares
 
 
@@ -95,7 +97,7 @@ def run(command, auto_hide, seconds, interval):
             time.sleep(seconds)
             elapsed = time.monotonic() - started
             total = 100.0 * (cpu_seconds(dock.pid) - before) / elapsed
-            return total, thread_shares(threads, thread_seconds(dock.pid), elapsed, str(dock.pid))
+            return total, thread_shares(threads, thread_seconds(dock.pid), elapsed, str(dock.pid), total)
         finally:
             startup.end(processes)
 
