@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Processor time of quayline with the eight system monitor tiles on its bar, each in a stack of its own, under a
 private Xvfb: the share of one core that all its threads use over 60 s once the first readings are in, with the
-dock shown, and again auto-hidden with the pointer away (nothing is seen, so nothing should be read). Every sampler
+dock shown (split into the main thread, the reading thread and the rest), and again auto-hidden with the pointer
+away (nothing is seen, so nothing should be read). Every sampler
 is leased at 1 s (QUAYLINE_MONITOR_INTERVAL), not at the faces' own 2, 3 and 60 s, unless --interval says
 otherwise. Not a test.
 
@@ -50,6 +51,33 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks
 
 
+def thread_seconds(pid):
+    """User and system time of each thread so far, by thread id: (name, seconds)."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    threads = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                text = f.read()
+        except OSError:
+            continue
+        fields = text.rsplit(")", 1)[1].split()
+        threads[tid] = (text[text.index("(") + 1:text.rindex(")")], (int(fields[11]) + int(fields[12])) / ticks)
+    return threads
+
+
+def thread_shares(before, after, elapsed, main_tid, total):
+    """The share of one core of the main thread, the reading thread and all others together (those include the
+    threads that ended meanwhile, such as an idle pool's)."""
+    shares = {"main": 0.0, "reading": 0.0}
+    for tid, (name, seconds) in after.items():
+        kind = "main" if tid == main_tid else "reading" if name == "system monitors" else None
+        if kind:
+            shares[kind] += 100.0 * (seconds - before.get(tid, (name, 0.0))[1]) / elapsed
+    shares["other"] = max(total - shares["main"] - shares["reading"], 0.0)
+    return shares
+
+
 def run(command, auto_hide, seconds, interval):
     processes = []
     with tempfile.TemporaryDirectory() as home:
@@ -65,9 +93,11 @@ def run(command, auto_hide, seconds, interval):
                 return None
             # The first readings (top apps reads twice a second apart, the accessories once) and the start-up.
             time.sleep(10)
-            before, started = cpu_seconds(dock.pid), time.monotonic()
+            threads, before, started = thread_seconds(dock.pid), cpu_seconds(dock.pid), time.monotonic()
             time.sleep(seconds)
-            return 100.0 * (cpu_seconds(dock.pid) - before) / (time.monotonic() - started)
+            elapsed = time.monotonic() - started
+            total = 100.0 * (cpu_seconds(dock.pid) - before) / elapsed
+            return total, thread_shares(threads, thread_seconds(dock.pid), elapsed, str(dock.pid), total)
         finally:
             startup.end(processes)
 
@@ -85,7 +115,8 @@ def main():
         print("the dock did not map its window")
         return 1
     pace = f"every sampler at {arguments.interval:g} s" if arguments.interval > 0 else "the faces' own intervals"
-    print(f"eight monitors, {pace}, shown: {shown:.2f}% of one core; auto-hidden: {hidden:.2f}%  "
+    threads = ", ".join(f"{kind} {share:.2f}%" for kind, share in shown[1].items())
+    print(f"eight monitors, {pace}, shown: {shown[0]:.2f}% of one core ({threads}); auto-hidden: {hidden[0]:.2f}%  "
           f"(load average {os.getloadavg()[0]:.1f})")
     return 0
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <charconv>
+#include <ctime>
 
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -166,6 +167,7 @@ void KernelSystemMonitors::closeFiles() {
     m_procFd = -1;
     for (const KeptStat& kept : m_keptStats) ::close(kept.fd);
     m_keptStats.clear();
+    m_passedPids.clear();
     m_buffer.reset();
 }
 
@@ -347,6 +349,15 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
     return true;
 }
 
+std::optional<SystemNetworkInterface::Kind> KernelSystemMonitors::hardwareInterfaceKind(const QString& name) const {
+    if (!isHardwareInterface(QFile::encodeName(name).toStdString())) return std::nullopt;
+    const QString folder = QString::fromStdString(m_netFolder) + name;
+    if (QFileInfo::exists(folder + QStringLiteral("/wireless")) || QFileInfo::exists(folder + QStringLiteral("/phy80211")))
+        return SystemNetworkInterface::Kind::wifi;
+    if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1")) return SystemNetworkInterface::Kind::ethernet;
+    return SystemNetworkInterface::Kind::other;
+}
+
 std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces() {
     std::vector<SystemNetworkInterface> interfaces;
     ifaddrs* list = nullptr;
@@ -377,7 +388,6 @@ std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces(
 
     std::vector<SystemInterfaceCounters> counters;
     readInterfaceCounters(counters);
-    const QString net = QString::fromStdString(m_netFolder);
     for (SystemNetworkInterface& interface : interfaces) {
         for (const SystemInterfaceCounters& counter : counters)
             if (counter.name == interface.name) {
@@ -385,11 +395,7 @@ std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces(
                 interface.sent = counter.sent;
                 break;
             }
-        const QString folder = net + interface.name;
-        if (QFileInfo::exists(folder + QStringLiteral("/wireless")) || QFileInfo::exists(folder + QStringLiteral("/phy80211")))
-            interface.kind = SystemNetworkInterface::Kind::wifi;
-        else if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1"))
-            interface.kind = SystemNetworkInterface::Kind::ethernet;
+        interface.kind = hardwareInterfaceKind(interface.name).value_or(SystemNetworkInterface::Kind::other);
     }
     std::stable_sort(interfaces.begin(), interfaces.end(), [](const SystemNetworkInterface& a, const SystemNetworkInterface& b) {
         return naturalLess(a.name, b.name);
@@ -611,10 +617,10 @@ namespace platform::x11 {
 namespace {
 
 // The fields of a <pid>/stat line after the command name, which may itself hold blanks and parentheses: state
-// (0), parent (1), user and system time (11, 12, in clock ticks), start time (19, ticks since boot), resident
+// (0), parent (1), the kernel's flags (6), user and system time (11, 12, in clock ticks), start time (19, ticks since boot), resident
 // pages (21).
 bool parseProcessStat(std::string_view text, pid_t pid, std::uint64_t ticksPerSecond, std::uint64_t pageSize,
-                      SystemProcessSample& sample) {
+                      SystemProcessSample& sample, bool* kernelThread = nullptr) {
     const std::size_t close = text.rfind(')');
     if (close == std::string_view::npos) return false;
     text.remove_prefix(close + 1);
@@ -639,6 +645,8 @@ bool parseProcessStat(std::string_view text, pid_t pid, std::uint64_t ticksPerSe
         ticks / ticksPerSecond * 1'000'000'000ull + ticks % ticksPerSecond * 1'000'000'000ull / ticksPerSecond;
     sample.startTime = fields[19];
     sample.residentBytes = fields[21] * pageSize;
+    constexpr std::uint64_t kernelThreadFlag = 0x00200000; // PF_KTHREAD
+    if (kernelThread) *kernelThread = (fields[6] & kernelThreadFlag) != 0;
     return true;
 }
 
@@ -676,6 +684,25 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
         m_keptStats.reserve(m_keptLimit);
     }
     m_nextKeptStats.clear();
+    // The pids passed over last time are skipped without a read: another user's process stays theirs, and the
+    // kernel's threads (which no user runs, so none is shown) stay the kernel's. Looked at afresh now and then.
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t nanoseconds = std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    if (++m_passesSinceRecheck >= passesBetweenRechecks ||
+        nanoseconds - m_lastPassNanoseconds > std::int64_t(10) * 1'000'000'000) {
+        m_passedPids.clear();
+        m_passesSinceRecheck = 0;
+    }
+    m_lastPassNanoseconds = nanoseconds;
+    if (m_nextPassedPids.capacity() < maximumPassedPids) {
+        m_nextPassedPids.reserve(maximumPassedPids);
+        m_passedPids.reserve(maximumPassedPids);
+    }
+    m_nextPassedPids.clear();
+    const auto passOver = [this](pid_t pid) {
+        if (m_nextPassedPids.size() < maximumPassedPids) m_nextPassedPids.push_back(pid);
+    };
     // The kept descriptors not carried over belong to processes that ended: closed once the listing is over.
     const auto closeUncarried = [this] {
         for (const KeptStat& kept : m_keptStats)
@@ -683,12 +710,15 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
         m_keptStats.swap(m_nextKeptStats);
         std::sort(m_keptStats.begin(), m_keptStats.end(),
                   [](const KeptStat& a, const KeptStat& b) { return a.pid < b.pid; });
+        m_passedPids.swap(m_nextPassedPids);
+        std::sort(m_passedPids.begin(), m_passedPids.end());
     };
     // The start of the file, after its owner was checked (a process's files belong to its user, now: one that
-    // became another user's is not read); 0 when nothing was read.
+    // became another user's is not read); 0 when nothing was read, -1 for another user's.
     const auto readOwn = [this](int fd, char* into, std::size_t capacity) -> ssize_t {
         struct stat owner {};
-        if (::fstat(fd, &owner) != 0 || owner.st_uid != m_processOwner) return 0;
+        if (::fstat(fd, &owner) != 0) return 0;
+        if (owner.st_uid != m_processOwner) return -1;
         ssize_t length = 0;
         do length = ::pread(fd, into, capacity, 0);
         while (length < 0 && errno == EINTR);
@@ -708,6 +738,10 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
             at += entry->length;
             const std::optional<pid_t> pid = processFolder(entry->name);
             if (!pid) continue;
+            if (std::binary_search(m_passedPids.begin(), m_passedPids.end(), *pid)) {
+                passOver(*pid);
+                continue;
+            }
             char line[1024];
             ssize_t length = 0;
             int fd = -1;
@@ -717,7 +751,7 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
                 fd = std::exchange(kept->fd, -1);
                 length = readOwn(fd, line, sizeof line);
                 // A process of that pid ended (and another may have it now): the file is opened again.
-                if (length <= 0) {
+                if (length == 0) {
                     ::close(fd);
                     fd = -1;
                 }
@@ -733,8 +767,15 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
                 length = readOwn(fd, line, sizeof line);
             }
             SystemProcessSample sample;
-            if (length > 0 && parseProcessStat(std::string_view(line, std::size_t(length)), *pid, m_ticksPerSecond,
-                                               m_pageSize, sample)) {
+            bool kernelThread = false;
+            if (length < 0) passOver(*pid);
+            else if (length > 0 && parseProcessStat(std::string_view(line, std::size_t(length)), *pid,
+                                                    m_ticksPerSecond, m_pageSize, sample, &kernelThread)) {
+                if (kernelThread) {
+                    passOver(*pid);
+                    ::close(fd);
+                    continue;
+                }
                 processes.push_back(sample);
                 if (m_nextKeptStats.size() < m_keptLimit) {
                     m_nextKeptStats.push_back({*pid, fd});

@@ -36,14 +36,26 @@ public:
     std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) override;
     void closeFiles() override;
 
+    // A hardware interface's kind by its <sys>/class/net folder: Wi-Fi with a wireless or phy80211 entry, Ethernet
+    // for type 1; none for what is no hardware (the loopback, a bridge, a tunnel, a queue).
+    std::optional<SystemNetworkInterface::Kind> hardwareInterfaceKind(const QString& name) const;
+
     // Whose processes readProcesses lists: the program's own user unless a test says otherwise.
-    void setProcessOwner(uid_t owner) { m_processOwner = owner; }
+    void setProcessOwner(uid_t owner) {
+        m_processOwner = owner;
+        m_passedPids.clear();
+    }
 
     // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
     // is read only this far.
     static constexpr std::size_t bufferSize = 64 * 1024;
     // The most process stat files kept open between passes.
     static constexpr std::size_t maximumKeptStats = 2048;
+    // The most pids passed over (another user's, or the kernel's threads) that later passes skip without a read.
+    static constexpr std::size_t maximumPassedPids = 8192;
+    // Every this many passes, and after a pause, the passed-over pids are looked at again: a pid freed and taken
+    // by a new process of the user between two listings is found by then.
+    static constexpr int passesBetweenRechecks = 30;
 
 private:
     class KeptFile {
@@ -105,6 +117,11 @@ private:
     std::vector<KeptStat> m_keptStats;
     std::vector<KeptStat> m_nextKeptStats;
     std::size_t m_keptLimit = 0;
+    // Sorted; the pids of the last pass that were not the user's processes.
+    std::vector<pid_t> m_passedPids;
+    std::vector<pid_t> m_nextPassedPids;
+    int m_passesSinceRecheck = 0;
+    std::int64_t m_lastPassNanoseconds = 0;
     uid_t m_processOwner;
     std::uint64_t m_ticksPerSecond = 100;
     std::uint64_t m_pageSize = 4096;

@@ -152,6 +152,21 @@ bool NetworkWidgetView::hasRoomForChart() const {
     return (layout.isVertical ? h : w) > 2.5 * std::min(w, h);
 }
 
+bool NetworkWidgetView::drawsSameAs(const NetworkWidgetView& other) const {
+    if (style != other.style || layout != other.layout) return false;
+    const auto sameRate = [](const std::optional<double>& a, const std::optional<double>& b) {
+        return NetworkWidget::rateText(a) == NetworkWidget::rateText(b) &&
+               NetworkWidget::numberText(a) == NetworkWidget::numberText(b) &&
+               NetworkWidget::unitText(a) == NetworkWidget::unitText(b);
+    };
+    if (!sameRate(snapshot.download, other.snapshot.download) || !sameRate(snapshot.upload, other.snapshot.upload))
+        return false;
+    const bool chart = style == NetworkWidgetStyle::chart ||
+                       (hasRoomForChart() && layout.shape() != WidgetLayout::Shape::compact);
+    return !chart || (snapshot.downloadHistory == other.snapshot.downloadHistory &&
+                      snapshot.uploadHistory == other.snapshot.uploadHistory && snapshot.peak == other.snapshot.peak);
+}
+
 void NetworkWidgetView::paint(QPainter& painter, const QPalette& palette) const {
     const double w = layout.size.width();
     const double h = layout.size.height();
@@ -326,20 +341,32 @@ public:
             if (!sampler) return;
             for (auto signal : {&NetworkSampler::downloadChanged, &NetworkSampler::uploadChanged,
                                 &NetworkSampler::historyChanged})
-                connect(sampler.get(), signal, this, &BuiltInWidgetFace::repaintRequested);
+                connect(sampler.get(), signal, this, &NetworkWidgetLiveView::samplesChanged);
         };
         sampling->whenLeased(watch);
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        const auto sampler = SystemSamplerRegistry::existing<NetworkSampler>(SystemSamplerKey::network);
-        NetworkWidgetView{NetworkSnapshot::of(sampler.get()), NetworkWidget::style(m_context.options),
-                          WidgetLayout{size, m_context.isVertical}}
-            .paint(painter, QApplication::palette());
+        NetworkWidgetView shown = view(size);
+        shown.paint(painter, QApplication::palette());
+        m_painted = std::move(shown);
     }
 
 private:
+    NetworkWidgetView view(const QSizeF& size) const {
+        const auto sampler = SystemSamplerRegistry::existing<NetworkSampler>(SystemSamplerKey::network);
+        return {NetworkSnapshot::of(sampler.get()), NetworkWidget::style(m_context.options),
+                WidgetLayout{size, m_context.isVertical}};
+    }
+
+    // A rate or the history changed: repaints unless the face would be drawn as it was.
+    void samplesChanged() {
+        if (m_painted && view(m_painted->layout.size).drawsSameAs(*m_painted)) return;
+        Q_EMIT repaintRequested();
+    }
+
     BuiltInWidgetContext m_context;
+    std::optional<NetworkWidgetView> m_painted;
 };
 
 } // namespace

@@ -35,6 +35,8 @@ struct NetworkWidgetView {
 
     // The slot's length along the dock exceeds 2.5 short sides.
     bool hasRoomForChart() const;
+    // Whether painting `other` draws what this draws: the rates as written and, where a chart shows, the history.
+    bool drawsSameAs(const NetworkWidgetView& other) const;
     void paint(QPainter& painter, const QPalette& palette) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "kit/WidgetEmptyState.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
@@ -94,6 +95,21 @@ std::size_t StorageWidgetView::shownCount() const {
     case Arrangement::ringPair: return std::min(volumes.size(), std::size_t(2));
     default: return 1;
     }
+}
+
+bool StorageWidgetView::drawsSameAs(const StorageWidgetView& other) const {
+    if (layout != other.layout || isLoading != other.isLoading || arrangement() != other.arrangement()) return false;
+    const std::size_t n = std::min(shownCount(), volumes.size());
+    if (std::min(other.shownCount(), other.volumes.size()) != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const SystemVolume& a = volumes[i];
+        const SystemVolume& b = other.volumes[i];
+        if (a.id != b.id || a.name != b.name || byteCountText(a.available) != byteCountText(b.available) ||
+            byteCountText(a.total) != byteCountText(b.total) || tintOf(a) != tintOf(b) ||
+            std::round(usedFraction(a) * 2048) != std::round(usedFraction(b) * 2048))
+            return false;
+    }
+    return true;
 }
 
 void StorageWidgetView::paint(QPainter& painter, const QPalette& palette) const {
@@ -215,9 +231,9 @@ class StorageWidgetLiveView : public BuiltInWidgetFace {
 public:
     explicit StorageWidgetLiveView(BuiltInWidgetContext context)
         : m_context(std::move(context)) {
-        connect(&m_sampler, &StorageSampler::startupChanged, this, &BuiltInWidgetFace::repaintRequested);
-        connect(&m_sampler, &StorageSampler::volumesChanged, this, &BuiltInWidgetFace::repaintRequested);
-        connect(&m_sampler, &StorageSampler::hasLoadedChanged, this, &BuiltInWidgetFace::repaintRequested);
+        connect(&m_sampler, &StorageSampler::startupChanged, this, &StorageWidgetLiveView::samplesChanged);
+        connect(&m_sampler, &StorageSampler::volumesChanged, this, &StorageWidgetLiveView::samplesChanged);
+        connect(&m_sampler, &StorageSampler::hasLoadedChanged, this, &StorageWidgetLiveView::samplesChanged);
         const platform::Platform* platform = SystemSamplerRegistry::platform();
         if (!platform) return;
         QPointer<StorageWidgetLiveView> self(this);
@@ -228,15 +244,33 @@ public:
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        StorageWidgetView{StorageWidget::shownVolumes(m_sampler, StorageWidget::showsAllVolumes(m_context.options)),
-                          !m_sampler.hasLoaded(), WidgetLayout{size, m_context.isVertical}}
-            .paint(painter, QApplication::palette());
+        StorageWidgetView shown = view(size);
+        shown.paint(painter, QApplication::palette());
+        m_painted = std::move(shown);
     }
 
 private:
+    StorageWidgetView view(const QSizeF& size) const {
+        return {StorageWidget::shownVolumes(m_sampler, StorageWidget::showsAllVolumes(m_context.options)),
+                !m_sampler.hasLoaded(), WidgetLayout{size, m_context.isVertical}};
+    }
+
+    // A reading changed the volumes: repaints unless the shown ones would be drawn as they were.
+    void samplesChanged() {
+        if (m_painted && view(m_painted->layout.size).drawsSameAs(*m_painted)) return;
+        Q_EMIT repaintRequested();
+    }
+
     void refresh(std::function<void()> done) {
-        // A click opens the disk usage program: have it looked up while the face is seen.
-        refreshActivityMonitorLookup();
+        // A click opens the disk usage program: have it looked up while the face is seen, once a minute at most
+        // (the face's own pace) also when the volumes are read more often.
+        if (const platform::Platform* platform = SystemSamplerRegistry::platform()) {
+            const auto now = platform->clock().monotonicNow();
+            if (!m_lastLookup || platform::seconds(now - *m_lastLookup) >= 60) {
+                m_lastLookup = now;
+                refreshActivityMonitorLookup();
+            }
+        }
         QPointer<StorageWidgetLiveView> self(this);
         m_sampler.refresh(StorageWidget::showsAllVolumes(m_context.options), [self, done = std::move(done)] {
             if (self && self->m_sampler.startup())
@@ -247,6 +281,8 @@ private:
 
     BuiltInWidgetContext m_context;
     StorageSampler m_sampler;
+    std::optional<StorageWidgetView> m_painted;
+    std::optional<std::chrono::nanoseconds> m_lastLookup;
 };
 
 } // namespace

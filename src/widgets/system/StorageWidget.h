@@ -21,6 +21,9 @@ struct StorageWidgetView {
     Arrangement arrangement() const;
     // How many volumes the arrangement draws.
     std::size_t shownCount() const;
+    // Whether painting `other` draws what this draws: the shown volumes' names, sizes as written, tints and rings
+    // (to a 2048th of a turn).
+    bool drawsSameAs(const StorageWidgetView& other) const;
     void paint(QPainter& painter, const QPalette& palette) const;
 
     static double usedFraction(const SystemVolume& volume);

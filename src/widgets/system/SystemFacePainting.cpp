@@ -19,11 +19,17 @@ double SystemFaceText::width() const {
 
 void SystemFaceText::paint(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, double minimumScale) const {
     if (text.isEmpty() || rect.width() <= 0) return;
+    painter.setPen(color);
+    const int flags = int(alignment | Qt::AlignVCenter) | Qt::TextSingleLine;
+    // A text that fits is drawn as it is: measured once, neither shrunk nor elided.
+    if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width()) {
+        painter.setFont(font);
+        painter.drawText(rect, flags, text);
+        return;
+    }
     const QFont fitted = fittedFont(font, text, rect.width(), minimumScale);
     painter.setFont(fitted);
-    painter.setPen(color);
-    const QString shown = QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, int(alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    painter.drawText(rect, flags, QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 QFont systemFaceFont(WidgetTextStyle style, double reference, QFont::Weight weight) {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace quayline {
 
 SystemMetricFace::SystemMetricFace(BuiltInWidgetContext context, std::vector<SystemSamplerKey> keys,
@@ -30,14 +32,35 @@ SystemMetricView SystemMetricFace::view() const {
 }
 
 void SystemMetricFace::paint(QPainter& painter, const QSizeF& size) {
+    m_painted.reset();
+    std::optional<SystemMetricView> next = std::exchange(m_next, std::nullopt);
     if (m_emptyState)
         if (const std::optional<WidgetEmptyState> empty = m_emptyState(WidgetLayout{size, m_context.isVertical})) {
             empty->paint(painter, QPointF(0, 0), QApplication::palette());
             return;
         }
-    SystemMetricView shown = view();
+    SystemMetricView shown = next && next->layout.size == size ? std::move(*next) : view();
     shown.layout.size = size;
     shown.paint(painter, QApplication::palette());
+    m_painted = std::move(shown);
+}
+
+void SystemMetricFace::samplesChanged() {
+    if (m_painted) {
+        const QSizeF size = m_painted->layout.size;
+        if (!m_emptyState || !m_emptyState(WidgetLayout{size, m_context.isVertical})) {
+            SystemMetricView next = view();
+            next.layout.size = size;
+            // What a paint already asked for draws, or what is drawn already.
+            if (m_next && next.drawsSameAs(*m_next)) return;
+            if (next.drawsSameAs(*m_painted)) {
+                m_next.reset();
+                return;
+            }
+            m_next = std::move(next);
+        }
+    }
+    Q_EMIT repaintRequested();
 }
 
 } // namespace quayline

@@ -33,6 +33,8 @@ public:
     ~SystemMetricFace() override;
 
     void paint(QPainter& painter, const QSizeF& size) override;
+    // A sampler published: repaints unless the face would draw what it drew last.
+    void samplesChanged();
 
     const BuiltInWidgetContext& context() const { return m_context; }
     SystemMetricView view() const;
@@ -45,6 +47,10 @@ private:
     DisplayBuilder m_display;
     EmptyState m_emptyState;
     SystemSamplingModifier* m_sampling = nullptr;
+    // What the last paint drew; none after an empty state or before the first paint.
+    std::optional<SystemMetricView> m_painted;
+    // The changed view a publication built, drawn by the paint it asked for.
+    std::optional<SystemMetricView> m_next;
 };
 
 // The face of one shared sampler's metric: `display` builds what it shows from the sampler (null before the registry
@@ -77,7 +83,7 @@ std::unique_ptr<BuiltInWidgetFace> makeSamplerMetricFace(
             const std::shared_ptr<Sampler> shared = sampler();
             if (!shared) return;
             for (auto change : changes)
-                QObject::connect(shared.get(), change, &face, &BuiltInWidgetFace::repaintRequested);
+                QObject::connect(shared.get(), change, &face, &SystemMetricFace::samplesChanged);
         },
         std::move(emptyState));
 }

@@ -167,6 +167,32 @@ double SystemMetricView::segmentThickness() const {
     return std::max(0.14 * std::min(layout.size.width(), layout.size.height()), 4.0);
 }
 
+SystemMetricDisplay SystemMetricView::drawnDisplay() const {
+    SystemMetricDisplay drawn = display;
+    const WidgetLayout::Shape shape = layout.shape();
+    if (style == SystemMetricStyle::gauge) {
+        drawn.fraction = std::round(std::clamp(display.fraction, 0.0, 1.0) * 2048);
+        // The compact gauge has no title; an accessory of bars draws no history.
+        if (shape == WidgetLayout::Shape::compact) drawn.title.clear();
+        const bool accessory = shape != WidgetLayout::Shape::compact && showsAccessory();
+        const bool history = accessory && (display.accessory.kind == SystemMetricAccessory::Kind::history ||
+                                           (display.accessory.cores.empty() && display.accessory.segments.empty()));
+        if (!accessory) drawn.accessory = {};
+        if (!history) drawn.history.clear();
+    } else {
+        drawn.fraction = 0;
+        drawn.accessory = {};
+        if (shape == WidgetLayout::Shape::compact || (shape == WidgetLayout::Shape::tall && !showsAccessory()))
+            drawn.title.clear();
+    }
+    if (shape != WidgetLayout::Shape::wide || !showsCaption()) drawn.caption.reset();
+    return drawn;
+}
+
+bool SystemMetricView::drawsSameAs(const SystemMetricView& other) const {
+    return style == other.style && layout == other.layout && drawnDisplay() == other.drawnDisplay();
+}
+
 void SystemMetricView::paint(QPainter& painter, const QPalette& palette) const {
     const double w = layout.size.width();
     const double h = layout.size.height();

@@ -62,8 +62,15 @@ struct SystemMetricView {
     // The accessory's height in the wide gauge: less when the caption is shown under it (from a 60-point side).
     bool showsCaption() const;
     double segmentThickness() const;
+    // Whether painting `other` draws what this draws: the parts its arrangement shows are equal, the ring's share
+    // to a 2048th of a turn (well under a pixel of its arc), so a figure that did not change repaints nothing.
+    bool drawsSameAs(const SystemMetricView& other) const;
 
     void paint(QPainter& painter, const QPalette& palette) const;
+
+private:
+    // The display with what this arrangement does not draw left empty.
+    SystemMetricDisplay drawnDisplay() const;
 };
 
 } // namespace quayline

@@ -25,6 +25,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace quayline {
 
@@ -80,6 +82,20 @@ SystemStatsView::Arrangement SystemStatsView::arrangement() const {
     if (d > 2.5 * m) return Arrangement::twoColumns;
     if (d > 1.5 * m) return Arrangement::barRows;
     return Arrangement::cells;
+}
+
+bool SystemStatsView::drawsSameAs(const SystemStatsView& other) const {
+    if (layout != other.layout) return false;
+    const std::size_t n = std::min(shownCount(), metrics.size());
+    if (std::min(other.shownCount(), other.metrics.size()) != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        SystemStatMetric a = metrics[i];
+        SystemStatMetric b = other.metrics[i];
+        a.fraction = std::round(std::clamp(a.fraction, 0.0, 1.0) * 2048);
+        b.fraction = std::round(std::clamp(b.fraction, 0.0, 1.0) * 2048);
+        if (a != b) return false;
+    }
+    return true;
 }
 
 std::size_t SystemStatsView::shownCount() const {
@@ -217,38 +233,58 @@ class SystemStatsLiveView : public BuiltInWidgetFace {
 public:
     explicit SystemStatsLiveView(BuiltInWidgetContext context)
         : m_context(std::move(context)) {
-        connect(&m_storage, &StorageSampler::startupChanged, this, &BuiltInWidgetFace::repaintRequested);
+        connect(&m_storage, &StorageSampler::startupChanged, this, &SystemStatsLiveView::samplesChanged);
         QPointer<SystemStatsLiveView> self(this);
         auto* sampling = new SystemSamplingModifier(
             *this, {SystemSamplerKey::cpu, SystemSamplerKey::memory, SystemSamplerKey::network}, 2,
             [self](std::function<void()> done) { self ? self->refresh(std::move(done)) : done(); });
         const auto watch = [this] {
             if (const auto cpu = SystemSamplerRegistry::cpuSampler())
-                connect(cpu.get(), &CPUSampler::usageChanged, this, &BuiltInWidgetFace::repaintRequested);
+                connect(cpu.get(), &CPUSampler::usageChanged, this, &SystemStatsLiveView::samplesChanged);
             if (const auto memory = SystemSamplerRegistry::memorySampler())
-                connect(memory.get(), &MemorySampler::usageChanged, this, &BuiltInWidgetFace::repaintRequested);
+                connect(memory.get(), &MemorySampler::usageChanged, this, &SystemStatsLiveView::samplesChanged);
             if (const auto network = SystemSamplerRegistry::networkSampler()) {
-                connect(network.get(), &NetworkSampler::downloadChanged, this, &BuiltInWidgetFace::repaintRequested);
-                connect(network.get(), &NetworkSampler::historyChanged, this, &BuiltInWidgetFace::repaintRequested);
+                connect(network.get(), &NetworkSampler::downloadChanged, this, &SystemStatsLiveView::samplesChanged);
+                connect(network.get(), &NetworkSampler::historyChanged, this, &SystemStatsLiveView::samplesChanged);
             }
         };
         sampling->whenLeased(watch);
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        const auto cpu = SystemSamplerRegistry::existing<CPUSampler>(SystemSamplerKey::cpu);
-        const auto memory = SystemSamplerRegistry::existing<MemorySampler>(SystemSamplerKey::memory);
-        const auto network = SystemSamplerRegistry::existing<NetworkSampler>(SystemSamplerKey::network);
-        SystemStatsView{{SystemStatsWidget::cpuStatMetric(cpu ? cpu->usage() : std::nullopt),
-                         SystemStatsWidget::memoryStatMetric(memory ? memory->usage() : std::nullopt),
-                         SystemStatsWidget::networkStatMetric(network ? network->download() : std::nullopt,
-                                                              network ? network->peak() : NetworkSampler::minimumPeak),
-                         SystemStatsWidget::diskStatMetric(m_storage.startup())},
-                        WidgetLayout{size, m_context.isVertical}}
-            .paint(painter, QApplication::palette());
+        std::optional<SystemStatsView> next = std::exchange(m_next, std::nullopt);
+        SystemStatsView shown = next && next->layout.size == size ? std::move(*next) : view(size);
+        shown.paint(painter, QApplication::palette());
+        m_painted = std::move(shown);
     }
 
 private:
+    SystemStatsView view(const QSizeF& size) const {
+        const auto cpu = SystemSamplerRegistry::existing<CPUSampler>(SystemSamplerKey::cpu);
+        const auto memory = SystemSamplerRegistry::existing<MemorySampler>(SystemSamplerKey::memory);
+        const auto network = SystemSamplerRegistry::existing<NetworkSampler>(SystemSamplerKey::network);
+        return {{SystemStatsWidget::cpuStatMetric(cpu ? cpu->usage() : std::nullopt),
+                 SystemStatsWidget::memoryStatMetric(memory ? memory->usage() : std::nullopt),
+                 SystemStatsWidget::networkStatMetric(network ? network->download() : std::nullopt,
+                                                      network ? network->peak() : NetworkSampler::minimumPeak),
+                 SystemStatsWidget::diskStatMetric(m_storage.startup())},
+                WidgetLayout{size, m_context.isVertical}};
+    }
+
+    // A sampler published: repaints unless the rows would be drawn as they were.
+    void samplesChanged() {
+        if (m_painted) {
+            SystemStatsView next = view(m_painted->layout.size);
+            if (m_next && next.drawsSameAs(*m_next)) return;
+            if (next.drawsSameAs(*m_painted)) {
+                m_next.reset();
+                return;
+            }
+            m_next = std::move(next);
+        }
+        Q_EMIT repaintRequested();
+    }
+
     void refresh(std::function<void()> done) {
         const auto cpu = SystemSamplerRegistry::cpuSampler();
         const auto memory = SystemSamplerRegistry::memorySampler();
@@ -284,6 +320,9 @@ private:
     BuiltInWidgetContext m_context;
     StorageSampler m_storage;
     std::optional<std::chrono::nanoseconds> m_lastStorageSample;
+    std::optional<SystemStatsView> m_painted;
+    // The changed rows a publication built, drawn by the paint it asked for.
+    std::optional<SystemStatsView> m_next;
 };
 
 } // namespace

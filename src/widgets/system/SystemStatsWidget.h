@@ -34,6 +34,8 @@ struct SystemStatsView {
     std::size_t shownCount() const;
     // Whether the slot shows the Disk row (and so reads the disk).
     static bool showsDisk(const WidgetLayout& layout);
+    // Whether painting `other` draws what this draws: the shown rows equal, their bars to a 2048th of their length.
+    bool drawsSameAs(const SystemStatsView& other) const;
     void paint(QPainter& painter, const QPalette& palette) const;
 };
 

@@ -77,6 +77,21 @@ TopAppsWidgetView::Arrangement TopAppsWidgetView::arrangement() const {
     return h > 1.2 * w ? Arrangement::tall : Arrangement::wide;
 }
 
+bool TopAppsWidgetView::drawsSameAs(const TopAppsWidgetView& other, const QPalette& palette) const {
+    if (layout != other.layout || items.has_value() != other.items.has_value()) return false;
+    if (!items) return true;
+    if (items->empty() != other.items->empty()) return false;
+    const int n = shownCount();
+    if (other.shownCount() != n) return false;
+    for (int i = 0; i < n; ++i) {
+        const TopAppItem& a = items->at(std::size_t(i));
+        const TopAppItem& b = other.items->at(std::size_t(i));
+        if (a.icon != b.icon || a.cpuText() != b.cpuText() || a.cpuColor(palette) != b.cpuColor(palette))
+            return false;
+    }
+    return true;
+}
+
 void TopAppsWidgetView::paint(QPainter& painter, const QPalette& palette) const {
     if (!items || items->empty()) {
         WidgetEmptyState{QStringLiteral("chart.bar.xaxis"), std::nullopt, layout}.paint(painter, QPointF(0, 0), palette);
@@ -161,20 +176,32 @@ public:
             });
         auto watch = [this] {
             if (const std::shared_ptr<TopAppsSampler> sampler = SystemSamplerRegistry::topAppsSampler())
-                connect(sampler.get(), &TopAppsSampler::appsChanged, this, &BuiltInWidgetFace::repaintRequested,
+                connect(sampler.get(), &TopAppsSampler::appsChanged, this, &TopAppsWidgetLiveView::appsChanged,
                         Qt::UniqueConnection);
         };
         sampling->whenLeased(watch);
     }
 
     void paint(QPainter& painter, const QSizeF& size) override {
-        const auto sampler = SystemSamplerRegistry::existing<TopAppsSampler>(SystemSamplerKey::topApps);
-        TopAppsWidgetView{sampler ? topAppItems(*sampler) : std::nullopt, WidgetLayout{size, m_context.isVertical}}
-            .paint(painter, QApplication::palette());
+        TopAppsWidgetView shown = view(size);
+        shown.paint(painter, QApplication::palette());
+        m_painted = std::move(shown);
     }
 
 private:
+    TopAppsWidgetView view(const QSizeF& size) const {
+        const auto sampler = SystemSamplerRegistry::existing<TopAppsSampler>(SystemSamplerKey::topApps);
+        return {sampler ? topAppItems(*sampler) : std::nullopt, WidgetLayout{size, m_context.isVertical}};
+    }
+
+    // The list changed: repaints unless the shown apps would be drawn as they were.
+    void appsChanged() {
+        if (m_painted && view(m_painted->layout.size).drawsSameAs(*m_painted, QApplication::palette())) return;
+        Q_EMIT repaintRequested();
+    }
+
     BuiltInWidgetContext m_context;
+    std::optional<TopAppsWidgetView> m_painted;
 };
 
 } // namespace

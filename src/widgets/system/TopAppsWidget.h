@@ -40,6 +40,8 @@ struct TopAppsWidgetView {
     enum class Arrangement { square, wide, tall };
     int shownCount() const;
     Arrangement arrangement() const;
+    // Whether painting `other` draws what this draws: the shown apps' icons, shares as written and their colours.
+    bool drawsSameAs(const TopAppsWidgetView& other, const QPalette& palette) const;
     void paint(QPainter& painter, const QPalette& palette) const;
 };
 

@@ -317,6 +317,30 @@ TEST(KernelSystemMonitors, counts_the_hardware_interfaces_only) {
     EXPECT_FALSE(monitors.readInterfaceCounters(counters));
 }
 
+// The kinds of the interfaces as /sys tells them. (QFileInfo::exists follows a link: phy80211 is one to the
+// wireless device.)
+TEST(KernelSystemMonitors, tells_wifi_from_ethernet_and_drops_what_is_no_hardware) {
+    const ProcTree tree;
+    for (const char* name : {"wlan0", "wlp2s0", "eth0", "usb0"})
+        tree.write(QStringLiteral("class/net/%1/device/vendor").arg(name), "0x8086\n");
+    QDir(tree.path()).mkpath(QStringLiteral("class/net/wlan0/wireless"));
+    tree.write(QStringLiteral("class/ieee80211/phy0/index"), "0\n");
+    ASSERT_TRUE(QFile::link(tree.path() + QStringLiteral("/class/ieee80211/phy0"),
+                            tree.path() + QStringLiteral("/class/net/wlp2s0/phy80211")));
+    for (const char* name : {"wlan0", "wlp2s0", "eth0", "lo", "ifb0"})
+        tree.write(QStringLiteral("class/net/%1/type").arg(name), "1\n");
+    tree.write(QStringLiteral("class/net/usb0/type"), "65534\n");
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    using Kind = platform::SystemNetworkInterface::Kind;
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("wlan0")), Kind::wifi);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("wlp2s0")), Kind::wifi);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("eth0")), Kind::ethernet);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("usb0")), Kind::other);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("lo")), std::nullopt);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("ifb0")), std::nullopt);
+    EXPECT_EQ(monitors.hardwareInterfaceKind(QStringLiteral("missing0")), std::nullopt);
+}
+
 TEST(KernelSystemMonitors, lists_the_startup_disk_and_the_shown_block_devices_once_each) {
     const ProcTree tree;
     const QString home = tree.path() + QStringLiteral("/home");
@@ -433,6 +457,44 @@ TEST(ProcessAccounting, leaves_out_the_processes_of_another_user) {
     monitors.setProcessOwner(getuid() + 1);
     ASSERT_TRUE(monitors.readProcesses(processes));
     EXPECT_TRUE(processes.empty());
+}
+
+// The kernel's threads are no user's processes (an owner check alone lets them through as root). A pid passed
+// over is skipped without a read while it stays listed, and looked at again after a while: a pid freed and taken
+// by a new process of the user between two listings is found then; one missing from a listing at once.
+TEST(ProcessAccounting, passes_over_the_kernels_threads_and_finds_a_pid_taken_by_the_users_process) {
+    const auto kernelThread = [](int pid) {
+        QByteArray line = processStat(pid, 2, 5, 5, 3, 0);
+        return line.replace(" 4194560 ", " 2129984 "); // PF_KTHREAD among the flags
+    };
+    const ProcTree tree;
+    tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 1, 1));
+    tree.write(QStringLiteral("2/stat"), kernelThread(2));
+    tree.write(QStringLiteral("9/stat"), kernelThread(9));
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemProcessSample> processes;
+    const auto pids = [&] {
+        std::vector<pid_t> listed;
+        if (!monitors.readProcesses(processes)) return listed;
+        for (const SystemProcessSample& sample : processes) listed.push_back(sample.pid);
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    };
+    EXPECT_EQ(pids(), std::vector<pid_t>{42});
+
+    // Pid 9 is a process of the user's now, without a listing in between.
+    tree.write(QStringLiteral("9/stat"), processStat(9, 42, 1, 1, 700, 1));
+    int passes = 1;
+    while (passes < KernelSystemMonitors::passesBetweenRechecks + 1 && pids() == std::vector<pid_t>{42}) ++passes;
+    EXPECT_EQ(pids(), (std::vector<pid_t>{9, 42}));
+    EXPECT_LE(passes, KernelSystemMonitors::passesBetweenRechecks + 1);
+    EXPECT_GT(passes, 1) << "a passed-over pid is not read on every pass";
+
+    // Gone from one listing, then back as the user's: read on the next pass.
+    QDir(tree.path() + QStringLiteral("/2")).removeRecursively();
+    EXPECT_EQ(pids(), (std::vector<pid_t>{9, 42}));
+    tree.write(QStringLiteral("2/stat"), processStat(2, 1, 1, 1, 800, 1));
+    EXPECT_EQ(pids(), (std::vector<pid_t>{2, 9, 42}));
 }
 
 // The stat files stay open between passes and are read again at 0; one whose process ended is closed.

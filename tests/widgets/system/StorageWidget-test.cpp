@@ -152,5 +152,17 @@ TEST_F(StorageSamplerTest, the_panel_lists_every_volume_once_shown) {
                                              "8 GB available", "8 GB used of 16 GB"}));
 }
 
+// Free space that reads the same ("4 GB") draws the same; a new figure or a volume of another name does not.
+TEST(StorageWidgetViewTest, draws_the_same_while_the_free_space_reads_the_same) {
+    const StorageWidgetView shown{{work}, false, WidgetLayout{{44, 44}, false}};
+    SystemVolume moved = work;
+    moved.available += 4096;
+    EXPECT_TRUE((StorageWidgetView{{moved}, false, shown.layout}.drawsSameAs(shown)));
+    moved.available = 3'000'000'000;
+    EXPECT_FALSE((StorageWidgetView{{moved}, false, shown.layout}.drawsSameAs(shown)));
+    EXPECT_FALSE((StorageWidgetView{{stick}, false, shown.layout}.drawsSameAs(shown)));
+    EXPECT_FALSE((StorageWidgetView{{work}, true, shown.layout}.drawsSameAs(shown)));
+}
+
 } // namespace
 } // namespace quayline

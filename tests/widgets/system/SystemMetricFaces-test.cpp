@@ -377,5 +377,82 @@ TEST(SystemMetricFaceTest, leases_samples_while_seen_and_lets_go) {
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 
+// A pass that leaves the drawn figure as it was repaints nothing; a changed figure does. What an arrangement does
+// not draw (the history of a square gauge, a share below a 2048th of a turn) counts as unchanged.
+TEST(SystemMetricFaceTest, repaints_only_when_what_it_draws_changed) {
+    SystemMetricDisplay display{QStringLiteral("CPU"), QStringLiteral("cpu"), QStringLiteral("75%"), 0.75,
+                                SystemTints::blue(), std::nullopt, {0.1, 0.5}, {}};
+    const SystemMetricView square{display, SystemMetricStyle::gauge, WidgetLayout{{44, 44}, false}};
+    SystemMetricView next = square;
+    next.display.history = {0.5, 0.75};
+    next.display.fraction = 0.75 + 0.1 / 2048;
+    EXPECT_TRUE(next.drawsSameAs(square));
+    next.display.fraction = 0.76;
+    EXPECT_FALSE(next.drawsSameAs(square));
+    SystemMetricView wide{display, SystemMetricStyle::gauge, WidgetLayout{{140, 44}, false}};
+    SystemMetricView wideNext = wide;
+    wideNext.display.history = {0.5, 0.75};
+    EXPECT_FALSE(wideNext.drawsSameAs(wide)) << "the wide gauge draws the history beside its ring";
+    SystemMetricView chart = square;
+    chart.style = SystemMetricStyle::chart;
+    SystemMetricView chartNext = chart;
+    chartNext.display.history = {0.5, 0.75};
+    EXPECT_FALSE(chartNext.drawsSameAs(chart));
+
+    platform::sim::SimDesktop desktop;
+    auto monitors = std::make_shared<platform::sim::SimSystemMonitors>();
+    monitors->setCPUTicks({{0, 0, 0, 0}});
+    SystemSamplerRegistry::install(&desktop.platform(), monitors);
+    BuiltInWidgetContext context;
+    context.size = {44, 44};
+    context.instanceId = QStringLiteral("cpu-face");
+    auto face = CPUWidget().dockView(context);
+    QWindow window;
+    window.resize(44, 44);
+    window.show();
+    face->visibility().attach(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face->visibility().isVisible(); }));
+    desktop.settle();
+    int repaints = 0;
+    QObject::connect(face.get(), &BuiltInWidgetFace::repaintRequested, [&repaints] { ++repaints; });
+    QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        face->paint(painter, QSizeF(44, 44));
+    };
+    monitors->setCPUTicks({{3, 0, 1, 0}});
+    desktop.advance(2s);
+    ASSERT_GT(repaints, 0);
+    paint();
+    const QImage before = image;
+    repaints = 0;
+    monitors->setCPUTicks({{6, 0, 2, 0}});
+    desktop.advance(2s);
+    EXPECT_EQ(monitors->cpuReadCount(), 3);
+    EXPECT_EQ(repaints, 0) << "the same share again";
+    paint();
+    EXPECT_EQ(image, before);
+    monitors->setCPUTicks({{7, 0, 5, 0}});
+    desktop.advance(2s);
+    EXPECT_GT(repaints, 0) << "a new share";
+    face.reset();
+    SystemSamplerRegistry::install(nullptr, nullptr);
+}
+
+// Rates that read the same draw the same; the history counts only where a chart shows it.
+TEST(NetworkWidgetViewTest, draws_the_same_while_the_rates_read_the_same) {
+    NetworkSnapshot snapshot{1234567.0, 80000.0, {0.1, 0.2}, {0.1}, 65536};
+    const NetworkWidgetView both{snapshot, NetworkWidgetStyle::both, WidgetLayout{{44, 44}, false}};
+    NetworkSnapshot later = snapshot;
+    later.download = 1230000.0;
+    later.downloadHistory = {0.2, 0.3};
+    EXPECT_TRUE((NetworkWidgetView{later, NetworkWidgetStyle::both, both.layout}.drawsSameAs(both)));
+    const NetworkWidgetView chart{snapshot, NetworkWidgetStyle::chart, both.layout};
+    EXPECT_FALSE((NetworkWidgetView{later, NetworkWidgetStyle::chart, both.layout}.drawsSameAs(chart)));
+    later.download = 2500000.0;
+    EXPECT_FALSE((NetworkWidgetView{later, NetworkWidgetStyle::both, both.layout}.drawsSameAs(both)));
+}
+
 } // namespace
 } // namespace quayline

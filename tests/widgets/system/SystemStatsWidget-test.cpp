@@ -122,5 +122,27 @@ TEST(SystemStatsFaceTest, refreshes_the_three_samplers_together_and_the_disk_onc
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 
+// A publication that leaves the shown rows as drawn repaints nothing: a row the slot leaves out, or a bar moved by
+// less than a 2048th of its length, changes nothing; a new figure does.
+TEST(SystemStatsFaceTest, draws_the_same_while_the_shown_rows_read_the_same) {
+    const std::vector<SystemStatMetric> metrics{
+        {QStringLiteral("cpu"), QStringLiteral("CPU"), QStringLiteral("12%"), std::nullopt, 0.12, SystemTints::blue()},
+        {QStringLiteral("memory"), QStringLiteral("RAM"), QStringLiteral("40%"), std::nullopt, 0.4, SystemTints::green()},
+        {QStringLiteral("network"), QStringLiteral("Net"), QStringLiteral("0 KB/s"), std::nullopt, 0, SystemTints::blue()},
+        {QStringLiteral("disk"), QStringLiteral("Disk"), QStringLiteral("80%"), std::nullopt, 0.8, SystemTints::purple()}};
+    const SystemStatsView square{metrics, WidgetLayout{{44, 44}, false}};
+    ASSERT_LT(square.shownCount(), 4u);
+    SystemStatsView next = square;
+    next.metrics[3].value = QStringLiteral("81%");
+    next.metrics[0].fraction += 0.1 / 2048;
+    EXPECT_TRUE(next.drawsSameAs(square));
+    next.metrics[0].value = QStringLiteral("13%");
+    EXPECT_FALSE(next.drawsSameAs(square));
+    SystemStatsView tall{metrics, WidgetLayout{{44, 120}, true}};
+    SystemStatsView tallNext = tall;
+    tallNext.metrics[3].value = QStringLiteral("81%");
+    EXPECT_EQ(tallNext.drawsSameAs(tall), tall.shownCount() < 4);
+}
+
 } // namespace
 } // namespace quayline

@@ -228,5 +228,23 @@ TEST_F(TopAppsWidgetTest, a_face_painted_before_its_lease_makes_no_sampler) {
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 
+// The face repaints when a shown app's share reads differently, its colour or icon changes: not for a share that
+// rounds to the same text, nor for an app the slot leaves out.
+TEST_F(TopAppsWidgetTest, draws_the_same_while_the_shown_apps_read_the_same) {
+    const TopAppsWidgetView square{std::vector<TopAppItem>{item(QStringLiteral("Files"), 4.31), item(QStringLiteral("Music"), 2)},
+                                   WidgetLayout{{44, 44}, false}};
+    const QPalette palette = QApplication::palette();
+    TopAppsWidgetView next = square;
+    next.items->at(0).cpuPercent = 4.34;
+    next.items->at(1).cpuPercent = 3;
+    EXPECT_TRUE(next.drawsSameAs(square, palette));
+    next.items->at(0).cpuPercent = 4.5;
+    EXPECT_FALSE(next.drawsSameAs(square, palette));
+    next = square;
+    next.items->at(0).icon = solid(Qt::red);
+    EXPECT_FALSE(next.drawsSameAs(square, palette));
+    EXPECT_FALSE((TopAppsWidgetView{std::nullopt, square.layout}.drawsSameAs(square, palette)));
+}
+
 } // namespace
 } // namespace quayline
