@@ -13,17 +13,18 @@ unsigned freedMemoryAsks = 0;
 unsigned freedMemoryTrims = 0;
 int shownPanelCount = 0;
 
-void askForFreedMemoryRelease(platform::Scheduler& scheduler, bool onlyWithNoPanelShown) {
+// A panel that shows asks again when it hides, so an ask that finds one showing is dropped.
+void askForFreedMemoryRelease(platform::Scheduler& scheduler) {
     const unsigned ask = ++freedMemoryAsks;
-    scheduler.scheduleAfter(FreedMemoryRelease::delay, [ask, onlyWithNoPanelShown] {
-        if (ask != freedMemoryAsks || (onlyWithNoPanelShown && shownPanelCount > 0)) return;
+    scheduler.scheduleAfter(FreedMemoryRelease::delay, [ask] {
+        if (ask != freedMemoryAsks || shownPanelCount > 0) return;
         FreedMemoryRelease::now();
     });
 }
 } // namespace
 
 void FreedMemoryRelease::soon(platform::Scheduler& scheduler) {
-    askForFreedMemoryRelease(scheduler, false);
+    askForFreedMemoryRelease(scheduler);
 }
 
 void FreedMemoryRelease::panelShown() {
@@ -33,7 +34,7 @@ void FreedMemoryRelease::panelShown() {
 
 void FreedMemoryRelease::panelHidden(platform::Scheduler& scheduler) {
     if (shownPanelCount > 0) --shownPanelCount;
-    askForFreedMemoryRelease(scheduler, true);
+    askForFreedMemoryRelease(scheduler);
 }
 
 bool FreedMemoryRelease::now() {

@@ -15,7 +15,8 @@ class FreedMemoryRelease {
 public:
     static constexpr std::chrono::milliseconds delay{1500};
 
-    // Once, `delay` after the last ask on the main thread (panels shown one after another trim once).
+    // Once, `delay` after the last ask on the main thread (panels shown one after another trim once), and only
+    // when no panel shows then.
     static void soon(platform::Scheduler& scheduler);
     // A panel window shows: a trim asked for is dropped, and none runs until the last panel has hidden.
     static void panelShown();

@@ -63,5 +63,19 @@ TEST_F(FreedMemoryReleaseTest, no_trim_runs_while_a_panel_shows) {
     EXPECT_EQ(trimsSinceStart(), 1u);
 }
 
+TEST_F(FreedMemoryReleaseTest, an_ask_from_elsewhere_waits_for_the_panels_to_hide) {
+    FreedMemoryRelease::soon(scheduler());
+    advance(FreedMemoryRelease::delay);
+    EXPECT_EQ(trimsSinceStart(), 1u);
+
+    FreedMemoryRelease::panelShown();
+    FreedMemoryRelease::soon(scheduler());
+    advance(10s);
+    EXPECT_EQ(trimsSinceStart(), 1u);
+    FreedMemoryRelease::panelHidden(scheduler());
+    advance(FreedMemoryRelease::delay);
+    EXPECT_EQ(trimsSinceStart(), 2u);
+}
+
 } // namespace
 } // namespace quayline
