@@ -79,6 +79,7 @@ FloatingNSWindow::~FloatingNSWindow() {
     if (m_moveWatch) m_platform.scheduler().cancel(*m_moveWatch);
     dropHeldMove();
     if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
+    if (m_countedShown) FreedMemoryRelease::panelHidden(m_platform.scheduler());
 }
 
 QRectF FloatingNSWindow::frame() const {
@@ -243,6 +244,13 @@ void FloatingNSWindow::resizeEvent(QResizeEvent* event) {
     updateShapes();
 }
 
+void FloatingNSWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_role != Role::panel || !isWindow() || m_countedShown) return;
+    m_countedShown = true;
+    FreedMemoryRelease::panelShown();
+}
+
 void FloatingNSWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (m_role != Role::panel || !isWindow()) return;
@@ -250,7 +258,9 @@ void FloatingNSWindow::hideEvent(QHideEvent* event) {
     // with the X server, and the panel is painted anew whenever it shows again (at its size then).
     if (QBackingStore* store = backingStore(); store && store->size().width() * store->size().height() > 1)
         store->resize(QSize(1, 1));
-    FreedMemoryRelease::soon();
+    if (!m_countedShown) return;
+    m_countedShown = false;
+    FreedMemoryRelease::panelHidden(m_platform.scheduler());
 }
 
 void FloatingNSWindow::updateShapes() {

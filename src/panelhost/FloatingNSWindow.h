@@ -113,6 +113,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // Recomputes the cached hit rectangle when the tracker's size or hit rectangle changed.
     virtual void trackerHitHeight(FloatingWindowTracker& tracker);
@@ -142,6 +143,7 @@ private:
 
     platform::Platform& m_platform;
     Role m_role = Role::dock;
+    bool m_countedShown = false; // among the shown panels that hold off a trim of freed memory
     QPointer<FloatingWindowTracker> m_cachedTracker;
     QPointer<QWidget> m_contentView;
     QPointF m_lastWindowPoint;

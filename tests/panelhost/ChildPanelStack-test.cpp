@@ -4,6 +4,7 @@
 #include "panelhost/ChildPanelTestHost.h"
 #include "panelhost/DismissalContainer.h"
 #include "panelhost/PanelTrackingHost.h"
+#include "core/FreedMemoryRelease.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/VirtualScheduler.h"
@@ -398,6 +399,8 @@ TEST_F(ChildPanelStackTest, size_changes_of_a_point_are_ignored_and_larger_ones_
     desktop.advance(40ms);
     EXPECT_EQ(frameOf(0), QRectF(604, 100, 200, 250));
     EXPECT_FALSE(stack.isMoving(0));
+    // The one trim of the memory a hidden window freed runs, and then nothing more.
+    desktop.advance(FreedMemoryRelease::delay);
     EXPECT_EQ(desktop.scheduler().nextDueTime(), std::nullopt) << "nothing ticks once it is there";
 }
 

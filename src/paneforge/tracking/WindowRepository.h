@@ -83,8 +83,8 @@ public:
     QSet<std::uint32_t> freshPreviewWindowIDs() const;
     QSet<std::uint32_t> freshPreviewWindowIDs(std::int32_t pid) const;
     void purgeExpiredPreviews();
-    // Callers hold cacheLock().
-    void expirePreviews(const QDateTime& now);
+    // Callers hold cacheLock(). Returns how many pictures went.
+    int expirePreviews(const QDateTime& now);
     void purgePreviewsIfDue(const QDateTime& now);
     void suppressWindow(std::uint32_t id, std::int32_t pid);
     bool isSuppressed(std::uint32_t id, std::int32_t pid) const;

@@ -105,14 +105,17 @@ void WindowRepository::purgeExpiredPreviews() {
     expirePreviews(now());
 }
 
-void WindowRepository::expirePreviews(const QDateTime& now) {
+int WindowRepository::expirePreviews(const QDateTime& now) {
+    int expired = 0;
     for (auto& [pid, set] : m_entries) {
         for (CapturedWindow& window : set) {
             if (!isExpired(window, now)) continue;
+            if (window.cachedPreview) ++expired;
             window.cachedPreview.reset();
             window.previewTimestamp.reset();
         }
     }
+    return expired;
 }
 
 void WindowRepository::purgePreviewsIfDue(const QDateTime& now) {

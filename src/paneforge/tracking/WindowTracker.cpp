@@ -1,5 +1,6 @@
 #include "paneforge/tracking/WindowTracker.h"
 
+#include "core/FreedMemoryRelease.h"
 #include "paneforge/AXUIElement.h"
 #include "paneforge/AccessibilityWatcher.h"
 #include "paneforge/AccessibilityWatcherManager.h"
@@ -308,10 +309,13 @@ void WindowTracker::schedulePreviewPurge() {
     const double wait = std::max(30.0, m_repository.previewCacheDuration());
     m_previewPurgeTimer = m_platform.scheduler().scheduleAfter(seconds(wait), [this, alive = m_alive] {
         if (!*alive || !isTracking()) return;
+        int expired = 0;
         {
             std::lock_guard lock(m_repository.cacheLock());
-            m_repository.expirePreviews(m_platform.clock().wallNow());
+            expired = m_repository.expirePreviews(m_platform.clock().wallNow());
         }
+        // The windows' pictures were among the largest allocations of their panel; malloc keeps their pages.
+        if (expired > 0) quayline::FreedMemoryRelease::soon(m_platform.scheduler());
         schedulePreviewPurge();
     });
 }

@@ -156,7 +156,7 @@ void FooterZoneExpansionView::closed() {
     }
     animateReveal(0);
     // Its pages' pictures go as it folds away.
-    FreedMemoryRelease::soon();
+    if (m_inputs.platform) FreedMemoryRelease::soon(m_inputs.platform->scheduler());
 }
 
 void FooterZoneExpansionView::animateReveal(double target) {

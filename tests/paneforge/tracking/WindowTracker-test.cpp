@@ -1,6 +1,7 @@
 #include "paneforge/tracking/WindowTracker.h"
 
 #include "TrackingWorld.h"
+#include "core/FreedMemoryRelease.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimSessionMonitor.h"
@@ -286,6 +287,25 @@ TEST_F(WindowTrackerTest, a_launched_app_without_windows_is_tracked_three_times_
     ASSERT_TRUE(desktop.advance(30s));
     // At launch, 3 s after that track and 8 s after the second.
     EXPECT_EQ(log.lines().filter(QStringLiteral("Tracking application | pid=400,")).size(), 3);
+}
+
+TEST_F(WindowTrackerTest, pictures_that_expire_give_their_pages_back_and_purges_that_drop_nothing_do_not) {
+    using quayline::FreedMemoryRelease;
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    const unsigned before = FreedMemoryRelease::trimCount();
+    ASSERT_TRUE(desktop.advance(65s));
+    EXPECT_EQ(FreedMemoryRelease::trimCount(), before) << "two purges with no picture held";
+
+    tracker->repository().setPreview(QImage(64, 48, QImage::Format_ARGB32_Premultiplied), id);
+    // Kept for the cache's 30 s; the purge after that drops it, and the trim follows it.
+    ASSERT_TRUE(desktop.advance(50s));
+    ASSERT_TRUE(stored(id) && stored(id)->cachedPreview);
+    ASSERT_TRUE(desktop.advance(10s));
+    ASSERT_TRUE(stored(id));
+    EXPECT_FALSE(stored(id)->cachedPreview);
+    ASSERT_TRUE(desktop.advance(FreedMemoryRelease::delay));
+    EXPECT_EQ(FreedMemoryRelease::trimCount(), before + 1);
 }
 
 TEST_F(WindowTrackerTest, a_burst_of_moves_is_applied_in_one_batch_after_the_quiet_period) {
