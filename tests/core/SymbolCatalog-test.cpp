@@ -224,6 +224,23 @@ std::vector<SymbolNameUse> symbolNamesUsedIn(const QString& path, const QString&
                 add(name, found.capturedStart(group));
             }
         }
+    // A list of bare names one of which is a dotted symbol name is a list of symbols.
+    static const QRegularExpression nameList(
+        QStringLiteral(R"re(\{\s*"[a-z][a-z0-9.]*"(?:\s*,\s*"[a-z][a-z0-9.]*")+\s*,?\s*\})re"));
+    static const QRegularExpression listed(QStringLiteral(R"re("([a-z][a-z0-9.]*)")re"));
+    for (auto it = nameList.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch list = it.next();
+        std::vector<QRegularExpressionMatch> names;
+        bool holdsASymbol = false;
+        for (auto inList = listed.globalMatch(list.captured(0)); inList.hasNext();) {
+            names.push_back(inList.next());
+            const QString name = names.back().captured(1);
+            holdsASymbol = holdsASymbol || (name.contains(u'.') && !symbolScanPassesOver(name));
+        }
+        for (const QRegularExpressionMatch& name : names)
+            if (holdsASymbol && !name.captured(1).contains(u'.'))
+                add(name.captured(1), list.capturedStart() + name.capturedStart(1));
+    }
     // The literals a function named for a symbol returns.
     static const QRegularExpression symbolFunction(
         QStringLiteral("\\b") + symbolWord +
@@ -297,14 +314,16 @@ TEST(SymbolCatalogTest, the_source_scan_finds_symbol_names_where_the_code_names_
         const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
         const QString symbol = searching ? QStringLiteral("hourglass") : QStringLiteral("magnifyingglass");
         made.icon = QStringLiteral("house");
+        static const char* names[] = {"ruler", "thermometer.medium", "drop"};
+        static const char* kinds[] = {"clock", "battery"};
     )cpp");
     QStringList found;
     for (const SymbolNameUse& use : symbolNamesUsedIn(QStringLiteral("src/Sample.cpp"), source))
         found << use.name + u'@' + use.where.section(u':', 1);
     found.sort();
     EXPECT_EQ(found.join(u' ').toStdString(),
-              "arrow.up.forward@5 checkmark@4 eyedropper@7 headphones@11 hourglass@20 house@21 "
-              "laptopcomputer@10 magnifyingglass@20 pin.slash.fill@8 pin@8 plus@3 "
+              "arrow.up.forward@5 checkmark@4 drop@22 eyedropper@7 headphones@11 hourglass@20 house@21 "
+              "laptopcomputer@10 magnifyingglass@20 pin.slash.fill@8 pin@8 plus@3 ruler@22 thermometer.medium@22 "
               "timer@6");
 }
 
