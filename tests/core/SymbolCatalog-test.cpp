@@ -164,7 +164,7 @@ bool symbolScanPassesOver(const QString& dotted) {
                                            "about",  "appearance", "general", "interactions", "previews",
                                            "reride", "setup",      "shelf",   "widgets",      "folders"};
     static const QSet<QString> lastLabels{"com", "us", "json", "out"};
-    // A settings id under the Dock page, and the other dock's expose preference names.
+    // A settings id under the Dock page, and the window identifiers the overview probe knows.
     static const QSet<QString> names{"dock.profile", "mc.display", "appexpose.display"};
     const QStringList labels = dotted.split(u'.');
     return firstLabels.contains(labels.first()) || lastLabels.contains(labels.last()) ||
@@ -175,8 +175,10 @@ bool symbolScanPassesOver(const QString& dotted) {
 // - every literal shaped as a dotted symbol name ("chevron.right", "wave.3.right"), wherever it stands;
 // - a one-word literal ("folder") where the code says it is a symbol: passed to or initialising something named for a
 //   symbol or glyph (`SymbolCatalog::render(`, `PanelSymbol::paint(painter, `, `.symbol = `, `WidgetRestingGlyph{`),
-//   returned by a function named for one (`symbolName()`), or the other branch of a choice whose one branch is a
-//   dotted symbol name.
+//   or an item's `.icon`, alone or as a branch of a choice; returned by a function named for one (`symbolName()`); the
+//   other branch of a choice whose one branch is a dotted symbol name; a member of a list of bare names that holds
+//   one.
+// One-word names elsewhere ("clock" is also a widget type, "trash" a search keyword) are left to the tables' own tests.
 std::vector<SymbolNameUse> symbolNamesUsedIn(const QString& path, const QString& text) {
     const QString code = symbolScanCode(text);
     std::vector<qsizetype> lineStarts{0};
