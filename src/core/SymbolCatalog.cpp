@@ -138,6 +138,23 @@ constexpr const char* infoCircle =
 constexpr const char* bolt =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M9.5 1L3 9h4l-1 6 7-8.5H8.8z"/></svg>)svg";
 
+// An app square's outline; the filled square with a tick cut out of it.
+constexpr const char* appOutline =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M4.7 1.5h6.6a3.2 3.2 0 0 1 3.2 3.2v6.6a3.2 3.2 0 0 1-3.2 3.2H4.7a3.2 3.2 0 0 1-3.2-3.2V4.7a3.2 3.2 0 0 1 3.2-3.2zm0 1.5A1.7 1.7 0 0 0 3 4.7v6.6A1.7 1.7 0 0 0 4.7 13h6.6a1.7 1.7 0 0 0 1.7-1.7V4.7A1.7 1.7 0 0 0 11.3 3z"/></svg>)svg";
+constexpr const char* appBadgeCheckmark =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M4.7 1.5h6.6a3.2 3.2 0 0 1 3.2 3.2v6.6a3.2 3.2 0 0 1-3.2 3.2H4.7a3.2 3.2 0 0 1-3.2-3.2V4.7a3.2 3.2 0 0 1 3.2-3.2zM4.4 8.1l1.1-1.1 1.6 1.6 3.4-3.4 1.1 1.1-4.5 4.5z"/></svg>)svg";
+// A filled disc with an exclamation mark cut out of it.
+constexpr const char* exclamationmarkCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 3.8h1.6v5.4H7.2zM8 10.4a.9.9 0 1 1 0 1.8.9.9 0 0 1 0-1.8z"/></svg>)svg";
+// Three arcs spreading to the right: something sent over the air.
+constexpr const char* wave3Right =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16" fill="none" stroke="#000" stroke-width="1.5" stroke-linecap="round"><path d="M4.47 5.53a3.5 3.5 0 0 1 0 4.94M6.95 3.05a7 7 0 0 1 0 9.9M9.42 1.58a9.1 9.1 0 0 1 0 12.84"/></svg>)svg";
+// The mock dock's apps: a bird in flight, a person walking.
+constexpr const char* birdFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1 8.6c1.6.2 2.9-.3 3.9-1.5C6.2 5.2 8 3.5 10.4 3.5c1.2 0 2.1.5 2.6 1.3l2 .4-1.8 1c0 3.9-3 6.8-7.2 6.8-1.9 0-3.5-.7-4.6-1.9l2.2-.7z"/></svg>)svg";
+constexpr const char* figureWalk =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M8.7.7a1.8 1.8 0 1 1 0 3.6 1.8 1.8 0 0 1 0-3.6zM6.6 5h2.9l1.3 3 2.3 1.1-.6 1.3-2.9-1.3-.5-1.1-.6 2.5 2 2.3V15H9.3v-1.7l-1.8-1.9L6.4 15H4.8l1.5-6.7-1.2.9v2.2H3.7V8.5z"/></svg>)svg";
+
 // A battery lying on its side, on a 20 × 10 grid: the outline, its terminal and a fill of a quarter more for each
 // level.
 #define QUAYLINE_BATTERY(fill) \
@@ -632,6 +649,21 @@ constexpr Entry entries[] = {
     {"soccerball", "categories/emoji-activities", nullptr},
     {"car", "categories/emoji-travel", nullptr},
     {"lightbulb", "categories/emoji-objects", nullptr},
+    // The settings window's rows, notes and permission states, and its mock dock's apps.
+    {"app", nullptr, appOutline},
+    {"app.badge.checkmark", nullptr, appBadgeCheckmark},
+    {"paintbrush.fill", "categories/applications-graphics", nullptr},
+    {"circle.slash", nullptr, nosign},
+    {"cursorarrow.rays", "devices/input-mouse", nullptr},
+    {"folder.badge.plus", "actions/folder-new", nullptr},
+    {"wave.3.right", nullptr, wave3Right},
+    {"exclamationmark.circle.fill", nullptr, exclamationmarkCircleFill},
+    {"clock.arrow.circlepath", "actions/document-open-recent", nullptr},
+    {"checkmark.shield", "status/security-high", nullptr},
+    {"safari.fill", "legacy/web-browser", nullptr},
+    {"terminal.fill", "legacy/utilities-terminal", nullptr},
+    {"bird.fill", nullptr, birdFill},
+    {"figure.walk", nullptr, figureWalk},
 };
 
 // The theme's symbolic pictures are a few KiB each (the largest about 45): anything far bigger is no symbol.

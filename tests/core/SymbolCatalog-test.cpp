@@ -1,15 +1,20 @@
 #include "core/SymbolCatalog.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,59 +65,6 @@ TEST(SymbolCatalogTest, lists_every_symbol_once_and_each_can_be_drawn) {
     sheet.save(QStringLiteral("symbol-catalogue.png"));
 }
 
-// Every name the program hands the catalogue, in its views, tables and stored defaults: a name missing here is drawn
-// as nothing, or shown as its raw text where a control falls back to the name.
-// clang-format off
-constexpr const char* namesInUse[] = {
-    "airpods.gen3", "airpods.max", "antenna.radiowaves.left.and.right", "app.badge", "app.dashed", "app.fill",
-    "arrow.clockwise", "arrow.counterclockwise", "arrow.down", "arrow.down.circle", "arrow.down.circle.fill",
-    "arrow.down.doc", "arrow.down.left", "arrow.down.right", "arrow.down.right.and.arrow.up.left",
-    "arrow.down.right.and.arrow.up.left.circle", "arrow.down.to.line", "arrow.left.and.right", "arrow.left.to.line",
-    "arrow.right", "arrow.right.square", "arrow.right.to.line", "arrow.triangle.2.circlepath",
-    "arrow.trianglehead.2.clockwise", "arrow.trianglehead.clockwise", "arrow.up", "arrow.up.arrow.down",
-    "arrow.up.backward.and.arrow.down.forward", "arrow.up.forward", "arrow.up.forward.app", "arrow.up.forward.square",
-    "arrow.up.left", "arrow.up.left.and.arrow.down.right", "arrow.up.left.and.arrow.down.right.circle",
-    "arrow.up.left.and.arrow.down.right.circle.fill", "arrow.up.right", "arrow.up.to.line", "basketball", "battery.0",
-    "battery.100", "battery.25", "battery.50", "battery.75", "bell.fill", "bolt.circle.fill", "bolt.fill", "bolt.slash",
-    "book.fill", "calendar.badge.exclamationmark", "calendar.day.timeline.left", "chart.pie", "checklist", "checkmark",
-    "checkmark.circle", "checkmark.circle.fill", "chevron.compact.right", "chevron.left", "chevron.right", "circle",
-    "circle.circle", "clock.badge", "cloud", "cloud.bolt.fill", "cloud.bolt.rain.fill", "cloud.drizzle.fill",
-    "cloud.fill", "cloud.fog.fill", "cloud.hail.fill", "cloud.heavyrain.fill", "cloud.moon.fill",
-    "cloud.moon.rain.fill", "cloud.rain", "cloud.rain.fill", "cloud.sleet.fill", "cloud.snow.fill", "cloud.sun.fill",
-    "command", "display.2", "doc.on.clipboard", "doc.on.doc", "doc.text", "dock.rectangle", "ear",
-    "ear.trianglebadge.exclamationmark", "eject.fill", "ellipsis.circle", "exclamationmark.triangle",
-    "exclamationmark.triangle.fill", "eye.slash", "eye.trianglebadge.exclamationmark", "folder", "gearshape",
-    "gearshape.fill", "globe", "gobackward.10", "goforward.10", "hammer.fill", "hand.draw", "hand.raised.fill",
-    "hand.tap", "heart.fill", "hifispeaker", "hourglass", "house", "info.circle", "keyboard", "keyboard.badge.ellipsis",
-    "lightbulb.fill", "line.3.horizontal", "line.3.horizontal.decrease.circle", "link", "list.bullet.rectangle", "lock",
-    "lock.fill", "lock.shield", "macwindow", "macwindow.on.rectangle", "magnifyingglass", "mappin.and.ellipse", "mic",
-    "mic.fill", "mic.slash", "mic.slash.fill", "minus.circle", "minus.circle.fill", "moon.dust.fill", "moon.haze.fill",
-    "moon.stars", "moon.stars.fill", "music.note", "music.note.list", "music.quarternote.3", "nosign", "paintbrush",
-    "paintpalette", "pause.fill", "person.2", "person.2.fill", "person.3", "person.crop.circle", "person.fill", "pin",
-    "pin.fill", "pin.slash.fill", "play.circle", "play.circle.fill", "play.fill", "play.rectangle", "plus",
-    "plus.circle", "plus.circle.fill", "plus.magnifyingglass", "plus.rectangle.on.rectangle", "power",
-    "power.circle.fill", "puzzlepiece.extension", "questionmark", "questionmark.folder", "record.circle",
-    "rectangle.3.group", "rectangle.bottomhalf.filled", "rectangle.dashed.badge.record", "rectangle.expand.vertical",
-    "rectangle.grid.2x2", "rectangle.inset.bottomleft.filled", "rectangle.inset.bottomright.filled",
-    "rectangle.inset.filled", "rectangle.inset.topleft.filled", "rectangle.inset.topright.filled",
-    "rectangle.lefthalf.filled", "rectangle.on.rectangle", "rectangle.on.rectangle.angled",
-    "rectangle.portrait.and.arrow.forward", "rectangle.righthalf.filled", "rectangle.split.2x1", "rectangle.stack",
-    "rectangle.tophalf.filled", "shippingbox", "slider.horizontal.3", "slider.vertical.3", "smoke.fill", "speaker.fill",
-    "speaker.slash", "speaker.slash.fill", "speaker.wave.1.fill", "speaker.wave.2", "speaker.wave.2.fill",
-    "speaker.wave.3.fill", "square.dashed", "square.grid.2x2", "square.grid.2x2.fill", "square.grid.3x3.fill",
-    "square.on.square.dashed", "square.resize", "square.stack", "stop.circle.fill", "storefront", "sun.dust.fill",
-    "sun.haze.fill", "sun.horizon", "sun.horizon.fill", "sun.max.fill", "sun.rain.fill", "sun.snow.fill",
-    "sunrise.fill", "sunset.fill", "text.bubble", "text.bubble.fill", "text.page.badge.magnifyingglass",
-    "textformat.123", "textformat.abc", "thermometer.snowflake", "thermometer.sun.fill", "timer", "trash",
-    "trash.slash", "tray", "tray.and.arrow.down", "tray.full", "video", "video.circle.fill", "video.fill",
-    "video.slash", "water.waves", "waveform", "waveform.low", "waveform.mid", "waveform.path", "wind.snow",
-    "window.awning", "xmark", "xmark.app", "xmark.circle.fill", "xmark.rectangle",
-};
-// The Pomodoro's faces.
-constexpr const char* pomodoroNamesInUse[] = {"brain.head.profile", "cup.and.saucer.fill", "leaf.fill", "play.fill",
-                                              "pause.fill"};
-// clang-format on
-
 // The wellness and productivity widgets' faces and panels.
 constexpr const char* wellnessNamesInUse[] = {
     "stopwatch", "note.text", "square.and.pencil", "doc.on.doc", "trash", "checkmark", "pause.fill", "play.fill",
@@ -158,13 +110,223 @@ TEST(SymbolCatalogTest, every_symbol_of_the_mail_and_quick_contacts_widgets_can_
     }
 }
 
+// The symbol names written in the program's sources, found where they are written: the views' calls, the tables and
+// the stored defaults. A name the catalogue lacks is drawn as nothing, or shown as its raw text where a control falls
+// back to the name.
+struct SymbolNameUse {
+    QString name;
+    QString where; // "src/…/File.cpp:12"
+};
+
+// The text with its comments and raw strings blanked out and its line breaks kept, so that offsets still give lines.
+QString symbolScanCode(const QString& text) {
+    QString code = text;
+    const auto blank = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to && i < code.size(); ++i)
+            if (code[i] != u'\n') code[i] = u' ';
+    };
+    for (qsizetype i = 0; i < code.size();) {
+        const QChar c = code[i];
+        const QChar next = i + 1 < code.size() ? code[i + 1] : QChar();
+        if (c == u'/' && next == u'/') {
+            const qsizetype end = code.indexOf(u'\n', i);
+            blank(i, end < 0 ? code.size() : end);
+            i = end < 0 ? code.size() : end;
+        } else if (c == u'/' && next == u'*') {
+            const qsizetype end = code.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? code.size() : end + 2;
+            blank(i, stop);
+            i = stop;
+        } else if (c == u'R' && next == u'"' && (i == 0 || !(code[i - 1].isLetterOrNumber() || code[i - 1] == u'_'))) {
+            const qsizetype open = code.indexOf(u'(', i + 2);
+            if (open < 0) break;
+            const QString close = u')' + code.mid(i + 2, open - i - 2) + u'"';
+            const qsizetype end = code.indexOf(close, open);
+            const qsizetype stop = end < 0 ? code.size() : end + close.size();
+            blank(i, stop);
+            i = stop;
+        } else if (c == u'"' || c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < code.size() && code[j] != c && code[j] != u'\n')
+                j += code[j] == u'\\' ? 2 : 1;
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return code;
+}
+
+// Dotted names that are no symbols: app ids, bus names and queue labels (reverse domains), our logging categories,
+// the settings window's "<page>.<row>" ids, host names and file names.
+bool symbolScanPassesOver(const QString& dotted) {
+    static const QSet<QString> firstLabels{"com",    "org",        "net",     "me",           "quayline",
+                                           "about",  "appearance", "general", "interactions", "previews",
+                                           "reride", "setup",      "shelf",   "widgets",      "folders"};
+    static const QSet<QString> lastLabels{"com", "us", "json", "out"};
+    // A settings id under the Dock page, and the window identifiers the overview probe knows.
+    static const QSet<QString> names{"dock.profile", "mc.display", "appexpose.display"};
+    const QStringList labels = dotted.split(u'.');
+    return firstLabels.contains(labels.first()) || lastLabels.contains(labels.last()) ||
+           dotted.contains(QLatin1String(".so.")) || dotted.endsWith(QLatin1String(".so")) || names.contains(dotted);
+}
+
+// The names written in one source file's code (`path` is only for the report):
+// - every literal shaped as a dotted symbol name ("chevron.right", "wave.3.right"), wherever it stands;
+// - a one-word literal ("folder") where the code says it is a symbol: passed to or initialising something named for a
+//   symbol or glyph (`SymbolCatalog::render(`, `PanelSymbol::paint(painter, `, `.symbol = `, `WidgetRestingGlyph{`),
+//   or an item's `.icon`, alone or as a branch of a choice; returned by a function named for one (`symbolName()`); the
+//   other branch of a choice whose one branch is a dotted symbol name; a member of a list of bare names that holds
+//   one.
+// One-word names elsewhere ("clock" is also a widget type, "trash" a search keyword) are left to the tables' own tests.
+std::vector<SymbolNameUse> symbolNamesUsedIn(const QString& path, const QString& text) {
+    const QString code = symbolScanCode(text);
+    std::vector<qsizetype> lineStarts{0};
+    for (qsizetype i = code.indexOf(u'\n'); i >= 0; i = code.indexOf(u'\n', i + 1))
+        lineStarts.push_back(i + 1);
+    std::vector<SymbolNameUse> uses;
+    QSet<qsizetype> taken; // a literal that two rules match is one use
+    const auto add = [&](const QString& name, qsizetype offset) {
+        if (taken.contains(offset)) return;
+        taken.insert(offset);
+        const auto line = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin();
+        uses.push_back({name, path + u':' + QString::number(line)});
+    };
+    static const QRegularExpression dotted(QStringLiteral(R"re("([a-z][a-z0-9]*(?:\.[a-z0-9]+)+)")re"));
+    for (auto it = dotted.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch found = it.next();
+        if (!symbolScanPassesOver(found.captured(1))) add(found.captured(1), found.capturedStart(1));
+    }
+    // A literal as code writes one: "name", u"name", QStringLiteral("name"), QLatin1String("name")…
+    const QString written =
+        QStringLiteral(R"re((?:QStringLiteral\(|QLatin1String\(|QLatin1StringView\(|QString::fromLatin1\(|u)?)re");
+    const QString word = written + QStringLiteral(R"re("([a-z][a-z0-9]*)")re");
+    const QString anyName = written + QStringLiteral(R"re("([a-z][a-z0-9.]*)"\)?)re");
+    const QString symbolWord = QStringLiteral(R"re([\w:]*(?:[sS]ymbol|Glyph|systemImage|systemName|iconName)[\w:]*)re");
+    static const std::vector<QRegularExpression> sites{
+        QRegularExpression(QStringLiteral("\\b") + symbolWord + QStringLiteral("\\s*(?:=|\\{)\\s*") + word),
+        QRegularExpression(QStringLiteral("\\b") + symbolWord + QStringLiteral("\\s*[({]\\s*(?:[\\w.>-]+\\s*,\\s*)?") +
+                           word),
+        // An item's or a profile's icon, which is a symbol name.
+        QRegularExpression(QStringLiteral("(?:\\.|\\bQString\\s+)icon\\s*=\\s*") + word),
+        QRegularExpression(QStringLiteral("\\?\\s*") + anyName + QStringLiteral("\\s*:\\s*") + anyName),
+        QRegularExpression(QStringLiteral("\\b") + symbolWord + QStringLiteral("\\s*[=({]\\s*[^;?]*\\?\\s*") + anyName +
+                           QStringLiteral("\\s*:\\s*") + anyName),
+    };
+    for (const QRegularExpression& site : sites)
+        for (auto it = site.globalMatch(code); it.hasNext();) {
+            const QRegularExpressionMatch found = it.next();
+            for (int group = 1; group <= found.lastCapturedIndex(); ++group) {
+                const QString name = found.captured(group);
+                if (name.contains(u'.')) continue; // the dotted pass has it
+                // A choice counts when its other branch is a symbol, or when it is handed to a symbol.
+                if (found.lastCapturedIndex() == 2 && found.captured(0).startsWith(u'?') &&
+                    !found.captured(3 - group).contains(u'.'))
+                    continue;
+                add(name, found.capturedStart(group));
+            }
+        }
+    // A list of bare names one of which is a dotted symbol name is a list of symbols.
+    static const QRegularExpression nameList(
+        QStringLiteral(R"re(\{\s*"[a-z][a-z0-9.]*"(?:\s*,\s*"[a-z][a-z0-9.]*")+\s*,?\s*\})re"));
+    static const QRegularExpression listed(QStringLiteral(R"re("([a-z][a-z0-9.]*)")re"));
+    for (auto it = nameList.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch list = it.next();
+        std::vector<QRegularExpressionMatch> names;
+        bool holdsASymbol = false;
+        for (auto inList = listed.globalMatch(list.captured(0)); inList.hasNext();) {
+            names.push_back(inList.next());
+            const QString name = names.back().captured(1);
+            holdsASymbol = holdsASymbol || (name.contains(u'.') && !symbolScanPassesOver(name));
+        }
+        for (const QRegularExpressionMatch& name : names)
+            if (holdsASymbol && !name.captured(1).contains(u'.'))
+                add(name.captured(1), list.capturedStart() + name.capturedStart(1));
+    }
+    // The literals a function named for a symbol returns.
+    static const QRegularExpression symbolFunction(
+        QStringLiteral("\\b") + symbolWord +
+        QStringLiteral("\\s*\\([^(){};]*\\)\\s*(?:const\\s*)?(?:override\\s*)?\\{"));
+    static const QRegularExpression returned(QStringLiteral("\\breturn\\s+") + word);
+    for (auto it = symbolFunction.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch found = it.next();
+        qsizetype end = found.capturedEnd();
+        for (int depth = 1; end < code.size() && depth > 0; ++end)
+            depth += code[end] == u'{' ? 1 : code[end] == u'}' ? -1 : 0;
+        const QString body = code.mid(found.capturedEnd(), end - found.capturedEnd());
+        for (auto inBody = returned.globalMatch(body); inBody.hasNext();) {
+            const QRegularExpressionMatch literal = inBody.next();
+            add(literal.captured(1), found.capturedEnd() + literal.capturedStart(1));
+        }
+    }
+    return uses;
+}
+
+std::vector<SymbolNameUse> symbolNamesUsedInTheProgram() {
+    const QDir sources(QStringLiteral(QUAYLINE_SOURCE_FOLDER));
+    std::vector<SymbolNameUse> uses;
+    QDirIterator files(sources.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString path = QStringLiteral("src/") + sources.relativeFilePath(file);
+        if (path == QLatin1String("src/core/SymbolCatalog.cpp")) continue; // the catalogue's own theme names
+        QFile source(file);
+        if (!source.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
+            continue;
+        }
+        for (SymbolNameUse& use : symbolNamesUsedIn(path, QString::fromUtf8(source.readAll())))
+            uses.push_back(std::move(use));
+    }
+    return uses;
+}
+
 TEST(SymbolCatalogTest, every_symbol_the_program_uses_can_be_drawn) {
-    QStringList missing;
-    for (const char* name : namesInUse)
-        if (!SymbolCatalog::has(QLatin1String(name))) missing << QLatin1String(name);
-    for (const char* name : pomodoroNamesInUse)
-        if (!SymbolCatalog::has(QLatin1String(name))) missing << QLatin1String(name);
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    const std::vector<SymbolNameUse> uses = symbolNamesUsedInTheProgram();
+    // The scan read the sources: the program names several hundred symbols.
+    ASSERT_GT(uses.size(), 500u);
+    std::string missing;
+    for (const SymbolNameUse& use : uses)
+        if (!SymbolCatalog::has(use.name))
+            missing += use.where.toStdString() + ": \"" + use.name.toStdString() + "\"\n";
+    EXPECT_TRUE(missing.empty()) << "symbols the catalogue cannot draw:\n" << missing;
+}
+
+// The scan takes what the code hands the catalogue and nothing else that looks like a name.
+TEST(SymbolCatalogTest, the_source_scan_finds_symbol_names_where_the_code_names_them) {
+    const QString source = QStringLiteral(R"cpp(
+        // A comment that mentions "commented.out" and "folder" is no use.
+        label->setPixmap(SymbolCatalog::icon(QStringLiteral("plus"), tint).pixmap(12, 12));
+        PanelSymbol::paint(painter, QStringLiteral("checkmark"), box, colour);
+        const auto rows = {Row{tr("Open"), "arrow.up.forward", open}};
+        made.symbol = QStringLiteral("timer");
+        WidgetRestingGlyph{QStringLiteral("eyedropper"), 12};
+        const QString pin = pinned ? QStringLiteral("pin.slash.fill") : QStringLiteral("pin");
+        QString Reading::symbolName() const {
+            if (kind == QLatin1String("bltn")) return QStringLiteral("laptopcomputer");
+            return QStringLiteral("headphones");
+        }
+        const char* svg = R"svg(<path d="raw.string"/>)svg";
+        QDBusInterface bus(QStringLiteral("org.freedesktop.login1"), path);
+        Q_LOGGING_CATEGORY(log, "quayline.platform.media")
+        row("about.backup", "Backup", {"folder", "trash"});
+        fetch(QStringLiteral("manifest.json"), "zoom.us", "libcrypto.so.3");
+        if (typeId == QLatin1String("clock")) open(QStringLiteral("calendar"));
+        const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QString symbol = searching ? QStringLiteral("hourglass") : QStringLiteral("magnifyingglass");
+        made.icon = QStringLiteral("house");
+        static const char* names[] = {"ruler", "thermometer.medium", "drop"};
+        static const char* kinds[] = {"clock", "battery"};
+    )cpp");
+    QStringList found;
+    for (const SymbolNameUse& use : symbolNamesUsedIn(QStringLiteral("src/Sample.cpp"), source))
+        found << use.name + u'@' + use.where.section(u':', 1);
+    found.sort();
+    EXPECT_EQ(found.join(u' ').toStdString(),
+              "arrow.up.forward@5 checkmark@4 drop@22 eyedropper@7 headphones@11 hourglass@20 house@21 "
+              "laptopcomputer@10 magnifyingglass@20 pin.slash.fill@8 pin@8 plus@3 ruler@22 thermometer.medium@22 "
+              "timer@6");
 }
 
 TEST(SymbolCatalogTest, tints_the_theme_grey_to_the_colour_asked_for) {
