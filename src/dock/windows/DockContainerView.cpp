@@ -238,6 +238,10 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     reporterInputs.isShelfTransitioning = [this] {
         return m_inputs.expansionController && m_inputs.expansionController->isTransitioning();
     };
+    reporterInputs.isStructuralSlideActive = [this] {
+        const MagnificationCoordinator* magnification = m_dockView ? m_dockView->magnificationCoordinator() : nullptr;
+        return magnification && magnification->isStructuralSlideActive();
+    };
     reporterInputs.autoHideSlideGate = [this] { return m_controller && m_controller->isSlideGateClosed(); };
     reporterInputs.shouldAutoHide = [this] { return m_controller && m_controller->shouldAutoHide(); };
     reporterInputs.isManuallyHidden = [this] { return m_controller && m_controller->isManuallyHidden(); };

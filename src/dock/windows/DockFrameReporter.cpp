@@ -53,8 +53,15 @@ void DockFrameReporter::iconsFrameChanged(const QRectF& rect) {
 }
 
 void DockFrameReporter::dockGeometryChanged(const QRectF& rect) {
-    // A running slide or transition must not move the resting frame the slides measure.
-    if (ask(m_inputs.isShelfTransitioning, false) || ask(m_inputs.isStructuralSlideActive, false) ||
+    // A running slide or transition must not move the resting frame the slides measure. A structural slide that
+    // began before the dock had a frame holds none: the bar's first layout slides its row in while the window still
+    // takes its size, and a dock hidden from the start places its reveal strip by this frame.
+    const bool structural = ask(m_inputs.isStructuralSlideActive, false);
+    if (!structural)
+        m_structuralSlideHoldsNothing = false;
+    else if (isZero(m_dockFrameStore->frame()))
+        m_structuralSlideHoldsNothing = true;
+    if (ask(m_inputs.isShelfTransitioning, false) || (structural && !m_structuralSlideHoldsNothing) ||
         ask(m_inputs.autoHideSlideGate, false))
         return;
     m_dockFrameStore->update(rect);
@@ -63,6 +70,7 @@ void DockFrameReporter::dockGeometryChanged(const QRectF& rect) {
 }
 
 void DockFrameReporter::syncDockFrameStore() {
+    if (!ask(m_inputs.isStructuralSlideActive, false)) m_structuralSlideHoldsNothing = false;
     if (const std::optional<QRectF> registered = m_frameRegistry->frame(QString::fromLatin1(dockFrameId)))
         m_dockFrameStore->update(*registered);
     reportDockFrames();

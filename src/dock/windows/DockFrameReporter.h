@@ -117,6 +117,8 @@ private:
     QPointer<QWidget> m_hostWindow;
     // The magnification coordinator this reporter linked to the tracker.
     QPointer<QObject> m_linkedCoordinator;
+    // The running structural slide began before the dock had a frame: it holds none.
+    bool m_structuralSlideHoldsNothing = false;
 };
 
 } // namespace quayline

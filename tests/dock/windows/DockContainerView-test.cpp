@@ -123,6 +123,56 @@ TEST_F(DockContainerViewTest, AutoHideSlidesTheBarAwayAndTheEdgeStripBringsItBac
     EXPECT_EQ(view.dockBarGeometry(), resting);
 }
 
+// While the row slides to a new layout the frame store keeps the resting frame the slides measure; the new frame
+// is published once the slide is over, also by a dock that is auto-hidden from the start, whose reveal strip
+// follows it.
+class DockContainerStructuralSlideTest : public DockContainerViewTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DockContainerStructuralSlideTest, the_frame_is_reported_once_the_row_has_slid_to_its_new_layout) {
+    const bool hiddenAtStart = GetParam();
+    SettingsStore::write(SettingsKeys::enableAutoHide(), hiddenAtStart);
+    DockContainerView& view = show();
+    // The first layout slides the row in: its frame is the first the store gets, and the hidden dock's strip is
+    // there while the row slides.
+    ASSERT_TRUE(m_desktop.advance(100ms));
+    ASSERT_TRUE(view.dockView().magnificationCoordinator()->isStructuralSlideActive());
+    EXPECT_EQ(view.frameReporter().dockFrameStore().frame(), view.restingBarRect());
+    EXPECT_EQ(view.hoverStripRect().has_value(), hiddenAtStart);
+    ASSERT_TRUE(m_desktop.settle());
+    ASSERT_TRUE(idleAfter(1s));
+    EXPECT_EQ(view.controller().autoHideState().isVisible(), !hiddenAtStart);
+    const QRectF before = view.restingBarRect();
+    EXPECT_EQ(view.frameReporter().dockFrameStore().frame(), before);
+    if (hiddenAtStart) {
+        ASSERT_TRUE(view.hoverStripRect()) << "the hidden dock has its reveal strip from the start";
+        EXPECT_EQ(view.hoverStripRect()->width(), before.width());
+    }
+
+    MagnificationCoordinator* magnification = view.dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    SettingsStore::write(SettingsKeys::dockIconSize(), 64.0);
+    ASSERT_TRUE(m_desktop.advance(100ms));
+    ASSERT_TRUE(magnification->isStructuralSlideActive());
+    const QRectF after = view.restingBarRect();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(view.frameReporter().dockFrameStore().frame(), before) << "held while the row slides";
+
+    ASSERT_TRUE(m_desktop.advance(400ms));
+    ASSERT_FALSE(magnification->isStructuralSlideActive());
+    EXPECT_EQ(view.frameReporter().dockFrameStore().frame(), after);
+    EXPECT_EQ(view.controller().autoHideState().isVisible(), !hiddenAtStart);
+    if (hiddenAtStart) {
+        ASSERT_TRUE(view.hoverStripRect());
+        EXPECT_EQ(view.hoverStripRect()->width(), after.width());
+        EXPECT_EQ(view.hoverStripRect()->bottom(), 200);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoHide, DockContainerStructuralSlideTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "hidden_at_start" : "shown");
+                         });
+
 // The slide away is sampled frame by frame on the display's virtual frame clock, nothing else running.
 TEST_F(DockContainerViewTest, TheAutoHideSlideRunsOnTheDisplaysFrameClock) {
     DockContainerView& view = make();

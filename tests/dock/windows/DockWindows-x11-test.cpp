@@ -1075,10 +1075,10 @@ INSTANTIATE_TEST_SUITE_P(
                                       QStringLiteral("'dockIconSize': 64.0"), true}),
     [](const ::testing::TestParamInfo<PlacementChange>& info) { return std::string(info.param.name); });
 
-// The program with Qt's geometry at half the X server's pixels (QT_SCALE_FACTOR=2): the pointer at the screen's
-// lower edge reveals the auto-hidden dock, and a click on an icon reaches that icon's app. The app is an xterm of
-// a class of its own whose desktop entry has a plain magenta icon, so the screen shows where its icon is.
-class QuaylineDockProgramAtScaleTwo : public test::X11Test {
+// The program with its dock auto-hidden from the start: the pointer at the screen's lower edge reveals it. The
+// app is an xterm of a class of its own whose desktop entry has a plain magenta icon, so the screen shows where its
+// icon is.
+class QuaylineHiddenDockProgram : public test::X11Test {
 protected:
     // The magenta pixels on the screen, in X's pixels.
     QRect magentaOnScreen() const {
@@ -1095,26 +1095,55 @@ protected:
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
+    // The probe's desktop entry in the program's data folder, and the probe running.
+    test::XvfbSession::StartedClient startProbe(QuaylineRun& program) {
+        const QString data = program.fileLocations().roots().dataHome;
+        QImage magenta(256, 256, QImage::Format_RGB32);
+        magenta.fill(QColor(255, 0, 255));
+        const QString icon = data + QStringLiteral("/quayline-probe.png");
+        QFile entry(data + QStringLiteral("/applications/quayline-probe.desktop"));
+        if (!QDir().mkpath(data + QStringLiteral("/applications")) || !magenta.save(icon) ||
+            !entry.open(QIODevice::WriteOnly))
+            return {};
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Probe\nExec=xterm -class QuaylineProbe\n"
+                                   "Icon=%1\nStartupWMClass=QuaylineProbe\n")
+                        .arg(icon)
+                        .toUtf8());
+        entry.close();
+        return session().startClientWindow(QStringLiteral("xterm"),
+                                           {QStringLiteral("-class"), QStringLiteral("QuaylineProbe"),
+                                            QStringLiteral("-geometry"), QStringLiteral("40x5+40+40")});
+    }
 };
 
-TEST_F(QuaylineDockProgramAtScaleTwo, the_edge_reveals_the_hidden_dock_and_a_click_on_an_icon_reaches_its_app) {
+// At the program's own scale: a dock auto-hidden from its start has its edge strip, comes out when the pointer
+// comes down to the screen's lower edge, stays out while it stays there and hides once it leaves.
+TEST_F(QuaylineHiddenDockProgram, a_dock_hidden_from_the_start_comes_out_when_the_pointer_reaches_the_edge) {
     QuaylineRun program;
-    const QString data = program.fileLocations().roots().dataHome;
-    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/applications")));
-    QImage magenta(256, 256, QImage::Format_RGB32);
-    magenta.fill(QColor(255, 0, 255));
-    const QString icon = data + QStringLiteral("/quayline-probe.png");
-    ASSERT_TRUE(magenta.save(icon));
-    QFile entry(data + QStringLiteral("/applications/quayline-probe.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Probe\nExec=xterm -class QuaylineProbe\n"
-                               "Icon=%1\nStartupWMClass=QuaylineProbe\n")
-                    .arg(icon)
-                    .toUtf8());
-    entry.close();
-    const auto probe = session().startClientWindow(QStringLiteral("xterm"),
-                                                   {QStringLiteral("-class"), QStringLiteral("QuaylineProbe"),
-                                                    QStringLiteral("-geometry"), QStringLiteral("40x5+40+40")});
+    const auto probe = startProbe(program);
+    ASSERT_TRUE(probe.window) << session().errorMessage().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("300")}));
+    ASSERT_FALSE(program.start(session(), QStringLiteral("'enableAutoHide': True")).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return magentaOnScreen().isEmpty(); }));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("799")}));
+    QRect shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = magentaOnScreen();
+        return !shown.isEmpty();
+    })) << "the dock did not come out";
+    EXPECT_GT(shown.top(), 600);
+    EXPECT_FALSE(waitUntil([&] { return magentaOnScreen().isEmpty(); }, 2s)) << "hid again under the pointer";
+    // Away from the dock it hides again.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("300")}));
+    EXPECT_TRUE(waitUntil([&] { return magentaOnScreen().isEmpty(); }));
+    EXPECT_TRUE(program.stop());
+}
+
+// With Qt's geometry at half the X server's pixels (QT_SCALE_FACTOR=2), and a click on an icon reaches that icon's
+// app.
+TEST_F(QuaylineHiddenDockProgram, at_scale_two_the_edge_reveals_the_hidden_dock_and_a_click_on_an_icon_reaches_its_app) {
+    QuaylineRun program;
+    const auto probe = startProbe(program);
     const auto other = session().startClientWindow(QStringLiteral("xterm"),
                                                    {QStringLiteral("-geometry"), QStringLiteral("40x5+600+40")});
     ASSERT_TRUE(probe.window && other.window) << session().errorMessage().toStdString();
