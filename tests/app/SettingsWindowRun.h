@@ -600,10 +600,13 @@ protected:
             << "the add-widget sheet did not open";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Show Desktop")}));
-        // The one card left: its face or its "Add", in the accent, under the search field.
+        // The one card left: its face or its "Add", in the accent, under the search field. Until the search has
+        // narrowed the cards, the accent of several spans the grid, and two looks alike under a busy machine prove
+        // nothing: a card's accent is within half the grid's width and a third of its height.
         const QRect card = settledLook([&] {
-            const QRect area = clientAreaOf(session(), *sheet).value_or(QRect());
-            return accentIn(grabFramebuffer(session()), area.adjusted(0, 120, 0, 0));
+            const QRect area = clientAreaOf(session(), *sheet).value_or(QRect()).adjusted(0, 120, 0, 0);
+            const QRect accent = accentIn(grabFramebuffer(session()), area);
+            return accent.width() <= area.width() / 2 && accent.height() <= area.height() / 3 ? accent : QRect();
         });
         ASSERT_FALSE(card.isEmpty()) << "no widget card in the sheet";
         ASSERT_TRUE(clickAt(session(), card.center()));

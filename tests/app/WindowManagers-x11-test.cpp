@@ -357,8 +357,13 @@ protected:
         int left = icon->x(), right = icon->x();
         std::optional<std::pair<int, int>> span;
         int screenWidth = 0;
+        // The whole screen alike in two looks as well: one row of pixels near the paper's colour can stay alike
+        // while a busy compositor is still fading the glass in.
+        QImage lastScreen;
         const bool settled = waitUntil([&] {
             const QImage screen = grabFramebuffer(session());
+            const bool screenSteady = screen == lastScreen;
+            lastScreen = screen;
             screenWidth = screen.width();
             const auto differs = [&](const QColor& seen, const QColor& from, int by) {
                 return std::abs(seen.red() - from.red()) + std::abs(seen.green() - from.green()) +
@@ -376,7 +381,7 @@ protected:
             span = std::pair(left, right);
             // The icon drawn at full strength (its centre may be a badge's: count its colour instead), and the bar
             // the same two looks in a row.
-            return colourCount(screen, dock->frame, colour, 12) >= 16 * 16 && previous == span;
+            return colourCount(screen, dock->frame, colour, 12) >= 16 * 16 && previous == span && screenSteady;
         });
         ASSERT_TRUE(settled) << "the dock does not settle: the bar spans " << left << ".." << right;
         ASSERT_GT(left, 100) << "the bar reaches the screen's left edge";

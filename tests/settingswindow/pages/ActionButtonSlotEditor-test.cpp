@@ -210,7 +210,8 @@ TEST_F(SlotEditorTest, the_window_keeps_answering_while_a_slow_tool_lists) {
     auto editor = shownEditor("b");
     editor->selectAction(Kind::runShortcut);
     ASSERT_TRUE(editor->isListingShortcuts());
-    // Each turn of the loop must come round quickly while the tool runs.
+    // Each turn of the loop must come round while the tool runs: waiting for the tool would hold one turn for its
+    // whole second. (How quickly a turn comes round on a busy machine is the scheduler's; the bound leaves it that.)
     QElapsedTimer sinceLast;
     qint64 longestGap = 0;
     QTimer tick;
@@ -221,7 +222,7 @@ TEST_F(SlotEditorTest, the_window_keeps_answering_while_a_slow_tool_lists) {
     sinceLast.start();
     tick.start();
     ASSERT_TRUE(test::waitUntil([&] { return !editor->availableShortcuts().isEmpty(); }));
-    EXPECT_LT(longestGap, 50);
+    EXPECT_LT(longestGap, 500);
     EXPECT_EQ(editor->availableShortcuts(), QStringList{QStringLiteral("Late")});
     EXPECT_TRUE(editor->shortcutPicker()->isVisible());
 }
