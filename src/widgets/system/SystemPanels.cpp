@@ -817,17 +817,19 @@ QWidget* makeNetworkPanel() {
         if (!sampler || !platform) return done();
         sampler->refresh(1, [guarded, done = std::move(done)]() mutable {
             auto read = std::make_shared<std::vector<platform::SystemNetworkInterface>>();
-            SystemSamplerRegistry::read(
-                [monitors = SystemSamplerRegistry::monitors(), read, guarded, done = std::move(done)]() mutable {
+            auto finish = std::make_shared<std::function<void()>>(std::move(done));
+            const bool posted = SystemSamplerRegistry::read(
+                [monitors = SystemSamplerRegistry::monitors(), read, guarded, finish] {
                     *read = monitors->readNetworkInterfaces();
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
-                        [read, guarded, done = std::move(done)] {
+                        [read, guarded, finish] {
                             if (guarded) guarded->setInterfaces(*read);
-                            done();
+                            (*finish)();
                         },
                         Qt::QueuedConnection);
                 });
+            if (!posted) (*finish)();
         });
     });
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
