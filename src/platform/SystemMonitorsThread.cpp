@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <set>
+#include <mutex>
+#include <condition_variable>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -18,6 +22,7 @@ namespace platform {
 namespace {
 
 std::atomic<std::uint64_t> finishedReads{0};
+bool startsRefused = false;
 
 // The live threads, for settling tests; touched on the main thread only.
 std::set<SystemMonitorsThread*>& liveThreads() {
@@ -40,28 +45,73 @@ void takeEventFd(int fd) {
 
 } // namespace
 
-SystemMonitorsThread::SystemMonitorsThread() {
-    m_wake = ::eventfd(0, EFD_CLOEXEC);
-    m_answer = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wake < 0 || m_answer < 0) return;
-    m_notifier = new QSocketNotifier(m_answer, QSocketNotifier::Read, this);
+struct SystemMonitorsThread::Shared {
+    ~Shared() {
+        if (wake >= 0) ::close(wake);
+        if (answer >= 0) ::close(answer);
+    }
+    int wake = -1;   // main → reader
+    int answer = -1; // reader → main
+    std::mutex mutex;
+    std::condition_variable changed;
+    Job* queueHead = nullptr;
+    Job* queueTail = nullptr;
+    Job* doneHead = nullptr;
+    Job* doneTail = nullptr;
+    Job* reading = nullptr;
+    Job* abandoned = nullptr; // the job being read was cancelled: its answer is dropped
+    bool stopping = false;
+    bool ended = false;
+};
+
+namespace {
+
+// What threads left behind with a read in progress may still touch; main thread.
+std::vector<std::shared_ptr<void>>& keptForStalledReads() {
+    static auto* kept = new std::vector<std::shared_ptr<void>>;
+    return *kept;
+}
+
+} // namespace
+
+SystemMonitorsThread::SystemMonitorsThread()
+    : m_shared(std::make_shared<Shared>()) {
+    Shared& s = *m_shared;
+    s.wake = ::eventfd(0, EFD_CLOEXEC);
+    s.answer = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (s.wake < 0 || s.answer < 0 || startsRefused) return;
+    m_notifier = new QSocketNotifier(s.answer, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SystemMonitorsThread::deliverAnswers);
-    m_thread = std::thread([this] { run(); });
-    pthread_setname_np(m_thread.native_handle(), "system monitors");
+    std::thread thread([shared = m_shared] { run(*shared); });
+    pthread_setname_np(thread.native_handle(), "system monitors");
+    // Never joined: the thread says when it ends, and the destructor waits for that only so long.
+    thread.detach();
+    m_running = true;
     liveThreads().insert(this);
 }
 
 SystemMonitorsThread::~SystemMonitorsThread() {
     liveThreads().erase(this);
-    if (m_thread.joinable()) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
+    Shared& s = *m_shared;
+    bool leftBehind = false;
+    if (m_running) {
+        std::unique_lock lock(s.mutex);
+        s.stopping = true;
+        signalEventFd(s.wake);
+        leftBehind = !s.changed.wait_for(lock, endingWait, [&] { return s.ended; });
+        if (leftBehind) {
+            // The read goes on with nobody to answer: its job is neither delivered nor dropped.
+            s.abandoned = s.reading;
         }
-        signalEventFd(m_wake);
-        m_thread.join();
     }
-    for (Job* list : {m_queueHead, m_doneHead})
+    Job* lists[] = {nullptr, nullptr};
+    {
+        std::lock_guard lock(s.mutex);
+        lists[0] = std::exchange(s.queueHead, nullptr);
+        lists[1] = std::exchange(s.doneHead, nullptr);
+        s.queueTail = s.doneTail = nullptr;
+    }
+    for (Job* list : lists)
         for (Job* job = list; job;) {
             Job* next = std::exchange(job->m_next, nullptr);
             job->m_posted = false;
@@ -69,8 +119,11 @@ SystemMonitorsThread::~SystemMonitorsThread() {
             job = next;
         }
     delete m_notifier;
-    if (m_wake >= 0) ::close(m_wake);
-    if (m_answer >= 0) ::close(m_answer);
+    if (leftBehind && m_keptForRead) keptForStalledReads().push_back(std::move(m_keptForRead));
+}
+
+void SystemMonitorsThread::refuseStartsForTests(bool refuse) {
+    startsRefused = refuse;
 }
 
 bool SystemMonitorsThread::unlink(Job*& head, Job*& tail, Job& job) {
@@ -86,60 +139,73 @@ bool SystemMonitorsThread::unlink(Job*& head, Job*& tail, Job& job) {
 }
 
 bool SystemMonitorsThread::post(Job& job) {
-    if (job.m_posted || !m_thread.joinable()) return false;
+    if (job.m_posted || !m_running) return false;
     job.m_posted = true;
+    Shared& s = *m_shared;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(s.mutex);
         job.m_next = nullptr;
-        (m_queueTail ? m_queueTail->m_next : m_queueHead) = &job;
-        m_queueTail = &job;
+        (s.queueTail ? s.queueTail->m_next : s.queueHead) = &job;
+        s.queueTail = &job;
     }
-    signalEventFd(m_wake);
+    signalEventFd(s.wake);
     return true;
 }
 
 void SystemMonitorsThread::cancel(Job& job) {
     if (!job.m_posted) return;
-    std::unique_lock lock(m_mutex);
-    if (!unlink(m_queueHead, m_queueTail, job)) {
-        m_changed.wait(lock, [&] { return m_reading != &job; });
-        unlink(m_doneHead, m_doneTail, job);
+    Shared& s = *m_shared;
+    std::lock_guard lock(s.mutex);
+    if (!unlink(s.queueHead, s.queueTail, job)) {
+        if (s.reading == &job) s.abandoned = &job;
+        else unlink(s.doneHead, s.doneTail, job);
     }
     job.m_posted = false;
 }
 
-void SystemMonitorsThread::run() {
+void SystemMonitorsThread::run(Shared& s) {
     for (;;) {
-        takeEventFd(m_wake);
+        takeEventFd(s.wake);
         for (;;) {
             Job* job = nullptr;
             {
-                std::lock_guard lock(m_mutex);
-                if (m_stopping) return;
-                job = m_queueHead;
+                std::lock_guard lock(s.mutex);
+                if (s.stopping) {
+                    s.ended = true;
+                    s.changed.notify_all();
+                    return;
+                }
+                job = s.queueHead;
                 if (!job) break;
-                m_queueHead = job->m_next;
-                if (!m_queueHead) m_queueTail = nullptr;
+                s.queueHead = job->m_next;
+                if (!s.queueHead) s.queueTail = nullptr;
                 job->m_next = nullptr;
-                m_reading = job;
+                s.reading = job;
+                s.abandoned = nullptr;
             }
             job->read();
             {
-                std::lock_guard lock(m_mutex);
-                (m_doneTail ? m_doneTail->m_next : m_doneHead) = job;
-                m_doneTail = job;
-                // Signalled before the thread counts as idle, so a waiter that saw it idle finds the answer waiting.
-                signalEventFd(m_answer);
+                std::lock_guard lock(s.mutex);
+                // A cancelled job is not touched again: its owner may be gone.
+                if (s.abandoned != job) {
+                    (s.doneTail ? s.doneTail->m_next : s.doneHead) = job;
+                    s.doneTail = job;
+                    // Signalled before the thread counts as idle, so a waiter that saw it idle finds the answer
+                    // waiting.
+                    signalEventFd(s.answer);
+                }
+                s.abandoned = nullptr;
                 finishedReads.fetch_add(1);
-                m_reading = nullptr;
+                s.reading = nullptr;
             }
-            m_changed.notify_all();
+            s.changed.notify_all();
         }
     }
 }
 
 void SystemMonitorsThread::deliverAnswers() {
-    takeEventFd(m_answer);
+    Shared& s = *m_shared;
+    takeEventFd(s.answer);
     // A delivery may end this thread's owner (the registry installed anew).
     const QPointer<SystemMonitorsThread> self(this);
     m_delivering = true;
@@ -147,11 +213,11 @@ void SystemMonitorsThread::deliverAnswers() {
     for (;;) {
         Job* job = nullptr;
         {
-            std::lock_guard lock(m_mutex);
-            job = m_doneHead;
+            std::lock_guard lock(s.mutex);
+            job = s.doneHead;
             if (!job) break;
-            m_doneHead = job->m_next;
-            if (!m_doneHead) m_doneTail = nullptr;
+            s.doneHead = job->m_next;
+            if (!s.doneHead) s.doneTail = nullptr;
             job->m_next = nullptr;
         }
         job->m_posted = false;
@@ -163,8 +229,9 @@ void SystemMonitorsThread::deliverAnswers() {
 }
 
 bool SystemMonitorsThread::waitIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return !m_queueHead && !m_reading; });
+    Shared& s = *m_shared;
+    std::unique_lock lock(s.mutex);
+    return s.changed.wait_for(lock, timeout, [&] { return !s.queueHead && !s.reading; });
 }
 
 bool SystemMonitorsThread::waitAllIdle(std::chrono::milliseconds timeout, bool* workRan) {

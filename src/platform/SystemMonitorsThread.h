@@ -5,8 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 class QSocketNotifier;
 
@@ -25,7 +24,8 @@ public:
         virtual void read() = 0;
         // Back on the main thread, once read() returned.
         virtual void deliver() = 0;
-        // Instead of deliver(), when the thread ends first (the job may delete itself).
+        // Instead of deliver(), on the main thread when the thread ends first (the job may delete itself). A job still
+        // being read when the thread is left behind gets neither.
         virtual void dropped() {}
 
     private:
@@ -35,7 +35,8 @@ public:
     };
 
     SystemMonitorsThread();
-    // Lets a read in progress finish; what is still queued or undelivered is dropped.
+    // Gives a read in progress a moment to finish, then leaves the thread to end by itself (a read can hang on a
+    // stalled mount); what is still queued or undelivered is dropped.
     ~SystemMonitorsThread() override;
     SystemMonitorsThread(const SystemMonitorsThread&) = delete;
     SystemMonitorsThread& operator=(const SystemMonitorsThread&) = delete;
@@ -43,8 +44,11 @@ public:
     // False, and nothing happens, when the job is already posted and not yet delivered or the thread has no
     // eventfds.
     bool post(Job& job);
-    // The job is neither read nor delivered; a read already running is waited for. For an owner that goes.
+    // The job is not delivered; a read already running goes on without being waited for and its answer is dropped,
+    // so what that read touches must outlive it (see keepForRead).
     void cancel(Job& job);
+    // Held for good when the destructor leaves the thread behind with a read in progress: what that read may touch.
+    void keepForRead(std::shared_ptr<void> what) { m_keptForRead = std::move(what); }
     bool isDelivering() const { return m_delivering; }
     // Runs after each round of deliveries, outside every job's delivery.
     void setAfterDeliveries(std::function<void()> work) { m_afterDeliveries = std::move(work); }
@@ -53,27 +57,26 @@ public:
     // false when `timeout` passed first. `workRan` tells whether a read finished meanwhile. SimDesktop::settle.
     static bool waitAllIdle(std::chrono::milliseconds timeout, bool* workRan = nullptr);
 
+    // Tests: threads made from now on start as if their eventfds had failed (they take no work).
+    static void refuseStartsForTests(bool refuse);
+
+    // How long the destructor waits for a read in progress.
+    static constexpr std::chrono::milliseconds endingWait{100};
+
 private:
-    void run();
+    struct Shared;
+    static void run(Shared& shared);
     void deliverAnswers();
     bool waitIdle(std::chrono::milliseconds timeout);
     static bool unlink(Job*& head, Job*& tail, Job& job);
 
-    int m_wake = -1;   // main → reader
-    int m_answer = -1; // reader → main
+    // Shared with the reading thread, which may outlive this object.
+    std::shared_ptr<Shared> m_shared;
+    bool m_running = false;
     QSocketNotifier* m_notifier = nullptr;
     std::function<void()> m_afterDeliveries;
     bool m_delivering = false;
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    Job* m_queueHead = nullptr;
-    Job* m_queueTail = nullptr;
-    Job* m_doneHead = nullptr;
-    Job* m_doneTail = nullptr;
-    Job* m_reading = nullptr;
-    bool m_stopping = false;
-    std::thread m_thread;
+    std::shared_ptr<void> m_keptForRead;
 };
 
 } // namespace platform

@@ -6,7 +6,9 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -74,11 +76,11 @@ TEST(SystemMonitorsThread, reads_off_the_main_thread_and_delivers_in_order_once_
     ASSERT_TRUE(thread.post(b));
     EXPECT_FALSE(thread.post(a)) << "a job is posted once until it is delivered";
     a.waitUntilReading();
-    bool ran = false;
+    bool ran = true;
     EXPECT_FALSE(SystemMonitorsThread::waitAllIdle(50ms, &ran)) << "a read in progress is no idle thread";
+    EXPECT_FALSE(ran) << "nothing finished while the first read was held";
     a.release();
-    ASSERT_TRUE(SystemMonitorsThread::waitAllIdle(10s, &ran));
-    EXPECT_TRUE(ran);
+    ASSERT_TRUE(SystemMonitorsThread::waitAllIdle(10s));
     ASSERT_TRUE(quayline::test::waitUntil([&] { return b.deliveries == 1; }));
     EXPECT_EQ(log, "a b ");
     EXPECT_FALSE(a.readOnMain());
@@ -91,7 +93,35 @@ TEST(SystemMonitorsThread, reads_off_the_main_thread_and_delivers_in_order_once_
     EXPECT_EQ(a.reads, 3);
 }
 
-TEST(SystemMonitorsThread, a_cancelled_job_is_not_delivered_and_waits_for_its_read) {
+// Releases a held read if the main thread is still waiting after a long while, so a wait that should not happen
+// fails the test instead of hanging it.
+class Watchdog {
+public:
+    explicit Watchdog(RecordingJob& job) : m_thread([this, &job] {
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait_for(lock, 20s, [&] { return m_disarmed; })) {
+            fired = true;
+            job.release();
+        }
+    }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_disarmed = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_disarmed = false;
+    std::thread m_thread;
+};
+
+TEST(SystemMonitorsThread, cancel_returns_while_the_read_hangs_and_its_answer_is_dropped) {
     SystemMonitorsThread thread;
     std::string log;
     RecordingJob reading("reading", log), queued("queued", log), after("after", log);
@@ -100,42 +130,62 @@ TEST(SystemMonitorsThread, a_cancelled_job_is_not_delivered_and_waits_for_its_re
     thread.post(queued);
     reading.waitUntilReading();
     thread.cancel(queued);
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(50ms);
-        reading.release();
-    });
-    thread.cancel(reading); // returns once the read is over
-    releaser.join();
-    EXPECT_EQ(reading.reads, 1);
+    {
+        Watchdog watchdog(reading);
+        thread.cancel(reading);
+        EXPECT_FALSE(watchdog.fired) << "cancel waited for the read in progress";
+    }
+    reading.release();
     thread.post(after);
     ASSERT_TRUE(quayline::test::waitUntil([&] { return after.deliveries == 1; }));
+    EXPECT_EQ(reading.reads, 1);
     EXPECT_EQ(log, "after ") << "neither cancelled job was delivered";
     EXPECT_EQ(queued.reads, 0);
     EXPECT_TRUE(thread.post(queued)) << "a cancelled job may be posted again";
-    ASSERT_TRUE(quayline::test::waitUntil([&] { return queued.deliveries == 1; }));
+    EXPECT_TRUE(thread.post(reading));
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return queued.deliveries == 1 && reading.deliveries == 1; }));
 }
 
-TEST(SystemMonitorsThread, ending_finishes_the_read_in_progress_and_drops_the_rest) {
-    std::string log;
-    RecordingJob reading("reading", log), queued("queued", log);
-    std::thread releaser;
+TEST(SystemMonitorsThread, ending_leaves_a_hanging_read_behind_and_drops_the_rest) {
+    // Kept for the process's life: the left thread may still be inside the read when the test ends.
+    static auto* log = new std::string;
+    static auto* readingJob = new RecordingJob("reading", *log);
+    RecordingJob& reading = *readingJob;
+    RecordingJob queued("queued", *log);
+    auto kept = std::make_shared<int>(1);
+    std::weak_ptr<int> keptWatch = kept;
     {
-        SystemMonitorsThread thread;
+        auto thread = std::make_unique<SystemMonitorsThread>();
         reading.hold();
-        thread.post(reading);
-        thread.post(queued);
+        thread->post(reading);
+        thread->post(queued);
+        thread->keepForRead(std::move(kept));
         reading.waitUntilReading();
-        releaser = std::thread([&] {
-            std::this_thread::sleep_for(50ms);
-            reading.release();
-        });
-        // Ends while the read is held, before the event loop runs again: nothing is delivered.
+        Watchdog watchdog(reading);
+        thread.reset();
+        EXPECT_FALSE(watchdog.fired) << "the destructor waited for the hanging read";
     }
-    releaser.join();
-    EXPECT_EQ(reading.reads, 1);
-    EXPECT_EQ(reading.drops, 1);
+    EXPECT_FALSE(keptWatch.expired()) << "what the read may touch is kept";
     EXPECT_EQ(queued.reads, 0);
     EXPECT_EQ(queued.drops, 1);
+    reading.release();
+    // The read ends by itself and its job is left alone.
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return reading.reads == 1; }));
+    EXPECT_EQ(reading.drops, 0);
+    EXPECT_EQ(*log, "");
+}
+
+TEST(SystemMonitorsThread, ending_an_idle_thread_drops_the_undelivered_answers) {
+    std::string log;
+    RecordingJob answered("answered", log);
+    {
+        SystemMonitorsThread thread;
+        thread.post(answered);
+        ASSERT_TRUE(SystemMonitorsThread::waitAllIdle(10s));
+        // Ends before the event loop delivers.
+    }
+    EXPECT_EQ(answered.reads, 1);
+    EXPECT_EQ(answered.drops, 1);
     EXPECT_EQ(log, "");
 }
 

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include <utility>
 
 #include <atomic>
@@ -26,6 +28,11 @@ public:
     void requestAccessibility() override { ++m_accessibilityPrompts; }
     void requestScreenCapture() override { ++m_screenCapturePrompts; }
     void openSettingsPane(const QString& paneIdentifier) override { m_openedPanes.append(paneIdentifier); }
+    // Every pane opens unless a test names the ones that do.
+    bool hasSettingsPane(const QString& paneIdentifier) const override {
+        return !m_settingsPanes || m_settingsPanes->contains(paneIdentifier);
+    }
+    void setSettingsPanes(std::optional<QStringList> panes) { m_settingsPanes = std::move(panes); }
 
     int microphoneStatus() const override { return m_microphone; }
     // Held until answerMicrophonePrompt(); one prompt shows for any number of requests.
@@ -59,6 +66,7 @@ private:
     int m_accessibilityPrompts = 0;
     int m_screenCapturePrompts = 0;
     QStringList m_openedPanes;
+    std::optional<QStringList> m_settingsPanes;
     int m_microphone = 0;
     int m_microphonePrompts = 0;
     std::vector<std::function<void(bool)>> m_microphoneCompletions;

@@ -106,6 +106,12 @@ void KernelSystemMonitors::KeptFile::close() {
 std::optional<std::string_view> KernelSystemMonitors::KeptFile::read(char* buffer, std::size_t capacity) {
     if (m_fd < 0) m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0) return std::nullopt;
+    const std::optional<std::string_view> text = readOpen(buffer, capacity);
+    if (!m_kept) close();
+    return text;
+}
+
+std::optional<std::string_view> KernelSystemMonitors::KeptFile::readOpen(char* buffer, std::size_t capacity) {
     std::size_t filled = 0;
     while (filled < capacity) {
         const ssize_t got = ::pread(m_fd, buffer + filled, capacity - filled, off_t(filled));
@@ -534,11 +540,12 @@ void KernelSystemMonitors::listSensors() {
         if (chip.isEmpty()) continue;
         const QStringList inputs = QDir(folder).entryList({QStringLiteral("temp*_input")}, QDir::Files | QDir::System);
         for (const QString& input : inputs) {
+            if (m_sensors.size() >= maximumSensors) break;
             const QString stem = folder + u'/' + input.chopped(6); // "tempN"
             const QString label = firstLine(stem + QStringLiteral("_label"));
             Sensor sensor;
             sensor.name = chip + u' ' + (label.isEmpty() ? input.chopped(6) : label);
-            sensor.input = std::make_unique<KeptFile>(QFile::encodeName(folder + u'/' + input).toStdString());
+            sensor.path = QFile::encodeName(folder + u'/' + input).toStdString();
             sensor.processor = isProcessorSensor(chip, label);
             sensor.high = millidegreesIn(stem + QStringLiteral("_max"));
             sensor.critical = millidegreesIn(stem + QStringLiteral("_crit"));
@@ -547,6 +554,10 @@ void KernelSystemMonitors::listSensors() {
     }
     std::stable_sort(m_sensors.begin(), m_sensors.end(),
                      [](const Sensor& a, const Sensor& b) { return naturalLess(a.name, b.name); });
+    // Descriptors are kept for the first inputs only, as for the processes' files; the rest are read by opening.
+    const std::size_t keptSensors = std::min(maximumKeptSensors, m_keptLimit);
+    for (std::size_t i = 0; i < m_sensors.size(); ++i)
+        m_sensors[i].input = std::make_unique<KeptFile>(std::move(m_sensors[i].path), i < keptSensors);
 
     // Without a processor sensor, the processor's thermal zone stands in: the package, else the ARM processor's,
     // else the firmware's.

@@ -51,6 +51,11 @@ public:
     static constexpr std::size_t bufferSize = 64 * 1024;
     // The most process stat files kept open between passes.
     static constexpr std::size_t maximumKeptStats = 2048;
+    // The most temperature inputs kept open between passes (and never more than the processes may keep); the rest
+    // are opened for each read.
+    static constexpr std::size_t maximumKeptSensors = 64;
+    // The most temperature inputs listed at all: /sys decides how many there are.
+    static constexpr std::size_t maximumSensors = 512;
     // The most pids passed over (another user's, or the kernel's threads) that later passes skip without a read.
     static constexpr std::size_t maximumPassedPids = 8192;
     // Every this many passes, and after a pause, the passed-over pids are looked at again: a pid freed and taken
@@ -60,15 +65,19 @@ public:
 private:
     class KeptFile {
     public:
-        explicit KeptFile(std::string path) : m_path(std::move(path)) {}
+        // Not `kept`, the file is opened for each read and closed after it.
+        explicit KeptFile(std::string path, bool kept = true) : m_path(std::move(path)), m_kept(kept) {}
         ~KeptFile();
         // The file's text from its start, at most `capacity` bytes; none when it cannot be opened or read.
         std::optional<std::string_view> read(char* buffer, std::size_t capacity);
         void close();
 
     private:
+        std::optional<std::string_view> readOpen(char* buffer, std::size_t capacity);
+
         std::string m_path;
         int m_fd = -1;
+        bool m_kept = true;
     };
 
     char* buffer();
@@ -85,6 +94,7 @@ private:
 
     struct Sensor {
         QString name;
+        std::string path; // until the input is made
         std::unique_ptr<KeptFile> input;
         bool processor = false;
         std::optional<double> high;

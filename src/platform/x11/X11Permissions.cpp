@@ -37,6 +37,8 @@ std::optional<QString> X11Permissions::gnomeSettingsPanel(const QString& paneIde
         {QStringLiteral("com.apple.Desktop-Settings.extension"), QStringLiteral("background")},
         {QStringLiteral("com.apple.Battery-Settings.extension"), QStringLiteral("power")},
         {QStringLiteral("com.apple.Sound-Settings.extension"), QStringLiteral("sound")},
+        {QStringLiteral("com.apple.Network-Settings.extension"), QStringLiteral("network")},
+        {QStringLiteral("com.apple.BluetoothSettings"), QStringLiteral("bluetooth")},
     };
     for (const auto& [pane, panel] : panels)
         if (pane == paneIdentifier) return panel;

@@ -20,19 +20,22 @@ void StorageSampler::refresh(bool includeAll, std::function<void()> done) {
     }
     const quint64 sequence = nextSequence();
     QPointer<StorageSampler> self(this);
-    SystemSamplerRegistry::read([monitors, includeAll, sequence, self, done = std::move(done)]() mutable {
+    // Kept outside the read, so a read that cannot be made still ends the pass.
+    auto finish = std::make_shared<std::function<void()>>(std::move(done));
+    const bool posted = SystemSamplerRegistry::read([monitors, includeAll, sequence, self, finish] {
         auto reading = std::make_shared<Reading>();
         reading->sequence = sequence;
         reading->startup = monitors->readVolume(QStringLiteral("/"));
         if (includeAll) reading->volumes = monitors->readMountedVolumes();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, reading, done = std::move(done)] {
+            [self, reading, finish] {
                 if (self) self->apply(*reading);
-                if (done) done();
+                if (*finish) (*finish)();
             },
             Qt::QueuedConnection);
     });
+    if (!posted && *finish) (*finish)();
 }
 
 void StorageSampler::apply(const Reading& reading) {

@@ -324,10 +324,15 @@ std::unique_ptr<BuiltInWidgetFace> StorageWidget::dockView(const BuiltInWidgetCo
     return std::make_unique<StorageWidgetLiveView>(context);
 }
 
-// The desktop's disk usage program stands for the storage settings; where it has none, a click does nothing.
+// The desktop's storage settings, else its disk usage program; where it has neither, a click does nothing.
 BuiltInWidgetTap StorageWidget::tap(const BuiltInWidgetContext&) const {
-    const std::optional<QString> program = systemSettingsApplicationId(SystemSettingsPage::storage);
-    return program ? BuiltInWidgetTap::openApp(*program) : BuiltInWidgetTap::none();
+    const SystemSettingsRoute route = systemSettingsRoute(SystemSettingsPage::storage);
+    if (!route.program.isEmpty()) return BuiltInWidgetTap::openApp(route.program);
+    if (route.pane.isEmpty()) return BuiltInWidgetTap::none();
+    return BuiltInWidgetTap::perform([route] {
+        if (const platform::Platform* platform = SystemSamplerRegistry::platform())
+            openSystemSettingsRoute(const_cast<platform::Platform&>(*platform), route);
+    });
 }
 
 QWidget* StorageWidget::panelView(const BuiltInWidgetContext& context, std::function<void()>) const {

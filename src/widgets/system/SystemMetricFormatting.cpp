@@ -26,7 +26,7 @@ namespace {
 // The last answer of the system monitor lookup, and the lookups asked for meanwhile.
 struct ActivityMonitorLookup {
     std::optional<QString> id;
-    std::array<std::optional<QString>, 3> settings; // by SystemSettingsPage
+    std::array<SystemSettingsRoute, 3> settings; // by SystemSettingsPage
     bool known = false;
     bool inFlight = false;
     bool again = false;
@@ -52,23 +52,18 @@ std::optional<QString> firstActivityMonitor(const QList<platform::DesktopEntry>&
     return first;
 }
 
-// The programs that show each settings page, most specific first: the first installed one opens it.
-std::optional<QString> firstInstalled(const platform::DesktopEntries& entries, SystemSettingsPage page) {
-    static const std::array<QStringList, 3> candidates{
-        QStringList{"nm-connection-editor", "org.gnome.Settings", "gnome-control-center", "org.kde.systemsettings",
-                    "systemsettings"},
-        QStringList{"blueman-manager", "blueberry", "org.gnome.Settings", "gnome-control-center",
-                    "org.kde.systemsettings", "systemsettings"},
-        QStringList{"org.gnome.baobab", "baobab", "org.kde.filelight", "org.gnome.DiskUtility", "gnome-disks"}};
-    for (const QString& id : candidates[std::size_t(page)])
-        if (const std::optional<platform::DesktopEntry> entry = entries.entry(id); entry && !entry->noDisplay)
-            return entry->id;
-    return std::nullopt;
+const char* settingsPaneOf(SystemSettingsPage page) {
+    switch (page) {
+    case SystemSettingsPage::network: return networkSettingsPane;
+    case SystemSettingsPage::bluetooth: return bluetoothSettingsPane;
+    case SystemSettingsPage::storage: return storageSettingsPane;
+    }
+    return "";
 }
 
 struct LookupAnswer {
     std::optional<QString> monitor;
-    std::array<std::optional<QString>, 3> settings;
+    std::array<SystemSettingsRoute, 3> settings;
 };
 
 void answerActivityMonitorLookup(const platform::Platform* platform, LookupAnswer answer) {
@@ -204,9 +199,14 @@ void refreshActivityMonitorLookup() {
     lookup.inFlight = true;
     SystemSamplerRegistry::read([platform, entries = &platform->desktopEntries()] {
         LookupAnswer answer{firstActivityMonitor(entries->entries()), {}};
+        const auto isInstalled = [entries](const QString& id) {
+            const std::optional<platform::DesktopEntry> entry = entries->entry(id);
+            return entry && !entry->noDisplay;
+        };
         for (SystemSettingsPage page :
              {SystemSettingsPage::network, SystemSettingsPage::bluetooth, SystemSettingsPage::storage})
-            answer.settings[std::size_t(page)] = firstInstalled(*entries, page);
+            answer.settings[std::size_t(page)] =
+                quayline::systemSettingsRoute(platform->permissions(), QLatin1String(settingsPaneOf(page)), isInstalled);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [platform, answer = std::move(answer)]() mutable { answerActivityMonitorLookup(platform, std::move(answer)); },
@@ -230,14 +230,14 @@ void whenActivityMonitorKnown(QObject* context, std::function<void(const std::op
     whenLookupKnown(context, [then = std::move(then)] { then(activityMonitorLookup().id); });
 }
 
-std::optional<QString> systemSettingsApplicationId(SystemSettingsPage page) {
+SystemSettingsRoute systemSettingsRoute(SystemSettingsPage page) {
     refreshActivityMonitorLookup();
     const ActivityMonitorLookup& lookup = activityMonitorLookup();
-    return lookup.known ? lookup.settings[std::size_t(page)] : std::nullopt;
+    return lookup.known ? lookup.settings[std::size_t(page)] : SystemSettingsRoute{};
 }
 
 void whenSystemSettingsKnown(QObject* context, SystemSettingsPage page,
-                             std::function<void(const std::optional<QString>&)> then) {
+                             std::function<void(const SystemSettingsRoute&)> then) {
     whenLookupKnown(context, [page, then = std::move(then)] { then(activityMonitorLookup().settings[std::size_t(page)]); });
 }
 

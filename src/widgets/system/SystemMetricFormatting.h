@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PermissionNames.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
 #include "widgets/framework/BuiltInWidgetTap.h"
 #include "settings/store/WidgetTemperatureUnit.h"
@@ -73,10 +74,10 @@ void whenActivityMonitorKnown(QObject* context, std::function<void(const std::op
 
 // The settings pages the network, battery and storage widgets offer.
 enum class SystemSettingsPage { network, bluetooth, storage };
-// The desktop-file id of the installed program that shows that page, found by the same lookup; none where the
-// desktop has none (and then no control offers the page).
-std::optional<QString> systemSettingsApplicationId(SystemSettingsPage page);
+// How the desktop opens that page (its settings pane, else a program that shows it), found by the same lookup;
+// nowhere until it answered, or where the desktop has nothing for it (and then no control offers the page).
+SystemSettingsRoute systemSettingsRoute(SystemSettingsPage page);
 void whenSystemSettingsKnown(QObject* context, SystemSettingsPage page,
-                             std::function<void(const std::optional<QString>&)> then);
+                             std::function<void(const SystemSettingsRoute&)> then);
 
 } // namespace quayline

@@ -64,7 +64,8 @@ void holdInLayout(QWidget* owner, WidgetPanel* panel) {
 // a panel that is only built (to learn that the widget has one) reads no desktop entry.
 class ProgramRowSlot : public QWidget {
 public:
-    using Lookup = std::function<void(QObject* context, std::function<void(const std::optional<QString>&)>)>;
+    // Answers with what the row's click does; none, and no row, where the desktop has nothing to open.
+    using Lookup = std::function<void(QObject* context, std::function<void(std::function<void()> open)>)>;
 
     ProgramRowSlot(QString symbol, QString title, bool borderless, Lookup lookup)
         : m_symbol(std::move(symbol))
@@ -79,16 +80,13 @@ public:
     void fill() {
         if (m_filled) return;
         m_filled = true;
-        m_lookup(this, [this](const std::optional<QString>& program) { addRow(program); });
+        m_lookup(this, [this](std::function<void()> open) { addRow(std::move(open)); });
     }
 
 private:
-    void addRow(const std::optional<QString>& program) {
-        if (!program) return;
-        auto* button = new SystemPanelActionRow(m_symbol, m_title, [id = *program] {
-            if (const platform::Platform* platform = SystemSamplerRegistry::platform())
-                openApplicationByBundleID(const_cast<platform::Platform&>(*platform), id);
-        });
+    void addRow(std::function<void()> open) {
+        if (!open) return;
+        auto* button = new SystemPanelActionRow(m_symbol, m_title, std::move(open));
         layout()->addWidget(new WidgetPanelSection(std::nullopt, m_borderless, button));
         show();
     }
@@ -102,13 +100,28 @@ private:
 
 QWidget* activityMonitorSection() {
     return new ProgramRowSlot(QStringLiteral("gauge.with.dots.needle.33percent"),
-                              text("SystemWidgetPanel", "Open Activity Monitor"), true, &whenActivityMonitorKnown);
+                              text("SystemWidgetPanel", "Open Activity Monitor"), true,
+                              [](QObject* context, std::function<void(std::function<void()>)> then) {
+                                  whenActivityMonitorKnown(context, [then = std::move(then)](const std::optional<QString>& id) {
+                                      if (!id) return then(nullptr);
+                                      then([id = *id] {
+                                          if (const platform::Platform* platform = SystemSamplerRegistry::platform())
+                                              openApplicationByBundleID(const_cast<platform::Platform&>(*platform), id);
+                                      });
+                                  });
+                              });
 }
 
 QWidget* settingsSection(SystemSettingsPage page, const QString& title) {
     return new ProgramRowSlot(QStringLiteral("gearshape"), title, true,
-                              [page](QObject* context, std::function<void(const std::optional<QString>&)> then) {
-                                  whenSystemSettingsKnown(context, page, std::move(then));
+                              [page](QObject* context, std::function<void(std::function<void()>)> then) {
+                                  whenSystemSettingsKnown(context, page, [then = std::move(then)](const SystemSettingsRoute& route) {
+                                      if (!route.opens()) return then(nullptr);
+                                      then([route] {
+                                          if (const platform::Platform* platform = SystemSamplerRegistry::platform())
+                                              openSystemSettingsRoute(const_cast<platform::Platform&>(*platform), route);
+                                      });
+                                  });
                               });
 }
 
@@ -817,17 +830,19 @@ QWidget* makeNetworkPanel() {
         if (!sampler || !platform) return done();
         sampler->refresh(1, [guarded, done = std::move(done)]() mutable {
             auto read = std::make_shared<std::vector<platform::SystemNetworkInterface>>();
-            SystemSamplerRegistry::read(
-                [monitors = SystemSamplerRegistry::monitors(), read, guarded, done = std::move(done)]() mutable {
+            auto finish = std::make_shared<std::function<void()>>(std::move(done));
+            const bool posted = SystemSamplerRegistry::read(
+                [monitors = SystemSamplerRegistry::monitors(), read, guarded, finish] {
                     *read = monitors->readNetworkInterfaces();
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
-                        [read, guarded, done = std::move(done)] {
+                        [read, guarded, finish] {
                             if (guarded) guarded->setInterfaces(*read);
-                            done();
+                            (*finish)();
                         },
                         Qt::QueuedConnection);
                 });
+            if (!posted) (*finish)();
         });
     });
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();

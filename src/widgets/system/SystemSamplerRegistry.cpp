@@ -148,9 +148,12 @@ void SystemSamplerRegistry::install(const platform::Platform* platform,
     Registry& r = registry();
     if (r.platform)
         for (auto& [key, entry] : r.entries) cancelEviction(*entry);
-    // Finishes a read in flight (whose sampler the passes still hold) before the monitors and the platform go;
-    // what it posted back is dropped with its sampler.
-    r.thread.reset();
+    // A read in flight gets a moment to finish; one that hangs (a stalled mount) is left behind with the samplers
+    // of the passes, which it may still touch, kept. What it posted back is dropped with its sampler.
+    if (r.thread) {
+        r.thread->keepForRead(std::make_shared<std::vector<std::shared_ptr<SystemSampler>>>(r.passes));
+        r.thread.reset();
+    }
     r.entries.clear();
     r.passes.clear();
     r.ended.clear();
@@ -235,11 +238,13 @@ bool SystemSamplerRegistry::hasPendingEviction(SystemSamplerKey key) {
     return found != registry().entries.end() && found->second->eviction != 0;
 }
 
-void SystemSamplerRegistry::read(std::function<void()> work) {
+bool SystemSamplerRegistry::read(std::function<void()> work) {
     platform::SystemMonitorsThread* thread = readingThread();
-    if (!thread) return;
+    if (!thread) return false;
     auto* job = new OneRead(std::move(work));
-    if (!thread->post(*job)) delete job;
+    if (thread->post(*job)) return true;
+    delete job;
+    return false;
 }
 
 bool SystemSamplerRegistry::post(platform::SystemMonitorsThread::Job& job) {

@@ -103,8 +103,9 @@ public:
     static int leases(SystemSamplerKey key);
     static bool hasPendingEviction(SystemSamplerKey key);
 
-    // Runs `work` on the reading thread (allocating: for reads that are no sampler's pass).
-    static void read(std::function<void()> work);
+    // Runs `work` on the reading thread (allocating: for reads that are no sampler's pass). False, and `work` is
+    // dropped, when nothing is installed or the thread could not start: the caller ends what waited on it.
+    static bool read(std::function<void()> work);
     // For the samplers' passes.
     static bool post(platform::SystemMonitorsThread::Job& job);
     static void cancel(platform::SystemMonitorsThread::Job& job);

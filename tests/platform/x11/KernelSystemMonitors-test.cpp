@@ -291,6 +291,39 @@ INSTANTIATE_TEST_SUITE_P(
         TemperatureCase{"NoHardwareMonitors", {}, {}, std::nullopt}),
     [](const testing::TestParamInfo<TemperatureCase>& info) { return info.param.name; });
 
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+TEST(KernelSystemMonitors, many_sensors_keep_a_bounded_number_of_descriptors_and_still_read_right) {
+    const ProcTree tree;
+    const int inputs = int(KernelSystemMonitors::maximumSensors) + 100;
+    tree.write(QStringLiteral("class/hwmon/hwmon0/name"), "coretemp\n");
+    for (int n = 1; n <= inputs; ++n) {
+        const QString stem = QStringLiteral("class/hwmon/hwmon0/temp%1_").arg(n);
+        tree.write(stem + QStringLiteral("input"), "40000\n");
+        tree.write(stem + QStringLiteral("label"), QByteArray("Core ") + QByteArray::number(n) + "\n");
+    }
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    const int before = openDescriptors();
+    std::optional<SystemTemperatureReading> reading = monitors.readTemperature();
+    ASSERT_TRUE(reading);
+    EXPECT_LE(openDescriptors() - before, int(KernelSystemMonitors::maximumKeptSensors));
+    ASSERT_EQ(reading->sensors.size(), KernelSystemMonitors::maximumSensors) << "the listing is bounded";
+    EXPECT_EQ(reading->sensors.front().name, QStringLiteral("coretemp Core 1"));
+    EXPECT_DOUBLE_EQ(reading->cpu, 40);
+    // An input past the kept ones is read afresh each time.
+    const QString last = reading->sensors.back().name.section(u' ', -1);
+    tree.write(QStringLiteral("class/hwmon/hwmon0/temp%1_input").arg(last), "90000\n");
+    tree.write(QStringLiteral("class/hwmon/hwmon0/temp1_input"), "50000\n");
+    reading = monitors.readTemperature();
+    ASSERT_TRUE(reading);
+    EXPECT_DOUBLE_EQ(reading->peak, 90);
+    EXPECT_DOUBLE_EQ(reading->sensors.front().celsius, 50);
+    EXPECT_DOUBLE_EQ(reading->sensors.back().celsius, 90);
+    EXPECT_LE(openDescriptors() - before, int(KernelSystemMonitors::maximumKeptSensors));
+}
+
 TEST(KernelSystemMonitors, counts_the_hardware_interfaces_only) {
     const ProcTree tree;
     tree.write(QStringLiteral("net/dev"),

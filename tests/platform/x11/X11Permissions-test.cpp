@@ -30,6 +30,8 @@ TEST_F(X11PermissionsTest, opens_the_matching_gnome_settings_panel) {
     permissions.openSettingsPane(QStringLiteral("com.apple.Desktop-Settings.extension"));
     permissions.openSettingsPane(QStringLiteral("com.apple.Battery-Settings.extension"));
     permissions.openSettingsPane(QStringLiteral("com.apple.Sound-Settings.extension"));
+    permissions.openSettingsPane(QStringLiteral("com.apple.Network-Settings.extension"));
+    permissions.openSettingsPane(QStringLiteral("com.apple.BluetoothSettings"));
     // Panes without a counterpart open nothing.
     permissions.openSettingsPane(QStringLiteral("com.apple.preference.security?Privacy_Calendars"));
     permissions.openSettingsPane(QStringLiteral("com.apple.preference.security?Privacy_Accessibility"));
@@ -37,7 +39,9 @@ TEST_F(X11PermissionsTest, opens_the_matching_gnome_settings_panel) {
     EXPECT_EQ(m_started, (QList<Started>{{QStringLiteral("gnome-control-center"), {QStringLiteral("microphone")}},
                                          {QStringLiteral("gnome-control-center"), {QStringLiteral("background")}},
                                          {QStringLiteral("gnome-control-center"), {QStringLiteral("power")}},
-                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}}}));
+                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
+                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("network")}},
+                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("bluetooth")}}}));
 }
 
 TEST_F(X11PermissionsTest, opens_nothing_outside_gnome) {
@@ -57,8 +61,10 @@ TEST_F(X11PermissionsTest, offers_only_the_panes_it_can_open) {
         ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
         EXPECT_TRUE(permissions.hasSettingsPane(microphone));
         EXPECT_FALSE(permissions.hasSettingsPane(contacts));
+        EXPECT_TRUE(permissions.hasSettingsPane(QStringLiteral("com.apple.Network-Settings.extension")));
         EXPECT_FALSE(permissions.hasSettingsPane(QStringLiteral("com.apple.preference.security?Privacy_Automation")));
     }
     ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", "XFCE");
     EXPECT_FALSE(permissions.hasSettingsPane(microphone));
+    EXPECT_FALSE(permissions.hasSettingsPane(QStringLiteral("com.apple.BluetoothSettings")));
 }

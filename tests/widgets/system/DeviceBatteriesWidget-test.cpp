@@ -11,6 +11,7 @@
 #include "core/SymbolCatalog.h"
 #include "platform/sim/SimAccessoryBatteries.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimSystemMonitors.h"
 #include "support/TemporarySettingsStore.h"
 
@@ -185,6 +186,8 @@ TEST_F(DeviceBatteriesWidgetTest, the_panel_lists_the_devices_and_forces_its_fir
 TEST_F(DeviceBatteriesWidgetTest, offers_bluetooth_settings_only_where_a_program_shows_them) {
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
+    // A desktop whose settings have no Bluetooth page.
+    static_cast<platform::sim::SimPermissions&>(desktop.platform().permissions()).setSettingsPanes(QStringList{});
     SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>(),
                                    std::make_shared<platform::sim::SimAccessoryBatteries>());
     const auto settingsRows = [](QWidget& panel) {

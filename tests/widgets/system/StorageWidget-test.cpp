@@ -1,5 +1,6 @@
 // The storage face's arrangements and rings, its sampler's order of readings, and its panel.
 
+#include "platform/SystemMonitorsThread.h"
 #include "widgets/system/StoragePanel.h"
 #include "widgets/system/StorageSampler.h"
 #include "widgets/system/StorageWidget.h"
@@ -127,6 +128,19 @@ TEST_F(StorageSamplerTest, reads_the_startup_disk_and_all_volumes_when_asked) {
     EXPECT_EQ(startup.count(), 0);
     EXPECT_EQ(StorageWidget::shownVolumes(sampler, true), std::vector<SystemVolume>{work});
     EXPECT_EQ(StorageWidget::tooltipText(work), QStringLiteral("Work: 4 GB of 100 GB available"));
+}
+
+TEST_F(StorageSamplerTest, a_pass_without_a_reading_thread_still_ends) {
+    platform::SystemMonitorsThread::refuseStartsForTests(true);
+    StorageSampler sampler;
+    m_monitors->setVolumes({work, stick});
+    int ended = 0;
+    sampler.refresh(true, [&] { ++ended; });
+    platform::SystemMonitorsThread::refuseStartsForTests(false);
+    EXPECT_EQ(ended, 1) << "the refused pass ends at once";
+    m_desktop.settle();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(sampler.hasLoaded());
 }
 
 TEST_F(StorageSamplerTest, a_reading_from_before_a_newer_published_one_is_dropped) {

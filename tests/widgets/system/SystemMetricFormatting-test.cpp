@@ -5,6 +5,7 @@
 #include "widgets/system/StorageWidget.h"
 
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimSystemMonitors.h"
 #include "platform/sim/SimWorkspace.h"
 
@@ -151,6 +152,9 @@ TEST(SystemMonitorTap, a_tap_before_the_first_answer_opens_the_monitor_once_foun
 
 TEST(SystemSettingsPrograms, offer_a_page_only_where_a_program_shows_it) {
     platform::sim::SimDesktop desktop;
+    // A desktop whose settings have only a Bluetooth page.
+    auto& permissions = static_cast<platform::sim::SimPermissions&>(desktop.platform().permissions());
+    permissions.setSettingsPanes(QStringList{bluetoothSettingsPane});
     SystemSamplerRegistry::install(&desktop.platform(), std::make_shared<platform::sim::SimSystemMonitors>());
     const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
     QDir().mkpath(folder);
@@ -162,12 +166,22 @@ TEST(SystemSettingsPrograms, offer_a_page_only_where_a_program_shows_it) {
     const StorageWidget storage;
     EXPECT_EQ(storage.tap({}).kind, BuiltInWidgetTap::Kind::none) << "nothing looked up yet";
     desktop.settle();
-    EXPECT_EQ(systemSettingsApplicationId(SystemSettingsPage::bluetooth), QStringLiteral("blueman-manager"));
-    EXPECT_EQ(systemSettingsApplicationId(SystemSettingsPage::network), std::nullopt);
+    EXPECT_EQ(systemSettingsRoute(SystemSettingsPage::bluetooth),
+              (SystemSettingsRoute{QLatin1String(bluetoothSettingsPane), {}}))
+        << "the settings' own page comes before a program";
+    EXPECT_FALSE(systemSettingsRoute(SystemSettingsPage::network).opens());
     const BuiltInWidgetTap tap = storage.tap({});
     EXPECT_EQ(tap.kind, BuiltInWidgetTap::Kind::openApp);
     EXPECT_EQ(tap.bundleIdentifier, QStringLiteral("org.gnome.baobab"));
     desktop.settle();
+    // With the desktop's storage page, a tap opens that page.
+    permissions.setSettingsPanes(QStringList{storageSettingsPane});
+    systemSettingsRoute(SystemSettingsPage::storage); // looks again
+    desktop.settle();
+    const BuiltInWidgetTap paneTap = storage.tap({});
+    ASSERT_EQ(paneTap.kind, BuiltInWidgetTap::Kind::perform);
+    paneTap.action();
+    EXPECT_EQ(permissions.openedPanes(), QStringList{QLatin1String(storageSettingsPane)});
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 

@@ -21,8 +21,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <signal.h>
 #include <fcntl.h>
@@ -249,15 +251,32 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_hover_text_gives_the_sampl
     const QString expected = QStringLiteral("CPU 25%, Memory 40%");
     const QStringList others{QStringLiteral("System Stats"), QStringLiteral("CPU 35%, Memory 40%"),
                              QStringLiteral("CPU 25%, Memory 50%")};
-    // The hover asks for its text when it opens: rest the pointer away and back until it gives the figures.
-    const auto hoverInk = [&] { return test::hoverInk(resting, test::grabFramebuffer(session()), band); };
-    EXPECT_TRUE(test::waitUntil([&] {
-        session().run("xdotool", {"mousemove", "10", "10"});
-        if (!test::waitUntil([&] { return hoverInk().isNull(); }, 5s)) return false;
-        session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
-        test::waitUntil([&] { return !hoverInk().isNull(); }, 3s);
-        return test::inkShows(hoverInk(), expected, others);
-    }, 40s)) << "the hover shows " << expected.toStdString();
+    // One reading is in once both bars are drawn: the RAM bar's green and the processor's bar in the accent colour
+    // (the fixture's figures stay as they are from then on).
+    const auto barPixels = [&](bool ram) {
+        const QImage screen = test::grabFramebuffer(session());
+        int count = 0;
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (int x = tile.left(); x <= tile.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                const bool saturated = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 90;
+                const bool isGreen = std::abs(c.red() - green.red()) + std::abs(c.green() - green.green()) +
+                                         std::abs(c.blue() - green.blue()) < 60;
+                count += saturated && isGreen == ram;
+            }
+        return count;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return barPixels(true) > 5 && barPixels(false) > 5; })) << "both bars";
+    // The hover asks for its text when it opens: hover once and read the text once the pill holds still.
+    session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+    QImage ink;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage now = test::hoverInk(resting, test::grabFramebuffer(session()), band);
+        const bool settled = !now.isNull() && now == ink;
+        ink = now;
+        return settled;
+    })) << "the hover pill";
+    EXPECT_TRUE(test::inkShows(ink, expected, others)) << "the hover shows " << expected.toStdString();
 }
 
 // A busy child of the test is one of the user's own processes: after the sampler's two first readings it leads the
