@@ -41,6 +41,9 @@ public:
         bool operator==(const TaskUsage&) const = default;
     };
     virtual std::optional<TaskUsage> taskUsage(pid_t pid) const = 0;
+    // The user the process runs as (its effective user); none when it cannot be read, or where the table cannot
+    // tell.
+    virtual std::optional<uid_t> owner(pid_t) const { return std::nullopt; }
 
 protected:
     ProcessTable() = default;

@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <unistd.h>
+
 namespace platform::sim {
 
 std::optional<SimProcessTable::Process> SimProcessTable::find(pid_t pid) const {
@@ -13,7 +15,8 @@ std::optional<SimProcessTable::Process> SimProcessTable::find(pid_t pid) const {
 
 std::optional<uid_t> SimProcessTable::owner(pid_t pid) const {
     const auto process = find(pid);
-    return process ? process->owner : std::nullopt;
+    if (!process) return std::nullopt;
+    return process->owner.value_or(::getuid());
 }
 
 QList<pid_t> SimProcessTable::allProcessIDs() const {

@@ -32,8 +32,8 @@ public:
     std::optional<std::uint64_t> resourceCoalition(pid_t pid) const override;
     std::optional<TaskUsage> taskUsage(pid_t pid) const override;
 
-    // None for a process that is not listed or has no owner of its own set.
-    std::optional<uid_t> owner(pid_t pid) const;
+    // The owner set for the process, else the user the program runs as; none for a process that is not listed.
+    std::optional<uid_t> owner(pid_t pid) const override;
 
     // Adds the process, or replaces the one with the same pid (a reused identifier).
     void addProcess(Process process);

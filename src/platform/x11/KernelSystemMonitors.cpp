@@ -1,6 +1,7 @@
 #include "platform/x11/KernelSystemMonitors.h"
 
 #include "platform/MountTable.h"
+#include "platform/x11/ProcProcessTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform::x11 {
@@ -627,56 +627,19 @@ namespace platform::x11 {
 
 namespace {
 
-// The fields of a <pid>/stat line after the command name, which may itself hold blanks and parentheses: state
-// (0), parent (1), the kernel's flags (6), user and system time (11, 12, in clock ticks), start time (19, ticks since boot), resident
-// pages (21).
+// A <pid>/stat line as a sample, and whether it is one of the kernel's threads.
 bool parseProcessStat(std::string_view text, pid_t pid, std::uint64_t ticksPerSecond, std::uint64_t pageSize,
                       SystemProcessSample& sample, bool* kernelThread = nullptr) {
-    const std::size_t close = text.rfind(')');
-    if (close == std::string_view::npos) return false;
-    text.remove_prefix(close + 1);
-    std::uint64_t fields[22] = {};
-    for (int i = 0; i < 22; ++i) {
-        skipBlanks(text);
-        if (i == 0) {
-            if (text.empty()) return false;
-            text.remove_prefix(1); // the state letter
-            continue;
-        }
-        // Some fields are signed; none the ones taken here can be below 0 but the parent of the first process.
-        if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-        const std::optional<std::uint64_t> value = nextNumber<std::uint64_t>(text);
-        if (!value) return false;
-        fields[i] = *value;
-    }
+    const std::optional<procfs::StatLine> line = procfs::parseStatLine(text);
+    if (!line) return false;
     sample.pid = pid;
-    sample.parent = fields[1] <= std::uint64_t(INT32_MAX) ? pid_t(fields[1]) : 0;
-    const std::uint64_t ticks = fields[11] + fields[12];
-    sample.busyNanoseconds =
-        ticks / ticksPerSecond * 1'000'000'000ull + ticks % ticksPerSecond * 1'000'000'000ull / ticksPerSecond;
-    sample.startTime = fields[19];
-    sample.residentBytes = fields[21] * pageSize;
-    constexpr std::uint64_t kernelThreadFlag = 0x00200000; // PF_KTHREAD
-    if (kernelThread) *kernelThread = (fields[6] & kernelThreadFlag) != 0;
+    sample.parent = line->parent;
+    sample.busyNanoseconds = procfs::ticksToNanoseconds(line->userTicks + line->systemTicks, ticksPerSecond);
+    sample.startTime = line->startTicks;
+    sample.residentBytes = line->residentPages * pageSize;
+    if (kernelThread) *kernelThread = line->isKernelThread();
     return true;
 }
-
-// A process folder's name: digits only, above 0.
-std::optional<pid_t> processFolder(const char* name) {
-    const std::string_view text(name);
-    std::int32_t pid = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
-    if (error != std::errc() || end != text.data() + text.size() || pid <= 0) return std::nullopt;
-    return pid_t(pid);
-}
-
-struct LinuxDirent64 {
-    std::uint64_t inode;
-    std::int64_t offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1];
-};
 
 } // namespace
 
@@ -737,17 +700,16 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
     };
     char* const entries = buffer();
     for (;;) {
-        const long got = ::syscall(SYS_getdents64, m_procFd, entries, bufferSize);
-        if (got < 0 && errno == EINTR) continue;
+        const long got = procfs::readFolderEntries(m_procFd, entries, bufferSize);
         if (got < 0) {
             closeUncarried();
             return false;
         }
         if (got == 0) break;
         for (long at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const LinuxDirent64*>(entries + at);
+            const auto* entry = reinterpret_cast<const procfs::DirectoryEntry*>(entries + at);
             at += entry->length;
-            const std::optional<pid_t> pid = processFolder(entry->name);
+            const std::optional<pid_t> pid = procfs::processFolderName(entry->name);
             if (!pid) continue;
             if (std::binary_search(m_passedPids.begin(), m_passedPids.end(), *pid)) {
                 passOver(*pid);
@@ -769,9 +731,7 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
             }
             if (fd < 0) {
                 char path[32];
-                const auto [end, error] = std::to_chars(path, path + sizeof path - 6, *pid);
-                if (error != std::errc()) continue;
-                std::memcpy(end, "/stat", 6);
+                if (!procfs::processFilePath(*pid, "stat", path, sizeof path)) continue;
                 fd = ::openat(m_procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
                 // Ended meanwhile.
                 if (fd < 0) continue;
@@ -805,9 +765,7 @@ std::optional<SystemProcessFacts> KernelSystemMonitors::readProcessFacts(pid_t p
     if (m_procFd < 0) m_procFd = ::open(m_procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_procFd < 0) return std::nullopt;
     char name[16];
-    const auto [end, error] = std::to_chars(name, name + sizeof name - 1, pid);
-    if (error != std::errc()) return std::nullopt;
-    *end = 0;
+    if (!procfs::processFilePath(pid, {}, name, sizeof name)) return std::nullopt;
     const int folder = ::openat(m_procFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return std::nullopt;
     // The folder belongs to the process's user: another user's process is not read at all.
@@ -817,18 +775,12 @@ std::optional<SystemProcessFacts> KernelSystemMonitors::readProcessFacts(pid_t p
         return std::nullopt;
     }
     // The start of a file, at most the buffer's size (a long argument list is cut there).
-    const auto readStart = [folder](const char* file, char* into, std::size_t capacity) -> ssize_t {
-        const int fd = ::openat(folder, file, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) return -1;
-        ssize_t length = 0;
-        do length = ::pread(fd, into, capacity, 0);
-        while (length < 0 && errno == EINTR);
-        ::close(fd);
-        return length;
+    const auto readStart = [folder](const char* file, char* into, std::size_t capacity) {
+        return procfs::readStart(folder, file, into, capacity);
     };
     SystemProcessFacts facts;
     char text[4096];
-    const ssize_t statLength = readStart("stat", text, sizeof text);
+    const long statLength = readStart("stat", text, sizeof text);
     SystemProcessSample sample;
     if (statLength <= 0 ||
         !parseProcessStat(std::string_view(text, std::size_t(statLength)), pid, m_ticksPerSecond, m_pageSize, sample)) {
@@ -836,8 +788,8 @@ std::optional<SystemProcessFacts> KernelSystemMonitors::readProcessFacts(pid_t p
         return std::nullopt;
     }
     facts.parent = sample.parent;
-    const ssize_t argumentsLength = readStart("cmdline", text, sizeof text);
-    for (std::string_view rest(text, std::size_t(std::max<ssize_t>(argumentsLength, 0))); !rest.empty();) {
+    const long argumentsLength = readStart("cmdline", text, sizeof text);
+    for (std::string_view rest(text, std::size_t(std::max(argumentsLength, 0L))); !rest.empty();) {
         const std::size_t nul = rest.find('\0');
         facts.arguments.push_back(QString::fromUtf8(rest.data(), qsizetype(std::min(nul, rest.size()))));
         if (nul == std::string_view::npos) break;

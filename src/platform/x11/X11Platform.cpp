@@ -117,7 +117,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileSystem = std::make_shared<GioFileSystem>();
     facilities.fileIndex = std::make_shared<TrackerFileIndex>();
-    facilities.processTable = std::make_unique<ProcProcessTable>();
+    facilities.processTable = std::make_unique<ProcProcessTable>(locations.procDirectory());
     facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
     // Badges are kept for the installed applications, and for a few others.
     facilities.badgeSource = std::make_unique<X11BadgeSource>(

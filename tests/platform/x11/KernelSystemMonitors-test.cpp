@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -575,16 +576,32 @@ TEST(ProcessAccounting, names_a_process_from_its_own_tree_and_never_another_user
     EXPECT_FALSE(monitors.readProcessFacts(42)) << "another user's process";
 }
 
-TEST(ProcessAccounting, a_busy_child_of_the_real_table_gains_processor_time) {
-    // The child spins on "go" and says when its own clock shows a fifth of a second spent, so the second
-    // reading comes after the work rather than after a guessed pause.
+// Two passes over the real table around a child that spins: by the second pass it leads this test's processes with
+// the share of a core the kernel gave it. That share is measured apart, on the child's own processor clock, so a
+// loaded machine that gives it less than a whole core lowers both alike; on a quiet machine both are ~100 %. The
+// reading may miss the clock by two clock ticks at each pass (the kernel rounds user and system time down to ticks
+// apart), and run ahead of it by what the child spent while a pass was under way.
+TEST(ProcessAccounting, a_busy_child_leads_by_the_second_pass_with_the_share_it_was_given) {
     int go[2];
     int spent[2];
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(spent), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    // Whatever fails, no child is left spinning.
+    pid_t busy = -1;
+    pid_t idle = -1;
+    const auto end = qScopeGuard([&] {
+        close(go[1]);
+        close(spent[0]);
+        for (const pid_t child : {busy, idle})
+            if (child > 0) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
+    });
+    // The child waits for "go", spins, says when its own clock shows 0.3 s spent, and spins on.
+    busy = fork();
+    ASSERT_GE(busy, 0);
+    if (busy == 0) {
         char byte = 0;
         if (read(go[0], &byte, 1) != 1) _exit(1);
         const auto cpuNanoseconds = [] {
@@ -593,34 +610,77 @@ TEST(ProcessAccounting, a_busy_child_of_the_real_table_gains_processor_time) {
             return now.tv_sec * 1'000'000'000ll + now.tv_nsec;
         };
         const long long start = cpuNanoseconds();
-        while (cpuNanoseconds() < start + 200'000'000ll) {}
+        while (cpuNanoseconds() < start + 300'000'000ll) {}
         if (write(spent[1], &byte, 1) != 1) _exit(1);
         for (volatile unsigned long spin = 0;; ++spin) {}
     }
+    // An idle sibling.
+    idle = fork();
+    ASSERT_GE(idle, 0);
+    if (idle == 0)
+        for (;;) pause();
     close(go[0]);
     close(spent[1]);
-    KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
-    auto busyOf = [&]() -> std::optional<SystemProcessSample> {
-        std::vector<SystemProcessSample> processes;
-        if (!monitors.readProcesses(processes)) return std::nullopt;
-        for (const SystemProcessSample& process : processes)
-            if (process.pid == child) return process;
-        return std::nullopt;
+    clockid_t busyClock{};
+    ASSERT_EQ(clock_getcpuclockid(busy, &busyClock), 0);
+    const auto nanosecondsOf = [](clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
     };
-    const std::optional<SystemProcessSample> before = busyOf();
+    KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
+    struct Pass {
+        std::vector<SystemProcessSample> processes;
+        std::int64_t wall = 0;
+        std::int64_t busyBefore = 0; // the child's clock just before the pass and just after
+        std::int64_t busyAfter = 0;
+        std::optional<SystemProcessSample> of(pid_t pid) const {
+            for (const SystemProcessSample& process : processes)
+                if (process.pid == pid) return process;
+            return std::nullopt;
+        }
+    };
+    const auto pass = [&](Pass& into) {
+        into.busyBefore = nanosecondsOf(busyClock);
+        into.wall = nanosecondsOf(CLOCK_MONOTONIC);
+        const bool read = monitors.readProcesses(into.processes);
+        into.busyAfter = nanosecondsOf(busyClock);
+        return read;
+    };
+    Pass first;
+    Pass second;
+    ASSERT_TRUE(pass(first));
     char byte = 1;
     ASSERT_EQ(write(go[1], &byte, 1), 1);
     ASSERT_EQ(read(spent[0], &byte, 1), 1) << "the child spent its processor time";
-    const std::optional<SystemProcessSample> after = busyOf();
-    close(go[1]);
-    close(spent[0]);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(pass(second));
+
+    const std::optional<SystemProcessSample> before = first.of(busy);
+    const std::optional<SystemProcessSample> after = second.of(busy);
     ASSERT_TRUE(before && after);
     EXPECT_EQ(after->parent, getpid());
-    EXPECT_EQ(after->startTime, before->startTime);
-    EXPECT_GE(after->busyNanoseconds, before->busyNanoseconds + 100'000'000ull);
+    EXPECT_EQ(after->startTime, before->startTime) << "the same process";
     EXPECT_GT(after->residentBytes, 0u);
+    const auto gained = [&](pid_t pid) -> std::int64_t {
+        const std::optional<SystemProcessSample> a = first.of(pid);
+        const std::optional<SystemProcessSample> b = second.of(pid);
+        return a && b ? std::int64_t(b->busyNanoseconds) - std::int64_t(a->busyNanoseconds) : -1;
+    };
+    const std::int64_t rounding = 2 * 1'000'000'000 / sysconf(_SC_CLK_TCK);
+    const std::int64_t read = gained(busy);
+    EXPECT_GE(read, second.busyBefore - first.busyAfter - rounding) << "no less than the child's own clock shows";
+    EXPECT_LE(read, second.busyAfter - first.busyBefore + rounding) << "no more than the child's own clock shows";
+    // Its share of one core between the passes, as the monitors show it and as its own clock does.
+    const double interval = double(second.wall - first.wall);
+    const double shown = double(read) / interval;
+    const double given = double(second.busyBefore - first.busyAfter) / interval;
+    EXPECT_GE(shown, given - double(rounding) / interval);
+    EXPECT_GE(shown, 0.8 * given);
+    EXPECT_LE(shown, 1.05) << "one thread runs on one core at a time";
+    // It leads this test's processes: the test itself waited, its sibling slept.
+    EXPECT_GE(gained(idle), 0) << "the idle sibling is listed on both passes";
+    EXPECT_GT(read, gained(idle));
+    EXPECT_GT(read, gained(getpid()));
 }
 
 } // namespace
