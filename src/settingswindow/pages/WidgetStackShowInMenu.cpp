@@ -58,7 +58,9 @@ void WidgetStackShowInMenu::setConfig(const WidgetStackConfig& config) {
 void WidgetStackShowInMenu::setShown(const QString& profileId, bool shown) {
     // Read now: the stack may have gained or lost widgets since the switch was drawn.
     const std::optional<WidgetStackConfig> stored = m_profiles.widgetStack(m_config.id);
-    const WidgetStackConfig& stack = stored ? *stored : m_config;
+    // A deleted stack must not come back as a reference from this menu's last copy.
+    if (!stored) return;
+    const WidgetStackConfig& stack = *stored;
     if (shown) {
         if (stack.widgetInstances.empty()) return;
         // The manager adds no second reference to a profile that holds one.

@@ -13,6 +13,7 @@
 #include "settingswindow/pages/WeatherWidgetOptions.h"
 #include "settingswindow/pages/WidgetContentScaleSlider.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
+#include "settingswindow/pages/WidgetStackShowInMenu.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "settingswindow/pages/WidgetStackListRow.h"
@@ -239,6 +240,10 @@ TEST_P(GoneStackEditTest, an_edit_to_a_deleted_stack_writes_nothing) {
     const std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
     EXPECT_TRUE(std::none_of(library.begin(), library.end(),
                              [](const WidgetStackConfig& stack) { return stack.id == QStringLiteral("desk"); }));
+    for (const DockProfile& profile : profiles.profiles())
+        for (const DockItem& item : profile.configuration.pinnedItems)
+            EXPECT_FALSE(item.kind == DockItem::Kind::widgetStackReference && item.itemId == QStringLiteral("desk"))
+                << "profile " << profile.id.toStdString() << " holds the deleted stack";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,6 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
                                       ASSERT_NE(view.options(), nullptr);
                                       ASSERT_NE(view.options()->clockOptions(), nullptr);
                                       view.options()->clockOptions()->showDate().click();
+                                  }},
+                    GoneStackEdit{"showIn",
+                                  [](WidgetStackDetailEditor& view) {
+                                      ASSERT_NE(view.showIn(), nullptr);
+                                      ASSERT_FALSE(view.showIn()->profileIds().isEmpty());
+                                      view.showIn()->setShown(view.showIn()->profileIds().front(), true);
                                   }}),
     [](const testing::TestParamInfo<GoneStackEdit>& info) { return std::string(info.param.name); });
 
