@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -533,6 +534,7 @@ DockItemInspectorColumn::DockItemInspectorColumn(DockPinnedItemInspector* inspec
     m_mask = new BrushMaskEffect(m_scroll->viewport());
     m_scroll->viewport()->setGraphicsEffect(m_mask);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->installEventFilter(this);
 
     m_pages->addWidget(m_placeholder);
     m_pages->addWidget(m_scroll);
@@ -563,7 +565,13 @@ void DockItemInspectorColumn::paintEvent(QPaintEvent*) {
 
 bool DockItemInspectorColumn::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) updateMask();
+    if (watched == m_scroll && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) clipToCard();
     return QWidget::eventFilter(watched, event);
+}
+
+void DockItemInspectorColumn::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    clipToCard();
 }
 
 void DockItemInspectorColumn::changeEvent(QEvent* event) {
@@ -571,7 +579,16 @@ void DockItemInspectorColumn::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) drawPlaceholderSymbol();
 }
 
+void DockItemInspectorColumn::clipToCard() {
+    // The inspector scrolls under the card's rounded corners, not past them.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    const QRegion card(shape.toFillPolygon().toPolygon());
+    m_scroll->setMask(card.translated(-m_scroll->pos()));
+}
+
 void DockItemInspectorColumn::drawPlaceholderSymbol() {
+    // The catalog reads the theme's file once and keeps what it drew for each tint and scale.
     const qreal ratio = devicePixelRatioF();
     QPixmap symbol = QPixmap::fromImage(SymbolCatalog::render(QStringLiteral("sidebar.right"), QSize(32, 32),
                                                               tunewell::primaryColor(palette(), 0.56), ratio));

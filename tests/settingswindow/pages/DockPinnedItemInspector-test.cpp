@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
@@ -310,6 +311,42 @@ TEST_F(DockPinnedItemInspectorTest, the_column_beside_the_list_shows_the_placeho
     EXPECT_EQ(page->selectedItemId(), std::nullopt);
     EXPECT_TRUE(column.showsPlaceholder());
     EXPECT_TRUE(column.placeholder().isVisibleTo(page.get()));
+}
+
+// The inspector is cut to the card's rounded corners: whatever it paints there does not show.
+TEST_F(DockPinnedItemInspectorTest, the_inspector_is_clipped_to_the_rounded_card) {
+    DockItemInspectorColumn& column = page->profilesPanel().inspectorColumn();
+    select("folder:/f");
+    ASSERT_FALSE(column.showsPlaceholder());
+    QWidget* content = column.scrollArea().widget();
+    ASSERT_NE(content, nullptr);
+    content->setAutoFillBackground(true);
+    const auto paintedIn = [&](const QColor& colour) {
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::Window, colour);
+        content->setPalette(palette);
+        return column.grab().toImage();
+    };
+    const QImage red = paintedIn(Qt::red);
+    const QImage blue = paintedIn(Qt::blue);
+    // Left of the top-left arc, below the row where the border runs, and in the padding halfway down.
+    const QPoint corner(0, 5);
+    const QPoint inside(DockItemInspectorColumn::padding / 2, column.height() / 2);
+    EXPECT_NE(red.pixel(inside), blue.pixel(inside)) << "the content shows inside the card";
+    EXPECT_EQ(red.pixel(corner), blue.pixel(corner)) << "the content shows past the rounded corner";
+}
+
+// The placeholder's symbol is drawn once for each tint, not read again from the theme at every palette change.
+TEST_F(DockPinnedItemInspectorTest, the_placeholder_symbol_is_drawn_once_for_each_tint) {
+    DockItemInspectorColumn& column = page->profilesPanel().inspectorColumn();
+    const QPalette original = column.palette();
+    const qint64 first = column.placeholderSymbol().pixmap().cacheKey();
+    QPalette other = original;
+    other.setColor(QPalette::WindowText, Qt::red);
+    column.setPalette(other);
+    EXPECT_NE(column.placeholderSymbol().pixmap().cacheKey(), first) << "a new tint draws the symbol anew";
+    column.setPalette(original);
+    EXPECT_EQ(column.placeholderSymbol().pixmap().cacheKey(), first);
 }
 
 // "Group Contents" counts the group's members and opens the picker for it; "Ungroup" closes the group's rows.
