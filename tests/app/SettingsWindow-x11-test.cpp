@@ -671,10 +671,11 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
 
         ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
-        // "Add Applications…" stands at the trailing end, the first control under the row once the opened editor
-        // holds still (it grows and the page lays itself out again); clicked once.
+        // "Add Applications…" stands at the trailing end, the first control under the row and the instruction (whose
+        // lines are too short to count) once the opened editor holds still (it grows and the page lays itself out
+        // again); clicked once.
         const std::optional<QPoint> add =
-            settledLook([&] { return controlAlongColumn(shot(), row.right() - 30, row.bottom() + 1, 1, 60); });
+            settledLook([&] { return controlAlongColumn(shot(), row.right() - 30, row.bottom() + 1, 1, 140); });
         ASSERT_TRUE(add.has_value()) << "no Add Applications button under the row";
         ASSERT_TRUE(clickAt(session(), inside.topLeft() + *add));
         ASSERT_TRUE(waitUntil(

@@ -212,11 +212,7 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
                                                 [&page] { page.setPickerContext(AppPickerContext::addTopLevel()); }))
     , m_newGroup(
           new tunewell::SettingsSecondaryButton(text("New App Group…", "Pinned items editor button"),
-                                                [&page] { page.setPickerContext(AppPickerContext::newGroup()); }))
-    , m_addToGroup(new tunewell::SettingsSecondaryButton(text("Add to Group…", "Pinned items editor button"), [&page] {
-        if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
-            page.setPickerContext(AppPickerContext::addToGroup(item->itemId));
-    })) {
+                                                [&page] { page.setPickerContext(AppPickerContext::newGroup()); })) {
     setMinimumHeight(minimumHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -340,8 +336,9 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         tunewell::SettingsTint::secondary);
     m_instruction->setWordWrap(true);
     m_instruction->setFont(tunewell::settingsFont(font(), 10, QFont::Normal));
-    pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
+    // The instruction comes first; a chosen group takes more apps through its own "Add Apps..." in the inspector.
     pinned->addWidget(m_instruction);
+    pinned->addWidget(buttonRow({m_newGroup, m_addApplications}));
     // What the chosen group alone offers, in the inspector beside the list.
     m_groupEditor = new DockAppGroupEditor(page, [this](const DockItem& member) {
         return new DockPinnedItemRow(rowInputs(member, DockZonePlacement::center, false));
@@ -613,7 +610,6 @@ void DockProfilesPanel::syncEditor() {
     }
     m_pinnedItems->setSelection(m_page.selectedItemId());
     const std::optional<DockItem> selected = m_page.selectedItem();
-    m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_groupEditor->setGroup(selected, rowsChanged);
     m_inspector->sync();
     if (m_profileCustomIcon && m_profileCustomIcon->configuredIconPath() != profile->customIconPath)

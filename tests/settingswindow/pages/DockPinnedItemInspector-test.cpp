@@ -288,6 +288,9 @@ TEST_F(DockPinnedItemInspectorTest, the_column_beside_the_list_shows_the_placeho
               0);
     EXPECT_LE(panel.pinnedItemsInstruction().mapTo(page.get(), QPoint(0, panel.pinnedItemsInstruction().height())).y(),
               list.mapTo(page.get(), QPoint()).y());
+    // The instruction comes first, above the editor's buttons.
+    EXPECT_LE(panel.pinnedItemsInstruction().mapTo(page.get(), QPoint(0, panel.pinnedItemsInstruction().height())).y(),
+              panel.addApplicationsButton().mapTo(page.get(), QPoint()).y());
 
     EXPECT_TRUE(column.showsPlaceholder());
     EXPECT_TRUE(column.placeholder().isVisibleTo(page.get()));
