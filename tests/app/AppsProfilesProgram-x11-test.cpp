@@ -126,8 +126,7 @@ protected:
         };
         for (int y = row.bottom() + 6; y < std::min(shot.height() - 20, row.bottom() + 140); ++y) {
             const QList<QRect> runs = runsAt(y + 6);
-            if (runs.size() >= 2 && sameRuns(runs, runsAt(y + 12)) && sameRuns(runs, runsAt(y + 2)))
-                return runs;
+            if (runs.size() >= 2 && sameRuns(runs, runsAt(y + 12)) && sameRuns(runs, runsAt(y + 2))) return runs;
         }
         return {};
     }
@@ -166,9 +165,8 @@ protected:
     QRect memberIconIn(const QImage& screen, const QRect& area, const QColor& colour) const {
         QRect best, block;
         for (int y = area.top(); y <= area.bottom() + 1; ++y) {
-            const QRect line = y <= area.bottom()
-                                   ? colourBounds(screen, QRect(area.left(), y, area.width(), 1), colour, 30)
-                                   : QRect();
+            const QRect line =
+                y <= area.bottom() ? colourBounds(screen, QRect(area.left(), y, area.width(), 1), colour, 30) : QRect();
             if (line.width() >= 12 && line.width() <= 40) {
                 block |= line;
                 continue;
@@ -379,8 +377,8 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     }
     ASSERT_EQ(member.size(), 1) << "the new group is not selected";
     const QRect contentsRow(member[0].right() + 8, std::max(visible->top(), member[0].top() - 70),
-                            visible->right() - member[0].right() - 20, member[0].top() - 4 -
-                                std::max(visible->top(), member[0].top() - 70));
+                            visible->right() - member[0].right() - 20,
+                            member[0].top() - 4 - std::max(visible->top(), member[0].top() - 70));
     const std::optional<QPoint> addApps = settledLook([&] { return buttonIn(contentsRow); });
     const QString keptGroup = QDir::temp().filePath(QStringLiteral("quayline-group-without-add-apps.png"));
     if (!addApps) grabFramebuffer(session()).save(keptGroup);
@@ -430,14 +428,12 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
                           QStringLiteral("org.example.Charlie")};
     ASSERT_NO_FATAL_FAILURE(installApp(ids[0], QStringLiteral("Alpha Notes"), QStringLiteral("AlphaNotes"), alpha));
     ASSERT_NO_FATAL_FAILURE(installApp(ids[1], QStringLiteral("Bravo Draw"), QStringLiteral("BravoDraw"), bravo));
-    ASSERT_NO_FATAL_FAILURE(
-        installApp(ids[2], QStringLiteral("Charlie Mail"), QStringLiteral("CharlieMail"), charlie));
+    ASSERT_NO_FATAL_FAILURE(installApp(ids[2], QStringLiteral("Charlie Mail"), QStringLiteral("CharlieMail"), charlie));
     QJsonArray members;
     for (const QString& id : ids)
         members.append(QJsonObject{{"app", QJsonObject{{"bundleIdentifier", id}, {"name", id.section(u'.', 2)}}}});
     ASSERT_TRUE(writeDefaultProfile(
-        configHome(),
-        {QJsonObject{{"appGroup", QJsonObject{{"id", "G1"}, {"name", "Tools"}, {"items", members}}}}}));
+        configHome(), {QJsonObject{{"appGroup", QJsonObject{{"id", "G1"}, {"name", "Tools"}, {"items", members}}}}}));
     ASSERT_NO_FATAL_FAILURE(launch());
 
     QRect inside, row;
@@ -484,8 +480,8 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     EXPECT_GT(icons[0].top(), icons[2].top()) << "the rows do not show the new order";
 
     // Bravo's row: "Remove" from its menu takes it out of the group and off the dock.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icons[1].center().x()),
-                         QString::number(icons[1].center().y())}));
+    ASSERT_TRUE(xdotool(
+        {QStringLiteral("mousemove"), QString::number(icons[1].center().x()), QString::number(icons[1].center().y())}));
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
     const auto menuOpen = [&] {
         for (const quint32 window : windowsOfQuayline(session(), true))
@@ -853,7 +849,8 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, exported_profiles_read_as_json_and_a_delete
             int marked = 0;
             for (int x = profileList.left() + 4; x < profileList.right() - 4; ++x)
                 marked += qGray(shot.pixel(x, y)) < 235 ? 1 : 0;
-            if (marked >= (profileList.width() - 8) * 6 / 10) band |= QRect(profileList.left(), y, profileList.width(), 1);
+            if (marked >= (profileList.width() - 8) * 6 / 10)
+                band |= QRect(profileList.left(), y, profileList.width(), 1);
         }
         return band.height() >= 8 ? band : QRect();
     });

@@ -23,18 +23,18 @@
 #include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
-#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -300,7 +300,8 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     if (m_groupEditor) column->addWidget(&m_groupEditor->ungroupRow());
     column->addWidget(m_note);
     m_configureStack = new tunewell::SettingsSecondaryButton(
-        generalSettingsRows::text("Configure in Widgets…", "Pinned item inspector button"), [this] { configureStack(); });
+        generalSettingsRows::text("Configure in Widgets…", "Pinned item inspector button"),
+        [this] { configureStack(); });
     column->addWidget(m_configureStack, 0, Qt::AlignLeft);
 
     m_changes = SettingsStore::changes(

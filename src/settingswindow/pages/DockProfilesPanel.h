@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/DockItem.h"
-#include "model/DockProfile.h"
 #include "model/DockItemIconMetrics.h"
+#include "model/DockProfile.h"
 #include "model/WidgetStackConfig.h"
 #include "platform/Appearance.h"
 #include "settingswindow/pages/DockPinnedItemRow.h"

@@ -29,10 +29,10 @@ WidgetStackShowInMenu::WidgetStackShowInMenu(const WidgetStackConfig& config, Do
         QCoreApplication::translate("Quayline", "No enabled dock profiles", "Widget stack show in empty state"), 13,
         tunewell::SettingsTint::secondary);
     m_rows->addWidget(tunewell::settingsStyle(m_none));
-    m_needsWidgets = widgetStackNote(QCoreApplication::translate("Quayline",
-                                                              "Add a widget before showing this stack in a dock.",
-                                                              "Widget stack show in footnote"),
-                                  11, tunewell::SettingsTint::glyph);
+    m_needsWidgets =
+        widgetStackNote(QCoreApplication::translate("Quayline", "Add a widget before showing this stack in a dock.",
+                                                    "Widget stack show in footnote"),
+                        11, tunewell::SettingsTint::glyph);
     m_needsWidgets->setContentsMargins(12, 0, 12, 0);
     m_rows->addWidget(m_needsWidgets);
     connect(&m_profiles, &DockProfileManager::profilesChanged, this, &WidgetStackShowInMenu::rebuild);

@@ -14,9 +14,9 @@
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
-#include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsTextField.h"
@@ -397,9 +397,10 @@ TEST_F(DockPinnedItemInspectorTest, ungroup_puts_the_members_in_the_groups_place
               inspector().groupHighlightToggle().mapTo(page.get(), QPoint()).y());
     editor.ungroupButton().click();
     desktop.settle();
-    EXPECT_EQ(pinnedIds().mid(2, 4), (QStringList{QStringLiteral("url:https://a.example"), DockItem::app(QStringLiteral("b"), QString()).id(),
-                                               DockItem::app(QStringLiteral("c"), QString()).id(),
-                                               QStringLiteral("url:https://b.example")}));
+    EXPECT_EQ(
+        pinnedIds().mid(2, 4),
+        (QStringList{QStringLiteral("url:https://a.example"), DockItem::app(QStringLiteral("b"), QString()).id(),
+                     DockItem::app(QStringLiteral("c"), QString()).id(), QStringLiteral("url:https://b.example")}));
     EXPECT_EQ(page->selectedItemId(), DockItem::app(QStringLiteral("b"), QString()).id());
     EXPECT_FALSE(editor.ungroupRow().isVisibleTo(page.get()));
 }
