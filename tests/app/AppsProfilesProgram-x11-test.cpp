@@ -94,7 +94,7 @@ protected:
     }
 
     // The buttons drawn in a line under `row` (the lit Pinned Items row): runs of their fill and text, apart by the
-    // page's plain background, from the trailing end leftwards; on the screen. A dimmed button draws no fill.
+    // page's plain background, from the trailing end leftwards; on the screen.
     QList<QRect> buttonsUnder(const QRect& inside, const QRect& row) const {
         const QImage shot = grabFramebuffer(session()).copy(inside);
         const auto runsAt = [&](int y) {
@@ -116,27 +116,48 @@ protected:
             }
             return found;
         };
-        // The first line that crosses them is their rounded top edge: they are measured a few lines lower.
-        for (int y = row.bottom() + 6; y < std::min(shot.height() - 8, row.bottom() + 60); ++y)
-            if (runsAt(y).size() >= 2) return runsAt(y + 6);
+        // A button's fill holds over a dozen lines, a line of text's ink does not: the instruction above the
+        // buttons is passed over. They are measured a few lines under their rounded top edge.
+        const auto sameRuns = [](const QList<QRect>& a, const QList<QRect>& b) {
+            if (a.size() != b.size()) return false;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (std::abs(a[i].left() - b[i].left()) > 2 || std::abs(a[i].right() - b[i].right()) > 2) return false;
+            return true;
+        };
+        for (int y = row.bottom() + 6; y < std::min(shot.height() - 20, row.bottom() + 140); ++y) {
+            const QList<QRect> runs = runsAt(y + 6);
+            if (runs.size() >= 2 && sameRuns(runs, runsAt(y + 12)) && sameRuns(runs, runsAt(y + 2))) return runs;
+        }
         return {};
     }
-    // The dimmed or lit label left of `button` on its line: the bounding box of its ink, and how much of it is dark.
-    std::pair<QRect, int> labelLeftOf(const QRect& button, const QRect& row) const {
-        const QRect area(row.left(), button.top() - 4, button.left() - 8 - row.left(), 24);
+    // The button that stands in `area` (on the screen) lowest down: the widest run of a fill apart from the line's
+    // leading end that holds, left and right ends alike, over a dozen lines (text is shorter); its centre.
+    std::optional<QPoint> buttonIn(const QRect& area) const {
         const QImage screen = grabFramebuffer(session());
-        const int page = qGray(screen.pixel(area.right(), area.top()));
-        QRect ink;
-        int dark = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const int grey = qGray(screen.pixel(x, y));
-                if (page - grey >= 12) ink |= QRect(x, y, 1, 1);
-                dark += grey < 100;
+        const auto widestRunAt = [&](int y) {
+            const int plainGrey = qGray(screen.pixel(area.left(), y));
+            QRect best, run;
+            int plain = 0;
+            for (int x = area.left(); x <= area.right() + 5; ++x) {
+                const bool other = x <= area.right() && std::abs(qGray(screen.pixel(x, y)) - plainGrey) >= 4;
+                if (other) {
+                    run = run.isNull() ? QRect(x, y, 1, 1) : run.united(QRect(x, y, 1, 1));
+                    plain = 0;
+                } else if (!run.isNull() && ++plain >= 5) {
+                    if (run.width() > best.width()) best = run;
+                    run = QRect();
+                }
             }
-        return {ink, dark};
+            return best;
+        };
+        for (int y = area.bottom() - 12; y >= area.top(); --y) {
+            const QRect top = widestRunAt(y), bottom = widestRunAt(y + 12);
+            if (top.width() >= 50 && std::abs(top.left() - bottom.left()) <= 2 &&
+                std::abs(top.right() - bottom.right()) <= 2)
+                return QPoint(top.center().x(), y + 6);
+        }
+        return std::nullopt;
     }
-
     // Where a group member's row shows its icon in `area`: the lines on which `colour` spans at least 12 pixels, as
     // the 22-point icon of a row does (the members drawn small in the group's own thumbnail span fewer), the tallest
     // block of them, as tall as a row's icon (the inspector's larger thumbnail draws its members 16 pixels high).
@@ -144,9 +165,8 @@ protected:
     QRect memberIconIn(const QImage& screen, const QRect& area, const QColor& colour) const {
         QRect best, block;
         for (int y = area.top(); y <= area.bottom() + 1; ++y) {
-            const QRect line = y <= area.bottom()
-                                   ? colourBounds(screen, QRect(area.left(), y, area.width(), 1), colour, 30)
-                                   : QRect();
+            const QRect line =
+                y <= area.bottom() ? colourBounds(screen, QRect(area.left(), y, area.width(), 1), colour, 30) : QRect();
             if (line.width() >= 12 && line.width() <= 40) {
                 block |= line;
                 continue;
@@ -313,10 +333,11 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     const int tileHeight = pinned.front().height();
 
     QRect inside, row;
-    ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row));
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(lightRowOnThisPage(QStringLiteral("pinned items"), inside, row, &settingsWindow));
     ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
-    // "Add to Group…" (dimmed until a group is chosen), "New App Group…", "Add Applications…", right-aligned under
-    // the row; clicked once they hold their place, as the editor may still be opening and the page moving under it.
+    // "New App Group…" and "Add Applications…", right-aligned under the instruction; clicked once they hold their
+    // place, as the editor may still be opening and the page moving under it.
     const QList<QRect> buttons = settledLook([&] {
         const QList<QRect> found = buttonsUnder(inside, row);
         return found.size() >= 2 ? found : QList<QRect>();
@@ -328,9 +349,6 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
                                  << row.width() << "x" << row.height() << "; the page is kept in "
                                  << kept.toStdString();
     const QRect newGroup = buttons[1];
-    const QRect screenRow = row.translated(inside.topLeft());
-    const auto [addToGroup, dimmed] = labelLeftOf(newGroup, screenRow);
-    ASSERT_FALSE(addToGroup.isEmpty()) << "no Add to Group button";
     std::optional<quint32> sheet;
     ASSERT_TRUE(clickAt(session(), newGroup.center()));
     ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("New App Group"))).has_value(); },
@@ -345,10 +363,28 @@ TEST_F(AppsProfilesRun, a_new_app_group_shows_on_the_dock_and_move_here_takes_a_
     EXPECT_TRUE(waitUntil([&] { return !placesOnDock(bravo).isEmpty(); }, helperStartTimeout))
         << "the group's icon does not show its app";
 
-    // The new group is the selected item, which lights "Add to Group…".
-    ASSERT_TRUE(waitUntil([&] { return labelLeftOf(newGroup, screenRow).second > dimmed + 20; }, helperStartTimeout))
-        << "the new group is not selected";
-    ASSERT_TRUE(clickAt(session(), addToGroup.center()));
+    // The new group is the selected item: its member's row shows in the inspector beside the list (the page wheeled
+    // down until it shows above the bar), under "Group Contents" with "Add Apps..." at its trailing end.
+    const std::optional<QRect> visible = insideAboveTheBar(settingsWindow);
+    ASSERT_TRUE(visible);
+    QList<QRect> member;
+    for (int notch = 0; notch < 8; ++notch) {
+        member = memberIconsAtRest(*visible, {bravo});
+        if (member.size() == 1) break;
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(visible->right() - 12),
+                             QString::number(visible->center().y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
+    }
+    ASSERT_EQ(member.size(), 1) << "the new group is not selected";
+    const QRect contentsRow(member[0].right() + 8, std::max(visible->top(), member[0].top() - 70),
+                            visible->right() - member[0].right() - 20,
+                            member[0].top() - 4 - std::max(visible->top(), member[0].top() - 70));
+    const std::optional<QPoint> addApps = settledLook([&] { return buttonIn(contentsRow); });
+    const QString keptGroup = QDir::temp().filePath(QStringLiteral("quayline-group-without-add-apps.png"));
+    if (!addApps) grabFramebuffer(session()).save(keptGroup);
+    ASSERT_TRUE(addApps.has_value()) << "no Add Apps button above the member's row; the screen is kept in "
+                                     << keptGroup.toStdString();
+    ASSERT_TRUE(clickAt(session(), *addApps));
     ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Apps to Group"))).has_value(); },
                           helperStartTimeout))
         << "no picker for the group";
@@ -392,14 +428,12 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
                           QStringLiteral("org.example.Charlie")};
     ASSERT_NO_FATAL_FAILURE(installApp(ids[0], QStringLiteral("Alpha Notes"), QStringLiteral("AlphaNotes"), alpha));
     ASSERT_NO_FATAL_FAILURE(installApp(ids[1], QStringLiteral("Bravo Draw"), QStringLiteral("BravoDraw"), bravo));
-    ASSERT_NO_FATAL_FAILURE(
-        installApp(ids[2], QStringLiteral("Charlie Mail"), QStringLiteral("CharlieMail"), charlie));
+    ASSERT_NO_FATAL_FAILURE(installApp(ids[2], QStringLiteral("Charlie Mail"), QStringLiteral("CharlieMail"), charlie));
     QJsonArray members;
     for (const QString& id : ids)
         members.append(QJsonObject{{"app", QJsonObject{{"bundleIdentifier", id}, {"name", id.section(u'.', 2)}}}});
     ASSERT_TRUE(writeDefaultProfile(
-        configHome(),
-        {QJsonObject{{"appGroup", QJsonObject{{"id", "G1"}, {"name", "Tools"}, {"items", members}}}}}));
+        configHome(), {QJsonObject{{"appGroup", QJsonObject{{"id", "G1"}, {"name", "Tools"}, {"items", members}}}}}));
     ASSERT_NO_FATAL_FAILURE(launch());
 
     QRect inside, row;
@@ -446,8 +480,8 @@ TEST_F(AppsProfilesRun, a_group_member_dragged_in_the_page_reorders_the_group_an
     EXPECT_GT(icons[0].top(), icons[2].top()) << "the rows do not show the new order";
 
     // Bravo's row: "Remove" from its menu takes it out of the group and off the dock.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icons[1].center().x()),
-                         QString::number(icons[1].center().y())}));
+    ASSERT_TRUE(xdotool(
+        {QStringLiteral("mousemove"), QString::number(icons[1].center().x()), QString::number(icons[1].center().y())}));
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
     const auto menuOpen = [&] {
         for (const quint32 window : windowsOfQuayline(session(), true))
@@ -815,7 +849,8 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, exported_profiles_read_as_json_and_a_delete
             int marked = 0;
             for (int x = profileList.left() + 4; x < profileList.right() - 4; ++x)
                 marked += qGray(shot.pixel(x, y)) < 235 ? 1 : 0;
-            if (marked >= (profileList.width() - 8) * 6 / 10) band |= QRect(profileList.left(), y, profileList.width(), 1);
+            if (marked >= (profileList.width() - 8) * 6 / 10)
+                band |= QRect(profileList.left(), y, profileList.width(), 1);
         }
         return band.height() >= 8 ? band : QRect();
     });

@@ -113,7 +113,8 @@ TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_shee
     const QString properties =
         xprop(*sheet, {"WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS"});
     EXPECT_TRUE(properties.contains(QStringLiteral("window id # 0x%1").arg(window->window, 0, 16)))
-        << "not transient for the settings window:\n" << properties.toStdString();
+        << "not transient for the settings window:\n"
+        << properties.toStdString();
     EXPECT_TRUE(properties.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"))) << properties.toStdString();
     const QRegularExpressionMatch motif =
         QRegularExpression(QStringLiteral("_MOTIF_WM_HINTS\\(_MOTIF_WM_HINTS\\) = (0x[0-9a-f]+), (0x[0-9a-f]+), "
@@ -131,12 +132,11 @@ TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_shee
     EXPECT_EQ(functions & (allFunctions | minimizeFunction | maximizeFunction), 0u) << properties.toStdString();
     EXPECT_EQ(decorations & (allDecorations | minimizeButton | maximizeButton), 0u) << properties.toStdString();
     const QRegularExpressionMatch placed =
-        QRegularExpression(QStringLiteral("(?:program|user) specified location: (-?\\d+), (-?\\d+)"))
-            .match(properties);
+        QRegularExpression(QStringLiteral("(?:program|user) specified location: (-?\\d+), (-?\\d+)")).match(properties);
     const QRegularExpressionMatch sized =
         QRegularExpression(QStringLiteral("specified size: (\\d+) by (\\d+)")).match(properties);
-    ASSERT_TRUE(placed.hasMatch() && sized.hasMatch())
-        << "mapped with no place of the program's:\n" << properties.toStdString();
+    ASSERT_TRUE(placed.hasMatch() && sized.hasMatch()) << "mapped with no place of the program's:\n"
+                                                       << properties.toStdString();
     const QRect asked(placed.captured(1).toInt(), placed.captured(2).toInt(), sized.captured(1).toInt(),
                       sized.captured(2).toInt());
     // Centred over the window, give or take its title bar, where the window has come to rest.
@@ -228,11 +228,14 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
     ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, QStringLiteral("toggle dock hidden"), switched));
     QRect lit;
     QImage litShot;
-    ASSERT_TRUE(waitUntil([&] {
-        litShot = shot();
-        lit = litBand(litShot);
-        return lit.height() >= 30;
-    }, helperStartTimeout)) << "no row lit on the page";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            litShot = shot();
+            lit = litBand(litShot);
+            return lit.height() >= 30;
+        },
+        helperStartTimeout))
+        << "no row lit on the page";
     // A whole row inside the page's viewport, under the title and above the window's bottom, its text showing
     // through the wash.
     EXPECT_GE(lit.top(), 40);
@@ -289,12 +292,14 @@ TEST_F(SettingsWindowRun, ctrl_alt_k_recorded_on_toggle_dock_hidden_hides_the_do
     const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
     // The empty Setup page, once drawn.
     QImage emptyPage;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = grabFramebuffer(session()).copy(*inside).copy(page);
-        const bool steady = now == emptyPage;
-        emptyPage = now;
-        return steady && qGray(now.pixel(now.width() / 2, now.height() / 2)) > 150;
-    }, helperStartTimeout));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage now = grabFramebuffer(session()).copy(*inside).copy(page);
+            const bool steady = now == emptyPage;
+            emptyPage = now;
+            return steady && qGray(now.pixel(now.width() / 2, now.height() / 2)) > 150;
+        },
+        helperStartTimeout));
     QRect row;
     ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
         *inside, QStringLiteral("toggle dock hidden"),
@@ -351,12 +356,14 @@ TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_us
     const auto shot = [&] { return grabFramebuffer(session()).copy(*inside); };
     const QRect page(220, 40, inside->width() - 220, inside->height() - 40);
     QImage emptyPage;
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = shot().copy(page);
-        const bool steady = now == emptyPage;
-        emptyPage = now;
-        return steady;
-    }, helperStartTimeout));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage now = shot().copy(page);
+            const bool steady = now == emptyPage;
+            emptyPage = now;
+            return steady;
+        },
+        helperStartTimeout));
     QRect row;
     ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
         *inside, QStringLiteral("all-windows switcher"), [&] { return litBand(shot()).height() >= 30; }, row));
@@ -396,11 +403,13 @@ TEST_F(SettingsWindowRun, with_the_switcher_on_under_openbox_its_row_reads_in_us
     };
     ASSERT_GT(std::abs(capsule("In Use") - capsule("Disabled")), 8);
     int width = 0;
-    EXPECT_TRUE(waitUntil([&] {
-        width = badgeWidth();
-        return std::abs(width - capsule("In Use")) <= 4;
-    }, helperStartTimeout)) << "a badge "
-        << width << " pixels wide, \"In Use\" takes " << capsule("In Use");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            width = badgeWidth();
+            return std::abs(width - capsule("In Use")) <= 4;
+        },
+        helperStartTimeout))
+        << "a badge " << width << " pixels wide, \"In Use\" takes " << capsule("In Use");
 
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(terminal.window)}));
     ASSERT_TRUE(waitUntil([&] { return activeWindow() == terminal.window; }, helperStartTimeout));
@@ -446,8 +455,7 @@ TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_t
     EXPECT_TRUE(waitUntil([&] { return settingsWindows().isEmpty(); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "False"); }, helperStartTimeout));
     const int row = pillOf(before).center().y();
-    EXPECT_TRUE(waitUntil([&] { return widthAtRow(dockPixels(), row) == widthAtRow(before, row); },
-                          helperStartTimeout))
+    EXPECT_TRUE(waitUntil([&] { return widthAtRow(dockPixels(), row) == widthAtRow(before, row); }, helperStartTimeout))
         << "the gear stayed";
 }
 
@@ -505,10 +513,13 @@ TEST_P(SettingsWindowScheme, the_window_draws_in_the_chosen_scheme) {
         return double(sum) / double((shot.height() / 4 + 1) * (shot.width() / 4 + 1));
     };
     double grey = 0;
-    EXPECT_TRUE(waitUntil([&] {
-        grey = meanGrey();
-        return GetParam().dark ? grey < 90 : grey > 170;
-    }, helperStartTimeout)) << grey;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            grey = meanGrey();
+            return GetParam().dark ? grey < 90 : grey > 170;
+        },
+        helperStartTimeout))
+        << grey;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SettingsWindowScheme,
@@ -540,8 +551,8 @@ TEST_F(SettingsWindowRun, the_menu_bar_icon_switch_takes_the_tray_icon_away_and_
 // The page's Dock Orientation, found by search and chosen as a user does: the dock is built again once, along the
 // left edge.
 TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the_left_edge) {
-    ASSERT_TRUE(writePreferences(configHome(),
-                                 QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True}")));
+    ASSERT_TRUE(
+        writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside;
     QRect row;
@@ -569,10 +580,13 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
 
     std::optional<WindowGeometry> dock;
-    EXPECT_TRUE(waitUntil([&] {
-        dock = dockWindow(session());
-        return dock && dock->frame.left() == 0 && dock->frame.height() > dock->frame.width();
-    }, helperStartTimeout)) << "the dock did not move to the left edge";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            dock = dockWindow(session());
+            return dock && dock->frame.left() == 0 && dock->frame.height() > dock->frame.width();
+        },
+        helperStartTimeout))
+        << "the dock did not move to the left edge";
     // The edge is stored as its JSON text.
     EXPECT_TRUE(waitUntil([&] { return stored("dockPosition", "\"left\""); }, helperStartTimeout));
     EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
@@ -586,8 +600,8 @@ TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_th
     ASSERT_NO_FATAL_FAILURE(openFromTheTray(inside));
     const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
     QRect row;
-    ASSERT_NO_FATAL_FAILURE(
-        lightTheRowOf(inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
     ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
 
     const auto renameSheet = [&]() -> std::optional<quint32> {
@@ -618,9 +632,9 @@ TEST_F(SettingsWindowRun, a_profile_renamed_through_its_sheet_is_stored_under_th
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Deep Work")}));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     EXPECT_TRUE(waitUntil([&] { return !renameSheet(); }, helperStartTimeout)) << "the sheet stayed";
-    EXPECT_TRUE(waitUntil(
-        [&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"Deep Work"); },
-        helperStartTimeout))
+    EXPECT_TRUE(
+        waitUntil([&] { return storedPreference(configHome(), QStringLiteral("dockProfiles")).contains(u"Deep Work"); },
+                  helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("dockProfiles")).toStdString();
 }
 
@@ -671,14 +685,15 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout)) << "the row stayed lit";
 
         ASSERT_NO_FATAL_FAILURE(openPinnedItems(inside, row));
-        // "Add Applications…" stands at the trailing end, the first control under the row once the opened editor
-        // holds still (it grows and the page lays itself out again); clicked once.
+        // "Add Applications…" stands at the trailing end, the first control under the row and the instruction (whose
+        // lines are too short to count) once the opened editor holds still (it grows and the page lays itself out
+        // again); clicked once.
         const std::optional<QPoint> add =
-            settledLook([&] { return controlAlongColumn(shot(), row.right() - 30, row.bottom() + 1, 1, 60); });
+            settledLook([&] { return controlAlongColumn(shot(), row.right() - 30, row.bottom() + 1, 1, 140); });
         ASSERT_TRUE(add.has_value()) << "no Add Applications button under the row";
         ASSERT_TRUE(clickAt(session(), inside.topLeft() + *add));
-        ASSERT_TRUE(waitUntil(
-            [&] { return (sheet = windowTitled(QStringLiteral("Add Applications"))).has_value(); }, helperStartTimeout))
+        ASSERT_TRUE(waitUntil([&] { return (sheet = windowTitled(QStringLiteral("Add Applications"))).has_value(); },
+                              helperStartTimeout))
             << "no app picker";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
     }
@@ -771,13 +786,17 @@ protected:
         inside = *area;
         const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
         QImage drawn;
-        ASSERT_TRUE(waitUntil([&] {
-            const QImage now = shot();
-            const bool steady = now == drawn;
-            drawn = now;
-            return steady;
-        }, helperStartTimeout)) << "the window did not come to rest";
-        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, query, [&] { return litBand(shot()).height() >= 30; }, row));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QImage now = shot();
+                const bool steady = now == drawn;
+                drawn = now;
+                return steady;
+            },
+            helperStartTimeout))
+            << "the window did not come to rest";
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+            inside, query, [&] { return litBand(shot()).height() >= 30; }, row));
         // Clicks wait for the light to go, so that the row reads as it stands.
         ASSERT_TRUE(waitUntil([&] { return litBand(shot()).isEmpty(); }, helperStartTimeout));
     }
@@ -813,11 +832,14 @@ TEST_F(AppearancePageRun, the_ideal_icon_size_slider_moved_to_its_end_thickens_t
     ASSERT_TRUE(waitUntil([&] { return stored("dockIconSize", "128.0"); }, helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("dockIconSize")).toStdString();
     int now = thickness;
-    EXPECT_TRUE(waitUntil([&] {
-        const std::optional<WindowGeometry> dock = dockWindow(session());
-        now = dock ? dock->frame.height() : 0;
-        return now >= thickness + 60;
-    }, helperStartTimeout)) << "the dock stayed " << now << " pixels thick, " << thickness << " at first";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::optional<WindowGeometry> dock = dockWindow(session());
+            now = dock ? dock->frame.height() : 0;
+            return now >= thickness + 60;
+        },
+        helperStartTimeout))
+        << "the dock stayed " << now << " pixels thick, " << thickness << " at first";
 }
 
 TEST_F(AppearancePageRun, the_normal_magnification_card_makes_the_icon_under_the_pointer_grow) {
@@ -847,17 +869,21 @@ TEST_F(AppearancePageRun, the_normal_magnification_card_makes_the_icon_under_the
 
     const QPoint over = *icon;
     int grown = atRest;
-    EXPECT_TRUE(waitUntil([&] {
-        if (!xdotool({QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y())})) return false;
-        grown = pixelsOf(colour).height();
-        return grown >= atRest * 1.3;
-    }, helperStartTimeout)) << "the icon stayed " << grown << " pixels high, " << atRest << " at rest";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (!xdotool({QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y())}))
+                return false;
+            grown = pixelsOf(colour).height();
+            return grown >= atRest * 1.3;
+        },
+        helperStartTimeout))
+        << "the icon stayed " << grown << " pixels high, " << atRest << " at rest";
 }
 
 TEST_F(AppearancePageRun, the_solid_background_card_paints_the_dock_in_the_solid_colour) {
-    ASSERT_TRUE(writePreferences(configHome(),
-                                 QStringLiteral("{'hasCompletedOnboarding': True, 'solidBackgroundColor': "
-                                                "'{\"blue\":0.1,\"green\":0.1,\"red\":0.85}'}")));
+    ASSERT_TRUE(
+        writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'solidBackgroundColor': "
+                                                      "'{\"blue\":0.1,\"green\":0.1,\"red\":0.85}'}")));
     ASSERT_NO_FATAL_FAILURE(launch());
     // The bar's pill before the window opens over the screen behind the dock's clear window.
     const QImage atRest = dockAtRest();
@@ -943,7 +969,7 @@ TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_st
     entry.write("[Desktop Entry]\nType=Application\nName=Zorblax Viewer\nExec=true\n");
     entry.close();
     ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
-                                                             "'avoidDockOverlap': True}")));
+                                                              "'avoidDockOverlap': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside;
     QRect row;
@@ -982,8 +1008,7 @@ TEST_F(SettingsWindowRun, never_resize_add_apps_picks_a_searched_app_into_the_st
     // Ticked, the row's circle fills with the accent.
     const auto ticked = [&] {
         const QRect first = firstRow();
-        const QImage shot =
-            grabFramebuffer(session()).copy(QRect(first.right() - 30, first.top(), 30, first.height()));
+        const QImage shot = grabFramebuffer(session()).copy(QRect(first.right() - 30, first.top(), 30, first.height()));
         int accent = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -1007,7 +1032,7 @@ TEST_F(SettingsWindowRun, an_app_removed_from_the_excluded_running_apps_comes_ba
     ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.HiddenTerm"), QStringLiteral("Hidden Term"),
                                        QStringLiteral("HiddenTerm"), hiddenIcon));
     ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
-                                                             "'hiddenRunningApps': ['org.example.HiddenTerm']}")));
+                                                              "'hiddenRunningApps': ['org.example.HiddenTerm']}")));
     XvfbSession::StartedClient term = session().startClientWindow(
         QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("HiddenTerm"), QStringLiteral("-geometry"),
                                   QStringLiteral("30x8+10+40")});
@@ -1090,8 +1115,7 @@ TEST_F(SettingsWindowRun, show_date_in_the_stack_editors_clock_pane_adds_the_dat
     quint32 settingsWindow = 0;
     // "Show Widgets" heads the page; the chosen stack's editor stands beside the list under it, its pane under the
     // stack's preview, tiles, name and profile switches.
-    ASSERT_NO_FATAL_FAILURE(
-        openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
     ASSERT_TRUE(
         waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
     ASSERT_NO_FATAL_FAILURE(pageDownToTheWidgetPane(inside, row));
@@ -1139,7 +1163,8 @@ TEST_F(SettingsWindowRun, the_trash_pages_content_scale_shrinks_the_docks_trash_
     const auto trashColour = [&] {
         const QImage atRest = dockAtRest();
         const QRect pill = pillOf(atRest);
-        return colourfulPixels(atRest.copy(QRect(pill.right() - pill.height(), pill.top(), pill.height(), pill.height())));
+        return colourfulPixels(
+            atRest.copy(QRect(pill.right() - pill.height(), pill.top(), pill.height(), pill.height())));
     };
     const int before = trashColour();
     ASSERT_GT(before, 100) << "no Trash tile";
@@ -1202,10 +1227,10 @@ QRect firstTextBand(const QImage& shot, int from, int left, int right) {
 }
 
 // The dock's stack holding one weather widget, whose options the Stacks page builds and the search offers.
-const QString weatherStack = QStringLiteral(
-    "{'hasCompletedOnboarding': True, 'showProfileButton': False, "
-    "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
-    "\"widgetInstances\": [{\"id\": \"w1\", \"typeId\": \"weather\", \"contentScale\": 1.0}]}']}");
+const QString weatherStack =
+    QStringLiteral("{'hasCompletedOnboarding': True, 'showProfileButton': False, "
+                   "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                   "\"widgetInstances\": [{\"id\": \"w1\", \"typeId\": \"weather\", \"contentScale\": 1.0}]}']}");
 
 // Ctrl+F wherever the focus is (the window opens with it in the sidebar, whose type-ahead takes letters): the letters
 // typed after it go to the search field, whose hits show, and the sidebar stays on its page.

@@ -10,6 +10,7 @@
 #include "paneforge/facade/Paneforge.h"
 #include "panelhost/PanelCoordinator.h"
 #include "platform/Platform.h"
+#include "platform/WindowStash.h"
 #include "platform/Workspace.h"
 #include "services/window/ActiveWindowHider.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
@@ -556,6 +557,10 @@ void DockNavController::reviewManualHide() {
     DebugLogger::log(QStringLiteral("[Nav] showing manually hidden docks"),
                      shortcutsOn ? QStringLiteral("toggle shortcut cleared") : QStringLiteral("shortcuts disabled"));
     setDockManuallyHidden(false);
+}
+
+bool DockNavController::canHideActiveWindow() const {
+    return m_platform.windowStash().isAvailable();
 }
 
 bool DockNavController::canOpenControlPanelDrawer() const {

@@ -142,6 +142,8 @@ public:
     void openControlPanelDrawerUnderMouse();
     // Whether any bar has a control panel drawer to open; its shortcut is taken only then.
     bool canOpenControlPanelDrawer() const;
+    // Whether the desktop can stash windows (not on x11); the Hide Active Window shortcut is taken only then.
+    bool canHideActiveWindow() const;
     void incrementProfileCycleGeneration();
 
     // The subscription that reinstalls the keyboard monitor after the system wakes.

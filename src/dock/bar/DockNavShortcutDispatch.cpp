@@ -124,7 +124,7 @@ const std::vector<Action>& shortcutActions() {
                              controller.openControlPanelDrawerUnderMouse();
                          }});
         table.push_back({{std::nullopt, InitializerShortcuts::hideActiveWindowName()},
-                         always,
+                         [](const DockNavController& controller) { return controller.canHideActiveWindow(); },
                          [](DockNavController& controller, const platform::KeyTapEvent&) {
                              try {
                                  controller.activeWindowHider().hideActiveWindows();

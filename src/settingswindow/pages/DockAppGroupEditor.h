@@ -19,8 +19,9 @@ namespace quayline {
 class DockSettingsPage;
 
 // The app group chosen in the pinned items editor: how many apps it holds with "Add Apps...", its members, dragged
-// to reorder and removed through a row's "Remove", and "Ungroup". It edits nothing itself: each change goes to the page, which reads the stored group when it runs. A
-// member removed leaves the dock; a group left without members goes with it.
+// to reorder and removed through a row's "Remove", and "Ungroup". It edits nothing itself: each change goes to the
+// page, which reads the stored group when it runs. A member removed leaves the dock; a group left without members goes
+// with it.
 class DockAppGroupEditor : public QWidget {
     Q_OBJECT
 public:

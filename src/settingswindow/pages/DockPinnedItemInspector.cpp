@@ -23,21 +23,22 @@
 #include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsNote.h"
-#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -299,7 +300,8 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     if (m_groupEditor) column->addWidget(&m_groupEditor->ungroupRow());
     column->addWidget(m_note);
     m_configureStack = new tunewell::SettingsSecondaryButton(
-        generalSettingsRows::text("Configure in Widgets…", "Pinned item inspector button"), [this] { configureStack(); });
+        generalSettingsRows::text("Configure in Widgets…", "Pinned item inspector button"),
+        [this] { configureStack(); });
     column->addWidget(m_configureStack, 0, Qt::AlignLeft);
 
     m_changes = SettingsStore::changes(
@@ -533,6 +535,7 @@ DockItemInspectorColumn::DockItemInspectorColumn(DockPinnedItemInspector* inspec
     m_mask = new BrushMaskEffect(m_scroll->viewport());
     m_scroll->viewport()->setGraphicsEffect(m_mask);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->installEventFilter(this);
 
     m_pages->addWidget(m_placeholder);
     m_pages->addWidget(m_scroll);
@@ -563,7 +566,13 @@ void DockItemInspectorColumn::paintEvent(QPaintEvent*) {
 
 bool DockItemInspectorColumn::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) updateMask();
+    if (watched == m_scroll && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) clipToCard();
     return QWidget::eventFilter(watched, event);
+}
+
+void DockItemInspectorColumn::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    clipToCard();
 }
 
 void DockItemInspectorColumn::changeEvent(QEvent* event) {
@@ -571,7 +580,16 @@ void DockItemInspectorColumn::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) drawPlaceholderSymbol();
 }
 
+void DockItemInspectorColumn::clipToCard() {
+    // The inspector scrolls under the card's rounded corners, not past them.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    const QRegion card(shape.toFillPolygon().toPolygon());
+    m_scroll->setMask(card.translated(-m_scroll->pos()));
+}
+
 void DockItemInspectorColumn::drawPlaceholderSymbol() {
+    // The catalog reads the theme's file once and keeps what it drew for each tint and scale.
     const qreal ratio = devicePixelRatioF();
     QPixmap symbol = QPixmap::fromImage(SymbolCatalog::render(QStringLiteral("sidebar.right"), QSize(32, 32),
                                                               tunewell::primaryColor(palette(), 0.56), ratio));

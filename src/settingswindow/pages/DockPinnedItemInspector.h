@@ -130,6 +130,7 @@ public:
     bool showsPlaceholder() const;
     QWidget& placeholder() const { return *m_placeholder; }
     QLabel& placeholderText() const { return *m_placeholderText; }
+    QLabel& placeholderSymbol() const { return *m_placeholderSymbol; }
     QScrollArea& scrollArea() const { return *m_scroll; }
     DockPinnedItemInspector& inspector() const { return *m_inspector; }
 
@@ -137,8 +138,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void clipToCard();
     void drawPlaceholderSymbol();
     void updateMask();
 

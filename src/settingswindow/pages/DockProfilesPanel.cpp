@@ -1,9 +1,12 @@
 #include "settingswindow/pages/DockProfilesPanel.h"
 
-#include "dock/icon/DockItemIcon.h"
 #include "core/SafeLocalizedFormat.h"
 #include "core/SymbolCatalog.h"
+#include "dock/icon/DockItemIcon.h"
+#include "kit/ActionMenuItem.h"
 #include "kit/CustomIconPickerRow.h"
+#include "kit/SettingsListAddMenu.h"
+#include "kit/SymbolPickerButton.h"
 #include "model/CustomIconManager.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItemIconMetrics.h"
@@ -22,11 +25,8 @@
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
 #include "tunewell/SettingsAppearance.h"
-#include "kit/ActionMenuItem.h"
-#include "kit/SettingsListAddMenu.h"
-#include "kit/SymbolPickerButton.h"
-#include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsItemIcon.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsItemRow.h"
@@ -41,9 +41,9 @@
 #include <QIcon>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -159,8 +159,9 @@ public:
         const int top = texts.center().y() - (titleMetrics.height() + subtitleMetrics.height()) / 2 + 1;
         painter->setFont(option.font);
         painter->setPen(primary);
-        painter->drawText(QRect(texts.left(), top, texts.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, texts.width()));
+        painter->drawText(
+            QRect(texts.left(), top, texts.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, texts.width()));
         QColor secondary = primary;
         secondary.setAlphaF(float(tunewell::SettingsTint::secondary));
         painter->setFont(subtitleFont);
@@ -210,12 +211,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     , m_addApplications(
           new tunewell::SettingsSecondaryButton(text("Add Applications…", "Pinned items editor button"),
                                                 [&page] { page.setPickerContext(AppPickerContext::addTopLevel()); }))
-    , m_newGroup(
-          new tunewell::SettingsSecondaryButton(text("New App Group…", "Pinned items editor button"),
-                                                [&page] { page.setPickerContext(AppPickerContext::newGroup()); }))
-    , m_addToGroup(new tunewell::SettingsSecondaryButton(text("Add to Group…", "Pinned items editor button"), [&page] {
-        if (const std::optional<DockItem> item = page.selectedItem(); item && item->kind == DockItem::Kind::appGroup)
-            page.setPickerContext(AppPickerContext::addToGroup(item->itemId));
+    , m_newGroup(new tunewell::SettingsSecondaryButton(text("New App Group…", "Pinned items editor button"), [&page] {
+        page.setPickerContext(AppPickerContext::newGroup());
     })) {
     setMinimumHeight(minimumHeight);
     auto* layout = new QHBoxLayout(this);
@@ -233,18 +230,19 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         const int offset = m_profiles->row(row);
         QMenu menu(this);
         //: Remove list row button tooltip
-        menu.addAction(new ActionMenuItem(text("Remove", "Remove list row button tooltip"),
-                                          [this, offset] { m_page.deleteProfiles({offset}); }, &menu));
+        menu.addAction(new ActionMenuItem(
+            text("Remove", "Remove list row button tooltip"), [this, offset] { m_page.deleteProfiles({offset}); },
+            &menu));
         menu.exec(m_profiles->viewport()->mapToGlobal(at));
     });
     m_profileAdd = new SettingsListAddMenu(text("Add Profile", "Profiles add menu"), [this](QMenu& menu) {
-        menu.addAction(new ActionMenuItem(text("New Profile", "New profile menu item"),
-                                          [this] { m_page.createNewProfile(); }, &menu));
+        menu.addAction(new ActionMenuItem(
+            text("New Profile", "New profile menu item"), [this] { m_page.createNewProfile(); }, &menu));
         menu.addSeparator();
-        menu.addAction(new ActionMenuItem(text("Export...", "Export profiles menu item"),
-                                          [this] { m_page.runProfileExport(); }, &menu));
-        menu.addAction(new ActionMenuItem(text("Import...", "Import profiles menu item"),
-                                          [this] { m_page.runProfileImport(); }, &menu));
+        menu.addAction(new ActionMenuItem(
+            text("Export...", "Export profiles menu item"), [this] { m_page.runProfileExport(); }, &menu));
+        menu.addAction(new ActionMenuItem(
+            text("Import...", "Import profiles menu item"), [this] { m_page.runProfileImport(); }, &menu));
     });
     auto* listColumn = new QWidget;
     listColumn->setFixedWidth(listWidth);
@@ -306,8 +304,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     m_header = marked(tunewell::settingsStyle(header), "dock.profile");
     editor->addWidget(m_header);
     // Described by the shown profile's item count.
-    m_pinnedItemsRow = marked(new tunewell::SettingsRow(controlTitle("Pinned Items"), std::nullopt, m_editDone),
-                              "dock.pinnedItems");
+    m_pinnedItemsRow =
+        marked(new tunewell::SettingsRow(controlTitle("Pinned Items"), std::nullopt, m_editDone), "dock.pinnedItems");
     editor->addWidget(m_pinnedItemsRow);
     auto* pinned = new QVBoxLayout(m_pinnedEditor);
     pinned->setContentsMargins(0, 0, 0, 0);
@@ -318,10 +316,10 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         page.deletePinnedItems(offsets);
     });
     //: Empty pinned items
-    m_pinnedItems->setEmptyState(new tunewell::SettingsEmptyState(QStringLiteral("dock.rectangle"),
-                                                                  text("No items", "Empty pinned items"), std::nullopt));
-    m_pinnedItems->setAddControl(
-        new SettingsListAddMenu(text("Add Item", "Pinned items add menu"), [&page](QMenu& menu) { page.buildAddItemMenu(menu); }));
+    m_pinnedItems->setEmptyState(new tunewell::SettingsEmptyState(
+        QStringLiteral("dock.rectangle"), text("No items", "Empty pinned items"), std::nullopt));
+    m_pinnedItems->setAddControl(new SettingsListAddMenu(text("Add Item", "Pinned items add menu"),
+                                                         [&page](QMenu& menu) { page.buildAddItemMenu(menu); }));
     // A row is kept while its item and the way icons are drawn stay as they are.
     m_pinnedItems->setRowKey([this](const QString& itemId) {
         const auto found = std::find_if(m_listedItems.begin(), m_listedItems.end(),
@@ -340,8 +338,9 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         tunewell::SettingsTint::secondary);
     m_instruction->setWordWrap(true);
     m_instruction->setFont(tunewell::settingsFont(font(), 10, QFont::Normal));
-    pinned->addWidget(buttonRow({m_addToGroup, m_newGroup, m_addApplications}));
+    // The instruction comes first; a chosen group takes more apps through its own "Add Apps..." in the inspector.
     pinned->addWidget(m_instruction);
+    pinned->addWidget(buttonRow({m_newGroup, m_addApplications}));
     // What the chosen group alone offers, in the inspector beside the list.
     m_groupEditor = new DockAppGroupEditor(page, [this](const DockItem& member) {
         return new DockPinnedItemRow(rowInputs(member, DockZonePlacement::center, false));
@@ -361,14 +360,15 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     // Both take the panel's whole height (it lays them out at the top), the column also the width left.
     m_pinnedItems->setFixedHeight(pinnedPanelHeight);
     m_inspectorColumn->setFixedHeight(pinnedPanelHeight);
-    pinned->addWidget(new tunewell::SettingsListDetailPanel(pinnedListWidth, {.fixed = pinnedPanelHeight, .minimum = {}},
-                                                            m_pinnedItems, m_inspectorColumn));
+    pinned->addWidget(new tunewell::SettingsListDetailPanel(
+        pinnedListWidth, {.fixed = pinnedPanelHeight, .minimum = {}}, m_pinnedItems, m_inspectorColumn));
     editor->addWidget(m_pinnedEditor);
-    m_pinnedHelp = marked(new tunewell::SettingsNote(text("Drag apps, files, or folders onto the dock to pin them. To "
-                                                          "combine apps into one icon, use Edit ▸ Add Item ▸ App Group.",
-                                                          "Pinned items help note"),
-                                                     QStringLiteral("hand.draw"), tunewell::SettingsNote::NoteStyle::info),
-                          "dock.appGroup");
+    m_pinnedHelp =
+        marked(new tunewell::SettingsNote(text("Drag apps, files, or folders onto the dock to pin them. To "
+                                               "combine apps into one icon, use Edit ▸ Add Item ▸ App Group.",
+                                               "Pinned items help note"),
+                                          QStringLiteral("hand.draw"), tunewell::SettingsNote::NoteStyle::info),
+               "dock.appGroup");
     editor->addWidget(m_pinnedHelp);
     if (const platform::Platform* platform = page.platform()) {
         // Every change goes to the profile the editor shows at the time of the click.
@@ -415,19 +415,22 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     const auto shownProfile = [&page] { return page.selectedProfile().value_or(DockProfile()); };
     const auto manager = [] { return DockProfileManager::shared(); };
     m_backgroundImage = new BackgroundImageSettingsRows(
-        BackgroundImageSettingsRows::Values{
-            [shownProfile] { return shownProfile().backgroundImagePath; },
-            [&page, manager](const std::optional<QString>& path) {
-                if (manager()) manager()->setBackgroundImagePath(page.selectedProfileId(), path);
-            },
-            [shownProfile] { return shownProfile().backgroundImageOpacity; },
-            [&page, manager](double opacity) {
-                if (manager()) manager()->setBackgroundImageOpacity(page.selectedProfileId(), opacity);
-            },
-            [shownProfile] { return shownProfile().backgroundImageScale; },
-            [&page, manager](double scale) {
-                if (manager()) manager()->setBackgroundImageScale(page.selectedProfileId(), scale);
-            }},
+        BackgroundImageSettingsRows::Values{[shownProfile] { return shownProfile().backgroundImagePath; },
+                                            [&page, manager](const std::optional<QString>& path) {
+                                                if (manager())
+                                                    manager()->setBackgroundImagePath(page.selectedProfileId(), path);
+                                            },
+                                            [shownProfile] { return shownProfile().backgroundImageOpacity; },
+                                            [&page, manager](double opacity) {
+                                                if (manager())
+                                                    manager()->setBackgroundImageOpacity(page.selectedProfileId(),
+                                                                                         opacity);
+                                            },
+                                            [shownProfile] { return shownProfile().backgroundImageScale; },
+                                            [&page, manager](double scale) {
+                                                if (manager())
+                                                    manager()->setBackgroundImageScale(page.selectedProfileId(), scale);
+                                            }},
         BackgroundImageSettingsRows::Rows{
             .title = controlTitle("Background Image"),
             .emptyDescription = description("Custom image overlay on the dock background"),
@@ -595,25 +598,27 @@ void DockProfilesPanel::syncEditor() {
         // whose item changed are.
         if (!m_shownPinnedRows || m_shownPinnedRows->profileId != key.profileId ||
             !(m_shownPinnedRows->metrics == key.metrics) || m_shownPinnedRows->scheme != key.scheme ||
-            m_shownPinnedRows->customIconVersion != key.customIconVersion || m_shownPinnedRows->pixelRatio != key.pixelRatio)
+            m_shownPinnedRows->customIconVersion != key.customIconVersion ||
+            m_shownPinnedRows->pixelRatio != key.pixelRatio)
             ++m_rowGeneration;
         m_listedItems = DockProfileManager::editablePinnedItems(profile->configuration.pinnedItems);
         m_listedEdges.clear();
         if (key.edgeZones) {
             const DockConfiguration::Zones zones = DockConfiguration::splitZones(profile->configuration.pinnedItems);
-            for (const DockItem& item : zones.leading) m_listedEdges.insert(item.id(), DockZonePlacement::leading);
+            for (const DockItem& item : zones.leading)
+                m_listedEdges.insert(item.id(), DockZonePlacement::leading);
             for (const DockItem& item : zones.trailing)
                 if (!m_listedEdges.contains(item.id())) m_listedEdges.insert(item.id(), DockZonePlacement::trailing);
         }
         QStringList ids;
         ids.reserve(qsizetype(m_listedItems.size()));
-        for (const DockItem& item : m_listedItems) ids << item.id();
+        for (const DockItem& item : m_listedItems)
+            ids << item.id();
         m_shownPinnedRows = std::move(key);
         m_pinnedItems->setItems(ids);
     }
     m_pinnedItems->setSelection(m_page.selectedItemId());
     const std::optional<DockItem> selected = m_page.selectedItem();
-    m_addToGroup->setEnabled(selected && selected->kind == DockItem::Kind::appGroup);
     m_groupEditor->setGroup(selected, rowsChanged);
     m_inspector->sync();
     if (m_profileCustomIcon && m_profileCustomIcon->configuredIconPath() != profile->customIconPath)

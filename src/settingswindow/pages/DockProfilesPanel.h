@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/DockItem.h"
-#include "model/DockProfile.h"
 #include "model/DockItemIconMetrics.h"
+#include "model/DockProfile.h"
 #include "model/WidgetStackConfig.h"
 #include "platform/Appearance.h"
 #include "settingswindow/pages/DockPinnedItemRow.h"
@@ -86,7 +86,6 @@ public:
     tunewell::SettingsRow& pinnedItemsRow() const { return *m_pinnedItemsRow; }
     tunewell::SettingsSecondaryButton& addApplicationsButton() const { return *m_addApplications; }
     tunewell::SettingsSecondaryButton& newGroupButton() const { return *m_newGroup; }
-    tunewell::SettingsSecondaryButton& addToGroupButton() const { return *m_addToGroup; }
     // The members of the chosen group, in the inspector beside the pinned items.
     DockAppGroupEditor& groupEditor() const { return *m_groupEditor; }
     // The chosen pinned item's detail, in the column beside the list.
@@ -159,7 +158,6 @@ private:
     int m_rowGeneration = 0;
     tunewell::SettingsSecondaryButton* m_addApplications;
     tunewell::SettingsSecondaryButton* m_newGroup;
-    tunewell::SettingsSecondaryButton* m_addToGroup;
     DockAppGroupEditor* m_groupEditor;
     tunewell::SettingsCard* m_header;
     DockPinnedItemInspector* m_inspector;

@@ -43,7 +43,7 @@ FileTrayShareTargetSettingsSection::FileTrayShareTargetSettingsSection(platform:
     });
     rows->addWidget(m_picker);
 
-    auto* choose = new SettingsInlineActionLabel(controlTitle("Choose App..."), QStringLiteral("paperplane"));
+    auto* choose = new SettingsInlineActionLabel(controlTitle("Choose App…"), QStringLiteral("paperplane"));
     choose->setEnabled(m_platform != nullptr);
     connect(choose, &QAbstractButton::clicked, this, &FileTrayShareTargetSettingsSection::chooseShareTargetApp);
     m_appRow = new tunewell::SettingsRow(QString(),

@@ -33,7 +33,7 @@ public:
 
     // The chosen app's name, or "No App Selected".
     QString shareTargetAppTitle() const;
-    // "Choose App...": the panel over the application folders; its answer is stored when it comes.
+    // "Choose App…": the panel over the application folders; its answer is stored when it comes.
     void chooseShareTargetApp();
     // Stores the application of this desktop entry; anything else (no readable entry, no id) changes nothing.
     void storeShareTargetApp(const QString& path);

@@ -29,10 +29,10 @@ WidgetStackShowInMenu::WidgetStackShowInMenu(const WidgetStackConfig& config, Do
         QCoreApplication::translate("Quayline", "No enabled dock profiles", "Widget stack show in empty state"), 13,
         tunewell::SettingsTint::secondary);
     m_rows->addWidget(tunewell::settingsStyle(m_none));
-    m_needsWidgets = widgetStackNote(QCoreApplication::translate("Quayline",
-                                                              "Add a widget before showing this stack in a dock.",
-                                                              "Widget stack show in footnote"),
-                                  11, tunewell::SettingsTint::glyph);
+    m_needsWidgets =
+        widgetStackNote(QCoreApplication::translate("Quayline", "Add a widget before showing this stack in a dock.",
+                                                    "Widget stack show in footnote"),
+                        11, tunewell::SettingsTint::glyph);
     m_needsWidgets->setContentsMargins(12, 0, 12, 0);
     m_rows->addWidget(m_needsWidgets);
     connect(&m_profiles, &DockProfileManager::profilesChanged, this, &WidgetStackShowInMenu::rebuild);
@@ -58,7 +58,9 @@ void WidgetStackShowInMenu::setConfig(const WidgetStackConfig& config) {
 void WidgetStackShowInMenu::setShown(const QString& profileId, bool shown) {
     // Read now: the stack may have gained or lost widgets since the switch was drawn.
     const std::optional<WidgetStackConfig> stored = m_profiles.widgetStack(m_config.id);
-    const WidgetStackConfig& stack = stored ? *stored : m_config;
+    // A deleted stack must not come back as a reference from this menu's last copy.
+    if (!stored) return;
+    const WidgetStackConfig& stack = *stored;
     if (shown) {
         if (stack.widgetInstances.empty()) return;
         // The manager adds no second reference to a profile that holds one.

@@ -7,6 +7,8 @@
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimKeyTap.h"
+#include "platform/sim/SimWindowStash.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -147,6 +149,26 @@ TEST(ControlPanelDrawerShortcut, IsTakenAndGrabbedOnlyWhileABarHasADrawer) {
 
     navigation.unregisterScreenNavData(QStringLiteral("B"), drawerBar);
     EXPECT_FALSE(DockNavShortcutDispatch::interceptedChords(navigation).contains(chord));
+}
+
+// Where windows cannot be stashed (x11) a recorded or imported Hide Active Window key is left to the others.
+TEST(HideActiveWindowShortcut, IsTakenAndGrabbedOnlyWhereWindowsCanBeStashed) {
+    for (const bool available : {true, false}) {
+        SCOPED_TRACE(available ? "stash available" : "no stash");
+        test::TemporarySettingsStore store;
+        platform::sim::SimDesktop desktop;
+        desktop.windowStash().setAvailable(available);
+        KeyboardShortcutRegistry::setShortcut(InitializerShortcuts::hideActiveWindowName(),
+                                              KeyboardShortcut{40, Mod::command | Mod::shift});
+        KeyboardInputRouter router(desktop.platform());
+        DockNavController navigation(desktop.platform(), router);
+        const platform::KeyTapEvent commandShiftK{platform::KeyTapEventType::keyDown, 40, Mod::command | Mod::shift,
+                                                  false};
+        const platform::KeyChord chord{40, Mod::command | Mod::shift};
+        EXPECT_EQ(DockNavShortcutDispatch::matchingAction(commandShiftK, navigation).has_value(), available);
+        EXPECT_EQ(DockNavShortcutDispatch::interceptedChords(navigation).contains(chord), available);
+        EXPECT_EQ(desktop.keyTap().interceptedKeys().contains(chord), available);
+    }
 }
 
 TEST(InitializerShortcuts, FollowTheModifierUnlessRecordedWithAnother) {

@@ -14,9 +14,9 @@
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
-#include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsTextField.h"
@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
@@ -287,6 +288,9 @@ TEST_F(DockPinnedItemInspectorTest, the_column_beside_the_list_shows_the_placeho
               0);
     EXPECT_LE(panel.pinnedItemsInstruction().mapTo(page.get(), QPoint(0, panel.pinnedItemsInstruction().height())).y(),
               list.mapTo(page.get(), QPoint()).y());
+    // The instruction comes first, above the editor's buttons.
+    EXPECT_LE(panel.pinnedItemsInstruction().mapTo(page.get(), QPoint(0, panel.pinnedItemsInstruction().height())).y(),
+              panel.addApplicationsButton().mapTo(page.get(), QPoint()).y());
 
     EXPECT_TRUE(column.showsPlaceholder());
     EXPECT_TRUE(column.placeholder().isVisibleTo(page.get()));
@@ -310,6 +314,42 @@ TEST_F(DockPinnedItemInspectorTest, the_column_beside_the_list_shows_the_placeho
     EXPECT_EQ(page->selectedItemId(), std::nullopt);
     EXPECT_TRUE(column.showsPlaceholder());
     EXPECT_TRUE(column.placeholder().isVisibleTo(page.get()));
+}
+
+// The inspector is cut to the card's rounded corners: whatever it paints there does not show.
+TEST_F(DockPinnedItemInspectorTest, the_inspector_is_clipped_to_the_rounded_card) {
+    DockItemInspectorColumn& column = page->profilesPanel().inspectorColumn();
+    select("folder:/f");
+    ASSERT_FALSE(column.showsPlaceholder());
+    QWidget* content = column.scrollArea().widget();
+    ASSERT_NE(content, nullptr);
+    content->setAutoFillBackground(true);
+    const auto paintedIn = [&](const QColor& colour) {
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::Window, colour);
+        content->setPalette(palette);
+        return column.grab().toImage();
+    };
+    const QImage red = paintedIn(Qt::red);
+    const QImage blue = paintedIn(Qt::blue);
+    // Left of the top-left arc, below the row where the border runs, and in the padding halfway down.
+    const QPoint corner(0, 5);
+    const QPoint inside(DockItemInspectorColumn::padding / 2, column.height() / 2);
+    EXPECT_NE(red.pixel(inside), blue.pixel(inside)) << "the content shows inside the card";
+    EXPECT_EQ(red.pixel(corner), blue.pixel(corner)) << "the content shows past the rounded corner";
+}
+
+// The placeholder's symbol is drawn once for each tint, not read again from the theme at every palette change.
+TEST_F(DockPinnedItemInspectorTest, the_placeholder_symbol_is_drawn_once_for_each_tint) {
+    DockItemInspectorColumn& column = page->profilesPanel().inspectorColumn();
+    const QPalette original = column.palette();
+    const qint64 first = column.placeholderSymbol().pixmap().cacheKey();
+    QPalette other = original;
+    other.setColor(QPalette::WindowText, Qt::red);
+    column.setPalette(other);
+    EXPECT_NE(column.placeholderSymbol().pixmap().cacheKey(), first) << "a new tint draws the symbol anew";
+    column.setPalette(original);
+    EXPECT_EQ(column.placeholderSymbol().pixmap().cacheKey(), first);
 }
 
 // "Group Contents" counts the group's members and opens the picker for it; "Ungroup" closes the group's rows.
@@ -357,9 +397,10 @@ TEST_F(DockPinnedItemInspectorTest, ungroup_puts_the_members_in_the_groups_place
               inspector().groupHighlightToggle().mapTo(page.get(), QPoint()).y());
     editor.ungroupButton().click();
     desktop.settle();
-    EXPECT_EQ(pinnedIds().mid(2, 4), (QStringList{QStringLiteral("url:https://a.example"), DockItem::app(QStringLiteral("b"), QString()).id(),
-                                               DockItem::app(QStringLiteral("c"), QString()).id(),
-                                               QStringLiteral("url:https://b.example")}));
+    EXPECT_EQ(
+        pinnedIds().mid(2, 4),
+        (QStringList{QStringLiteral("url:https://a.example"), DockItem::app(QStringLiteral("b"), QString()).id(),
+                     DockItem::app(QStringLiteral("c"), QString()).id(), QStringLiteral("url:https://b.example")}));
     EXPECT_EQ(page->selectedItemId(), DockItem::app(QStringLiteral("b"), QString()).id());
     EXPECT_FALSE(editor.ungroupRow().isVisibleTo(page.get()));
 }

@@ -1,6 +1,7 @@
 #include "settingswindow/pages/FileTrayShareTargetSettingsSection.h"
 
 #include "kit/Dialogs.h"
+#include "kit/SettingsInlineActionLabel.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
 #include "settings/store/FileTrayKeys.h"
@@ -50,6 +51,9 @@ TEST_F(ShareTargetSectionTest, the_chosen_app_row_shows_with_the_chosen_app_targ
     EXPECT_EQ(SettingsStore::read(Keys::fileTrayShareTarget()), FileTrayShareTarget::customApp);
     EXPECT_TRUE(showsAppRow());
     EXPECT_EQ(shown.appRow().title(), QStringLiteral("No App Selected"));
+    const auto* choose = shown.appRow().findChild<SettingsInlineActionLabel*>();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(choose->text(), QStringLiteral("Choose App…"));
 
     // The panel answers later, as a user's choice does; the window is not held up meanwhile.
     std::function<void(const QStringList&)> answer;

@@ -12,18 +12,19 @@
 #include "settingswindow/pages/TrashWidgetOptions.h"
 #include "settingswindow/pages/WeatherWidgetOptions.h"
 #include "settingswindow/pages/WidgetContentScaleSlider.h"
+#include "settingswindow/pages/WidgetStackListRow.h"
+#include "settingswindow/pages/WidgetStackShowInMenu.h"
 #include "settingswindow/pages/WidgetsSettingsSection.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "settingswindow/pages/WidgetStackListRow.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsKit.h"
+#include "tunewell/SettingsNavigate.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
-#include "tunewell/SettingsNavigate.h"
 #include "widgets/calendar/CalendarWidgetOptions.h"
 #include "widgets/clocks/FlipClockWidget.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -226,34 +227,42 @@ TEST_P(GoneStackEditTest, an_edit_to_a_deleted_stack_writes_nothing) {
     const std::optional<WidgetStackConfig> desk = profiles.widgetStack(QStringLiteral("desk"));
     ASSERT_TRUE(desk);
     int saves = 0;
-    WidgetStackDetailEditor view(
-        *desk,
-        [&](const WidgetStackConfig& changed) {
-            ++saves;
-            profiles.saveWidgetStack(changed);
-        },
-        {.registry = &registry, .locations = &desktop.fileLocations(), .profiles = &profiles});
+    WidgetStackDetailEditor view(*desk,
+                                 [&](const WidgetStackConfig& changed) {
+                                     ++saves;
+                                     profiles.saveWidgetStack(changed);
+                                 },
+                                 {.registry = &registry, .locations = &desktop.fileLocations(), .profiles = &profiles});
     profiles.deleteWidgetStack(QStringLiteral("desk"));
     GetParam().edit(view);
     EXPECT_EQ(saves, 0);
     const std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
     EXPECT_TRUE(std::none_of(library.begin(), library.end(),
                              [](const WidgetStackConfig& stack) { return stack.id == QStringLiteral("desk"); }));
+    for (const DockProfile& profile : profiles.profiles())
+        for (const DockItem& item : profile.configuration.pinnedItems)
+            EXPECT_FALSE(item.kind == DockItem::Kind::widgetStackReference && item.itemId == QStringLiteral("desk"))
+                << "profile " << profile.id.toStdString() << " holds the deleted stack";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, GoneStackEditTest,
     testing::Values(GoneStackEdit{"name", [](WidgetStackDetailEditor& view) { view.typeName(QStringLiteral("Desk")); }},
-                    GoneStackEdit{"size",
-                                  [](WidgetStackDetailEditor& view) {
-                                      view.chooseSize(WidgetStackConfig::SlotSize::triple);
-                                  }},
+                    GoneStackEdit{
+                        "size",
+                        [](WidgetStackDetailEditor& view) { view.chooseSize(WidgetStackConfig::SlotSize::triple); }},
                     GoneStackEdit{"removeWidget", [](WidgetStackDetailEditor& view) { view.removeSelectedWidget(); }},
                     GoneStackEdit{"pane",
                                   [](WidgetStackDetailEditor& view) {
                                       ASSERT_NE(view.options(), nullptr);
                                       ASSERT_NE(view.options()->clockOptions(), nullptr);
                                       view.options()->clockOptions()->showDate().click();
+                                  }},
+                    GoneStackEdit{"showIn",
+                                  [](WidgetStackDetailEditor& view) {
+                                      ASSERT_NE(view.showIn(), nullptr);
+                                      ASSERT_FALSE(view.showIn()->profileIds().isEmpty());
+                                      view.showIn()->setShown(view.showIn()->profileIds().front(), true);
                                   }}),
     [](const testing::TestParamInfo<GoneStackEdit>& info) { return std::string(info.param.name); });
 
@@ -270,13 +279,13 @@ TEST_F(WidgetsSettingsSectionTest, show_widgets_writes_its_setting_and_follows_i
 class WidgetStackListTest : public WidgetStackDetailEditorTest {
 protected:
     WidgetStackListTest() {
-        tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
-                                        .alertRunner = [this](QMessageBox& alert) {
-                                            alerts << alert.text();
-                                            for (QAbstractButton* button : alert.buttons())
-                                                if (button->text() == answer) button->click();
-                                            return 0;
-                                        }});
+        tunewell::SettingsKit::install(
+            {.scheduler = &desktop.platform().scheduler(), .alertRunner = [this](QMessageBox& alert) {
+                 alerts << alert.text();
+                 for (QAbstractButton* button : alert.buttons())
+                     if (button->text() == answer) button->click();
+                 return 0;
+             }});
     }
     ~WidgetStackListTest() override { tunewell::SettingsKit::uninstall(); }
     static WidgetStackConfig named(const char* id, const char* name) {
@@ -354,7 +363,8 @@ TEST_F(WidgetStackListTest, a_two_stack_delete_asks_for_each_and_removes_exactly
 }
 
 TEST_F(WidgetStackListTest, a_deleted_stacks_row_shrinks_away_on_the_pages_spring_and_the_others_stay) {
-    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+    tunewell::SettingsKit::install(
+        {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
     DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta"), named("c", "Gamma")});
     WidgetsSettingsSection page({}, &profiles);
     page.resize(700, 900);
@@ -382,12 +392,12 @@ TEST_F(WidgetStackListTest, a_window_closed_during_the_alert_deletes_nothing_mor
     DockProfileManager& profiles = manager({named("a", "Alpha"), named("b", "Beta"), named("c", "Gamma")});
     auto* window = new QWidget;
     auto* page = new WidgetsSettingsSection({}, &profiles, window);
-    tunewell::SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
-                                    .alertRunner = [this, window](QMessageBox& alert) {
-                                        alerts << alert.text();
-                                        delete window;
-                                        return 0;
-                                    }});
+    tunewell::SettingsKit::install(
+        {.scheduler = &desktop.platform().scheduler(), .alertRunner = [this, window](QMessageBox& alert) {
+             alerts << alert.text();
+             delete window;
+             return 0;
+         }});
     page->deleteStacks({0, 1});
     EXPECT_EQ(alerts, (QStringList{QStringLiteral("Delete \"Alpha\"?")}));
     EXPECT_EQ(libraryIds(), (QStringList{"a", "b", "c"}));
@@ -479,16 +489,15 @@ TEST_P(RevealStackTest, a_target_naming_a_listed_stack_selects_it_and_scrolls_to
     EXPECT_EQ(scroller->verticalScrollBar()->value() > 0, revealed) << "scrolled to the chosen stack's editor";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, RevealStackTest,
-    testing::Values(RevealCase{"the_first_stack", "widgets.stack.a", "a"},
-                    RevealCase{"the_last_stack", "widgets.stack.c", "c"},
-                    RevealCase{"nothing_after_the_prefix", "widgets.stack.", "b"},
-                    RevealCase{"the_trash_stack", "widgets.stack.default-trash", "b"},
-                    RevealCase{"a_try_out_stack", "widgets.stack.trial-x", "b"},
-                    RevealCase{"an_unknown_id", "widgets.stack.gone", "b"},
-                    RevealCase{"the_prefix_without_its_dot", "widgets.stack", "b"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Targets, RevealStackTest,
+                         testing::Values(RevealCase{"the_first_stack", "widgets.stack.a", "a"},
+                                         RevealCase{"the_last_stack", "widgets.stack.c", "c"},
+                                         RevealCase{"nothing_after_the_prefix", "widgets.stack.", "b"},
+                                         RevealCase{"the_trash_stack", "widgets.stack.default-trash", "b"},
+                                         RevealCase{"a_try_out_stack", "widgets.stack.trial-x", "b"},
+                                         RevealCase{"an_unknown_id", "widgets.stack.gone", "b"},
+                                         RevealCase{"the_prefix_without_its_dot", "widgets.stack", "b"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // A search hit that opens the page on a stack chooses it as the page appears.
 TEST_F(WidgetStackListTest, a_target_set_before_the_page_appears_selects_its_stack) {

@@ -370,11 +370,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "appearance.shelfPageDots", "appearance.anchoredEnd", "appearance.anchorOffset",
                       "appearance.bounceMotion", "appearance.focusedAppHandleBar", "appearance.solidBackgroundColor",
                       "appearance.blurStyle", "dock.rovOzuviReturn"}},
-        SettingsCase{
-            "auto_hide_on",
-            [] { SettingsStore::write(Keys::enableAutoHide(), true); },
-            {"general.autoHideMode", "general.autoHideRevealOnlyInDockArea", "general.autoHideAnimationSpeed"},
-            {}},
+        SettingsCase{"auto_hide_on",
+                     [] { SettingsStore::write(Keys::enableAutoHide(), true); },
+                     {"general.autoHideMode", "general.autoHideRevealOnlyInDockArea", "general.autoHideAnimationSpeed"},
+                     {}},
         SettingsCase{"magnification_off",
                      [] { SettingsStore::write(Keys::enableMagnification(), false); },
                      {"appearance.magnification"},
@@ -719,8 +718,7 @@ QStringList searchTargetsOfDockPageStates(DockProfileManager& profiles, platform
     QImage square(16, 16, QImage::Format_ARGB32);
     square.fill(Qt::red);
     EXPECT_TRUE(square.save(picture));
-    second.configuration.pinnedItems = {
-        DockItem::folder(QDir::tempPath(), QStringLiteral("Temporary"), picture)};
+    second.configuration.pinnedItems = {DockItem::folder(QDir::tempPath(), QStringLiteral("Temporary"), picture)};
     SettingsStore::write(Keys::dockProfiles(), {main, second});
     profiles.reloadStoredRecords();
     {
@@ -751,7 +749,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     RerideSettingsPage reride(service, nullptr);
     KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
     // The About page as the window builds it, with its backup section.
-    const std::unique_ptr<QWidget> aboutPage(SettingsView::makePage(Page::about, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> aboutPage(
+        SettingsView::makePage(Page::about, nullptr, {.platform = &desktop.platform()}));
     QWidget& about = *aboutPage;
     // The per-display rows come with a second display; the anchor's rows and the screen margin take turns.
     desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
@@ -784,8 +783,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     BuiltInWidgetRegistry registry;
     registry.registerModule(timer);
     for (const qint64 page : {Page::stacks, Page::trash, Page::sharedStyle})
-        targets += searchTargetsOf(*std::unique_ptr<QWidget>(
-            SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
+        targets += searchTargetsOf(
+            *std::unique_ptr<QWidget>(SettingsView::makePage(page, nullptr, {.platform = &desktop.platform()})));
     // The File Tray page with its Widgets page on and a pinned folder, whose zone size shows once it is selected.
     ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
     SettingsStore::write(Keys::fileTrayPinnedFolders(),
@@ -793,8 +792,8 @@ TEST_F(CatalogSystemRuleTest, the_rows_offered_are_exactly_the_search_targets_of
     targets += searchTargetsOf(
         *std::unique_ptr<QWidget>(SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()})));
     for (const qint64 page : {Page::windowPreviews, Page::windowSwitcher})
-        targets += searchTargetsOf(*std::unique_ptr<QWidget>(SettingsView::makePage(
-            page, nullptr, {.platform = &desktop.platform(), .quaylineService = &service})));
+        targets += searchTargetsOf(*std::unique_ptr<QWidget>(
+            SettingsView::makePage(page, nullptr, {.platform = &desktop.platform(), .quaylineService = &service})));
     {
         WidgetsSettingsSection stacks({.registry = &registry});
         for (const WidgetStackConfig& stack : stacks.displayedStacks()) {
@@ -871,7 +870,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     QuaylineService service{desktop.platform()};
     RerideSettingsPage reride(service, nullptr);
     // The About page as the window builds it, with its backup section.
-    const std::unique_ptr<QWidget> aboutPage(SettingsView::makePage(Page::about, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> aboutPage(
+        SettingsView::makePage(Page::about, nullptr, {.platform = &desktop.platform()}));
     QWidget& about = *aboutPage;
     desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
     GeneralSettingsPage general(desktop.platform(), nullptr);
@@ -879,7 +879,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     SetupSettingsPage setup({});
     const std::unique_ptr<QWidget> stacks(
         SettingsView::makePage(Page::stacks, nullptr, {.platform = &desktop.platform()}));
-    const std::unique_ptr<QWidget> trash(SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
+    const std::unique_ptr<QWidget> trash(
+        SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
     const std::unique_ptr<QWidget> sharedStyle(
         SettingsView::makePage(Page::sharedStyle, nullptr, {.platform = &desktop.platform()}));
     ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
@@ -910,10 +911,9 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     manifest.widgets = {listed};
     server.serve(QStringLiteral("/manifest.json"), QJsonDocument(manifest.toJson()).toJson());
     WidgetMarketplace marketplace(desktop.platform());
-    MarketplaceInstaller installer(marketplace,
-                                   {server.baseUrl(), marketplace.widgetsDirectory(),
-                                    desktop.platform().fileLocations().temporaryDirectory().value(),
-                                    MarketplaceInstaller::BundleHost::over(marketplace)});
+    MarketplaceInstaller installer(marketplace, {server.baseUrl(), marketplace.widgetsDirectory(),
+                                                 desktop.platform().fileLocations().temporaryDirectory().value(),
+                                                 MarketplaceInstaller::BundleHost::over(marketplace)});
     MarketplaceWidgetTrial trial(desktop.platform(), marketplace, installer, features.profiles);
     const SettingsWindowServices marketplaceServices{
         .platform = &desktop.platform(), .marketplace = &marketplace, .installer = &installer, .trial = &trial};
@@ -922,7 +922,8 @@ TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible
     const std::unique_ptr<QWidget> installedPage(SettingsView::makePage(Page::installed, nullptr, marketplaceServices));
     ASSERT_TRUE(marketplacePage && installedPage);
     const std::pair<qint64, QWidget*> pages[] = {{Page::marketplace, marketplacePage.get()},
-                                                 {Page::installed, installedPage.get()},{Page::controlCenter, controlCenter.get()},
+                                                 {Page::installed, installedPage.get()},
+                                                 {Page::controlCenter, controlCenter.get()},
                                                  {Page::appsAndProfiles, &dock},
                                                  {Page::placementAndHiding, &general},
                                                  {Page::appearance, &appearance},
