@@ -388,7 +388,8 @@ TEST(AppRuntimeIdentity, lookups_of_missing_applications_share_one_walk_until_a_
 
     const quint64 before = AppRuntimeIdentity::applicationFolderWalks();
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(AppRuntimeIdentity::scanApplicationFolders(world.platform(), QStringLiteral("org.example.Missing%1").arg(i)),
+        EXPECT_EQ(AppRuntimeIdentity::scanApplicationFolders(world.platform(),
+                                                             QStringLiteral("org.example.Missing%1").arg(i)),
                   std::nullopt);
     EXPECT_EQ(AppRuntimeIdentity::applicationFolderWalks(), before + 1) << "one walk for the whole run of lookups";
     EXPECT_EQ(AppRuntimeIdentity::scanApplicationFolders(world.platform(), QStringLiteral("com.example.Mail")),

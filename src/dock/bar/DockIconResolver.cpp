@@ -359,8 +359,22 @@ bool DockIconResolver::isStructuralChange(const DockResolvedIcons& stored, const
 std::pair<QStringList, QSet<QString>>
 DockIconResolver::staleMagnificationSlots(const DockResolvedIcons& stored, const DockResolvedIcons& fresh,
                                           const MagnificationCoordinator& coordinator) {
-    // Only the cells on screen hold slots: thousands of pinned cells make no sets of ids here.
+    // Only the cells on screen hold slots: thousands of pinned cells make no sets of ids or slot names here.
     const auto registered = [&](const QString& slot) { return coordinator.hasSlotOwners(slot); };
+    const auto namedWithoutPlace = [](const DockIconModel& cell) {
+        return cell.kind == DockIconModel::Kind::widgetStack || cell.kind == DockIconModel::Kind::separator;
+    };
+    // A pinned cell's slot ends in its place (stacks and separators excepted): the cell a slot names, if any.
+    const auto placeNamedBy = [&](const SharedPinnedCells& cells, const QString& slot) -> std::optional<std::size_t> {
+        const qsizetype dash = slot.lastIndexOf(u'-');
+        bool isIndex = false;
+        const qsizetype at = dash < 0 ? -1 : QStringView(slot).sliced(dash + 1).toLongLong(&isIndex);
+        if (!isIndex || at < 0 || std::size_t(at) >= cells.size()) return std::nullopt;
+        const DockIconModel& cell = cells[std::size_t(at)];
+        if (namedWithoutPlace(cell) || pinnedSlotIdentifier(cell, at) != slot) return std::nullopt;
+        return std::size_t(at);
+    };
+
     QStringList retired;
     const QStringList freshRunning = runningIds(fresh);
     const QSet<QString> freshRunningSet(freshRunning.cbegin(), freshRunning.cend());
@@ -368,20 +382,25 @@ DockIconResolver::staleMagnificationSlots(const DockResolvedIcons& stored, const
         if (!freshRunningSet.contains(state.id))
             if (const QString slot = runningSlotIdentifier(state); registered(slot)) retired.append(slot);
 
-    if (!stored.resolvedPinnedIcons.sharesCellsWith(fresh.resolvedPinnedIcons)) {
-        std::vector<std::pair<QString, QString>> held; // id and slot of each stored cell with a slot
-        QSet<QString> gone;                            // their ids, less those fresh still has
-        for (std::size_t index = 0; index < stored.resolvedPinnedIcons.size(); ++index) {
-            const DockIconModel& cell = stored.resolvedPinnedIcons[index];
-            QString slot = pinnedSlotIdentifier(cell, qsizetype(index));
-            if (!registered(slot)) continue;
-            held.emplace_back(cell.id(), std::move(slot));
-            gone.insert(held.back().first);
-        }
-        for (std::size_t index = 0; !gone.isEmpty() && index < fresh.resolvedPinnedIcons.size(); ++index)
-            gone.remove(fresh.resolvedPinnedIcons[index].id());
-        for (const auto& [id, slot] : held)
-            if (gone.contains(id)) retired.append(slot);
+    const SharedPinnedCells& before = stored.resolvedPinnedIcons;
+    const SharedPinnedCells& after = fresh.resolvedPinnedIcons;
+    if (!before.sharesCellsWith(after)) {
+        std::vector<std::pair<std::size_t, QString>> held; // place and slot of each stored cell holding a slot
+        for (const MagnificationCoordinator::IconSlot& active : coordinator.slots())
+            if (const std::optional<std::size_t> at = placeNamedBy(before, active.id))
+                held.emplace_back(*at, active.id);
+        for (std::size_t index = 0; index < before.size(); ++index)
+            if (namedWithoutPlace(before[index]))
+                if (QString slot = pinnedSlotIdentifier(before[index], qsizetype(index)); registered(slot))
+                    held.emplace_back(index, std::move(slot));
+        std::sort(held.begin(), held.end());
+        QSet<QString> gone; // their ids, less those fresh still has
+        for (const auto& [at, slot] : held)
+            if (const QString id = before[at].id(); at >= after.size() || after[at].id() != id) gone.insert(id);
+        for (std::size_t index = 0; !gone.isEmpty() && index < after.size(); ++index)
+            gone.remove(after[index].id());
+        for (const auto& [at, slot] : held)
+            if (gone.contains(before[at].id())) retired.append(slot);
     }
 
     const QStringList freshOrphans = orphanIds(fresh);
@@ -404,8 +423,10 @@ DockIconResolver::staleMagnificationSlots(const DockResolvedIcons& stored, const
     };
     for (const DockAppState& state : fresh.resolvedUnpinnedIcons)
         keep(runningSlotIdentifier(state));
-    for (std::size_t index = 0; index < fresh.resolvedPinnedIcons.size(); ++index)
-        keep(pinnedSlotIdentifier(fresh.resolvedPinnedIcons[index], qsizetype(index)));
+    for (const QString& slot : std::as_const(revivable))
+        if (placeNamedBy(after, slot)) kept.insert(slot);
+    for (std::size_t index = 0; index < after.size(); ++index)
+        if (namedWithoutPlace(after[index])) keep(pinnedSlotIdentifier(after[index], qsizetype(index)));
     for (const OrphanedWindowState& window : fresh.resolvedOrphanWindows)
         keep(orphanWindowSlotIdentifier(window));
     if (fresh.resolvedHandoff) keep(handoffSlotIdentifier());

@@ -121,8 +121,7 @@ template <class Cell> std::unique_ptr<Cell> DockItemCellBuilder::reuse(const QSt
 
 std::unique_ptr<DockNode>
 DockItemCellBuilder::focusable(const QString& key, const QString& iconID, std::optional<int> keyboardIndex,
-                               bool previewable,
-                               const std::function<std::unique_ptr<DockItemCell>()>& makeContent) {
+                               bool previewable, const std::function<std::unique_ptr<DockItemCell>()>& makeContent) {
     std::unique_ptr<KeyboardFocusableIcon> wrapper;
     if (const auto found = m_pool.find(key); found != m_pool.end()) {
         if (auto* held = dynamic_cast<KeyboardFocusableIcon*>(found->second.get())) {
@@ -614,19 +613,20 @@ std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const 
     const QString key = QStringLiteral("running:") + state.id;
     const bool previewable = settings.enableWindowPreviews && !state.bundleIdentifier.isEmpty();
     const std::optional<int> index = runningKeyboardIndex(offset);
-    std::unique_ptr<DockNode> top = focusable(key, state.id, index, previewable, [&]() -> std::unique_ptr<DockItemCell> {
-        AppStateIconView::Inputs inputs;
-        inputs.state = state;
-        inputs.iconSize = m_context.iconSize;
-        inputs.adornmentTextSize = settings.adornmentTextSize;
-        inputs.cardRadius = cardRadius();
-        inputs.keyboardIndex = index;
-        inputs.navController = m_context.keyboardNavController;
-        inputs.quaylineService = m_context.quaylineService;
-        inputs.settings = m_context.settings;
-        inputs.slotID = runningAppFrameKey(state.id);
-        return appCell(key, std::move(inputs), region);
-    });
+    std::unique_ptr<DockNode> top =
+        focusable(key, state.id, index, previewable, [&]() -> std::unique_ptr<DockItemCell> {
+            AppStateIconView::Inputs inputs;
+            inputs.state = state;
+            inputs.iconSize = m_context.iconSize;
+            inputs.adornmentTextSize = settings.adornmentTextSize;
+            inputs.cardRadius = cardRadius();
+            inputs.keyboardIndex = index;
+            inputs.navController = m_context.keyboardNavController;
+            inputs.quaylineService = m_context.quaylineService;
+            inputs.settings = m_context.settings;
+            inputs.slotID = runningAppFrameKey(state.id);
+            return appCell(key, std::move(inputs), region);
+        });
     DockItemCell* cell = cellOf(top.get());
     if (!cell) return nullptr;
     cell->setCellKey(key);

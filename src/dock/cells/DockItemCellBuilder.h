@@ -63,7 +63,7 @@ public:
         platform::Platform* platform = nullptr; // required: the icons and the hold timer run on it
         std::shared_ptr<const DockSettings> settings;
         QString screenIdentifier;
-        double iconSize = 48; // the effective icon size the bar fitted
+        double iconSize = 48;                  // the effective icon size the bar fitted
         SharedPinnedCells resolvedPinnedIcons; // shared with the bar: entries point into it
         std::vector<DockAppState> resolvedUnpinnedIcons;
         std::vector<OrphanedWindowState> resolvedOrphanWindows;
