@@ -52,6 +52,7 @@ struct ApplicationFolderIndex {
     QList<QDateTime> modified;
     std::chrono::steady_clock::time_point walked;
     QHash<QString, QStringList> paths; // id -> the entry files of that id, in walk order
+    quint64 walks = 0;
 };
 
 ApplicationFolderIndex& applicationFolderIndex() {
@@ -230,6 +231,7 @@ std::optional<QString> scanApplicationFolders(const platform::Platform& platform
     QList<QDateTime> modified = folderTimes(folders);
     if (!index.valid || index.folders != folders || index.modified != modified || now - index.walked > indexLifetime) {
         index.paths.clear();
+        ++index.walks;
         for (const QString& folder : folders) {
             if (!QFileInfo(folder).isDir()) continue;
             QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
@@ -248,6 +250,12 @@ std::optional<QString> scanApplicationFolders(const platform::Platform& platform
     for (const QString& path : *found)
         if (platform::DesktopEntry::read(path, bundleIdentifier, {})) return path;
     return std::nullopt;
+}
+
+quint64 applicationFolderWalks() {
+    ApplicationFolderIndex& index = applicationFolderIndex();
+    std::lock_guard lock(index.mutex);
+    return index.walks;
 }
 
 std::optional<QString> findApplication(const QString& folder, const QString& bundleIdentifier) {

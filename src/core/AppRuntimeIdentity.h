@@ -81,6 +81,8 @@ std::optional<QString> applicationURL(const platform::Platform& platform, const 
                                       const std::optional<QString>& storedPath);
 bool bundleMatches(const platform::Platform& platform, const QString& url, const QString& bundleIdentifier);
 std::optional<QString> scanApplicationFolders(const platform::Platform& platform, const QString& bundleIdentifier);
+// How many times the application folders have been walked for the index that scanApplicationFolders reads.
+quint64 applicationFolderWalks();
 std::optional<QString> findApplication(const QString& folder, const QString& bundleIdentifier);
 
 std::optional<PinTarget> pinTarget(const platform::Platform& platform, const platform::RunningApp& app,

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace quayline;
@@ -373,6 +376,36 @@ TEST(AppRuntimeIdentity, a_remembered_miss_is_passed_by_the_index_once_the_appli
     ASSERT_TRUE(QFile::copy(world.entryPath(QStringLiteral("com.example.Mail")), path));
     EXPECT_EQ(AppRuntimeIdentity::findApplication(world.applicationsFolder(), id), path);
     EXPECT_EQ(AppRuntimeIdentity::applicationURL(world.platform(), id, std::nullopt), path);
+}
+
+TEST(AppRuntimeIdentity, lookups_of_missing_applications_share_one_walk_until_a_folder_changes) {
+    World world;
+    const QString folder = world.applicationsFolder();
+    // An hour back, so that an entry added now surely moves the folder's time.
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+
+    const quint64 before = AppRuntimeIdentity::applicationFolderWalks();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(AppRuntimeIdentity::scanApplicationFolders(world.platform(),
+                                                             QStringLiteral("org.example.Missing%1").arg(i)),
+                  std::nullopt);
+    EXPECT_EQ(AppRuntimeIdentity::applicationFolderWalks(), before + 1) << "one walk for the whole run of lookups";
+    EXPECT_EQ(AppRuntimeIdentity::scanApplicationFolders(world.platform(), QStringLiteral("com.example.Mail")),
+              world.entryPath(QStringLiteral("com.example.Mail")));
+    EXPECT_EQ(AppRuntimeIdentity::applicationFolderWalks(), before + 1);
+
+    const QString added = world.entryPath(QStringLiteral("org.example.Missing7"));
+    ASSERT_TRUE(QFile::copy(world.entryPath(QStringLiteral("com.example.Mail")), added));
+    EXPECT_EQ(AppRuntimeIdentity::scanApplicationFolders(world.platform(), QStringLiteral("org.example.Missing7")),
+              added);
+    EXPECT_EQ(AppRuntimeIdentity::applicationFolderWalks(), before + 2) << "the folder changed: walked again";
+
+    AppRuntimeIdentity::clearCaches();
+    EXPECT_EQ(AppRuntimeIdentity::scanApplicationFolders(world.platform(), QStringLiteral("org.example.Missing7")),
+              added);
+    EXPECT_EQ(AppRuntimeIdentity::applicationFolderWalks(), before + 3);
 }
 
 } // namespace

@@ -56,9 +56,6 @@ template <class Cells, class Id> QStringList idsOf(const Cells& cells, Id id) {
     return ids;
 }
 
-QStringList pinnedIds(const DockResolvedIcons& icons) {
-    return idsOf(icons.resolvedPinnedIcons, [](const DockIconModel& cell) { return cell.id(); });
-}
 QStringList runningIds(const DockResolvedIcons& icons) {
     return idsOf(icons.resolvedUnpinnedIcons, [](const DockAppState& state) { return state.id; });
 }
@@ -75,9 +72,11 @@ std::vector<WidgetStackConfig::SlotSize> pinnedStackSlotSizes(const DockResolved
 
 } // namespace
 
-void DockIconResolution::applyToMagnification(MagnificationCoordinator& coordinator) const {
+void DockIconResolution::applyToMagnification(MagnificationCoordinator& coordinator,
+                                              const DockResolvedIcons& stored) const {
     if (commit == Commit::skipped) return;
     if (beginsStructuralSlide) coordinator.beginStructuralSlide(DockIconResolver::structuralSlideDuration);
+    const auto [retiredSlots, keptSlots] = DockIconResolver::staleMagnificationSlots(stored, icons, coordinator);
     {
         const MagnificationCoordinator::RemovalBatch batch(&coordinator);
         for (const QString& slot : retiredSlots)
@@ -112,7 +111,6 @@ DockIconResolution DockIconResolver::resolution(DockResolvedIcons fresh, const D
 
     resolution.isStructural = isStructuralChange(stored, resolution.icons);
     resolution.beginsStructuralSlide = resolution.isStructural;
-    std::tie(resolution.retiredSlots, resolution.keptSlots) = staleMagnificationSlots(stored, resolution.icons);
 
     resolution.commit = DockIconResolution::Commit::direct;
     if (flags.animated || (resolution.isStructural && flags.animateStructuralChanges)) {
@@ -358,36 +356,80 @@ bool DockIconResolver::isStructuralChange(const DockResolvedIcons& stored, const
     return trashSize(stored) != trashSize(fresh);
 }
 
-std::pair<QStringList, QSet<QString>> DockIconResolver::staleMagnificationSlots(const DockResolvedIcons& stored,
-                                                                                const DockResolvedIcons& fresh) {
+std::pair<QStringList, QSet<QString>>
+DockIconResolver::staleMagnificationSlots(const DockResolvedIcons& stored, const DockResolvedIcons& fresh,
+                                          const MagnificationCoordinator& coordinator) {
+    // Only the cells on screen hold slots: thousands of pinned cells make no sets of ids or slot names here.
+    const auto registered = [&](const QString& slot) { return coordinator.hasSlotOwners(slot); };
+    const auto namedWithoutPlace = [](const DockIconModel& cell) {
+        return cell.kind == DockIconModel::Kind::widgetStack || cell.kind == DockIconModel::Kind::separator;
+    };
+    // A pinned cell's slot ends in its place (stacks and separators excepted): the cell a slot names, if any.
+    const auto placeNamedBy = [&](const SharedPinnedCells& cells, const QString& slot) -> std::optional<std::size_t> {
+        const qsizetype dash = slot.lastIndexOf(u'-');
+        bool isIndex = false;
+        const qsizetype at = dash < 0 ? -1 : QStringView(slot).sliced(dash + 1).toLongLong(&isIndex);
+        if (!isIndex || at < 0 || std::size_t(at) >= cells.size()) return std::nullopt;
+        const DockIconModel& cell = cells[std::size_t(at)];
+        if (namedWithoutPlace(cell) || pinnedSlotIdentifier(cell, at) != slot) return std::nullopt;
+        return std::size_t(at);
+    };
+
     QStringList retired;
     const QStringList freshRunning = runningIds(fresh);
     const QSet<QString> freshRunningSet(freshRunning.cbegin(), freshRunning.cend());
     for (const DockAppState& state : stored.resolvedUnpinnedIcons)
-        if (!freshRunningSet.contains(state.id)) retired.append(runningSlotIdentifier(state));
+        if (!freshRunningSet.contains(state.id))
+            if (const QString slot = runningSlotIdentifier(state); registered(slot)) retired.append(slot);
 
-    const QStringList freshPinned = pinnedIds(fresh);
-    const QSet<QString> freshPinnedSet(freshPinned.cbegin(), freshPinned.cend());
-    for (std::size_t index = 0; index < stored.resolvedPinnedIcons.size(); ++index) {
-        const DockIconModel& cell = stored.resolvedPinnedIcons[index];
-        if (!freshPinnedSet.contains(cell.id())) retired.append(pinnedSlotIdentifier(cell, qsizetype(index)));
+    const SharedPinnedCells& before = stored.resolvedPinnedIcons;
+    const SharedPinnedCells& after = fresh.resolvedPinnedIcons;
+    if (!before.sharesCellsWith(after)) {
+        std::vector<std::pair<std::size_t, QString>> held; // place and slot of each stored cell holding a slot
+        for (const MagnificationCoordinator::IconSlot& active : coordinator.slots())
+            if (const std::optional<std::size_t> at = placeNamedBy(before, active.id))
+                held.emplace_back(*at, active.id);
+        for (std::size_t index = 0; index < before.size(); ++index)
+            if (namedWithoutPlace(before[index]))
+                if (QString slot = pinnedSlotIdentifier(before[index], qsizetype(index)); registered(slot))
+                    held.emplace_back(index, std::move(slot));
+        std::sort(held.begin(), held.end());
+        QSet<QString> gone; // their ids, less those fresh still has
+        for (const auto& [at, slot] : held)
+            if (const QString id = before[at].id(); at >= after.size() || after[at].id() != id) gone.insert(id);
+        for (std::size_t index = 0; !gone.isEmpty() && index < after.size(); ++index)
+            gone.remove(after[index].id());
+        for (const auto& [at, slot] : held)
+            if (gone.contains(before[at].id())) retired.append(slot);
     }
 
     const QStringList freshOrphans = orphanIds(fresh);
     const QSet<QString> freshOrphanSet(freshOrphans.cbegin(), freshOrphans.cend());
     for (const OrphanedWindowState& window : stored.resolvedOrphanWindows)
-        if (!freshOrphanSet.contains(window.id)) retired.append(orphanWindowSlotIdentifier(window));
+        if (!freshOrphanSet.contains(window.id))
+            if (const QString slot = orphanWindowSlotIdentifier(window); registered(slot)) retired.append(slot);
 
-    if (stored.resolvedHandoff && !fresh.resolvedHandoff) retired.append(handoffSlotIdentifier());
+    if (stored.resolvedHandoff && !fresh.resolvedHandoff && registered(handoffSlotIdentifier()))
+        retired.append(handoffSlotIdentifier());
 
+    // A retired slot comes back only while its cell still holds a registration.
+    QSet<QString> revivable;
+    for (const QString& slot : coordinator.retiredSlotTombstones())
+        if (registered(slot)) revivable.insert(slot);
     QSet<QString> kept;
+    if (revivable.isEmpty()) return {retired, kept};
+    const auto keep = [&](const QString& slot) {
+        if (revivable.contains(slot)) kept.insert(slot);
+    };
     for (const DockAppState& state : fresh.resolvedUnpinnedIcons)
-        kept.insert(runningSlotIdentifier(state));
-    for (std::size_t index = 0; index < fresh.resolvedPinnedIcons.size(); ++index)
-        kept.insert(pinnedSlotIdentifier(fresh.resolvedPinnedIcons[index], qsizetype(index)));
+        keep(runningSlotIdentifier(state));
+    for (const QString& slot : std::as_const(revivable))
+        if (placeNamedBy(after, slot)) kept.insert(slot);
+    for (std::size_t index = 0; index < after.size(); ++index)
+        if (namedWithoutPlace(after[index])) keep(pinnedSlotIdentifier(after[index], qsizetype(index)));
     for (const OrphanedWindowState& window : fresh.resolvedOrphanWindows)
-        kept.insert(orphanWindowSlotIdentifier(window));
-    if (fresh.resolvedHandoff) kept.insert(handoffSlotIdentifier());
+        keep(orphanWindowSlotIdentifier(window));
+    if (fresh.resolvedHandoff) keep(handoffSlotIdentifier());
     return {retired, kept};
 }
 

@@ -42,11 +42,10 @@ struct DockIconResolution {
     // MagnificationCoordinator::beginStructuralSlide(DockIconResolver::structuralSlideDuration).
     bool beginsStructuralSlide = false;
     std::optional<double> springResponse; // animated only
-    QStringList retiredSlots;             // MagnificationCoordinator::retireSlot, in this order
-    QSet<QString> keptSlots;              // then MagnificationCoordinator::keepSlots
 
-    // The slide, the retired and the kept slots on the bar's coordinator; nothing for a skipped resolution.
-    void applyToMagnification(MagnificationCoordinator& coordinator) const;
+    // The slide, then the slots of the cells of `stored` (the lists shown until now) that went, retired, and the
+    // retired ones shown again, kept; nothing for a skipped resolution.
+    void applyToMagnification(MagnificationCoordinator& coordinator, const DockResolvedIcons& stored) const;
 };
 
 // Turns a bar's pinned items, the running apps, their windows, the app-less minimized windows and the
@@ -95,9 +94,11 @@ public:
 
     // Cells appear, go, move or change width.
     static bool isStructuralChange(const DockResolvedIcons& stored, const DockResolvedIcons& fresh);
-    // The slots of cells that are gone (in the order to retire them) and every slot shown now.
+    // Of the slots the coordinator holds: those of cells that are gone (in the order to retire them) and the
+    // retired ones that `fresh` shows again. Only registered slots (the cells on screen) are looked at.
     static std::pair<QStringList, QSet<QString>> staleMagnificationSlots(const DockResolvedIcons& stored,
-                                                                         const DockResolvedIcons& fresh);
+                                                                         const DockResolvedIcons& fresh,
+                                                                         const MagnificationCoordinator& coordinator);
 
     // Magnification slot identifiers of the bar's cells, as the cells register them.
     static QString pinnedSlotIdentifier(const DockIconModel& cell, qsizetype pinnedIndex);

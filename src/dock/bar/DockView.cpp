@@ -483,7 +483,7 @@ bool DockView::commitResolution(const DockIconResolution& resolution) {
     if (resolution.commit == DockIconResolution::Commit::skipped) return false;
     // The structural slide and the slots of cells that went, then the new lists (the bar draws no spring of its
     // own: the cells take their new places at once).
-    if (m_magnification) resolution.applyToMagnification(*m_magnification);
+    if (m_magnification) resolution.applyToMagnification(*m_magnification, m_resolved);
     return applyResolution(resolution.icons, false);
 }
 
@@ -734,14 +734,15 @@ int DockView::navigableIconCount() const {
     return int(navigablePlaces().size());
 }
 
-QHash<QString, int> DockView::navigationIndexByID() const {
-    QHash<QString, int> indices;
-    int index = 0;
-    // A running app's cell has the id of its state.
-    forEachNavigableIcon([&](const DockIconModel* cell, const DockAppState* state) {
-        indices.insert(cell ? cell->id() : state->id, index++);
-    });
-    return indices;
+void DockView::fillKeyboardIndices(std::vector<int>& pinned, std::vector<int>& running) const {
+    // The places turned around: no lookup by id, which thousands of cells would pay a hash of ids for.
+    pinned.assign(m_resolved.resolvedPinnedIcons.size(), -1);
+    running.assign(std::size_t(m_resolved.resolvedUnpinnedIcons.size()), -1);
+    const std::vector<NavigablePlace>& places = navigablePlaces();
+    for (int index = 0; index < int(places.size()); ++index) {
+        const NavigablePlace& place = places[std::size_t(index)];
+        (place.pinned ? pinned : running)[std::size_t(place.index)] = index;
+    }
 }
 
 // Drop activity.
@@ -1141,7 +1142,7 @@ void DockView::buildCells() {
     context.resolvedHandoff = m_resolved.resolvedHandoff;
     context.dockEndTrashStack = dockEndTrashStack();
     context.runningAppsVisible = m_runningAppsVisible;
-    context.keyboardIndexMap = navigationIndexByID();
+    fillKeyboardIndices(context.pinnedKeyboardIndices, context.runningKeyboardIndices);
     context.pinnedReorderCoordinator = m_reorderCoordinator.get();
     context.keyboardNavController = m_services.keyboardNavController;
     context.expansionController = m_services.expansionController;

@@ -208,11 +208,10 @@ public:
     double reflectionChinDepth() const;
     double controlsPillLength() const;
     double controlsPillReserve() const;
-    // Keyboard order of the cells and the index of each navigable id.
+    // Keyboard order of the cells.
     std::vector<DockIconModel> navigableIcons() const;
     std::optional<DockIconModel> navigableIconAt(int index) const; // none past the end
     int navigableIconCount() const;
-    QHash<QString, int> navigationIndexByID() const;
     const QUuid& navRegistrationGeneration() const { return m_navRegistrationGeneration; }
     // A drag over the row's drop area (told by its drop receiver); the bar's drop activity follows it.
     void setDropTargeted(bool targeted);
@@ -404,6 +403,8 @@ private:
         int index = 0;
     };
     const std::vector<NavigablePlace>& navigablePlaces() const;
+    // Each pinned cell's and running app's place in keyboard order, -1 for those navigation skips.
+    void fillKeyboardIndices(std::vector<int>& pinned, std::vector<int>& running) const;
     mutable std::vector<NavigablePlace> m_navigablePlaces;
     mutable std::optional<bool> m_navigablePlacesRunningVisible; // none: to be made again
     bool commitResolution(const DockIconResolution& resolution);

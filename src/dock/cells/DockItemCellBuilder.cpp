@@ -120,8 +120,8 @@ template <class Cell> std::unique_ptr<Cell> DockItemCellBuilder::reuse(const QSt
 }
 
 std::unique_ptr<DockNode>
-DockItemCellBuilder::focusable(const QString& key, const QString& iconID, bool previewable,
-                               const std::function<std::unique_ptr<DockItemCell>()>& makeContent) {
+DockItemCellBuilder::focusable(const QString& key, const QString& iconID, std::optional<int> keyboardIndex,
+                               bool previewable, const std::function<std::unique_ptr<DockItemCell>()>& makeContent) {
     std::unique_ptr<KeyboardFocusableIcon> wrapper;
     if (const auto found = m_pool.find(key); found != m_pool.end()) {
         if (auto* held = dynamic_cast<KeyboardFocusableIcon*>(found->second.get())) {
@@ -138,7 +138,7 @@ DockItemCellBuilder::focusable(const QString& key, const QString& iconID, bool p
     if (!content) return nullptr;
     KeyboardFocusableIcon::Inputs inputs;
     inputs.iconId = iconID;
-    inputs.index = keyboardIndex(iconID);
+    inputs.index = keyboardIndex;
     inputs.isPreviewable = previewable;
     inputs.controller = m_context.keyboardNavController;
     inputs.iconSize = m_context.iconSize;
@@ -174,10 +174,19 @@ std::function<void()> DockItemCellBuilder::removalOf(const QString& itemID) cons
     };
 }
 
-std::optional<int> DockItemCellBuilder::keyboardIndex(const QString& iconID) const {
-    const auto found = m_context.keyboardIndexMap.constFind(iconID);
-    if (found == m_context.keyboardIndexMap.constEnd()) return std::nullopt;
-    return *found;
+namespace {
+std::optional<int> keyboardIndexAt(const std::vector<int>& indices, int at) {
+    if (at < 0 || at >= int(indices.size()) || indices[std::size_t(at)] < 0) return std::nullopt;
+    return indices[std::size_t(at)];
+}
+} // namespace
+
+std::optional<int> DockItemCellBuilder::pinnedKeyboardIndex(int pinnedIndex) const {
+    return keyboardIndexAt(m_context.pinnedKeyboardIndices, pinnedIndex);
+}
+
+std::optional<int> DockItemCellBuilder::runningKeyboardIndex(int offset) const {
+    return keyboardIndexAt(m_context.runningKeyboardIndices, offset);
 }
 
 DockProfileManager* DockItemCellBuilder::profileManager() const {
@@ -385,8 +394,9 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedEntryCell(const PinnedIcon
     case Kind::appGroup: {
         const bool previewable = m_context.settings->enableWindowPreviews && icon.kind == Kind::app &&
                                  icon.app.runningApp.has_value() && !icon.app.bundleIdentifier.isEmpty();
-        top = focusable(key, icon.id(), previewable,
-                        [&] { return iconCellContent(icon, keyboardIndex(icon.id()), entry.index, Region::content); });
+        const std::optional<int> index = pinnedKeyboardIndex(entry.index);
+        top = focusable(key, icon.id(), index, previewable,
+                        [&] { return iconCellContent(icon, index, entry.index, Region::content); });
         break;
     }
     }
@@ -602,19 +612,21 @@ std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const 
     const DockSettings& settings = *m_context.settings;
     const QString key = QStringLiteral("running:") + state.id;
     const bool previewable = settings.enableWindowPreviews && !state.bundleIdentifier.isEmpty();
-    std::unique_ptr<DockNode> top = focusable(key, state.id, previewable, [&]() -> std::unique_ptr<DockItemCell> {
-        AppStateIconView::Inputs inputs;
-        inputs.state = state;
-        inputs.iconSize = m_context.iconSize;
-        inputs.adornmentTextSize = settings.adornmentTextSize;
-        inputs.cardRadius = cardRadius();
-        inputs.keyboardIndex = keyboardIndex(state.id);
-        inputs.navController = m_context.keyboardNavController;
-        inputs.quaylineService = m_context.quaylineService;
-        inputs.settings = m_context.settings;
-        inputs.slotID = runningAppFrameKey(state.id);
-        return appCell(key, std::move(inputs), region);
-    });
+    const std::optional<int> index = runningKeyboardIndex(offset);
+    std::unique_ptr<DockNode> top =
+        focusable(key, state.id, index, previewable, [&]() -> std::unique_ptr<DockItemCell> {
+            AppStateIconView::Inputs inputs;
+            inputs.state = state;
+            inputs.iconSize = m_context.iconSize;
+            inputs.adornmentTextSize = settings.adornmentTextSize;
+            inputs.cardRadius = cardRadius();
+            inputs.keyboardIndex = index;
+            inputs.navController = m_context.keyboardNavController;
+            inputs.quaylineService = m_context.quaylineService;
+            inputs.settings = m_context.settings;
+            inputs.slotID = runningAppFrameKey(state.id);
+            return appCell(key, std::move(inputs), region);
+        });
     DockItemCell* cell = cellOf(top.get());
     if (!cell) return nullptr;
     cell->setCellKey(key);

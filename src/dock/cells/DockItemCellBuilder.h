@@ -63,14 +63,17 @@ public:
         platform::Platform* platform = nullptr; // required: the icons and the hold timer run on it
         std::shared_ptr<const DockSettings> settings;
         QString screenIdentifier;
-        double iconSize = 48; // the effective icon size the bar fitted
+        double iconSize = 48;                  // the effective icon size the bar fitted
         SharedPinnedCells resolvedPinnedIcons; // shared with the bar: entries point into it
         std::vector<DockAppState> resolvedUnpinnedIcons;
         std::vector<OrphanedWindowState> resolvedOrphanWindows;
         std::optional<HandoffActivity> resolvedHandoff;
         std::optional<WidgetStackConfig> dockEndTrashStack; // the bar's dock-end Trash stack, when it shows one
         std::optional<bool> runningAppsVisible;             // the bar's cached flag; the settings rule when empty
-        QHash<QString, int> keyboardIndexMap;
+        // The keyboard order's place of each resolved pinned cell and each running app, by their indices in
+        // the lists above; -1 or past the end: navigation does not reach it.
+        std::vector<int> pinnedKeyboardIndices;
+        std::vector<int> runningKeyboardIndices;
         DockKeyboardNavCoordinator* pinnedReorderCoordinator = nullptr;
         DockNavController* keyboardNavController = nullptr;
         DockExpansionController* expansionController = nullptr;
@@ -177,8 +180,10 @@ public:
     DockPosition effectivePosition() const;
     double cardRadius() const;
     QString profileId() const;
-    // The icon's place in keyboard navigation; none for an icon that navigation does not reach.
-    std::optional<int> keyboardIndex(const QString& iconID) const;
+    // The place in keyboard navigation of the pinned cell or running app at that index; none for one that
+    // navigation does not reach.
+    std::optional<int> pinnedKeyboardIndex(int pinnedIndex) const;
+    std::optional<int> runningKeyboardIndex(int offset) const;
     // Hover-to-activate of a cell of that category ("apps", "folders").
     bool hoverActivates(const QString& category) const;
 
@@ -206,7 +211,8 @@ private:
     // An app cell from its own inputs and what every app cell takes from the context.
     std::unique_ptr<DockItemCell> appCell(const QString& key, AppStateIconView::Inputs inputs, Region region);
     // Wraps a cell for keyboard navigation, reusing the wrapper the cell had.
-    std::unique_ptr<DockNode> focusable(const QString& key, const QString& iconID, bool previewable,
+    std::unique_ptr<DockNode> focusable(const QString& key, const QString& iconID, std::optional<int> keyboardIndex,
+                                        bool previewable,
                                         const std::function<std::unique_ptr<DockItemCell>()>& makeContent);
     void attachReorderDrag(DockItemCell& cell, const QString& id, bool sourceEnabled,
                            std::function<void(QSizeF)> updateDrag, std::function<void(QSizeF)> onDragEnded);

@@ -447,8 +447,6 @@ TEST_F(DockIconResolverCommitTest, unchanged_result_is_skipped_but_the_boxes_are
     const DockIconResolution resolution = resolve(observed());
     EXPECT_EQ(resolution.commit, DockIconResolution::Commit::skipped);
     EXPECT_FALSE(resolution.beginsStructuralSlide);
-    EXPECT_TRUE(resolution.retiredSlots.isEmpty());
-    EXPECT_TRUE(resolution.keptSlots.isEmpty());
     EXPECT_EQ(lastInputs.value, inputs);
     EXPECT_EQ(lastConfig.value, config);
 
@@ -457,7 +455,6 @@ TEST_F(DockIconResolverCommitTest, unchanged_result_is_skipped_but_the_boxes_are
     EXPECT_EQ(again.commit, DockIconResolution::Commit::direct);
     EXPECT_FALSE(again.isStructural);
     EXPECT_FALSE(again.beginsStructuralSlide);
-    EXPECT_TRUE(again.retiredSlots.isEmpty());
 }
 
 TEST_F(DockIconResolverCommitTest, a_title_change_alone_is_not_structural) {
@@ -541,16 +538,36 @@ TEST_F(DockIconResolverCommitTest, only_cells_that_went_lose_their_slots_and_the
     sources.handoffItems.clear();
     const DockIconResolution resolution = resolve(observed());
 
-    EXPECT_EQ(resolution.retiredSlots, (QStringList{"org.b_102-org.b_102", "pinned-sep-s", "win:3", "handoff-tile"}));
-    EXPECT_EQ(resolution.keptSlots, (QSet<QString>{"app:org.a-0", "folder:/f-1"}));
-
+    // The cells on screen hold slots; the window's cell is not on screen.
     MagnificationCoordinator coordinator(desktop.platform());
-    resolution.applyToMagnification(coordinator);
+    const QUuid owner = QUuid::createUuid();
+    double centre = 0;
+    for (const char* slot : {"app:org.a-0", "pinned-sep-s", "folder:/f-2", "org.b_102-org.b_102", "handoff-tile"})
+        coordinator.registerSlot(QString::fromLatin1(slot), owner, centre += 50, 20,
+                                 MagnificationCoordinator::SlotRegion::content, true, false, {}, {}, {});
+    const QStringList retired{"org.b_102-org.b_102", "pinned-sep-s", "handoff-tile"};
+    const auto [stale, kept] = DockIconResolver::staleMagnificationSlots(stored, resolution.icons, coordinator);
+    EXPECT_EQ(stale, retired) << "the folder only moved; the window held no slot";
+    EXPECT_TRUE(kept.isEmpty());
+
+    resolution.applyToMagnification(coordinator, stored);
     EXPECT_TRUE(coordinator.isStructuralSlideActive());
-    for (const QString& slot : resolution.retiredSlots)
+    for (const QString& slot : retired) {
         EXPECT_TRUE(coordinator.retiredSlotTombstones().contains(slot)) << slot.toStdString();
+        EXPECT_FALSE(coordinator.indexOfSlot(slot)) << slot.toStdString();
+    }
+    EXPECT_TRUE(coordinator.indexOfSlot(QStringLiteral("app:org.a-0")));
     desktop.advance(460ms);
     EXPECT_FALSE(coordinator.isStructuralSlideActive());
+
+    // Back to the lists before: the retired cells that still hold their registrations come back.
+    const DockResolvedIcons shown = resolution.icons;
+    const auto [none, back] = DockIconResolver::staleMagnificationSlots(shown, stored, coordinator);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(back, QSet<QString>(retired.cbegin(), retired.cend()));
+    coordinator.keepSlots(back);
+    for (const QString& slot : retired)
+        EXPECT_TRUE(coordinator.indexOfSlot(slot)) << slot.toStdString();
 }
 
 } // namespace

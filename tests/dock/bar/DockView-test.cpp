@@ -1056,7 +1056,6 @@ TEST_F(DockViewTest, keyboard_order_puts_the_running_apps_at_their_anchor) {
     };
     EXPECT_EQ(ids(), (QStringList{"a", "r1", "r2", folder.id()}));
     EXPECT_EQ(idsByIndex(), ids());
-    EXPECT_EQ(bar.navigationIndexByID().value(folder.id()), 3);
 
     icons.resolvedPinnedIcons.erase(icons.resolvedPinnedIcons.begin() + 1);
     bar.applyResolution(icons, false);

@@ -327,7 +327,7 @@ TEST_F(DockItemCellBuilderTest, an_icon_without_a_keyboard_index_is_never_the_fo
     pinned = {appIcon("a"), modelOf(Kind::folder, "docs")};
     unpinned = {runningApp("x", "org.example.x")};
     DockItemCellBuilder::Context c = context();
-    c.keyboardIndexMap = {{QStringLiteral("a"), 0}}; // the other two are not reached by navigation
+    c.pinnedKeyboardIndices = {0, -1}; // the other two are not reached by navigation
     DockItemCellBuilder builder(std::move(c));
     const auto cells = builder.pinnedMiddleContent();
     ASSERT_EQ(keysOf(cells), (QStringList{"pinned:a", "pinned:" + pinned[1].id(), "unpinned-sep", "running:x"}));
