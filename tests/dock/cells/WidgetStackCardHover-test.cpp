@@ -97,23 +97,33 @@ private:
 
 constexpr int tintedRed = 255 - int(255 * WidgetBacking::hoverTintOpacity + 0.5);
 
-TEST_F(WidgetStackCardHoverTest, the_tint_fades_in_with_the_spring_and_out_again_on_the_tiles_frames) {
+// At a quarter speed the tint's spring takes four times as long and still comes to rest.
+class WidgetStackCardHoverSpeedTest : public WidgetStackCardHoverTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(WidgetStackCardHoverSpeedTest, the_tint_fades_in_with_the_spring_and_out_again_on_the_tiles_frames) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), GetParam());
+    const auto rest = std::chrono::milliseconds(int(WidgetBacking::hoverResponse / GetParam() * 1500) + 100);
     tile(1);
     ASSERT_EQ(faceRed(), 255);
     pointer(DockPointerEvent::Kind::enter);
     desktop.advance(40ms);
     const int midway = faceRed();
     EXPECT_LT(midway, 255);
-    EXPECT_GT(midway, tintedRed) << "still on its way after 40 ms of a 0.15 s spring";
-    desktop.advance(1s);
+    EXPECT_GT(midway, tintedRed) << "still on its way after 40 ms of the spring";
+    desktop.advance(rest);
     EXPECT_NEAR(faceRed(), tintedRed, 1);
     EXPECT_EQ(frameClients(), 0) << "a tint at rest holds no frame";
+    repaints = 0;
+    desktop.advance(1s);
+    EXPECT_EQ(repaints, 0) << "a tint at rest asks for no repaint";
 
     pointer(DockPointerEvent::Kind::leave);
-    desktop.advance(1s);
+    desktop.advance(rest + std::chrono::milliseconds(int(WidgetStackInput::exitDelay * 1000)));
     EXPECT_EQ(faceRed(), 255);
     EXPECT_EQ(frameClients(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WidgetStackCardHoverSpeedTest, ::testing::Values(1.0, 0.25));
 
 TEST_F(WidgetStackCardHoverTest, at_the_no_animation_speed_the_tint_switches_at_once) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);

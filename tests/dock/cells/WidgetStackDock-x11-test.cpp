@@ -14,6 +14,7 @@
 #include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackContent.h"
 #include "dock/cells/WidgetStackDeck.h"
+#include "dock/cells/WidgetStackDeckHint.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackScrolling.h"
 #include "dock/cells/WidgetStackView.h"
@@ -110,13 +111,16 @@ protected:
         const std::optional<QRect> tile = tileOnScreen(id);
         return tile ? test::grabRootWindow(session()).copy(*tile) : QImage();
     }
-    // The tile's pixels once its deck has come to rest and two grabs in a row agree; null when it never settles.
+    // The tile's pixels once its deck has come to rest, its hint lifts no card and two grabs in a row agree; null
+    // when it never settles.
     QImage settledTile(const QString& id) const {
         QImage last;
         QImage settled;
         waitUntil([&] {
             const WidgetStackView* view = stack(id);
             if (!view || (view->deck() && view->deck()->isAnimating())) return false;
+            const WidgetStackDeckHint* hint = view->deckHint();
+            if (hint && hint->displayedCycle() != hint->cycle()) return false;
             QImage now = grabTile(id);
             if (!now.isNull() && now == last) settled = now;
             last = std::move(now);
@@ -282,8 +286,6 @@ TEST_F(WidgetStackDockX11Test, each_built_in_face_of_a_stack_is_drawn_in_its_til
 
 TEST_F(WidgetStackDockX11Test,
        the_wheel_pages_the_stack_with_the_deck_animation_and_leaves_the_preferences_file_alone) {
-    // Slowed down, so that grabs of the screen catch the deck between its start and its end.
-    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25);
     openDock();
     ASSERT_TRUE(waitUntil([&] { return stack(mixed) && stack(mixed)->faceNode() && tileOnScreen(mixed); }));
     ASSERT_NO_FATAL_FAILURE(hover(mixed));
@@ -292,14 +294,31 @@ TEST_F(WidgetStackDockX11Test,
     ASSERT_TRUE(waitUntil([&] {
         return view->scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging;
     })) << "the pointer over the tile installs its paging";
+    const auto unchanged = [&](const QByteArray& before, const QDateTime& modified) {
+        ASSERT_TRUE(m_preferences->domain().flush());
+        EXPECT_EQ(preferences(), before) << "a page turn writes nothing";
+        EXPECT_EQ(QFileInfo(m_preferences->filePath()).lastModified(), modified);
+    };
     ASSERT_TRUE(m_preferences->domain().flush());
-    const QByteArray before = preferences();
-    const QDateTime modified = QFileInfo(m_preferences->filePath()).lastModified();
+    QByteArray before = preferences();
+    QDateTime modified = QFileInfo(m_preferences->filePath()).lastModified();
     ASSERT_FALSE(before.isEmpty());
 
+    // The first page turn, at the usual speed, puts the deck's hint away for this hover: slowed down, its lifts
+    // follow one another and keep the hovered tile moving for most of a minute.
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
+    ASSERT_TRUE(waitUntil([&] { return view->stack().activeIndex == 1; })) << "the wheel turns the page";
     QImage resting = settledTile(mixed);
     ASSERT_FALSE(resting.isNull());
-    for (const auto& [button, page] : {std::pair("5", 1), std::pair("5", 2), std::pair("4", 1)}) {
+    ASSERT_TRUE(view->deckHint()->isDismissed());
+    ASSERT_NO_FATAL_FAILURE(unchanged(before, modified));
+
+    // Slowed down, so that grabs of the screen catch the deck between its start and its end.
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25);
+    ASSERT_TRUE(m_preferences->domain().flush());
+    before = preferences();
+    modified = QFileInfo(m_preferences->filePath()).lastModified();
+    for (const auto& [button, page] : {std::pair("5", 2), std::pair("4", 1), std::pair("4", 0)}) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QString::fromLatin1(button)}));
         ASSERT_TRUE(waitUntil([&] { return view->stack().activeIndex == page; })) << "the wheel turns the page";
@@ -322,10 +341,7 @@ TEST_F(WidgetStackDockX11Test,
         }
         resting = next;
     }
-
-    ASSERT_TRUE(m_preferences->domain().flush());
-    EXPECT_EQ(preferences(), before) << "a page turn writes nothing";
-    EXPECT_EQ(QFileInfo(m_preferences->filePath()).lastModified(), modified);
+    unchanged(before, modified);
 }
 
 TEST_F(WidgetStackDockX11Test, show_desktop_and_a_quick_action_in_a_stack_on_the_dock_answer_real_clicks) {
