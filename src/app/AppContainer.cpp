@@ -35,12 +35,9 @@
 #include "panels/shelf/PagedScrollPickerView.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
-#include "platform/DesktopSettingsFactory.h"
 #include "platform/Platform.h"
-#include "platform/DesktopPictureFactory.h"
 #include "platform/QuickToggleSwitchesFactory.h"
 #include "platform/ScreenPickerFactory.h"
-#include "platform/SystemMonitorsFactory.h"
 #include "services/menus/MenuBarService.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
@@ -261,10 +258,7 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const AppleNotesWidget appleNotesWidget;
     BuiltInWidgetRegistry::registerSharedModule(appleNotesWidget);
     // The system monitors: nothing is read until one is shown.
-    SystemSamplerRegistry::install(&platform,
-                                   platform::createSystemMonitors(platform.backend(), platform.fileLocations(),
-                                                                  &platform.processTable()),
-                                   platform::createAccessoryBatteries(platform.backend()));
+    SystemSamplerRegistry::install(&platform, platform.sharedSystemMonitors(), platform.sharedAccessoryBatteries());
     static const CPUWidget cpuWidget;
     BuiltInWidgetRegistry::registerSharedModule(cpuWidget);
     static const MemoryWidget memoryWidget;
@@ -294,12 +288,11 @@ AppContainer::AppContainer(platform::Platform& platform)
     BuiltInWidgetRegistry::registerSharedModule(screenshotsWidget);
     static const RecentPhotosWidget recentPhotosWidget;
     BuiltInWidgetRegistry::registerSharedModule(recentPhotosWidget);
-    FilesPlatform::installDesktopPicture(platform::createDesktopPicture(platform.backend()));
+    FilesPlatform::installDesktopPicture(platform.sharedDesktopPicture());
     static const WallpaperWidget wallpaperWidget;
     BuiltInWidgetRegistry::registerSharedModule(wallpaperWidget);
     // The tool widgets copy to this platform's clipboard and read the emoji chooser's recents.
-    const std::shared_ptr<platform::DesktopSettings> desktopSettings = platform::createDesktopSettings(platform.backend());
-    ToolWidgetsPlatform::install(&platform, desktopSettings);
+    ToolWidgetsPlatform::install(&platform, platform.sharedDesktopSettings());
     ToolWidgetsPlatform::installScreenPicker(FilesPlatform::screenPicker());
     static const ColorPickerWidget colorPickerWidget;
     BuiltInWidgetRegistry::registerSharedModule(colorPickerWidget);
@@ -310,7 +303,7 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const EmojiWidget emojiWidget;
     BuiltInWidgetRegistry::registerSharedModule(emojiWidget);
     // The quick toggles share one set of switches over the desktop's services and settings.
-    QuickToggleSystem::install(platform::createQuickToggleSwitches(platform, desktopSettings), &platform.scheduler());
+    QuickToggleSystem::install(platform::createQuickToggleSwitches(platform), &platform.scheduler());
     if (platform.backend() == platform::Backend::sim)
         QuickTogglesWidget::setAutomationSettingsOpener([&platform] {
             openSystemSettingsPane(platform, QStringLiteral("com.apple.preference.security?Privacy_Automation"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/AccessoryBatteries.h"
 #include "platform/AppLifecycle.h"
 #include "platform/AppMenus.h"
 #include "platform/Appearance.h"
@@ -17,6 +18,8 @@
 #include "platform/DayChange.h"
 #include "platform/ConnectionNotifier.h"
 #include "platform/DesktopEntries.h"
+#include "platform/DesktopPicture.h"
+#include "platform/DesktopSettings.h"
 #include "platform/Displays.h"
 #include "platform/FileIndex.h"
 #include "platform/FileLocations.h"
@@ -43,6 +46,7 @@
 #include "platform/Spaces.h"
 #include "platform/StatusItem.h"
 #include "platform/SystemDock.h"
+#include "platform/SystemMonitors.h"
 #include "platform/SystemPower.h"
 #include "platform/SystemSounds.h"
 #include "platform/Updater.h"
@@ -101,6 +105,11 @@ public:
         std::shared_ptr<FileIndex> fileIndex;
         std::shared_ptr<Calendars> calendars;
         std::shared_ptr<Contacts> contacts;
+        // After the process table, which the sim monitors read.
+        std::shared_ptr<SystemMonitors> systemMonitors;
+        std::shared_ptr<AccessoryBatteries> accessoryBatteries;
+        std::shared_ptr<DesktopPicture> desktopPicture;
+        std::shared_ptr<DesktopSettings> desktopSettings;
         std::unique_ptr<WindowCapture> windowCapture;
         std::unique_ptr<FrontProcess> frontProcess;
         std::unique_ptr<OverlayLayer> overlayLayer;
@@ -166,6 +175,16 @@ public:
     Contacts& contacts() const { return *m_facilities.contacts; }
     // For lookups on other threads, which hold it while they run.
     std::shared_ptr<Contacts> sharedContacts() const { return m_facilities.contacts; }
+    // Nothing is opened or read until the first read; other threads hold them while they read.
+    SystemMonitors& systemMonitors() const { return *m_facilities.systemMonitors; }
+    std::shared_ptr<SystemMonitors> sharedSystemMonitors() const { return m_facilities.systemMonitors; }
+    AccessoryBatteries& accessoryBatteries() const { return *m_facilities.accessoryBatteries; }
+    std::shared_ptr<AccessoryBatteries> sharedAccessoryBatteries() const { return m_facilities.accessoryBatteries; }
+    DesktopPicture& desktopPicture() const { return *m_facilities.desktopPicture; }
+    std::shared_ptr<DesktopPicture> sharedDesktopPicture() const { return m_facilities.desktopPicture; }
+    // Nothing is looked up until first use.
+    DesktopSettings& desktopSettings() const { return *m_facilities.desktopSettings; }
+    std::shared_ptr<DesktopSettings> sharedDesktopSettings() const { return m_facilities.desktopSettings; }
     AppMenus& appMenus() const { return *m_facilities.appMenus; }
     std::shared_ptr<AppMenus> sharedAppMenus() const { return m_facilities.appMenus; }
     // Blocking reads: for workers only, which hold it while they run.

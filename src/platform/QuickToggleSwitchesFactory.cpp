@@ -24,10 +24,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<QuickToggleSwitches> createQuickToggleSwitches(Platform& platform,
-                                                               std::shared_ptr<DesktopSettings> settings) {
+std::unique_ptr<QuickToggleSwitches> createQuickToggleSwitches(Platform& platform) {
     if (platform.backend() == Backend::sim) return std::make_unique<sim::SimQuickToggleSwitches>(platform.workspace());
-    return std::make_unique<OwningSwitches>(std::move(settings), platform.appearance());
+    return std::make_unique<OwningSwitches>(platform.sharedDesktopSettings(), platform.appearance());
 }
 
 } // namespace platform

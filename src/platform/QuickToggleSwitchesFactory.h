@@ -7,11 +7,8 @@
 
 namespace platform {
 
-class DesktopSettings;
-
-// The desktop's services for x11 (dark mode set only where XDG_CURRENT_DESKTOP names GNOME), scripted switches for
-// sim. Nothing is asked until startWatching.
-std::unique_ptr<QuickToggleSwitches> createQuickToggleSwitches(Platform& platform,
-                                                               std::shared_ptr<DesktopSettings> settings);
+// The desktop's services and the platform's desktop settings for x11 (dark mode set only where XDG_CURRENT_DESKTOP
+// names GNOME), scripted switches for sim. Nothing is asked until startWatching.
+std::unique_ptr<QuickToggleSwitches> createQuickToggleSwitches(Platform& platform);
 
 } // namespace platform

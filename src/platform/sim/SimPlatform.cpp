@@ -2,6 +2,7 @@
 
 #include "platform/GioFileSystem.h"
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAccessoryBatteries.h"
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimAppearance.h"
@@ -13,6 +14,8 @@
 #include "platform/sim/SimCalendars.h"
 #include "platform/sim/SimContacts.h"
 #include "platform/sim/SimDayChange.h"
+#include "platform/sim/SimDesktopPicture.h"
+#include "platform/sim/SimDesktopSettings.h"
 #include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimLocation.h"
 #include "platform/sim/SimNotifications.h"
@@ -37,6 +40,7 @@
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimStatusItem.h"
 #include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimSystemMonitors.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimBatteries.h"
 #include "platform/sim/SimUpdater.h"
@@ -76,6 +80,15 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.fileViewer = std::make_unique<SimFileViewer>();
     facilities.fileSystem = std::make_shared<GioFileSystem>();
     facilities.processTable = std::make_unique<SimProcessTable>();
+    {
+        // Their processes are the simulated desktop's table.
+        auto monitors = std::make_shared<SimSystemMonitors>();
+        monitors->attachProcessTable(static_cast<const SimProcessTable*>(facilities.processTable.get()));
+        facilities.systemMonitors = std::move(monitors);
+    }
+    facilities.accessoryBatteries = std::make_shared<SimAccessoryBatteries>();
+    facilities.desktopPicture = std::make_shared<SimDesktopPicture>();
+    facilities.desktopSettings = std::make_shared<SimDesktopSettings>();
     facilities.desktopEntries =
         std::make_unique<DesktopEntries>(QStringList{locations.roots().dataHome + QStringLiteral("/applications")});
     auto windowServer = std::make_unique<SimWindowServer>(*facilities.displays);

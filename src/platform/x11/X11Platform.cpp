@@ -2,12 +2,15 @@
 
 #include "BuildInfo.h"
 
+#include "platform/GioDesktopSettings.h"
 #include "platform/GioFileSystem.h"
 #include "platform/x11/CanberraSystemSounds.h"
+#include "platform/x11/DBusAccessoryBatteries.h"
 #include "platform/x11/EdsCalendars.h"
 #include "platform/x11/EdsContacts.h"
 #include "platform/x11/TrackerFileIndex.h"
 #include "platform/x11/GeoClueLocation.h"
+#include "platform/x11/KernelSystemMonitors.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/SystemClock.h"
@@ -23,6 +26,7 @@
 #include "platform/x11/X11BadgeSource.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ConnectionNotifier.h"
+#include "platform/x11/X11DesktopPicture.h"
 #include "platform/x11/X11DisplayLoss.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FileViewer.h"
@@ -118,6 +122,12 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.fileSystem = std::make_shared<GioFileSystem>();
     facilities.fileIndex = std::make_shared<TrackerFileIndex>();
     facilities.processTable = std::make_unique<ProcProcessTable>(locations.procDirectory());
+    facilities.systemMonitors = std::make_shared<KernelSystemMonitors>(
+        locations.procDirectory(), locations.sysDirectory(), locations.mountTableFile(), locations.homeDirectory(),
+        locations.diskLabelsDirectory());
+    facilities.accessoryBatteries = std::make_shared<DBusAccessoryBatteries>(QDBusConnection::systemBus());
+    facilities.desktopPicture = std::make_shared<X11DesktopPicture>();
+    facilities.desktopSettings = std::make_shared<GioDesktopSettings>();
     facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
     // Badges are kept for the installed applications, and for a few others.
     facilities.badgeSource = std::make_unique<X11BadgeSource>(
