@@ -1,5 +1,6 @@
 #include "widgets/system/SystemMetricFace.h"
 
+#include "widgets/system/PendingFaceView.h"
 #include "widgets/system/SystemMetricFormatting.h"
 #include "widgets/system/SystemSamplingModifier.h"
 
@@ -51,13 +52,7 @@ void SystemMetricFace::samplesChanged() {
         if (!m_emptyState || !m_emptyState(WidgetLayout{size, m_context.isVertical})) {
             SystemMetricView next = view();
             next.layout.size = size;
-            // What a paint already asked for draws, or what is drawn already.
-            if (m_next && next.drawsSameAs(*m_next)) return;
-            if (next.drawsSameAs(*m_painted)) {
-                m_next.reset();
-                return;
-            }
-            m_next = std::move(next);
+            if (!keepForRepaint(std::move(next), m_next, *m_painted)) return;
         }
     }
     Q_EMIT repaintRequested();

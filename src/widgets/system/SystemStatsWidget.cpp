@@ -9,6 +9,7 @@
 #include "widgets/system/MemorySampler.h"
 #include "widgets/system/MemoryWidget.h"
 #include "widgets/system/NetworkSampler.h"
+#include "widgets/system/PendingFaceView.h"
 #include "widgets/system/StorageWidget.h"
 #include "widgets/system/SystemFacePainting.h"
 #include "widgets/system/SystemMetricFormatting.h"
@@ -274,13 +275,7 @@ private:
     // A sampler published: repaints unless the rows would be drawn as they were.
     void samplesChanged() {
         if (m_painted) {
-            SystemStatsView next = view(m_painted->layout.size);
-            if (m_next && next.drawsSameAs(*m_next)) return;
-            if (next.drawsSameAs(*m_painted)) {
-                m_next.reset();
-                return;
-            }
-            m_next = std::move(next);
+            if (!keepForRepaint(view(m_painted->layout.size), m_next, *m_painted)) return;
         }
         Q_EMIT repaintRequested();
     }
