@@ -228,10 +228,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     reporterInputs.isFullscreenOnThisDisplay = [this] {
         return m_controller && m_controller->isFullscreenOnThisDisplay();
     };
-    reporterInputs.isFullscreenHidden = [this] {
-        return m_controller && m_controller->isFullscreenOnThisDisplay() &&
-               m_controller->fullscreen().phase() != FullscreenDockPhase::revealed;
-    };
+    reporterInputs.isFullscreenHidden = [this] { return m_controller && isSteppedAsideForFullscreen(); };
     reporterInputs.isShelfOpen = [this] {
         return m_controller && m_controller->environment().isShelfOpen && m_controller->environment().isShelfOpen();
     };
@@ -298,9 +295,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     callbacks.onProfileChanged = [this] { profileChanged(); };
     callbacks.shouldSlideOffscreen = [this] { return m_controller->isSlidOffscreen(); };
     callbacks.isContentFaded = [this] {
-        const FullscreenStepAside& fullscreen = m_controller->fullscreen();
-        return fullscreen.isContentHidden() || (m_controller->isFullscreenOnThisDisplay() &&
-                                                fullscreen.phase() != FullscreenDockPhase::revealed);
+        return m_controller->fullscreen().isContentHidden() || isSteppedAsideForFullscreen();
     };
     // Without a compositing manager the window is cut to what the bar draws, on the frame it draws it.
     callbacks.onFrameRepainted = [this] {
@@ -609,6 +604,11 @@ QRectF DockContainerView::barGeometryAt(double now) const {
 std::optional<QRectF> DockContainerView::hoverStripRect() const {
     if (!m_controller->hidingApplies() || !m_autoHideOverlay->hoverStrip().isVisible()) return std::nullopt;
     return m_autoHideOverlay->hoverStripGeometry();
+}
+
+bool DockContainerView::isSteppedAsideForFullscreen() const {
+    return m_controller->isFullscreenOnThisDisplay() &&
+           m_controller->fullscreen().phase() != FullscreenDockPhase::revealed;
 }
 
 void DockContainerView::relayout() {

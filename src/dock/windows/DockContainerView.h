@@ -151,6 +151,8 @@ private:
     void settingsChanged();
     // Another profile shows on this display: the magnification starts over from rest.
     void profileChanged();
+    // A full-screen window on this display has the dock stepped aside (not revealed over it).
+    bool isSteppedAsideForFullscreen() const;
     void relayout();
     // Places the bar and what is drawn with it at the time of this frame (frameTime).
     void placeBar();

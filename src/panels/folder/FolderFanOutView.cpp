@@ -25,6 +25,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QHash>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGraphicsEffect>
@@ -266,12 +267,13 @@ void FolderFanOutView::setDisplayItems(std::vector<DockItem> items, Motion motio
     if (motion == Motion::resort && grid) {
         const double left = 1 - m_resort.value(now());
         drawnPlaces.reserve(m_displayItems.size());
+        QHash<QString, QPointF> shiftOf;
+        shiftOf.reserve(qsizetype(m_cellShift.size()));
+        for (const auto& [shifted, by] : m_cellShift)
+            shiftOf[shifted] += by;
         for (std::size_t i = 0; i < m_displayItems.size(); ++i) {
-            QPointF place = grid->cellFrame(i).topLeft();
             const QString id = m_displayItems[i].id();
-            for (const auto& [shifted, by] : m_cellShift)
-                if (shifted == id) place += by * left;
-            drawnPlaces.emplace_back(id, place);
+            drawnPlaces.emplace_back(id, grid->cellFrame(i).topLeft() + shiftOf.value(id) * left);
         }
     }
     if (grid)
