@@ -26,6 +26,18 @@ void catchMessage(QtMsgType, const QMessageLogContext&, const QString& message) 
     caught << message;
 }
 
+} // namespace
+} // namespace quayline
+
+namespace tunewell {
+void PrintTo(const SettingsTab& tab, std::ostream* os) {
+    *os << tab.title.toStdString();
+}
+} // namespace tunewell
+
+namespace quayline {
+namespace {
+
 // Each page of the window, built and painted under an application font sized in pixels (as a desktop's font
 // settings may give it), where a font has no point size to scale.
 class SettingsPagesTourTest : public testing::TestWithParam<tunewell::SettingsTab> {
