@@ -106,6 +106,8 @@ void SystemElidedLabel::elide() {
                               : QFontMetrics(font()).elidedText(m_full, m_mode, room);
     if (shown != text()) setText(shown);
     setToolTip(shown == m_full ? QString() : m_full);
+    // A screen reader reads the whole text.
+    setAccessibleName(m_full);
 }
 
 SystemPanelRow::SystemPanelRow(const QString& title, std::optional<QColor> dot, QWidget* parent)

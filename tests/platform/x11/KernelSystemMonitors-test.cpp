@@ -491,6 +491,10 @@ TEST(KernelSystemMonitors, reads_this_machine) {
     EXPECT_GT(memory->total, memory->app);
     EXPECT_GT(memory->app, 0);
     EXPECT_TRUE(monitors.readLoadAverages());
+    // The kernel's mount table has no size: read to its end, it lists the startup disk first.
+    const std::vector<platform::SystemVolume> volumes = monitors.readMountedVolumes();
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.front().id, QStringLiteral("/"));
     // Only hardware with an address is listed, never the loopback.
     for (const platform::SystemNetworkInterface& interface : monitors.readNetworkInterfaces()) {
         EXPECT_NE(interface.name, QStringLiteral("lo"));
