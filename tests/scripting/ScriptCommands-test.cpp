@@ -291,6 +291,24 @@ TEST_F(ScriptWorld, list_profiles_gives_the_stored_active_id_and_every_profile) 
     EXPECT_EQ(all.last().toObject().keys().size(), 6);
 }
 
+// The count a script reads is the one the settings window shows: the stored zone markers are not items.
+TEST_F(ScriptWorld, pinned_item_counts_leave_the_zone_markers_out) {
+    std::vector<DockProfile> list = profiles->profiles();
+    DockProfile zoned;
+    zoned.id = QStringLiteral("zoned");
+    zoned.name = QStringLiteral("Zoned");
+    zoned.configuration.pinnedItems = {
+        DockItem::widgetStackReference(QStringLiteral("stack")), DockItem::zoneBoundary(DockZoneEdge::leading),
+        DockItem::app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor")),
+        DockItem::separator(QStringLiteral("line")), DockItem::zoneBoundary(DockZoneEdge::trailing)};
+    list.push_back(zoned);
+    profiles->setProfiles(list);
+    const QJsonArray all = json("ListProfiles")[QStringLiteral("profiles")].toArray();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.last().toObject()[QStringLiteral("id")], QStringLiteral("zoned"));
+    EXPECT_EQ(all.last().toObject()[QStringLiteral("pinnedItemCount")], 3);
+}
+
 struct DisplayCase {
     const char* name;
     ScriptArguments arguments;
