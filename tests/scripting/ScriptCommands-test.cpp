@@ -2,6 +2,7 @@
 // argument reading, the resolution tables of profiles, displays, applications, windows and spaces, number lists,
 // the state before initialization, and the answers' JSON.
 
+#include "core/FreedMemoryRelease.h"
 #include "scripting/AutomationCommandError.h"
 #include "scripting/ScriptCommands.h"
 #include "scripting/ScriptingInterface.h"
@@ -289,6 +290,18 @@ TEST_F(ScriptWorld, list_profiles_gives_the_stored_active_id_and_every_profile) 
     ASSERT_FALSE(all.isEmpty());
     EXPECT_EQ(all.last().toObject()[QStringLiteral("enabled")], false);
     EXPECT_EQ(all.last().toObject().keys().size(), 6);
+}
+
+// A call of a megabyte or more gives the heap back a moment after it is answered; small calls cost no trim.
+TEST_F(ScriptWorld, a_large_call_gives_its_memory_back_once_answered) {
+    const unsigned before = FreedMemoryRelease::trimCount();
+    json("ListProfiles");
+    desktop.advance(FreedMemoryRelease::delay + 1s);
+    EXPECT_EQ(FreedMemoryRelease::trimCount(), before);
+    const QByteArray name(1 << 20, 'n');
+    EXPECT_EQ(call("SwitchProfile", direct(name.constData())).error, ScriptErrorKind::notFound);
+    desktop.advance(FreedMemoryRelease::delay + 1s);
+    EXPECT_EQ(FreedMemoryRelease::trimCount(), before + 1);
 }
 
 // The count a script reads is the one the settings window shows: the stored zone markers are not items.
