@@ -47,7 +47,8 @@ protected:
     QString preferencesPath() const { return preferencesFile(configHome()); }
 
     // The preferences: the default profile naming the stacks "shown" and "kept", the stack "shown" with the quick
-    // note "note-shown", the case's profile and stack, and the text of both notes.
+    // note "note-shown" (unless the case's stack is the whole library), the case's profile and stack, and the text
+    // of both notes.
     bool writeFixture() {
         const UnreadableCase& row = GetParam();
         DockProfile profile = DockProfile::builtInDefault();
@@ -136,9 +137,11 @@ protected:
             EXPECT_TRUE(sameName) << "the profile's name did not come back as written:\n" << texts(profiles);
         }
         if (m_stack) EXPECT_TRUE(holds(library, *m_stack)) << "the stack was changed or lost:\n" << texts(library);
-        EXPECT_EQ(entry("builtInWidget.note-kept.text") ? entry("builtInWidget.note-kept.text")->toData()
-                                                        : std::nullopt,
-                  QByteArray("\"kept note\""));
+        // The note of the stack that does not read (a profile's case has no such stack: its note is an orphan).
+        if (m_stack)
+            EXPECT_EQ(entry("builtInWidget.note-kept.text") ? entry("builtInWidget.note-kept.text")->toData()
+                                                            : std::nullopt,
+                      QByteArray("\"kept note\""));
         EXPECT_EQ(entry("builtInWidget.note-shown.text") ? entry("builtInWidget.note-shown.text")->toData()
                                                          : std::nullopt,
                   QByteArray("\"shown note\""));
@@ -170,7 +173,8 @@ TEST_P(UnreadableEntriesRun, stays_as_written_with_its_widgets_state_through_sta
         << storedStacks().toStdString();
     ASSERT_NO_FATAL_FAILURE(quit());
     ASSERT_NO_FATAL_FAILURE(expectKept("a stack added"));
-    EXPECT_TRUE(storedStacks().contains(QLatin1String("Shown"))) << storedStacks().toStdString();
+    if (!GetParam().libraryIsNoList)
+        EXPECT_TRUE(storedStacks().contains(QLatin1String("Shown"))) << storedStacks().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
