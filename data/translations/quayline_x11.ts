@@ -141,6 +141,10 @@
         <translation>Share</translation>
     </message>
     <message>
+        <source>AirDrop All (%lld)</source>
+        <translation>Share All (%lld)</translation>
+    </message>
+    <message>
         <source>AirDrop Section</source>
         <translation>Share Section</translation>
     </message>

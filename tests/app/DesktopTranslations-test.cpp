@@ -50,6 +50,7 @@ TEST(DesktopTranslationsTest, file_tray_texts_name_no_nearby_sharing_on_x11) {
         "Show or hide the card backgrounds behind shelf sections \u2014 File Tray, folders, AirDrop, and Open Apps",
         "AirDrop",
         "AirDrop Section",
+        "AirDrop All (%lld)",
         "Show an AirDrop drop zone section in the open shelf",
         "Send files through AirDrop or another transfer app",
     };
