@@ -24,6 +24,7 @@
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
+#include "settingswindow/pages/UnreadableEntriesNote.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsEmptyState.h"
@@ -245,6 +246,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     listLayout->setSpacing(0);
     listLayout->addWidget(m_profiles, 1);
     listLayout->addWidget(m_profileAdd);
+    listLayout->addWidget(
+        new UnreadableEntriesNote(DockProfileManager::shared(), UnreadableEntriesNote::Entries::profiles));
     layout->addWidget(listColumn);
     layout->addLayout(m_detail, 1);
     m_detail->addWidget(m_empty);

@@ -7,6 +7,7 @@
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsListEdits.h"
 #include "settingswindow/pages/SettingsScrollTargetModifier.h"
+#include "settingswindow/pages/UnreadableEntriesNote.h"
 #include "settingswindow/pages/WidgetStackBehaviorSettingsSection.h"
 #include "settingswindow/pages/WidgetStackListRow.h"
 #include "settingswindow/search/SettingsSearchCatalog.h"
@@ -93,6 +94,7 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
         QStringLiteral("square.grid.2x2"), text("No stack selected", "Widget stack detail empty state title"),
         text("Select a stack or add one to configure its widgets.", "Widget stack detail empty state description"));
     detail->addWidget(m_noStack);
+    section->addRow(new UnreadableEntriesNote(m_profiles, UnreadableEntriesNote::Entries::stacks));
     section->addRow(new tunewell::SettingsListDetailPanel(260, {std::nullopt, 300}, m_stackList, m_detail));
     new SettingsScrollTargetModifier(section, [this](const std::optional<QString>& target) { revealBySearch(target); });
     column->addWidget(section);
