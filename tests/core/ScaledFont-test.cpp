@@ -17,6 +17,10 @@ struct ScaleCase {
     int wantPixels;    // -1 where the result stays in points
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScaledFontTest : public ::testing::TestWithParam<ScaleCase> {};
 
 int pointSizeWarnings = 0;
