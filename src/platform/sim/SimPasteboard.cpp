@@ -57,7 +57,8 @@ void SimPasteboard::stopWatching() {
 
 PasteboardContents SimPasteboard::seenAs(const QSet<QString>& concealingTypes) const {
     for (const QString& type : m_contents.types)
-        if (concealingTypes.contains(type)) return PasteboardContents{m_contents.types, {}, {}, {}, {}};
+        if (concealingTypes.contains(type))
+            return PasteboardContents{m_contents.types, {}, {}, {}, {}, m_contents.ownerPid};
     return m_contents;
 }
 

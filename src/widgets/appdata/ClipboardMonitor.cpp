@@ -7,6 +7,7 @@
 #include "widgets/appdata/AppDataText.h"
 #include "widgets/appdata/ClipboardHistory.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -178,11 +179,16 @@ void ClipboardMonitor::capture(const platform::PasteboardContents& contents) {
     for (const QString& type : contents.types)
         if (concealingTypes().contains(type)) return;
     platform::Platform& platform = m_history.platform();
-    std::optional<QString> sourceApp;
-    if (const auto front = platform.workspace().frontmostApplication()) {
+    if (const auto front = platform.workspace().frontmostApplication())
         if (isExcludedApplication(front->bundleIdentifier)) return;
-        if (!front->name.isEmpty()) sourceApp = front->name;
-    }
+    // The copy is named after the application that owns it, never after the one in front (which may be this
+    // dock's own window); a copy whose owner the desktop cannot name has no source.
+    std::optional<QString> sourceApp;
+    if (contents.ownerPid && *contents.ownerPid != QCoreApplication::applicationPid())
+        if (const auto owner = platform.workspace().runningApplication(pid_t(*contents.ownerPid))) {
+            if (isExcludedApplication(owner->bundleIdentifier)) return;
+            if (!owner->name.isEmpty()) sourceApp = owner->name;
+        }
     const int limit = ClipboardMonitor::limit();
     ClipboardClip clip;
     clip.id = QUuid::createUuid();
