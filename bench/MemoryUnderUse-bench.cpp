@@ -2,11 +2,25 @@
 // 1,000 preview cycles over an app's ten xterms (the panel opened, every card's picture in, the panel closed, the
 // pictures taken anew once half a second old), then 200 more xterm windows opened and closed, ten at a time. Counters,
 // in MiB: the resident set once it settled after the first cycle (first round), after the last, and the growth between.
+// Then two bursts beside the dock: a settings backup of 100,000 keys imported and replaced by a small one, and ten
+// script calls of 10 MB over a private session bus; counters: the resident set before, at its peak, and once the
+// burst has gone (kept_MiB: what it left behind).
 //
 //     build/release/bench/memory-under-use
 
 #include "XtermDock.h"
 #include "XvfbBench.h"
+
+#include "core/FreedMemoryRelease.h"
+#include "platform/PlistValue.h"
+#include "platform/PropertyListCoding.h"
+#include "platform/PropertyListPreferencesDomain.h"
+#include "platform/x11/X11AppLifecycle.h"
+#include "platform/x11/X11ScriptingEndpoint.h"
+#include "scripting/ScriptingInterface.h"
+#include "settings/store/SettingsStore.h"
+#include "settingswindow/SettingsBackupManager.h"
+#include "support/PrivateSessionBus.h"
 
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/AppStateIconView.h"
@@ -17,7 +31,13 @@
 #include "support/XvfbSession.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -132,6 +152,124 @@ void windowsOpenedAndClosed(benchmark::State& state) {
     }
 }
 BENCHMARK(windowsOpenedAndClosed)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The kernel's high mark of the resident set, set back to the resident set now by resetPeak().
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+double peakMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The resident set once the heap has been given back after a burst: the trim runs a moment after the burst, so this
+// waits for it (a build that never trims waits its bound, then reads).
+double settledAfterTrim(unsigned trimsBefore) {
+    waitUntil([&] { return quayline::FreedMemoryRelease::trimCount() > trimsBefore; },
+              quayline::FreedMemoryRelease::delay + 3s);
+    return settledMiB();
+}
+
+void burstCounters(benchmark::State& state, double before, double peak, double after) {
+    state.counters["before_MiB"] = before;
+    state.counters["peak_MiB"] = peak;
+    state.counters["after_MiB"] = after;
+    state.counters["kept_MiB"] = after - before;
+}
+
+QByteArray backupOf(int keys) {
+    platform::PlistValue::Dictionary defaults;
+    for (int i = 0; i < keys; ++i)
+        defaults.emplace(QStringLiteral("benchKey%1").arg(i), platform::PlistValue(QStringLiteral("value %1").arg(i)));
+    platform::PlistValue::Dictionary root;
+    root.emplace(QStringLiteral("formatVersion"), platform::PlistValue(1));
+    root.emplace(QStringLiteral("defaults"), platform::PlistValue(std::move(defaults)));
+    return platform::PropertyListCoding::encodeBinary(platform::PlistValue(std::move(root))).value_or(QByteArray());
+}
+
+// 100,000 keys imported over a saved preferences file, then a backup of one key imported over them: the keys are
+// gone, and so should the memory they took be.
+void backupImportOf100000Keys(benchmark::State& state) {
+    XtermDock* bar = startedDock();
+    if (!bar) return state.SkipWithError("no dock on Xvfb");
+    QTemporaryDir folder;
+    platform::PreferencesDomain* dockDomain = SettingsStore::domain();
+    platform::PropertyListPreferencesDomain domain(QStringLiteral("com.vovudidazov.quayline.bench"),
+                                                   folder.filePath(QStringLiteral("preferences.plist")),
+                                                   bar->platform().scheduler());
+    SettingsStore::install(&domain);
+    int safety = 0;
+    const SettingsBackupHooks hooks{.writeBackup = [&](const QByteArray& data) {
+        QFile file(folder.filePath(QStringLiteral("safety-%1").arg(safety++)));
+        if (file.open(QIODevice::WriteOnly)) file.write(data);
+    }};
+    for (auto _ : state) {
+        const double before = settledMiB();
+        resetPeak();
+        try {
+            unsigned trims = FreedMemoryRelease::trimCount();
+            SettingsBackupManager::importBackup(backupOf(int(state.range(0))), hooks, QDateTime::currentDateTimeUtc());
+            settledAfterTrim(trims);
+            trims = FreedMemoryRelease::trimCount();
+            SettingsBackupManager::importBackup(backupOf(1), hooks, QDateTime::currentDateTimeUtc());
+            const double after = settledAfterTrim(trims);
+            burstCounters(state, before, peakMiB(), after);
+        } catch (...) {
+            state.SkipWithError("an import failed");
+        }
+    }
+    SettingsStore::install(dockDomain);
+}
+BENCHMARK(backupImportOf100000Keys)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Ten SwitchProfile calls naming a profile of 10 MB, each answered (not found, the name quoted), through the real
+// caller check and endpoint on a private bus; the caller is a connection of this process.
+void scriptCallsOf10MB(benchmark::State& state) {
+    XtermDock* bar = startedDock();
+    if (!bar) return state.SkipWithError("no dock on Xvfb");
+    quayline::test::PrivateSessionBus bus;
+    if (!bus.isRunning()) return state.SkipWithError("no private session bus");
+    {
+        platform::x11::X11AppLifecycle lifecycle(
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("memory-bench-dock")), QStringLiteral("bench"));
+        ScriptingInterface scripting(bar->platform(), std::make_unique<platform::x11::X11ScriptingEndpoint>(lifecycle));
+        QDBusConnection caller = QDBusConnection::connectToBus(bus.address(), QStringLiteral("memory-bench-caller"));
+        if (!scripting.publish() || !caller.isConnected()) return state.SkipWithError("scripting was not offered");
+        const QString dock = lifecycle.bus().baseService();
+        for (auto _ : state) {
+            const double before = settledMiB();
+            resetPeak();
+            const unsigned trims = FreedMemoryRelease::trimCount();
+            for (int i = 0; i < 10; ++i) {
+                QDBusMessage call = QDBusMessage::createMethodCall(
+                    dock, QStringLiteral("/com/vovudidazov/quayline/Scripting"),
+                    QStringLiteral("com.vovudidazov.quayline.Scripting1"), QStringLiteral("SwitchProfile"));
+                QDBusArgument map;
+                map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+                map.beginMapEntry();
+                map << QStringLiteral("direct") << QDBusVariant(QString(int(state.range(0)), QLatin1Char('a' + i)));
+                map.endMapEntry();
+                map.endMap();
+                call << QVariant::fromValue(map);
+                QDBusPendingCall pending = caller.asyncCall(call, 60000);
+                call = QDBusMessage();
+                if (!waitUntil([&] { return pending.isFinished(); }, 60s))
+                    return state.SkipWithError("a call was not answered");
+                if (pending.reply().errorName() != QLatin1String("com.vovudidazov.quayline.Scripting1.Error.NotFound"))
+                    return state.SkipWithError(pending.reply().errorMessage().left(200).toStdString().c_str());
+            }
+            const double after = settledAfterTrim(trims);
+            burstCounters(state, before, peakMiB(), after);
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("memory-bench-caller"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("memory-bench-dock"));
+}
+BENCHMARK(scriptCallsOf10MB)->Arg(10 * 1024 * 1024)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

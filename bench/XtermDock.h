@@ -64,6 +64,7 @@ public:
     }
 
     const QString& error() const { return m_error; }
+    platform::Platform& platform() const { return *m_platform; }
     PanelCoordinator& panels() const { return *m_panels; }
     paneforge::Paneforge& facade() const { return *m_facade; }
 

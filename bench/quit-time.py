@@ -69,9 +69,9 @@ def start_bus(home, processes):
     return address
 
 
-def call(env, method, wait_for_reply=True):
-    kind = ["--print-reply"] if wait_for_reply else ["--type=method_call"]
-    return subprocess.run(["dbus-send", "--session", *kind, f"--dest={NAME}", "/com/vovudidazov/quayline",
+def call(env, method):
+    # A caller that does not wait for the reply may have left before the program asks who it is, and is refused.
+    return subprocess.run(["dbus-send", "--session", "--print-reply", f"--dest={NAME}", "/com/vovudidazov/quayline",
                            f"{NAME}.Application.{method}"], env=env, stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL, timeout=30).returncode == 0
 
@@ -198,7 +198,7 @@ def one_run(command, way, want_log, after_panels):
             requested_at = time.time()
             started = time.monotonic()
             if way == "bus":
-                call(env, "Quit", wait_for_reply=False)
+                call(env, "Quit")
             elif way == "term":
                 dock.send_signal(signal.SIGTERM)
             else:

@@ -141,6 +141,10 @@
         <translation>Share</translation>
     </message>
     <message>
+        <source>AirDrop All (%lld)</source>
+        <translation>Share All (%lld)</translation>
+    </message>
+    <message>
         <source>AirDrop Section</source>
         <translation>Share Section</translation>
     </message>
@@ -234,6 +238,28 @@
     <message>
         <source>Open Activity Monitor</source>
         <translation>Open System Monitor</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryPanel</name>
+    <message>
+        <source>Wired Memory</source>
+        <translation>Kernel Memory</translation>
+    </message>
+    <message>
+        <source>Compressed</source>
+        <translation>Compressed Swap</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryWidget</name>
+    <message>
+        <source>Wired</source>
+        <translation>Kernel</translation>
+    </message>
+    <message>
+        <source>Compressed</source>
+        <translation>Compressed Swap</translation>
     </message>
 </context>
 <context>

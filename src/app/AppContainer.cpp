@@ -17,6 +17,7 @@
 #include "model/TrackedWindowsProtocol.h"
 #include "model/WindowCycleKeyCodes.h"
 #include "paneforge/Paneforge.h"
+#include "paneforge/SystemPermissions.h"
 #include "panelhost/PanelCoordinator.h"
 #include "panels/action/AppActionsPanel.h"
 #include "panels/action/AppGroupActionsPanel.h"
@@ -164,6 +165,7 @@ private:
 
 AppContainer::AppContainer(platform::Platform& platform)
     : m_platform(platform)
+    , m_systemPermissions(std::make_unique<paneforge::SystemPermissions>(platform))
     , m_mediaService(std::make_unique<MediaRemoteService>(platform))
     , m_updateService(std::make_unique<UpdaterState>(platform))
     , m_audioService(std::make_unique<AudioDeviceManager>(platform))

@@ -7,7 +7,8 @@
 
 namespace paneforge {
 class Paneforge;
-}
+class SystemPermissions;
+} // namespace paneforge
 
 namespace platform {
 class Platform;
@@ -73,6 +74,9 @@ public:
 
 private:
     platform::Platform& m_platform;
+    // The process's Accessibility and screen-capture grants, read by every settings page that shows them; it goes
+    // last, after the window package that asks it.
+    std::unique_ptr<paneforge::SystemPermissions> m_systemPermissions;
     std::unique_ptr<MediaRemoteService> m_mediaService;
     std::unique_ptr<UpdaterState> m_updateService;
     std::unique_ptr<AudioDeviceManager> m_audioService;

@@ -3,11 +3,37 @@
 #include "app/FileManager.h"
 #include "core/AppRuntimeIdentity.h"
 #include "core/DebugLogger.h"
+#include "kit/PanelAlert.h"
 #include "platform/Platform.h"
+#include "settingswindow/pages/InteractionsSettingsPage.h"
+#include "settingswindow/window/SettingsWindow.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quayline {
+
+namespace {
+
+QString text(const char* english) {
+    return QCoreApplication::translate("Quayline", english);
+}
+
+// The file viewer's item with nothing here to open folders: a click says so, and where to choose one.
+void tellNoFileManager() {
+    if (PanelAlert::confirm(text("No File Manager Set"),
+                            text("No application on this computer opens folders. Install a file manager, or choose "
+                                 "one under Open Folders With on the Interactions page of the settings."),
+                            text("Open Settings"), text("OK")))
+        openSettingsWindow(InteractionsSettingsPage::pageID, false);
+}
+
+bool isFileViewerItem(const DockItem& item) {
+    return item.kind == DockItem::Kind::app &&
+           item.bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier();
+}
+
+} // namespace
 
 std::optional<QUrl> dockItemURL(platform::Platform& platform, const DockItem& item) {
     using Kind = DockItem::Kind;
@@ -40,7 +66,10 @@ std::optional<QUrl> dockItemURL(platform::Platform& platform, const DockItem& it
 
 void openDockItem(platform::Platform& platform, const DockItem& item) {
     const std::optional<QUrl> url = dockItemURL(platform, item);
-    if (!url) return;
+    if (!url) {
+        if (isFileViewerItem(item)) tellNoFileManager();
+        return;
+    }
     auto& viewer = platform.fileViewer();
     switch (item.kind) {
     case DockItem::Kind::app: {

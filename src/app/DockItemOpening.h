@@ -16,7 +16,8 @@ namespace quayline {
 // the app is not installed, its entry is gone, or the link does not parse.
 std::optional<QUrl> dockItemURL(platform::Platform& platform, const DockItem& item);
 
-// Opens the item; a failure is not reported. An app is launched by the workspace. A link to a local file is opened like
+// Opens the item; a failure is not reported, except that the file viewer's item with no application to open folders
+// says so and where to choose one. An app is launched by the workspace. A link to a local file is opened like
 // a file item, with the default application for its content type: a desktop entry or script behind a link is never run.
 void openDockItem(platform::Platform& platform, const DockItem& item);
 

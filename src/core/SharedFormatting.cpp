@@ -98,4 +98,16 @@ QString shortTimeText(QTime time, const QLocale& locale) {
     return locale.toString(time, shortTimeFormat(locale));
 }
 
+QString narrowDayName(int dayOfWeek, const QLocale& locale, bool standalone) {
+    const auto name = [&](QLocale::FormatType type) {
+        return standalone ? locale.standaloneDayName(dayOfWeek, type) : locale.dayName(dayOfWeek, type);
+    };
+    const QString narrow = name(QLocale::NarrowFormat);
+    if (!narrow.isEmpty() && std::none_of(narrow.begin(), narrow.end(), [](QChar c) { return c.isDigit(); }))
+        return narrow;
+    const QString shortName = name(QLocale::ShortFormat);
+    if (shortName.isEmpty()) return narrow;
+    return shortName.left(shortName.at(0).isHighSurrogate() ? 2 : 1);
+}
+
 } // namespace quayline

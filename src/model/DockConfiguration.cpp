@@ -65,6 +65,11 @@ std::vector<DockItem> DockConfiguration::defaultPinnedItems(const std::vector<Do
     return items;
 }
 
+std::size_t DockConfiguration::shownItemCount() const {
+    return std::size_t(std::count_if(pinnedItems.begin(), pinnedItems.end(),
+                                     [](const DockItem& item) { return item.kind != DockItem::Kind::zoneBoundary; }));
+}
+
 DockConfiguration::Zones DockConfiguration::splitZones(const std::vector<DockItem>& items) {
     std::optional<std::size_t> leadingIndex;
     std::optional<std::size_t> trailingIndex;

@@ -39,6 +39,10 @@ struct DockConfiguration {
     QJsonObject toJson() const;
     static std::optional<DockConfiguration> fromJson(const QJsonObject& object, QString* error = nullptr);
 
+    // The pinned items the user sees (the editor's list, a profile's "8 items", a script's count): all but the
+    // zone boundaries.
+    std::size_t shownItemCount() const;
+
     // The content of a new dock: two built-in widget stacks as the leading zone, the file viewer,
     // then the system dock's default apps (read by the caller, which builds this once).
     static std::vector<DockItem> defaultPinnedItems(const std::vector<DockItem>& nativeDockDefaultAppItems);

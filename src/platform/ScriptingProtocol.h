@@ -47,22 +47,67 @@ enum class Command {
     listSpaces,
 };
 
-inline constexpr std::array<const char*, 28> commandNames = {
-    "get help",           "get status",        "list profiles",
-    "switch profile",     "set dock position", "show switcher",
-    "show preview",       "hide preview",      "list apps",
-    "list windows",       "get active window", "get window",
-    "get windows",        "focus window",      "minimize window",
-    "close window",       "maximize window",   "hide window",
-    "hide active window", "toggle fullscreen", "center window",
-    "position window",    "set window frame",  "set window position",
-    "set window size",    "move window",       "move window to current space",
-    "list spaces",
+// What a command takes besides its name: a direct parameter, and at most one named argument, known by one or more
+// names (looked up in this order).
+enum class DirectParameter { none, optional, required };
+
+struct CommandRow {
+    const char* name;
+    DirectParameter direct = DirectParameter::none;
+    std::array<const char*, 5> namedArgument{}; // unused places null
 };
-static_assert(commandNames.size() == std::size_t(Command::listSpaces) + 1);
+
+namespace detail {
+inline constexpr DirectParameter required = DirectParameter::required;
+inline constexpr DirectParameter optional = DirectParameter::optional;
+} // namespace detail
+
+inline constexpr std::array<CommandRow, 28> commands = {{
+    {"get help"},
+    {"get status"},
+    {"list profiles"},
+    {"switch profile", detail::required},
+    {"set dock position", detail::required, {"forDisplay", "for display", "display", "for"}},
+    {"show switcher"},
+    {"show preview", detail::required, {"by"}},
+    {"hide preview"},
+    {"list apps"},
+    {"list windows", detail::optional},
+    {"get active window"},
+    {"get window", detail::required},
+    {"get windows", detail::optional},
+    {"focus window", detail::required},
+    {"minimize window", detail::required},
+    {"close window", detail::required},
+    {"maximize window", detail::required},
+    {"hide window", detail::required},
+    {"hide active window"},
+    {"toggle fullscreen", detail::required},
+    {"center window", detail::required},
+    {"position window", detail::required, {"to", "position", "destination"}},
+    {"set window frame", detail::required, {"to", "frame"}},
+    {"set window position", detail::required, {"to", "position"}},
+    {"set window size", detail::required, {"to", "size"}},
+    {"move window", detail::required, {"toSpace", "to space", "space", "to", "destination"}},
+    {"move window to current space", detail::required},
+    {"list spaces"},
+}};
+static_assert(commands.size() == std::size_t(Command::listSpaces) + 1);
+
+inline const CommandRow& commandRow(Command command) {
+    return commands[std::size_t(command)];
+}
 
 inline QString commandName(Command command) {
-    return QString::fromLatin1(commandNames[std::size_t(command)]);
+    return QString::fromLatin1(commandRow(command).name);
+}
+
+// The names of a command's named argument, in lookup order; empty when it takes none.
+inline QStringList namedArgumentNames(const CommandRow& row) {
+    QStringList names;
+    for (const char* name : row.namedArgument)
+        if (name) names << QString::fromLatin1(name);
+    return names;
 }
 
 // The method that carries a command: its words, separated by `separator`, each capitalised and joined

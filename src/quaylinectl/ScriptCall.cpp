@@ -2,7 +2,27 @@
 
 #include "platform/ScriptingProtocol.h"
 
+#include <algorithm>
+
 namespace quaylinectl {
+
+namespace {
+
+using platform::scripting::CommandRow;
+using platform::scripting::DirectParameter;
+
+QString commandLineName(const CommandRow& row) {
+    return QString::fromLatin1(row.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+// Whether the option's name (blanks for "-") is one of the names of the command's named argument.
+bool namesTheArgument(const CommandRow& row, const QString& name) {
+    const QStringList names = platform::scripting::namedArgumentNames(row);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& known) { return known.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
 
 std::optional<ScriptCall> parseCommandLine(const QStringList& arguments, QString* problem) {
     const auto fail = [problem](const QString& text) {
@@ -11,21 +31,29 @@ std::optional<ScriptCall> parseCommandLine(const QStringList& arguments, QString
     };
     if (arguments.isEmpty()) return fail(QStringLiteral("no command given"));
     const QString command = arguments.front();
-    bool known = false;
-    for (const char* name : platform::scripting::commandNames)
-        known = known || command == QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
-    if (!known) return fail(QStringLiteral("unknown command \"%1\"").arg(command));
+    const auto& commands = platform::scripting::commands;
+    const auto row = std::find_if(commands.begin(), commands.end(),
+                                  [&](const CommandRow& known) { return commandLineName(known) == command; });
+    if (row == commands.end()) return fail(QStringLiteral("unknown command \"%1\"").arg(command));
 
+    // What the command would not read is refused here, not dropped on the way.
     ScriptCall call{platform::scripting::methodName(command, QLatin1Char('-')), {}};
     bool haveDirect = false;
+    bool haveNamed = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& word = arguments.at(i);
         if (word.startsWith(QLatin1String("--"))) {
-            const QString name = word.mid(2);
+            const QString name = word.mid(2).replace(QLatin1Char('-'), QLatin1Char(' '));
             if (name.isEmpty()) return fail(QStringLiteral("an option needs a name after \"--\""));
+            if (!namesTheArgument(*row, name))
+                return fail(QStringLiteral("%1 has no option \"%2\"").arg(command, word));
+            if (haveNamed) return fail(QStringLiteral("\"%1\" repeats a named argument").arg(word));
             if (i + 1 >= arguments.size()) return fail(QStringLiteral("option \"%1\" needs a value").arg(word));
-            call.arguments.append({QString(name).replace(QLatin1Char('-'), QLatin1Char(' ')), arguments.at(++i)});
+            haveNamed = true;
+            call.arguments.append({name, arguments.at(++i)});
         } else {
+            if (row->direct == DirectParameter::none)
+                return fail(QStringLiteral("%1 takes no parameter: \"%2\"").arg(command, word));
             if (haveDirect) return fail(QStringLiteral("more than one direct parameter: \"%1\"").arg(word));
             haveDirect = true;
             call.arguments.append({QStringLiteral("direct"), word});

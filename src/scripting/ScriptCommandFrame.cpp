@@ -19,67 +19,65 @@ const QString directKey = QStringLiteral("direct");
 using C = platform::scripting::Command;
 using platform::scripting::commandName;
 
-ScriptCommandEntry plain(C command) {
-    return {.name = commandName(command)};
-}
-
-ScriptCommandEntry window(C command, QStringList aliases = {}, const char* namedMissing = nullptr) {
-    ScriptCommandEntry entry{.name = commandName(command), .direct = Direct::window};
-    entry.directMissing = entry.name + QStringLiteral(" requires a window id or \"active\".");
-    entry.aliases = std::move(aliases);
+// The command's row of the protocol says what it takes; the table adds the messages for what is missing.
+ScriptCommandEntry entry(C command, const QString& directMissing = {}, const char* namedMissing = nullptr) {
+    const platform::scripting::CommandRow& row = platform::scripting::commandRow(command);
+    ScriptCommandEntry entry{.name = commandName(command)};
+    switch (row.direct) {
+    case platform::scripting::DirectParameter::none:
+        entry.direct = Direct::none;
+        break;
+    case platform::scripting::DirectParameter::optional:
+        entry.direct = Direct::optional;
+        break;
+    case platform::scripting::DirectParameter::required:
+        entry.direct = Direct::required;
+        break;
+    }
+    entry.directMissing = directMissing;
+    entry.aliases = platform::scripting::namedArgumentNames(row);
     entry.namedRequired = namedMissing != nullptr;
     if (namedMissing) entry.namedMissing = QString::fromLatin1(namedMissing);
     return entry;
 }
 
+ScriptCommandEntry window(C command, const char* namedMissing = nullptr) {
+    ScriptCommandEntry found =
+        entry(command, commandName(command) + QStringLiteral(" requires a window id or \"active\"."), namedMissing);
+    found.direct = Direct::window;
+    return found;
+}
+
 std::vector<ScriptCommandEntry> makeTable() {
     return {
-        plain(C::getHelp),
-        plain(C::getStatus),
-        plain(C::listProfiles),
-        {.name = commandName(C::switchProfile),
-         .direct = Direct::required,
-         .directMissing = QStringLiteral("switch profile requires a profile name or id.")},
-        {.name = commandName(C::setDockPosition),
-         .direct = Direct::required,
-         .directMissing = QStringLiteral("set dock position requires \"bottom\", \"left\", or \"right\"."),
-         .aliases = {QStringLiteral("forDisplay"), QStringLiteral("for display"), QStringLiteral("display"),
-                     QStringLiteral("for")}},
-        plain(C::showSwitcher),
-        {.name = commandName(C::showPreview),
-         .direct = Direct::required,
-         .directMissing = QStringLiteral("show preview requires an app name, bundle id, or pid."),
-         .aliases = {QStringLiteral("by")}},
-        plain(C::hidePreview),
-        plain(C::listApps),
-        {.name = commandName(C::listWindows), .direct = Direct::optional},
-        plain(C::getActiveWindow),
-        {.name = commandName(C::getWindow),
-         .direct = Direct::window,
-         .directMissing = QStringLiteral("get window requires a window id or \"active\".")},
-        {.name = commandName(C::getWindows), .direct = Direct::optional},
+        entry(C::getHelp),
+        entry(C::getStatus),
+        entry(C::listProfiles),
+        entry(C::switchProfile, QStringLiteral("switch profile requires a profile name or id.")),
+        entry(C::setDockPosition, QStringLiteral("set dock position requires \"bottom\", \"left\", or \"right\".")),
+        entry(C::showSwitcher),
+        entry(C::showPreview, QStringLiteral("show preview requires an app name, bundle id, or pid.")),
+        entry(C::hidePreview),
+        entry(C::listApps),
+        entry(C::listWindows),
+        entry(C::getActiveWindow),
+        window(C::getWindow),
+        entry(C::getWindows),
         window(C::focusWindow),
         window(C::minimizeWindow),
         window(C::closeWindow),
         window(C::maximizeWindow),
         window(C::hideWindow),
-        plain(C::hideActiveWindow),
+        entry(C::hideActiveWindow),
         window(C::toggleFullscreen),
         window(C::centerWindow),
-        window(C::positionWindow, {QStringLiteral("to"), QStringLiteral("position"), QStringLiteral("destination")},
-               "position window requires a destination such as \"left\" or \"top-right\"."),
-        window(C::setWindowFrame, {QStringLiteral("to"), QStringLiteral("frame")},
-               "set window frame requires \"x,y,width,height\"."),
-        window(C::setWindowPosition, {QStringLiteral("to"), QStringLiteral("position")},
-               "set window position requires \"x,y\"."),
-        window(C::setWindowSize, {QStringLiteral("to"), QStringLiteral("size")},
-               "set window size requires \"width,height\"."),
-        window(C::moveWindow,
-               {QStringLiteral("toSpace"), QStringLiteral("to space"), QStringLiteral("space"), QStringLiteral("to"),
-                QStringLiteral("destination")},
-               "move window requires a managed space id or \"current\"."),
+        window(C::positionWindow, "position window requires a destination such as \"left\" or \"top-right\"."),
+        window(C::setWindowFrame, "set window frame requires \"x,y,width,height\"."),
+        window(C::setWindowPosition, "set window position requires \"x,y\"."),
+        window(C::setWindowSize, "set window size requires \"width,height\"."),
+        window(C::moveWindow, "move window requires a managed space id or \"current\"."),
         window(C::moveWindowToCurrentSpace),
-        plain(C::listSpaces),
+        entry(C::listSpaces),
     };
 }
 

@@ -127,7 +127,7 @@ QJsonObject ScriptCommands::profileRecord(const DockProfile& profile) {
             {QStringLiteral("icon"), profile.icon},
             {QStringLiteral("enabled"), profile.isEnabled},
             {QStringLiteral("isDefault"), profile.id == QLatin1String("default")},
-            {QStringLiteral("pinnedItemCount"), qint64(profile.configuration.pinnedItems.size())}};
+            {QStringLiteral("pinnedItemCount"), qint64(profile.configuration.shownItemCount())}};
 }
 
 QString ScriptCommands::getStatusCommand() const {

@@ -1,5 +1,7 @@
 #include "scripting/ScriptingHelp.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -13,6 +15,16 @@ const QString exampleStart = QStringLiteral("quaylinectl ");
 const QString title = QStringLiteral("Quayline Pro scripting commands");
 // Definitions are a few kilobytes; a larger file is not one.
 constexpr qint64 maxDefinitionSize = 1 << 20;
+const QString shippedDefinition = QStringLiteral(":/scripting/VovudidaZov.sdef");
+
+// The shipped definition is one of the program's resources; any other is a file from outside, read as the other
+// readers of outside files do.
+std::optional<QByteArray> definitionBytes(const QString& path) {
+    if (path != shippedDefinition) return platform::readRegularFile(path, maxDefinitionSize);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.read(maxDefinitionSize);
+}
 
 constexpr std::pair<const char*, const char*> exampleTable[] = {
     {"get help", "get-help"},
@@ -93,10 +105,9 @@ std::optional<QString> scriptingExample(const QString& commandName) {
 }
 
 std::optional<QString> scriptingReferenceText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxDefinitionSize) return std::nullopt;
-    const std::optional<QList<SdefCommandParser::Command>> commands =
-        SdefCommandParser::parse(file.read(maxDefinitionSize));
+    const std::optional<QByteArray> document = definitionBytes(path);
+    if (!document) return std::nullopt;
+    const std::optional<QList<SdefCommandParser::Command>> commands = SdefCommandParser::parse(*document);
     if (!commands || commands->isEmpty()) return std::nullopt;
     QStringList lines{title, QString()};
     for (const SdefCommandParser::Command& command : *commands) {
@@ -152,7 +163,7 @@ QString builtInHelpText() {
 
 QString scriptingDefinitionPath() {
     const QString chosen = qEnvironmentVariable("QUAYLINE_SCRIPTING_DEFINITION");
-    return chosen.isEmpty() ? QStringLiteral(":/scripting/VovudidaZov.sdef") : chosen;
+    return chosen.isEmpty() ? shippedDefinition : chosen;
 }
 
 QString getHelpCommand() {

@@ -30,6 +30,7 @@ public:
     platform::ScriptingEndpoint& endpoint() const { return *m_endpoint; }
 
 private:
+    platform::Platform& m_platform;
     ScriptCommands m_commands;
     std::unique_ptr<platform::ScriptingEndpoint> m_endpoint;
 };

@@ -1,5 +1,6 @@
 #include "settingswindow/SettingsBackupManager.h"
 
+#include "core/FreedMemoryRelease.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
 #include "platform/PreferencesDomain.h"
@@ -113,6 +114,15 @@ void writeSafetyBackup(const SettingsBackupHooks& hooks, const QByteArray& data)
     }
 }
 
+// An import or a reset copies every setting a few times over (the file's tree, the snapshot, the safety backup):
+// once the copies are gone the heap gives their pages back, or it keeps its high mark for the life of the program.
+struct FreedMemoryReleaseAtEnd {
+    FreedMemoryReleaseAtEnd() = default;
+    FreedMemoryReleaseAtEnd(const FreedMemoryReleaseAtEnd&) = delete;
+    FreedMemoryReleaseAtEnd& operator=(const FreedMemoryReleaseAtEnd&) = delete;
+    ~FreedMemoryReleaseAtEnd() { FreedMemoryRelease::now(); }
+};
+
 // Puts every key back as `before` had it, in memory: after a failed save, so that memory again
 // matches the file, which the failed save left as it was.
 void restoreSnapshot(platform::PreferencesDomain& domain, const platform::PlistValue::Dictionary& before) {
@@ -155,6 +165,8 @@ SettingsBackupManager::Contents SettingsBackupManager::readBackup(const QByteArr
 
 SettingsBackupManager::ImportResult
 SettingsBackupManager::importBackup(const QByteArray& bytes, const SettingsBackupHooks& hooks, const QDateTime& now) {
+    // First, so that it runs after every copy below has gone, a refused file's included.
+    const FreedMemoryReleaseAtEnd release;
     const Contents contents = readBackup(bytes);
     platform::PreferencesDomain& domain = requireDomain();
     writeSafetyBackup(hooks, exportData(now));
@@ -184,6 +196,7 @@ SettingsBackupManager::importBackup(const QByteArray& bytes, const SettingsBacku
 }
 
 void SettingsBackupManager::resetAllSettings(const SettingsBackupHooks& hooks, const QDateTime& now) {
+    const FreedMemoryReleaseAtEnd release;
     platform::PreferencesDomain& domain = requireDomain();
     writeSafetyBackup(hooks, exportData(now));
     const platform::PlistValue::Dictionary before = domain.persistentSnapshot();

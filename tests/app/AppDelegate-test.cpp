@@ -14,6 +14,7 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
+#include "paneforge/SystemPermissions.h"
 #include "panelhost/PanelCoordinator.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
@@ -28,12 +29,16 @@
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settingswindow/DockPreviewSettings.h"
+#include "settingswindow/WindowSwitcherPreviewSettings.h"
 #include "settingswindow/pages/SetupPermissionPreflightSheet.h"
+#include "settingswindow/pages/SetupPermissionsOverviewSection.h"
 #include "settingswindow/pages/SetupSettingsPage.h"
 #include "settingswindow/window/SettingsWindow.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "tunewell/SettingsPermissionNote.h"
 #include "tunewell/SettingsPrimaryButton.h"
 #include "tunewell/SettingsWindow.h"
 #include "widgets/framework/WidgetPagingStore.h"
@@ -333,6 +338,25 @@ TEST_F(AppDelegateTest, window_previews_switch_tracking_and_refresh_the_dock_pre
     EXPECT_TRUE(service.hasWindowEventSubscription());
     EXPECT_TRUE(service.isTrackingActive());
     EXPECT_EQ(presence.refreshCount(), 2);
+}
+
+// The previews' pages and the Setup page read one set of grants, which the application holds from its start.
+TEST_F(AppDelegateTest, the_setup_page_and_the_preview_pages_read_the_grants_the_application_holds) {
+    launch();
+    ASSERT_NE(paneforge::SystemPermissions::shared(), nullptr) << "no grants are held";
+    EXPECT_TRUE(paneforge::SystemPermissions::shared()->currentState().allGranted());
+
+    // Built without the platform's own permissions: what they show can only come from the held grants.
+    const SetupPermissionsOverviewSection setup(nullptr, false);
+    EXPECT_EQ(setup.summary(), QStringLiteral("2 of 2 granted"));
+    const DockPreviewSettings previews([] { return new QWidget; });
+    const WindowSwitcherPreviewSettings switcher([] { return new QWidget; }, nullptr, &m_desktop.platform());
+    for (const QWidget* page : std::initializer_list<const QWidget*>{&previews, &switcher}) {
+        const QList<tunewell::SettingsPermissionNote*> notes = page->findChildren<tunewell::SettingsPermissionNote*>();
+        ASSERT_FALSE(notes.isEmpty());
+        for (const tunewell::SettingsPermissionNote* note : notes)
+            EXPECT_EQ(note->grantControl(), nullptr) << "\"Allow…\" offered for a granted permission";
+    }
 }
 
 // The dock's pinned folders, files and links open through the application's opener.

@@ -1,10 +1,13 @@
+#include "app/DockItemOpening.h"
 #include "app/FileManager.h"
 #include "app/FileManagerSettingsSection.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimWorkspace.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/RecordedAlerts.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsViewMarks.h"
@@ -189,6 +192,27 @@ INSTANTIATE_TEST_SUITE_P(
         TrashCase{"ChosenApplicationWithUnifiedTrash", true, true, QStringLiteral("org.example.Files"), "trash",
                   Request::openWithApplication}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The dock's file viewer item stands for whatever opens folders here; with nothing to open them a click says so.
+TEST_F(FileManagerTest, the_file_viewer_item_with_nothing_to_open_folders_says_where_to_choose_one) {
+    const DockItem item = DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(),
+                                        platform::FileViewer::fileViewerDisplayName());
+    test::RecordedAlerts alerts;
+    alerts.answer = false;
+    openDockItem(platform(), item);
+    settle();
+    ASSERT_EQ(alerts.texts.size(), 1) << "the click said nothing";
+    EXPECT_TRUE(alerts.texts[0].startsWith(QStringLiteral("No File Manager Set|")));
+    EXPECT_TRUE(alerts.texts[0].contains(QStringLiteral("Open Folders With"))) << alerts.texts[0].toStdString();
+    EXPECT_EQ(alerts.buttons, QStringList{QStringLiteral("Open Settings|OK")});
+    EXPECT_TRUE(m_desktop.workspace().launchRequests().isEmpty());
+
+    viewer().setFolderHandler(files.bundleIdentifier);
+    openDockItem(platform(), item);
+    settle();
+    EXPECT_EQ(alerts.texts.size(), 1) << "a file manager to open: no alert";
+    EXPECT_EQ(m_desktop.workspace().launchRequests(), QList<platform::LaunchRequest>{{.bundlePath = files.path}});
+}
 
 TEST_F(FileManagerTest, the_settings_section_offers_the_three_choices_and_the_custom_row_only_for_other_app) {
     FileManagerSettingsSection section(platform());

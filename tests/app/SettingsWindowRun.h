@@ -585,7 +585,8 @@ protected:
     }
     // The add-widget sheet that a click on a stack's add tile at `addTile` (on the screen) opens, "Show Desktop"
     // searched in it and its one card left clicked: the sheet closes.
-    void addShowDesktopThroughTheSheet(const QPoint& addTile) {
+    // With `byReturn` the search's Return picks it, else a click on its card.
+    void addShowDesktopThroughTheSheet(const QPoint& addTile, bool byReturn = false) {
         const QList<quint32> before = windowsOfQuayline(session(), true);
         ASSERT_TRUE(clickAt(session(), addTile));
         std::optional<quint32> sheet;
@@ -600,6 +601,13 @@ protected:
             << "the add-widget sheet did not open";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*sheet)}));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Show Desktop")}));
+        if (byReturn) {
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+            EXPECT_TRUE(
+                waitUntil([&] { return !windowsOfQuayline(session(), true).contains(*sheet); }, helperStartTimeout))
+                << "Return picked nothing: the sheet stayed";
+            return;
+        }
         // The one card left: its face or its "Add", in the accent, under the search field. Until the search has
         // narrowed the cards, the accent of several spans the grid, and two looks alike under a busy machine prove
         // nothing: a card's accent is within half the grid's width and a third of its height.

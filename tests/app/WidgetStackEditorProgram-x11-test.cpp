@@ -23,11 +23,12 @@ protected:
         const QRect found = accentIn(shot, QRect(columnLeft, desktopBottom + 60, 240, 200));
         return found.width() >= 30 && found.height() >= 30 && found.width() <= 80 ? found : QRect();
     }
-    // "Show Desktop" added through the add-widget sheet, whose tile stands right of the `chosen` tile (in `inside`).
-    void addShowDesktopBeside(const QRect& inside, const QRect& chosen) {
+    // "Show Desktop" added through the add-widget sheet, whose tile stands right of the `chosen` tile (in `inside`):
+    // with `byReturn` by the search's Return, else by a click on its card.
+    void addShowDesktopBeside(const QRect& inside, const QRect& chosen, bool byReturn = false) {
         // The add tile stands right of the clock's, as large as it, 14 points on.
-        ASSERT_NO_FATAL_FAILURE(
-            addShowDesktopThroughTheSheet(inside.topLeft() + chosen.center() + QPoint(chosen.width() + 14, 0)));
+        ASSERT_NO_FATAL_FAILURE(addShowDesktopThroughTheSheet(
+            inside.topLeft() + chosen.center() + QPoint(chosen.width() + 14, 0), byReturn));
         ASSERT_TRUE(waitUntil([&] { return storedStacks().contains(QLatin1String("showDesktop")); }, helperStartTimeout))
             << storedStacks().toStdString();
     }
@@ -78,6 +79,21 @@ TEST_F(WidgetStackEditorRun, a_widget_added_and_the_first_removed_in_the_editor_
     EXPECT_TRUE(waitUntil([&] { return (differing = differingPixels(settledTile(tile), clock)) > 20; },
                           helperStartTimeout))
         << "the tile still shows the clock (" << differing << " pixels differ)";
+    EXPECT_EQ(m_quayline.state(), QProcess::Running);
+}
+
+TEST_F(WidgetStackEditorRun, return_in_the_add_widget_search_adds_the_widget_it_found) {
+    ASSERT_NO_FATAL_FAILURE(launchWithWidget(QStringLiteral("clock")));
+    ASSERT_FALSE(firstTile().isEmpty()) << "the dock did not come to rest";
+    QRect inside, row;
+    quint32 settingsWindow = 0;
+    ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("show widgets"), inside, row, &settingsWindow));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
+    const QRect chosen =
+        settledLook([&] { return chosenTile(grabFramebuffer(session()).copy(inside), row.left() + 276); });
+    ASSERT_FALSE(chosen.isEmpty()) << "the clock's tile is not shown chosen";
+    ASSERT_NO_FATAL_FAILURE(addShowDesktopBeside(inside, chosen, true));
     EXPECT_EQ(m_quayline.state(), QProcess::Running);
 }
 

@@ -132,7 +132,7 @@ protected:
                   QStringLiteral("com.vovudidazov.quayline.Application.") + method})
             .has_value();
     }
-    // The call as launchers and scripts make it, not waiting for an answer; the program is stopped meanwhile, so
+    // A call that expects no answer, as dbus-send makes it without --print-reply; the program is stopped meanwhile, so
     // that it reads the call only once the caller has left the bus.
     bool dbusSendWithoutWaiting(QProcess& quayline, const QString& program, const QString& method) const {
         if (!signalProcess(quayline, SIGSTOP)) return false;
@@ -206,7 +206,7 @@ TEST_F(QuaylineProgram, logs_the_session_header_then_the_launch_and_initializati
     EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
 }
 
-enum class QuitRequest { sigterm, sigint, busQuit, busQuitWithoutWaiting };
+enum class QuitRequest { sigterm, sigint, busQuit };
 
 struct QuitCase {
     const char* name;
@@ -235,9 +235,6 @@ TEST_P(QuitRequests, run_the_shutdown_sequence_in_order_and_exit_0) {
     case QuitRequest::busQuit:
         ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Quit")));
         break;
-    case QuitRequest::busQuitWithoutWaiting:
-        ASSERT_TRUE(dbusSendWithoutWaiting(quayline, QStringLiteral("dbus-send"), QStringLiteral("Quit")));
-        break;
     }
     EXPECT_EQ(exitCodeWithin(quayline, 10s), 0) << "after " << clock.elapsed() << " ms; stderr:\n"
                                                 << quayline.readAllStandardError().toStdString();
@@ -249,7 +246,6 @@ INSTANTIATE_TEST_SUITE_P(Requests, QuitRequests,
                          ::testing::Values(QuitCase{"Sigterm", QuitRequest::sigterm, "x11"},
                                            QuitCase{"Sigint", QuitRequest::sigint, "x11"},
                                            QuitCase{"BusQuit", QuitRequest::busQuit, "x11"},
-                                           QuitCase{"BusQuitWithoutWaiting", QuitRequest::busQuitWithoutWaiting, "x11"},
                                            QuitCase{"SimulatedDesktopSigterm", QuitRequest::sigterm, "sim"},
                                            QuitCase{"SimulatedDesktopSigint", QuitRequest::sigint, "sim"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -376,7 +372,6 @@ TEST_F(QuaylineProgram, without_a_session_bus_it_runs_says_once_that_dbus_is_off
 struct ReopenCase {
     const char* name;
     const char* callerName; // dbus-send copied under this name
-    bool waitsForReply;     // a caller that does not wait has left before it is asked about: it cannot be told apart
     bool ignored;
 };
 
@@ -394,11 +389,7 @@ TEST_P(ReopenOverTheBus, opens_the_settings_window_unless_the_caller_is_the_syst
     ASSERT_TRUE(waitUntil([&] {
         return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
     }));
-    if (GetParam().waitsForReply) {
-        ASSERT_TRUE(dbusSend(caller, QStringLiteral("Activate")));
-    } else {
-        ASSERT_TRUE(dbusSendWithoutWaiting(quayline, caller, QStringLiteral("Activate")));
-    }
+    ASSERT_TRUE(dbusSend(caller, QStringLiteral("Activate")));
 
     const QString ignoredLine = QStringLiteral("[Reopen] Ignoring reopen event from system context daemon");
     if (GetParam().ignored) {
@@ -415,10 +406,29 @@ TEST_P(ReopenOverTheBus, opens_the_settings_window_unless_the_caller_is_the_syst
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, ReopenOverTheBus,
-                         ::testing::Values(ReopenCase{"ContextDaemon", "intelligencecontextd", true, true},
-                                           ReopenCase{"AnyOtherProgram", "dbus-send", true, false},
-                                           ReopenCase{"AnyOtherProgramWithoutWaiting", "dbus-send", false, false}),
+                         ::testing::Values(ReopenCase{"ContextDaemon", "intelligencecontextd", true},
+                                           ReopenCase{"AnyOtherProgram", "dbus-send", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A caller that has left the bus before the program asks who it was cannot be told from another user's: its Quit
+// and Activate are not obeyed. A call that waits for its reply, made after them, is judged after them and obeyed.
+TEST_F(QuaylineProgram, calls_whose_caller_left_without_waiting_for_the_reply_are_not_obeyed) {
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
+    }));
+    ASSERT_TRUE(dbusSendWithoutWaiting(quayline, QStringLiteral("dbus-send"), QStringLiteral("Quit")));
+    ASSERT_TRUE(dbusSendWithoutWaiting(quayline, QStringLiteral("dbus-send"), QStringLiteral("Activate")));
+    ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Activate")));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("True");
+    }));
+    EXPECT_EQ(quayline.state(), QProcess::Running) << "the program quit";
+    EXPECT_FALSE(log().contains(QLatin1String("[Shutdown] step 1 "))) << log().toStdString();
+    quayline.terminate();
+    EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
+}
 
 class QuaylineProgramWithTray : public QuaylineProgram {
 public:

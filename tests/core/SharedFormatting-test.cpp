@@ -91,6 +91,24 @@ TEST_F(LocaleTest, short_time_drops_the_seconds_and_keeps_the_hour_style) {
     EXPECT_EQ(shortTimeText(time), "13:05") << "the default locale";
 }
 
+TEST_F(LocaleTest, a_narrow_weekday_name_is_a_letter_even_where_the_locale_numbers_the_days) {
+    const struct {
+        QLocale locale;
+        QString saturday, monday;
+    } rows[] = {
+        {QLocale::c(), QStringLiteral("S"), QStringLiteral("M")}, // its narrow names are "6" and "1"
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("S"), QStringLiteral("M")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("S"), QStringLiteral("M")},
+        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("\u571f"), QStringLiteral("\u6708")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(narrowDayName(6, row.locale), row.saturday) << row.locale.name().toStdString();
+        EXPECT_EQ(narrowDayName(1, row.locale, true), row.monday) << row.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(narrowDayName(7), QStringLiteral("S")) << "the default locale";
+}
+
 TEST_F(LocaleTest, file_time_stamp_is_the_same_in_every_locale) {
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     const QDateTime local(QDate(2026, 3, 3), QTime(14, 5, 9));

@@ -44,6 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
                                std::nullopt},
                       LineCase{"option_without_value",
                                {QStringLiteral("position-window"), QStringLiteral("active"), QStringLiteral("--to")},
+                               std::nullopt},
+                      // Any name of the command's argument, in any case.
+                      LineCase{"another_name_of_the_argument",
+                               {QStringLiteral("move-window"), QStringLiteral("7"), QStringLiteral("--To-Space"),
+                                QStringLiteral("2")},
+                               ScriptCall{QStringLiteral("MoveWindow"),
+                                          {{QStringLiteral("direct"), QStringLiteral("7")},
+                                           {QStringLiteral("To Space"), QStringLiteral("2")}}}},
+                      LineCase{"option_the_command_does_not_take",
+                               {QStringLiteral("list-windows"), QStringLiteral("--bogus"), QStringLiteral("x")},
+                               std::nullopt},
+                      LineCase{"another_commands_option",
+                               {QStringLiteral("switch-profile"), QStringLiteral("Work"), QStringLiteral("--to"),
+                                QStringLiteral("left")},
+                               std::nullopt},
+                      LineCase{"parameter_of_a_command_that_takes_none",
+                               {QStringLiteral("get-status"), QStringLiteral("extra")},
+                               std::nullopt},
+                      LineCase{"the_argument_twice",
+                               {QStringLiteral("position-window"), QStringLiteral("active"), QStringLiteral("--to"),
+                                QStringLiteral("left"), QStringLiteral("--position"), QStringLiteral("right")},
                                std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -60,6 +81,9 @@ int exitOf(const QStringList& arguments, const QString& busAddress) {
 TEST(QuaylinectlProgram, exits_2_on_bad_usage_and_3_without_a_bus) {
     const QString nowhere = QStringLiteral("unix:path=/nonexistent/quaylinectl-test-bus");
     EXPECT_EQ(exitOf({QStringLiteral("make-coffee")}, nowhere), badUsage);
+    EXPECT_EQ(exitOf({QStringLiteral("list-windows"), QStringLiteral("--bogus"), QStringLiteral("x")}, nowhere),
+              badUsage);
+    EXPECT_EQ(exitOf({QStringLiteral("get-status"), QStringLiteral("extra")}, nowhere), badUsage);
     EXPECT_EQ(exitOf({QStringLiteral("list-profiles")}, nowhere), noProgram);
     EXPECT_EQ(exitOf({QStringLiteral("--help")}, nowhere), success);
 }

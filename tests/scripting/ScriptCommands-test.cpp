@@ -2,6 +2,7 @@
 // argument reading, the resolution tables of profiles, displays, applications, windows and spaces, number lists,
 // the state before initialization, and the answers' JSON.
 
+#include "core/FreedMemoryRelease.h"
 #include "scripting/AutomationCommandError.h"
 #include "scripting/ScriptCommands.h"
 #include "scripting/ScriptingInterface.h"
@@ -289,6 +290,36 @@ TEST_F(ScriptWorld, list_profiles_gives_the_stored_active_id_and_every_profile) 
     ASSERT_FALSE(all.isEmpty());
     EXPECT_EQ(all.last().toObject()[QStringLiteral("enabled")], false);
     EXPECT_EQ(all.last().toObject().keys().size(), 6);
+}
+
+// A call of a megabyte or more gives the heap back a moment after it is answered; small calls cost no trim.
+TEST_F(ScriptWorld, a_large_call_gives_its_memory_back_once_answered) {
+    const unsigned before = FreedMemoryRelease::trimCount();
+    json("ListProfiles");
+    desktop.advance(FreedMemoryRelease::delay + 1s);
+    EXPECT_EQ(FreedMemoryRelease::trimCount(), before);
+    const QByteArray name(1 << 20, 'n');
+    EXPECT_EQ(call("SwitchProfile", direct(name.constData())).error, ScriptErrorKind::notFound);
+    desktop.advance(FreedMemoryRelease::delay + 1s);
+    EXPECT_EQ(FreedMemoryRelease::trimCount(), before + 1);
+}
+
+// The count a script reads is the one the settings window shows: the stored zone markers are not items.
+TEST_F(ScriptWorld, pinned_item_counts_leave_the_zone_markers_out) {
+    std::vector<DockProfile> list = profiles->profiles();
+    DockProfile zoned;
+    zoned.id = QStringLiteral("zoned");
+    zoned.name = QStringLiteral("Zoned");
+    zoned.configuration.pinnedItems = {
+        DockItem::widgetStackReference(QStringLiteral("stack")), DockItem::zoneBoundary(DockZoneEdge::leading),
+        DockItem::app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor")),
+        DockItem::separator(QStringLiteral("line")), DockItem::zoneBoundary(DockZoneEdge::trailing)};
+    list.push_back(zoned);
+    profiles->setProfiles(list);
+    const QJsonArray all = json("ListProfiles")[QStringLiteral("profiles")].toArray();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.last().toObject()[QStringLiteral("id")], QStringLiteral("zoned"));
+    EXPECT_EQ(all.last().toObject()[QStringLiteral("pinnedItemCount")], 3);
 }
 
 struct DisplayCase {

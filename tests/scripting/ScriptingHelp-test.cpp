@@ -3,10 +3,14 @@
 
 #include "scripting/ScriptingHelp.h"
 
+#include "support/ScopedEnvironmentVariable.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace quayline {
 namespace {
@@ -49,6 +53,16 @@ TEST_F(HelpFixtures, broken_missing_or_empty_definitions_give_the_fixed_text) {
     EXPECT_TRUE(fixed.startsWith(QStringLiteral("Quayline Pro scripting commands\n\nget help\n")));
     EXPECT_TRUE(fixed.endsWith(QStringLiteral("set-dock-position right --for-display HDMI-1")));
     EXPECT_EQ(fixed.count(QStringLiteral("\n\n")), 9);
+}
+
+// Opening a FIFO for reading waits for a writer, and a device reads without end: neither is taken for a definition.
+TEST_F(HelpFixtures, a_definition_that_is_no_regular_file_gives_the_fixed_text_at_once) {
+    const QString fifo = m_folder.filePath(QStringLiteral("fifo.sdef"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        test::ScopedEnvironmentVariable chosen("QUAYLINE_SCRIPTING_DEFINITION", QFile::encodeName(path));
+        EXPECT_EQ(getHelpCommand(), builtInHelpText()) << path.toStdString();
+    }
 }
 
 TEST(ScriptingHelp, the_shipped_definition_lists_all_28_commands_with_examples) {

@@ -512,5 +512,47 @@ TEST_F(ScriptingProgramOnOpenBus, a_caller_of_another_user_is_refused_whatever_i
     }
 }
 
+// Calls that expect no reply from another user, who disconnects at once: the program cannot ask the bus who sent
+// them once the sender has gone, and obeys none of them.
+TEST_F(ScriptingProgramOnOpenBus, calls_of_another_user_that_expect_no_reply_are_not_obeyed) {
+    const quint32 alpha = m_terms.front().window;
+    session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(alpha)});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return QJsonDocument::fromJson(ctl({QStringLiteral("get-active-window")}).out.toUtf8())
+                       .object()[QStringLiteral("id")]
+                       .toInteger() == qint64(alpha);
+        },
+        helperStartTimeout))
+        << "the xterm never became the active window";
+
+    const auto sendAsNobody = [&](const QStringList& call) {
+        const CtlRun run =
+            runProgram(QStringLiteral("setpriv"),
+                       QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                   QStringLiteral("--clear-groups"), QStringLiteral("busctl"),
+                                   QStringLiteral("--address=") + m_address, QStringLiteral("call"),
+                                   QStringLiteral("--expect-reply=no"), QStringLiteral("com.vovudidazov.quayline")} +
+                           call);
+        EXPECT_EQ(run.exit, 0) << call.join(u' ').toStdString() << ": " << run.err.toStdString();
+    };
+    for (int i = 0; i < 10; ++i)
+        sendAsNobody({QStringLiteral("/com/vovudidazov/quayline"),
+                      QStringLiteral("com.vovudidazov.quayline.Application"), QStringLiteral("Quit")});
+    for (int i = 0; i < 5; ++i)
+        sendAsNobody({QStringLiteral("/com/vovudidazov/quayline/Scripting"),
+                      QStringLiteral("com.vovudidazov.quayline.Scripting1"), QStringLiteral("CloseWindow"),
+                      QStringLiteral("a{sv}"), QStringLiteral("1"), QStringLiteral("direct"), QStringLiteral("s"),
+                      QStringLiteral("active")});
+
+    // The program asks the bus about its callers in the order their calls came, and the bus answers in that order:
+    // once our own calls are answered, every one of theirs has been judged.
+    EXPECT_EQ(answer({QStringLiteral("get-status")})[QStringLiteral("dockRunning")], true);
+    EXPECT_EQ(listedWindows(ctl({QStringLiteral("list-windows")}).out).size(), qsizetype(m_terms.size()));
+    EXPECT_EQ(m_program.state(), QProcess::Running) << "the program quit";
+    for (const XvfbSession::StartedClient& term : m_terms)
+        EXPECT_EQ(term.process->state(), QProcess::Running) << "an xterm was closed";
+}
+
 } // namespace
 } // namespace quayline::test

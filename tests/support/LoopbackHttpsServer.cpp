@@ -142,6 +142,12 @@ int LoopbackHttpsServer::requestCount(const QString& path) const {
     return int(requests(path).size());
 }
 
+int LoopbackHttpsServer::connectionCount() const {
+    QFile log(m_folder.filePath(QStringLiteral("connections.log")));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    return int(log.readAll().count('\n'));
+}
+
 QList<LoopbackHttpsServer::LoggedRequest> LoopbackHttpsServer::requests(const QString& path) const {
     QFile log(m_folder.filePath(QStringLiteral("targets.log")));
     QList<LoggedRequest> found;

@@ -51,6 +51,8 @@ public:
     // Answers `status` (a 3xx) with a Location header.
     void redirect(const QString& path, const QUrl& location, int status = 302);
     int requestCount(const QString& path) const;
+    // Connections accepted so far, whether or not their client went on to trust the certificate and ask.
+    int connectionCount() const;
     // The requests for `path`, in order: their targets as sent (still percent-encoded), User-Agent headers,
     // methods, Content-Type headers and bodies (as UTF-8 text).
     struct LoggedRequest {

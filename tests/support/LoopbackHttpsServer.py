@@ -106,11 +106,27 @@ def watch_parent():
     os._exit(0)
 
 
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
-server.daemon_threads = True
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def get_request(self):
+        # Every connection is logged before its handshake, so that a client refusing the certificate is counted too;
+        # the handshake runs on the connection's own thread.
+        connection, address = self.socket.accept()
+        with log_lock, open(os.path.join(root, 'connections.log'), 'a') as log:
+            log.write('%s:%d\n' % address)
+        return context.wrap_socket(connection, server_side=True, do_handshake_on_connect=False), address
+
+    def handle_error(self, request, client_address):
+        # A client that does not trust the certificate hangs up in the handshake.
+        if isinstance(sys.exc_info()[1], (ssl.SSLError, ConnectionError)):
+            return
+        super().handle_error(request, client_address)
+
+
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(certificate, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
+server = Server(('127.0.0.1', 0), Handler)
 threading.Thread(target=watch_parent, daemon=True).start()
 print(server.server_address[1], flush=True)
 server.serve_forever()

@@ -42,11 +42,13 @@ FileTrayActionsPanel::FileTrayActionsPanel(platform::Platform& platform, Inputs 
     if (isFile() && !isTrayOwnedFile(m_platform.fileLocations(), url))
         add(actions, row(PanelFileManager::currentRevealTitle(), "magnifyingglass", metrics,
                          [url, done] { ActionPanelRows::reveal(url, done); }));
-    //: Action to AirDrop file
-    add(actions, row(tr("AirDrop"), "wifi", metrics, [this] {
-            if (m_inputs.fileTrayState) m_inputs.fileTrayState->share(m_inputs.file);
-            dismiss();
-        }));
+    // Offered only where the file has somewhere to go: the app chosen to receive it, or nearby sharing.
+    if (m_inputs.fileTrayState && m_inputs.fileTrayState->canShareURLs())
+        //: Action to AirDrop file
+        add(actions, row(tr("AirDrop"), "wifi", metrics, [this] {
+                if (m_inputs.fileTrayState) m_inputs.fileTrayState->share(m_inputs.file);
+                dismiss();
+            }));
     if (isFile()) {
         add(actions, ActionPanelRows::copyPathRow(m_platform, url, metrics, done));
         add(actions, ActionPanelRows::copyFileRow(m_platform, url, metrics, done));

@@ -31,13 +31,16 @@ FileTrayBulkActionsPanel::FileTrayBulkActionsPanel(platform::Platform& platform,
             dismiss();
         },
         false);
-    QWidget* shareAll = row(
-        "AirDrop All (%lld)", "wifi",
-        [this] {
-            if (m_inputs.fileTrayState) m_inputs.fileTrayState->shareURLs(urls());
-            dismiss();
-        },
-        false);
+    // Offered only where the files have somewhere to go: the app chosen to receive them, or nearby sharing.
+    QWidget* shareAll = nullptr;
+    if (m_inputs.fileTrayState && m_inputs.fileTrayState->canShareURLs())
+        shareAll = row(
+            "AirDrop All (%lld)", "wifi",
+            [this] {
+                if (m_inputs.fileTrayState) m_inputs.fileTrayState->shareURLs(urls());
+                dismiss();
+            },
+            false);
     QWidget* copyAll = row(
         "Copy All (%lld)", "doc.on.doc",
         [this] {
@@ -50,7 +53,8 @@ FileTrayBulkActionsPanel::FileTrayBulkActionsPanel(platform::Platform& platform,
     QWidget* remove = row(
         "Remove All (%lld)", "minus.circle", [this] { removeAll(); }, true);
     ActionPanelRows::layOut(*this, metrics,
-                            {ActionPanelRows::section(metrics, {openAll, shareAll, copyAll}),
+                            {ActionPanelRows::section(metrics, shareAll ? QList<QWidget*>{openAll, shareAll, copyAll}
+                                                                        : QList<QWidget*>{openAll, copyAll}),
                              ActionPanelRows::section(metrics, {trash, remove})});
 }
 

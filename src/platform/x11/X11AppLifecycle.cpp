@@ -157,10 +157,6 @@ InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
         return m_status;
     }
     QDBusConnectionInterface* bus = m_bus.interface();
-    // A session bus run by our own user lets in no one else (its default policy, and its socket sits in the user's
-    // own runtime folder): a caller it can no longer name was one of ours.
-    const QDBusReply<uint> busUid = bus->serviceUid(QStringLiteral("org.freedesktop.DBus"));
-    m_busAdmitsOnlyOwnUser = busUid.isValid() && busUid.value() == getuid();
     // Who holds the name now, asked before it moves to us.
     const QString olderCopy = bus->serviceOwner(m_busName).value();
     const QDBusReply<uint> olderPid = bus->servicePid(m_busName);
@@ -234,9 +230,9 @@ bool X11AppLifecycle::askRunningCopyToReopen(std::chrono::milliseconds timeout) 
     // queue behind the first, and a copy that answers late (stopped, or slow under load) answers the first. The wait
     // goes on for that answer instead, so that a copy that is only slow is not replaced.
     if (!m_reopenCall || m_reopenTarget != owner.value()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            owner.value(), QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName),
-            QStringLiteral("Activate"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(owner.value(), QString::fromLatin1(objectPath),
+                                           QString::fromLatin1(interfaceName), QStringLiteral("Activate"));
         m_reopenCall = std::make_unique<QDBusPendingCall>(m_bus.asyncCall(call, int(reopenCallLifetime.count())));
         m_reopenTarget = owner.value();
     }
@@ -282,17 +278,12 @@ void X11AppLifecycle::setDisplayLossHandler(std::function<void()> saveState) {
     m_displayLoss->setHandler(std::move(saveState));
 }
 
-bool X11AppLifecycle::obeys(const CallerCredentials& caller, bool busAdmitsOnlyOwnUser) {
-    if (caller.uid) return *caller.uid == getuid();
-    return caller.senderGone && busAdmitsOnlyOwnUser;
+bool X11AppLifecycle::obeys(const CallerCredentials& caller) {
+    return caller.uid && *caller.uid == getuid();
 }
 
 X11AppLifecycle::CallerCredentials X11AppLifecycle::credentialsFrom(const QDBusMessage& reply) {
     CallerCredentials caller;
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        caller.senderGone = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
-        return caller;
-    }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return caller;
     const QVariantMap credentials = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
     const auto number = [&](const char* key) -> std::optional<uint> {
@@ -324,7 +315,7 @@ void X11AppLifecycle::callerIsOwnUser(const QDBusMessage& call,
                 done->deleteLater();
                 --m_pendingCallerChecks;
                 const CallerCredentials caller = credentialsFrom(done->reply());
-                if (!obeys(caller, m_busAdmitsOnlyOwnUser)) {
+                if (!obeys(caller)) {
                     if (call.isReplyRequired())
                         m_bus.send(call.createErrorReply(QDBusError::AccessDenied,
                                                          QStringLiteral("Only the user's own processes may do this")));

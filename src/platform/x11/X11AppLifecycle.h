@@ -50,14 +50,13 @@ public:
 
     // What the bus said of a call's sender when asked after the call arrived.
     struct CallerCredentials {
-        std::optional<uint> uid; // none: the bus did not say
+        std::optional<uint> uid; // none: the bus did not say (among others, for a sender that has left since)
         std::optional<uint> pid;
-        bool senderGone = false; // the bus no longer knows the sender: it left once it had sent the call
     };
-    // A caller of our own user is obeyed, and so is one that left before the bus was asked about it (a call sent
-    // without waiting for its reply) when the bus lets in only our own user; another user's caller, or one the bus
-    // gave no answer about, is not.
-    static bool obeys(const CallerCredentials& caller, bool busAdmitsOnlyOwnUser);
+    // Only a caller the bus names as one of our own user is obeyed. A caller that left before the bus was asked
+    // about it (a call sent without waiting for its reply) cannot be told from another user's, whatever bus this
+    // is, and is not.
+    static bool obeys(const CallerCredentials& caller);
     // The sender's credentials from the bus's answer to GetConnectionCredentials.
     static CallerCredentials credentialsFrom(const QDBusMessage& reply);
     // Asks the bus who sent `call` without waiting for the answer; runs `admitted` from the event loop for a caller
@@ -93,7 +92,6 @@ private:
     InstanceNameStatus m_status = InstanceNameStatus::notClaimed;
     int m_replacedInstanceCount = 0;
     QString m_busUnavailableNote;
-    bool m_busAdmitsOnlyOwnUser = false;
     bool m_handsOverToRunningCopy = false; // reopenRunningCopy was asked: a launch, not a restart
     int m_pendingCallerChecks = 0;
     std::unique_ptr<QDBusPendingCall> m_reopenCall; // Activate() sent to m_reopenTarget, not answered yet

@@ -5,6 +5,7 @@
 #include "platform/x11/X11Connection.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <xcb/composite.h>
 #include <xcb/shape.h>
@@ -167,17 +168,17 @@ std::optional<QImage> X11WindowCapture::captureDrawable(xcb_window_t window) {
     return picture;
 }
 
-std::optional<QImage> X11WindowCapture::capturePixmap(xcb_pixmap_t pixmap, const QRect& area) {
-    if (pixmap == XCB_PIXMAP_NONE || area.isEmpty()) return std::nullopt;
+std::optional<QImage> X11WindowCapture::captureArea(xcb_drawable_t drawable, const QRect& area) {
+    if (drawable == XCB_NONE || area.isEmpty()) return std::nullopt;
     xcb_connection_t* c = m_connection->connection();
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, drawable), nullptr));
     if (!geometry || (geometry->depth != 24 && geometry->depth != 32)) return std::nullopt;
     const QRect inside = area.intersected(QRect(0, 0, geometry->width, geometry->height));
     if (inside.isEmpty()) return std::nullopt;
     xcb_generic_error_t* rawError = nullptr;
     Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
         c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, int16_t(inside.x()), int16_t(inside.y()),
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, int16_t(inside.x()), int16_t(inside.y()),
                       uint16_t(inside.width()), uint16_t(inside.height()), ~0u),
         &rawError));
     Reply<xcb_generic_error_t> error(rawError);
@@ -221,21 +222,16 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x.rootWindow()), nullptr));
     if (!tree) return std::nullopt;
 
-    // Clear where nothing known is drawn: the desktop of a session whose wallpaper is no window and whose root
-    // names no picture looks as its compositing manager paints it, which no request tells.
-    QImage result(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    // The root's background picture, where a setter left one (compositing managers paint the same).
-    for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
-        if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
-            if (const std::optional<QImage> picture = capturePixmap(*background, frame.toAlignedRect())) {
-                painter.drawImage(QPointF(0, 0), *picture);
-                break;
-            }
+    // The windows to draw, bottom to top, and where the ones left out stand.
+    struct Shown {
+        xcb_window_t window;
+        QPointF origin;
+    };
+    std::vector<Shown> shown;
+    QRegion leftOut;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
-    for (int i = 0; i < count; ++i) { // bottom to top
+    for (int i = 0; i < count; ++i) {
         const xcb_window_t child = children[i];
         Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr));
         if (!geometry) continue;
@@ -245,14 +241,42 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         const xcb_window_t client = clientOf(x, child);
         // Windows the window manager leaves alone (our covers, panels and tooltips) have no client inside.
         const xcb_window_t own = client != XCB_WINDOW_NONE ? client : child;
-        if (leaveOutWindows.contains(own) || leaveOutWindows.contains(child)) continue;
-        if (leaveOutPID != 0 && (x.ownerPid(own) == leaveOutPID || x.clientPid(own) == leaveOutPID)) continue;
-        const std::optional<QImage> image = captureDrawable(child);
-        if (!image) continue;
-        painter.drawImage(QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
-                              frame.topLeft(),
-                          *image);
+        if (leaveOutWindows.contains(own) || leaveOutWindows.contains(child) ||
+            (leaveOutPID != 0 && (x.ownerPid(own) == leaveOutPID || x.clientPid(own) == leaveOutPID))) {
+            leftOut += childFrame.translated(-frame.topLeft()).toAlignedRect();
+            continue;
+        }
+        shown.push_back({child, QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
+                                    frame.topLeft()});
     }
+
+    QImage result(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    // The screen as it shows now is the base: under a compositing manager it holds the desktop as the manager
+    // paints it, which no other request tells (a session whose wallpaper is no window and whose root names no
+    // picture); without one, the windows below give the same pixels again.
+    const std::optional<QImage> onScreen = captureArea(x.rootWindow(), frame.toAlignedRect());
+    if (onScreen) painter.drawImage(QPointF(0, 0), *onScreen);
+    // Where a window left out stands (everywhere, without the screen's pixels), only the root's background picture
+    // where a setter left one (compositing managers paint the same), else clear.
+    const QRegion unknown = onScreen ? leftOut : QRegion(result.rect());
+    if (!unknown.isEmpty()) {
+        painter.setClipRegion(unknown);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(result.rect(), Qt::transparent);
+        for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
+            if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
+                if (const std::optional<QImage> picture = captureArea(*background, frame.toAlignedRect())) {
+                    painter.drawImage(QPointF(0, 0), *picture);
+                    break;
+                }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipping(false);
+    }
+    for (const Shown& window : shown)
+        if (const std::optional<QImage> image = captureDrawable(window.window))
+            painter.drawImage(window.origin, *image);
     return result;
 }
 

@@ -37,8 +37,8 @@ public:
 
 private:
     std::optional<QImage> captureDrawable(xcb_window_t window);
-    // The part of a pixmap that lies in `area` (its own coordinates), black where it has none.
-    std::optional<QImage> capturePixmap(xcb_pixmap_t pixmap, const QRect& area);
+    // The part of a pixmap or window that lies in `area` (its own coordinates), black where it has none.
+    std::optional<QImage> captureArea(xcb_drawable_t drawable, const QRect& area);
     std::optional<QRectF> displayFrame(quint32 displayID) const;
     void refreshDisplays(const Displays& displays);
 

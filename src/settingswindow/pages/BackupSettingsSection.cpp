@@ -7,8 +7,8 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/TransferFile.h"
 #include "settingswindow/AppActionsProtocol.h"
-#include "tunewell/SettingsButton.h"
 #include "settingswindow/pages/TransferFileDialog.h"
+#include "tunewell/SettingsButton.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsRow.h"
@@ -51,8 +51,8 @@ void openBackupFileDialog(const BackupSettingsSection::FileRequest& request,
 
 void chooseBackupFile(const BackupSettingsSection::FileRequest& request, const QObject* context,
                       std::function<void(const QString&)> chosen) {
-    auto answer = [guard = QPointer<const QObject>(context), chosen = std::move(chosen)](
-                      const std::optional<QString>& path) {
+    auto answer = [guard = QPointer<const QObject>(context),
+                   chosen = std::move(chosen)](const std::optional<QString>& path) {
         if (guard && path && !path->isEmpty()) chosen(*path);
     };
     if (const auto& panel = installedBackupFilePanel())
@@ -60,7 +60,6 @@ void chooseBackupFile(const BackupSettingsSection::FileRequest& request, const Q
     else
         openBackupFileDialog(request, std::move(answer));
 }
-
 
 // The localized description of whatever the backup manager threw.
 template <class Work> std::optional<QString> failureOf(Work&& work) {
@@ -121,8 +120,8 @@ BackupSettingsSection::BackupSettingsSection(Services services, QWidget* parent)
             QDir().mkpath(m_services.backupsFolder);
             if (m_services.reveal) m_services.reveal(m_services.backupsFolder);
         });
-    m_folderRow = new tunewell::SettingsRow(backupText("Backup Folder", "Settings control title"), QString(),
-                                            m_revealButton);
+    m_folderRow =
+        new tunewell::SettingsRow(backupText("Backup Folder", "Settings control title"), QString(), m_revealButton);
     addRow(m_folderRow);
 
     //: Reset settings button
@@ -193,8 +192,8 @@ QString BackupSettingsSection::relativeTime(const QDateTime& then, const QDateTi
     for (const Unit& unit : units) {
         if (distance < unit.seconds) continue;
         const qint64 count = distance / unit.seconds;
-        const char* english = seconds < 0 ? (count == 1 ? unit.futureOne : unit.futureMore)
-                                          : (count == 1 ? unit.pastOne : unit.pastMore);
+        const char* english =
+            seconds < 0 ? (count == 1 ? unit.futureOne : unit.futureMore) : (count == 1 ? unit.pastOne : unit.pastMore);
         const QString shown = backupText(english, "Relative time");
         return count == 1 ? shown : shown.arg(count);
     }
@@ -213,7 +212,7 @@ void BackupSettingsSection::exportSettings() {
     // from the settings as they are then.
     if (const std::optional<QString> failure = failureOf([&] { SettingsBackupManager::exportData(now()); })) {
         showTransferAlert(QMessageBox::Warning, backupText("Export Failed", "Settings backup export error alert title"),
-                        *failure);
+                          *failure);
         return;
     }
     chooseBackupFile({.parent = this, .save = true, .title = backupText("Export Settings", "Save panel title")}, this,
@@ -233,14 +232,14 @@ void BackupSettingsSection::writeExport(const QString& path) {
     if (failure) {
         DebugLogger::log(QStringLiteral("[Backup] export failed"), *failure);
         showTransferAlert(QMessageBox::Warning, backupText("Export Failed", "Settings backup export error alert title"),
-                        *failure);
+                          *failure);
         return;
     }
     showTransferAlert(QMessageBox::Information,
-                    backupText("Export Successful", "Settings backup export success alert title"),
-                    //: %1 is the file's name
-                    backupText("Settings backed up to %1.", "Settings backup export success alert message")
-                        .arg(QFileInfo(path).fileName()));
+                      backupText("Export Successful", "Settings backup export success alert title"),
+                      //: %1 is the file's name
+                      backupText("Settings backed up to %1.", "Settings backup export success alert message")
+                          .arg(QFileInfo(path).fileName()));
 }
 
 void BackupSettingsSection::importSettings() {
@@ -248,10 +247,14 @@ void BackupSettingsSection::importSettings() {
                              backupText("Replace All Settings?", "Settings backup import confirmation title"),
                              QString(), QMessageBox::NoButton, window());
     confirmation.setText(confirmation.windowTitle());
+    // The import saves the current settings first, so the message says where they go.
     confirmation.setInformativeText(
-        backupText("Importing a backup will replace all current Quayline Pro settings and profiles. This cannot be "
-                   "undone.",
-                   "Settings backup import confirmation message"));
+        //: %1 is the backup folder's path
+        backupText("Importing a backup will replace all current Quayline Pro settings and profiles. The current "
+                   "settings are saved to the Backup Folder first (%1), so you can bring them back with another "
+                   "import.",
+                   "Settings backup import confirmation message")
+            .arg(QDir::toNativeSeparators(m_services.backupsFolder)));
     confirmation.setTextFormat(Qt::PlainText);
     QPushButton* accept =
         confirmation.addButton(backupText("Import", "Settings backup import confirm button"), QMessageBox::AcceptRole);
@@ -261,7 +264,8 @@ void BackupSettingsSection::importSettings() {
     confirmation.setEscapeButton(cancel);
     tunewell::SettingsKit::runAlert(confirmation);
     if (confirmation.clickedButton() != accept) return;
-    chooseBackupFile({.parent = this, .save = false,
+    chooseBackupFile({.parent = this,
+                      .save = false,
                       .title = backupText("Import Settings", "Settings backup import open panel title")},
                      this, [this](const QString& path) { importFile(path); });
 }
@@ -297,14 +301,14 @@ void BackupSettingsSection::importFile(const QString& path) {
                                                  "Settings backup import version warning")
                                           .arg(*result.exportedAppVersion);
     showTransferAlert(result.versionMismatch ? QMessageBox::Warning : QMessageBox::Information,
-                    backupText("Import Complete", "Settings backup import success alert title"), report);
+                      backupText("Import Complete", "Settings backup import success alert title"), report);
 }
 
 void BackupSettingsSection::resetSettings() {
     if (const std::optional<QString> failure =
             failureOf([&] { SettingsBackupManager::resetAllSettings(m_services.backupHooks, now()); })) {
         showTransferAlert(QMessageBox::Warning, backupText("Reset Failed", "Settings reset error alert title"),
-                        *failure);
+                          *failure);
         return;
     }
     if (m_services.appActions)

@@ -184,12 +184,6 @@ QString DockProfilesPanel::pinnedItemCountText(qsizetype count) {
     return SafeLocalizedFormat::format("%lld items", qlonglong(count));
 }
 
-qsizetype DockProfilesPanel::pinnedItemCount(const DockProfile& profile) {
-    const std::vector<DockItem>& items = profile.configuration.pinnedItems;
-    return std::count_if(items.begin(), items.end(),
-                         [](const DockItem& item) { return item.kind != DockItem::Kind::zoneBoundary; });
-}
-
 DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     : QWidget(parent)
     , m_page(page)
@@ -539,8 +533,8 @@ void DockProfilesPanel::decorateProfileRows(const std::vector<DockProfile>& prof
     m_shownRowLooks.resize(std::size_t(rows));
     for (int row = 0; row < rows; ++row) {
         const DockProfile& profile = profiles[std::size_t(row)];
-        ProfileRowLook look{pinnedItemCountText(pinnedItemCount(profile)), profile.icon, profile.customIconPath,
-                            profile.isEnabled};
+        ProfileRowLook look{pinnedItemCountText(qsizetype(profile.configuration.shownItemCount())), profile.icon,
+                            profile.customIconPath, profile.isEnabled};
         QListWidgetItem* item = m_profiles->item(row);
         ProfileRowLook& shown = m_shownRowLooks[std::size_t(row)];
         const bool fresh = !item->data(profileOpacityRole).isValid();
@@ -569,7 +563,7 @@ void DockProfilesPanel::syncEditor() {
     if (!profile) return;
     m_name->setText(profile->name);
     m_enabled->setChecked(profile->isEnabled);
-    m_pinnedItemsRow->setDescription(pinnedItemCountText(pinnedItemCount(*profile)));
+    m_pinnedItemsRow->setDescription(pinnedItemCountText(qsizetype(profile->configuration.shownItemCount())));
     if (m_symbol->symbol() != profile->icon) m_symbol->setSymbol(profile->icon);
     const bool managing = m_page.isManagingItems();
     m_editDone->setText(managing ? text("Done", "Pinned items editor button")

@@ -66,8 +66,6 @@ public:
     static constexpr double disabledProfileOpacity = 0.5;
     // "No items pinned", "1 item" or "%lld items".
     static QString pinnedItemCountText(qsizetype count);
-    // The pinned items but the zone boundaries: what the pinned items editor lists.
-    static qsizetype pinnedItemCount(const DockProfile& profile);
     // The selected profile's pinned items but the zone boundaries, by id, in stored order.
     tunewell::SettingsItemList& pinnedItemList() const { return *m_pinnedItems; }
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }

@@ -205,6 +205,11 @@ void SetupPermissionsOverviewSection::setExpanded(bool expanded) {
 }
 
 bool SetupPermissionsOverviewSection::isGranted(SetupPermission permission) const {
+    // The grants every other page reads, where the application keeps them.
+    if (const paneforge::SystemPermissions* shared = paneforge::SystemPermissions::shared()) {
+        const paneforge::PermissionState state = shared->currentState();
+        return permission == SetupPermission::deviceControl ? state.accessibilityGranted : state.screenCaptureGranted;
+    }
     if (!m_permissions) return false;
     return permission == SetupPermission::deviceControl ? m_permissions->isAccessibilityTrusted()
                                                         : m_permissions->isScreenCaptureAllowed();

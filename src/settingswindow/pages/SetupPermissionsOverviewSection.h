@@ -36,7 +36,8 @@ public:
         std::function<void()> open;
     };
 
-    // `permissions` may be null: both essential grants then read as not given and rows open nothing.
+    // The essential grants are the shared SystemPermissions' while there is one, else `permissions`' own. It may be
+    // null: both essential grants then read as not given and rows open nothing.
     SetupPermissionsOverviewSection(platform::Permissions* permissions, bool isExpanded, QWidget* parent = nullptr);
     ~SetupPermissionsOverviewSection() override;
 

@@ -121,7 +121,7 @@ UpdateSection::UpdateSection(UpdateServiceProtocol* updateService, QWidget* pare
 
 UpdateSection::~UpdateSection() = default;
 
-QString UpdateSection::statusText(const UpdateStatus& status) {
+QString UpdateSection::statusText(const UpdateStatus& status, const std::optional<QDateTime>& lastCheck) {
     switch (status.kind()) {
     case UpdateStatus::Case::available:
         //: Update status
@@ -135,6 +135,8 @@ QString UpdateSection::statusText(const UpdateStatus& status) {
     case UpdateStatus::Case::error:
         return status.message();
     case UpdateStatus::Case::noUpdates:
+        //: Update status
+        if (!lastCheck) return text("Not checked");
         //: Update status
         return text("Up to date");
     case UpdateStatus::Case::checking:
@@ -157,7 +159,7 @@ QString UpdateSection::lastCheckText(const std::optional<QDateTime>& lastCheck, 
 }
 
 void UpdateSection::refresh() {
-    m_status->setValue(statusText(m_service->updateStatus()));
+    m_status->setValue(statusText(m_service->updateStatus(), m_service->lastUpdateCheckDate()));
     {
         const QSignalBlocker quiet(m_automatic);
         m_automatic->setChecked(m_service->automaticallyChecksForUpdates());

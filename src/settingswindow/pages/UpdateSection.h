@@ -33,7 +33,8 @@ public:
     ~UpdateSection() override;
 
     // The status row's text; an error's message stands as it is.
-    static QString statusText(const UpdateStatus& status);
+    // No update known says "Up to date" only after a check: before any, nothing says so.
+    static QString statusText(const UpdateStatus& status, const std::optional<QDateTime>& lastCheck);
     // The description of the check row: when the last check was, relative to `now`.
     static QString lastCheckText(const std::optional<QDateTime>& lastCheck, const QDateTime& now);
 

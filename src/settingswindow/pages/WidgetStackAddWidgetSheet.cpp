@@ -10,6 +10,7 @@
 #include "widgets/framework/WidgetPickerSections.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSet>
@@ -32,6 +33,12 @@ WidgetStackAddWidgetSheet::WidgetStackAddWidgetSheet(const WidgetStackConfig& co
     , m_marketplace(marketplace)
     , m_onPick(std::move(onPick)) {
     connect(this, &SettingsPickerSheet::searchTextChanged, this, &WidgetStackAddWidgetSheet::rebuild);
+    // Return in the search picks the first widget it found, as a click on its card would.
+    connect(&searchField(), &QLineEdit::returnPressed, this, [this] {
+        if (searchText().isEmpty() || !m_onPick) return;
+        const std::vector<WidgetDefinition> shown = filteredDefinitions();
+        if (!shown.empty()) m_onPick(shown.front());
+    });
     // A marketplace widget installed, updated or removed while the sheet is open.
     auto* generation = SettingsStore::changes({&SettingsKeys::marketplaceWidgetGeneration()}, false).release();
     generation->setParent(this);

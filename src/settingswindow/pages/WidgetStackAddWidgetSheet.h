@@ -13,8 +13,8 @@ class WidgetMarketplace;
 class WidgetPickerSections;
 
 // "Add Widget": every built-in and loaded marketplace widget the stack does not hold yet (never the Trash),
-// searchable by name and keyword, grouped by category. A pick goes to `onPick`; the host adds the widget and
-// closes the sheet.
+// searchable by name and keyword, grouped by category. A pick (a card's click, or Return in the search for the
+// first widget found) goes to `onPick`; the host adds the widget and closes the sheet.
 class WidgetStackAddWidgetSheet : public SettingsPickerSheet {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "widgets/calendar/CalendarMonthView.h"
 
 #include "core/ScaledAnimations.h"
+#include "core/SharedFormatting.h"
 #include "core/SpringValueAnimation.h"
 #include "kit/DockAccentColor.h"
 #include "kit/PanelSymbol.h"
@@ -116,9 +117,9 @@ QList<std::optional<QDate>> CalendarMonthView::monthDays(QDate displayedMonth, Q
 
 QStringList CalendarMonthView::weekdayLetters(const QLocale& locale) {
     QStringList sundayFirst;
-    sundayFirst.append(locale.standaloneDayName(7, QLocale::NarrowFormat));
+    sundayFirst.append(narrowDayName(7, locale, true));
     for (int day = 1; day <= 6; ++day)
-        sundayFirst.append(locale.standaloneDayName(day, QLocale::NarrowFormat));
+        sundayFirst.append(narrowDayName(day, locale, true));
     const int f = sundayBased(locale.firstDayOfWeek());
     return sundayFirst.mid(f - 1) + sundayFirst.first(f - 1);
 }

@@ -1,6 +1,7 @@
 #include "widgets/calendar/RemindersPanel.h"
 
 #include "core/SymbolCatalog.h"
+#include "kit/WidgetPanelFocusReader.h"
 #include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFamilyEventHero.h"
 #include "widgets/calendar/CalendarFamilyPanelRows.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -147,6 +149,7 @@ void RemindersPanel::submit() {
 }
 
 void RemindersPanel::rebuild() {
+    const bool typing = m_field && m_field->hasFocus();
     delete m_body;
     m_list = nullptr;
     m_empty = nullptr;
@@ -192,6 +195,18 @@ void RemindersPanel::rebuild() {
             m_field->setEnabled(m_state.access == CalendarFamilyAccess::granted);
             connect(m_field, &QLineEdit::returnPressed, this, &RemindersPanel::submit);
             line->addWidget(m_field, 1);
+            // A panel takes the keyboard only when asked: the field asks as it first comes on screen, where it can
+            // type.
+            if (m_field->isEnabled() && !m_keyboardAsked) {
+                auto* reader = new WidgetPanelFocusReader(
+                    [self = QPointer<RemindersPanel>(this)] {
+                        if (!self || !self->m_field) return;
+                        self->m_keyboardAsked = true;
+                        self->m_field->setFocus(Qt::OtherFocusReason);
+                    },
+                    add);
+                reader->lower();
+            }
             sections.append(new WidgetPanelSection(std::nullopt, false, add));
         }
     }
@@ -202,6 +217,7 @@ void RemindersPanel::rebuild() {
                                         CalendarFamilyApp::reminders, m_actions.dismiss)));
     m_body = new WidgetPanel(width, maximumWidth, std::nullopt, std::nullopt, sections);
     layout()->addWidget(m_body);
+    if (typing && m_field && m_field->isEnabled()) m_field->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace quayline

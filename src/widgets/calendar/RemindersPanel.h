@@ -65,6 +65,8 @@ private:
     State m_state;
     Actions m_actions;
     QString m_draft;
+    // The panel asks for the keyboard once, as it first shows its field; a rebuild keeps the field's focus.
+    bool m_keyboardAsked = false;
     QWidget* m_body = nullptr;
     CalendarFamilyBoundedList* m_list = nullptr;
     QLabel* m_empty = nullptr;

@@ -1,5 +1,6 @@
 #include "widgets/calendar/WeekCalendarView.h"
 
+#include "core/SharedFormatting.h"
 #include "kit/FittedFont.h"
 #include "kit/WidgetTextStyle.h"
 #include "widgets/calendar/CalendarFamilyViews.h"
@@ -22,7 +23,7 @@ QFont styled(WidgetTextStyle style, double base, QFont::Weight weight = QFont::N
 }
 
 QString narrowWeekday(const QDateTime& day) {
-    return QLocale().dayName(day.date().dayOfWeek(), QLocale::NarrowFormat);
+    return narrowDayName(day.date().dayOfWeek());
 }
 
 QFont weekdayFont(double base) {

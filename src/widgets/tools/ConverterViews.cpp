@@ -360,7 +360,8 @@ void ConverterPanel::commit(const ConverterConversion& conversion) {
 
 void ConverterPanel::applyInput(const QString& text) {
     const auto value = parseConverterInput(text);
-    if (!value) return;
+    m_inputReadable = value.has_value();
+    if (!value) return refresh();
     ConverterConversion next = current();
     next.value = *value;
     commit(next);
@@ -380,6 +381,7 @@ void ConverterPanel::swapUnits() {
 }
 
 void ConverterPanel::copyResult() {
+    if (!m_inputReadable) return;
     const ConverterConversion shown = current();
     if (!ConverterCategories::unit(shown.category, shown.from) || !ConverterCategories::unit(shown.category, shown.to))
         return;
@@ -406,7 +408,7 @@ void ConverterPanel::setInputText(const QString& text) {
 }
 
 QString ConverterPanel::resultLabel() const {
-    const auto result = current().result();
+    const auto result = m_inputReadable ? current().result() : std::nullopt;
     return result ? formatConverterNumber(*result) : QString(QChar(0x2013));
 }
 

@@ -77,6 +77,8 @@ private:
     std::shared_ptr<ConverterStore> m_store;
     ConverterCategory m_category;
     std::optional<ConverterConversion> m_conversion;
+    // False while the field holds no number: the result then shows none, though the amount stays stored.
+    bool m_inputReadable = true;
     QLineEdit* m_field = nullptr;
     QToolButton* m_fromMenu = nullptr;
     QToolButton* m_toMenu = nullptr;

@@ -1,5 +1,7 @@
 #include "widgets/weather/ForecastResponse.h"
 
+#include "widgets/weather/WeatherFigureBounds.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,6 +107,14 @@ std::variant<ForecastResponse, QString> ForecastResponse::decode(const QByteArra
     response.current.high = current.number("high");
     response.current.low = current.number("low");
     if (!current.reason().isEmpty()) return current.reason();
+    using Bounds = WeatherFigureBounds;
+    for (const double temperature : {response.current.temperature, response.current.high, response.current.low})
+        if (!Bounds::temperature(temperature))
+            return QStringLiteral("A temperature in \"current\" is beyond what the air can be");
+    response.current.feelsLike = Bounds::temperature(response.current.feelsLike);
+    response.current.humidity = Bounds::relativeHumidity(response.current.humidity);
+    if (!Bounds::windSpeed(response.current.windSpeed.value_or(0) / 3.6)) response.current.windSpeed.reset();
+    response.current.uvIndex = Bounds::uvIndex(response.current.uvIndex);
 
     QString reason;
     response.daily.reserve(std::size_t(dailyArray.size()));
@@ -114,6 +124,7 @@ std::variant<ForecastResponse, QString> ForecastResponse::decode(const QByteArra
         ObjectReader day(*object, QStringLiteral("\"daily\"[%1]").arg(i));
         WireDay wire{day.string("date"), day.string("conditionCode"), day.number("high"), day.number("low")};
         if (!day.reason().isEmpty()) return day.reason();
+        if (!Bounds::temperature(wire.high) || !Bounds::temperature(wire.low)) continue;
         response.daily.push_back(std::move(wire));
     }
     response.hourly.reserve(std::size_t(hourlyArray.size()));
@@ -124,6 +135,7 @@ std::variant<ForecastResponse, QString> ForecastResponse::decode(const QByteArra
         WireHour wire{hour.string("date"), hour.number("temperature"), hour.string("conditionCode"),
                       hour.boolean("isDay")};
         if (!hour.reason().isEmpty()) return hour.reason();
+        if (!Bounds::temperature(wire.temperature)) continue;
         response.hourly.push_back(std::move(wire));
     }
     return response;

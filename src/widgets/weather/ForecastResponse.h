@@ -13,13 +13,15 @@ namespace quayline {
 // The weather service's forecast reply as it comes over the wire: every listed key is required, others are
 // ignored. Dates stay text until the reply is mapped, so one bad date loses only its own entry.
 struct ForecastResponse {
+    // The figures beyond what the weather can be are none (for the optional ones), or leave out the entry (for the
+    // temperatures of days and hours); a current temperature, high or low beyond them fails the reply.
     struct WireCurrent {
         double temperature = 0;
-        double feelsLike = 0;
+        std::optional<double> feelsLike;
         QString conditionCode;
-        double humidity = 0;
-        double windSpeed = 0;
-        double uvIndex = 0;
+        std::optional<double> humidity;
+        std::optional<double> windSpeed; // km/h
+        std::optional<double> uvIndex;
         bool isDay = true;
         double high = 0;
         double low = 0;

@@ -2,6 +2,7 @@
 
 #include "widgets/weather/ForecastResponse.h"
 #include "widgets/weather/SolarDay.h"
+#include "widgets/weather/WeatherFigureBounds.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -114,22 +115,23 @@ std::variant<LocationForecastResponse, QString> LocationForecastResponse::decode
         const QJsonObject data = object.value(QLatin1String("data")).toObject();
         const QJsonObject instant =
             data.value(QLatin1String("instant")).toObject().value(QLatin1String("details")).toObject();
-        const std::optional<double> temperature = number(instant, "air_temperature");
+        using Bounds = WeatherFigureBounds;
+        const std::optional<double> temperature = Bounds::temperature(number(instant, "air_temperature"));
         if (!temperature) continue;
         Entry entry;
         entry.time = *time;
         entry.airTemperature = *temperature;
-        entry.relativeHumidity = number(instant, "relative_humidity");
-        entry.windSpeed = number(instant, "wind_speed");
-        entry.uvIndex = number(instant, "ultraviolet_index_clear_sky");
+        entry.relativeHumidity = Bounds::relativeHumidity(number(instant, "relative_humidity"));
+        entry.windSpeed = Bounds::windSpeed(number(instant, "wind_speed"));
+        entry.uvIndex = Bounds::uvIndex(number(instant, "ultraviolet_index_clear_sky"));
         const QJsonObject nextHour = data.value(QLatin1String("next_1_hours")).toObject();
         const QJsonObject nextSix = data.value(QLatin1String("next_6_hours")).toObject();
         entry.nextHourSymbol = symbolCode(nextHour);
         entry.nextSixHoursSymbol = symbolCode(nextSix);
         entry.nextTwelveHoursSymbol = symbolCode(data.value(QLatin1String("next_12_hours")).toObject());
         const QJsonObject sixDetails = nextSix.value(QLatin1String("details")).toObject();
-        entry.sixHoursMaximum = number(sixDetails, "air_temperature_max");
-        entry.sixHoursMinimum = number(sixDetails, "air_temperature_min");
+        entry.sixHoursMaximum = Bounds::temperature(number(sixDetails, "air_temperature_max"));
+        entry.sixHoursMinimum = Bounds::temperature(number(sixDetails, "air_temperature_min"));
         // A code that is not the service's counts as none.
         for (std::optional<QString>* code :
              {&entry.nextHourSymbol, &entry.nextSixHoursSymbol, &entry.nextTwelveHoursSymbol})

@@ -15,7 +15,8 @@
 namespace quayline {
 
 // A public point forecast's GeoJSON reply (hourly, then six-hourly, times in UTC), decoded: every field may be
-// absent, and an entry without a time or a temperature is left out. Pure, for any thread.
+// absent, a figure beyond what the weather can be counts as absent, and an entry without a time or a temperature
+// is left out. Pure, for any thread.
 struct LocationForecastResponse {
     struct Entry {
         QDateTime time;                         // UTC

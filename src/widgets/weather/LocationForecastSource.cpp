@@ -93,9 +93,15 @@ void LocationForecastSource::request(double latitude, double longitude, std::fun
     QPointer<LocationForecastSource> self(this);
     m_fetcher->fetch(std::move(request), [self, key, done = std::move(done)](const HttpsFetcher::Result& result) {
         if (!self) return;
+        // Whatever went wrong, the service is not asked again before the back-off has passed: a keyless service
+        // is asked at its rate, however it answers.
+        const auto failed = [&](WeatherError error) {
+            self->backOff(result.httpStatus, result.header("retry-after"));
+            done(std::move(error));
+        };
         if (result.failure == HttpsFetcher::Failure::tooLarge)
-            return done(WeatherError::of(WeatherError::Case::invalidResponse));
-        if (!result.succeeded()) return done(unavailable(result.errorText));
+            return failed(WeatherError::of(WeatherError::Case::invalidResponse));
+        if (!result.succeeded()) return failed(unavailable(result.errorText));
 
         const QDateTime now = self->m_clock.wallNow();
         // How long the answer stands, counted on the server's own clock so that a wrong local one does not matter.
@@ -110,32 +116,27 @@ void LocationForecastSource::request(double latitude, double longitude, std::fun
         const int status = result.httpStatus;
         if (status == 304) {
             const auto found = self->m_points.find(key);
-            if (found == self->m_points.end()) return done(WeatherError::of(WeatherError::Case::invalidResponse));
+            if (found == self->m_points.end()) return failed(WeatherError::of(WeatherError::Case::invalidResponse));
             found->second.expires = expiry();
             found->second.used = now;
             if (const QByteArray changed = result.header("last-modified"); !changed.isEmpty())
                 found->second.lastModified = changed;
-            self->m_tooManyRequests = self->m_forbidden = self->m_serverErrors = 0;
+            self->m_tooManyRequests = self->m_forbidden = self->m_failures = 0;
             return done(found->second.response);
         }
-        if (status == 403 || status == 429) {
-            self->backOff(status, result.header("retry-after"));
-            return done(unavailable(QStringLiteral("The forecast service refused the request (%1)").arg(status)));
-        }
-        // An outage: every tile asking each half minute would only add to it.
-        if (status >= 500 && status <= 599) {
-            self->backOff(status, result.header("retry-after"));
-            return done(unavailable(QStringLiteral("The forecast service failed (%1)").arg(status)));
-        }
-        if (status != 200 && status != 203) return done(WeatherError::of(WeatherError::Case::invalidResponse));
+        if (status == 403 || status == 429)
+            return failed(unavailable(QStringLiteral("The forecast service refused the request (%1)").arg(status)));
+        if (status >= 500 && status <= 599)
+            return failed(unavailable(QStringLiteral("The forecast service failed (%1)").arg(status)));
+        if (status != 200 && status != 203) return failed(WeatherError::of(WeatherError::Case::invalidResponse));
         if (status == 203 && !self->m_retiringLogged) {
             self->m_retiringLogged = true;
             qCWarning(forecastLog) << "The forecast service says this version of its product is being retired";
         }
         auto decoded = LocationForecastResponse::decode(result.body);
-        if (const auto* reason = std::get_if<QString>(&decoded)) return done(unavailable(*reason));
+        if (const auto* reason = std::get_if<QString>(&decoded)) return failed(unavailable(*reason));
         auto& response = std::get<LocationForecastResponse>(decoded);
-        self->m_tooManyRequests = self->m_forbidden = self->m_serverErrors = 0;
+        self->m_tooManyRequests = self->m_forbidden = self->m_failures = 0;
         self->remember(key, {response, result.header("last-modified"), expiry(), now});
         done(std::move(response));
     });
@@ -154,14 +155,16 @@ void LocationForecastSource::remember(const QString& key, Point point) {
 void LocationForecastSource::backOff(int status, const QByteArray& retryAfter) {
     using std::chrono::seconds;
     const bool forbidden = status == 403;
-    const bool serverError = status >= 500;
-    int& count = forbidden ? m_forbidden : serverError ? m_serverErrors : m_tooManyRequests;
-    const seconds first = forbidden     ? seconds(firstForbiddenBackOff)
-                          : serverError ? seconds(firstServerErrorBackOff)
-                                        : seconds(firstTooManyRequestsBackOff);
-    const seconds longest = forbidden     ? seconds(longestForbiddenBackOff)
-                            : serverError ? seconds(longestServerErrorBackOff)
-                                          : seconds(longestTooManyRequestsBackOff);
+    const bool tooMany = status == 429;
+    // An outage, a reply that does not read, a dropped or stalled connection: every tile asking each half minute
+    // would only add to it.
+    int& count = forbidden ? m_forbidden : tooMany ? m_tooManyRequests : m_failures;
+    const seconds first = forbidden ? seconds(firstForbiddenBackOff)
+                          : tooMany ? seconds(firstTooManyRequestsBackOff)
+                                    : seconds(firstFailureBackOff);
+    const seconds longest = forbidden ? seconds(longestForbiddenBackOff)
+                            : tooMany ? seconds(longestTooManyRequestsBackOff)
+                                      : seconds(longestFailureBackOff);
     seconds wait = first * (qint64(1) << std::min(count, 12));
     ++count;
     bool isNumber = false;
@@ -169,8 +172,9 @@ void LocationForecastSource::backOff(int status, const QByteArray& retryAfter) {
     if (isNumber && asked > 0) wait = std::max(wait, seconds(asked));
     wait = std::min(wait, longest);
     m_blockedUntil = m_clock.wallNow().addSecs(wait.count());
-    qCWarning(forecastLog) << "The forecast service answered" << status << "- no requests for" << wait.count()
-                           << "seconds";
+    const QString what = status > 0 ? QStringLiteral("answered %1").arg(status) : QStringLiteral("did not answer");
+    qCWarning(forecastLog).noquote() << "The forecast service" << what << "- no requests for" << wait.count()
+                                     << "seconds";
 }
 
 } // namespace quayline

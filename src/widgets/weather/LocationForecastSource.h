@@ -25,8 +25,9 @@ class HttpsFetcher;
 // Asks the public point-forecast service for one place's series on the service's terms: coordinates with four
 // decimals and nothing else, the program's name in User-Agent, no new request for a point before the Expires of
 // its last answer (an earlier ask gets that answer again), If-Modified-Since from its Last-Modified (a 304 keeps
-// it), and after 403 or 429 no request at all for a long, growing while (after a server error, a shorter one). Main
-// thread; answers come later on it.
+// it), and after 403 or 429 no request at all for a long, growing while (after any other failure, a shorter one:
+// a server error, a reply that does not read or is too large, a redirect, a dropped, stalled or untrusted
+// connection). Main thread; answers come later on it.
 class LocationForecastSource : public QObject {
     Q_OBJECT
 public:
@@ -40,8 +41,8 @@ public:
     static constexpr std::chrono::hours longestTooManyRequestsBackOff{4};
     static constexpr std::chrono::hours firstForbiddenBackOff{1};
     static constexpr std::chrono::hours longestForbiddenBackOff{24};
-    static constexpr std::chrono::minutes firstServerErrorBackOff{5};
-    static constexpr std::chrono::hours longestServerErrorBackOff{1};
+    static constexpr std::chrono::minutes firstFailureBackOff{5};
+    static constexpr std::chrono::hours longestFailureBackOff{1};
 
     // `url` is the service's https address without a query; an empty or other one fails every request unsent.
     LocationForecastSource(const platform::Clock& clock, QUrl url, std::chrono::milliseconds timeout,
@@ -78,7 +79,7 @@ private:
     QDateTime m_blockedUntil;
     int m_tooManyRequests = 0;
     int m_forbidden = 0;
-    int m_serverErrors = 0;
+    int m_failures = 0;
     bool m_retiringLogged = false;
 };
 

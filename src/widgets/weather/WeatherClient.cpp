@@ -83,6 +83,15 @@ QString WeatherClient::defaultLocationName() const {
     return defaultLocationName(timeZoneId());
 }
 
+QString WeatherClient::guessedPlaceName(const QString& chosenName) const {
+    return zoneNamesCity(timeZoneId()) ? defaultLocationName() : chosenName.trimmed();
+}
+
+bool WeatherClient::zoneNamesCity(const QByteArray& timeZoneId) {
+    // "Area/City" names one; UTC, GMT and the Etc zones name only an offset. No zone at all keeps the old guess.
+    return timeZoneId.isEmpty() || (timeZoneId.contains('/') && !timeZoneId.startsWith("Etc/"));
+}
+
 bool WeatherClient::isFresh(const QDateTime& time, std::chrono::seconds limit) const {
     if (!time.isValid()) return false;
     const qint64 age = std::abs(time.msecsTo(m_platform.clock().wallNow()));
@@ -95,11 +104,11 @@ void WeatherClient::resolveLocation(bool useCurrentLocation, const QString& name
                                     std::function<void(PlaceResult)> done) {
     // A NaN counts as non-zero, as a stored place.
     const bool hasStoredPlace = latitude != 0 && longitude != 0;
-    const QString defaultName = defaultLocationName();
+    const QString guessed = guessedPlaceName(name);
     const QString key = useCurrentLocation ? currentKey
                         : hasStoredPlace   ? QStringLiteral("coords:") + coordinateText(latitude) + QLatin1Char(',') +
                                                coordinateText(longitude)
-                                         : QStringLiteral("timezone:") + defaultName;
+                                         : QStringLiteral("timezone:") + guessed;
     {
         QMutexLocker locker(&m_lock);
         const auto found = m_resolvedLocationCache.find(key);
@@ -131,8 +140,10 @@ void WeatherClient::resolveLocation(bool useCurrentLocation, const QString& name
         return;
     }
     if (!hasStoredPlace) {
+        if (guessed.isEmpty())
+            return answerLater<PlaceResult>(std::move(done), WeatherError::of(WeatherError::Case::noPlace));
         firstPlaceMatch(
-            defaultName, [self, key, done = std::move(done)](const platform::Result<PlaceMatch, WeatherError>& match) {
+            guessed, [self, key, done = std::move(done)](const platform::Result<PlaceMatch, WeatherError>& match) {
                 if (!self) return;
                 if (!match) return done(match.error());
                 const Place place{match.value().latitude, match.value().longitude, match.value().displayName};
@@ -314,7 +325,7 @@ std::optional<WeatherClient::Place> WeatherClient::immediatePlace(bool useCurren
     // Stored coordinates come first here, before the current location.
     if (latitude != 0 && longitude != 0)
         return Place{latitude, longitude, name.isEmpty() ? std::nullopt : std::optional<QString>(name)};
-    const QString key = useCurrentLocation ? currentKey : QStringLiteral("timezone:") + defaultLocationName();
+    const QString key = useCurrentLocation ? currentKey : QStringLiteral("timezone:") + guessedPlaceName(name);
     QMutexLocker locker(&m_lock);
     const auto found = m_resolvedLocationCache.find(key);
     if (found == m_resolvedLocationCache.end() || !isFresh(found->second.time, freshness)) return std::nullopt;
@@ -434,14 +445,14 @@ WeatherForecastData WeatherClient::makeForecastData(const ForecastResponse& resp
     const ForecastResponse::WireCurrent& wire = response.current;
     const WeatherCondition condition = weatherConditionFromCode(wire.conditionCode);
     data.current = WeatherSnapshot{wire.temperature,
-                                   std::optional<double>(wire.feelsLike),
+                                   wire.feelsLike,
                                    weatherConditionDescription(condition),
                                    conditionSymbol(condition, wire.isDay),
                                    wire.high,
                                    wire.low,
-                                   std::optional<std::int64_t>(roundedPercent(wire.humidity)),
-                                   std::optional<double>(wire.windSpeed),
-                                   std::optional<double>(wire.uvIndex),
+                                   wire.humidity ? std::optional(roundedPercent(*wire.humidity)) : std::nullopt,
+                                   wire.windSpeed,
+                                   wire.uvIndex,
                                    wire.isDay,
                                    QString(),
                                    condition};

@@ -89,7 +89,8 @@ public:
     static void setShared(WeatherClient* client);
 
     // The place for a location setting: the current location when asked for (stored coordinates are then
-    // ignored), else the stored place when both coordinates are non-zero, else the time zone's city.
+    // ignored), else the stored place when both coordinates are non-zero, else the time zone's city; for a zone
+    // that names none, the place of the chosen name, and without one noPlace.
     void resolveLocation(bool useCurrentLocation, const QString& name, double latitude, double longitude,
                          std::function<void(PlaceResult)> done);
     // One request per forecast key at a time: callers for the same key share it and get the same answer. The
@@ -123,6 +124,8 @@ public:
 
     // The city guessed from the time zone ("New York" for America/New_York).
     QString defaultLocationName() const;
+    // Whether the zone's identifier names a place: America/New_York does, UTC and Etc/GMT+5 do not.
+    static bool zoneNamesCity(const QByteArray& timeZoneId);
     QByteArray timeZoneId() const;
 
     // Places whose name matches the text, for the settings' city field; a blank text gives none.
@@ -182,6 +185,8 @@ private:
     using NameWaiters = std::vector<std::function<void(platform::Result<QString, WeatherError>)>>;
 
     bool isFresh(const QDateTime& time, std::chrono::seconds limit) const;
+    // What a setting without a stored place searches for: the time zone's city, else the chosen name; empty: none.
+    QString guessedPlaceName(const QString& chosenName) const;
     // The public point-forecast service's series for the place, mapped.
     void requestPointForecast(double latitude, double longitude, std::function<void(ForecastResult)> done);
     // The city's zone hint when it has one, else the client's zone.

@@ -12,6 +12,9 @@ QString WeatherError::localizedDescription() const {
     case Case::cityNotFound:
         //: Weather geocoding error
         return QCoreApplication::translate("WeatherError", "City not found");
+    case Case::noPlace:
+        //: Weather widget empty state: no place is chosen and the time zone names no city
+        return QCoreApplication::translate("WeatherError", "Weather unavailable");
     case Case::locationDenied:
         //: Weather location error
         return QCoreApplication::translate("WeatherError", "Location access denied");

@@ -11,6 +11,8 @@ public:
         // The service's own message, shown as it came.
         serverError,
         cityNotFound,
+        // No place to show: none chosen, no current location, and a time zone that names no city (UTC).
+        noPlace,
         locationDenied,
         locationUnavailable,
         invalidResponse,

@@ -3,7 +3,10 @@
 #include "core/SafeLocalizedFormat.h"
 #include "core/ScaledAnimations.h"
 #include "core/SymbolCatalog.h"
+#include "kit/DockBackgroundConfiguration.h"
+#include "kit/DockBackgroundView.h"
 #include "kit/WidgetTextStyle.h"
+#include "platform/Appearance.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
@@ -68,8 +71,7 @@ double panelCornerRadius() {
 } // namespace
 
 WeatherPanel::WeatherPanel(platform::Platform& platform, Settings settings, std::optional<WeatherForecastData> forecast,
-                           std::optional<QString> resolvedLocationName, QString placeholder, Load load,
-                           QWidget* parent)
+                           std::optional<QString> resolvedLocationName, QString placeholder, Load load, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_settings(std::move(settings))
@@ -96,8 +98,10 @@ WeatherPanel::Load WeatherPanel::clientLoad(WeatherClient& client, const Setting
         };
         // Transport and location failures carry outside text; only the client's own errors are shown as they are.
         const auto describe = [unavailable](const WeatherError& error) {
-            return error.errorCase() == WeatherError::Case::platformError ? unavailable()
-                                                                          : error.localizedDescription();
+            const WeatherError::Case errorCase = error.errorCase();
+            return errorCase == WeatherError::Case::platformError || errorCase == WeatherError::Case::noPlace
+                       ? unavailable()
+                       : error.localizedDescription();
         };
         if (!weak) return callbacks.finish(unavailable());
         if (callbacks.credit) callbacks.credit(weak->dataCredit());
@@ -163,15 +167,21 @@ void WeatherPanel::toggleHourly() {
     update();
 }
 
+std::optional<QString> WeatherPanel::unavailableText() const {
+    if (m_forecast || !m_loadError) return std::nullopt;
+    return weatherUnavailableText();
+}
+
 int WeatherPanel::hourCellCount() const {
-    if (!m_forecast || m_forecast->hourly.empty()) return columns;
+    if (!m_forecast) return 0;
+    if (m_forecast->hourly.empty()) return columns;
     const int count = int(m_forecast->hourly.size());
     return m_showHourly ? count : std::min(count, columns);
 }
 
 int WeatherPanel::dayRowCount() const {
-    if (m_showHourly) return 0;
-    if (!m_forecast || m_forecast->daily.empty()) return 5;
+    if (m_showHourly || !m_forecast) return 0;
+    if (m_forecast->daily.empty()) return 5;
     return int(m_forecast->daily.size());
 }
 
@@ -219,10 +229,14 @@ std::vector<QRectF> WeatherPanel::hourCellRects() const {
 }
 
 void WeatherPanel::updateHeight() {
-    double height = gridTop() + gridRows() * cellHeight() + (gridRows() - 1) * rowGap;
-    if (!m_showHourly) height += 2 + 1 + 2 + dayRowCount() * rowHeight();
-    height += sectionPadding;
-    if (!m_credit.isEmpty()) height += creditHeight();
+    // Without a forecast: the title over the faded sky, and room for what the tile would say.
+    double height = headerHeight;
+    if (m_forecast) {
+        height = gridTop() + gridRows() * cellHeight() + (gridRows() - 1) * rowGap;
+        if (!m_showHourly) height += 2 + 1 + 2 + dayRowCount() * rowHeight();
+        height += sectionPadding;
+        if (!m_credit.isEmpty()) height += creditHeight();
+    }
     const QSize size(panelWidth, int(std::ceil(height)));
     setFixedSize(size);
     m_scene->setSize(QSizeF(size));
@@ -235,8 +249,10 @@ QSize WeatherPanel::sizeHint() const {
 void WeatherPanel::showScene(bool animated) {
     const double duration =
         animated ? ScaledAnimations::scaledByGlobalSpeed(0.6, ScaledAnimations::currentSpeed()).value_or(0) : 0;
-    if (m_forecast) m_scene->show(m_forecast->current.condition, m_forecast->current.isDay, 1.0, duration);
-    else m_scene->show(WeatherCondition::clear, true, 0.4, duration);
+    if (m_forecast)
+        m_scene->show(m_forecast->current.condition, m_forecast->current.isDay, 1.0, duration);
+    else
+        m_scene->show(WeatherCondition::clear, true, 0.4, duration);
 }
 
 void WeatherPanel::showEvent(QShowEvent* event) {
@@ -244,7 +260,7 @@ void WeatherPanel::showEvent(QShowEvent* event) {
     if (QWidget* top = window()) m_visibility.attach(top->windowHandle());
     m_visibility.setOnScreen(true);
     ++m_generation;
-    loadLoop(0);
+    load();
 }
 
 void WeatherPanel::hideEvent(QHideEvent* event) {
@@ -254,7 +270,7 @@ void WeatherPanel::hideEvent(QHideEvent* event) {
     m_loading = false;
 }
 
-void WeatherPanel::loadLoop(int attempt) {
+void WeatherPanel::load() {
     if (!m_load) return;
     const quint64 generation = m_generation;
     m_loading = true;
@@ -274,25 +290,12 @@ void WeatherPanel::loadLoop(int attempt) {
     callbacks.credit = [self](const QString& credit) {
         if (self) self->setCredit(credit);
     };
-    callbacks.finish = [self, generation, attempt](std::optional<QString> failure) {
+    // No retry of its own: a second ask a moment later would only add to what a failing service is sent.
+    callbacks.finish = [self, generation](std::optional<QString> failure) {
         if (!self || generation != self->m_generation) return;
-        if (!failure) {
-            self->m_loadError.reset();
-            self->m_loading = false;
-            self->update();
-            return;
-        }
-        self->m_loadError = failure;
+        self->m_loadError = std::move(failure);
+        self->m_loading = false;
         self->update();
-        if (attempt + 1 >= loadAttempts) {
-            self->m_loading = false;
-            return;
-        }
-        self->m_platform.scheduler().scheduleAfterContinuous(std::chrono::milliseconds(qint64(retryDelay * 1000)),
-                                                             [self, generation, attempt] {
-                                                                 if (!self || generation != self->m_generation) return;
-                                                                 self->loadLoop(attempt + 1);
-                                                             });
     };
     m_load(std::move(callbacks));
 }
@@ -312,6 +315,13 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(bounds, radius, radius);
     painter.setClipPath(clip);
 
+    // Its own ground of the panels' material, made whole: the faded sky and the shade over it let nothing behind
+    // the panel read through, whatever window backs it and whether or not a compositor blends it.
+    QColor ground = DockBackgroundView::panelMaterialColor(DockBackgroundConfiguration::current().material,
+                                                           m_platform.appearance().colorScheme());
+    ground.setAlphaF(1);
+    painter.fillRect(bounds, ground);
+
     // The scene, clipped a little wider than the panel so its edge never shows inside the rounded corners.
     {
         painter.save();
@@ -322,7 +332,8 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
         painter.restore();
     }
 
-    const WeatherSnapshot* current = m_forecast ? &m_forecast->current : nullptr;
+    if (!m_forecast) return paintUnavailable(painter, bounds);
+    const WeatherSnapshot* current = &m_forecast->current;
     const auto format = [this](double celsius) { return formatTemperature(m_settings.temperatureUnit, celsius); };
 
     // Header.
@@ -342,38 +353,33 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
         painter.setFont(big);
         const QFontMetricsF bigMetrics(big);
         shadowedText(painter, QRectF(header.left(), y, leftWidth, bigMetrics.height()), Qt::AlignLeft,
-                     current ? format(current->temperature) : m_placeholder, Qt::white, 0.5);
+                     format(current->temperature), Qt::white, 0.5);
         y += bigMetrics.height() + 2;
-        if (current && current->feelsLike) {
+        if (current->feelsLike) {
             painter.setFont(titleFont);
             //: Weather panel apparent temperature
             const QString feels = SafeLocalizedFormat::format("Feels like %@", format(*current->feelsLike));
             shadowedText(painter, QRectF(header.left(), y, leftWidth, titleMetrics.height()), Qt::AlignLeft, feels,
                          white(0.7), 0.5);
-        } else if (!current && m_loadError && this->title() != weatherUnavailableText()) {
-            painter.setFont(titleFont);
-            shadowedText(painter, QRectF(header.left(), y, leftWidth, titleMetrics.height()), Qt::AlignLeft,
-                         weatherUnavailableText(), white(0.85), 0.5);
         }
 
         // Right column: symbol, condition, low and high.
         const double rightWidth = header.width() - leftWidth;
         const QRectF right(header.right() - rightWidth, header.top(), rightWidth, header.height());
         const double symbolSide = widgetTextSize(WidgetTextStyle::title2) + 6;
-        symbol(painter, current ? current->symbolName : QStringLiteral("cloud.fill"),
-               QRectF(right.right() - symbolSide, right.top(), symbolSide, symbolSide), Qt::white);
+        symbol(painter, current->symbolName, QRectF(right.right() - symbolSide, right.top(), symbolSide, symbolSide),
+               Qt::white);
         double ry = right.top() + symbolSide + 4;
         painter.setFont(titleFont);
-        const QString condition = titleMetrics.elidedText(current ? current->conditionDescription : m_placeholder,
-                                                          Qt::ElideRight, rightWidth);
+        const QString condition = titleMetrics.elidedText(current->conditionDescription, Qt::ElideRight, rightWidth);
         shadowedText(painter, QRectF(right.left(), ry, rightWidth, titleMetrics.height()), Qt::AlignRight, condition,
                      white(0.85), 0.5);
         ry += titleMetrics.height() + 4;
         const QFont small = digits(widgetFont(WidgetTextStyle::caption2, QFont::Medium));
         painter.setFont(small);
         const QFontMetricsF smallMetrics(small);
-        const QString low = current ? format(current->lowTemperature) : m_placeholder;
-        const QString high = current ? format(current->highTemperature) : m_placeholder;
+        const QString low = format(current->lowTemperature);
+        const QString high = format(current->highTemperature);
         const double icon = smallMetrics.height() * 0.8;
         const double lowWidth = icon + 2 + smallMetrics.horizontalAdvance(low);
         const double highWidth = icon + 2 + smallMetrics.horizontalAdvance(high);
@@ -409,7 +415,7 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
     const QFont temperatureFont = digits(widgetFont(WidgetTextStyle::caption, QFont::DemiBold));
     const QFontMetricsF labelMetrics(labelFont);
     const QFontMetricsF temperatureMetrics(temperatureFont);
-    const bool hasHours = m_forecast && !m_forecast->hourly.empty();
+    const bool hasHours = !m_forecast->hourly.empty();
     const std::vector<QRectF> cells = hourCellRects();
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const QRectF cell = cells[i].adjusted(0, cellPadding, 0, -cellPadding);
@@ -446,7 +452,7 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
     const QFont dayFont = digits(widgetFont(WidgetTextStyle::body, QFont::DemiBold));
     const QFont rowFont = digits(widgetFont(WidgetTextStyle::body));
     const QFontMetricsF rowMetrics(dayFont);
-    const bool hasDays = m_forecast && !m_forecast->daily.empty();
+    const bool hasDays = !m_forecast->daily.empty();
     const double left = sectionPadding + 4;
     const double right = panelWidth - sectionPadding - 4;
     for (int i = 0; i < dayRowCount(); ++i) {
@@ -454,10 +460,10 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
         const DayForecast* day = hasDays ? &m_forecast->daily[std::size_t(i)] : nullptr;
         const QRectF line(left, y + 6, right - left, rowMetrics.height());
         painter.setFont(dayFont);
-        shadowedText(painter, QRectF(line.left(), line.top(), 80, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     rowMetrics.elidedText(day ? dayLabel(day->date, present) : QStringLiteral("--"), Qt::ElideRight,
-                                           80),
-                     Qt::white, 0.4);
+        shadowedText(
+            painter, QRectF(line.left(), line.top(), 80, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            rowMetrics.elidedText(day ? dayLabel(day->date, present) : QStringLiteral("--"), Qt::ElideRight, 80),
+            Qt::white, 0.4);
         const double side = widgetTextSize(WidgetTextStyle::body) + 3;
         symbol(painter, day ? day->symbolName : QStringLiteral("cloud.fill"),
                QRectF(line.left() + 80 + (24 - side) / 2, line.center().y() - side / 2, side, side), Qt::white);
@@ -469,11 +475,35 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
         shadowedText(painter, QRectF(line.right() - highWidth, line.top(), highWidth, line.height()),
                      Qt::AlignRight | Qt::AlignVCenter, high, Qt::white, 0.4);
         const double lowWidth = metrics.horizontalAdvance(low);
-        shadowedText(painter,
-                     QRectF(line.right() - highWidth - 8 - lowWidth, line.top(), lowWidth, line.height()),
+        shadowedText(painter, QRectF(line.right() - highWidth - 8 - lowWidth, line.top(), lowWidth, line.height()),
                      Qt::AlignRight | Qt::AlignVCenter, low, white(0.6), 0.4);
         y += rowHeight();
     }
+}
+
+void WeatherPanel::paintUnavailable(QPainter& painter, const QRectF& bounds) {
+    // The tile's look without weather: its title over the faded sky, and once a load failed the cloud and the words
+    // in white across it. No figure and no credit: there is nothing to show or to credit.
+    const QFont titleFont = widgetFont(WidgetTextStyle::caption, QFont::Medium);
+    const QFontMetricsF titleMetrics(titleFont);
+    const std::optional<QString> message = unavailableText();
+    const QString title = this->title();
+    if (!message || title != *message) {
+        painter.setFont(titleFont);
+        const QRectF line(12, 12, bounds.width() - 24, titleMetrics.height());
+        shadowedText(painter, line, Qt::AlignLeft, titleMetrics.elidedText(title, Qt::ElideRight, line.width()),
+                     white(0.7), 0.5);
+    }
+    if (!message) return;
+    const QFont font = widgetFont(WidgetTextStyle::callout, QFont::DemiBold);
+    const QFontMetricsF metrics(font);
+    const double side = widgetTextSize(WidgetTextStyle::title2) + 6;
+    const double top = bounds.center().y() - (side + 6 + metrics.height()) / 2 + titleMetrics.height() / 2;
+    symbol(painter, QStringLiteral("cloud.fill"), QRectF(bounds.center().x() - side / 2, top, side, side), Qt::white);
+    painter.setFont(font);
+    const QRectF line(12, top + side + 6, bounds.width() - 24, metrics.height());
+    shadowedText(painter, line, Qt::AlignHCenter, metrics.elidedText(*message, Qt::ElideRight, line.width()), Qt::white,
+                 0.6);
 }
 
 } // namespace quayline

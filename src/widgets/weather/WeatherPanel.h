@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 namespace platform {
 class Platform;
 }
@@ -23,15 +25,15 @@ class WeatherSceneCrossfade;
 
 // The popover of the weather tile: over the same scene as the tile, the place, the temperature, how it feels, the
 // condition and the day's low and high; below, five hours and the coming days. A click anywhere switches to the
-// grid of every forecast hour and back. It shows what the cache holds at once and loads each time it is shown,
-// up to three times 2 s apart; a failure replaces the title only while no place name is known.
+// grid of every forecast hour and back. It shows what the cache holds at once and loads once each time it is
+// shown: when the service is asked again is the weather client's to decide, as for the tile. Without a forecast it
+// shows what the tile shows, the faded clear sky and, once a load failed, "Weather unavailable"; a failure
+// replaces the title only while no place name is known.
 class WeatherPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 280;
     static constexpr int headerHeight = 130;
-    static constexpr int loadAttempts = 3;
-    static constexpr double retryDelay = 2; // seconds
     static constexpr int columns = 5;
 
     struct Settings {
@@ -70,12 +72,16 @@ public:
     const std::optional<WeatherForecastData>& forecastData() const { return m_forecast; }
     const std::optional<QString>& resolvedLocationName() const { return m_resolvedName; }
     const std::optional<QString>& loadErrorMessage() const { return m_loadError; }
-    // The small line at the foot that names where the forecasts come from; empty: none.
+    // The small line at the foot that names where the forecasts come from, drawn with a forecast; empty: none.
     const QString& credit() const { return m_credit; }
+    // What the panel says in place of a forecast: "Weather unavailable" once a load failed; none while it has a
+    // forecast or the first load runs.
+    std::optional<QString> unavailableText() const;
     void setCredit(const QString& credit);
     int loadCount() const { return m_loads; }
     bool isLoading() const { return m_loading; }
-    // The hour cells on show: the hourly list's first five, every hour in the grid, or five placeholders.
+    // The hour cells on show: the hourly list's first five, every hour in the grid, or five placeholders for a
+    // forecast without hours; none without a forecast.
     int hourCellCount() const;
     int dayRowCount() const;
     // Where the hour cells stand, in the panel's coordinates.
@@ -91,7 +97,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void loadLoop(int attempt);
+    void load();
+    void paintUnavailable(QPainter& painter, const QRectF& bounds);
     void showScene(bool animated);
     void updateHeight();
     QDateTime now() const;

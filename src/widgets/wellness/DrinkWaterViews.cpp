@@ -369,7 +369,7 @@ protected:
             QFont font = labelFont;
             font.setBold(last);
             paintFittedLine(painter, QRectF(left, plot + 4, barWidth, labels),
-                            QLocale().dayName(days[i].date().dayOfWeek(), QLocale::NarrowFormat), font,
+                            narrowDayName(days[i].date().dayOfWeek()), font,
                             widgetForeground(palette(), last ? WidgetForeground::primary : WidgetForeground::secondary),
                             Qt::AlignCenter, 1);
         }

@@ -1,6 +1,7 @@
 #include "widgets/wellness/HabitTrackerViews.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/SharedFormatting.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetEmptyState.h"
 #include "platform/Platform.h"
@@ -505,8 +506,7 @@ private:
                 const bool last = i + 1 == days.size();
                 QFont font = widgetFont(WidgetTextStyle::caption2, last ? QFont::Bold : QFont::Normal);
                 paintFittedLine(
-                    painter, QRectF(left, 0, cell, height() - 2),
-                    QLocale().dayName(days[i].date().dayOfWeek(), QLocale::NarrowFormat), font,
+                    painter, QRectF(left, 0, cell, height() - 2), narrowDayName(days[i].date().dayOfWeek()), font,
                     widgetForeground(palette(), last ? WidgetForeground::primary : WidgetForeground::secondary),
                     Qt::AlignCenter, 1);
                 left += cell + 4;

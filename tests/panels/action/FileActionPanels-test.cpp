@@ -327,6 +327,43 @@ TEST_F(FileTrayBulkTest, every_row_counts_the_items_and_open_copy_and_share_take
     EXPECT_EQ(dismissed, 3);
 }
 
+// Where the files have nowhere to go (no nearby sharing, as on X11, and no app chosen or the chosen one gone), neither
+// panel offers to share them; with an app chosen both send the files to it.
+struct ShareOfferCase {
+    const char* name;
+    bool nearbySharing;
+    const char* chosenApp; // the receiving app's id; null for nearby sharing as the target
+    bool offered;
+};
+
+class ShareOfferTest : public FileTrayBulkTest, public ::testing::WithParamInterface<ShareOfferCase> {};
+
+TEST_P(ShareOfferTest, share_rows_are_offered_only_where_the_files_can_go) {
+    const ShareOfferCase& c = GetParam();
+    desktop.fileViewer().setNearbySharingAvailable(c.nearbySharing);
+    desktop.fileViewer().installApplication({"org.example.Send", "/apps/send.desktop", "Send"});
+    if (c.chosenApp) {
+        SettingsStore::write(SettingsKeys::fileTrayShareTarget(), FileTrayShareTarget::customApp);
+        SettingsStore::write(SettingsKeys::fileTrayShareAppBundleId(), QString::fromLatin1(c.chosenApp));
+    }
+    auto bulk = panel();
+    FileTrayActionsPanel single(desktop.platform(), {{}, files[0], &tray, [] {}});
+    EXPECT_EQ(titles(bulk->rows()).contains(QStringLiteral("AirDrop All (3)")), c.offered);
+    EXPECT_EQ(titles(single.rows()).contains(QStringLiteral("AirDrop")), c.offered);
+    if (!c.offered || !c.chosenApp) return;
+    rowTitled(bulk->rows(), "AirDrop All (3)")->trigger();
+    EXPECT_EQ(desktop.fileViewer().calls(),
+              (std::vector<SimFileViewer::Call>{{Request::openWithApplication, urls(), "org.example.Send"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ShareOfferTest,
+                         ::testing::Values(ShareOfferCase{"NearbySharing", true, nullptr, true},
+                                           ShareOfferCase{"NoNearbySharing", false, nullptr, false},
+                                           ShareOfferCase{"ChosenAppWithoutNearbySharing", false, "org.example.Send",
+                                                          true},
+                                           ShareOfferCase{"ChosenAppGone", false, "org.example.Gone", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FileTrayBulkTest, trash_all_asks_with_the_count_then_trashes_the_files_and_empties_the_selection) {
     SettingsStore::write(SettingsKeys::fileTrayConfirmTrash(), true);
     auto bulk = panel();

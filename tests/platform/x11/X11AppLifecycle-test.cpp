@@ -9,7 +9,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <csignal>
@@ -69,28 +68,19 @@ TEST_F(X11AppLifecycleOnBus, activate_over_the_bus_asks_for_a_reopen_naming_the_
     EXPECT_EQ(quit.count(), 0);
 }
 
-// dbus-send sends the call without waiting and has ended before this process reads it (the event loop does not turn
-// meanwhile): such a caller of the user's own session bus is obeyed, whether or not the bus still knows it.
-TEST_F(X11AppLifecycleOnBus, calls_from_a_caller_that_left_without_waiting_for_the_reply_are_obeyed) {
+// A call that expects no reply, from a caller still on the bus: the caller check names it, and it is obeyed.
+TEST_F(X11AppLifecycleOnBus, calls_that_expect_no_reply_from_a_caller_still_there_are_obeyed) {
     auto copy = makeCopy();
     ASSERT_EQ(copy->claimSingleInstanceName(), InstanceNameStatus::owned);
-    QSignalSpy reopen(copy.get(), &X11AppLifecycle::reopenRequested);
     QSignalSpy quit(copy.get(), &X11AppLifecycle::quitRequested);
-    for (const char* method : {"Activate", "Quit"}) {
-        QProcess sender;
-        sender.start(QStringLiteral("dbus-send"),
-                     {QStringLiteral("--session"), QStringLiteral("--type=method_call"),
-                      QStringLiteral("--dest=") + busName, QString::fromLatin1(X11AppLifecycle::objectPath),
-                      QString::fromLatin1(X11AppLifecycle::interfaceName) + u'.' + QLatin1String(method)});
-        ASSERT_TRUE(sender.waitForFinished(5000));
-        ASSERT_EQ(sender.exitCode(), 0);
-    }
+    if (!m_client.isConnected()) m_client = m_connections.open();
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(busName, QString::fromLatin1(X11AppLifecycle::objectPath),
+                                       QString::fromLatin1(X11AppLifecycle::interfaceName), QStringLiteral("Quit"));
+    // send() marks a method call as expecting no reply.
+    ASSERT_TRUE(m_client.send(call));
     ASSERT_TRUE(quit.wait(5000));
-    ASSERT_EQ(reopen.count(), 1);
-    // The bus may not have seen the sender's connection close yet, and then still names its pid; its executable is
-    // gone either way.
-    EXPECT_TRUE(reopen.at(0).at(0).value<ReopenRequest>().senderExecutable.isEmpty())
-        << "a caller that has left names no executable";
+    EXPECT_EQ(quit.count(), 1);
 }
 
 TEST_F(X11AppLifecycleOnBus, a_newer_copy_takes_the_name_and_the_older_one_is_asked_to_quit) {
@@ -162,11 +152,10 @@ TEST(X11AppLifecycle, without_a_session_bus_claiming_reports_dbus_off_once_and_n
     copy.markAccessoryWindow(nullptr);
 }
 
-// Who is obeyed: our own user's callers, and a departed caller only on a bus that lets in no one else.
+// Who is obeyed: our own user's callers only; a caller the bus says nothing of (it left, or the bus failed) is not.
 struct CallerCase {
     const char* name;
-    X11AppLifecycle::CallerCredentials caller;
-    bool busAdmitsOnlyOwnUser;
+    QDBusMessage answer; // the bus's answer to GetConnectionCredentials
     bool obeyed;
 };
 
@@ -176,49 +165,46 @@ void PrintTo(const CallerCase& callerCase, std::ostream* out) {
 
 class X11AppLifecycleCallers : public ::testing::TestWithParam<CallerCase> {};
 
-TEST_P(X11AppLifecycleCallers, obeys_only_the_users_own_callers) {
-    EXPECT_EQ(X11AppLifecycle::obeys(GetParam().caller, GetParam().busAdmitsOnlyOwnUser), GetParam().obeyed);
+TEST_P(X11AppLifecycleCallers, obeys_only_callers_the_bus_names_as_the_users_own) {
+    EXPECT_EQ(X11AppLifecycle::obeys(X11AppLifecycle::credentialsFrom(GetParam().answer)), GetParam().obeyed);
+}
+
+const QDBusMessage credentialsAsk =
+    QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionCredentials"));
+
+QDBusMessage credentials(const QVariantMap& values) {
+    return credentialsAsk.createReply(QVariant::fromValue(values));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, X11AppLifecycleCallers,
-    ::testing::Values(CallerCase{"OwnUser", {.uid = getuid()}, false, true},
-                      CallerCase{"AnotherUserOnOurBus", {.uid = getuid() + 1}, true, false},
-                      CallerCase{"GoneFromOurBus", {.senderGone = true}, true, true},
-                      CallerCase{"GoneFromABusNotRunByUs", {.senderGone = true}, false, false},
-                      CallerCase{"NoAnswerAboutIt", {}, true, false}),
+    ::testing::Values(
+        CallerCase{"OwnUser", credentials({{QStringLiteral("UnixUserID"), QVariant::fromValue(uint(getuid()))}}), true},
+        CallerCase{"AnotherUser",
+                   credentials({{QStringLiteral("UnixUserID"), QVariant::fromValue(uint(getuid() + 1))}}), false},
+        // A call sent without waiting for the reply, by a caller that has disconnected since.
+        CallerCase{"LeftBeforeTheAsk",
+                   credentialsAsk.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+                                                   QStringLiteral("gone")),
+                   false},
+        CallerCase{"BusRefusedToSay",
+                   credentialsAsk.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                                                   QStringLiteral("no")),
+                   false},
+        CallerCase{"NoUserNamed", credentials({{QStringLiteral("ProcessID"), QVariant::fromValue(uint(7))}}), false},
+        CallerCase{"UserAsText",
+                   credentials({{QStringLiteral("UnixUserID"), QVariant::fromValue(QString::number(getuid()))}}),
+                   false},
+        CallerCase{"EmptyAnswer", credentialsAsk.createReply(), false}),
     [](const ::testing::TestParamInfo<CallerCase>& info) { return std::string(info.param.name); });
 
-// The bus's answer read: only "no owner" means the caller has left, and only numbers of the right type count.
-TEST(X11AppLifecycleCallerCredentials, reads_only_what_the_bus_said) {
-    const QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionCredentials"));
-
-    const auto gone = X11AppLifecycle::credentialsFrom(
-        ask.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"), QStringLiteral("gone")));
-    EXPECT_TRUE(gone.senderGone);
-    EXPECT_FALSE(gone.uid);
-
-    const auto failed = X11AppLifecycle::credentialsFrom(
-        ask.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("no")));
-    EXPECT_FALSE(failed.senderGone);
-    EXPECT_FALSE(X11AppLifecycle::obeys(failed, true));
-
-    const auto withoutUser = X11AppLifecycle::credentialsFrom(
-        ask.createReply(QVariant::fromValue(QVariantMap{{QStringLiteral("ProcessID"), QVariant::fromValue(uint(7))}})));
-    EXPECT_FALSE(withoutUser.uid);
-    EXPECT_EQ(withoutUser.pid, 7u);
-    EXPECT_FALSE(X11AppLifecycle::obeys(withoutUser, true)) << "a caller still there that the bus names no user of";
-
-    const auto wrongType = X11AppLifecycle::credentialsFrom(ask.createReply(
-        QVariant::fromValue(QVariantMap{{QStringLiteral("UnixUserID"), QVariant::fromValue(QString::number(getuid()))}})));
-    EXPECT_FALSE(wrongType.uid);
-
-    const auto own = X11AppLifecycle::credentialsFrom(ask.createReply(
-        QVariant::fromValue(QVariantMap{{QStringLiteral("UnixUserID"), QVariant::fromValue(uint(getuid()))}})));
-    EXPECT_EQ(own.uid, uint(getuid()));
-    EXPECT_FALSE(X11AppLifecycle::credentialsFrom(ask.createReply()).uid) << "an empty answer";
+TEST(X11AppLifecycleCallerCredentials, reads_the_pid_the_bus_names) {
+    const auto caller = X11AppLifecycle::credentialsFrom(
+        credentials({{QStringLiteral("ProcessID"), QVariant::fromValue(uint(7))},
+                     {QStringLiteral("UnixUserID"), QVariant::fromValue(uint(getuid()))}}));
+    EXPECT_EQ(caller.pid, 7u);
+    EXPECT_EQ(caller.uid, uint(getuid()));
 }
 
 class X11AppLifecycleSignals : public ::testing::TestWithParam<int> {};

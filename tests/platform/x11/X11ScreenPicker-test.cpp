@@ -223,5 +223,32 @@ TEST_F(X11ScreenPickerTest, a_pointer_another_client_holds_refuses_the_pick) {
     EXPECT_FALSE(heldElsewhere(true)) << "the keyboard went back too";
 }
 
+// Under a compositing manager the desktop is what the manager paints where no window is: the picture frozen for the
+// pick shows it as the screen does, as it shows the windows.
+class X11ScreenPickerCompositedTest : public X11ScreenPickerTest {
+public:
+    static void SetUpTestSuite() { startSession({.compositor = true}); }
+};
+
+TEST_F(X11ScreenPickerCompositedTest, a_pixel_pick_gives_the_colour_the_screen_shows_on_the_desktop_and_on_a_window) {
+    const QColor colour(QStringLiteral("#336699"));
+    ASSERT_NE(startXterm(colour.name(), QStringLiteral("30x8+300+200")), 0u);
+    const QPoint onWindow(340, 240), onDesktop(700, 500);
+    QImage screen;
+    ASSERT_TRUE(waitUntil([&] {
+        screen = quayline::test::grabFramebuffer(session());
+        return screen.pixelColor(onWindow) == colour;
+    })) << "the xterm is drawn";
+    ASSERT_NE(screen.pixelColor(onDesktop), colour);
+    for (const QPoint point : {onDesktop, onWindow}) {
+        m_result.reset();
+        ASSERT_TRUE(startHolding(ScreenPicker::Mode::pixel));
+        session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+        ASSERT_TRUE(waitUntil([&] { return m_result.has_value(); }));
+        ASSERT_TRUE(m_result->color.has_value());
+        EXPECT_EQ(m_result->color->name(), screen.pixelColor(point).name()) << "at " << point.x() << "," << point.y();
+    }
+}
+
 } // namespace
 } // namespace platform

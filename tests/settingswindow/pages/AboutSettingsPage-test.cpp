@@ -69,12 +69,13 @@ struct StatusCase {
     const char* name;
     UpdateStatus status;
     QString text;
+    std::optional<QDateTime> lastCheck = QDateTime(QDate(2025, 6, 1), QTime(12, 0));
 };
 
 class UpdateStatusTextTest : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(UpdateStatusTextTest, reads_the_status) {
-    EXPECT_EQ(UpdateSection::statusText(GetParam().status), GetParam().text);
+    EXPECT_EQ(UpdateSection::statusText(GetParam().status, GetParam().lastCheck), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"error_unchanged", UpdateStatus::error("Feed unreachable: %@ 50%"),
                                "Feed unreachable: %@ 50%"},
                     StatusCase{"no_updates", UpdateStatus::noUpdates(), "Up to date"},
+                    StatusCase{"no_updates_before_any_check", UpdateStatus::noUpdates(), "Not checked", std::nullopt},
+                    StatusCase{"checking_the_first_time", UpdateStatus::checking(), "Checking...", std::nullopt},
                     StatusCase{"checking", UpdateStatus::checking(), "Checking..."},
                     StatusCase{"ready_to_install", UpdateStatus::readyToInstall(), "Ready to install"},
                     StatusCase{"installing", UpdateStatus::installing(), "Installing..."}),
@@ -174,7 +177,7 @@ protected:
 
 TEST_F(AboutPageTest, without_a_service_the_updates_show_one_that_never_started) {
     UpdateSection section(nullptr);
-    EXPECT_EQ(section.statusRow()->value(), QStringLiteral("Up to date"));
+    EXPECT_EQ(section.statusRow()->value(), QStringLiteral("Not checked")) << "no check ever said it is up to date";
     EXPECT_EQ(section.checkRow()->description(), std::optional<QString>(QStringLiteral("Never checked")));
     EXPECT_FALSE(section.automaticUpdatesToggle()->isChecked());
     EXPECT_FALSE(section.checkButton()->isEnabled());

@@ -68,14 +68,16 @@ protected:
         ASSERT_TRUE(m_domain->flush());
         m_profiles = std::make_unique<DockProfileManager>(m_desktop.platform());
         DockProfileManager::setShared(m_profiles.get());
-        tunewell::SettingsKit::install({.scheduler = &m_desktop.platform().scheduler(),
-                                        .alertRunner = [this](QMessageBox& alert) {
-                                            m_alerts.push_back({alert.icon(), alert.text(), alert.informativeText()});
-                                            for (QAbstractButton* button : alert.buttons())
-                                                if (button->text() == m_answer) button->click();
-                                            return 0;
-                                        },
-                                        .relaunch = [this] { ++m_relaunches; }});
+        tunewell::SettingsKit::install(
+            {.scheduler = &m_desktop.platform().scheduler(),
+             .alertRunner =
+                 [this](QMessageBox& alert) {
+                     m_alerts.push_back({alert.icon(), alert.text(), alert.informativeText()});
+                     for (QAbstractButton* button : alert.buttons())
+                         if (button->text() == m_answer) button->click();
+                     return 0;
+                 },
+             .relaunch = [this] { ++m_relaunches; }});
         BackupSettingsSection::setFilePanel([this](const BackupSettingsSection::FileRequest& request, auto chosen) {
             m_requests.push_back(request);
             chosen(m_chosen);
@@ -83,9 +85,8 @@ protected:
         m_section = std::make_unique<BackupSettingsSection>(BackupSettingsSection::Services{
             .backupHooks = {.writeBackup =
                                 [this](const QByteArray& data) {
-                                    ASSERT_TRUE(putFile(m_folder.filePath(QStringLiteral("safety-%1")
-                                                                              .arg(m_safetyBackups++)),
-                                                        data));
+                                    ASSERT_TRUE(putFile(
+                                        m_folder.filePath(QStringLiteral("safety-%1").arg(m_safetyBackups++)), data));
                                 }},
             .backupsFolder = m_folder.filePath(QStringLiteral("Backups")),
             .now = [this] { return m_desktop.platform().clock().wallNow(); }});
@@ -157,6 +158,10 @@ TEST_F(BackupSectionTest, cancelled_panels_and_a_cancelled_confirmation_show_not
     m_section->importSettings();
     ASSERT_EQ(m_alerts.size(), 1u);
     EXPECT_EQ(m_alerts[0].title, QStringLiteral("Replace All Settings?"));
+    // The import keeps a safety backup: the confirmation says where, and does not call the import final.
+    EXPECT_TRUE(m_alerts[0].text.contains(m_folder.filePath(QStringLiteral("Backups"))))
+        << m_alerts[0].text.toStdString();
+    EXPECT_FALSE(m_alerts[0].text.contains(QStringLiteral("cannot be undone"))) << m_alerts[0].text.toStdString();
     EXPECT_EQ(m_requests.size(), 1u); // the export's panel only
 }
 
@@ -190,31 +195,30 @@ TEST_P(ExportFailure, keeps_the_old_file_and_says_why) {
 
 INSTANTIATE_TEST_SUITE_P(
     Exports, ExportFailure,
-    ::testing::Values(
-        FailedExport{"FolderIsAFile",
-                     [](const QTemporaryDir& folder, std::function<void()>&) {
-                         putFile(folder.filePath(QStringLiteral("folder")), "a plain file");
-                         return folder.filePath(QStringLiteral("folder/Backup.quaylinebackup"));
-                     },
-                     "Not a directory"},
-        // The file system takes the first bytes, then refuses the rest.
-        FailedExport{"FileSizeLimit",
-                     [](const QTemporaryDir& folder, std::function<void()>& restore) {
-                         const QString target = folder.filePath(QStringLiteral("Old.quaylinebackup"));
-                         putFile(target, QByteArray(4096, 'o'));
-                         rlimit old{};
-                         ::getrlimit(RLIMIT_FSIZE, &old);
-                         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-                         rlimit small = old;
-                         small.rlim_cur = 100;
-                         ::setrlimit(RLIMIT_FSIZE, &small);
-                         restore = [old, oldHandler] {
-                             ::setrlimit(RLIMIT_FSIZE, &old);
-                             std::signal(SIGXFSZ, oldHandler);
-                         };
-                         return target;
-                     },
-                     "File too large"}),
+    ::testing::Values(FailedExport{"FolderIsAFile",
+                                   [](const QTemporaryDir& folder, std::function<void()>&) {
+                                       putFile(folder.filePath(QStringLiteral("folder")), "a plain file");
+                                       return folder.filePath(QStringLiteral("folder/Backup.quaylinebackup"));
+                                   },
+                                   "Not a directory"},
+                      // The file system takes the first bytes, then refuses the rest.
+                      FailedExport{"FileSizeLimit",
+                                   [](const QTemporaryDir& folder, std::function<void()>& restore) {
+                                       const QString target = folder.filePath(QStringLiteral("Old.quaylinebackup"));
+                                       putFile(target, QByteArray(4096, 'o'));
+                                       rlimit old{};
+                                       ::getrlimit(RLIMIT_FSIZE, &old);
+                                       const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                                       rlimit small = old;
+                                       small.rlim_cur = 100;
+                                       ::setrlimit(RLIMIT_FSIZE, &small);
+                                       restore = [old, oldHandler] {
+                                           ::setrlimit(RLIMIT_FSIZE, &old);
+                                           std::signal(SIGXFSZ, oldHandler);
+                                       };
+                                       return target;
+                                   },
+                                   "File too large"}),
     [](const ::testing::TestParamInfo<FailedExport>& info) { return std::string(info.param.name); });
 
 // A refused import says why in warning style and changes nothing, the preferences file byte for byte.
@@ -242,39 +246,39 @@ TEST_P(RefusedBackupFile, fails_with_its_reason_and_writes_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Imports, RefusedBackupFile,
-    ::testing::Values(
-        RefusedFile{"Missing", [](const QTemporaryDir& folder) { return folder.filePath(QStringLiteral("gone")); },
-                    "does not exist"},
-        RefusedFile{"AFolder",
-                    [](const QTemporaryDir& folder) {
-                        QDir(folder.path()).mkdir(QStringLiteral("x.quaylinebackup"));
-                        return folder.filePath(QStringLiteral("x.quaylinebackup"));
-                    },
-                    "not a regular file"},
-        // A pipe with no writer would hold the window for ever.
-        RefusedFile{"AFifo",
-                    [](const QTemporaryDir& folder) {
-                        const QString fifo = folder.filePath(QStringLiteral("pipe.quaylinebackup"));
-                        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
-                        return fifo;
-                    },
-                    "not a regular file"},
-        // Sparse: the size is refused before a byte is read.
-        RefusedFile{"OverTheLimit",
-                    [](const QTemporaryDir& folder) {
-                        QFile big(folder.filePath(QStringLiteral("big.quaylinebackup")));
-                        big.open(QIODevice::WriteOnly);
-                        big.resize(TransferFile::sizeLimit + 1);
-                        return big.fileName();
-                    },
-                    "larger than 64 MB"},
-        RefusedFile{"NotABackup",
-                    [](const QTemporaryDir& folder) {
-                        const QString file = folder.filePath(QStringLiteral("text.quaylinebackup"));
-                        putFile(file, "formatVersion = 1");
-                        return file;
-                    },
-                    "could not be read"}),
+    ::testing::Values(RefusedFile{"Missing",
+                                  [](const QTemporaryDir& folder) { return folder.filePath(QStringLiteral("gone")); },
+                                  "does not exist"},
+                      RefusedFile{"AFolder",
+                                  [](const QTemporaryDir& folder) {
+                                      QDir(folder.path()).mkdir(QStringLiteral("x.quaylinebackup"));
+                                      return folder.filePath(QStringLiteral("x.quaylinebackup"));
+                                  },
+                                  "not a regular file"},
+                      // A pipe with no writer would hold the window for ever.
+                      RefusedFile{"AFifo",
+                                  [](const QTemporaryDir& folder) {
+                                      const QString fifo = folder.filePath(QStringLiteral("pipe.quaylinebackup"));
+                                      ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+                                      return fifo;
+                                  },
+                                  "not a regular file"},
+                      // Sparse: the size is refused before a byte is read.
+                      RefusedFile{"OverTheLimit",
+                                  [](const QTemporaryDir& folder) {
+                                      QFile big(folder.filePath(QStringLiteral("big.quaylinebackup")));
+                                      big.open(QIODevice::WriteOnly);
+                                      big.resize(TransferFile::sizeLimit + 1);
+                                      return big.fileName();
+                                  },
+                                  "larger than 64 MB"},
+                      RefusedFile{"NotABackup",
+                                  [](const QTemporaryDir& folder) {
+                                      const QString file = folder.filePath(QStringLiteral("text.quaylinebackup"));
+                                      putFile(file, "formatVersion = 1");
+                                      return file;
+                                  },
+                                  "could not be read"}),
     [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
 
 TEST_F(BackupSectionTest, a_backup_without_its_format_version_imports_in_warning_style) {

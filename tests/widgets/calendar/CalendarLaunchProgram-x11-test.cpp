@@ -1,6 +1,7 @@
 // The quayline program with the desktop's calendar server on a private bus: a click on a joinable call's tile
-// hands its link to the desktop's web handler, and a click on the week tile starts the calendar application.
-// Both handlers are fake desktop entries of the test's own that note how they were started.
+// hands its link to the desktop's web handler, a click on the week tile starts the calendar application, and a
+// reminder typed into the reminders panel reaches the server's task list. Both handlers are fake desktop entries of the
+// test's own that note how they were started.
 
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -41,6 +43,11 @@ bool writeFile(const QString& path, const QByteArray& contents, QFile::Permissio
         return false;
     file.close();
     return !permissions || file.setPermissions(permissions);
+}
+
+QByteArray readWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString readFile(const QString& path) {
@@ -164,6 +171,38 @@ TEST_F(CalendarLaunchProgramX11Test, a_click_on_the_week_tile_starts_the_calenda
     EXPECT_TRUE(test::waitUntil([&] { return !readFile(m_calendarNote).isEmpty(); }, test::helperStartTimeout))
         << "the calendar application was not started";
     EXPECT_EQ(readFile(m_calendarNote), QStringLiteral("started"));
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// The reminders panel's field takes the keyboard as the panel shows, so what is typed there becomes a reminder of the
+// server's task list.
+TEST_F(CalendarLaunchProgramX11Test, a_reminder_typed_into_the_panels_field_reaches_the_task_list) {
+    startServer({});
+    if (HasFatalFailure()) return;
+    const std::optional<QRect> bar =
+        startDock("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
+                  "\"widgetIds\": [\"reminders\"]}']");
+    ASSERT_TRUE(bar);
+    const qint64 pid = m_program.processId();
+    const QSet<QString> before = test::visibleWindows(session(), pid);
+    ASSERT_TRUE(click(test::firstItemCentre(*bar)));
+    ASSERT_FALSE(test::waitForNewWindow(session(), pid, before).isEmpty()) << "the panel did not open";
+    // The keyboard is on one of the windows the panel brought once the server has answered and the field can type.
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
+            if (!focus) return false;
+            const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
+            return !before.contains(holder) && test::visibleWindows(session(), pid).contains(holder);
+        },
+        test::helperStartTimeout))
+        << "the panel never took the keyboard";
+    ASSERT_TRUE(session().run("xdotool", {"type", "--delay", "15", "Buy milk"}));
+    ASSERT_TRUE(session().run("xdotool", {"key", "Return"}));
+    const QString tasks = data(QStringLiteral("evolution/tasks/system/tasks.ics"));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return readWhole(tasks).contains("SUMMARY:Buy milk"); }, test::helperStartTimeout))
+        << "the typed reminder is not in the task list";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

@@ -274,7 +274,7 @@ TEST_F(ToolWidgetsTest, a_new_converter_opens_on_its_default_and_stores_it) {
     EXPECT_EQ(json->toObject()[QStringLiteral("from")].toString(), QStringLiteral("mi"));
 }
 
-TEST_F(ToolWidgetsTest, typing_converts_at_once_and_unreadable_text_keeps_the_last_amount) {
+TEST_F(ToolWidgetsTest, typing_converts_at_once_and_unreadable_text_shows_no_result_but_keeps_the_last_amount) {
     const ConverterWidget module;
     const auto face = module.dockView(context(module, {120, 44}));
     int repaints = 0;
@@ -288,9 +288,16 @@ TEST_F(ToolWidgetsTest, typing_converts_at_once_and_unreadable_text_keeps_the_la
     EXPECT_EQ(module.tooltip(context(module)), QStringLiteral("2.5 mi = 4.02 km"));
     panel->field()->clear();
     EXPECT_EQ(ConverterWidget::store(instanceId)->value()->value, 2.5);
-    EXPECT_EQ(panel->resultLabel(), QStringLiteral("4.02"));
-    QTest::keyClicks(panel->field(), QStringLiteral("x"));
+    EXPECT_EQ(panel->resultLabel(), QStringLiteral("\u2013")) << "no amount typed, no result";
+    QTest::keyClicks(panel->field(), QStringLiteral("abc"));
     EXPECT_EQ(ConverterWidget::store(instanceId)->value()->value, 2.5);
+    EXPECT_EQ(panel->resultLabel(), QStringLiteral("\u2013"));
+    ToolWidgetsPlatform::copyText(QStringLiteral("before"));
+    panel->resultButton()->click();
+    EXPECT_EQ(clipboard(), QStringLiteral("before")) << "nothing shown, nothing copied";
+    panel->field()->clear();
+    QTest::keyClicks(panel->field(), QStringLiteral("1"));
+    EXPECT_EQ(panel->resultLabel(), QStringLiteral("1.61"));
 }
 
 TEST_F(ToolWidgetsTest, swapping_carries_the_shown_result_over_as_the_amount) {

@@ -7,6 +7,9 @@
 #include "LocationForecastReplies.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,99 @@ TEST(LocationForecastMapping, what_the_reply_does_not_give_stays_out) {
     EXPECT_FALSE(data.current.uvIndex);
 }
 
+// A reply of two hours whose first one carries a figure beyond what the weather can be, at `path` under its data.
+struct AbsurdFigure {
+    const char* name;
+    QStringList path;
+    double value;
+    std::function<void(const WeatherForecastData&)> check;
+};
+
+QByteArray withFigure(const QByteArray& body, const QStringList& path, double value) {
+    QJsonObject root = QJsonDocument::fromJson(body).object();
+    QJsonObject properties = root["properties"].toObject();
+    QJsonArray series = properties["timeseries"].toArray();
+    QJsonObject entry = series[0].toObject();
+    // Walk down, set the figure, and write each object back on the way up.
+    std::function<QJsonObject(QJsonObject, qsizetype)> set = [&](QJsonObject object, qsizetype at) {
+        if (at == path.size() - 1)
+            object[path[at]] = value;
+        else
+            object[path[at]] = set(object[path[at]].toObject(), at + 1);
+        return object;
+    };
+    series[0] = set(entry, 0);
+    properties["timeseries"] = series;
+    root["properties"] = properties;
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+class LocationForecastAbsurdFigure : public testing::TestWithParam<AbsurdFigure> {};
+
+TEST_P(LocationForecastAbsurdFigure, is_shown_as_unavailable_and_no_figure_shown_lies_beyond_the_plausible) {
+    const QDateTime now = utc(2026, 12, 31, 11);
+    std::vector<EntrySpec> entries = hourly(
+        now, 2, [](int i) { return 5.0 + i; }, [](int) { return QStringLiteral("rain"); });
+    entries[0].sixMax = 7;
+    entries[0].sixMin = 4;
+    const QByteArray body = withFigure(reply(entries), GetParam().path, GetParam().value);
+    const WeatherForecastData data = decoded(body).forecastData(now, QTimeZone::utc(), 59.91, 10.74);
+    std::vector<double> temperatures{data.current.temperature, data.current.highTemperature,
+                                     data.current.lowTemperature, data.current.feelsLike.value_or(0)};
+    for (const HourForecast& hour : data.hourly)
+        temperatures.push_back(hour.temperature);
+    for (const DayForecast& day : data.daily) {
+        temperatures.push_back(day.highTemperature);
+        temperatures.push_back(day.lowTemperature);
+    }
+    for (const double temperature : temperatures) {
+        EXPECT_GE(temperature, -100);
+        EXPECT_LE(temperature, 70);
+    }
+    GetParam().check(data);
+}
+
+const QStringList instant{"data", "instant", "details"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, LocationForecastAbsurdFigure,
+    testing::Values(AbsurdFigure{"a_temperature_of_1e308", instant + QStringList{"air_temperature"}, 1e308,
+                                 [](const WeatherForecastData& data) {
+                                     EXPECT_EQ(data.current.temperature, 6)
+                                         << "the entry is left out; the next one is now";
+                                 }},
+                    AbsurdFigure{"a_temperature_of_minus_1e308", instant + QStringList{"air_temperature"}, -1e308,
+                                 [](const WeatherForecastData& data) { EXPECT_EQ(data.hourly.size(), 1u); }},
+                    AbsurdFigure{"a_temperature_below_absolute_zero", instant + QStringList{"air_temperature"}, -300,
+                                 [](const WeatherForecastData& data) { EXPECT_EQ(data.current.temperature, 6); }},
+                    AbsurdFigure{"a_humidity_of_150", instant + QStringList{"relative_humidity"}, 150,
+                                 [](const WeatherForecastData& data) {
+                                     EXPECT_FALSE(data.current.humidity);
+                                     EXPECT_FALSE(data.current.feelsLike) << "made from the humidity";
+                                     EXPECT_TRUE(data.current.windSpeed);
+                                 }},
+                    AbsurdFigure{"a_wind_of_1e308", instant + QStringList{"wind_speed"}, 1e308,
+                                 [](const WeatherForecastData& data) { EXPECT_FALSE(data.current.windSpeed); }},
+                    AbsurdFigure{"a_negative_wind", instant + QStringList{"wind_speed"}, -4,
+                                 [](const WeatherForecastData& data) { EXPECT_FALSE(data.current.windSpeed); }},
+                    AbsurdFigure{"a_uv_index_of_1e9", instant + QStringList{"ultraviolet_index_clear_sky"}, 1e9,
+                                 [](const WeatherForecastData& data) { EXPECT_FALSE(data.current.uvIndex); }},
+                    AbsurdFigure{"a_six_hour_high_of_1e308",
+                                 {"data", "next_6_hours", "details", "air_temperature_max"},
+                                 1e308,
+                                 [](const WeatherForecastData& data) {
+                                     ASSERT_FALSE(data.daily.empty());
+                                     EXPECT_EQ(data.daily[0].highTemperature, 6) << "the day's own hours decide";
+                                 }}),
+    [](const testing::TestParamInfo<AbsurdFigure>& info) { return std::string(info.param.name); });
+
+TEST(LocationForecastMapping, a_series_of_only_absurd_temperatures_does_not_decode) {
+    const QDateTime now = utc(2026, 12, 31, 11);
+    const auto result = LocationForecastResponse::decode(reply(hourly(
+        now, 3, [](int i) { return i % 2 ? 1e308 : -1e308; }, [](int) { return QStringLiteral("rain"); })));
+    EXPECT_TRUE(std::holds_alternative<QString>(result)) << "shown as unavailable";
+}
+
 TEST(LocationForecastMapping, the_apparent_temperature_is_steadmans_for_shade) {
     // 20 °C, 50 % and 2 m/s: vapour pressure 11.66 hPa.
     EXPECT_NEAR(LocationForecastResponse::apparentTemperature(20, 50, 2), 18.45, 0.01);
@@ -245,7 +341,7 @@ TEST(LocationForecastDecoding, the_documented_example_decodes_with_what_each_ent
 
 TEST(LocationForecastDecoding, entries_are_kept_in_time_order_once_each_and_bounded) {
     std::vector<EntrySpec> entries = hourly(
-        utc(2026, 12, 31, 11), 500, [](int i) { return double(i); }, [](int) { return QStringLiteral("fog"); });
+        utc(2026, 12, 31, 11), 500, [](int i) { return double(i % 50); }, [](int) { return QStringLiteral("fog"); });
     std::swap(entries[0], entries[1]);
     entries.push_back(entries[5]);
     const LocationForecastResponse response = decoded(reply(entries));

@@ -233,14 +233,17 @@ TEST_F(LocationForecastSourceTest, truncated_and_oversized_bodies_give_no_foreca
     EXPECT_FALSE(fetch());
 
     for (const bool announced : {true, false}) {
+        desktop.advance(LocationForecastSource::longestFailureBackOff); // each failure holds the next ask back
         server().serveZeros(path, LocationForecastSource::replyByteLimit + 1, announced);
         const auto oversized = fetch();
         ASSERT_FALSE(oversized);
         EXPECT_EQ(oversized.error().errorCase(), WeatherError::Case::invalidResponse) << announced;
     }
     // A 304 for a point never answered in full is no forecast either.
+    desktop.advance(LocationForecastSource::longestFailureBackOff);
     server().serve(path, {}, 304);
     EXPECT_FALSE(fetch());
+    EXPECT_EQ(requestsSent(), 4);
     EXPECT_FALSE(client->cachedForecast(59.9133, 10.7389));
 }
 

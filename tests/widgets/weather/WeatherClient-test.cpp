@@ -299,11 +299,20 @@ TEST_F(WeatherClientTest, the_installed_places_name_the_time_zone_city) {
     ASSERT_TRUE(berlin) << berlin.error().localizedDescription().toStdString();
     EXPECT_EQ(berlin.value().name, "Berlin, Berlin, Germany");
     EXPECT_NEAR(berlin.value().latitude, 52.5, 0.1);
+}
 
-    makeClient({}, 15s, WeatherClient::defaultPlacesFile(), "UTC");
-    const auto utc = resolve(false, {}, 0, 0);
-    ASSERT_FALSE(utc);
-    EXPECT_EQ(utc.error().localizedDescription(), "City not found");
+TEST_F(WeatherClientTest, a_zone_that_names_no_city_takes_the_chosen_name_or_no_place_and_no_city_is_sought) {
+    for (const QByteArray zone : {QByteArray("UTC"), QByteArray("Etc/UTC"), QByteArray("Etc/GMT+5")}) {
+        makeClient({}, 15s, WeatherClient::defaultPlacesFile(), zone);
+        EXPECT_FALSE(WeatherClient::zoneNamesCity(zone));
+        const auto none = resolve(false, {}, 0, 0);
+        ASSERT_FALSE(none) << zone.constData();
+        EXPECT_EQ(none.error().errorCase(), WeatherError::Case::noPlace) << zone.constData() << ": not City not found";
+        const auto chosen = resolve(false, QStringLiteral("Berlin"), 0, 0);
+        ASSERT_TRUE(chosen) << zone.constData() << ": " << chosen.error().localizedDescription().toStdString();
+        EXPECT_EQ(chosen.value().name, "Berlin, Berlin, Germany");
+    }
+    EXPECT_TRUE(WeatherClient::zoneNamesCity("America/Argentina/Buenos_Aires"));
 }
 
 TEST(AppWidgetWeather, what_the_service_did_not_give_stays_absent_and_the_record_equals_itself) {

@@ -90,13 +90,13 @@ TEST_F(WeatherClientViewsTest, the_panel_shows_the_old_forecast_with_its_stored_
                        WeatherPanel::clientLoad(*client, settings));
     panel.show();
     ASSERT_TRUE(test::waitUntil([&] {
-        desktop.advance(1s); // the tries are 2 s apart
+        desktop.settle();
         return panel.forecastData().has_value() && !panel.isLoading();
     }));
     EXPECT_EQ(panel.forecastData()->current.temperature, 7);
     EXPECT_EQ(panel.title(), "Bergen") << "the name stored with the forecast";
     EXPECT_TRUE(panel.loadErrorMessage()) << "the fetch failed";
-    EXPECT_EQ(panel.loadCount(), 3);
+    EXPECT_EQ(panel.loadCount(), 1);
 
     // An unnamed place with nothing cached titles the panel with the failure.
     WeatherPanel::Settings elsewhere = settings;
@@ -106,7 +106,7 @@ TEST_F(WeatherClientViewsTest, the_panel_shows_the_old_forecast_with_its_stored_
                        WeatherPanel::clientLoad(*client, elsewhere));
     empty.show();
     ASSERT_TRUE(test::waitUntil([&] {
-        desktop.advance(1s);
+        desktop.settle();
         return !empty.isLoading();
     }));
     EXPECT_FALSE(empty.forecastData());
@@ -173,7 +173,8 @@ TEST_F(WeatherClientViewsTest, the_panel_credits_the_public_service_and_nothing_
         QUrl(QStringLiteral("https://127.0.0.1:1/weatherapi/locationforecast/2.0/complete"));
     configuration.placesFile = QStringLiteral(QUAYLINE_WEATHER_FIXTURES "/Places.xml");
     WeatherClient service(desktop.platform(), configuration);
-    WeatherPanel credited(desktop.platform(), settings, std::nullopt, std::nullopt, QStringLiteral("--°"),
+    // Credited where a forecast is shown.
+    WeatherPanel credited(desktop.platform(), settings, WeatherForecastData{}, std::nullopt, QStringLiteral("--°"),
                           WeatherPanel::clientLoad(service, settings));
     const int plainHeight = credited.height();
     credited.show();

@@ -101,9 +101,11 @@ TEST_F(WeatherPanelTest, a_click_switches_between_five_hours_with_the_days_and_t
 
     EXPECT_EQ(panel(forecast(3, 2, now()), {})->hourCellCount(), 3);
     auto empty = panel(std::nullopt, std::nullopt);
-    EXPECT_EQ(empty->hourCellCount(), 5) << "placeholder cells";
-    EXPECT_EQ(empty->dayRowCount(), 5) << "placeholder rows";
+    EXPECT_EQ(empty->hourCellCount(), 0) << "no rows of placeholders";
+    EXPECT_EQ(empty->dayRowCount(), 0);
+    EXPECT_EQ(empty->height(), WeatherPanel::headerHeight);
     EXPECT_EQ(empty->title(), "Loading…");
+    EXPECT_FALSE(empty->unavailableText()) << "nothing failed yet";
     EXPECT_EQ(empty->scene().scene()->identity(), "clear-true");
     EXPECT_DOUBLE_EQ(empty->scene().opacity(), 0.4);
 }
@@ -118,24 +120,15 @@ TEST_F(WeatherPanelTest, labels_the_current_hour_now_other_hours_by_their_hour_a
     EXPECT_EQ(WeatherPanel::dayLabel(QDateTime(QDate(2026, 6, 4), QTime(0, 0)), present), "Thursday");
 }
 
-TEST_F(WeatherPanelTest, a_failing_load_is_tried_three_times_two_seconds_apart_and_titles_only_an_unnamed_place) {
+TEST_F(WeatherPanelTest, a_failing_load_is_not_retried_by_the_panel_and_titles_only_an_unnamed_place) {
     auto unnamed = panel(std::nullopt, std::nullopt, load());
     unnamed->show();
-    ASSERT_EQ(pending.size(), 1u) << "shown: the first load";
-    pending.back().finish(QStringLiteral("Weather unavailable"));
-    EXPECT_EQ(unnamed->title(), "Weather unavailable");
-    desktop.scheduler().advance(1999ms);
-    EXPECT_EQ(pending.size(), 1u);
-    desktop.scheduler().advance(1ms);
-    ASSERT_EQ(pending.size(), 2u);
+    ASSERT_EQ(pending.size(), 1u) << "shown: the load";
     pending.back().finish(QStringLiteral("Location access denied"));
     EXPECT_EQ(unnamed->title(), "Location access denied");
-    desktop.scheduler().advance(2s);
-    ASSERT_EQ(pending.size(), 3u);
-    pending.back().finish(QStringLiteral("Weather unavailable"));
+    EXPECT_EQ(unnamed->unavailableText(), "Weather unavailable") << "the tile's words";
     desktop.scheduler().advance(10s);
-    EXPECT_EQ(pending.size(), 3u) << "three loads in all";
-    EXPECT_EQ(unnamed->hourCellCount(), 5);
+    EXPECT_EQ(pending.size(), 1u) << "when to ask again is the client's";
     EXPECT_FALSE(unnamed->forecastData());
     unnamed->hide();
 
@@ -146,9 +139,12 @@ TEST_F(WeatherPanelTest, a_failing_load_is_tried_three_times_two_seconds_apart_a
     pending.back().finish(QStringLiteral("Weather unavailable"));
     EXPECT_EQ(named->title(), "Oslo") << "the name stays";
     EXPECT_EQ(named->forecastData(), old) << "cached data stays on screen";
+    EXPECT_FALSE(named->unavailableText());
 
-    // The next try succeeds: the forecast and name come in and the error is cleared.
-    desktop.scheduler().advance(2s);
+    // The next showing succeeds: the forecast and name come in and the error is cleared.
+    named->hide();
+    named->show();
+    ASSERT_EQ(pending.size(), 2u);
     WeatherForecastData fresh = forecast(5, 5, now());
     fresh.current.condition = WeatherCondition::rain;
     pending.back().update(fresh, QStringLiteral("Oslo"));
@@ -156,8 +152,48 @@ TEST_F(WeatherPanelTest, a_failing_load_is_tried_three_times_two_seconds_apart_a
     EXPECT_EQ(named->forecastData(), fresh);
     EXPECT_FALSE(named->loadErrorMessage());
     EXPECT_EQ(named->scene().scene()->identity(), "rain-true");
-    desktop.scheduler().advance(10s);
-    EXPECT_EQ(pending.size(), 2u) << "a success ends the loop";
+}
+
+TEST_F(WeatherPanelTest, without_a_forecast_draws_the_tiles_unavailable_state_and_no_credit) {
+    auto empty = panel(std::nullopt, std::nullopt, load());
+    empty->setCredit(QStringLiteral("Weather data from MET Norway"));
+    empty->show();
+    pending.back().update(std::nullopt, QStringLiteral("Oslo"));
+    pending.back().finish(QStringLiteral("Weather unavailable"));
+    desktop.settle();
+    EXPECT_EQ(empty->height(), WeatherPanel::headerHeight) << "no credit line, no rows";
+    QImage image(empty->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    empty->render(&image);
+    // White of the cloud and the words across the middle; nothing white in the lower corners, where rows were.
+    const auto whiteIn = [&](QRect area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.alpha() > 200 && c.red() > 230 && c.green() > 230 && c.blue() > 230;
+            }
+        return count;
+    };
+    EXPECT_GT(whiteIn(QRect(60, 40, 160, 80)), 40) << "the cloud and Weather unavailable";
+    EXPECT_EQ(whiteIn(QRect(0, 110, 50, 20)), 0);
+    EXPECT_EQ(whiteIn(QRect(230, 110, 50, 20)), 0);
+
+    // Inside its rounded corners every pixel is its own: nothing behind the panel reads through the faded sky.
+    int seeThrough = 0;
+    for (int y = 24; y < image.height() - 24; ++y)
+        for (int x = 24; x < image.width() - 24; ++x)
+            seeThrough += qAlpha(image.pixel(x, y)) < 255;
+    EXPECT_EQ(seeThrough, 0) << "pixels that let the window beneath through";
+
+    // With a forecast the rows and the credit come back.
+    pending.clear();
+    empty->hide();
+    empty->show();
+    pending.back().update(forecast(5, 5, now()), std::nullopt);
+    pending.back().finish(std::nullopt);
+    EXPECT_GT(empty->height(), WeatherPanel::headerHeight + 200);
+    EXPECT_EQ(empty->hourCellCount(), 5);
 }
 
 TEST_F(WeatherPanelTest, closing_the_panel_drops_the_answer_of_its_load) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quayline {
 namespace {
 
@@ -71,12 +73,12 @@ TEST(WeatherWireFormat, reads_dates_with_fractions_and_drops_entries_without_a_t
 struct HumidityCase {
     const char* name;
     double wire;
-    std::int64_t shown;
+    std::optional<std::int64_t> shown;
 };
 
 class WeatherHumidity : public testing::TestWithParam<HumidityCase> {};
 
-TEST_P(WeatherHumidity, rounds_halves_away_from_zero_and_falls_back_out_of_range) {
+TEST_P(WeatherHumidity, rounds_halves_away_from_zero_and_leaves_out_what_humidity_cannot_be) {
     const auto result = judge(200, reply({}, {}, currentObject(GetParam().wire)));
     ASSERT_TRUE(result);
     EXPECT_EQ(result.value().current.humidity, GetParam().shown);
@@ -84,8 +86,41 @@ TEST_P(WeatherHumidity, rounds_halves_away_from_zero_and_falls_back_out_of_range
 
 INSTANTIATE_TEST_SUITE_P(Cases, WeatherHumidity,
                          testing::Values(HumidityCase{"half_up", 64.5, 65}, HumidityCase{"below_half", 64.4, 64},
-                                         HumidityCase{"negative_half", -0.5, -1}, HumidityCase{"past_int64", 1e300, 0}),
+                                         HumidityCase{"saturated", 100, 100}, HumidityCase{"dry", 0, 0},
+                                         HumidityCase{"negative", -0.5, std::nullopt},
+                                         HumidityCase{"over_a_hundred", 100.5, std::nullopt},
+                                         HumidityCase{"past_int64", 1e300, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WeatherWireFormat, figures_beyond_what_the_weather_can_be_are_left_out_and_a_current_one_fails_the_reply) {
+    QJsonObject current = currentObject();
+    current["feelsLike"] = -1e308;
+    current["windSpeed"] = 1e308;
+    current["uvIndex"] = 1e9;
+    QJsonObject hot = day(QStringLiteral("2025-06-02T00:00:00Z"));
+    hot["high"] = 1e308;
+    QJsonObject cold = hour(QStringLiteral("2025-06-01T16:00:00Z"));
+    cold["temperature"] = -1e308;
+    const auto result = judge(200, reply({day(QStringLiteral("2025-06-01T00:00:00Z")), hot},
+                                         {hour(QStringLiteral("2025-06-01T15:00:00Z")), cold}, current));
+    ASSERT_TRUE(result) << result.error().localizedDescription().toStdString();
+    const WeatherForecastData& data = result.value();
+    EXPECT_EQ(data.current.temperature, 21.4);
+    EXPECT_FALSE(data.current.feelsLike);
+    EXPECT_FALSE(data.current.windSpeed);
+    EXPECT_FALSE(data.current.uvIndex);
+    EXPECT_EQ(data.current.humidity, 64) << "the plausible figures stay";
+    ASSERT_EQ(data.daily.size(), 1u) << "the day of 1e308 degrees is not shown";
+    EXPECT_EQ(data.daily[0].highTemperature, 25);
+    ASSERT_EQ(data.hourly.size(), 1u);
+    EXPECT_EQ(data.hourly[0].temperature, 18);
+
+    for (const char* key : {"temperature", "high", "low"}) {
+        QJsonObject absurd = currentObject();
+        absurd[QLatin1String(key)] = key == QLatin1String("low") ? -1e308 : 1e308;
+        EXPECT_FALSE(judge(200, reply({}, {}, absurd))) << key << ": no forecast rather than a wrong one";
+    }
+}
 
 struct ReplyCase {
     const char* name;
