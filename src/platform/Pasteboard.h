@@ -78,6 +78,9 @@ public:
 
 Q_SIGNALS:
     void contentsChanged(const platform::PasteboardContents& contents);
+    // While watching: another program has just taken the clipboard, its copy not read yet (announced later, or
+    // never when a newer copy replaces it first).
+    void otherProgramCopied();
 
 protected:
     Pasteboard() = default;

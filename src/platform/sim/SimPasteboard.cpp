@@ -73,7 +73,9 @@ void SimPasteboard::copyFromOtherProgram(const PasteboardContents& contents) {
     m_contents = contents;
     m_text = contents.text;
     m_urls = contents.fileURLs;
-    if (m_watching) Q_EMIT contentsChanged(seenAs(m_concealingTypes));
+    if (!m_watching) return;
+    Q_EMIT otherProgramCopied();
+    Q_EMIT contentsChanged(seenAs(m_concealingTypes));
 }
 
 } // namespace platform::sim

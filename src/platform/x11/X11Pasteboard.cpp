@@ -440,7 +440,9 @@ void X11Pasteboard::ownerChanged(unsigned owner) {
         if (!m_state->firstUnreadChange) m_state->firstUnreadChange = m_state->lastOwnerChange;
         m_state->connection = m_connection;
     }
-    if (!ours) startWatchRead(m_state);
+    if (ours) return;
+    Q_EMIT otherProgramCopied();
+    startWatchRead(m_state);
 }
 
 PasteboardContents X11Pasteboard::readOwnedContents(const std::shared_ptr<X11Connection>& connection,

@@ -156,7 +156,13 @@ int ClipboardMonitor::presenceCount(const QString& instanceId) {
 ClipboardMonitor::ClipboardMonitor(ClipboardHistory& history, QObject* parent)
     : QObject(parent)
     , m_history(history) {
-    connect(&history.platform().pasteboard(), &platform::Pasteboard::contentsChanged, this, &ClipboardMonitor::capture);
+    platform::Pasteboard& pasteboard = history.platform().pasteboard();
+    connect(&pasteboard, &platform::Pasteboard::otherProgramCopied, this, [this] {
+        const auto front = m_history.platform().workspace().frontmostApplication();
+        m_frontAtCopy = front ? std::optional(front->bundleIdentifier) : std::nullopt;
+        m_copyPending = true;
+    });
+    connect(&pasteboard, &platform::Pasteboard::contentsChanged, this, &ClipboardMonitor::capture);
 }
 
 ClipboardMonitor::~ClipboardMonitor() {
@@ -179,6 +185,9 @@ void ClipboardMonitor::capture(const platform::PasteboardContents& contents) {
     for (const QString& type : contents.types)
         if (concealingTypes().contains(type)) return;
     platform::Platform& platform = m_history.platform();
+    // Nothing is recorded of a copy made while a password manager was in front, nor while one is now.
+    const bool copyWasPending = std::exchange(m_copyPending, false);
+    if (copyWasPending && m_frontAtCopy && isExcludedApplication(*m_frontAtCopy)) return;
     if (const auto front = platform.workspace().frontmostApplication())
         if (isExcludedApplication(front->bundleIdentifier)) return;
     // The copy is named after the application that owns it, never after the one in front (which may be this

@@ -235,7 +235,13 @@ TEST_F(ClipboardHistoryTest, records_nothing_while_a_password_manager_is_in_fron
     desktop.addApp({.pid = 501,
                     .bundleIdentifier = QStringLiteral("org.gnome.TextEditor"),
                     .name = QStringLiteral("Text Editor")});
+    // The copy was made with the manager in front, and is read once another program has come forward.
+    desktop.workspace().setFrontmost(500);
+    Q_EMIT pasteboard().otherProgramCopied();
     desktop.workspace().setFrontmost(501);
+    Q_EMIT pasteboard().contentsChanged(textCopy(QStringLiteral("hunter2")));
+    settle();
+    EXPECT_TRUE(history().clips().empty()) << "read after the manager left";
     PasteboardContents notes = textCopy(QStringLiteral("notes"));
     notes.ownerPid = 501;
     copy(notes);
