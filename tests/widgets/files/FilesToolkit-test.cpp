@@ -9,6 +9,7 @@
 #include "core/Thumbnails.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
+#include "support/BlankPng.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include <png.h>
-
-#include <cstdio>
 #include <vector>
 
 namespace quayline {
@@ -170,29 +168,6 @@ TEST_F(FilesDirectoryWatcherTest, a_new_watch_ends_the_old_one_and_a_missing_fol
     EXPECT_EQ(missingCalls, 0);
 }
 
-// A PNG of `side` × `side` black pixels, written a row at a time: a file of a few MiB for a picture of `side`² pixels.
-bool writeBlankPng(const QString& path, int side) {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(side) * 3, 0);
-    for (int y = 0; y < side; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
 // Asks for the thumbnails all at once and gives their answers in order, once every one is in.
 std::vector<std::optional<QImage>> thumbnails(const QString& path, const std::vector<double>& sizes) {
     std::vector<std::optional<QImage>> answers(sizes.size());
@@ -210,7 +185,7 @@ std::vector<std::optional<QImage>> thumbnails(const QString& path, const std::ve
 TEST(FileThumbnailTest, a_picture_of_more_pixels_than_any_is_decoded_at_gives_none) {
     QTemporaryDir folder;
     const QString huge = folder.filePath(QStringLiteral("huge.png"));
-    ASSERT_TRUE(writeBlankPng(huge, 30'000));
+    ASSERT_TRUE(test::writeBlankPng(huge, 30'000));
     const auto answers = thumbnails(huge, {128});
     EXPECT_FALSE(answers[0].has_value());
     EXPECT_EQ(decodeDownsampledImage(huge, 128), std::nullopt);
