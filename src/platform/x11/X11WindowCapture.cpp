@@ -222,13 +222,17 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x.rootWindow()), nullptr));
     if (!tree) return std::nullopt;
 
-    // The windows to draw, bottom to top, and where the ones left out stand.
+    // The windows to draw, bottom to top, and what of the screen the ones left out hide: an unmapped one nothing,
+    // a translucent one under a compositing manager only what it paints (our own cover shows the desktop through),
+    // any other its whole frame.
     struct Shown {
         xcb_window_t window;
         QPointF origin;
     };
     std::vector<Shown> shown;
+    std::vector<Shown> blended;
     QRegion leftOut;
+    const bool composited = x.hasCompositingManager();
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
     for (int i = 0; i < count; ++i) {
@@ -238,16 +242,23 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         const QRectF childFrame(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
                                 geometry->height + 2 * geometry->border_width);
         if (!childFrame.intersects(frame)) continue;
+        const QPointF origin =
+            QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) - frame.topLeft();
         const xcb_window_t client = clientOf(x, child);
         // Windows the window manager leaves alone (our covers, panels and tooltips) have no client inside.
         const xcb_window_t own = client != XCB_WINDOW_NONE ? client : child;
         if (leaveOutWindows.contains(own) || leaveOutWindows.contains(child) ||
             (leaveOutPID != 0 && (x.ownerPid(own) == leaveOutPID || x.clientPid(own) == leaveOutPID))) {
-            leftOut += childFrame.translated(-frame.topLeft()).toAlignedRect();
+            Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr));
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+            if (composited && geometry->depth == 32)
+                blended.push_back({child, origin});
+            else
+                leftOut += childFrame.translated(-frame.topLeft()).toAlignedRect();
             continue;
         }
-        shown.push_back({child, QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
-                                    frame.topLeft()});
+        shown.push_back({child, origin});
     }
 
     QImage result(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -257,23 +268,32 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     // paints it, which no other request tells (a session whose wallpaper is no window and whose root names no
     // picture); without one, the windows below give the same pixels again.
     const std::optional<QImage> onScreen = captureArea(x.rootWindow(), frame.toAlignedRect());
-    if (onScreen) painter.drawImage(QPointF(0, 0), *onScreen);
-    // Where a window left out stands (everywhere, without the screen's pixels), only the root's background picture
-    // where a setter left one (compositing managers paint the same), else clear.
-    const QRegion unknown = onScreen ? leftOut : QRegion(result.rect());
-    if (!unknown.isEmpty()) {
-        painter.setClipRegion(unknown);
+    bool cleared = !onScreen;
+    if (onScreen) {
+        painter.drawImage(QPointF(0, 0), *onScreen);
+        // Cleared where a window left out stands, as far as it paints there.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(result.rect(), Qt::transparent);
+        for (const QRect& rect : leftOut)
+            painter.fillRect(rect, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        for (const Shown& window : blended)
+            if (const std::optional<QImage> image = captureDrawable(window.window)) {
+                painter.drawImage(window.origin, *image);
+                cleared = true;
+            }
+        cleared = cleared || !leftOut.isEmpty();
+    }
+    // What is clear (everywhere, without the screen's pixels) shows only the root's background picture where a
+    // setter left one (compositing managers paint the same).
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    if (cleared)
         for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
             if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
                 if (const std::optional<QImage> picture = captureArea(*background, frame.toAlignedRect())) {
                     painter.drawImage(QPointF(0, 0), *picture);
                     break;
                 }
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setClipping(false);
-    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const Shown& window : shown)
         if (const std::optional<QImage> image = captureDrawable(window.window))
             painter.drawImage(window.origin, *image);
