@@ -62,9 +62,10 @@ struct ProcessFixture {
             QDir(folder.path()).mkpath(QString::number(pid));
             QFile stat(folder.filePath(QStringLiteral("%1/stat").arg(pid)));
             if (!stat.open(QIODevice::WriteOnly)) continue;
-            stat.write(QByteArray::number(pid) + " (worker " + QByteArray::number(i % 50) + ") S 1 1 1 0 -1 4194560 " +
-                       "100 0 0 0 " + QByteArray::number(i * 3) + " " + QByteArray::number(i) +
-                       " 0 0 20 0 1 0 5000 100000000 2500 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n");
+            stat.write(
+                QByteArray::number(pid) + " (worker " + QByteArray::number(i % 50) + ") S 1 1 1 0 -1 4194560 " +
+                "100 0 0 0 " + QByteArray::number(i * 3) + " " + QByteArray::number(i) +
+                " 0 0 20 0 1 0 5000 100000000 2500 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n");
             QFile commandLine(folder.filePath(QStringLiteral("%1/cmdline").arg(pid)));
             if (commandLine.open(QIODevice::WriteOnly))
                 commandLine.write("/usr/lib/tools/worker" + QByteArray::number(i % 50) + '\0');
@@ -82,7 +83,7 @@ void BM_ProcessAccountingOfAThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessAccountingOfAThousand)->Unit(benchmark::kMillisecond);
 
-// The real table: every process folder is listed, the user's own are read.
+// The real table: every process folder is listed and read.
 void BM_ProcessAccountingOfThisMachine(benchmark::State& state) {
     KernelSystemMonitors monitors(QStringLiteral("/proc"), QStringLiteral("/sys"));
     std::vector<platform::SystemProcessSample> processes;

@@ -241,6 +241,28 @@
     </message>
 </context>
 <context>
+    <name>MemoryPanel</name>
+    <message>
+        <source>Wired Memory</source>
+        <translation>Kernel Memory</translation>
+    </message>
+    <message>
+        <source>Compressed</source>
+        <translation>Compressed Swap</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryWidget</name>
+    <message>
+        <source>Wired</source>
+        <translation>Kernel</translation>
+    </message>
+    <message>
+        <source>Compressed</source>
+        <translation>Compressed Swap</translation>
+    </message>
+</context>
+<context>
     <name>FooterZone</name>
     <message>
         <source>AirDrop</source>

@@ -100,11 +100,13 @@ std::optional<DockProfile> DockProfile::fromJson(const QJsonObject& object, QStr
         target = value.toString();
         return true;
     };
-    const auto optionalNumber = [&](const char* key, double& target) {
+    // The image is drawn at this scale: a value from outside never sizes it past what the slider offers.
+    const auto optionalNumber = [&](const char* key, double& target, double minimum, double maximum) {
         const QJsonValue value = object.value(QLatin1String(key));
         if (isAbsent(value)) return true;
-        if (!value.isDouble()) return fail(error, QStringLiteral("Type mismatch: %1").arg(key)), false;
-        target = value.toDouble();
+        const auto bounded = StoredJson::toBoundedReal(value, minimum, maximum, target);
+        if (!bounded) return fail(error, QStringLiteral("Type mismatch: %1").arg(key)), false;
+        target = *bounded;
         return true;
     };
     const auto optionalColors = [&](const char* key, ColorMap& target) {
@@ -138,8 +140,12 @@ std::optional<DockProfile> DockProfile::fromJson(const QJsonObject& object, QStr
         profile.isEnabled = enabled.toBool();
     }
     if (!optionalString("backgroundImagePath", profile.backgroundImagePath)) return std::nullopt;
-    if (!optionalNumber("backgroundImageOpacity", profile.backgroundImageOpacity)) return std::nullopt;
-    if (!optionalNumber("backgroundImageScale", profile.backgroundImageScale)) return std::nullopt;
+    if (!optionalNumber("backgroundImageOpacity", profile.backgroundImageOpacity, minimumBackgroundImageOpacity,
+                        maximumBackgroundImageOpacity))
+        return std::nullopt;
+    if (!optionalNumber("backgroundImageScale", profile.backgroundImageScale, minimumBackgroundImageScale,
+                        maximumBackgroundImageScale))
+        return std::nullopt;
     if (!optionalColors("highlightedAppGradients", profile.highlightedAppGradients)) return std::nullopt;
     if (!optionalColors("appCardTints", profile.appCardTints)) return std::nullopt;
     return profile;

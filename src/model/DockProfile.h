@@ -25,8 +25,13 @@ struct DockProfile {
     QStringList linkedAppBundleIds;
     bool isEnabled = true;
     std::optional<QString> backgroundImagePath;
+    // Read inside the ranges their sliders offer.
     double backgroundImageOpacity = 0.3;
     double backgroundImageScale = 1.0;
+    static constexpr double minimumBackgroundImageOpacity = 0.05;
+    static constexpr double maximumBackgroundImageOpacity = 1.0;
+    static constexpr double minimumBackgroundImageScale = 0.25;
+    static constexpr double maximumBackgroundImageScale = 3.0;
     ColorMap highlightedAppGradients;
     ColorMap appCardTints;
 

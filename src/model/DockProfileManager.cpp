@@ -33,16 +33,6 @@ namespace quayline {
 
 namespace {
 
-// Whether every stack of the stored library reads (or there is none stored): a stack that doesn't is left out of the
-// read, and leaving it out is no reason to drop its instances' state.
-bool storedLibraryReadsWhole() {
-    const std::optional<platform::PlistValue> stored = SettingsStore::readStored(SettingsKeys::widgetStackLibrary());
-    if (!stored) return true;
-    const auto* array = stored->array();
-    const auto read = StoredForm<std::vector<WidgetStackConfig>>::fromStored(*stored);
-    return array && read && read->size() == array->size();
-}
-
 DockProfileManager* sharedInstance = nullptr;
 
 const QString defaultProfileId = QStringLiteral("default");
@@ -112,10 +102,10 @@ DockProfileManager::DockProfileManager(platform::Platform& platform, Services se
     m_defaultProfile.configuration.pinnedItems =
         DockConfiguration::defaultPinnedItems(m_services.nativeDockDefaultAppItems);
 
-    setProfiles(storedProfiles());
+    setProfiles(storedProfiles(m_unreadableProfileCount));
     setActiveProfileId(SettingsStore::read(SettingsKeys::activeProfileId()));
-    setWidgetStackLibrary(SettingsStore::read(SettingsKeys::widgetStackLibrary()));
-    if (m_services.pruneOrphanedWidgetState) m_services.pruneOrphanedWidgetState(m_widgetStackLibrary);
+    setWidgetStackLibrary(SettingsStore::read(SettingsKeys::widgetStackLibrary(), m_unreadableWidgetStackCount));
+    pruneOrphanedWidgetState();
     followStoredRecords();
     syncCustomIcons();
     syncAllCardTints();
@@ -140,13 +130,20 @@ RovOzuviController& DockProfileManager::rovOzuvi() {
     return *m_rovOzuvi;
 }
 
-std::vector<DockProfile> DockProfileManager::storedProfiles() const {
+std::vector<DockProfile> DockProfileManager::storedProfiles(std::size_t& unreadable) const {
     // Nothing stored yet: the default profile with the system Dock's factory apps, which the
     // settings key's own default cannot know.
+    unreadable = 0;
     const platform::PreferencesDomain* domain = SettingsStore::domain();
     const bool profilesStored = domain && domain->persistentValue(SettingsKeys::dockProfiles().name());
-    return profilesStored ? SettingsStore::read(SettingsKeys::dockProfiles())
+    return profilesStored ? SettingsStore::read(SettingsKeys::dockProfiles(), unreadable)
                           : std::vector<DockProfile>{m_defaultProfile};
+}
+
+void DockProfileManager::pruneOrphanedWidgetState() const {
+    // A stack that does not read is left out of the library, but its widgets' state is still its own.
+    if (m_services.pruneOrphanedWidgetState && m_unreadableWidgetStackCount == 0)
+        m_services.pruneOrphanedWidgetState(m_widgetStackLibrary);
 }
 
 void DockProfileManager::followStoredRecords() {
@@ -166,7 +163,8 @@ void DockProfileManager::followStoredRecords() {
 }
 
 void DockProfileManager::adoptStoredRecords() {
-    std::vector<DockProfile> profiles = storedProfiles();
+    std::size_t unreadableProfiles = 0;
+    std::vector<DockProfile> profiles = storedProfiles(unreadableProfiles);
     const QString activeProfileId = SettingsStore::read(SettingsKeys::activeProfileId());
     // Apps that came in without a tint get theirs as at a start, before the one notice of the change, so that its
     // views are built once; they are written after the notice that brought them.
@@ -176,18 +174,24 @@ void DockProfileManager::adoptStoredRecords() {
         tintsTaken = takeCardTints(p, activeProfileId, false, memo) || tintsTaken;
     // Thousands of profiles: compared once and taken over without a copy.
     const bool profilesChanged = profiles != m_profiles;
-    if (profilesChanged) {
-        m_profiles = std::move(profiles);
-        Q_EMIT this->profilesChanged();
-    }
+    const bool unreadableProfilesChanged = unreadableProfiles != m_unreadableProfileCount;
+    m_unreadableProfileCount = unreadableProfiles;
+    if (profilesChanged) m_profiles = std::move(profiles);
+    if (profilesChanged || unreadableProfilesChanged) Q_EMIT this->profilesChanged();
     setActiveProfileId(activeProfileId);
-    const std::vector<WidgetStackConfig> library = SettingsStore::read(SettingsKeys::widgetStackLibrary());
+    std::size_t unreadableStacks = 0;
+    const std::vector<WidgetStackConfig> library =
+        SettingsStore::read(SettingsKeys::widgetStackLibrary(), unreadableStacks);
     const bool libraryChanged = library != m_widgetStackLibrary;
-    setWidgetStackLibrary(library);
+    const bool unreadableStacksChanged = unreadableStacks != m_unreadableWidgetStackCount;
+    m_unreadableWidgetStackCount = unreadableStacks;
+    if (libraryChanged)
+        setWidgetStackLibrary(library);
+    else if (unreadableStacksChanged)
+        Q_EMIT widgetStackLibraryChanged();
     // An instance taken out by another process, a script or an import leaves its state and notifications behind
     // unless pruned here, as the edits made in this process are.
-    if (libraryChanged && m_services.pruneOrphanedWidgetState && storedLibraryReadsWhole())
-        m_services.pruneOrphanedWidgetState(m_widgetStackLibrary);
+    if (libraryChanged) pruneOrphanedWidgetState();
     if (!profilesChanged) return;
     syncCustomIcons();
     if (!tintsTaken || m_tintStoreQueued) return;
@@ -727,7 +731,7 @@ void DockProfileManager::storeWidgetStackLibrary(const std::vector<WidgetStackCo
         const QScopedValueRollback storing(m_storing, true);
         SettingsStore::write(SettingsKeys::widgetStackLibrary(), library);
     }
-    if (m_services.pruneOrphanedWidgetState) m_services.pruneOrphanedWidgetState(library);
+    pruneOrphanedWidgetState();
 }
 
 WidgetStackConfig DockProfileManager::createWidgetStack() {

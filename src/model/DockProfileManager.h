@@ -91,6 +91,11 @@ public:
     const std::vector<WidgetStackConfig>& widgetStackLibrary() const { return m_widgetStackLibrary; }
     void setWidgetStackLibrary(const std::vector<WidgetStackConfig>& library);
 
+    // How many stored profiles, and stacks of the library, do not read: they are left out of profiles() and
+    // widgetStackLibrary(), and kept in the settings as they are through every write. Announced with them.
+    std::size_t unreadableProfileCount() const { return m_unreadableProfileCount; }
+    std::size_t unreadableWidgetStackCount() const { return m_unreadableWidgetStackCount; }
+
     // The built-in "default" profile with the system Dock's factory apps.
     const DockProfile& defaultProfile() const { return m_defaultProfile; }
 
@@ -272,8 +277,10 @@ private:
     // configuration changed, write the profiles and sync the custom icons. False without that profile.
     bool editProfile(const QString& profileId, const std::function<void(DockProfile&)>& change,
                      bool configurationChanged);
-    // The stored profiles, or the default profile while none are stored.
-    std::vector<DockProfile> storedProfiles() const;
+    // The stored profiles, or the default profile while none are stored; `unreadable` counts those left out.
+    std::vector<DockProfile> storedProfiles(std::size_t& unreadable) const;
+    // Drops the state of widget instances that no stack holds, unless a stored stack does not read (it may hold them).
+    void pruneOrphanedWidgetState() const;
     // Follows the stored keys this manager holds copies of.
     void followStoredRecords();
     // Takes in what the settings hold now for those keys.
@@ -290,6 +297,8 @@ private:
     QString m_activeProfileId = QStringLiteral("default");
     int m_customIconVersion = 0;
     std::vector<WidgetStackConfig> m_widgetStackLibrary;
+    std::size_t m_unreadableProfileCount = 0;
+    std::size_t m_unreadableWidgetStackCount = 0;
     std::unique_ptr<platform::SerialQueue> m_importQueue; // made by the first import
     std::unique_ptr<RovOzuviController> m_rovOzuvi;
     bool m_storing = false; // writing one of the followed keys: its notices are our own

@@ -46,8 +46,10 @@ std::optional<WidgetInstance> WidgetInstance::fromJson(const QJsonObject& object
 
     const QJsonValue scale = object.value(QLatin1String("contentScale"));
     if (!isAbsent(scale)) {
-        if (!scale.isDouble()) return failed(error, QStringLiteral("Type mismatch: contentScale"));
-        instance.contentScale = scale.toDouble();
+        // The face's picture is drawn at this scale: a value from outside never sizes it past what the slider offers.
+        const auto bounded = StoredJson::toBoundedReal(scale, minimumContentScale, maximumContentScale, 1.0);
+        if (!bounded) return failed(error, QStringLiteral("Type mismatch: contentScale"));
+        instance.contentScale = *bounded;
     }
     const QJsonValue settings = object.value(QLatin1String("builtInSettings"));
     if (isAbsent(settings)) {

@@ -14,9 +14,12 @@ namespace quayline {
 struct WidgetInstance {
     QString id;     // a UUID string; per-instance widget state is stored under it
     QString typeId; // which widget this is
-    double contentScale = 1.0;
+    double contentScale = 1.0; // read inside [minimumContentScale, maximumContentScale], what its slider offers
     std::optional<BuiltInWidgetSettings> builtInSettings;
     WidgetOptionMap options; // by option key
+
+    static constexpr double minimumContentScale = 0.5;
+    static constexpr double maximumContentScale = 1.5;
 
     // A fresh instance of a type: new id, scale 1, the type's default built-in settings, no options.
     static WidgetInstance make(const QString& typeId);

@@ -52,10 +52,13 @@ QList<MountEntry> readMountTable(const QString& file) {
     QList<MountEntry> entries;
     QFile table(file);
     if (!table.open(QIODevice::ReadOnly)) return entries;
-    // A machine mounts a few hundred volumes at most; a longer table is read this far.
+    // A machine mounts a few hundred volumes at most; a longer table is read this far. Read to the end of the text:
+    // the kernel's files have no size, and atEnd() holds for them before the first line.
     constexpr int longest = 16384;
-    while (!table.atEnd() && entries.size() < longest) {
-        const QList<QByteArray> fields = table.readLine(64 * 1024).trimmed().split(' ');
+    while (entries.size() < longest) {
+        const QByteArray line = table.readLine(64 * 1024);
+        if (line.isEmpty()) break;
+        const QList<QByteArray> fields = line.trimmed().split(' ');
         // id parent major:minor root mount-point options [optional…] - type source super-options
         const qsizetype separator = fields.indexOf("-");
         if (separator < 6 || separator + 3 >= fields.size()) continue;

@@ -88,22 +88,23 @@ struct SystemTemperatureReading {
     bool operator==(const SystemTemperatureReading&) const = default;
 };
 
-// One of the reading user's processes as the kernel accounts it. With the pid, the start time tells a process from
+// One process as the kernel accounts it. With the pid, the start time tells a process from
 // a later one that was given the same pid.
 struct SystemProcessSample {
     pid_t pid = 0;
-    pid_t parent = 0;             // 0: none
-    std::uint64_t startTime = 0;  // in the backend's own units
+    pid_t parent = 0;                  // 0: none
+    std::uint64_t startTime = 0;       // in the backend's own units
     std::uint64_t busyNanoseconds = 0; // processor time in user and system mode together
     std::uint64_t residentBytes = 0;
     bool operator==(const SystemProcessSample&) const = default;
 };
 
-// What names one of the reading user's processes: its parent, its executable and the words it was started with.
+// What names a process: its parent, its executable, the words it was started with and the kernel's name of it.
 struct SystemProcessFacts {
     pid_t parent = 0;       // 0: none
-    QString executablePath; // empty when it cannot be read
+    QString executablePath; // empty when it cannot be read (another user's process, as a rule)
     QStringList arguments;
+    QString commandName; // cut to 15 bytes by the kernel; empty when unknown
     bool operator==(const SystemProcessFacts&) const = default;
 };
 
@@ -132,11 +133,10 @@ public:
     virtual std::vector<SystemVolume> readMountedVolumes() = 0;
     // None when no processor sensor can be read.
     virtual std::optional<SystemTemperatureReading> readTemperature() = 0;
-    // The processes of the user the program runs as (never another user's), in the system's order, into
-    // `processes` (whose capacity is kept); false when the process table cannot be listed.
+    // Every process whose accounting can be read, whoever runs it (the kernel's own threads left out), in the
+    // system's order, into `processes` (whose capacity is kept); false when the process table cannot be listed.
     virtual bool readProcesses(std::vector<SystemProcessSample>& processes) = 0;
-    // The naming facts of one process of that same user, read where readProcesses reads; none for another user's
-    // process or one that ended.
+    // The naming facts of one process, read where readProcesses reads; none for one that ended.
     virtual std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) = 0;
     // Lets go of what is kept open between reads, once nothing samples; the next read opens it again.
     virtual void closeFiles() {}

@@ -45,6 +45,10 @@ struct WindowInfo {
     bool isOnScreen = false;  // shown now: not minimized and on a visible space
     bool isMinimized = false; // iconified (WM_STATE Iconic on x11)
     bool isFullScreen = false;
+    // Whether the window is in the desktop's own maximized state (x11: both _NET_WM_STATE_MAXIMIZED_VERT and _HORZ);
+    // nothing where the desktop keeps no such state and only the frame tells (sim). Where it keeps one, a window as
+    // large as its display is neither maximized nor full screen unless its state says so.
+    std::optional<bool> isMaximized{};
     bool isDesktopElement = false; // a window of the desktop itself (wallpaper, icons)
     // The space that holds the window; none when it is on every space (isOnAllSpaces) or on none.
     std::optional<SpaceId> space{};
@@ -63,6 +67,7 @@ enum class WindowChange : uint32_t {
     fullScreen = 1u << 6,
     space = 1u << 7,
     owner = 1u << 8,
+    maximized = 1u << 9,
 };
 Q_DECLARE_FLAGS(WindowChanges, WindowChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(WindowChanges)
@@ -77,6 +82,7 @@ inline WindowChanges windowChanges(const WindowInfo& before, const WindowInfo& a
     if (before.isOnScreen != after.isOnScreen) changes |= WindowChange::onScreen;
     if (before.isMinimized != after.isMinimized) changes |= WindowChange::minimized;
     if (before.isFullScreen != after.isFullScreen) changes |= WindowChange::fullScreen;
+    if (before.isMaximized != after.isMaximized) changes |= WindowChange::maximized;
     if (before.space != after.space || before.isOnAllSpaces != after.isOnAllSpaces) changes |= WindowChange::space;
     if (before.ownerPid != after.ownerPid) changes |= WindowChange::owner;
     return changes;

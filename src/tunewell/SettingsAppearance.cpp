@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -56,6 +57,15 @@ QFont settingsFont(const QFont& base, double points, QFont::Weight weight) {
     QFont font = base;
     font.setPixelSize(std::max(1, int(std::lround(points))));
     font.setWeight(weight);
+    return font;
+}
+
+QFont scaledFont(const QFont& base, double factor) {
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(std::max(1.0, base.pointSizeF() * factor));
+    else
+        font.setPixelSize(std::max(1, int(std::lround(QFontInfo(base).pixelSize() * factor))));
     return font;
 }
 

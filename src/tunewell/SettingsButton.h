@@ -70,6 +70,8 @@ public:
 
     // True while the confirmation alert is up.
     bool isShowingConfirmation() const { return m_showingConfirmation; }
+    QString confirmTitle() const { return m_confirmTitle; }
+    void setConfirmTitle(const QString& title) { m_confirmTitle = title; }
 
 private:
     void confirm();

@@ -8,6 +8,8 @@ class QLabel;
 
 namespace tunewell {
 
+class SettingsElidedLabel;
+
 // The standard row of a settings list: a drag handle, an icon, a one-line title with an optional one-line
 // subtitle, an optional trailing accessory and an optional chevron. The row takes the icon and the accessory.
 class SettingsItemRow : public QWidget {
@@ -22,16 +24,16 @@ public:
     QWidget* icon() const { return m_icon; }
     QWidget* accessory() const { return m_accessory; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    QLabel* titleLabel() const;
+    QLabel* subtitleLabel() const;
+    // The pixel size of the subtitle's font under a title in `title`.
+    static double subtitlePixels(const QFont& title);
 
 private:
-    void elide();
-
     QString m_titleText;
     std::optional<QString> m_subtitleText;
-    QLabel* m_title;
-    QLabel* m_subtitle = nullptr;
+    SettingsElidedLabel* m_title;
+    SettingsElidedLabel* m_subtitle = nullptr;
     QLabel* m_chevron = nullptr;
     QWidget* m_icon;
     QWidget* m_accessory;

@@ -3,6 +3,7 @@
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsToggle.h"
 
 #include <QButtonGroup>
@@ -67,7 +68,10 @@ QString SettingsPicker::description() const {
 }
 
 void SettingsPicker::addOption(const QString& text, const QVariant& tag) {
-    m_options->addItem(text, tag);
+    // Options may name profiles and other stored things of any length; the menu measures every one of them.
+    const QString shown = shownText(text);
+    m_options->addItem(shown, tag);
+    if (shown != text) m_options->setItemData(m_options->count() - 1, shownToolTip(text), Qt::ToolTipRole);
 }
 
 void SettingsPicker::clearOptions() {
@@ -119,7 +123,7 @@ SettingsSegmentedPicker::SettingsSegmentedPicker(const QString& title, QWidget* 
 }
 
 void SettingsSegmentedPicker::addOption(const QString& text, const QVariant& tag) {
-    auto* segment = new QPushButton(text);
+    auto* segment = new QPushButton(shownText(text));
     segment->setCheckable(true);
     segment->setAutoDefault(false);
     m_group->addButton(segment, int(m_tags.size()));

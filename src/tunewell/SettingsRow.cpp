@@ -1,6 +1,7 @@
 #include "tunewell/SettingsRow.h"
 
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,12 +12,11 @@ namespace tunewell {
 SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& description, QWidget* content,
                          QWidget* parent)
     : SettingsCard(SettingsStyle{}, parent)
-    , m_title(new QLabel(title))
+    , m_title(new SettingsElidedLabel(title))
     , m_description(new SettingsTintedLabel(description.value_or(QString()), SettingsTint::secondary))
     , m_content(content)
     , m_hasDescription(description.has_value()) {
-    // Titles of plug-in widgets' settings and of installed bundles come from outside.
-    m_title->setTextFormat(Qt::PlainText);
+    // Titles of plug-in widgets' settings, of installed bundles and of profiles come from outside.
     QFont headline = m_title->font();
     headline.setWeight(QFont::DemiBold);
     m_title->setFont(headline);
@@ -33,11 +33,11 @@ SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& des
 }
 
 QString SettingsRow::title() const {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 void SettingsRow::setTitle(const QString& title) {
-    m_title->setText(title);
+    m_title->setFullText(title);
 }
 
 std::optional<QString> SettingsRow::description() const {

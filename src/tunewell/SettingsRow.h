@@ -8,6 +8,7 @@ class QLabel;
 
 namespace tunewell {
 
+class SettingsElidedLabel;
 class SettingsTintedLabel;
 
 // A labelled settings row drawn as a card: a title, an optional description under it (present, even empty,
@@ -25,7 +26,7 @@ public:
     QWidget* content() const { return m_content; }
 
 private:
-    QLabel* m_title;
+    SettingsElidedLabel* m_title;
     SettingsTintedLabel* m_description;
     QWidget* m_content;
     bool m_hasDescription;

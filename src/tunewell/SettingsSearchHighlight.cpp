@@ -44,6 +44,8 @@ SettingsSearchHighlight::SettingsSearchHighlight(QWidget* view, const QString& t
         if (m_plate) m_plate->update();
     });
     view->installEventFilter(this);
+    // A view on screen that takes the target asked for lights at once, as one coming on does.
+    if (view->isVisible()) updateHighlight(settingsScrollTarget(view));
 }
 
 SettingsSearchHighlight::~SettingsSearchHighlight() {

@@ -3,6 +3,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsButton.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,8 +72,7 @@ QWidget* settingsTitleColumn(const QString& title, const std::optional<QString>&
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     // Titles come verbatim from the caller, also those of plug-ins.
-    auto* heading = new QLabel(title);
-    heading->setTextFormat(Qt::PlainText);
+    auto* heading = new SettingsElidedLabel(title);
     heading->setFont(settingsFont(heading->font(), 13, QFont::DemiBold));
     heading->setObjectName(QStringLiteral("settingsTitle"));
     layout->addWidget(heading);

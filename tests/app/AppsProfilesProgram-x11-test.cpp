@@ -587,22 +587,6 @@ protected:
         ASSERT_TRUE(clickAt(session(), QPoint(menu->left() + menu->width() / 3, menu->top() + 10)));
         ASSERT_TRUE(waitUntil([&] { return !openMenu(); }, helperStartTimeout)) << "the menu stayed";
     }
-    // "Add Stack" under the Stacks page's list of stacks, in `shot` (the window's inside) whose `row` is the lit
-    // "Show Widgets" band above the list: the lowest dark ink in the list's column, the button's label (the rows'
-    // titles stand above it, and the editor beside the list).
-    static QRect addStackIn(const QImage& shot, const QRect& row) {
-        QRect label, line;
-        for (int y = row.bottom() + 20; y < std::min(shot.height(), row.bottom() + 300); ++y) {
-            QRect ink;
-            for (int x = row.left() + 16; x < row.left() + 256; ++x)
-                if (qGray(shot.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
-            if (!ink.isEmpty()) {
-                line = line.isEmpty() || line.bottom() < y - 1 ? ink : (line | ink);
-                label = line;
-            }
-        }
-        return label.height() >= 6 ? label : QRect();
-    }
     // The add tile of an empty stack's editor in `shot` (the window's inside), whose `column` is the editor's: its
     // Widgets card is the first plate of the cards' grey there as tall as a row of tiles, the tile's "+" the second
     // run of lines of dark ink in it, under the card's title.

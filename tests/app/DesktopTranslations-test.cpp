@@ -41,6 +41,15 @@ TEST(DesktopTranslationsTest, only_x11_gets_the_english_of_this_desktop) {
     EXPECT_EQ(QCoreApplication::translate("Quayline", "Trash"), QStringLiteral("Trash"));
 }
 
+// The memory breakdown names what Linux keeps: the kernel's own memory and the compressed swap cache.
+TEST(DesktopTranslationsTest, the_memory_breakdown_names_this_systems_memory_on_x11) {
+    const DesktopTranslations x11(platform::Backend::x11, QLocale(QLocale::English));
+    EXPECT_EQ(QCoreApplication::translate("MemoryPanel", "Wired Memory"), QStringLiteral("Kernel Memory"));
+    EXPECT_EQ(QCoreApplication::translate("MemoryPanel", "Compressed"), QStringLiteral("Compressed Swap"));
+    EXPECT_EQ(QCoreApplication::translate("MemoryWidget", "Wired"), QStringLiteral("Kernel"));
+    EXPECT_EQ(QCoreApplication::translate("MemoryWidget", "Compressed"), QStringLiteral("Compressed Swap"));
+}
+
 // The shelf's share zone only opens what is dropped with an app the user picks: no nearby sharing is named.
 TEST(DesktopTranslationsTest, file_tray_texts_name_no_nearby_sharing_on_x11) {
     const DesktopTranslations x11(platform::Backend::x11, QLocale(QLocale::English));

@@ -401,6 +401,22 @@ protected:
         if (!switches.isEmpty() && switches.front().y() < 120) column.moveTop(switches.front().y() + 20);
         row = column;
     }
+    // "Add Stack" under the Stacks page's list of stacks, in `shot` (the window's inside) whose `row` is the lit
+    // "Show Widgets" band above the list: the lowest dark ink in the list's column, the button's label (the rows'
+    // titles stand above it, and the editor beside the list).
+    static QRect addStackIn(const QImage& shot, const QRect& row) {
+        QRect label, line;
+        for (int y = row.bottom() + 20; y < std::min(shot.height(), row.bottom() + 300); ++y) {
+            QRect ink;
+            for (int x = row.left() + 16; x < row.left() + 256; ++x)
+                if (qGray(shot.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
+            if (!ink.isEmpty()) {
+                line = line.isEmpty() || line.bottom() < y - 1 ? ink : (line | ink);
+                label = line;
+            }
+        }
+        return label.height() >= 6 ? label : QRect();
+    }
     // Opens Settings from the tray: `inside` is the window's whole inside (a row may come to rest at the page's foot,
     // and the dock's shaped bar lies lower).
     void openSettingsWithItsWholeInside(QRect& inside, quint32* settingsWindow = nullptr) {

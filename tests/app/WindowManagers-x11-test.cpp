@@ -1302,5 +1302,118 @@ TEST_F(ProgramUnderXfwm4WithItsCompositor, a_maximized_window_keeps_its_state_an
     aMaximizedWindowKeepsItsState();
 }
 
+// The program under each manager in turn, a session per case: ctest runs every case in a process of its own, and a run
+// of the whole binary starts a manager once for its cases in a row.
+struct ManagerCase {
+    const char* name;
+    Manager manager;
+};
+
+std::string managerCaseName(const ::testing::TestParamInfo<ManagerCase>& info) {
+    return info.param.name;
+}
+
+class ProgramUnderEachManager : public ProgramUnderAManager, public ::testing::WithParamInterface<ManagerCase> {
+public:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {
+        s_manager.reset();
+        endSession();
+    }
+
+protected:
+    void SetUp() override {
+        if (s_manager != GetParam().manager) {
+            endSession();
+            startUnder(GetParam().manager);
+            s_manager = GetParam().manager;
+        }
+        ProgramUnderAManager::SetUp();
+    }
+
+    // The dock over an xterm of `paper`, its one pinned link's icon in `colour`; false when either does not show.
+    bool startDockOverAnXterm(const QString& folder, const QColor& colour, const QColor& paper,
+                              const QString& more = {}) {
+        if (!writeOneLink(folder, colour, more)) return false;
+        m_xterm = startXterm(paper);
+        if (m_xterm.window == 0) return false;
+        startDock();
+        if (HasFatalFailure()) return false;
+        std::optional<WindowGeometry> dock;
+        if (!iconOnDock(session(), colour, dock, grabFramebuffer)) return false;
+        m_resting = iconPixels(colour);
+        return m_resting > 0;
+    }
+    int iconPixels(const QColor& colour) const {
+        const QImage screen = grabFramebuffer(session());
+        return colourCount(screen, screen.rect(), colour, 12);
+    }
+    bool dockShows(const QColor& colour) const { return iconPixels(colour) >= m_resting * 3 / 4; }
+    bool isMaximized() const {
+        const QByteArray state = stateOf(m_xterm.window);
+        return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+    // The manager's own maximize, both ways: true once the state and the frame agree.
+    bool setMaximized(bool on) {
+        toggleMaximized(m_xterm.window);
+        return waitUntil([&] {
+            const std::optional<QRect> frame = clientFrame(m_xterm.window);
+            return isMaximized() == on && frame && (frame->width() >= 1500) == on;
+        });
+    }
+    bool setFullScreen(bool on) {
+        platform::x11::X11Connection x;
+        if (!x.isValid()) return false;
+        requestFullScreen(x, m_xterm.window, on);
+        return waitUntil([&] { return stateOf(m_xterm.window).contains("_NET_WM_STATE_FULLSCREEN") == on; });
+    }
+
+    XvfbSession::StartedClient m_xterm;
+    int m_resting = 0;
+
+private:
+    static inline std::optional<Manager> s_manager;
+};
+
+const auto presenceManagers =
+    ::testing::Values(ManagerCase{"openbox", Manager::openbox}, ManagerCase{"xfwm4", Manager::xfwm4},
+                      ManagerCase{"mutter", Manager::mutter});
+
+// A maximized window is as large as the display where no panel keeps it smaller: the dock stays over it. Full screen
+// moves the dock aside, and back to maximized it shows again; un-maximized nothing changes.
+class MaximizedWindowPresence : public ProgramUnderEachManager {};
+
+TEST_P(MaximizedWindowPresence, the_dock_stays_over_a_maximized_window_and_steps_aside_for_full_screen) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QColor colour(0x20, 0xc0, 0x40);
+    ASSERT_TRUE(startDockOverAnXterm(scratch.path(), colour, QColor(0xd0, 0x40, 0x90)))
+        << "the dock does not show: " << session().errorMessage().toStdString();
+    ASSERT_TRUE(setMaximized(true)) << stateOf(m_xterm.window).toStdString();
+    ASSERT_TRUE(setFullScreen(true)) << stateOf(m_xterm.window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return iconPixels(colour) == 0; })) << "the dock stays over a full-screen window";
+    ASSERT_TRUE(setFullScreen(false)) << stateOf(m_xterm.window).toStdString();
+    ASSERT_TRUE(isMaximized()) << stateOf(m_xterm.window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return dockShows(colour); }))
+        << "the dock stays aside for a maximized window: " << iconPixels(colour) << " of " << m_resting << " pixels";
+    ASSERT_TRUE(setMaximized(false)) << stateOf(m_xterm.window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return dockShows(colour); }));
+}
+
+TEST_P(MaximizedWindowPresence, with_maximized_windows_counted_the_dock_steps_aside_while_one_is_maximized) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QColor colour(0x20, 0xc0, 0x40);
+    ASSERT_TRUE(startDockOverAnXterm(scratch.path(), colour, QColor(0xd0, 0x40, 0x90),
+                                     QStringLiteral("'hideInFullscreenMaximizedWindows': True")))
+        << "the dock does not show: " << session().errorMessage().toStdString();
+    ASSERT_TRUE(setMaximized(true)) << stateOf(m_xterm.window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return iconPixels(colour) == 0; })) << "the dock stays over a maximized window";
+    ASSERT_TRUE(setMaximized(false)) << stateOf(m_xterm.window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return dockShows(colour); })) << "the dock does not come back once un-maximized";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, MaximizedWindowPresence, presenceManagers, managerCaseName);
+
 } // namespace
 } // namespace quayline::test

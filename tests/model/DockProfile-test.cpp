@@ -29,7 +29,7 @@ DockProfile fullProfile() {
     profile.linkedAppBundleIds = {QStringLiteral("org.example.mail"), QStringLiteral("org.example.chat")};
     profile.isEnabled = false;
     profile.backgroundImagePath = QStringLiteral("/pictures/bg.jpg");
-    profile.backgroundImageOpacity = 1.5; // never clamped
+    profile.backgroundImageOpacity = 0.8;
     profile.backgroundImageScale = 2.25;
     profile.highlightedAppGradients = {{QStringLiteral("org.example.mail"), {{0.1, 0.2, 0.3}, {1, 0.5, 0}}}};
     profile.appCardTints = {{QStringLiteral("org.example.chat"), {}}};
@@ -132,6 +132,39 @@ INSTANTIATE_TEST_SUITE_P(
             "color_missing_blue",
             R"({"id":"a","name":"A","configuration":{"pinnedItems":[]},"appCardTints":{"k":[{"red":1,"green":1}]}})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The background picture is drawn at its scale: a number from outside is held to what the sliders offer, and one
+// that is not finite (only another writer's JSON value can be) reads as the default.
+struct BoundedNumberCase {
+    const char* name;
+    double stored;
+    double scale;
+    double opacity;
+};
+
+void PrintTo(const BoundedNumberCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DockProfileBoundedNumberTest : public testing::TestWithParam<BoundedNumberCase> {};
+
+TEST_P(DockProfileBoundedNumberTest, reads_inside_the_sliders_range) {
+    QJsonObject json = fullProfile().toJson();
+    json.insert(QStringLiteral("backgroundImageScale"), GetParam().stored);
+    json.insert(QStringLiteral("backgroundImageOpacity"), GetParam().stored);
+    const auto profile = DockProfile::fromJson(json);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->backgroundImageScale, GetParam().scale);
+    EXPECT_EQ(profile->backgroundImageOpacity, GetParam().opacity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, DockProfileBoundedNumberTest,
+                         testing::Values(BoundedNumberCase{"Three_hundred", 300, 3, 1},
+                                         BoundedNumberCase{"Near_the_limit", 1e308, 3, 1},
+                                         BoundedNumberCase{"Negative", -1e308, 0.25, 0.05},
+                                         BoundedNumberCase{"Not_a_number", std::nan(""), 1, 0.3},
+                                         BoundedNumberCase{"Inside", 0.5, 0.5, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DockProfileTest, equality_follows_item_order_and_nan_never_equal) {
     DockProfile a = fullProfile();

@@ -11,6 +11,7 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/store/StoredJson.h"
 #include "support/FileSettingsStore.h"
 #include "support/OutsidePreferencesEdit.h"
 #include "support/TemporarySettingsStore.h"
@@ -23,6 +24,8 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace quayline {
 namespace {
@@ -539,6 +542,115 @@ TEST_F(DockProfileManagerTest, a_library_rewritten_outside_prunes_unless_a_stack
     EXPECT_EQ(prunedLibraries.size(), before + 1) << "the unread stack's instances keep their state";
 }
 
+// Stored entries that do not read, beside readable ones: a start (which prunes widget state and writes the profiles
+// back with their card tints) and the next edits of the profiles and the library keep them as they are stored, and
+// keep the state of their widgets.
+struct UnreadableEntryCase {
+    const char* name;
+    const char* profile;  // a profile's JSON text, or nothing
+    QString stack;        // a stack's JSON text, or nothing
+    bool libraryIsNoList; // the stack, in a dictionary, is the whole stored library
+};
+
+void PrintTo(const UnreadableEntryCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+QString unreadableStack(const char* instance) {
+    return QStringLiteral(R"({"id":"kept","slotSize":"single","widgetInstances":[%1]})").arg(QLatin1String(instance));
+}
+
+QString deeplyNestedStack() {
+    return QStringLiteral(R"({"id":"kept","slotSize":"single","deep":)") + QString(100000, u'[') +
+           QString(100000, u']') + u'}';
+}
+
+class UnreadableEntryTest : public DockProfileManagerTest, public testing::WithParamInterface<UnreadableEntryCase> {};
+
+TEST_P(UnreadableEntryTest, is_kept_as_stored_through_the_start_and_later_edits_and_its_widgets_keep_their_state) {
+    const UnreadableEntryCase& row = GetParam();
+    manager.reset();
+    platform::PreferencesDomain& domain = *SettingsStore::domain();
+    DockProfile readable = DockProfile::builtInDefault();
+    readable.configuration.pinnedItems = {app("org.example.mail")};
+    const platform::PlistValue readableProfile(*StoredJson::encode(readable.toJson()));
+    std::optional<platform::PlistValue> badProfile;
+    if (row.profile) badProfile = platform::PlistValue(QString::fromUtf8(row.profile));
+    platform::PlistValue::Array profiles{readableProfile};
+    if (badProfile) profiles.push_back(*badProfile);
+    domain.setValue(SettingsKeys::dockProfiles().name(), profiles);
+    std::optional<platform::PlistValue> badStack;
+    if (!row.stack.isEmpty()) {
+        badStack = platform::PlistValue(row.stack);
+        if (row.libraryIsNoList) badStack = platform::PlistValue::Dictionary{{QStringLiteral("kept"), *badStack}};
+        if (row.libraryIsNoList)
+            domain.setValue(SettingsKeys::widgetStackLibrary().name(), *badStack);
+        else
+            domain.setValue(SettingsKeys::widgetStackLibrary().name(),
+                            platform::PlistValue::Array{platform::PlistValue(*StoredJson::encode(
+                                                            WidgetStackConfig::defaultStacks()[0].toJson())),
+                                                        *badStack});
+    }
+    prunedLibraries.clear();
+
+    manager = makeManager();
+    ASSERT_EQ(manager->profiles().size(), 1u);
+    EXPECT_EQ(manager->profiles().front().id, readable.id);
+    EXPECT_EQ(manager->unreadableProfileCount(), badProfile ? 1u : 0u);
+    EXPECT_EQ(manager->unreadableWidgetStackCount(), badStack ? 1u : 0u);
+    if (badStack) EXPECT_TRUE(prunedLibraries.empty()) << "the unread stack's widgets lost their state at the start";
+    const auto holds = [&](const char* key, const platform::PlistValue& element) {
+        const std::optional<platform::PlistValue> stored = domain.persistentValue(QString::fromLatin1(key));
+        if (stored == element) return true;
+        if (!stored || !stored->array()) return false;
+        return std::find(stored->array()->begin(), stored->array()->end(), element) != stored->array()->end();
+    };
+    const auto keptEverything = [&] {
+        if (badProfile) EXPECT_TRUE(holds("dockProfiles", *badProfile));
+        if (badStack) EXPECT_TRUE(holds("widgetStackLibrary", *badStack));
+        EXPECT_TRUE(prunedLibraries.empty() || !badStack);
+    };
+    keptEverything();
+
+    manager->createProfile(QStringLiteral("Work"), DockConfiguration{{app("org.example.music")}});
+    manager->createWidgetStack();
+    keptEverything();
+    EXPECT_EQ(manager->profiles().size(), 2u);
+    EXPECT_EQ(manager->unreadableProfileCount(), badProfile ? 1u : 0u);
+    EXPECT_EQ(manager->unreadableWidgetStackCount(), badStack ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, UnreadableEntryTest,
+    testing::Values(
+        UnreadableEntryCase{
+            "ProfileScaleNotANumber",
+            R"({"id":"p2","name":"Kept","configuration":{"pinnedItems":[]},"backgroundImageScale":NaN})",
+            {},
+            false},
+        UnreadableEntryCase{
+            "ProfileScaleBeyondDoubles",
+            R"({"id":"p2","name":"Kept","configuration":{"pinnedItems":[]},"backgroundImageScale":1e400})",
+            {},
+            false},
+        UnreadableEntryCase{
+            "ProfileNameANumber", R"({"id":"p2","name":5,"configuration":{"pinnedItems":[]}})", {}, false},
+        UnreadableEntryCase{"StackScaleNotANumber", nullptr,
+                            unreadableStack(R"({"id":"kept-note","typeId":"quickNote","contentScale":NaN})"), false},
+        UnreadableEntryCase{"StackScaleInfinite", nullptr,
+                            unreadableStack(R"({"id":"kept-note","typeId":"quickNote","contentScale":Infinity})"),
+                            false},
+        UnreadableEntryCase{"StackScaleBeyondDoubles", nullptr,
+                            unreadableStack(R"({"id":"kept-note","typeId":"quickNote","contentScale":1e400})"), false},
+        UnreadableEntryCase{"StackTypeANumber", nullptr, unreadableStack(R"({"id":"kept-note","typeId":5})"), false},
+        UnreadableEntryCase{"StackNameANumber", nullptr,
+                            QStringLiteral(R"({"id":"kept","slotSize":"single","name":5,"widgetInstances":[]})"),
+                            false},
+        UnreadableEntryCase{"StackNestedTooDeep", nullptr, deeplyNestedStack(), false},
+        UnreadableEntryCase{"LibraryNotAList", nullptr, unreadableStack(R"({"id":"kept-note","typeId":"quickNote"})"),
+                            true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ReorderCase {
     const char* name;
     QStringList ids;
@@ -745,8 +857,11 @@ TEST_F(DockProfileManagerTest, background_values_are_stored_as_given) {
     manager->setBackgroundImageScale(work, 0.25);
     const DockProfile stored = storedProfiles()[1];
     EXPECT_EQ(stored.backgroundImagePath, QStringLiteral("/pictures/sea.jpg"));
-    EXPECT_EQ(stored.backgroundImageOpacity, 1.7);
     EXPECT_EQ(stored.backgroundImageScale, 0.25);
+    // Written as given, read inside the slider's range.
+    const auto text = SettingsStore::readStored(SettingsKeys::dockProfiles())->array()->at(1).toString();
+    EXPECT_TRUE(text && text->contains(QLatin1String(R"("backgroundImageOpacity":1.7)"))) << text->toStdString();
+    EXPECT_EQ(stored.backgroundImageOpacity, 1.0);
 }
 
 TEST_F(DockProfileManagerTest, linked_apps_stay_free_of_blanks_and_repetitions) {

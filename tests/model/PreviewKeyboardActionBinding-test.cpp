@@ -74,10 +74,14 @@ TEST(PreviewKeyboardActionBindingTest, setting_defaults_to_the_built_in_list_and
                                                              {0, PreviewAction::quit, 12, false}};
     EXPECT_EQ(SettingsStore::read(key), expected);
 
+    // Writing keeps the entry that does not read where it stood.
     SettingsStore::write(key, expected);
     const auto written = store.domain().persistentValue(key.name());
     ASSERT_TRUE(written && written->array());
+    ASSERT_EQ(written->array()->size(), 3u);
     EXPECT_EQ(written->array()->at(1).toString(),
+              QStringLiteral(R"({"id":9,"action":"nope","keyCode":3,"isEnabled":true})"));
+    EXPECT_EQ(written->array()->at(2).toString(),
               QStringLiteral(R"({"action":"quit","id":0,"isEnabled":false,"keyCode":12})"));
 }
 

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace quayline {
 namespace {
 
@@ -283,6 +285,39 @@ TEST(WidgetStackConfigTest, the_library_defaults_to_the_four_built_in_stacks) {
     SettingsStore::write(SettingsKeys::widgetStackLibrary(), {library[3]});
     EXPECT_EQ(SettingsStore::read(SettingsKeys::widgetStackLibrary()), std::vector<WidgetStackConfig>{library[3]});
 }
+
+// The face's picture is drawn at the content scale: a number from outside is held to what the slider offers (0.5 to
+// 1.5), and one that is not finite (only another writer's JSON value can be) reads as 1.
+struct ContentScaleCase {
+    const char* name;
+    double stored;
+    double read;
+};
+
+void PrintTo(const ContentScaleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ContentScaleTest : public testing::TestWithParam<ContentScaleCase> {};
+
+TEST_P(ContentScaleTest, reads_inside_the_sliders_range) {
+    const QJsonObject instance{{QStringLiteral("id"), QStringLiteral("i")},
+                               {QStringLiteral("typeId"), QStringLiteral("clock")},
+                               {QStringLiteral("contentScale"), GetParam().stored}};
+    const auto stack =
+        WidgetStackConfig::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("s")},
+                                                {QStringLiteral("slotSize"), QStringLiteral("single")},
+                                                {QStringLiteral("widgetInstances"), QJsonArray{instance}}});
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->widgetInstances.at(0).contentScale, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ContentScaleTest,
+                         testing::Values(ContentScaleCase{"Three_hundred", 300, 1.5},
+                                         ContentScaleCase{"Near_the_limit", 1e308, 1.5},
+                                         ContentScaleCase{"Not_a_number", std::nan(""), 1},
+                                         ContentScaleCase{"Below", -4, 0.5}, ContentScaleCase{"Inside", 0.75, 0.75}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WidgetStackConfigTest, equality_takes_numbers_by_value_and_copies_are_independent) {
     WidgetStackConfig stack = stackOf(WidgetStackConfig::SlotSize::single, {"clock"});

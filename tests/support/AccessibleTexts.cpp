@@ -52,8 +52,8 @@ std::optional<QList<QVariant>> callOn(const QDBusConnection& bus, const QString&
 using PartReference = std::pair<QString, QString>; // connection, object path
 
 QList<PartReference> childrenOf(const QDBusConnection& bus, const PartReference& part) {
-    const auto reply = callOn(bus, part.first, part.second, QLatin1String(accessibleInterface),
-                              QStringLiteral("GetChildren"));
+    const auto reply =
+        callOn(bus, part.first, part.second, QLatin1String(accessibleInterface), QStringLiteral("GetChildren"));
     QList<PartReference> children;
     if (!reply || reply->isEmpty() || !reply->first().canConvert<QDBusArgument>()) return children;
     const QDBusArgument list = reply->first().value<QDBusArgument>();
@@ -73,16 +73,15 @@ QList<PartReference> childrenOf(const QDBusConnection& bus, const PartReference&
 
 QString nameOf(const QDBusConnection& bus, const PartReference& part) {
     const auto reply = callOn(bus, part.first, part.second, QStringLiteral("org.freedesktop.DBus.Properties"),
-                              QStringLiteral("Get"),
-                              {QLatin1String(accessibleInterface), QStringLiteral("Name")});
+                              QStringLiteral("Get"), {QLatin1String(accessibleInterface), QStringLiteral("Name")});
     if (!reply || reply->isEmpty()) return {};
     return reply->first().value<QDBusVariant>().variant().toString();
 }
 
 // The part's Text interface's whole text, when it has one.
 QString textOf(const QDBusConnection& bus, const PartReference& part) {
-    const auto interfaces = callOn(bus, part.first, part.second, QLatin1String(accessibleInterface),
-                                   QStringLiteral("GetInterfaces"));
+    const auto interfaces =
+        callOn(bus, part.first, part.second, QLatin1String(accessibleInterface), QStringLiteral("GetInterfaces"));
     if (!interfaces || interfaces->isEmpty() ||
         !interfaces->first().toStringList().contains(QLatin1String(textInterface)))
         return {};
@@ -91,15 +90,28 @@ QString textOf(const QDBusConnection& bus, const PartReference& part) {
     return text && !text->isEmpty() ? text->first().toString() : QString();
 }
 
+// Whether the part is on screen: the SHOWING bit of its state set.
+bool isShowing(const QDBusConnection& bus, const PartReference& part) {
+    constexpr int showing = 25;
+    const auto reply =
+        callOn(bus, part.first, part.second, QLatin1String(accessibleInterface), QStringLiteral("GetState"));
+    if (!reply || reply->isEmpty() || !reply->first().canConvert<QDBusArgument>()) return false;
+    const QDBusArgument words = reply->first().value<QDBusArgument>();
+    QList<uint> state;
+    words >> state;
+    return state.size() > showing / 32 && (state[showing / 32] & (1u << (showing % 32))) != 0;
+}
+
 void collectTexts(const QDBusConnection& bus, const PartReference& part, int depth, const Deadline& deadline,
-                  int& visited, QStringList& texts) {
+                  int& visited, QStringList& texts, bool onlyShown) {
     if (depth > deepestPart || ++visited > mostParts || deadline.passed()) return;
+    if (onlyShown && depth > 0 && !isShowing(bus, part)) return;
     const QString name = nameOf(bus, part);
     if (!name.isEmpty()) texts.append(name);
     const QString text = textOf(bus, part);
     if (!text.isEmpty() && text != name) texts.append(text);
     for (const PartReference& child : childrenOf(bus, part))
-        collectTexts(bus, child, depth + 1, deadline, visited, texts);
+        collectTexts(bus, child, depth + 1, deadline, visited, texts, onlyShown);
 }
 
 } // namespace
@@ -121,7 +133,8 @@ AccessibleTexts::AccessibleTexts() {
     m_launcher.setProcessEnvironment(environment);
     m_launcher.setStandardOutputFile(QProcess::nullDevice());
     m_launcher.setStandardErrorFile(QProcess::nullDevice());
-    m_launcher.start(QLatin1String(launcherProgram), {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1")});
+    m_launcher.start(QLatin1String(launcherProgram),
+                     {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1")});
     if (!m_launcher.waitForStarted(int(helperStartTimeout.count()))) {
         m_error = QStringLiteral("%1 did not start: %2").arg(QLatin1String(launcherProgram), m_launcher.errorString());
         return;
@@ -143,14 +156,16 @@ AccessibleTexts::AccessibleTexts() {
     }
     QDBusConnection::disconnectFromBus(sessionName);
     if (address.isEmpty()) {
-        m_error = m_launcher.state() == QProcess::Running
-                      ? QStringLiteral("the accessibility bus gave no address")
-                      : QStringLiteral("%1 ended, status %2").arg(QLatin1String(launcherProgram)).arg(m_launcher.exitCode());
+        m_error =
+            m_launcher.state() == QProcess::Running
+                ? QStringLiteral("the accessibility bus gave no address")
+                : QStringLiteral("%1 ended, status %2").arg(QLatin1String(launcherProgram)).arg(m_launcher.exitCode());
         return;
     }
     m_busName = uniqueConnectionName();
     m_bus = QDBusConnection::connectToBus(address, m_busName);
-    if (!m_bus.isConnected()) m_error = QStringLiteral("cannot connect to %1: %2").arg(address, m_bus.lastError().message());
+    if (!m_bus.isConnected())
+        m_error = QStringLiteral("cannot connect to %1: %2").arg(address, m_bus.lastError().message());
 }
 
 AccessibleTexts::~AccessibleTexts() {
@@ -161,7 +176,8 @@ AccessibleTexts::~AccessibleTexts() {
 
 QString AccessibleTexts::connectionOf(qint64 pid) const {
     const QString daemon = QStringLiteral("org.freedesktop.DBus");
-    const auto names = callOn(m_bus, daemon, QStringLiteral("/org/freedesktop/DBus"), daemon, QStringLiteral("ListNames"));
+    const auto names =
+        callOn(m_bus, daemon, QStringLiteral("/org/freedesktop/DBus"), daemon, QStringLiteral("ListNames"));
     if (!names || names->isEmpty()) return {};
     for (const QString& name : names->first().toStringList()) {
         if (!name.startsWith(u':')) continue;
@@ -172,22 +188,32 @@ QString AccessibleTexts::connectionOf(qint64 pid) const {
     return {};
 }
 
-QStringList AccessibleTexts::textsOnce(const QString& connection, const QString& title) const {
+QStringList AccessibleTexts::textsOnce(const QString& connection, const QString& title, bool onlyShown) const {
     const Deadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(helperStartTimeout)};
     QStringList texts;
     int visited = 0;
     for (const PartReference& window : childrenOf(m_bus, {connection, QLatin1String(rootPath)}))
-        if (nameOf(m_bus, window) == title) collectTexts(m_bus, window, 0, deadline, visited, texts);
+        if (nameOf(m_bus, window) == title) collectTexts(m_bus, window, 0, deadline, visited, texts, onlyShown);
     return texts;
 }
 
 QStringList AccessibleTexts::textsOfWindow(qint64 pid, const QString& title, std::chrono::milliseconds timeout) const {
+    return collect(pid, title, timeout, false);
+}
+
+QStringList AccessibleTexts::shownTextsOfWindow(qint64 pid, const QString& title,
+                                                std::chrono::milliseconds timeout) const {
+    return collect(pid, title, timeout, true);
+}
+
+QStringList AccessibleTexts::collect(qint64 pid, const QString& title, std::chrono::milliseconds timeout,
+                                     bool onlyShown) const {
     if (!isRunning()) return {};
     QStringList texts;
     waitUntil(
         [&] {
             const QString connection = connectionOf(pid);
-            if (!connection.isEmpty()) texts = textsOnce(connection, title);
+            if (!connection.isEmpty()) texts = textsOnce(connection, title, onlyShown);
             // More than the window's own name: its parts are published too.
             return texts.size() > 1;
         },

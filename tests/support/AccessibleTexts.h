@@ -28,10 +28,14 @@ public:
     // and informative text, its buttons), in tree order; empty when no such window shows its parts within `timeout`.
     QStringList textsOfWindow(qint64 pid, const QString& title,
                               std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    // The same of only the parts on screen: a hidden part, and all inside it, is left out.
+    QStringList shownTextsOfWindow(qint64 pid, const QString& title,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
 private:
     QString connectionOf(qint64 pid) const;
-    QStringList textsOnce(const QString& connection, const QString& title) const;
+    QStringList textsOnce(const QString& connection, const QString& title, bool onlyShown) const;
+    QStringList collect(qint64 pid, const QString& title, std::chrono::milliseconds timeout, bool onlyShown) const;
 
     QTemporaryDir m_runtime;
     QProcess m_launcher;

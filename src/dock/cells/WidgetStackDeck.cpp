@@ -2,9 +2,12 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/cells/WidgetStackDeckHint.h"
+#include "kit/WidgetBacking.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QTransform>
 
 #include <algorithm>
@@ -18,6 +21,12 @@ namespace {
 constexpr double dockSideDistance = -0.42;
 constexpr double dockSideScale = 0.96;
 constexpr int dockSideOrder = 10;
+constexpr double farthestDistance = 0.07;
+
+// A card's own coordinates to the deck's.
+QTransform placementOf(const DockNode& card) {
+    return card.transform() * QTransform::fromTranslate(card.frame().x(), card.frame().y());
+}
 
 double cubicEaseOut(double t) {
     // The standard ease-out curve's shape, close enough for a 0.22 s fade.
@@ -123,7 +132,7 @@ WidgetStackDeck::Placement WidgetStackDeck::cardGeometry(int index) const {
         rest = m_isRevealed ? Placement{0.04, 0.9, 0.85, 4} : Placement{0, 0.9, 0, 4};
         break;
     case 2:
-        rest = m_isRevealed ? Placement{0.07, 0.8, 0.5, 3} : Placement{0, 0.8, 0, 3};
+        rest = m_isRevealed ? Placement{farthestDistance, 0.8, 0.5, 3} : Placement{0, 0.8, 0, 3};
         break;
     default:
         rest = {0, 0.7, 0, 2};
@@ -162,6 +171,11 @@ QPointF WidgetStackDeck::farDirection(DockPosition position) {
     default:
         return {0, -1};
     }
+}
+
+double WidgetStackDeck::farReach(double crossExtent) {
+    // The hint lifts a card by at most half its reach again.
+    return farthestDistance * crossExtent * 1.5;
 }
 
 std::optional<WidgetStackDeck::Override> WidgetStackDeck::override(int index) const {
@@ -261,6 +275,39 @@ bool WidgetStackDeck::onFrame() {
     draw();
     const bool lifting = m_inputs.hint && m_inputs.hint->displayedCycle() != m_inputs.hint->cycle();
     return isAnimating() || lifting;
+}
+
+void WidgetStackDeck::paint(QPainter& painter) const {
+    // A card below the front one is drawn whole outside the front card's outline, and within it only by the share
+    // that the front card, fading, lets through: its face never shows through the front card's clear parts.
+    const DockNode* front = cardNode(frontIndex());
+    const double cover = front && !front->isHidden() ? std::clamp(front->opacity(), 0.0, 1.0) : 0.0;
+    QPainterPath outline, outside;
+    if (cover > 0) {
+        outline = placementOf(*front).map(WidgetBacking::shape(front->bounds(), m_inputs.cardRadius));
+        const double room = std::max(frame().width(), frame().height());
+        outside.addRect(bounds().adjusted(-room, -room, room, room));
+        outside = outside.subtracted(outline);
+    }
+    const QTransform parent = painter.worldTransform();
+    const auto draw = [&](const DockNode& card, const QPainterPath* clip, double opacity) {
+        painter.save();
+        if (clip) painter.setClipPath(*clip, Qt::IntersectClip);
+        painter.setOpacity(painter.opacity() * opacity);
+        painter.setWorldTransform(placementOf(card) * parent);
+        card.paintTree(painter);
+        painter.restore();
+    };
+    for (const DockNode* card : paintOrder()) {
+        if (card->isHidden()) continue;
+        if (cover <= 0 || card == front || card->zValue() >= front->zValue()) {
+            draw(*card, nullptr, 1);
+            continue;
+        }
+        draw(*card, &outside, 1);
+        if (cover < 1) draw(*card, &outline, 1 - cover);
+    }
+    skipChildPass();
 }
 
 void WidgetStackDeck::sizeChanged(const QSizeF& oldSize) {

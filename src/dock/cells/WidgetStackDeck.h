@@ -25,8 +25,9 @@ class WidgetStackDeckHint;
 // The card deck of a stack tile that shows two or more widgets: the active widget's card in front, the others
 // behind it, smaller and invisible at rest. A pointer resting on the tile fans the next two out away from the
 // dock edge; a page turn sinks the old front card toward the dock edge (forward) or raises the new one from it
-// (backward). Cards are the tile's nodes, which draw cached face images: a frame of the deck only moves, scales
-// and fades them on the dock's frame clock and paints no face again. Main thread.
+// (backward). Cards are the tile's nodes, each a card of its own around a cached face image: a frame of the deck
+// only moves, scales and fades them on the dock's frame clock and paints no face again. The front card hides the
+// cards behind it, whatever its card lets through: only what peeks out past its outline shows. Main thread.
 class WidgetStackDeck final : public DockNode {
 public:
     enum class Override { dockSide, hiddenAtRest };
@@ -46,6 +47,8 @@ public:
         int direction = 1; // of the last page step: negative is backward
         DockPosition dockPosition = DockPosition::bottom;
         double crossExtent = 48;
+        // The corner radius of a card's outline, in the deck's coordinates.
+        double cardRadius = 0;
         WidgetStackDeckHint* hint = nullptr;
         // Builds card i, laid out over the deck's bounds.
         std::function<std::unique_ptr<DockNode>(int index)> card;
@@ -75,6 +78,9 @@ public:
     Placement cardGeometry(int index) const;
     static QPointF scaleAnchor(DockPosition position, const QSizeF& size);
     static QPointF farDirection(DockPosition position);
+    // How far past the front card's far edge a card behind it is drawn at most: the farthest revealed one, lifted
+    // by the hint.
+    static double farReach(double crossExtent);
 
     void shown();
     void pointerChanged(bool hovering);
@@ -93,6 +99,8 @@ public:
     // Where card i is drawn now, on its way to cardGeometry.
     Placement drawnPlacement(int index) const;
     bool isAnimating() const;
+
+    void paint(QPainter& painter) const override;
 
 protected:
     void sizeChanged(const QSizeF& oldSize) override;

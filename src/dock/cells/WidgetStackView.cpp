@@ -44,12 +44,12 @@
 #include "widgets/media/VolumeController.h"
 #include "widgets/weather/WeatherClient.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
-#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -63,8 +63,9 @@ namespace quayline {
 namespace {
 
 // The tile's rounded card, drawn from the widget card settings: its fill, the face clipped to it, the hover tint
-// and its borders. Children above its plane (a positive z value, the update badge) are drawn over its edge,
-// unclipped. The tint fades on the bar's frame clock and the platform's clock, in the frames the deck moves in.
+// and its borders; a deck's cards are each one. Children above its plane (a positive z value, the update badge)
+// are drawn over its edge, unclipped. Undrawn, it draws only its children, unclipped. The tint fades on the bar's
+// frame clock and the platform's clock, in the frames the deck moves in.
 class WidgetStackCard final : public DockNode {
 public:
     WidgetStackCard(QString identifier, platform::Platform* platform, DockIconHoverState* hoverState)
@@ -129,11 +130,10 @@ private:
 
     void paintChildrenWhere(QPainter& painter, bool above) const {
         const QTransform parent = painter.worldTransform();
-        for (const std::unique_ptr<DockNode>& child : children()) {
+        for (const DockNode* child : paintOrder()) {
             if (child->isHidden() || (child->zValue() > 0) != above) continue;
-            painter.setWorldTransform(child->transform() * QTransform::fromTranslate(child->frame().x(),
-                                                                                     child->frame().y()) *
-                                      parent);
+            painter.setWorldTransform(child->transform() *
+                                      QTransform::fromTranslate(child->frame().x(), child->frame().y()) * parent);
             child->paintTree(painter);
         }
         painter.setWorldTransform(parent);
@@ -167,6 +167,9 @@ public:
 
 // Faces are laid out for an icon of at least this size.
 constexpr double referenceIconSize = 48;
+// The update badge's dot, and how far it stands out of the card's corner, in design points.
+constexpr double badgeDiameter = 6;
+constexpr double badgeOutset = 2;
 
 // Tells the tile when the dock window holding it is shown or hidden.
 class WindowAppearance final : public QObject {
@@ -312,8 +315,9 @@ void WidgetStackView::placeCard() {
         if (m_card) card = m_card->parent()->takeChild(m_card);
         if (m_host) takeChild(m_host);
         m_host = nullptr;
-        if (!card) card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-card"), m_inputs.platform,
-                                                           m_cardHover.get());
+        if (!card)
+            card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-card"), m_inputs.platform,
+                                                     m_cardHover.get());
         card->setFrame(bounds());
         m_card = card.get();
         if (coordinator) {
@@ -330,7 +334,7 @@ void WidgetStackView::placeCard() {
     if (m_inputs.platform)
         drawn->setFrameClock(coordinator ? coordinator->frameClock() : m_inputs.platform->frameClock(QString()));
     drawn->setBacking(cardBacking());
-    drawn->setDrawn(m_inputs.drawsCard);
+    drawn->setDrawn(m_inputs.drawsCard && !m_deck);
     sizeChanged(frame().size());
 }
 
@@ -430,9 +434,7 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         services.audioService = m_inputs.audioService;
         services.platform = m_inputs.platform;
         services.settings = &m_inputs.settings;
-        // The card's corners in the face's design points.
-        const QSizeF slot = slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition));
-        services.cardRadius = slot.width() > 0 ? m_inputs.cardRadius * designSlotSize().width() / slot.width() : 0;
+        services.cardRadius = designCardRadius();
         services.trashStack = m_inputs.trashStack;
         services.didParentLongPress = [this] { return m_input && m_input->didLongPress(); };
         services.hoveredButtonNameChanged = [this](const std::optional<QString>& name) {
@@ -514,6 +516,7 @@ void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context) {
     if (!waiting) {
         if (m_updateBadge) m_card->takeChild(m_updateBadge);
         m_updateBadge = nullptr;
+        placeLayerMargins();
         return;
     }
     if (!m_updateBadge) {
@@ -524,19 +527,60 @@ void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context) {
 }
 
 void WidgetStackView::placeBadgeFrame() {
-    if (!m_updateBadge || !m_scaler) return;
-    // Laid out at the design slot and scaled (and pressed) with the face.
-    constexpr double diameter = 6;
-    constexpr double outset = 2;
+    if (m_updateBadge && m_scaler) {
+        // Laid out at the design slot and scaled (and pressed) with the face.
+        const QSizeF design = designSlotSize();
+        const QRectF inDesign(QPointF(design.width() - badgeDiameter + badgeOutset, -badgeOutset),
+                              QSizeF(badgeDiameter, badgeDiameter));
+        m_updateBadge->setFrame(m_scaler->transform().mapRect(inDesign));
+    }
+    placeLayerMargins();
+}
+
+void WidgetStackView::placeLayerMargins() {
+    // The raster that holds the card keeps the badge's outset and what a deck's cards peek out by, at the unpressed
+    // scale (a press only shrinks them), so that a press leaves the margins as they are.
+    QMarginsF margins;
     const QSizeF design = designSlotSize();
-    const QRectF inDesign(QPointF(design.width() - diameter + outset, -outset), QSizeF(diameter, diameter));
-    m_updateBadge->setFrame(m_scaler->transform().mapRect(inDesign));
-    const double margin = outset * m_scaler->transform().m22() + 1;
-    m_card->setLayerMargins(QMarginsF(0, margin, margin, 0));
+    const QSizeF slot = slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition));
+    const double scale =
+        design.isEmpty() ? 1 : std::max(slot.width() / design.width(), slot.height() / design.height());
+    if (m_updateBadge) {
+        const double badge = badgeOutset * scale + 1;
+        margins = QMarginsF(0, badge, badge, 0);
+    }
+    if (m_deck) {
+        const double reach = WidgetStackDeck::farReach(m_deck->inputs().crossExtent) * scale + 1;
+        switch (m_inputs.dockPosition) {
+        case DockPosition::top:
+            margins.setBottom(std::max(margins.bottom(), reach));
+            break;
+        case DockPosition::left:
+            margins.setRight(std::max(margins.right(), reach));
+            break;
+        case DockPosition::right:
+            margins.setLeft(std::max(margins.left(), reach));
+            break;
+        case DockPosition::bottom:
+        default:
+            margins.setTop(std::max(margins.top(), reach));
+            break;
+        }
+    }
+    if (m_host)
+        m_host->setLayerMargins(margins);
+    else
+        setLayerMargins(margins);
 }
 
 bool WidgetStackView::isLoadingCardImage() const {
-    return m_card && static_cast<const WidgetStackCard*>(m_card)->backing().isLoadingImage();
+    const auto loading = [](const DockNode* card) {
+        return card && static_cast<const WidgetStackCard*>(card)->backing().isLoadingImage();
+    };
+    if (m_deck)
+        for (int index : m_deck->mountedIndices())
+            if (loading(m_deck->cardNode(index))) return true;
+    return !m_deck && loading(m_card);
 }
 
 WidgetBacking::Inputs WidgetStackView::cardBacking() const {
@@ -555,6 +599,22 @@ WidgetBacking::Inputs WidgetStackView::cardBacking() const {
     in.hoverState = m_cardHover.get();
     in.cornerRadius = m_inputs.cardRadius;
     return in;
+}
+
+double WidgetStackView::designCardRadius() const {
+    const QSizeF slot = slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition));
+    return slot.width() > 0 ? m_inputs.cardRadius * designSlotSize().width() / slot.width() : 0;
+}
+
+void WidgetStackView::dressCard(DockNode& node) const {
+    auto& card = static_cast<WidgetStackCard&>(node);
+    WidgetBacking::Inputs backing = cardBacking();
+    backing.cornerRadius = designCardRadius();
+    card.setBacking(backing);
+    card.setDrawn(m_inputs.drawsCard);
+    if (m_inputs.platform)
+        card.setFrameClock(m_inputs.magnificationCoordinator ? m_inputs.magnificationCoordinator->frameClock()
+                                                             : m_inputs.platform->frameClock(QString()));
 }
 
 QString WidgetStackView::legacyContentKey(const WidgetStackContent::Resolution& resolution) const {
@@ -646,10 +706,14 @@ void WidgetStackView::sizeChanged(const QSizeF& oldSize) {
 QRectF WidgetStackView::gestureBounds() const {
     const QRectF tile = bounds();
     switch (m_inputs.dockPosition) {
-    case DockPosition::bottom: return tile.adjusted(0, 0, 0, gestureBandWidth);
-    case DockPosition::top: return tile.adjusted(0, -gestureBandWidth, 0, 0);
-    case DockPosition::left: return tile.adjusted(-gestureBandWidth, 0, 0, 0);
-    case DockPosition::right: return tile.adjusted(0, 0, gestureBandWidth, 0);
+    case DockPosition::bottom:
+        return tile.adjusted(0, 0, 0, gestureBandWidth);
+    case DockPosition::top:
+        return tile.adjusted(0, -gestureBandWidth, 0, 0);
+    case DockPosition::left:
+        return tile.adjusted(-gestureBandWidth, 0, 0, 0);
+    case DockPosition::right:
+        return tile.adjusted(0, 0, gestureBandWidth, 0);
     }
     return tile;
 }
@@ -682,13 +746,24 @@ bool WidgetStackView::forwardToFace(const DockPointerEvent& event) {
     using T = BuiltInWidgetFaceEvent::Type;
     std::optional<T> type;
     switch (event.kind) {
-    case K::press: type = T::press; break;
-    case K::release: type = T::release; break;
-    case K::move: type = T::move; break;
-    case K::enter: type = T::enter; break;
-    case K::leave: type = T::leave; break;
+    case K::press:
+        type = T::press;
+        break;
+    case K::release:
+        type = T::release;
+        break;
+    case K::move:
+        type = T::move;
+        break;
+    case K::enter:
+        type = T::enter;
+        break;
+    case K::leave:
+        type = T::leave;
+        break;
     case K::doubleClick:
-    case K::wheel: break;
+    case K::wheel:
+        break;
     }
     WidgetStackFaceNode* node = faceNode();
     if (!type || !node) {
@@ -794,7 +869,9 @@ std::unique_ptr<DockNode> WidgetStackView::makeCard(int index) const {
     const QSizeF design = designSlotSize();
     const QSizeF contentSize(std::max(0.0, design.width() - 2 * resolution.inset),
                              std::max(0.0, design.height() - 2 * resolution.inset));
-    auto card = std::make_unique<DockNode>(identifier() + QStringLiteral("-deckCard-") + QString::number(index));
+    auto card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-deckCard-") + QString::number(index),
+                                                  m_inputs.platform, m_cardHover.get());
+    dressCard(*card);
     card->setFrame({QPointF(0, 0), design});
     DockNode& face = card->addChild(makeContent(resolution, context, contentSize));
     face.setFrame({QPointF(resolution.inset, resolution.inset), contentSize});
@@ -819,6 +896,7 @@ bool WidgetStackView::placeDeck(const WidgetStackContext& context, const QSizeF&
             m_contentNode = nullptr;
             m_contentKey.clear();
             m_deckKey.clear();
+            placeDeckCards();
         }
         return false;
     }
@@ -841,6 +919,7 @@ bool WidgetStackView::placeDeck(const WidgetStackContext& context, const QSizeF&
     deck.direction = m_scrolling ? m_scrolling->pageTransitionDirection() : 1;
     deck.dockPosition = m_inputs.dockPosition;
     deck.crossExtent = isVertical(m_inputs.dockPosition) ? design.width() : design.height();
+    deck.cardRadius = designCardRadius();
     deck.hint = deckHint();
     deck.card = [this](int index) { return makeCard(index); };
     PanelCoordinator* panels = m_inputs.environment.panels;
@@ -861,9 +940,19 @@ bool WidgetStackView::placeDeck(const WidgetStackContext& context, const QSizeF&
     } else {
         m_deck->setInputs(std::move(deck), m_pageAnimated);
     }
+    placeDeckCards();
     DockNode* front = m_deck->cardNode(context.activeIndex);
     m_contentNode = front && !front->children().empty() ? front->children().front().get() : nullptr;
     return true;
+}
+
+void WidgetStackView::placeDeckCards() {
+    // A deck's cards draw the card, each its own; the tile's stays clear, so that they peek out past it.
+    static_cast<WidgetStackCard*>(m_card)->setDrawn(m_inputs.drawsCard && !m_deck);
+    if (m_deck)
+        for (int index : m_deck->mountedIndices())
+            if (DockNode* card = m_deck->cardNode(index)) dressCard(*card);
+    placeLayerMargins();
 }
 
 WidgetStackInput::Inputs WidgetStackView::inputInputs() {

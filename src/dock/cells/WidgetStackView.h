@@ -9,9 +9,9 @@
 #include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackTexts.h"
 #include "dock/icon/DockTooltipSource.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "kit/DockIconHoverState.h"
 #include "kit/WidgetBacking.h"
-#include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
 #include "widgets/framework/MagnificationNearestSignal.h"
@@ -234,8 +234,16 @@ private:
     void placeContent(const WidgetStackContext& context);
     void placeUpdateBadge(const WidgetStackContext& context);
     void placeBadgeFrame();
+    // The raster's room beyond the tile for the badge and a deck's cards.
+    void placeLayerMargins();
     // The card's backing from the widget card settings.
     WidgetBacking::Inputs cardBacking() const;
+    // The card's corner radius in the design points faces and deck cards are laid out in.
+    double designCardRadius() const;
+    // Gives a deck card the card's backing and frame clock.
+    void dressCard(DockNode& card) const;
+    // The tile's card and the deck's as the deck now stands.
+    void placeDeckCards();
     std::unique_ptr<DockNode> makeContent(const WidgetStackContent::Resolution& resolution,
                                           const WidgetStackContext& context, const QSizeF& contentSize) const;
     bool placeDeck(const WidgetStackContext& context, const QSizeF& design);

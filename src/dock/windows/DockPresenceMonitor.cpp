@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quayline {
@@ -140,7 +141,7 @@ DockPresenceMonitor::PresenceSweep DockPresenceMonitor::sweepWindows() const {
                                        (window.isFullScreen && window.level != platform::WindowLevel::dock);
         if (applicationWindow) {
             if (window.ownerPid == ownPid || ownedByDock) continue;
-            sweep.windows.append(WindowSample{frame, window.alpha});
+            sweep.windows.append(WindowSample{frame, window.alpha, window.isMaximized});
             if (window.isFullScreen) sweep.fullScreenWindows.append(frame);
             if (frame.width() > 0 && frame.height() > 0) {
                 double onScreen = 0;
@@ -167,6 +168,24 @@ std::optional<QRectF> DockPresenceMonitor::belowMenuBarArea(const platform::Disp
     const qreal inset = std::max<qreal>(
         (screen.frame.y() + screen.frame.height()) - (screen.visibleFrame.y() + screen.visibleFrame.height()), 0);
     return QRectF(bounds.x(), bounds.y() + inset, bounds.width(), bounds.height() - inset);
+}
+
+DockPresenceMonitor::Cover DockPresenceMonitor::coverOf(const WindowSample& window, const platform::DisplayInfo& screen,
+                                                        const QRectF& bounds,
+                                                        const std::optional<QRectF>& below) const {
+    // Where the desktop keeps full-screen and maximized states, those say it and the frame does not: any window may
+    // be as large as its display there. A full-screen window is a full-screen space of its display (isFullscreenSpace);
+    // a maximized one fills the display below its menu bar.
+    if (window.maximized) {
+        if (!*window.maximized || !below) return Cover::none;
+        const platform::Displays& displays = m_platform.displays();
+        const auto holder = ScreenIdentity::screenForCGRect(displays, displays.displays(), window.frame);
+        return holder && *holder == screen ? Cover::belowMenuBar : Cover::none;
+    }
+    const QRectF grown = window.frame.adjusted(-1, -1, 1, 1);
+    if (grown.contains(bounds)) return Cover::fullDisplay;
+    if (below && grown.contains(*below)) return Cover::belowMenuBar;
+    return Cover::none;
 }
 
 bool DockPresenceMonitor::isFullscreenSpace(const platform::DisplayInfo& screen,
@@ -199,10 +218,10 @@ bool DockPresenceMonitor::isFullscreenSpace(const platform::DisplayInfo& screen,
 DockPresenceMonitor::Reasons DockPresenceMonitor::computeReasons(const PresenceSweep& sweep,
                                                                  const QList<paneforge::ManagedDisplay>& managed,
                                                                  bool checkSpaces, bool showDesktop) const {
-    QList<QRectF> candidates;
+    QList<WindowSample> candidates;
     if (checkSpaces)
         for (const WindowSample& sample : sweep.windows)
-            if (sample.alpha >= coveringAlpha) candidates.append(sample.frame);
+            if (sample.alpha >= coveringAlpha) candidates.append(sample);
     Reasons reasons;
     const platform::Displays& displays = m_platform.displays();
     for (const platform::DisplayInfo& screen : displays.displays()) {
@@ -215,14 +234,9 @@ DockPresenceMonitor::Reasons DockPresenceMonitor::computeReasons(const PresenceS
             const QRectF bounds = ScreenIdentity::displayBounds(displays, screen);
             if (!bounds.isEmpty()) {
                 const std::optional<QRectF> below = belowMenuBarArea(screen, bounds);
-                bool covered = false;
-                for (const QRectF& frame : candidates) {
-                    const QRectF grown = frame.adjusted(-1, -1, 1, 1);
-                    if (grown.contains(bounds) || (below && grown.contains(*below))) {
-                        covered = true;
-                        break;
-                    }
-                }
+                const bool covered = std::any_of(candidates.cbegin(), candidates.cend(), [&](const WindowSample& c) {
+                    return coverOf(c, screen, bounds, below) != Cover::none;
+                });
                 if (covered) {
                     reasons.insert(key, Reason::coveringWindow);
                     continue;
@@ -522,9 +536,10 @@ void DockPresenceMonitor::logPresence(const Reasons& newReasons, const PresenceS
                     if (window.level != platform::WindowLevel::normal || window.ownerPid == ownPid ||
                         (dockPid != 0 && window.ownerPid == dockPid) || window.alpha < coveringAlpha)
                         continue;
-                    const QRectF grown = window.frame.adjusted(-1, -1, 1, 1);
-                    const bool full = grown.contains(bounds);
-                    if (!full && !(below && grown.contains(*below))) continue;
+                    const Cover cover =
+                        coverOf(WindowSample{window.frame, window.alpha, window.isMaximized}, screen, bounds, below);
+                    if (cover == Cover::none) continue;
+                    const bool full = cover == Cover::fullDisplay;
                     const auto owner = m_platform.workspace().runningApplication(window.ownerPid);
                     texts.append((owner && !owner->name.isEmpty() ? owner->name : QStringLiteral("?")) +
                                  QStringLiteral(" pid=") + QString::number(window.ownerPid) + QStringLiteral(" wid=") +

@@ -99,6 +99,11 @@ private:
     bool isFullscreenSpace(const platform::DisplayInfo& screen, const QList<paneforge::ManagedDisplay>& managed,
                            const PresenceSweep& sweep) const;
     std::optional<QRectF> belowMenuBarArea(const platform::DisplayInfo& screen, const QRectF& bounds) const;
+    // How a window covers a display: its whole bounds, the area below its menu bar (given only where that counts),
+    // or neither.
+    enum class Cover : uint8_t { none, fullDisplay, belowMenuBar };
+    Cover coverOf(const WindowSample& window, const platform::DisplayInfo& screen, const QRectF& bounds,
+                  const std::optional<QRectF>& below) const;
     bool handleNativeDockReading(bool dockShown, std::optional<NativeDockExposeProbe::Reading> reading);
     void handleProbeReading(NativeDockExposeProbe::Reading reading);
     void setMissionControlActive(bool active);

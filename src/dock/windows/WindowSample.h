@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRectF>
 
+#include <optional>
+
 namespace quayline {
 
 // One on-screen window of another application, as a presence sweep saw it.
@@ -10,6 +12,8 @@ struct WindowSample {
     // Window-server coordinates: origin at the top left of the main display.
     QRectF frame{};
     double alpha = 1.0;
+    // The desktop's maximized state of the window; nothing where it keeps none (see platform::WindowInfo).
+    std::optional<bool> maximized{};
 
     bool operator==(const WindowSample&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/sim/SimProcessTable.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <unistd.h>
@@ -148,11 +149,15 @@ std::optional<SystemProcessFacts> SimSystemMonitors::readProcessFacts(pid_t pid)
         table = m_processTable;
         ++m_factsReads[pid];
     }
-    if (!table || !table->isAlive(pid) || table->owner(pid).value_or(::getuid()) != ::getuid()) return std::nullopt;
+    if (!table || !table->isAlive(pid)) return std::nullopt;
     SystemProcessFacts facts;
     facts.parent = table->parent(pid).value_or(0);
-    facts.executablePath = table->executablePath(pid).value_or(QString());
+    // As the kernel tells it: another user's executable is theirs to see, its command name (15 bytes of the
+    // program's file name) anyone's.
+    const QString path = table->executablePath(pid).value_or(QString());
+    if (table->owner(pid).value_or(::getuid()) == ::getuid()) facts.executablePath = path;
     facts.arguments = table->arguments(pid);
+    facts.commandName = QString::fromUtf8(QFileInfo(path).fileName().toUtf8().left(15));
     return facts;
 }
 
@@ -165,9 +170,7 @@ bool SimSystemMonitors::readProcesses(std::vector<SystemProcessSample>& processe
         table = m_processTable;
     }
     if (!table) return true;
-    const uid_t user = ::getuid();
     for (const pid_t pid : table->allProcessIDs()) {
-        if (table->owner(pid).value_or(user) != user) continue;
         const std::optional<ProcessTable::TaskUsage> usage = table->taskUsage(pid);
         if (!usage) continue;
         SystemProcessSample sample;

@@ -21,7 +21,7 @@ public:
     std::vector<SystemNetworkInterface> readNetworkInterfaces() override;
     std::optional<SystemVolume> readVolume(const QString& path) override;
     std::vector<SystemVolume> readMountedVolumes() override;
-    // The attached process table's processes that belong to the user the program runs as.
+    // Every process of the attached process table; another user's executable is left out of its facts.
     bool readProcesses(std::vector<SystemProcessSample>& processes) override;
     std::optional<SystemProcessFacts> readProcessFacts(pid_t pid) override;
     void closeFiles() override;

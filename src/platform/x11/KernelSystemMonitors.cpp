@@ -5,15 +5,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <charconv>
 #include <ctime>
+#include <limits>
 
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -48,7 +49,8 @@ bool nextLine(std::string_view& text, std::string_view& line) {
 }
 
 void skipBlanks(std::string_view& text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
 }
 
 template <class T> std::optional<T> nextNumber(std::string_view& text) {
@@ -140,12 +142,11 @@ KernelSystemMonitors::KernelSystemMonitors(const QString& procRoot, const QStrin
     , m_mountTable(mountTable.isEmpty() ? procRoot + QStringLiteral("/self/mountinfo") : std::move(mountTable))
     , m_home(QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home))
     , m_labelFolder(labelFolder.isEmpty() ? QStringLiteral("/dev/disk/by-label") : std::move(labelFolder))
-    , m_procRoot(QFile::encodeName(procRoot).toStdString())
-    , m_processOwner(::getuid()) {
+    , m_procRoot(QFile::encodeName(procRoot).toStdString()) {
     if (const long ticks = ::sysconf(_SC_CLK_TCK); ticks > 0) m_ticksPerSecond = std::uint64_t(ticks);
     if (const long page = ::sysconf(_SC_PAGESIZE); page > 0) m_pageSize = std::uint64_t(page);
     // A quarter of the descriptors the program may open, and never many: the rest of the program needs its own.
-    rlimit files {};
+    rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
         m_keptLimit = std::min<std::size_t>(files.rlim_cur / 4, maximumKeptStats);
     else
@@ -171,7 +172,8 @@ void KernelSystemMonitors::closeFiles() {
     m_sensorsListed = false;
     if (m_procFd >= 0) ::close(m_procFd);
     m_procFd = -1;
-    for (const KeptStat& kept : m_keptStats) ::close(kept.fd);
+    for (const KeptStat& kept : m_keptStats)
+        ::close(kept.fd);
     m_keptStats.clear();
     m_passedPids.clear();
     m_buffer.reset();
@@ -209,7 +211,8 @@ std::optional<std::array<double, 3>> KernelSystemMonitors::readLoadAverages() {
     std::array<double, 3> loads{};
     for (double& load : loads) {
         const std::optional<double> value = nextNumber<double>(text);
-        if (!value) return std::nullopt;
+        // A load counts tasks waiting to run: never below none, never more than there can be tasks.
+        if (!value || !(*value >= 0 && *value <= largestLoad)) return std::nullopt;
         load = *value;
     }
     return loads;
@@ -223,10 +226,23 @@ std::optional<SystemMemoryUsage> KernelSystemMonitors::readMemoryUsage() {
         double kibibytes = 0;
         bool seen = false;
     };
-    enum { memTotal, anonPages, shmem, sUnreclaim, kernelStack, pageTables, zswap, buffers, cachedPages, sReclaimable,
-           swapTotal, swapFree, fieldCount };
-    Field fields[fieldCount] = {{"MemTotal"},   {"AnonPages"},  {"Shmem"},  {"SUnreclaim"},
-                                {"KernelStack"}, {"PageTables"}, {"Zswap"},  {"Buffers"},
+    enum {
+        memTotal,
+        anonPages,
+        shmem,
+        sUnreclaim,
+        kernelStack,
+        pageTables,
+        zswap,
+        buffers,
+        cachedPages,
+        sReclaimable,
+        swapTotal,
+        swapFree,
+        fieldCount
+    };
+    Field fields[fieldCount] = {{"MemTotal"},    {"AnonPages"},    {"Shmem"},     {"SUnreclaim"},
+                                {"KernelStack"}, {"PageTables"},   {"Zswap"},     {"Buffers"},
                                 {"Cached"},      {"SReclaimable"}, {"SwapTotal"}, {"SwapFree"}};
     std::string_view text = *file;
     std::string_view line;
@@ -246,6 +262,12 @@ std::optional<SystemMemoryUsage> KernelSystemMonitors::readMemoryUsage() {
     }
     if (!fields[memTotal].seen) return std::nullopt;
     const auto bytes = [&](int field) { return fields[field].kibibytes * 1024; };
+    // Figures no machine can have make no reading: more memory than a processor can address, a part of the memory
+    // larger than all of it, more swap than can be made, or more of it free than there is.
+    if (!(bytes(memTotal) > 0 && bytes(memTotal) <= largestMemory)) return std::nullopt;
+    for (int part = anonPages; part <= sReclaimable; ++part)
+        if (bytes(part) > bytes(memTotal)) return std::nullopt;
+    if (bytes(swapTotal) > largestSwap || bytes(swapFree) > bytes(swapTotal)) return std::nullopt;
     SystemMemoryUsage usage;
     usage.total = bytes(memTotal);
     usage.app = bytes(anonPages) + bytes(shmem);
@@ -260,11 +282,17 @@ std::optional<SystemMemoryUsage> KernelSystemMonitors::readMemoryUsage() {
         std::optional<double> some;
         std::optional<double> full;
         while (nextLine(lines, line)) {
-            if (startsWith(line, "some ")) some = averageOverTenSeconds(line);
-            else if (startsWith(line, "full ")) full = averageOverTenSeconds(line);
+            if (startsWith(line, "some "))
+                some = averageOverTenSeconds(line);
+            else if (startsWith(line, "full "))
+                full = averageOverTenSeconds(line);
         }
-        if (full && *full >= 10) usage.pressure = SystemMemoryPressure::critical;
-        else if (some && *some >= 10) usage.pressure = SystemMemoryPressure::warning;
+        // A share of time: a figure outside 0…100 says nothing.
+        const auto stalls = [](const std::optional<double>& share) { return share && *share >= 10 && *share <= 100; };
+        if (stalls(full))
+            usage.pressure = SystemMemoryPressure::critical;
+        else if (stalls(some))
+            usage.pressure = SystemMemoryPressure::warning;
     }
     return usage;
 }
@@ -277,10 +305,15 @@ QString firstLine(const QString& path) {
     return QString::fromUtf8(file.read(256)).section(u'\n', 0, 0).trimmed();
 }
 
-std::optional<double> millidegreesIn(const QString& path) {
+bool inRange(double celsius) {
+    return std::isfinite(celsius) && celsius > 1 && celsius < 130;
+}
+
+// A sensor's limit: a temperature it could read, else none (a limit of -1e9 would make every reading past it).
+std::optional<double> limitIn(const QString& path) {
     bool ok = false;
-    const double value = firstLine(path).toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value / 1000) : std::nullopt;
+    const double celsius = firstLine(path).toDouble(&ok) / 1000;
+    return ok && inRange(celsius) ? std::optional<double>(celsius) : std::nullopt;
 }
 
 // The processor's own sensors: Intel's cores, AMD's dies and control temperature, the ARM boards' processor zone.
@@ -289,10 +322,6 @@ bool isProcessorSensor(const QString& chip, const QString& label) {
     if (chip == QLatin1String("k10temp") || chip == QLatin1String("zenpower"))
         return label.startsWith(QLatin1String("Tccd")) || label == QLatin1String("Tctl");
     return chip == QLatin1String("cpu_thermal");
-}
-
-bool inRange(double celsius) {
-    return std::isfinite(celsius) && celsius > 1 && celsius < 130;
 }
 
 } // namespace
@@ -330,7 +359,8 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
         std::string_view name = line.substr(0, colon);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.front() == ' ')
+            name.remove_prefix(1);
         if (!isHardwareInterface(name)) continue;
         std::string_view fields = line.substr(colon + 1);
         std::uint64_t values[9] = {};
@@ -345,8 +375,10 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
         }
         if (!complete) continue;
         const QLatin1StringView latin(name.data(), qsizetype(name.size()));
-        if (used == counters.size()) counters.push_back({QString(latin), 0, 0});
-        else if (counters[used].name != latin) counters[used].name = QString(latin);
+        if (used == counters.size())
+            counters.push_back({QString(latin), 0, 0});
+        else if (counters[used].name != latin)
+            counters[used].name = QString(latin);
         counters[used].received = values[0];
         counters[used].sent = values[8];
         ++used;
@@ -358,9 +390,11 @@ bool KernelSystemMonitors::readInterfaceCounters(std::vector<SystemInterfaceCoun
 std::optional<SystemNetworkInterface::Kind> KernelSystemMonitors::hardwareInterfaceKind(const QString& name) const {
     if (!isHardwareInterface(QFile::encodeName(name).toStdString())) return std::nullopt;
     const QString folder = QString::fromStdString(m_netFolder) + name;
-    if (QFileInfo::exists(folder + QStringLiteral("/wireless")) || QFileInfo::exists(folder + QStringLiteral("/phy80211")))
+    if (QFileInfo::exists(folder + QStringLiteral("/wireless")) ||
+        QFileInfo::exists(folder + QStringLiteral("/phy80211")))
         return SystemNetworkInterface::Kind::wifi;
-    if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1")) return SystemNetworkInterface::Kind::ethernet;
+    if (firstLine(folder + QStringLiteral("/type")) == QLatin1String("1"))
+        return SystemNetworkInterface::Kind::ethernet;
     return SystemNetworkInterface::Kind::other;
 }
 
@@ -403,9 +437,9 @@ std::vector<SystemNetworkInterface> KernelSystemMonitors::readNetworkInterfaces(
             }
         interface.kind = hardwareInterfaceKind(interface.name).value_or(SystemNetworkInterface::Kind::other);
     }
-    std::stable_sort(interfaces.begin(), interfaces.end(), [](const SystemNetworkInterface& a, const SystemNetworkInterface& b) {
-        return naturalLess(a.name, b.name);
-    });
+    std::stable_sort(
+        interfaces.begin(), interfaces.end(),
+        [](const SystemNetworkInterface& a, const SystemNetworkInterface& b) { return naturalLess(a.name, b.name); });
     return interfaces;
 }
 
@@ -420,12 +454,16 @@ bool naturalLess(const QString& a, const QString& b) {
         if (a[i].isDigit() && b[j].isDigit()) {
             qsizetype endA = i;
             qsizetype endB = j;
-            while (endA < a.size() && a[endA].isDigit()) ++endA;
-            while (endB < b.size() && b[endB].isDigit()) ++endB;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
             QStringView numberA = QStringView(a).mid(i, endA - i);
             QStringView numberB = QStringView(b).mid(j, endB - j);
-            while (numberA.size() > 1 && numberA.front() == u'0') numberA = numberA.mid(1);
-            while (numberB.size() > 1 && numberB.front() == u'0') numberB = numberB.mid(1);
+            while (numberA.size() > 1 && numberA.front() == u'0')
+                numberA = numberA.mid(1);
+            while (numberB.size() > 1 && numberB.front() == u'0')
+                numberB = numberB.mid(1);
             if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
             if (const int order = numberA.compare(numberB); order != 0) return order < 0;
             i = endA;
@@ -478,15 +516,23 @@ std::optional<SystemVolume> KernelSystemMonitors::volumeAt(const QString& mountP
                                                            const QHash<QString, QString>& labels) const {
     struct statvfs info {};
     if (::statvfs(QFile::encodeName(mountPoint).constData(), &info) != 0) return std::nullopt;
-    const qint64 total = qint64(info.f_blocks) * qint64(info.f_frsize);
-    if (total <= 0) return std::nullopt;
+    // A file system says what it likes (a FUSE one above all): sizes past the byte count's range, or more free than
+    // there is, make no volume.
+    qint64 total = 0;
+    qint64 available = 0;
+    if (info.f_blocks > std::uint64_t(std::numeric_limits<qint64>::max()) || info.f_bavail > info.f_blocks ||
+        __builtin_mul_overflow(qint64(info.f_blocks), qint64(info.f_frsize), &total) ||
+        __builtin_mul_overflow(qint64(info.f_bavail), qint64(info.f_frsize), &available) || total <= 0)
+        return std::nullopt;
     SystemVolume volume;
     volume.id = mountPoint;
     volume.total = total;
-    volume.available = std::max<qint64>(qint64(info.f_bavail) * qint64(info.f_frsize), 0);
+    volume.available = available;
     const QString device = source.isEmpty() ? QString() : QFileInfo(source).canonicalFilePath();
     const QString label = labels.value(device.isEmpty() ? source : device);
-    volume.name = !label.isEmpty() ? label : mountPoint == QLatin1String("/") ? mountPoint : QFileInfo(mountPoint).fileName();
+    volume.name = !label.isEmpty()                   ? label
+                  : mountPoint == QLatin1String("/") ? mountPoint
+                                                     : QFileInfo(mountPoint).fileName();
     return volume;
 }
 
@@ -547,8 +593,8 @@ void KernelSystemMonitors::listSensors() {
             sensor.name = chip + u' ' + (label.isEmpty() ? input.chopped(6) : label);
             sensor.path = QFile::encodeName(folder + u'/' + input).toStdString();
             sensor.processor = isProcessorSensor(chip, label);
-            sensor.high = millidegreesIn(stem + QStringLiteral("_max"));
-            sensor.critical = millidegreesIn(stem + QStringLiteral("_crit"));
+            sensor.high = limitIn(stem + QStringLiteral("_max"));
+            sensor.critical = limitIn(stem + QStringLiteral("_crit"));
             m_sensors.push_back(std::move(sensor));
         }
     }
@@ -568,8 +614,8 @@ void KernelSystemMonitors::listSensors() {
             if (firstLine(zones.filePath(zone) + QStringLiteral("/type")) == QLatin1String(wanted)) {
                 Sensor sensor;
                 sensor.name = QString::fromLatin1(wanted);
-                sensor.input =
-                    std::make_unique<KeptFile>(QFile::encodeName(zones.filePath(zone) + QStringLiteral("/temp")).toStdString());
+                sensor.input = std::make_unique<KeptFile>(
+                    QFile::encodeName(zones.filePath(zone) + QStringLiteral("/temp")).toStdString());
                 sensor.processor = true;
                 m_zone = std::move(sensor);
                 break;
@@ -586,8 +632,10 @@ std::optional<SystemTemperatureReading> KernelSystemMonitors::readTemperature() 
     int count = 0;
     bool failed = false;
     const auto judge = [&reading](const Sensor& sensor, double celsius) {
-        if (sensor.critical && celsius >= *sensor.critical) reading.thermalState = 3;
-        else if (sensor.high && celsius >= *sensor.high) reading.thermalState = std::max(reading.thermalState, 2);
+        if (sensor.critical && celsius >= *sensor.critical)
+            reading.thermalState = 3;
+        else if (sensor.high && celsius >= *sensor.high)
+            reading.thermalState = std::max(reading.thermalState, 2);
     };
     for (auto it = m_sensors.begin(); it != m_sensors.end();) {
         const std::optional<double> celsius = readMillidegrees(*it->input);
@@ -631,7 +679,8 @@ namespace {
 bool parseProcessStat(std::string_view text, pid_t pid, std::uint64_t ticksPerSecond, std::uint64_t pageSize,
                       SystemProcessSample& sample, bool* kernelThread = nullptr) {
     const std::optional<procfs::StatLine> line = procfs::parseStatLine(text);
-    if (!line) return false;
+    // More resident memory than any machine has is a damaged line.
+    if (!line || double(line->residentPages) * double(pageSize) > KernelSystemMonitors::largestMemory) return false;
     sample.pid = pid;
     sample.parent = line->parent;
     sample.busyNanoseconds = procfs::ticksToNanoseconds(line->userTicks + line->systemTicks, ticksPerSecond);
@@ -658,9 +707,9 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
         m_keptStats.reserve(m_keptLimit);
     }
     m_nextKeptStats.clear();
-    // The pids passed over last time are skipped without a read: another user's process stays theirs, and the
-    // kernel's threads (which no user runs, so none is shown) stay the kernel's. Looked at afresh now and then.
-    timespec now {};
+    // The pids passed over last time are skipped without a read: the kernel's threads (which no user runs, so none
+    // is shown) stay the kernel's, and a stat file that cannot be read stays so. Looked at afresh now and then.
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     const std::int64_t nanoseconds = std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
     if (++m_passesSinceRecheck >= passesBetweenRechecks ||
@@ -687,14 +736,12 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
         m_passedPids.swap(m_nextPassedPids);
         std::sort(m_passedPids.begin(), m_passedPids.end());
     };
-    // The start of the file, after its owner was checked (a process's files belong to its user, now: one that
-    // became another user's is not read); 0 when nothing was read, -1 for another user's.
-    const auto readOwn = [this](int fd, char* into, std::size_t capacity) -> ssize_t {
-        struct stat owner {};
-        if (::fstat(fd, &owner) != 0) return 0;
-        if (owner.st_uid != m_processOwner) return -1;
+    // The start of the file; 0 when nothing was read. Every user's stat file may be read: only a process's
+    // executable and memory maps are its owner's.
+    const auto readStat = [](int fd, char* into, std::size_t capacity) -> ssize_t {
         ssize_t length = 0;
-        do length = ::pread(fd, into, capacity, 0);
+        do
+            length = ::pread(fd, into, capacity, 0);
         while (length < 0 && errno == EINTR);
         return std::max<ssize_t>(length, 0);
     };
@@ -722,7 +769,7 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
                                                [](const KeptStat& k, pid_t p) { return k.pid < p; });
             if (kept != m_keptStats.end() && kept->pid == *pid && kept->fd >= 0) {
                 fd = std::exchange(kept->fd, -1);
-                length = readOwn(fd, line, sizeof line);
+                length = readStat(fd, line, sizeof line);
                 // A process of that pid ended (and another may have it now): the file is opened again.
                 if (length == 0) {
                     ::close(fd);
@@ -733,15 +780,17 @@ bool KernelSystemMonitors::readProcesses(std::vector<SystemProcessSample>& proce
                 char path[32];
                 if (!procfs::processFilePath(*pid, "stat", path, sizeof path)) continue;
                 fd = ::openat(m_procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-                // Ended meanwhile.
-                if (fd < 0) continue;
-                length = readOwn(fd, line, sizeof line);
+                // Ended meanwhile, or hidden from this user (a /proc mounted with hidepid).
+                if (fd < 0) {
+                    if (errno == EACCES || errno == EPERM) passOver(*pid);
+                    continue;
+                }
+                length = readStat(fd, line, sizeof line);
             }
             SystemProcessSample sample;
             bool kernelThread = false;
-            if (length < 0) passOver(*pid);
-            else if (length > 0 && parseProcessStat(std::string_view(line, std::size_t(length)), *pid,
-                                                    m_ticksPerSecond, m_pageSize, sample, &kernelThread)) {
+            if (length > 0 && parseProcessStat(std::string_view(line, std::size_t(length)), *pid, m_ticksPerSecond,
+                                               m_pageSize, sample, &kernelThread)) {
                 if (kernelThread) {
                     passOver(*pid);
                     ::close(fd);
@@ -768,12 +817,6 @@ std::optional<SystemProcessFacts> KernelSystemMonitors::readProcessFacts(pid_t p
     if (!procfs::processFilePath(pid, {}, name, sizeof name)) return std::nullopt;
     const int folder = ::openat(m_procFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return std::nullopt;
-    // The folder belongs to the process's user: another user's process is not read at all.
-    struct stat owner {};
-    if (::fstat(folder, &owner) != 0 || owner.st_uid != m_processOwner) {
-        ::close(folder);
-        return std::nullopt;
-    }
     // The start of a file, at most the buffer's size (a long argument list is cut there).
     const auto readStart = [folder](const char* file, char* into, std::size_t capacity) {
         return procfs::readStart(folder, file, into, capacity);
@@ -788,6 +831,12 @@ std::optional<SystemProcessFacts> KernelSystemMonitors::readProcessFacts(pid_t p
         return std::nullopt;
     }
     facts.parent = sample.parent;
+    // The kernel's name of the command, between the first "(" and the last ")": what names a process whose
+    // executable is its owner's to see.
+    const std::string_view stat(text, std::size_t(statLength));
+    if (const std::size_t open = stat.find('('), close = stat.rfind(')');
+        open != std::string_view::npos && close != std::string_view::npos && close > open)
+        facts.commandName = QString::fromUtf8(stat.data() + open + 1, qsizetype(close - open - 1));
     const long argumentsLength = readStart("cmdline", text, sizeof text);
     for (std::string_view rest(text, std::size_t(std::max(argumentsLength, 0L))); !rest.empty();) {
         const std::size_t nul = rest.find('\0');

@@ -40,11 +40,12 @@ public:
     // for type 1; none for what is no hardware (the loopback, a bridge, a tunnel, a queue).
     std::optional<SystemNetworkInterface::Kind> hardwareInterfaceKind(const QString& name) const;
 
-    // Whose processes readProcesses lists: the program's own user unless a test says otherwise.
-    void setProcessOwner(uid_t owner) {
-        m_processOwner = owner;
-        m_passedPids.clear();
-    }
+    // The bounds of what the kernel's figures can be; a file that says more is damaged or a stand-in, and gives no
+    // reading. A load counts tasks, of which there are at most the kernel's pid limit; no processor addresses more
+    // than 4 PiB of memory; swap beyond an exbibyte is no swap anyone made.
+    static constexpr double largestLoad = 4194304;
+    static constexpr double largestMemory = double(std::uint64_t(1) << 52);
+    static constexpr double largestSwap = double(std::uint64_t(1) << 60);
 
     // Larger than /proc/stat's processor lines on a machine of a thousand processors; a file longer than this
     // is read only this far.
@@ -56,17 +57,20 @@ public:
     static constexpr std::size_t maximumKeptSensors = 64;
     // The most temperature inputs listed at all: /sys decides how many there are.
     static constexpr std::size_t maximumSensors = 512;
-    // The most pids passed over (another user's, or the kernel's threads) that later passes skip without a read.
+    // The most pids passed over (the kernel's threads, or hidden from this user) that later passes skip without a
+    // read.
     static constexpr std::size_t maximumPassedPids = 8192;
     // Every this many passes, and after a pause, the passed-over pids are looked at again: a pid freed and taken
-    // by a new process of the user between two listings is found by then.
+    // by a new process between two listings is found by then.
     static constexpr int passesBetweenRechecks = 30;
 
 private:
     class KeptFile {
     public:
         // Not `kept`, the file is opened for each read and closed after it.
-        explicit KeptFile(std::string path, bool kept = true) : m_path(std::move(path)), m_kept(kept) {}
+        explicit KeptFile(std::string path, bool kept = true)
+            : m_path(std::move(path))
+            , m_kept(kept) {}
         ~KeptFile();
         // The file's text from its start, at most `capacity` bytes; none when it cannot be opened or read.
         std::optional<std::string_view> read(char* buffer, std::size_t capacity);
@@ -118,7 +122,7 @@ private:
     // The process table: the <proc> folder kept open, listed again from its start into the buffer.
     std::string m_procRoot;
     int m_procFd = -1;
-    // The user's processes' stat files, kept open by pid (sorted) and read again at 0 on each pass: opening and
+    // The processes' stat files, kept open by pid (sorted) and read again at 0 on each pass: opening and
     // closing them were half a pass. At most m_keptLimit, a share of the descriptor limit.
     struct KeptStat {
         pid_t pid = 0;
@@ -127,12 +131,11 @@ private:
     std::vector<KeptStat> m_keptStats;
     std::vector<KeptStat> m_nextKeptStats;
     std::size_t m_keptLimit = 0;
-    // Sorted; the pids of the last pass that were not the user's processes.
+    // Sorted; the pids of the last pass that were passed over.
     std::vector<pid_t> m_passedPids;
     std::vector<pid_t> m_nextPassedPids;
     int m_passesSinceRecheck = 0;
     std::int64_t m_lastPassNanoseconds = 0;
-    uid_t m_processOwner;
     std::uint64_t m_ticksPerSecond = 100;
     std::uint64_t m_pageSize = 4096;
 };

@@ -32,7 +32,7 @@ struct WindowAtoms {
         wmDesktop, opacity, wmPid;
     xcb_atom_t typeDesktop, typeDock, typeToolbar, typeMenu, typeUtility, typeSplash, typeDialog, typeDropdown,
         typePopup, typeTooltip, typeNotification, typeCombo;
-    xcb_atom_t stateAbove, stateBelow, stateHidden, stateFullscreen, stateModal;
+    xcb_atom_t stateAbove, stateBelow, stateHidden, stateFullscreen, stateMaximizedVert, stateMaximizedHorz, stateModal;
     xcb_atom_t currentDesktop;
 
     explicit WindowAtoms(X11Connection& x)
@@ -63,6 +63,8 @@ struct WindowAtoms {
         , stateBelow(x.atom("_NET_WM_STATE_BELOW"))
         , stateHidden(x.atom("_NET_WM_STATE_HIDDEN"))
         , stateFullscreen(x.atom("_NET_WM_STATE_FULLSCREEN"))
+        , stateMaximizedVert(x.atom("_NET_WM_STATE_MAXIMIZED_VERT"))
+        , stateMaximizedHorz(x.atom("_NET_WM_STATE_MAXIMIZED_HORZ"))
         , stateModal(x.atom("_NET_WM_STATE_MODAL"))
         , currentDesktop(x.atom("_NET_CURRENT_DESKTOP")) {}
 };
@@ -178,6 +180,7 @@ std::optional<WindowInfo> receive(xcb_connection_t* c, xcb_window_t window, cons
     const QList<uint32_t> wmStates = values32(wmState.get());
     info.isMinimized = wmStates.isEmpty() ? states.contains(a.stateHidden) : wmStates.first() == iconicState;
     info.isFullScreen = states.contains(a.stateFullscreen);
+    info.isMaximized = states.contains(a.stateMaximizedVert) && states.contains(a.stateMaximizedHorz);
     info.isOnScreen = attributes->map_state == XCB_MAP_STATE_VIEWABLE && !info.isMinimized;
 
     const QList<uint32_t> types = values32(type.get());

@@ -147,6 +147,12 @@ std::optional<platform::PlistValue> SettingsStore::storedValue(const AnySettings
     return domain->value(key.name());
 }
 
+std::optional<platform::PlistValue> SettingsStore::persistentValue(const AnySettingsKey& key) {
+    platform::PreferencesDomain* domain = SettingsStore::domain();
+    if (!domain) return std::nullopt;
+    return domain->persistentValue(key.name());
+}
+
 void SettingsStore::storeValue(const AnySettingsKey& key, const std::optional<platform::PlistValue>& stored) {
     platform::PreferencesDomain* domain = SettingsStore::domain();
     if (!domain) return;

@@ -37,9 +37,28 @@ public:
     // The key's default when nothing is installed, or the entry is absent or unreadable.
     template <class T> static T read(const SettingsKey<T>& key) { return valueOf(key, storedValue(key)); }
 
+    // The same for a list read element by element; `leftOut` is how many stored elements did not read (1 for a
+    // stored value that is no list at all).
+    template <class T> static std::vector<T> read(const SettingsKey<std::vector<T>>& key, std::size_t& leftOut) {
+        leftOut = 0;
+        const std::optional<platform::PlistValue> stored = storedValue(key);
+        if (!stored) return key.defaultValue();
+        if (auto value = StoredForm<std::vector<T>>::fromStored(*stored, &leftOut))
+            return key.bounded(std::move(*value));
+        leftOut = 1;
+        return key.defaultValue();
+    }
+
     // Stores the value also when it equals the default. No value of an optional type, or a value that
-    // cannot be converted, removes the entry.
+    // cannot be converted, removes the entry. A list or dictionary read element by element keeps the stored
+    // elements that do not read, and the stored form of those that read as the value written.
     template <class T> static void write(const SettingsKey<T>& key, const std::type_identity_t<T>& value) {
+        if constexpr (KeepsUnreadStoredElements<T>) {
+            if (const std::optional<platform::PlistValue> previous = persistentValue(key)) {
+                storeValue(key, StoredForm<T>::toStoredOver(value, *previous));
+                return;
+            }
+        }
         storeValue(key, StoredForm<T>::toStored(value));
     }
 
@@ -102,6 +121,7 @@ private:
                                               const std::optional<platform::PlistValue>& oldValue, bool isPrior)>;
 
     static std::optional<platform::PlistValue> storedValue(const AnySettingsKey& key);
+    static std::optional<platform::PlistValue> persistentValue(const AnySettingsKey& key);
     // Nothing removes the entry.
     static void storeValue(const AnySettingsKey& key, const std::optional<platform::PlistValue>& stored);
     // `starting` runs once the observation is registered and before any of its callbacks.

@@ -2,6 +2,7 @@
 
 #include "platform/PlistValue.h"
 #include "settings/store/OptionEnumeration.h"
+#include "settings/store/StoredElementKeeper.h"
 #include "settings/store/StoredJson.h"
 
 #include <QByteArray>
@@ -149,7 +150,21 @@ template <JsonRecord T> struct StoredForm<T> {
 
 // Containers, element by element. Arrays and dictionaries of native values are all or nothing;
 // of other values, elements that do not convert are left out and the rest kept in order. Sets are
-// all or nothing. Writing follows the same rule as reading.
+// all or nothing. Writing follows the same rule as reading; arrays and dictionaries of other values
+// written over what is stored keep what their read left out (toStoredOver, StoredElementKeeper).
+
+// The stored form of what a stored element reads as; nothing when it does not read.
+template <class T> std::optional<platform::PlistValue> rereadStored(const platform::PlistValue& element) {
+    auto value = StoredForm<T>::fromStored(element);
+    if (!value) return std::nullopt;
+    return StoredForm<T>::toStored(*value);
+}
+
+// A container whose writes keep what its read left out.
+template <class T>
+concept KeepsUnreadStoredElements = requires(const T& value, const platform::PlistValue& previous) {
+    { StoredForm<T>::toStoredOver(value, previous) } -> std::same_as<std::optional<platform::PlistValue>>;
+};
 
 template <Storable T> struct StoredForm<std::vector<T>> {
     static constexpr bool isNative = false;
@@ -167,7 +182,17 @@ template <Storable T> struct StoredForm<std::vector<T>> {
         return platform::PlistValue(std::move(array));
     }
 
-    static std::optional<std::vector<T>> fromStored(const platform::PlistValue& stored) {
+    static std::optional<platform::PlistValue>
+    toStoredOver(const std::vector<T>& values,
+                 const platform::PlistValue& previous) requires(!StoredForm<T>::isNative) {
+        const std::optional<platform::PlistValue> written = toStored(values);
+        if (!written || !written->array()) return written;
+        return platform::PlistValue(StoredElementKeeper::array(*written->array(), previous, &rereadStored<T>));
+    }
+
+    // `leftOut`, when given, counts the elements that did not read.
+    static std::optional<std::vector<T>> fromStored(const platform::PlistValue& stored,
+                                                    std::size_t* leftOut = nullptr) {
         const auto* array = stored.array();
         if (!array) return std::nullopt;
         std::vector<T> values;
@@ -178,6 +203,8 @@ template <Storable T> struct StoredForm<std::vector<T>> {
                 values.push_back(std::move(*value));
             else if (StoredForm<T>::isNative)
                 return std::nullopt;
+            else if (leftOut)
+                ++*leftOut;
         }
         return values;
     }
@@ -226,6 +253,15 @@ template <Storable T> struct StoredForm<std::map<QString, T>> {
         return platform::PlistValue(std::move(dictionary));
     }
 
+    static std::optional<platform::PlistValue>
+    toStoredOver(const std::map<QString, T>& values,
+                 const platform::PlistValue& previous) requires(!StoredForm<T>::isNative) {
+        const std::optional<platform::PlistValue> written = toStored(values);
+        if (!written || !written->dictionary()) return written;
+        return platform::PlistValue(
+            StoredElementKeeper::dictionary(*written->dictionary(), previous, &rereadStored<T>));
+    }
+
     static std::optional<std::map<QString, T>> fromStored(const platform::PlistValue& stored) {
         const auto* dictionary = stored.dictionary();
         if (!dictionary) return std::nullopt;
@@ -248,6 +284,13 @@ template <Storable T> struct StoredForm<std::optional<T>> {
     static std::optional<platform::PlistValue> toStored(const std::optional<T>& value) {
         if (!value) return std::nullopt;
         return StoredForm<T>::toStored(*value);
+    }
+
+    static std::optional<platform::PlistValue>
+    toStoredOver(const std::optional<T>& value,
+                 const platform::PlistValue& previous) requires KeepsUnreadStoredElements<T> {
+        if (!value) return std::nullopt;
+        return StoredForm<T>::toStoredOver(*value, previous);
     }
 
     static std::optional<std::optional<T>> fromStored(const platform::PlistValue& stored) {

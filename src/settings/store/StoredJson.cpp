@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -57,6 +58,13 @@ std::optional<QByteArray> toData(const QJsonValue& value) {
     auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
     return *decoded;
+}
+
+std::optional<double> toBoundedReal(const QJsonValue& value, double minimum, double maximum, double fallback) {
+    if (!value.isDouble()) return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number)) return fallback;
+    return std::clamp(number, minimum, maximum);
 }
 
 void reportEncodingError(const QString& text) {

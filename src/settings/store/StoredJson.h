@@ -72,6 +72,10 @@ template <std::integral T> std::optional<T> toInteger(const QJsonValue& value) {
     return T(number);
 }
 
+// A JSON number held to [minimum, maximum], the range of the control that sets it: a value beyond reads as the
+// nearest end, one that is not finite as `fallback`. Nothing for any other type (a decoding error).
+std::optional<double> toBoundedReal(const QJsonValue& value, double minimum, double maximum, double fallback);
+
 // Encoding errors go to standard output, not to the debug log, whose own setting may be unreadable.
 void reportEncodingError(const QString& text);
 

@@ -105,15 +105,37 @@ private:
     }
 
     void writeString(const QString& string) {
-        static constexpr char hex[] = "0123456789abcdef";
         m_text += '"';
-        const QByteArray utf8 = string.toUtf8();
+        if (string.isValidUtf16()) {
+            writeEscaped(string.toUtf8());
+        } else {
+            // A lone surrogate has no UTF-8 form (it would come out as "?"): written as its escape, it reads back
+            // as the same text.
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < string.size(); ++i) {
+                const char16_t unit = string.at(i).unicode();
+                if (!QChar::isSurrogate(unit)) continue;
+                if (QChar::isHighSurrogate(unit) && i + 1 < string.size() && string.at(i + 1).isLowSurrogate()) {
+                    ++i;
+                    continue;
+                }
+                writeEscaped(QStringView(string).sliced(start, i - start).toUtf8());
+                m_text += "\\u";
+                m_text += QByteArray::number(uint(unit), 16);
+                start = i + 1;
+            }
+            writeEscaped(QStringView(string).sliced(start).toUtf8());
+        }
+        m_text += '"';
+    }
+
+    void writeEscaped(const QByteArray& utf8) {
+        static constexpr char hex[] = "0123456789abcdef";
         // Most strings need no escape: taken whole.
         if (std::none_of(utf8.begin(), utf8.end(), [](char byte) {
                 return byte == '"' || byte == '\\' || byte == '/' || static_cast<unsigned char>(byte) < 0x20;
             })) {
             m_text += utf8;
-            m_text += '"';
             return;
         }
         for (const char byte : utf8) {
@@ -129,7 +151,6 @@ private:
                 m_text += byte;
             }
         }
-        m_text += '"';
     }
 
     void newline(int depth) {

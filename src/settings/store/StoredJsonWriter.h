@@ -9,10 +9,11 @@
 namespace quayline {
 
 // Writes the JSON text of stored records and exported files, the same bytes for the same value:
-// object keys sorted by UTF-16 code units, "/" written as "\/", non-ASCII text as raw UTF-8,
-// control characters as \u00xx, numbers in the shortest form that reads back to the same double
-// (3.0 as "3", 1e21 as "1e+21", 1e-7 as "1e-7"). Object members that are null or undefined are
-// left out (unless Nulls::kept): an optional without a value is absent, never null. Reading is QJsonDocument's job.
+// object keys sorted by UTF-16 code units, "/" written as "\/", non-ASCII text as raw UTF-8 (a lone
+// surrogate, which has none, as its \u escape), control characters as \u00xx, numbers in the shortest
+// form that reads back to the same double (3.0 as "3", 1e21 as "1e+21", 1e-7 as "1e-7"). Object members
+// that are null or undefined are left out (unless Nulls::kept): an optional without a value is absent,
+// never null. Reading is QJsonDocument's job.
 class StoredJsonWriter {
 public:
     enum class Style {

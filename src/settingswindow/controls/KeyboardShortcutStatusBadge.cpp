@@ -1,5 +1,7 @@
 #include "settingswindow/controls/KeyboardShortcutStatusBadge.h"
 
+#include "tunewell/SettingsAppearance.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,8 +27,7 @@ void KeyboardShortcutStatusBadge::setStatus(const QString& title, const QString&
 }
 
 QFont KeyboardShortcutStatusBadge::badgeFont() const {
-    QFont caption = font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    QFont caption = tunewell::scaledFont(font(), 0.85);
     caption.setWeight(QFont::DemiBold);
     return caption;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DockProfile.h"
 #include "settings/store/SettingsKey.h"
 
 #include <QWidget>
@@ -27,11 +28,11 @@ class AppearanceBindings;
 class BackgroundImageSettingsRows : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double opacityMinimum = 0.05;
-    static constexpr double opacityMaximum = 1.0;
+    static constexpr double opacityMinimum = DockProfile::minimumBackgroundImageOpacity;
+    static constexpr double opacityMaximum = DockProfile::maximumBackgroundImageOpacity;
     static constexpr double opacityStep = 0.05;
-    static constexpr double scaleMinimum = 0.25;
-    static constexpr double scaleMaximum = 3.0;
+    static constexpr double scaleMinimum = DockProfile::minimumBackgroundImageScale;
+    static constexpr double scaleMaximum = DockProfile::maximumBackgroundImageScale;
     static constexpr int sliderWidth = 120;
     static constexpr int valueWidth = 36;
 

@@ -29,6 +29,7 @@
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 
@@ -154,11 +155,11 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     , m_page(page)
     , m_itemIcon(std::move(itemIcon))
     , m_icon(new QLabel)
-    , m_title(new QLabel)
-    , m_kind(new QLabel)
+    , m_title(new tunewell::SettingsElidedLabel)
+    , m_kind(new tunewell::SettingsElidedLabel)
     , m_edge(new tunewell::SettingsPicker(controlTitle("Edge"), description("Pin to a dock edge, or keep centered."),
                                           std::nullopt))
-    , m_path(new QLabel)
+    , m_path(new tunewell::SettingsElidedLabel)
     , m_groupName(new tunewell::SettingsTextField(controlTitle("Group Name"),
                                                   generalSettingsRows::text("App Group", "Placeholder")))
     , m_groupEditor(groupEditor)
@@ -190,15 +191,13 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     titleFont.setPointSizeF(14);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    m_title->setTextFormat(Qt::PlainText);
     QFont kindFont = m_kind->font();
     kindFont.setPointSizeF(11);
     m_kind->setFont(kindFont);
-    m_kind->setTextFormat(Qt::PlainText);
     names->addWidget(m_title);
     names->addWidget(m_kind);
-    header->addLayout(names);
-    header->addStretch();
+    // The names give way to the icon and the button, cut with an ellipsis.
+    header->addLayout(names, 1);
     auto* remove = new QToolButton;
     remove->setAutoRaise(true);
     remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -217,8 +216,7 @@ DockPinnedItemInspector::DockPinnedItemInspector(DockSettingsPage& page, DockApp
     connect(m_edge, &tunewell::SettingsPicker::chosen, this, &DockPinnedItemInspector::chooseZone);
     column->addWidget(m_edge);
 
-    m_path->setTextFormat(Qt::PlainText);
-    m_path->setWordWrap(true);
+    // A path has no spaces to wrap at: it is cut, whole in its tooltip.
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_path);
 
@@ -331,8 +329,8 @@ void DockPinnedItemInspector::sync() {
             field->setProperty(typingProperty, false);
     }
     const DockItem::Kind kind = item->kind;
-    m_title->setText(inspectorTitle(*item));
-    m_kind->setText(item->typeName());
+    m_title->setFullText(inspectorTitle(*item));
+    m_kind->setFullText(item->typeName());
     const QIcon icon = m_itemIcon ? m_itemIcon(*item, 40) : QIcon();
     if (icon.isNull())
         m_icon->clear();
@@ -345,11 +343,11 @@ void DockPinnedItemInspector::sync() {
     const bool pathShown = kind == DockItem::Kind::folder || kind == DockItem::Kind::file;
     m_path->setVisible(pathShown || (kind == DockItem::Kind::app && !item->bundleIdentifier.isEmpty()));
     if (pathShown)
-        m_path->setText(generalSettingsRows::text("Path", "Pinned item info label") + QStringLiteral(": ") +
-                        item->path);
+        m_path->setFullText(generalSettingsRows::text("Path", "Pinned item info label") + QStringLiteral(": ") +
+                            item->path);
     else if (kind == DockItem::Kind::app)
-        m_path->setText(generalSettingsRows::text("Bundle ID", "Pinned item info label") + QStringLiteral(": ") +
-                        item->bundleIdentifier);
+        m_path->setFullText(generalSettingsRows::text("Bundle ID", "Pinned item info label") + QStringLiteral(": ") +
+                            item->bundleIdentifier);
 
     m_folderView->setVisible(kind == DockItem::Kind::folder);
     if (kind == DockItem::Kind::folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DockItem.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -48,8 +49,8 @@ public:
     // Shows the selected item as stored; a field being typed into keeps its text.
     void sync();
 
-    QLabel& title() const { return *m_title; }
-    QLabel& kind() const { return *m_kind; }
+    tunewell::SettingsElidedLabel& title() const { return *m_title; }
+    tunewell::SettingsElidedLabel& kind() const { return *m_kind; }
     QAbstractButton& removeButton() const { return *m_remove; }
     tunewell::SettingsPicker& edgePicker() const { return *m_edge; }
     tunewell::SettingsTextField& groupNameField() const { return *m_groupName; }
@@ -67,7 +68,7 @@ public:
     // "Highlight App Name" for an app and for an app group.
     tunewell::SettingsToggle& appHighlightToggle() const { return *m_highlightApp; }
     tunewell::SettingsToggle& groupHighlightToggle() const { return *m_highlightGroup; }
-    QLabel& pathRow() const { return *m_path; }
+    tunewell::SettingsElidedLabel& pathRow() const { return *m_path; }
 
     // The address a typed text is stored as: "https://" goes in front of anything that does not begin with "http".
     static QString storedAddress(const QString& typed);
@@ -90,11 +91,11 @@ private:
     DockSettingsPage& m_page;
     ItemIcon m_itemIcon;
     QLabel* m_icon;
-    QLabel* m_title;
-    QLabel* m_kind;
+    tunewell::SettingsElidedLabel* m_title;
+    tunewell::SettingsElidedLabel* m_kind;
     QAbstractButton* m_remove;
     tunewell::SettingsPicker* m_edge;
-    QLabel* m_path;
+    tunewell::SettingsElidedLabel* m_path;
     tunewell::SettingsTextField* m_groupName;
     DockAppGroupEditor* m_groupEditor;
     QWidget* m_linkFields;

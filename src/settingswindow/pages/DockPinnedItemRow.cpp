@@ -6,12 +6,13 @@
 #include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
 #include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
+#include "settingswindow/pages/WidgetStackPreviewCard.h"
 #include "tunewell/SettingsAppearance.h"
 
 #include <QCoreApplication>
-#include <QPalette>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 namespace quayline {
@@ -75,21 +76,11 @@ QPixmap rowIconPixmap(const DockPinnedItemRow::Inputs& in, const std::optional<W
 } // namespace
 
 QString DockPinnedItemRow::stackSizeSummary(const WidgetStackConfig& stack) {
-    QString size;
-    switch (stack.slotSize) {
-    case WidgetStackConfig::SlotSize::single:
-        size = pinnedRowText("Single", "Widget stack size");
-        break;
-    case WidgetStackConfig::SlotSize::double_:
-        size = pinnedRowText("Double", "Widget stack size");
-        break;
-    case WidgetStackConfig::SlotSize::triple:
-        size = pinnedRowText("Triple", "Widget stack size");
-        break;
-    }
+    // The size in the words of the Stacks page's size control.
+    const QString size = WidgetStackPreviewCard::sizeName(stack.slotSize);
     const auto count = qint64(stack.widgetInstances.size());
-    const QString widgets =
-        count == 1 ? SafeLocalizedFormat::format("%lld widget", count) : SafeLocalizedFormat::format("%lld widgets", count);
+    const QString widgets = count == 1 ? SafeLocalizedFormat::format("%lld widget", count)
+                                       : SafeLocalizedFormat::format("%lld widgets", count);
     return size + QStringLiteral(" \u00B7 ") + widgets;
 }
 
@@ -137,9 +128,9 @@ QLabel* DockPinnedItemRow::makeIcon(const Inputs& in) {
     auto* mark = new QLabel(picture);
     mark->setObjectName(QStringLiteral("pinnedItemCustomIconMark"));
     mark->setFixedSize(markSide, markSide);
-    mark->setPixmap(QPixmap::fromImage(SymbolCatalog::render(QStringLiteral("paintbrush.fill"), QSize(markSide, markSide),
-                                                             tunewell::primaryColor(QPalette(), tunewell::SettingsTint::glyph),
-                                                             in.pixelRatio)));
+    mark->setPixmap(QPixmap::fromImage(
+        SymbolCatalog::render(QStringLiteral("paintbrush.fill"), QSize(markSide, markSide),
+                              tunewell::primaryColor(QPalette(), tunewell::SettingsTint::glyph), in.pixelRatio)));
     mark->move(iconSide - markSide, iconSide - markSide);
     return picture;
 }
@@ -149,7 +140,8 @@ QLabel* DockPinnedItemRow::makeEdgeBadge(const Inputs& in) {
     auto* badge = new QLabel;
     badge->setObjectName(QStringLiteral("pinnedItemEdgeBadge"));
     badge->setPixmap(QPixmap::fromImage(SymbolCatalog::render(
-        in.zone == DockZonePlacement::leading ? QStringLiteral("arrow.left.to.line") : QStringLiteral("arrow.right.to.line"),
+        in.zone == DockZonePlacement::leading ? QStringLiteral("arrow.left.to.line")
+                                              : QStringLiteral("arrow.right.to.line"),
         QSize(9, 9), tunewell::primaryColor(QPalette(), tunewell::SettingsTint::secondary), in.pixelRatio)));
     badge->setContentsMargins(5, 2, 5, 2);
     const QColor fill = tunewell::primaryColor(QPalette(), 0.06);
@@ -164,8 +156,9 @@ QLabel* DockPinnedItemRow::makeEdgeBadge(const Inputs& in) {
 }
 
 DockPinnedItemRow::DockPinnedItemRow(const Inputs& in, QWidget* parent)
-    : tunewell::SettingsItemRow(titleOf(in.item, in.widgetStackDefinition), subtitleOf(in.item, in.widgetStackDefinition),
-                                in.showsChevron, makeIcon(in), makeEdgeBadge(in), parent)
+    : tunewell::SettingsItemRow(titleOf(in.item, in.widgetStackDefinition),
+                                subtitleOf(in.item, in.widgetStackDefinition), in.showsChevron, makeIcon(in),
+                                makeEdgeBadge(in), parent)
     , m_edgeBadge(static_cast<QLabel*>(accessory()))
     , m_customIconMark(icon()->findChild<QLabel*>(QStringLiteral("pinnedItemCustomIconMark"))) {}
 

@@ -24,6 +24,7 @@
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsAppGroupIconThumbnail.h"
+#include "settingswindow/pages/UnreadableEntriesNote.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsEmptyState.h"
@@ -34,6 +35,7 @@
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsToggle.h"
 
 #include <QApplication>
@@ -152,24 +154,24 @@ public:
         SymbolCatalog::icon(QStringLiteral("chevron.right"), glyph).paint(painter, chevron);
 
         const QRect texts(iconFrame.right() + 9, frame.top(), chevron.left() - iconFrame.right() - 15, frame.height());
-        QFont subtitleFont = option.font;
-        subtitleFont.setPointSizeF(option.font.pointSizeF() * 0.85);
+        const QFont subtitleFont = tunewell::scaledFont(option.font, 0.85);
         const QFontMetrics titleMetrics(option.font);
         const QFontMetrics subtitleMetrics(subtitleFont);
         const int top = texts.center().y() - (titleMetrics.height() + subtitleMetrics.height()) / 2 + 1;
         painter->setFont(option.font);
         painter->setPen(primary);
-        painter->drawText(
-            QRect(texts.left(), top, texts.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, texts.width()));
+        painter->drawText(QRect(texts.left(), top, texts.width(), titleMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          tunewell::elidedLine(titleMetrics, index.data(Qt::DisplayRole).toString(), texts.width()));
         QColor secondary = primary;
         secondary.setAlphaF(float(tunewell::SettingsTint::secondary));
         painter->setFont(subtitleFont);
         painter->setPen(secondary);
         painter->drawText(QRect(texts.left(), top + titleMetrics.height(), texts.width(), subtitleMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
-                          subtitleMetrics.elidedText(index.data(DockProfilesPanel::profileSubtitleRole).toString(),
-                                                     Qt::ElideRight, texts.width()));
+                          tunewell::elidedLine(subtitleMetrics,
+                                               index.data(DockProfilesPanel::profileSubtitleRole).toString(),
+                                               texts.width()));
         painter->restore();
     }
 };
@@ -192,7 +194,7 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     , m_empty(new tunewell::SettingsEmptyState(
           QStringLiteral("square.grid.2x2"), text("Select a dock profile", "Dock profiles empty detail"), std::nullopt))
     , m_editor(new QWidget)
-    , m_name(new QLabel)
+    , m_name(new tunewell::SettingsElidedLabel)
     , m_rename(new tunewell::SettingsSecondaryButton(text("Rename", "Dock profile editor button"),
                                                      [&page] { page.renameAction(); }))
     , m_editDone(new tunewell::SettingsSecondaryButton(text("Edit", "Pinned items editor button"),
@@ -245,6 +247,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     listLayout->setSpacing(0);
     listLayout->addWidget(m_profiles, 1);
     listLayout->addWidget(m_profileAdd);
+    listLayout->addWidget(
+        new UnreadableEntriesNote(DockProfileManager::shared(), UnreadableEntriesNote::Entries::profiles));
     layout->addWidget(listColumn);
     layout->addLayout(m_detail, 1);
     m_detail->addWidget(m_empty);
@@ -257,8 +261,6 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
     nameFont.setPointSizeF(15);
     nameFont.setWeight(QFont::DemiBold);
     m_name->setFont(nameFont);
-    m_name->setTextFormat(Qt::PlainText);
-    m_name->setWordWrap(false);
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
@@ -561,7 +563,7 @@ void DockProfilesPanel::syncEditor() {
     const std::optional<DockProfile> profile = m_page.selectedProfile();
     m_detail->setCurrentWidget(profile ? m_editor : static_cast<QWidget*>(m_empty));
     if (!profile) return;
-    m_name->setText(profile->name);
+    m_name->setFullText(profile->name);
     m_enabled->setChecked(profile->isEnabled);
     m_pinnedItemsRow->setDescription(pinnedItemCountText(qsizetype(profile->configuration.shownItemCount())));
     if (m_symbol->symbol() != profile->icon) m_symbol->setSymbol(profile->icon);

@@ -6,6 +6,7 @@
 #include "model/WidgetStackConfig.h"
 #include "platform/Appearance.h"
 #include "settingswindow/pages/DockPinnedItemRow.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QHash>
 #include <QString>
@@ -71,7 +72,7 @@ public:
     QWidget& pinnedItemsEditor() const { return *m_pinnedEditor; }
     // The card of the profile's symbol, name, Rename and switch; the search target "dock.profile".
     tunewell::SettingsCard& profileHeader() const { return *m_header; }
-    QLabel& profileName() const { return *m_name; }
+    tunewell::SettingsElidedLabel& profileName() const { return *m_name; }
     // "Dock profile", under the name.
     QLabel& profileSubtitle() const { return *m_subtitle; }
     // On while the shown profile is enabled; a click flips the stored flag.
@@ -138,7 +139,7 @@ private:
     QStackedLayout* m_detail;
     tunewell::SettingsEmptyState* m_empty;
     QWidget* m_editor;
-    QLabel* m_name;
+    tunewell::SettingsElidedLabel* m_name;
     QLabel* m_subtitle = nullptr;
     tunewell::SettingsSwitch* m_enabled = nullptr;
     tunewell::SettingsSecondaryButton* m_rename;

@@ -12,7 +12,8 @@ WidgetContentScaleSlider::WidgetContentScaleSlider(WidgetBinding<WidgetInstance>
           QCoreApplication::translate("Quayline", "Content Scale", "Settings control title"),
           QCoreApplication::translate("Quayline", "Make this widget's content bigger or smaller inside its slot",
                                       "Settings control description"),
-          {0.5, 1.5, 0.05}, QStringLiteral("%.2f×"), true, false, 1.0, parent)
+          {WidgetInstance::minimumContentScale, WidgetInstance::maximumContentScale, 0.05}, QStringLiteral("%.2f×"),
+          true, false, 1.0, parent)
     , m_instance(std::move(instance)) {
     if (searchTargetID) {
         tunewell::settingsSearchTarget(this, *searchTargetID);

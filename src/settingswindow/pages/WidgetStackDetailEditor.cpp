@@ -13,6 +13,7 @@
 #include "tunewell/SettingsButton.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsTextField.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetDefinition.h"
@@ -43,6 +44,10 @@ std::optional<WidgetDefinition> editorDefinition(const QString& typeId, const Wi
     return std::nullopt;
 }
 
+// The delete confirmation's title, naming the stack as far as an alert shows a name.
+QString deleteTitle(const WidgetStackConfig& stack) {
+    return SafeLocalizedFormat::format("Delete \"%@\"?", tunewell::shownText(stack.displayTitle()));
+}
 
 } // namespace
 
@@ -72,9 +77,9 @@ WidgetStackDetailEditor::WidgetStackDetailEditor(WidgetStackConfig config,
     connect(m_tiles, &WidgetStackWidgetTilesRow::selectionChosen, this,
             [this](const std::optional<QString>& id) { setSelectedWidgetId(id); });
     m_column->addWidget(m_tiles);
-    m_dragHint = widgetStackNote(text("Drag to reorder. Scroll on the stack in the dock to move between widgets.",
-                                   "Widget stack drag hint"),
-                              11, tunewell::SettingsTint::glyph);
+    m_dragHint = widgetStackNote(
+        text("Drag to reorder. Scroll on the stack in the dock to move between widgets.", "Widget stack drag hint"), 11,
+        tunewell::SettingsTint::glyph);
     m_dragHint->setContentsMargins(12, 0, 12, 0);
     m_column->addWidget(m_dragHint);
     m_emptyState = new tunewell::SettingsEmptyState(
@@ -91,9 +96,8 @@ WidgetStackDetailEditor::WidgetStackDetailEditor(WidgetStackConfig config,
         m_column->addWidget(m_showIn);
     }
     const QPointer<WidgetStackDetailEditor> self(this);
-    auto* deleteButton = new tunewell::SettingsDangerButton(
-        QStringLiteral("trash"), text("Delete", "Delete widget stack button"),
-        SafeLocalizedFormat::format("Delete \"%@\"?", m_config.displayTitle()),
+    m_deleteButton = new tunewell::SettingsDangerButton(
+        QStringLiteral("trash"), text("Delete", "Delete widget stack button"), deleteTitle(m_config),
         text("The stack and its widget settings are removed from every dock profile. This cannot be undone.",
              "Delete widget stack confirmation message"),
         [self] {
@@ -101,7 +105,7 @@ WidgetStackDetailEditor::WidgetStackDetailEditor(WidgetStackConfig config,
         });
     auto* deleteRow = new tunewell::SettingsRow(
         text("Delete Stack", "Settings control title"),
-        text("Removes this stack from every dock profile.", "Settings control description"), deleteButton);
+        text("Removes this stack from every dock profile.", "Settings control description"), m_deleteButton);
     deleteRow->setContentsMargins(0, 8, 0, 0);
     m_column->addWidget(deleteRow);
     m_column->addStretch(1);
@@ -173,19 +177,20 @@ void WidgetStackDetailEditor::showName() {
 
 void WidgetStackDetailEditor::setConfig(const WidgetStackConfig& config) {
     const bool otherStack = config.id != m_config.id;
-    const bool otherWidgets = config.widgetIds() != m_config.widgetIds() ||
-                              std::mismatch(config.widgetInstances.begin(), config.widgetInstances.end(),
-                                            m_config.widgetInstances.begin(), m_config.widgetInstances.end(),
-                                            [](const WidgetInstance& a, const WidgetInstance& b) {
-                                                return a.id == b.id;
-                                            })
-                                      .first != config.widgetInstances.end();
+    const bool otherWidgets =
+        config.widgetIds() != m_config.widgetIds() ||
+        std::mismatch(
+            config.widgetInstances.begin(), config.widgetInstances.end(), m_config.widgetInstances.begin(),
+            m_config.widgetInstances.end(), [](const WidgetInstance& a, const WidgetInstance& b) {
+                return a.id == b.id;
+            }).first != config.widgetInstances.end();
     const std::optional<QString> before = m_selectedWidgetId;
     m_config = config;
     // Another stack under the same editor starts again at its first widget.
     if (otherStack) m_selectedWidgetId.reset();
     m_previewCard->setConfig(config);
     m_footnote->setConfig(config);
+    m_deleteButton->setConfirmTitle(deleteTitle(config));
     m_tiles->setConfig(config);
     if (m_showIn) m_showIn->setConfig(config);
     // A field being typed in keeps what is typed.
@@ -271,14 +276,13 @@ void WidgetStackDetailEditor::rebuildSelection() {
                                           tunewell::primaryColor(palette(), tunewell::SettingsTint::glyph))
                           .pixmap(QSize(20, 20)));
     headerRow->addWidget(symbol);
-    m_selectionTitle = new QLabel(definition ? definition->name : snapshot.typeId);
-    m_selectionTitle->setTextFormat(Qt::PlainText);
+    m_selectionTitle = new tunewell::SettingsElidedLabel(definition ? definition->name : snapshot.typeId);
     m_selectionTitle->setFont(tunewell::settingsFont(m_selectionTitle->font(), 15, QFont::DemiBold));
-    headerRow->addWidget(m_selectionTitle);
-    headerRow->addStretch(1);
-    m_remove = new QPushButton(SymbolCatalog::icon(QStringLiteral("minus.circle"),
-                                                   tunewell::primaryColor(palette(), tunewell::SettingsTint::secondary)),
-                               text("Remove", "Remove widget from stack button"));
+    headerRow->addWidget(m_selectionTitle, 1);
+    m_remove =
+        new QPushButton(SymbolCatalog::icon(QStringLiteral("minus.circle"),
+                                            tunewell::primaryColor(palette(), tunewell::SettingsTint::secondary)),
+                        text("Remove", "Remove widget from stack button"));
     m_remove->setFlat(true);
     m_remove->setToolTip(text("Remove this widget from the stack", "Remove widget from stack button tooltip"));
     connect(m_remove, &QPushButton::clicked, this, &WidgetStackDetailEditor::removeSelectedWidget);

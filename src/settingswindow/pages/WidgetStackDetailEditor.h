@@ -19,6 +19,7 @@ class FileLocations;
 }
 
 namespace tunewell {
+class SettingsDangerButton;
 class SettingsEmptyState;
 class SettingsTextField;
 } // namespace tunewell
@@ -39,7 +40,7 @@ struct WidgetStackEditorServices {
     const BuiltInWidgetRegistry* registry = nullptr; // none: the shared registry
     WidgetMarketplace* marketplace = nullptr;        // none: no marketplace widgets
     BuiltInWidgetOptionEditorServices optionEditors;
-    const platform::FileLocations* locations = nullptr; // none: no custom pictures are chosen or deleted
+    const platform::FileLocations* locations = nullptr;   // none: no custom pictures are chosen or deleted
     MarketplaceWidgetDetailView::LivePreview livePreview; // none: the widgets' symbol faces stand in
     // Where the stack is stored: each edit applies to the stack as stored now, and the Show In list places it.
     // None: edits apply to the stack last handed in, and no Show In list shows.
@@ -110,6 +111,7 @@ private:
     tunewell::SettingsEmptyState* m_emptyState;
     tunewell::SettingsTextField* m_name;
     WidgetStackShowInMenu* m_showIn = nullptr;
+    tunewell::SettingsDangerButton* m_deleteButton = nullptr;
     QWidget* m_selection = nullptr;
     QLabel* m_selectionTitle = nullptr;
     QPushButton* m_remove = nullptr;

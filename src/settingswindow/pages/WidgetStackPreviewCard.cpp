@@ -98,8 +98,8 @@ WidgetStackPreviewCard::WidgetStackPreviewCard(const WidgetStackConfig& config, 
     , m_config(config)
     , m_slot(slot)
     , m_livePreview(std::move(livePreview)) {
-    auto* card = new tunewell::SettingsCard({.cornerRadius = 14, .highlighted = false, .horizontalPadding = 0,
-                                             .verticalPadding = 0});
+    auto* card = new tunewell::SettingsCard(
+        {.cornerRadius = 14, .highlighted = false, .horizontalPadding = 0, .verticalPadding = 0});
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
@@ -110,12 +110,10 @@ WidgetStackPreviewCard::WidgetStackPreviewCard(const WidgetStackConfig& config, 
     m_desktop = desktop;
     column->addWidget(desktop);
     m_size = new tunewell::SettingsSegmentedPicker(QString());
-    m_size->addOption(QCoreApplication::translate("Quayline", "Small", "Widget stack size choice"),
-                      int(WidgetStackConfig::SlotSize::single));
-    m_size->addOption(QCoreApplication::translate("Quayline", "Medium", "Widget stack size choice"),
-                      int(WidgetStackConfig::SlotSize::double_));
-    m_size->addOption(QCoreApplication::translate("Quayline", "Large", "Widget stack size choice"),
-                      int(WidgetStackConfig::SlotSize::triple));
+    for (const WidgetStackConfig::SlotSize size :
+         {WidgetStackConfig::SlotSize::single, WidgetStackConfig::SlotSize::double_,
+          WidgetStackConfig::SlotSize::triple})
+        m_size->addOption(sizeName(size), int(size));
     m_size->setFixedWidth(260);
     connect(m_size, &tunewell::SettingsSegmentedPicker::chosen, this, [chooseSize](const QVariant& tag) {
         if (chooseSize) chooseSize(WidgetStackConfig::SlotSize(std::clamp(tag.toInt(), 0, 2)));
@@ -127,6 +125,18 @@ WidgetStackPreviewCard::WidgetStackPreviewCard(const WidgetStackConfig& config, 
     sizeRow->addStretch(1);
     column->addLayout(sizeRow);
     setConfig(config);
+}
+
+QString WidgetStackPreviewCard::sizeName(WidgetStackConfig::SlotSize size) {
+    switch (size) {
+    case WidgetStackConfig::SlotSize::single:
+        return QCoreApplication::translate("Quayline", "Small", "Widget stack size choice");
+    case WidgetStackConfig::SlotSize::double_:
+        return QCoreApplication::translate("Quayline", "Medium", "Widget stack size choice");
+    case WidgetStackConfig::SlotSize::triple:
+        break;
+    }
+    return QCoreApplication::translate("Quayline", "Large", "Widget stack size choice");
 }
 
 std::optional<WidgetInstance> WidgetStackPreviewCard::primaryInstance(const WidgetStackConfig& config) {
@@ -146,8 +156,7 @@ void WidgetStackPreviewCard::setConfig(const WidgetStackConfig& config) {
     m_size->setSelection(int(config.slotSize));
     const std::optional<WidgetInstance> primary = primaryInstance(config);
     const int span = WidgetStackConfig::slotCount(config.slotSize);
-    const QString identity =
-        (primary ? primary->id : QStringLiteral("placeholder")) + u'-' + QString::number(span);
+    const QString identity = (primary ? primary->id : QStringLiteral("placeholder")) + u'-' + QString::number(span);
     // The same widget at the same size keeps its preview (and the timers its tile runs).
     if (identity == m_faceIdentity && m_bar) return;
     m_faceIdentity = identity;
@@ -160,8 +169,8 @@ void WidgetStackPreviewCard::rebuildFace() {
     QWidget* face = nullptr;
     if (primary && m_livePreview) face = m_livePreview(*primary, span, m_slot, true);
     if (primary && !face)
-        face = new WidgetSymbolFace(
-            primary->typeId, QSize(qCeil(WidgetPreviewRenderer::runWidth(span, m_slot)), qCeil(m_slot)));
+        face = new WidgetSymbolFace(primary->typeId,
+                                    QSize(qCeil(WidgetPreviewRenderer::runWidth(span, m_slot)), qCeil(m_slot)));
     if (!primary) face = new PreviewCardPlaceholder(span, m_slot);
     face->setFixedSize(face->size().isEmpty() ? face->sizeHint() : face->size());
     if (m_bar) delete m_bar;

@@ -31,6 +31,8 @@ public:
     // The instance the preview shows: none for an empty stack, else the one at the primary index (clamped into
     // the stack; no primary index: the first).
     static std::optional<WidgetInstance> primaryInstance(const WidgetStackConfig& config);
+    // The word for a stack's size wherever the settings name it: "Small", "Medium" or "Large".
+    static QString sizeName(WidgetStackConfig::SlotSize size);
 
     void setConfig(const WidgetStackConfig& config);
 

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quayline {
 
 WidgetStackShowInMenu::WidgetStackShowInMenu(const WidgetStackConfig& config, DockProfileManager& profileManager,
@@ -70,6 +72,18 @@ void WidgetStackShowInMenu::setShown(const QString& profileId, bool shown) {
     }
 }
 
+QSet<QString> WidgetStackShowInMenu::profilesHoldingStack() const {
+    // One pass over the pinned items of every profile, however many profiles there are.
+    QSet<QString> holding;
+    for (const DockProfile& profile : m_profiles.profiles())
+        for (const DockItem& item : profile.configuration.pinnedItems)
+            if (item.kind == DockItem::Kind::widgetStackReference && item.itemId == m_config.id) {
+                holding.insert(profile.id);
+                break;
+            }
+    return holding;
+}
+
 void WidgetStackShowInMenu::rebuild() {
     std::vector<Row> rows;
     QStringList ids;
@@ -81,11 +95,12 @@ void WidgetStackShowInMenu::rebuild() {
     const bool empty = m_config.widgetInstances.empty();
     m_none->parentWidget()->setHidden(!rows.empty());
     m_needsWidgets->setHidden(!empty);
+    m_holding = profilesHoldingStack();
     // The same profiles keep their switches: one flipped keeps the focus, and the page does not scroll on to the
     // control after a list built anew.
     if (m_list && rows == m_shownRows) {
         for (int i = 0; i < m_switches.size(); ++i) {
-            m_switches[i]->setChecked(m_profiles.profileContainsWidgetStack(rows[std::size_t(i)].id, m_config.id));
+            m_switches[i]->setChecked(m_holding.contains(rows[std::size_t(i)].id));
             m_switches[i]->setEnabled(!empty);
         }
         return;
@@ -101,20 +116,38 @@ void WidgetStackShowInMenu::rebuild() {
     auto* column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const Row& row : rows) {
+    // Between the heading's card and the footnote.
+    m_rows->insertWidget(2, m_list);
+    addSwitches();
+}
+
+void WidgetStackShowInMenu::addSwitches() {
+    // A few switches at a time, the next few on the next turn of the event loop: a file of thousands of profiles
+    // keeps the window answering while their switches come.
+    constexpr int switchesPerTurn = 48;
+    const bool empty = m_config.widgetInstances.empty();
+    auto* column = static_cast<QVBoxLayout*>(m_list->layout());
+    const int end = std::min(int(m_shownRows.size()), int(m_switches.size()) + switchesPerTurn);
+    for (int i = int(m_switches.size()); i < end; ++i) {
+        const Row& row = m_shownRows[std::size_t(i)];
         auto* toggle = new tunewell::SettingsToggle(
             row.name, row.active ? std::optional<QString>(QCoreApplication::translate(
                                        "Quayline", "Active dock", "Widget stack show in active profile"))
                                  : std::nullopt);
-        toggle->setChecked(m_profiles.profileContainsWidgetStack(row.id, m_config.id));
+        toggle->setChecked(m_holding.contains(row.id));
         toggle->setEnabled(!empty);
         const QString id = row.id;
         connect(toggle, &tunewell::SettingsToggle::toggled, this, [this, id](bool on) { setShown(id, on); });
         column->addWidget(toggle);
         m_switches << toggle;
     }
-    // Between the heading's card and the footnote.
-    m_rows->insertWidget(2, m_list);
+    if (m_switches.size() < int(m_shownRows.size()))
+        QMetaObject::invokeMethod(
+            m_list,
+            [this, list = m_list] {
+                if (list == m_list) addSwitches();
+            },
+            Qt::QueuedConnection);
 }
 
 } // namespace quayline

@@ -2,6 +2,7 @@
 
 #include "model/WidgetStackConfig.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -29,7 +30,8 @@ public:
 
     void setConfig(const WidgetStackConfig& config);
 
-    // The enabled profiles' switches, in order, each titled with its profile's name.
+    // The enabled profiles' switches, in order, each titled with its profile's name. Thousands of them come a few at
+    // a time, over later turns of the event loop.
     QList<tunewell::SettingsToggle*> switches() const { return m_switches; }
     // The ids of the profiles the switches stand for.
     QStringList profileIds() const { return m_profileIds; }
@@ -48,6 +50,8 @@ private:
     };
 
     void rebuild();
+    void addSwitches();
+    QSet<QString> profilesHoldingStack() const;
 
     WidgetStackConfig m_config;
     DockProfileManager& m_profiles;
@@ -57,6 +61,8 @@ private:
     QLabel* m_needsWidgets;
     QList<tunewell::SettingsToggle*> m_switches;
     std::vector<Row> m_shownRows;
+    // The profiles whose pinned items hold the stack.
+    QSet<QString> m_holding;
     QStringList m_profileIds;
 };
 

@@ -12,6 +12,7 @@
 #include "settingswindow/pages/WidgetStackSizeFootnote.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsShownText.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/WidgetPickerCard.h"
 
@@ -101,8 +102,8 @@ public:
         m_preview = preview;
         preview->setParent(this);
         preview->move(tilePadding, starRoom + tilePadding);
-        m_caption = new QLabel(name, this);
-        m_caption->setTextFormat(Qt::PlainText);
+        // As wide as the plate: a longer name is cut with an ellipsis (the tile's tooltip holds it whole).
+        m_caption = new tunewell::SettingsElidedLabel(name, this);
         m_caption->setFont(tunewell::settingsFont(font(), 10, QFont::Normal));
         m_caption->setAlignment(Qt::AlignHCenter);
         const int captionHeight = m_caption->sizeHint().height();
@@ -165,8 +166,8 @@ protected:
         if (event->button() == Qt::LeftButton) m_pressedAt = event->position().toPoint();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (!m_pressedAt || (event->position().toPoint() - *m_pressedAt).manhattanLength() <
-                                QApplication::startDragDistance())
+        if (!m_pressedAt ||
+            (event->position().toPoint() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
             return;
         m_pressedAt.reset();
         if (m_index >= int(m_row.config().widgetInstances.size())) return;
@@ -211,7 +212,7 @@ private:
     int m_index;
     QRectF m_plate;
     QWidget* m_preview = nullptr;
-    QLabel* m_caption = nullptr;
+    tunewell::SettingsElidedLabel* m_caption = nullptr;
     StackTileStar* m_star = nullptr;
     bool m_selected = false;
     bool m_dropTarget = false;
@@ -236,6 +237,8 @@ public:
         caption->setFixedWidth(qCeil(plate.width()));
         column->addWidget(caption);
         setCursor(Qt::PointingHandCursor);
+        // The plate's footprint and the caption under it, whether or not a layout has placed it yet.
+        setFixedSize(column->sizeHint());
     }
     QRectF plate() const { return m_plate; }
 
@@ -275,9 +278,20 @@ WidgetStackWidgetTilesRow::WidgetStackWidgetTilesRow(Inputs inputs, QWidget* par
     auto* title = new QLabel(tilesText("Widgets", "Widget stack tiles title"));
     title->setFont(tunewell::settingsFont(title->font(), 13, QFont::DemiBold));
     rows->addWidget(title);
+    // The add tile stands after the scrolling tiles, so that it stays in sight however many widgets there are.
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(14 - starRoom);
+    m_addSlot = new QWidget;
+    m_addSlot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* addSlot = new QVBoxLayout(m_addSlot);
+    addSlot->setContentsMargins(0, 0, 2, 8);
     m_scroll = std::make_unique<PersistentHorizontalScrollView>([this] { return buildTiles(); });
     m_view = m_scroll->create();
-    rows->addWidget(m_view);
+    strip->addWidget(m_view, 0, Qt::AlignTop);
+    strip->addWidget(m_addSlot, 0, Qt::AlignTop);
+    strip->addStretch(1);
+    rows->addLayout(strip);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(tunewell::settingsStyle(content));
@@ -393,16 +407,20 @@ QWidget* WidgetStackWidgetTilesRow::buildTiles() {
         if (!preview)
             preview = new WidgetSymbolFace(instance.typeId,
                                            QSize(qCeil(WidgetPreviewRenderer::runWidth(n, slot)), qCeil(slot)));
-        auto* tile = new StackTileView(*this, i, preview,
-                                       WidgetStackSizeFootnote::widgetName(instance.typeId, m_inputs.marketplace), plate);
+        auto* tile = new StackTileView(
+            *this, i, preview, WidgetStackSizeFootnote::widgetName(instance.typeId, m_inputs.marketplace), plate);
         const bool supported = isSupported(i);
         tile->setUnsupported(!supported);
         tile->setToolTip(tileToolTip(i));
         m_tiles << tile;
         row->addWidget(tile, 0, Qt::AlignTop);
     }
+    if (m_addTile) {
+        m_addTile->hide();
+        m_addTile->deleteLater();
+    }
     m_addTile = new StackAddTile(plate, [this] { openAddSheet(); });
-    row->addWidget(m_addTile, 0, Qt::AlignTop);
+    m_addSlot->layout()->addWidget(m_addTile);
     refreshTiles();
     return content;
 }

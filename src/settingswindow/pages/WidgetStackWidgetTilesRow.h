@@ -97,6 +97,7 @@ private:
     HorizontalScrollView* m_view = nullptr;
     QList<QWidget*> m_tiles;
     QWidget* m_addTile = nullptr;
+    QWidget* m_addSlot = nullptr;
     QString m_identity;
     QPointer<WidgetStackAddWidgetSheet> m_sheet;
 };

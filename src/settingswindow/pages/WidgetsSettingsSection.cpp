@@ -7,8 +7,10 @@
 #include "settingswindow/pages/GeneralSettingsRows.h"
 #include "settingswindow/pages/SettingsListEdits.h"
 #include "settingswindow/pages/SettingsScrollTargetModifier.h"
+#include "settingswindow/pages/UnreadableEntriesNote.h"
 #include "settingswindow/pages/WidgetStackBehaviorSettingsSection.h"
 #include "settingswindow/pages/WidgetStackListRow.h"
+#include "settingswindow/pages/WidgetStackPreviewCard.h"
 #include "settingswindow/search/SettingsSearchCatalog.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsItemList.h"
@@ -16,10 +18,12 @@
 #include "tunewell/SettingsList.h"
 #include "tunewell/SettingsListAddButton.h"
 #include "tunewell/SettingsSection.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -62,19 +66,29 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
         tunewell::SettingsItemListSizing::fitToRows,
         [this](const std::set<int>& offsets, int destination) { moveStacks(offsets, destination); },
         [this](const QString& id) -> QWidget* {
-            for (const WidgetStackConfig& stack : displayedStacks()) {
-                if (stack.id != id) continue;
-                auto* row = new WidgetStackListRow(stack, true, m_services.livePreview);
-                const bool placed = isInDock(stack.id);
-                auto* fade = new QGraphicsOpacityEffect(row);
-                fade->setOpacity(placed ? 1.0 : 0.55);
-                row->setGraphicsEffect(fade);
-                row->setToolTip(placed ? text("In a dock", "Stack row tooltip when a dock profile places it")
-                                       : text("Not in any dock", "Stack row tooltip when no dock profile places it"));
-                return row;
-            }
-            return new QWidget;
+            const WidgetStackConfig* stack = listedStack(id);
+            if (!stack) return new QWidget;
+            auto* row = new WidgetStackListRow(*stack, true, m_services.livePreview);
+            const bool placed = m_placed.contains(stack->id);
+            auto* fade = new QGraphicsOpacityEffect(row);
+            fade->setOpacity(placed ? 1.0 : 0.55);
+            row->setGraphicsEffect(fade);
+            row->setToolTip(placed ? text("In a dock", "Stack row tooltip when a dock profile places it")
+                                   : text("Not in any dock", "Stack row tooltip when no dock profile places it"));
+            return row;
         });
+    // A row is kept while what it shows stays: its title, its count, its face and whether a dock places it.
+    m_stackList->setRowKey([this](const QString& id) {
+        const WidgetStackConfig* stack = listedStack(id);
+        if (!stack) return QByteArray();
+        QByteArray key = tunewell::shownText(stack->displayTitle()).toUtf8();
+        key += '\n' + QByteArray::number(qsizetype(stack->widgetInstances.size())) + ' ' +
+               QByteArray::number(WidgetStackConfig::slotCount(stack->slotSize)) + ' ' +
+               QByteArray::number(int(m_placed.contains(stack->id)));
+        if (const std::optional<WidgetInstance> primary = WidgetStackPreviewCard::primaryInstance(*stack))
+            key += '\n' + QJsonDocument(primary->toJson()).toJson(QJsonDocument::Compact);
+        return key;
+    });
     m_stackList->setSelectionEnabled(true);
     m_stackList->setDeleteHandler([this](const std::set<int>& offsets) { deleteStacks(offsets); });
     m_stackList->setEmptyState(new tunewell::SettingsEmptyState(
@@ -93,6 +107,7 @@ WidgetsSettingsSection::WidgetsSettingsSection(WidgetStackDetailEditor::Services
         QStringLiteral("square.grid.2x2"), text("No stack selected", "Widget stack detail empty state title"),
         text("Select a stack or add one to configure its widgets.", "Widget stack detail empty state description"));
     detail->addWidget(m_noStack);
+    section->addRow(new UnreadableEntriesNote(m_profiles, UnreadableEntriesNote::Entries::stacks));
     section->addRow(new tunewell::SettingsListDetailPanel(260, {std::nullopt, 300}, m_stackList, m_detail));
     new SettingsScrollTargetModifier(section, [this](const std::optional<QString>& target) { revealBySearch(target); });
     column->addWidget(section);
@@ -125,9 +140,8 @@ void WidgetsSettingsSection::revealBySearch(const std::optional<QString>& target
         const QString stackId = target->mid(stackTargetPrefix.size());
         const std::vector<WidgetStackConfig> stacks = displayedStacks();
         // The Trash's and try-outs' stacks are not listed, so they are not found either.
-        const bool listed = !stackId.isEmpty() && std::any_of(stacks.begin(), stacks.end(), [&](const auto& stack) {
-            return stack.id == stackId;
-        });
+        const bool listed = !stackId.isEmpty() && std::any_of(stacks.begin(), stacks.end(),
+                                                              [&](const auto& stack) { return stack.id == stackId; });
         if (listed) select(stackId);
         return;
     }
@@ -140,21 +154,45 @@ void WidgetsSettingsSection::revealBySearch(const std::optional<QString>& target
 }
 
 std::vector<WidgetStackConfig> WidgetsSettingsSection::displayedStacks() const {
+    return listedStacks(placedStacks());
+}
+
+QSet<QString> WidgetsSettingsSection::placedStacks() const {
+    // One pass over the profiles, however many there are and however many stacks ask.
+    QSet<QString> placed;
+    if (!m_profiles) return placed;
+    for (const DockProfile& profile : m_profiles->profiles()) {
+        if (!profile.isEnabled) continue;
+        for (const DockItem& item : profile.configuration.pinnedItems)
+            if (item.kind == DockItem::Kind::widgetStackReference) placed.insert(item.itemId);
+    }
+    return placed;
+}
+
+std::vector<WidgetStackConfig> WidgetsSettingsSection::listedStacks(const QSet<QString>& placed) const {
     if (!m_profiles) return {};
     std::vector<WidgetStackConfig> inDock;
     std::vector<WidgetStackConfig> others;
     for (const WidgetStackConfig& stack : m_profiles->widgetStackLibrary()) {
         if (!isListed(stack)) continue;
-        (isInDock(stack.id) ? inDock : others).push_back(stack);
+        (placed.contains(stack.id) ? inDock : others).push_back(stack);
     }
     inDock.insert(inDock.end(), others.begin(), others.end());
     return inDock;
 }
 
+const WidgetStackConfig* WidgetsSettingsSection::listedStack(const QString& id) const {
+    const auto found = m_listedOffsets.find(id);
+    return found == m_listedOffsets.end() ? nullptr : &m_listed[std::size_t(*found)];
+}
+
 void WidgetsSettingsSection::select(const std::optional<QString>& stackId) {
     if (m_selection == stackId) return;
     m_selection = stackId;
-    stacksChanged();
+    // A click changes no stack: the rows stay as they are.
+    keepSelectionValid(m_listed);
+    m_stackList->setSelection(m_selection);
+    showEditor(m_listed);
 }
 
 void WidgetsSettingsSection::keepSelectionValid(const std::vector<WidgetStackConfig>& stacks) {
@@ -165,23 +203,19 @@ void WidgetsSettingsSection::keepSelectionValid(const std::vector<WidgetStackCon
 }
 
 void WidgetsSettingsSection::stacksChanged() {
-    const std::vector<WidgetStackConfig> stacks = displayedStacks();
-    keepSelectionValid(stacks);
+    m_placed = placedStacks();
+    m_listed = listedStacks(m_placed);
+    m_listedOffsets.clear();
     QStringList ids;
-    for (const WidgetStackConfig& stack : stacks)
-        ids << stack.id;
-    // Rows show titles, counts and placement: any change of those builds them anew.
+    for (std::size_t offset = 0; offset < m_listed.size(); ++offset) {
+        ids << m_listed[offset].id;
+        m_listedOffsets.insert(m_listed[offset].id, qsizetype(offset));
+    }
+    keepSelectionValid(m_listed);
+    // Rows whose title, count, face or placement changed are built anew.
     m_stackList->setItems(ids);
     m_stackList->setSelection(m_selection);
-    showEditor(stacks);
-}
-
-bool WidgetsSettingsSection::isInDock(const QString& stackId) const {
-    if (!m_profiles) return false;
-    const std::vector<DockProfile>& profiles = m_profiles->profiles();
-    return std::any_of(profiles.begin(), profiles.end(), [&](const DockProfile& profile) {
-        return profile.isEnabled && m_profiles->profileContainsWidgetStack(profile.id, stackId);
-    });
+    showEditor(m_listed);
 }
 
 void WidgetsSettingsSection::addStack() {
@@ -209,8 +243,8 @@ void WidgetsSettingsSection::deleteStacks(const std::set<int>& offsets) {
     for (const WidgetStackConfig& stack : named) {
         const QPointer<QMessageBox> alert =
             new QMessageBox(QMessageBox::Warning, QString(),
-                            SafeLocalizedFormat::format("Delete \"%@\"?", stack.displayTitle()), QMessageBox::NoButton,
-                            window());
+                            SafeLocalizedFormat::format("Delete \"%@\"?", tunewell::shownText(stack.displayTitle())),
+                            QMessageBox::NoButton, window());
         // A stack's title is the user's own text, shown as it is.
         alert->setTextFormat(Qt::PlainText);
         alert->setInformativeText(text("The stack and its widget settings are removed from every dock profile. This "
@@ -248,28 +282,28 @@ void WidgetsSettingsSection::showEditor(const std::vector<WidgetStackConfig>& st
         }
         return;
     }
-    // The same stack keeps its editor and its chosen widget; another one gets a fresh editor.
-    if (m_editor && m_editor->config().id == selected->id) {
-        m_editor->setConfig(*selected);
-        return;
-    }
+    // One editor serves every stack: another stack starts afresh at its first widget (the editor resets its
+    // selection), while the lists it holds of the profiles are kept rather than built again for each click.
     if (m_editor) {
-        m_editor->hide();
-        m_editor->deleteLater();
+        const bool otherStack = m_editor->config().id != selected->id;
+        m_editor->setConfig(*selected);
+        if (otherStack) tunewell::settingsSearchTarget(m_editor, stackTargetPrefix + selected->id);
+        return;
     }
     DockProfileManager* profiles = m_profiles;
     WidgetStackDetailEditor::Services services = m_services;
     services.profiles = profiles;
-    const QString stackId = selected->id;
     m_editor = new WidgetStackDetailEditor(
         *selected,
         [profiles](const WidgetStackConfig& stack) {
             if (profiles) profiles->saveWidgetStack(stack);
         },
         services,
-        [this, stackId] {
-            // After the editor's own alert has returned: the editor goes with the stack.
-            QMetaObject::invokeMethod(this, [this, stackId] { deleteStack(stackId); }, Qt::QueuedConnection);
+        [this] {
+            // After the editor's own alert has returned: the stack it shows then goes.
+            const QString stackId = m_editor ? m_editor->config().id : QString();
+            QMetaObject::invokeMethod(
+                this, [this, stackId] { deleteStack(stackId); }, Qt::QueuedConnection);
         });
     m_detail->layout()->addWidget(m_editor);
     tunewell::settingsSearchTarget(m_editor, stackTargetPrefix + selected->id);

@@ -2,6 +2,8 @@
 
 #include "settingswindow/pages/WidgetStackDetailEditor.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -72,13 +74,21 @@ public:
 
 private:
     void stacksChanged();
-    bool isInDock(const QString& stackId) const;
+    // The ids of the stacks that an enabled profile places.
+    QSet<QString> placedStacks() const;
+    std::vector<WidgetStackConfig> listedStacks(const QSet<QString>& placed) const;
+    // The listed stack of this id, as of the last change; none when it is not listed.
+    const WidgetStackConfig* listedStack(const QString& id) const;
     void keepSelectionValid(const std::vector<WidgetStackConfig>& stacks);
     void showEditor(const std::vector<WidgetStackConfig>& stacks);
 
     WidgetStackDetailEditor::Services m_services;
     DockProfileManager* m_profiles;
     std::optional<QString> m_selection;
+    // The stacks listed and placed as of the last change of the library or the profiles.
+    std::vector<WidgetStackConfig> m_listed;
+    QHash<QString, qsizetype> m_listedOffsets;
+    QSet<QString> m_placed;
     tunewell::SettingsToggle* m_showWidgets;
     tunewell::SettingsItemList* m_stackList;
     QWidget* m_detail;

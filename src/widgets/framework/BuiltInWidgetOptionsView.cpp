@@ -48,15 +48,16 @@ BuiltInWidgetOptionsView::BuiltInWidgetOptionsView(const BuiltInWidgetModule& mo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     if (m_descriptors.empty()) {
         if (showsEmptyState) {
             //: Shown for a widget without options of its own
             m_emptyState = captionNote(tr("No additional options"));
+            // The whole width: a wrapping text laid out at its own hint is given one line's height for two.
             column->addWidget(m_emptyState);
         }
         return;
     }
+    column->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     m_entries.reserve(m_descriptors.size());
     for (const WidgetOptionDescriptor& descriptor : m_descriptors)
         addEntry(descriptor, column);

@@ -60,8 +60,8 @@ StoragePanel::StoragePanel(std::function<void(const QUrl&)> revealInFileManager,
     auto* rows = new QVBoxLayout(m_rows);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(10);
-    auto* noVolumes = label(QCoreApplication::translate("StorageWidget", "No volumes"), WidgetTextStyle::callout,
-                            QFont::Normal);
+    auto* noVolumes =
+        label(QCoreApplication::translate("StorageWidget", "No volumes"), WidgetTextStyle::callout, QFont::Normal);
     noVolumes->setAlignment(Qt::AlignHCenter);
     m_noVolumes = noVolumes;
     auto* content = new QWidget;
@@ -84,7 +84,8 @@ StoragePanel::StoragePanel(std::function<void(const QUrl&)> revealInFileManager,
 
 StoragePanel::~StoragePanel() {
     if (m_pending)
-        if (const platform::Platform* platform = SystemSamplerRegistry::platform()) platform->scheduler().cancel(m_pending);
+        if (const platform::Platform* platform = SystemSamplerRegistry::platform())
+            platform->scheduler().cancel(m_pending);
 }
 
 bool StoragePanel::event(QEvent* event) {
@@ -134,9 +135,12 @@ void StoragePanel::show(const std::vector<SystemVolume>& volumes) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         const QString free = SafeLocalizedFormat::format("%@ available", byteCountText(volume.available));
-        const QString usedText = SafeLocalizedFormat::format("%@ used of %@", byteCountText(used), byteCountText(volume.total));
-        line->addWidget(label(volume.name, WidgetTextStyle::callout, QFont::Medium));
-        line->addStretch(1);
+        const QString usedText =
+            SafeLocalizedFormat::format("%@ used of %@", byteCountText(used), byteCountText(volume.total));
+        // A volume's label is its maker's: a long one elides.
+        auto* name = new SystemElidedLabel(volume.name);
+        name->setFont(widgetFont(WidgetTextStyle::callout, QFont::Medium));
+        line->addWidget(name, 1);
         line->addWidget(label(free, WidgetTextStyle::callout, QFont::Normal));
         column->addLayout(line);
         column->addWidget(new Bar(StorageWidgetView::usedFraction(volume), tint));

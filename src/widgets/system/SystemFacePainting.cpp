@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quayline {
 
 double SystemFaceText::height() const {
@@ -27,7 +29,9 @@ void SystemFaceText::paint(QPainter& painter, const QRectF& rect, Qt::Alignment 
         painter.drawText(rect, flags, text);
         return;
     }
-    const QFont fitted = fittedFont(font, text, rect.width(), minimumScale);
+    // Fitted a pixel short of the room: a scaled font's hinted advance can run a little past the linear one, and
+    // would elide a text that fits.
+    const QFont fitted = fittedFont(font, text, std::max(rect.width() - 1, 1.0), minimumScale);
     painter.setFont(fitted);
     painter.drawText(rect, flags, QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width()));
 }

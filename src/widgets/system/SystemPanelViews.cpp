@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace quayline {
 
@@ -56,6 +58,58 @@ QLabel* plainLabel(const QString& text, WidgetTextStyle style, QFont::Weight wei
 
 } // namespace
 
+SystemElidedLabel::SystemElidedLabel(QString text, Qt::TextElideMode mode, QWidget* parent)
+    : QLabel(parent)
+    , m_full(std::move(text))
+    , m_mode(mode) {
+    setTextFormat(Qt::PlainText);
+    setText(m_full);
+}
+
+void SystemElidedLabel::setFullText(const QString& text) {
+    if (text == m_full) return;
+    m_full = text;
+    updateGeometry();
+    elide();
+}
+
+QSize SystemElidedLabel::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full))) + margins.left() + margins.right() + 1,
+            QLabel::sizeHint().height()};
+}
+
+QSize SystemElidedLabel::minimumSizeHint() const {
+    // Room for an ellipsis, or the whole of a shorter text.
+    const QMargins margins = contentsMargins();
+    const int ellipsis = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("\u2026"))));
+    return {std::min(sizeHint().width(), ellipsis * 3 + margins.left() + margins.right()), QLabel::sizeHint().height()};
+}
+
+void SystemElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void SystemElidedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        elide();
+    }
+}
+
+void SystemElidedLabel::elide() {
+    const int room = std::max(0, contentsRect().width());
+    const QString shown = QFontMetrics(font()).horizontalAdvance(m_full) <= room
+                              ? m_full
+                              : QFontMetrics(font()).elidedText(m_full, m_mode, room);
+    if (shown != text()) setText(shown);
+    setToolTip(shown == m_full ? QString() : m_full);
+    // A screen reader reads the whole text.
+    setAccessibleName(m_full);
+}
+
 SystemPanelRow::SystemPanelRow(const QString& title, std::optional<QColor> dot, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -65,16 +119,25 @@ SystemPanelRow::SystemPanelRow(const QString& title, std::optional<QColor> dot, 
         m_dot = new Dot(*dot);
         row->addWidget(m_dot, 0, Qt::AlignVCenter);
     }
-    row->addWidget(plainLabel(title, WidgetTextStyle::callout, QFont::Normal, WidgetForeground::secondary, palette()));
-    row->addStretch(1);
+    const auto styled = [this](SystemElidedLabel* label, QFont::Weight weight, WidgetForeground level) {
+        label->setFont(widgetFont(WidgetTextStyle::callout, weight));
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, widgetForeground(palette(), level));
+        label->setPalette(colours);
+        return label;
+    };
+    m_title = styled(new SystemElidedLabel(title), QFont::Normal, WidgetForeground::secondary);
+    row->addWidget(m_title, 1);
     row->addSpacing(8);
-    m_value = plainLabel(QString(), WidgetTextStyle::callout, QFont::Medium, WidgetForeground::primary, palette());
+    // A value's start and end tell most (an address, a size): it keeps both.
+    m_value = styled(new SystemElidedLabel(QString(), Qt::ElideMiddle), QFont::Medium, WidgetForeground::primary);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_value);
 }
 
 void SystemPanelRow::setValue(const QString& value) {
-    m_value->setText(value);
+    m_value->setFullText(value);
 }
 
 void SystemPanelRow::setDot(const QColor& dot) {
@@ -82,7 +145,7 @@ void SystemPanelRow::setDot(const QColor& dot) {
 }
 
 QString SystemPanelRow::value() const {
-    return m_value->text();
+    return m_value->fullText();
 }
 
 SystemChartView::SystemChartView(QWidget* parent)
@@ -162,22 +225,58 @@ SystemPanelActionRow::SystemPanelActionRow(QString symbol, const QString& title,
     });
 }
 
+namespace {
+
+// Around the title: 4 on each side, the symbol and its gap before it, the chevron's room after it.
+constexpr double actionRowInset = 4;
+constexpr double actionRowLeading = 18 + 8;
+constexpr double actionRowTrailing = 16;
+
+QFont actionRowFont() {
+    return widgetFont(WidgetTextStyle::callout, QFont::Medium);
+}
+
+} // namespace
+
 QSize SystemPanelActionRow::sizeHint() const {
-    return {200, int(QFontMetricsF(widgetFont(WidgetTextStyle::callout)).height()) + 4};
+    const double title = QFontMetricsF(actionRowFont()).horizontalAdvance(text());
+    return {int(std::ceil(2 * actionRowInset + actionRowLeading + title + actionRowTrailing)) + 1,
+            int(QFontMetricsF(widgetFont(WidgetTextStyle::callout)).height()) + 4};
+}
+
+QSize SystemPanelActionRow::minimumSizeHint() const {
+    return {int(2 * actionRowInset + actionRowLeading + actionRowTrailing) + 24, sizeHint().height()};
+}
+
+QRectF SystemPanelActionRow::titleRect() const {
+    const QRectF area = QRectF(rect()).adjusted(actionRowInset, 2, -actionRowInset, -2);
+    return {area.left() + actionRowLeading, area.top(),
+            std::max(area.width() - actionRowLeading - actionRowTrailing, 0.0), area.height()};
+}
+
+QString SystemPanelActionRow::shownTitle() const {
+    const QFontMetricsF metrics(actionRowFont());
+    const double room = titleRect().width();
+    return metrics.horizontalAdvance(text()) <= room ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
+}
+
+void SystemPanelActionRow::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    setToolTip(shownTitle() == text() ? QString() : text());
 }
 
 void SystemPanelActionRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRectF area = QRectF(rect()).adjusted(4, 2, -4, -2);
+    const QRectF area = QRectF(rect()).adjusted(actionRowInset, 2, -actionRowInset, -2);
     const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
     const double symbolSize = std::min(area.height(), 16.0);
-    PanelSymbol::paint(painter, m_symbol, QRectF(area.left() + 1, area.center().y() - symbolSize / 2, symbolSize, symbolSize),
-                       secondary);
-    painter.setFont(widgetFont(WidgetTextStyle::callout, QFont::Medium));
+    PanelSymbol::paint(painter, m_symbol,
+                       QRectF(area.left() + 1, area.center().y() - symbolSize / 2, symbolSize, symbolSize), secondary);
+    painter.setFont(actionRowFont());
     painter.setPen(widgetForeground(palette(), isDown() ? WidgetForeground::secondary : WidgetForeground::primary));
-    const QRectF titleRect(area.left() + 18 + 8, area.top(), area.width() - 18 - 8 - 16, area.height());
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    PanelSymbol::paint(painter, QStringLiteral("chevron.right"), QRectF(area.right() - 10, area.center().y() - 5, 10, 10),
+    painter.drawText(titleRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle());
+    PanelSymbol::paint(painter, QStringLiteral("chevron.right"),
+                       QRectF(area.right() - 10, area.center().y() - 5, 10, 10),
                        widgetForeground(palette(), WidgetForeground::tertiary));
 }
 
@@ -196,8 +295,10 @@ SystemPanelLease::~SystemPanelLease() {
 
 bool SystemPanelLease::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent()) {
-        if (event->type() == QEvent::Show) start();
-        else if (event->type() == QEvent::Hide) stop();
+        if (event->type() == QEvent::Show)
+            start();
+        else if (event->type() == QEvent::Hide)
+            stop();
     }
     return false;
 }
@@ -227,7 +328,8 @@ void SystemPanelLease::run(quint64 generation) {
         if (!self || generation != self->m_generation || !self->m_leasing) return;
         const platform::Platform* platform = SystemSamplerRegistry::platform();
         if (!platform) return;
-        const auto delay = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(self->m_interval));
+        const auto delay =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(self->m_interval));
         self->m_pending = platform->scheduler().scheduleAfterContinuous(delay, [self, generation] {
             if (!self || generation != self->m_generation) return;
             self->m_pending = 0;

@@ -4,6 +4,7 @@
 #include "widgets/system/SystemMetricViews.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QObject>
 #include <QWidget>
 
@@ -11,11 +12,33 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-
 namespace quayline {
 
-// A label and its value on one line, after an optional coloured dot; the value can be selected and copied.
+// One line of plain text that asks for its whole width and, given less, elides (at `mode`) with the whole text in
+// its tooltip: a panel grows for it up to its own width, and nothing is drawn past the label.
+class SystemElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit SystemElidedLabel(QString text = {}, Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
+    void setFullText(const QString& text);
+    const QString& fullText() const { return m_full; }
+    bool isElided() const { return text() != m_full; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+
+    QString m_full;
+    Qt::TextElideMode m_mode;
+};
+
+// A label and its value on one line, after an optional coloured dot; the value can be selected and copied. Both
+// elide to the row's width.
 class SystemPanelRow : public QWidget {
     Q_OBJECT
 public:
@@ -23,10 +46,13 @@ public:
     void setValue(const QString& value);
     void setDot(const QColor& dot);
     QString value() const;
+    SystemElidedLabel* titleLabel() const { return m_title; }
+    SystemElidedLabel* valueLabel() const { return m_value; }
 
 private:
     QWidget* m_dot = nullptr;
-    QLabel* m_value = nullptr;
+    SystemElidedLabel* m_title = nullptr;
+    SystemElidedLabel* m_value = nullptr;
 };
 
 // A chart, drawn at whatever size it is given.
@@ -73,17 +99,24 @@ private:
     SystemChartView* m_chart = nullptr;
 };
 
-// A plain button: symbol, title and a chevron, the whole row clickable.
+// A plain button: symbol, title and a chevron, the whole row clickable. It asks for its title's whole width; given
+// less, the title elides and the tooltip holds it whole.
 class SystemPanelActionRow : public QAbstractButton {
     Q_OBJECT
 public:
     SystemPanelActionRow(QString symbol, const QString& title, std::function<void()> action, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The title as it is drawn at the row's width.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRectF titleRect() const;
+
     QString m_symbol;
 };
 

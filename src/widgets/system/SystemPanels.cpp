@@ -5,11 +5,12 @@
 #include "core/SharedFormatting.h"
 #include "core/SymbolCatalog.h"
 #include "kit/TailTruncatedLabel.h"
+#include "kit/WidgetPanelNotice.h"
 #include "kit/WidgetRestingGlyph.h"
 #include "kit/WidgetTextStyle.h"
-#include "widgets/framework/WidgetProgressBar.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
+#include "widgets/framework/WidgetProgressBar.h"
 #include "widgets/system/CPUWidget.h"
 #include "widgets/system/DeviceBatteriesWidget.h"
 #include "widgets/system/DeviceBatterySampler.h"
@@ -22,13 +23,13 @@
 #include "widgets/system/TemperatureWidget.h"
 #include "widgets/system/TopAppsSampler.h"
 
-#include <QPixmap>
-#include <QPointer>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -50,7 +51,8 @@ QWidget* column(const QList<QWidget*>& rows, int spacing) {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
-    for (QWidget* row : rows) layout->addWidget(row);
+    for (QWidget* row : rows)
+        layout->addWidget(row);
     return widget;
 }
 
@@ -99,30 +101,31 @@ private:
 };
 
 QWidget* activityMonitorSection() {
-    return new ProgramRowSlot(QStringLiteral("gauge.with.dots.needle.33percent"),
-                              text("SystemWidgetPanel", "Open Activity Monitor"), true,
-                              [](QObject* context, std::function<void(std::function<void()>)> then) {
-                                  whenActivityMonitorKnown(context, [then = std::move(then)](const std::optional<QString>& id) {
-                                      if (!id) return then(nullptr);
-                                      then([id = *id] {
-                                          if (const platform::Platform* platform = SystemSamplerRegistry::platform())
-                                              openApplicationByBundleID(const_cast<platform::Platform&>(*platform), id);
-                                      });
-                                  });
-                              });
+    return new ProgramRowSlot(
+        QStringLiteral("gauge.with.dots.needle.33percent"), text("SystemWidgetPanel", "Open Activity Monitor"), true,
+        [](QObject* context, std::function<void(std::function<void()>)> then) {
+            whenActivityMonitorKnown(context, [then = std::move(then)](const std::optional<QString>& id) {
+                if (!id) return then(nullptr);
+                then([id = *id] {
+                    if (const platform::Platform* platform = SystemSamplerRegistry::platform())
+                        openApplicationByBundleID(const_cast<platform::Platform&>(*platform), id);
+                });
+            });
+        });
 }
 
 QWidget* settingsSection(SystemSettingsPage page, const QString& title) {
-    return new ProgramRowSlot(QStringLiteral("gearshape"), title, true,
-                              [page](QObject* context, std::function<void(std::function<void()>)> then) {
-                                  whenSystemSettingsKnown(context, page, [then = std::move(then)](const SystemSettingsRoute& route) {
-                                      if (!route.opens()) return then(nullptr);
-                                      then([route] {
-                                          if (const platform::Platform* platform = SystemSamplerRegistry::platform())
-                                              openSystemSettingsRoute(const_cast<platform::Platform&>(*platform), route);
-                                      });
-                                  });
-                              });
+    return new ProgramRowSlot(
+        QStringLiteral("gearshape"), title, true,
+        [page](QObject* context, std::function<void(std::function<void()>)> then) {
+            whenSystemSettingsKnown(context, page, [then = std::move(then)](const SystemSettingsRoute& route) {
+                if (!route.opens()) return then(nullptr);
+                then([route] {
+                    if (const platform::Platform* platform = SystemSamplerRegistry::platform())
+                        openSystemSettingsRoute(const_cast<platform::Platform&>(*platform), route);
+                });
+            });
+        });
 }
 
 void fillProgramRowSlots(QWidget* panel) {
@@ -166,28 +169,6 @@ QLabel* columnLabel(const QString& text, const QFont& font, int width, const QCo
     label->setPalette(palette);
     return label;
 }
-
-// A name that keeps its start and end, eliding its middle to the room it is given.
-class MiddleElidedLabel : public QLabel {
-public:
-    explicit MiddleElidedLabel(QString text)
-        : m_text(std::move(text)) {
-        setTextFormat(Qt::PlainText);
-        setMinimumWidth(20);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(m_text);
-    }
-    const QString& fullText() const { return m_text; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_text, Qt::ElideMiddle, width()));
-    }
-
-private:
-    QString m_text;
-};
 
 // A level bar across the width it is given.
 class LevelBar : public QWidget {
@@ -249,13 +230,14 @@ DeviceBatteriesPanel::DeviceBatteriesPanel(QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     m_scroll = scroll;
-    holdInLayout(this, new WidgetPanel(290, 360, std::nullopt, std::nullopt,
-                                       {new WidgetPanelSection(QCoreApplication::translate("DeviceBatteriesPanel",
-                                                                                           "Connected Devices",
-                                                                                           "Battery widget style"),
-                                                               false, column({m_indicator, m_empty, m_scroll}, 0)),
-                                        settingsSection(SystemSettingsPage::bluetooth,
-                                                        text("DeviceBatteriesPanel", "Bluetooth Settings"))}));
+    holdInLayout(
+        this,
+        new WidgetPanel(
+            290, 360, std::nullopt, std::nullopt,
+            {new WidgetPanelSection(
+                 QCoreApplication::translate("DeviceBatteriesPanel", "Connected Devices", "Battery widget style"),
+                 false, column({m_indicator, m_empty, m_scroll}, 0)),
+             settingsSection(SystemSettingsPage::bluetooth, text("DeviceBatteriesPanel", "Bluetooth Settings"))}));
     show({}, true);
 }
 
@@ -266,7 +248,8 @@ void DeviceBatteriesPanel::show(const std::vector<DeviceBattery>& devices, bool 
     const std::vector<DeviceBattery> ordered = DeviceBatteryStyle::sorted(devices);
     if (m_devices == ordered) return;
     m_devices = ordered;
-    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete row;
     const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
     const QColor secondaryColour = widgetForeground(palette(), WidgetForeground::secondary);
     for (const DeviceBattery& device : ordered) {
@@ -330,8 +313,8 @@ void DeviceBatteriesPanel::show(const std::vector<DeviceBattery>& devices, bool 
 QList<QStringList> DeviceBatteriesPanel::rowTexts() const {
     QList<QStringList> rows;
     for (const DeviceBattery& device : m_devices.value_or(std::vector<DeviceBattery>())) {
-        QStringList row{device.name,
-                        device.cells.size() == 1 ? DeviceBatteryStyle::percentText(device.displayPercent()) : QString()};
+        QStringList row{device.name, device.cells.size() == 1 ? DeviceBatteryStyle::percentText(device.displayPercent())
+                                                              : QString()};
         if (device.cells.size() > 1)
             for (const DeviceBattery::Cell& cell : device.cells)
                 row << DeviceBatteryStyle::cellLabel(cell.role) << DeviceBatteryStyle::percentText(cell.percent);
@@ -358,8 +341,9 @@ TopAppsPanel::TopAppsPanel(QWidget* parent)
     headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "App", "Top apps panel column header"),
                                      headerFont, 0, secondary));
     headerRow->addStretch(1);
-    headerRow->addWidget(columnLabel(
-        QCoreApplication::translate("TopAppsPanel", "Memory", "Top apps panel column header"), headerFont, 70, secondary));
+    headerRow->addWidget(
+        columnLabel(QCoreApplication::translate("TopAppsPanel", "Memory", "Top apps panel column header"), headerFont,
+                    70, secondary));
     headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "CPU", "Top apps panel column header"),
                                      headerFont, 52, secondary));
     m_rows = column({}, 6);
@@ -381,12 +365,14 @@ TopAppsPanel::TopAppsPanel(QWidget* parent)
 
 void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
     std::vector<TopAppItem> shown;
-    if (items) shown.assign(items->begin(), items->begin() + std::min<std::ptrdiff_t>(ptrdiff_t(items->size()), maximumRows));
+    if (items)
+        shown.assign(items->begin(), items->begin() + std::min<std::ptrdiff_t>(ptrdiff_t(items->size()), maximumRows));
     m_indicator->setVisible(shown.empty());
     if (m_shown && shown == m_items) return;
     m_shown = true;
     m_items = std::move(shown);
-    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete row;
     const QFont callout = widgetFont(WidgetTextStyle::callout);
     const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
     const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
@@ -396,7 +382,8 @@ void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
         layout->addWidget(new TopAppIconView(item.icon));
-        auto* name = new MiddleElidedLabel(item.name);
+        // A name that keeps its start and end.
+        auto* name = new SystemElidedLabel(item.name, Qt::ElideMiddle);
         name->setFont(callout);
         layout->addWidget(name, 1);
         layout->addSpacing(6);
@@ -410,7 +397,8 @@ void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
 
 QList<QStringList> TopAppsPanel::rowTexts() const {
     QList<QStringList> rows;
-    for (const TopAppItem& item : m_items) rows.append({item.name, memoryAmountText(double(item.memory)), item.cpuText()});
+    for (const TopAppItem& item : m_items)
+        rows.append({item.name, memoryAmountText(double(item.memory)), item.cpuText()});
     return rows;
 }
 
@@ -463,11 +451,12 @@ CPUPanel::CPUPanel(QWidget* parent)
         loadRow->addWidget(column({m_loadValues[i], label}, 1), 1);
     }
     m_loads = new WidgetPanelSection(text("CPUPanel", "Load Average"), false, loads);
-    holdInLayout(this, new WidgetPanel(280, 360, std::nullopt, std::nullopt,
-                                       withoutNull({new WidgetPanelSection(std::nullopt, false, m_headline),
-                                                    new WidgetPanelSection(std::nullopt, false,
-                                                                           column({m_rows[0], m_rows[1], m_rows[2]}, 4)),
-                                                    m_cores, m_loads, activityMonitorSection()})));
+    holdInLayout(this,
+                 new WidgetPanel(280, 360, std::nullopt, std::nullopt,
+                                 withoutNull({new WidgetPanelSection(std::nullopt, false, m_headline),
+                                              new WidgetPanelSection(std::nullopt, false,
+                                                                     column({m_rows[0], m_rows[1], m_rows[2]}, 4)),
+                                              m_cores, m_loads, activityMonitorSection()})));
     show(std::nullopt, {}, {});
 }
 
@@ -511,15 +500,14 @@ MemoryPanel::MemoryPanel(QWidget* parent)
     m_rows[3] = new SystemPanelRow(text("MemoryPanel", "Cached Files"), std::nullopt);
     m_rows[4] = new SystemPanelRow(text("MemoryPanel", "Swap Used"), std::nullopt);
     m_rows[5] = new SystemPanelRow(text("MemoryPanel", "Memory Pressure"), SystemTints::green());
-    holdInLayout(this,
-                 new WidgetPanel(280, 360, std::nullopt, std::nullopt,
-                                 withoutNull({new WidgetPanelSection(std::nullopt, false, m_headline),
-                                              new WidgetPanelSection(std::nullopt, false,
-                                                                     column({m_rows[0], m_rows[1], m_rows[2], m_rows[3],
-                                                                             m_rows[4]},
-                                                                            4)),
-                                              new WidgetPanelSection(std::nullopt, false, m_rows[5]),
-                                              activityMonitorSection()})));
+    holdInLayout(
+        this,
+        new WidgetPanel(
+            280, 360, std::nullopt, std::nullopt,
+            withoutNull({new WidgetPanelSection(std::nullopt, false, m_headline),
+                         new WidgetPanelSection(std::nullopt, false,
+                                                column({m_rows[0], m_rows[1], m_rows[2], m_rows[3], m_rows[4]}, 4)),
+                         new WidgetPanelSection(std::nullopt, false, m_rows[5]), activityMonitorSection()})));
     show(std::nullopt, {});
 }
 
@@ -530,7 +518,8 @@ void MemoryPanel::show(const std::optional<SystemMemoryUsage>& reading, const st
     m_headline->setCaption(SafeLocalizedFormat::format("of %@", memoryAmountText(usage.total)));
     m_headline->setChart({history, pressure, 1.0, std::nullopt, SystemTints::orange()});
     const double amounts[] = {usage.app, usage.wired, usage.compressed, usage.cached, usage.swapUsed};
-    for (int i = 0; i < 5; ++i) m_rows[i]->setValue(memoryAmountText(amounts[i]));
+    for (int i = 0; i < 5; ++i)
+        m_rows[i]->setValue(memoryAmountText(amounts[i]));
     m_rows[5]->setValue(systemMemoryPressureTitle(usage.pressure));
     m_rows[5]->setDot(pressure);
 }
@@ -541,11 +530,13 @@ TemperaturePanel::TemperaturePanel(WidgetTemperatureUnit unit, QWidget* parent)
     m_headline = new SystemPanelHeadline(text("TemperaturePanel", "CPU Temperature"));
     m_hottest = new SystemPanelRow(text("TemperaturePanel", "Hottest Core"), SystemTints::green());
     m_thermal = new SystemPanelRow(text("TemperaturePanel", "Thermal State"), SystemTints::green());
-    auto* unavailable = new QLabel(text("TemperaturePanel", "This computer has no temperature sensor that can be read."));
-    unavailable->setWordWrap(true);
-    unavailable->setFont(widgetFont(WidgetTextStyle::callout));
-    unavailable->setContentsMargins(4, 0, 4, 0);
-    m_unavailable = new WidgetPanelSection(std::nullopt, false, unavailable);
+    // What the tile says without a sensor, and why.
+    m_unavailable = new WidgetPanelSection(
+        std::nullopt, false,
+        new WidgetPanelNotice({QStringLiteral("thermometer.medium.slash"),
+                               QCoreApplication::translate("TemperatureWidget", "No temperature sensor"),
+                               text("TemperaturePanel", "This computer has no temperature sensor that can be read."),
+                               std::nullopt, nullptr, 8, 4}));
     m_sensorRows = new QWidget;
     auto* rows = new QVBoxLayout(m_sensorRows);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -561,10 +552,10 @@ TemperaturePanel::TemperaturePanel(WidgetTemperatureUnit unit, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     m_sensorRows->setAutoFillBackground(false);
     m_sensors = new SystemTitledSection(scroll);
+    m_headlineSection = new WidgetPanelSection(std::nullopt, false, m_headline);
+    m_rowsSection = new WidgetPanelSection(std::nullopt, false, column({m_hottest, m_thermal}, 4));
     holdInLayout(this, new WidgetPanel(280, 360, std::nullopt, std::nullopt,
-                                       {new WidgetPanelSection(std::nullopt, false, m_headline),
-                                        new WidgetPanelSection(std::nullopt, false, column({m_hottest, m_thermal}, 4)),
-                                        m_unavailable, m_sensors}));
+                                       {m_headlineSection, m_rowsSection, m_unavailable, m_sensors}));
     show(std::nullopt, {}, 0, false);
 }
 
@@ -582,6 +573,10 @@ int TemperaturePanel::listHeight(int count) {
 
 void TemperaturePanel::show(const std::optional<SystemTemperatureReading>& reading, const std::vector<double>& history,
                             int thermalState, bool isUnavailable) {
+    // Without a sensor the panel says what the tile says, and nothing a sensor would tell: no figure, no chart
+    // collecting, no thermal state (the state is the sensors' against their limits).
+    m_headlineSection->setVisible(!isUnavailable);
+    m_rowsSection->setVisible(!isUnavailable && reading.has_value());
     m_headline->setValue(reading ? temperatureText(reading->cpu, m_unit) : QStringLiteral("\u2013"));
     m_headline->setChart({TemperatureWidget::normalizedHistory(history),
                           TemperatureWidget::temperatureTint(reading ? reading->cpu : 0), 1.0, std::nullopt,
@@ -593,8 +588,9 @@ void TemperaturePanel::show(const std::optional<SystemTemperatureReading>& readi
     }
     m_thermal->setValue(thermalStateTitle(thermalState));
     const QColor dots[] = {SystemTints::green(), SystemTints::yellow(), SystemTints::orange(), SystemTints::red()};
-    m_thermal->setDot(thermalState >= 0 && thermalState <= 3 ? dots[thermalState]
-                                                             : widgetForeground(palette(), WidgetForeground::secondary));
+    m_thermal->setDot(thermalState >= 0 && thermalState <= 3
+                          ? dots[thermalState]
+                          : widgetForeground(palette(), WidgetForeground::secondary));
     m_unavailable->setVisible(isUnavailable);
     const bool listed = !isUnavailable && reading && !reading->sensors.empty();
     m_sensors->setVisible(listed);
@@ -608,7 +604,8 @@ void TemperaturePanel::show(const std::optional<SystemTemperatureReading>& readi
                       std::equal(rows.begin(), rows.end(), m_sensorList.begin(),
                                  [](const auto& row, const auto& shown) { return row.first == shown.first; });
     if (!same) {
-        for (auto& [label, row] : m_sensorList) delete row;
+        for (auto& [label, row] : m_sensorList)
+            delete row;
         m_sensorList.clear();
         for (const auto& [label, celsius] : rows) {
             auto* row = new SystemPanelRow(label, std::nullopt);
@@ -617,14 +614,23 @@ void TemperaturePanel::show(const std::optional<SystemTemperatureReading>& readi
             m_sensorList.emplace_back(label, row);
         }
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) m_sensorList[i].second->setValue(temperatureText(rows[i].second, m_unit));
-    m_sensors->setHeader(SafeLocalizedFormat::format(rows.size() == 1 ? "%lld Sensor" : "%lld Sensors",
-                                                         qlonglong(rows.size())));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_sensorList[i].second->setValue(temperatureText(rows[i].second, m_unit));
+    m_sensors->setHeader(
+        SafeLocalizedFormat::format(rows.size() == 1 ? "%lld Sensor" : "%lld Sensors", qlonglong(rows.size())));
     m_sensorScroll->setFixedHeight(listHeight(int(rows.size())));
 }
 
 bool TemperaturePanel::showsHottest() const {
     return !m_hottest->isHidden();
+}
+
+bool TemperaturePanel::showsHeadline() const {
+    return !m_headlineSection->isHidden();
+}
+
+bool TemperaturePanel::showsThermalState() const {
+    return !m_rowsSection->isHidden() && !m_thermal->isHidden();
 }
 
 bool TemperaturePanel::showsUnavailable() const {
@@ -633,7 +639,8 @@ bool TemperaturePanel::showsUnavailable() const {
 
 QStringList TemperaturePanel::sensorLabels() const {
     QStringList labels;
-    for (const auto& [label, row] : m_sensorList) labels << label;
+    for (const auto& [label, row] : m_sensorList)
+        labels << label;
     return labels;
 }
 
@@ -645,7 +652,8 @@ NetworkPanel::NetworkPanel(QWidget* parent)
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
         auto* symbol = new QLabel;
-        symbol->setPixmap(QPixmap::fromImage(SymbolCatalog::render(arrow, QSize(20, 20), tint, row->devicePixelRatioF())));
+        symbol->setPixmap(
+            QPixmap::fromImage(SymbolCatalog::render(arrow, QSize(20, 20), tint, row->devicePixelRatioF())));
         value = new QLabel;
         value->setTextFormat(Qt::PlainText);
         value->setFont(widgetFont(WidgetTextStyle::title3, QFont::Bold));
@@ -668,11 +676,10 @@ NetworkPanel::NetworkPanel(QWidget* parent)
     notConnected->setFont(widgetFont(WidgetTextStyle::callout));
     m_notConnected = new WidgetPanelSection(std::nullopt, false, notConnected);
     m_interfaceColumn = column({}, 0);
-    holdInLayout(this, new WidgetPanel(290, 360, std::nullopt, std::nullopt,
-                                       {new WidgetPanelSection(std::nullopt, false, traffic), m_notConnected,
-                                        m_interfaceColumn,
-                                        settingsSection(SystemSettingsPage::network,
-                                                        text("NetworkPanel", "Network Settings"))}));
+    holdInLayout(this, new WidgetPanel(
+                           290, 360, std::nullopt, std::nullopt,
+                           {new WidgetPanelSection(std::nullopt, false, traffic), m_notConnected, m_interfaceColumn,
+                            settingsSection(SystemSettingsPage::network, text("NetworkPanel", "Network Settings"))}));
     show(std::nullopt, std::nullopt, {}, {}, NetworkSampler::minimumPeak);
     setInterfaces({});
 }
@@ -687,8 +694,10 @@ void NetworkPanel::show(const std::optional<double>& download, const std::option
 
 QString NetworkPanel::interfaceHeader(const platform::SystemNetworkInterface& interface) {
     QString kind = interface.name;
-    if (interface.kind == platform::SystemNetworkInterface::Kind::wifi) kind = text("NetworkPanel", "Wi-Fi");
-    else if (interface.kind == platform::SystemNetworkInterface::Kind::ethernet) kind = text("NetworkPanel", "Ethernet");
+    if (interface.kind == platform::SystemNetworkInterface::Kind::wifi)
+        kind = text("NetworkPanel", "Wi-Fi");
+    else if (interface.kind == platform::SystemNetworkInterface::Kind::ethernet)
+        kind = text("NetworkPanel", "Ethernet");
     return SafeLocalizedFormat::format("%@ (%@)", kind, interface.name);
 }
 
@@ -714,8 +723,10 @@ void NetworkPanel::setInterfaces(const std::vector<platform::SystemNetworkInterf
             row->setValue(value);
             rows << row;
         };
-        for (const QString& address : interface.ipv4) add(text("NetworkPanel", "IPv4"), address);
-        for (const QString& address : interface.ipv6.mid(0, 2)) add(text("NetworkPanel", "IPv6"), address);
+        for (const QString& address : interface.ipv4)
+            add(text("NetworkPanel", "IPv4"), address);
+        for (const QString& address : interface.ipv6.mid(0, 2))
+            add(text("NetworkPanel", "IPv6"), address);
         add(text("NetworkPanel", "Received"), amount(interface.received));
         add(text("NetworkPanel", "Sent"), amount(interface.sent));
         layout->addWidget(new WidgetPanelSection(interfaceHeader(interface), false, column(rows, 4)));
@@ -732,8 +743,10 @@ bool NetworkPanel::showsNotConnected() const {
 
 QStringList NetworkPanel::interfaceTexts() const {
     QStringList texts;
-    for (const platform::SystemNetworkInterface& interface : m_interfaces) texts << interfaceHeader(interface);
-    for (SystemPanelRow* row : m_interfaceColumn->findChildren<SystemPanelRow*>()) texts << row->value();
+    for (const platform::SystemNetworkInterface& interface : m_interfaces)
+        texts << interfaceHeader(interface);
+    for (SystemPanelRow* row : m_interfaceColumn->findChildren<SystemPanelRow*>())
+        texts << row->value();
     return texts;
 }
 
@@ -752,7 +765,8 @@ QWidget* livePanel(Panel* panel, SystemSamplerKey key, double interval, std::sha
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
     QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, sampler, show, signals, followed] {
         fillProgramRowSlots(panel);
-        for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
+        for (const QMetaObject::Connection& connection : *followed)
+            QObject::disconnect(connection);
         followed->clear();
         const std::shared_ptr<Sampler> shared = sampler();
         if (!shared) return;
@@ -771,28 +785,26 @@ QWidget* livePanel(Panel* panel, SystemSamplerKey key, double interval, std::sha
 QWidget* makeTopAppsPanel() {
     return livePanel<TopAppsPanel, TopAppsSampler>(
         new TopAppsPanel, SystemSamplerKey::topApps, TopAppsWidget::interval, &SystemSamplerRegistry::topAppsSampler,
-        [](TopAppsPanel& panel, const TopAppsSampler& s) {
-            panel.show(topAppItems(const_cast<TopAppsSampler&>(s)));
-        },
+        [](TopAppsPanel& panel, const TopAppsSampler& s) { panel.show(topAppItems(const_cast<TopAppsSampler&>(s))); },
         {&TopAppsSampler::appsChanged});
 }
 
 QWidget* makeDeviceBatteriesPanel() {
     auto* panel = new DeviceBatteriesPanel;
     auto forced = std::make_shared<bool>(false);
-    auto* lease = new SystemPanelLease(*panel, {SystemSamplerKey::deviceBatteries}, DeviceBatteriesWidget::interval,
-                                       [forced](std::function<void()> done) {
-                                           const std::shared_ptr<DeviceBatterySampler> sampler =
-                                               SystemSamplerRegistry::deviceBatterySampler();
-                                           if (!sampler) return done();
-                                           const bool force = !std::exchange(*forced, true);
-                                           sampler->refresh(force, DeviceBatteriesWidget::interval,
-                                                            [sampler, done = std::move(done)] { done(); });
-                                       });
+    auto* lease = new SystemPanelLease(
+        *panel, {SystemSamplerKey::deviceBatteries}, DeviceBatteriesWidget::interval,
+        [forced](std::function<void()> done) {
+            const std::shared_ptr<DeviceBatterySampler> sampler = SystemSamplerRegistry::deviceBatterySampler();
+            if (!sampler) return done();
+            const bool force = !std::exchange(*forced, true);
+            sampler->refresh(force, DeviceBatteriesWidget::interval, [sampler, done = std::move(done)] { done(); });
+        });
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
     QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, followed] {
         fillProgramRowSlots(panel);
-        for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
+        for (const QMetaObject::Connection& connection : *followed)
+            QObject::disconnect(connection);
         followed->clear();
         const std::shared_ptr<DeviceBatterySampler> sampler = SystemSamplerRegistry::deviceBatterySampler();
         if (!sampler) return;
@@ -831,8 +843,8 @@ QWidget* makeNetworkPanel() {
         sampler->refresh(1, [guarded, done = std::move(done)]() mutable {
             auto read = std::make_shared<std::vector<platform::SystemNetworkInterface>>();
             auto finish = std::make_shared<std::function<void()>>(std::move(done));
-            const bool posted = SystemSamplerRegistry::read(
-                [monitors = SystemSamplerRegistry::monitors(), read, guarded, finish] {
+            const bool posted =
+                SystemSamplerRegistry::read([monitors = SystemSamplerRegistry::monitors(), read, guarded, finish] {
                     *read = monitors->readNetworkInterfaces();
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
@@ -848,7 +860,8 @@ QWidget* makeNetworkPanel() {
     auto followed = std::make_shared<std::vector<QMetaObject::Connection>>();
     QObject::connect(lease, &SystemPanelLease::leased, panel, [panel, followed] {
         fillProgramRowSlots(panel);
-        for (const QMetaObject::Connection& connection : *followed) QObject::disconnect(connection);
+        for (const QMetaObject::Connection& connection : *followed)
+            QObject::disconnect(connection);
         followed->clear();
         const std::shared_ptr<NetworkSampler> sampler = SystemSamplerRegistry::networkSampler();
         if (!sampler) return;
@@ -857,7 +870,8 @@ QWidget* makeNetworkPanel() {
                 panel->show(s->download(), s->upload(), s->downloadHistory(), s->uploadHistory(), s->peak());
         };
         show();
-        for (auto signal : {&NetworkSampler::downloadChanged, &NetworkSampler::uploadChanged, &NetworkSampler::historyChanged})
+        for (auto signal :
+             {&NetworkSampler::downloadChanged, &NetworkSampler::uploadChanged, &NetworkSampler::historyChanged})
             followed->push_back(QObject::connect(sampler.get(), signal, panel, show));
     });
     return panel;

@@ -77,7 +77,7 @@ private:
 };
 
 // The temperature panel: the processor's temperature over its chart, the hottest sensor, the thermal state and the
-// sensors' list (or why there is none).
+// sensors' list; without a sensor, only the tile's "No temperature sensor" and why.
 class TemperaturePanel : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +87,8 @@ public:
 
     SystemPanelHeadline* headline() const { return m_headline; }
     bool showsHottest() const;
+    bool showsHeadline() const;
+    bool showsThermalState() const;
     bool showsUnavailable() const;
     QStringList sensorLabels() const;
 
@@ -98,6 +100,8 @@ public:
 private:
     WidgetTemperatureUnit m_unit;
     SystemPanelHeadline* m_headline = nullptr;
+    WidgetPanelSection* m_headlineSection = nullptr;
+    WidgetPanelSection* m_rowsSection = nullptr;
     SystemPanelRow* m_hottest = nullptr;
     SystemPanelRow* m_thermal = nullptr;
     WidgetPanelSection* m_unavailable = nullptr;

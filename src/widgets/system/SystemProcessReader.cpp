@@ -24,10 +24,10 @@ bool isGenericExecutableName(const QString& lowered) {
 
 bool isSkippedPathComponent(const QString& lowered) {
     static const QSet<QString> names = {
-        QStringLiteral("versions"), QStringLiteral("version"), QStringLiteral("current"), QStringLiteral("bin"),
-        QStringLiteral("sbin"), QStringLiteral("libexec"), QStringLiteral("lib"), QStringLiteral("exec"),
-        QStringLiteral("macos"), QStringLiteral("contents"), QStringLiteral("zsh"), QStringLiteral("bash"),
-        QStringLiteral("sh"), QStringLiteral("fish"), QStringLiteral("login"), QStringLiteral("launchd"),
+        QStringLiteral("versions"), QStringLiteral("version"),  QStringLiteral("current"), QStringLiteral("bin"),
+        QStringLiteral("sbin"),     QStringLiteral("libexec"),  QStringLiteral("lib"),     QStringLiteral("exec"),
+        QStringLiteral("macos"),    QStringLiteral("contents"), QStringLiteral("zsh"),     QStringLiteral("bash"),
+        QStringLiteral("sh"),       QStringLiteral("fish"),     QStringLiteral("login"),   QStringLiteral("launchd"),
         QStringLiteral("env")};
     return names.contains(lowered);
 }
@@ -44,11 +44,13 @@ const platform::SystemProcessFacts* cachedFacts(platform::SystemMonitors* monito
     return found->second ? &*found->second : nullptr;
 }
 
-// The user's own processes as the ancestor walk asks after them: through the monitors, so another user's process
-// ends the walk and nothing is read outside the monitors' roots.
-class OwnProcesses final : public platform::ProcessTable {
+// The processes as the ancestor walk asks after them: through the monitors, so nothing is read outside their
+// roots.
+class MonitoredProcesses final : public platform::ProcessTable {
 public:
-    OwnProcesses(platform::SystemMonitors* monitors, ProcessFactsCache& read) : m_monitors(monitors), m_read(read) {}
+    MonitoredProcesses(platform::SystemMonitors* monitors, ProcessFactsCache& read)
+        : m_monitors(monitors)
+        , m_read(read) {}
 
     QList<pid_t> allProcessIDs() const override { return {}; }
     std::optional<pid_t> parent(pid_t pid) const override {
@@ -62,8 +64,7 @@ public:
     }
     std::optional<QString> executablePath(pid_t pid) const override {
         const platform::SystemProcessFacts* found = facts(pid);
-        return found && !found->executablePath.isEmpty() ? std::optional<QString>(found->executablePath)
-                                                         : std::nullopt;
+        return found && !found->executablePath.isEmpty() ? std::optional<QString>(found->executablePath) : std::nullopt;
     }
     bool isAlive(pid_t pid) const override { return facts(pid) != nullptr; }
     std::optional<std::uint64_t> resourceCoalition(pid_t) const override { return std::nullopt; }
@@ -97,13 +98,16 @@ bool SystemProcessReader::isVersionLike(const QString& text) {
 }
 
 QString SystemProcessReader::processName(pid_t pid) const {
-    // The name it was started under, as `ps` shows it.
+    // The kernel's name of the command, as `ps` shows it, whole again where the name it was started under is that
+    // name uncut (the kernel keeps 15 bytes); else the name it was started under.
     const platform::SystemProcessFacts* found = cachedFacts(m_sources.monitors, m_namingFacts, pid);
     const QStringList arguments = found ? found->arguments : QStringList();
-    QString name = arguments.isEmpty() ? QString() : lastComponent(arguments.first());
+    QString started = arguments.isEmpty() ? QString() : lastComponent(arguments.first());
     // A login shell's name starts with a dash.
-    if (name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
-    return name.isEmpty() ? QString::number(pid) : name;
+    if (started.startsWith(QLatin1Char('-'))) started.remove(0, 1);
+    const QString command = found ? found->commandName : QString();
+    if (!command.isEmpty()) return started.startsWith(command) ? started : command;
+    return started.isEmpty() ? QString::number(pid) : started;
 }
 
 QString SystemProcessReader::standaloneProcessName(pid_t pid, pid_t parent, const QString& path) const {
@@ -135,7 +139,7 @@ SystemAppUsage SystemProcessReader::groupOf(pid_t pid, pid_t parent) {
 }
 
 SystemAppUsage SystemProcessReader::groupInPass(pid_t pid, pid_t parent) {
-    const OwnProcesses processes(m_sources.monitors, m_namingFacts);
+    const MonitoredProcesses processes(m_sources.monitors, m_namingFacts);
     const QString path = processes.executablePath(pid).value_or(QString());
     SystemAppUsage group;
     auto application = [&](const QString& bundlePath, const QString& identifier, const QString& fallbackName) {
@@ -206,8 +210,9 @@ int SystemProcessReader::groupIndex(const SystemAppUsage& group) {
 bool SystemProcessReader::topApps(int limit, double now, std::vector<SystemAppUsage>& apps) {
     apps.clear();
     if (!m_sources.monitors || !m_sources.monitors->readProcesses(m_samples)) m_samples.clear();
-    std::sort(m_samples.begin(), m_samples.end(),
-              [](const platform::SystemProcessSample& a, const platform::SystemProcessSample& b) { return a.pid < b.pid; });
+    std::sort(
+        m_samples.begin(), m_samples.end(),
+        [](const platform::SystemProcessSample& a, const platform::SystemProcessSample& b) { return a.pid < b.pid; });
     const double elapsed = m_previousDate ? now - *m_previousDate : 0;
     for (Group& group : m_groups) {
         group.usage.cpuPercent = 0;
@@ -260,7 +265,8 @@ bool SystemProcessReader::topApps(int limit, double now, std::vector<SystemAppUs
         if (x.name != y.name) return x.name < y.name;
         return x.id < y.id;
     });
-    for (int i = 0; i < int(m_order.size()) && i < limit; ++i) apps.push_back(m_groups[m_order[i]].usage);
+    for (int i = 0; i < int(m_order.size()) && i < limit; ++i)
+        apps.push_back(m_groups[m_order[i]].usage);
     return true;
 }
 

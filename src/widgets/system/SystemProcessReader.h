@@ -19,7 +19,7 @@ namespace quayline {
 // One application group's use over the last interval. A group is an installed application (its processes, and
 // those it started, counted together) or, for processes of no application, every process of one name.
 struct SystemAppUsage {
-    QString id;                       // the application's desktop entry path, else the processes' name
+    QString id; // the application's desktop entry path, else the processes' name
     QString name;
     std::optional<QString> bundlePath; // the desktop entry; none for a standalone group
     QString bundleIdentifier;          // the desktop-file id; empty for a standalone group
@@ -28,9 +28,9 @@ struct SystemAppUsage {
     bool operator==(const SystemAppUsage&) const = default;
 };
 
-// Where the process reader looks: the accounting of the user's own processes, then, for each process seen for the
-// first time, its executable and its ancestors (read through the same monitors, so only the user's own), the
-// running applications and the installed ones. Each must allow reads from the reading thread.
+// Where the process reader looks: the accounting of every process that can be read, then, for each process seen
+// for the first time, its executable and its ancestors (read through the same monitors), the running applications
+// and the installed ones. Each must allow reads from the reading thread.
 struct SystemProcessSources {
     platform::SystemMonitors* monitors = nullptr;
     const platform::Workspace* workspace = nullptr;
@@ -56,8 +56,9 @@ public:
     // The group a process would be counted in now: (key, name, bundle path, bundle identifier).
     SystemAppUsage groupOf(pid_t pid, pid_t parent);
 
-    // How processes of no application are named: the executable's name unless it is generic or a version, else
-    // the parent's, else the nearest telling folder of the executable's path, else "Command Line Tool".
+    // How processes of no application are named: the executable's name (the command's, when the executable is
+    // not to be seen) unless it is generic or a version, else the parent's, else the nearest telling folder of the
+    // executable's path, else "Command Line Tool".
     QString standaloneProcessName(pid_t pid, pid_t parent, const QString& path) const;
     static bool isVersionLike(const QString& text);
 
@@ -87,7 +88,7 @@ private:
     std::vector<platform::SystemProcessSample> m_samples;
     std::vector<Tracked> m_previous; // by pid
     std::vector<Tracked> m_current;
-    std::vector<Group> m_groups;     // a free slot has an empty id
+    std::vector<Group> m_groups; // a free slot has an empty id
     std::vector<int> m_order;
     std::optional<double> m_previousDate;
     // The naming facts read in this pass, by pid; emptied when the pass ends.

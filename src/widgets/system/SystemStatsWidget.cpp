@@ -50,21 +50,29 @@ SystemStatMetric SystemStatsWidget::cpuStatMetric(const std::optional<SystemCPUU
 SystemStatMetric SystemStatsWidget::memoryStatMetric(const std::optional<SystemMemoryUsage>& usage) {
     if (!usage) return {QStringLiteral("memory"), text("RAM"), dash, std::nullopt, 0, SystemTints::green()};
     const double f = MemorySampler::usedFraction(*usage);
-    return {QStringLiteral("memory"), text("RAM"), formatPercent(f), std::nullopt, f,
+    return {QStringLiteral("memory"),
+            text("RAM"),
+            formatPercent(f),
+            std::nullopt,
+            f,
             MemoryWidget::pressureColor(usage->pressure)};
 }
 
 SystemStatMetric SystemStatsWidget::networkStatMetric(const std::optional<double>& download, double peak) {
     if (!download) return {QStringLiteral("network"), text("Net"), dash, dash, 0, SystemTints::blue()};
     const double fraction = std::min(peak > 1 ? *download / peak : *download, 1.0);
-    return {QStringLiteral("network"), text("Net"), byteRateText(*download), compactByteRateText(*download),
-            std::max(fraction, 0.0), SystemTints::blue()};
+    return {QStringLiteral("network"), text("Net"),        byteRateText(*download), compactByteRateText(*download),
+            std::max(fraction, 0.0),   SystemTints::blue()};
 }
 
 SystemStatMetric SystemStatsWidget::diskStatMetric(const std::optional<SystemVolume>& volume) {
     if (!volume) return {QStringLiteral("disk"), text("Disk"), dash, std::nullopt, 0, SystemTints::purple()};
     const double f = StorageWidgetView::usedFraction(*volume);
-    return {QStringLiteral("disk"), text("Disk"), formatPercent(f), std::nullopt, f,
+    return {QStringLiteral("disk"),
+            text("Disk"),
+            formatPercent(f),
+            std::nullopt,
+            f,
             volumeUsageTint(volume->total, volume->available)};
 }
 
@@ -102,10 +110,18 @@ bool SystemStatsView::drawsSameAs(const SystemStatsView& other) const {
 std::size_t SystemStatsView::shownCount() const {
     std::size_t count = 2;
     switch (arrangement()) {
-    case Arrangement::tallRows: count = showsDisk(layout) ? 4 : 3; break;
-    case Arrangement::twoColumns: count = 4; break;
-    case Arrangement::barRows: count = 3; break;
-    case Arrangement::cells: count = 2; break;
+    case Arrangement::tallRows:
+        count = showsDisk(layout) ? 4 : 3;
+        break;
+    case Arrangement::twoColumns:
+        count = 4;
+        break;
+    case Arrangement::barRows:
+        count = 3;
+        break;
+    case Arrangement::cells:
+        count = 2;
+        break;
     }
     return std::min(count, metrics.size());
 }
@@ -137,10 +153,26 @@ void SystemStatsView::paint(QPainter& painter, const QPalette& palette) const {
     const auto cell = [&](const SystemStatMetric& metric, const QRectF& rect) {
         const SystemFaceText label = labelOf(metric);
         const auto [value, scale] = valueOf(metric, false);
-        const double valueWidth = std::min(value.width(), rect.width() * 0.65);
-        value.paint(painter, QRectF(rect.right() - valueWidth, rect.top(), valueWidth, label.height()), Qt::AlignRight, scale);
-        label.paint(painter, QRectF(rect.left(), rect.top(), std::max(rect.width() - valueWidth - 2, 0.0), label.height()),
-                    Qt::AlignLeft, 0.6);
+        // Label and value share the line: both shrink by one factor until they fit with the gap between them, each
+        // no further than its least size, and a slot too small for both at their least shrinks them on together:
+        // neither is cut to a stub ("C…").
+        constexpr double gap = 2;
+        const double room = std::max(rect.width() - gap - 2, 0.0); // a pixel of slack for each text's fitting
+        const double natural = label.width() + value.width();
+        const double factor = natural > room && natural > 0 ? room / natural : 1.0;
+        double labelScale = std::max(factor, 0.6);
+        double valueScale = std::max(factor, scale);
+        const double least = label.width() * labelScale + value.width() * valueScale;
+        if (least > room && least > 0) {
+            labelScale *= room / least;
+            valueScale *= room / least;
+        }
+        const double valueWidth = std::min(value.width() * valueScale + 1, rect.width());
+        value.paint(painter, QRectF(rect.right() - valueWidth, rect.top(), valueWidth, label.height()), Qt::AlignRight,
+                    valueScale);
+        label.paint(painter,
+                    QRectF(rect.left(), rect.top(), std::max(rect.width() - valueWidth - gap, 0.0), label.height()),
+                    Qt::AlignLeft, labelScale);
         const double thickness = std::max(0.075 * m, 3.0);
         bar(metric, QRectF(rect.left(), rect.top() + label.height() + 0.03 * m, rect.width(), thickness), thickness);
     };
@@ -153,7 +185,8 @@ void SystemStatsView::paint(QPainter& painter, const QPalette& palette) const {
         std::vector<double> heights;
         double total = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const double row = labelOf(metrics[i]).height() + valueOf(metrics[i], true).first.height() + 0.05 * m + thickness;
+            const double row =
+                labelOf(metrics[i]).height() + valueOf(metrics[i], true).first.height() + 0.05 * m + thickness;
             heights.push_back(row);
             total += row;
         }
@@ -166,9 +199,10 @@ void SystemStatsView::paint(QPainter& painter, const QPalette& palette) const {
             const auto [value, scale] = valueOf(metric, true);
             const QRectF column(padX, y, w - 2 * padX, heights[i]);
             label.paint(painter, QRectF(column.left(), y, column.width(), label.height()), Qt::AlignLeft, 0.6);
-            value.paint(painter, QRectF(column.left(), y + label.height(), column.width(), value.height()), Qt::AlignLeft,
-                        scale);
-            bar(metric, QRectF(column.left(), y + label.height() + value.height() + 0.05 * m, column.width(), thickness),
+            value.paint(painter, QRectF(column.left(), y + label.height(), column.width(), value.height()),
+                        Qt::AlignLeft, scale);
+            bar(metric,
+                QRectF(column.left(), y + label.height() + value.height() + 0.05 * m, column.width(), thickness),
                 thickness);
             y += heights[i] + gap;
         }
@@ -183,10 +217,12 @@ void SystemStatsView::paint(QPainter& painter, const QPalette& palette) const {
             if (first >= n) break;
             const std::size_t last = std::min(first + 2, n);
             double stack = 0;
-            for (std::size_t i = first; i < last; ++i) stack += cellHeight(metrics[i]) + (i > first ? 0.1 * m : 0);
+            for (std::size_t i = first; i < last; ++i)
+                stack += cellHeight(metrics[i]) + (i > first ? 0.1 * m : 0);
             double y = h / 2 - stack / 2;
             for (std::size_t i = first; i < last; ++i) {
-                cell(metrics[i], QRectF(pad + double(c) * (columnWidth + spacing), y, columnWidth, cellHeight(metrics[i])));
+                cell(metrics[i],
+                     QRectF(pad + double(c) * (columnWidth + spacing), y, columnWidth, cellHeight(metrics[i])));
                 y += cellHeight(metrics[i]) + 0.1 * m;
             }
         }
@@ -207,7 +243,8 @@ void SystemStatsView::paint(QPainter& painter, const QPalette& palette) const {
             labelOf(metric).paint(painter, QRectF(pad, y, labelWidth, row), Qt::AlignLeft, 0.6);
             const double barLeft = pad + labelWidth + 0.08 * m;
             const double barRight = w - pad - valueWidth - 0.08 * m;
-            bar(metric, QRectF(barLeft, y + row / 2 - thickness / 2, std::max(barRight - barLeft, 0.0), thickness), thickness);
+            bar(metric, QRectF(barLeft, y + row / 2 - thickness / 2, std::max(barRight - barLeft, 0.0), thickness),
+                thickness);
             value.paint(painter, QRectF(w - pad - valueWidth, y, valueWidth, row), Qt::AlignRight, scale);
         }
         return;
@@ -215,7 +252,8 @@ void SystemStatsView::paint(QPainter& painter, const QPalette& palette) const {
     case Arrangement::cells: {
         const double pad = 0.06 * m;
         double stack = 0;
-        for (std::size_t i = 0; i < n; ++i) stack += cellHeight(metrics[i]) + (i > 0 ? 0.1 * m : 0);
+        for (std::size_t i = 0; i < n; ++i)
+            stack += cellHeight(metrics[i]) + (i > 0 ? 0.1 * m : 0);
         double y = h / 2 - stack / 2;
         for (std::size_t i = 0; i < n; ++i) {
             cell(metrics[i], QRectF(pad, y, w - 2 * pad, cellHeight(metrics[i])));
@@ -300,10 +338,10 @@ private:
 
     void afterPasses(const CPUSampler& cpu, const MemorySampler& memory, std::function<void()> done) {
         if (cpu.usage() && memory.usage())
-            setSystemWidgetTooltip(m_context.instanceId,
-                                   SafeLocalizedFormat::format("CPU %@, Memory %@",
-                                                               formatPercent(CPUWidget::total(*cpu.usage())),
-                                                               formatPercent(MemorySampler::usedFraction(*memory.usage()))));
+            setSystemWidgetTooltip(
+                m_context.instanceId,
+                SafeLocalizedFormat::format("CPU %@, Memory %@", formatPercent(CPUWidget::total(*cpu.usage())),
+                                            formatPercent(MemorySampler::usedFraction(*memory.usage()))));
         const platform::Platform* platform = SystemSamplerRegistry::platform();
         if (!platform || !SystemStatsView::showsDisk(m_context.layout())) return done();
         const auto now = platform->clock().monotonicNow();

@@ -3,7 +3,10 @@
 #include "core/SafeLocalizedFormat.h"
 #include "core/ScaledAnimations.h"
 #include "core/SymbolCatalog.h"
+#include "kit/DockBackgroundConfiguration.h"
+#include "kit/DockBackgroundView.h"
 #include "kit/WidgetTextStyle.h"
+#include "platform/Appearance.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
@@ -311,6 +314,13 @@ void WeatherPanel::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(bounds, radius, radius);
     painter.setClipPath(clip);
+
+    // Its own ground of the panels' material, made whole: the faded sky and the shade over it let nothing behind
+    // the panel read through, whatever window backs it and whether or not a compositor blends it.
+    QColor ground = DockBackgroundView::panelMaterialColor(DockBackgroundConfiguration::current().material,
+                                                           m_platform.appearance().colorScheme());
+    ground.setAlphaF(1);
+    painter.fillRect(bounds, ground);
 
     // The scene, clipped a little wider than the panel so its edge never shows inside the rounded corners.
     {

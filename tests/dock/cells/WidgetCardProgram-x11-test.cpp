@@ -1,6 +1,7 @@
 // The quayline program with a widget stack on its bar, started as a new user is: the tile's card is drawn from the
-// widget card settings and follows them when another program rewrites the preferences, and a hovered tile's card
-// takes the hover tint and comes to rest.
+// widget card settings and follows them when another program rewrites the preferences, a hovered tile's card
+// takes the hover tint and comes to rest, and a resting pointer fans out a deck's cards behind the one in front
+// without showing their faces through it.
 
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
@@ -85,14 +86,15 @@ int tintedCardPixels(const QImage& before, const QImage& after, const QRect& are
     return count;
 }
 
-TEST_F(WidgetCardProgramX11Test, a_hovered_deck_tile_takes_the_tint_and_the_program_goes_quiet_between_the_hints_lifts) {
+TEST_F(WidgetCardProgramX11Test,
+       a_hovered_deck_tile_takes_the_tint_and_the_program_goes_quiet_between_the_hints_lifts) {
     session().run("xdotool", {"mousemove", "640", "100"});
-    const QString window = launch(QStringLiteral(
-        "'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
-        "\"widgetIds\": [\"showDesktop\", \"trash\"]}'], 'widgetCardBackgroundFill': 'solidColor', "
-        "'widgetCardCustomBackgroundOpacity': 1.0, 'widgetCardStrokeEnabled': False, "
-        "'widgetCardGlimmerEnabled': False, "
-        "'widgetCardBackgroundColor': '{\"red\": 0.502, \"green\": 0.502, \"blue\": 0.502}'"));
+    const QString window = launch(
+        QStringLiteral("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
+                       "\"widgetIds\": [\"showDesktop\", \"trash\"]}'], 'widgetCardBackgroundFill': 'solidColor', "
+                       "'widgetCardCustomBackgroundOpacity': 1.0, 'widgetCardStrokeEnabled': False, "
+                       "'widgetCardGlimmerEnabled': False, "
+                       "'widgetCardBackgroundColor': '{\"red\": 0.502, \"green\": 0.502, \"blue\": 0.502}'"));
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     QImage before;
@@ -128,6 +130,68 @@ TEST_F(WidgetCardProgramX11Test, a_hovered_deck_tile_takes_the_tint_and_the_prog
     // Without the tint, only the few grey pixels that the cards behind come to cover change.
     const QImage after = test::grabRootWindow(session());
     EXPECT_GT(tintedCardPixels(before, after, *bar), 1000) << "the hovered card shows no tint";
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// Pixels of `area` that changed by more than the hover tint can change one (8 % toward the text colour).
+int pixelsBeyondTheTint(const QImage& before, const QImage& after, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor b = before.pixelColor(x, y);
+            const QColor a = after.pixelColor(x, y);
+            if (std::max(
+                    {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) > 24)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(WidgetCardProgramX11Test,
+       a_fanned_out_deck_shows_only_the_front_widgets_face_with_the_cards_behind_peeking_out) {
+    session().run("xdotool", {"mousemove", "640", "100"});
+    // Two faces that differ, each an emblem on clear ground over the card; nothing magnifies the tile.
+    const QString window = launch(
+        QStringLiteral("'enableMagnification': False, 'widgetStackLibrary': ['{\"id\": \"default-now-playing\", "
+                       "\"slotSize\": \"double\", "
+                       "\"widgetIds\": [\"showDesktop\", \"trash\"]}'], 'widgetCardBackgroundFill': 'solidColor', "
+                       "'widgetCardCustomBackgroundOpacity': 1.0, 'widgetCardStrokeEnabled': False, "
+                       "'widgetCardGlimmerEnabled': False, "
+                       "'widgetCardBackgroundColor': '{\"red\": 0.502, \"green\": 0.502, \"blue\": 0.502}'"));
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    QImage before;
+    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, before) && bar);
+    const QColor grey(128, 128, 128);
+    QRect card;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            before = test::grabRootWindow(session());
+            // The stack's, at the bar's leading end (the Trash's stack at its other end is grey too).
+            const QRect lead(bar->topLeft(), QSize(bar->width() / 2, bar->height()));
+            card = test::colourBounds(before, lead, grey, 2);
+            return test::colourCount(before, lead, grey, 2) > 300;
+        },
+        test::helperStartTimeout))
+        << "no grey card on the bar";
+    // Above the front card, where the cards behind it peek out once the deck fans out.
+    const QRect above(card.left(), card.top() - 4, card.width(), 4);
+
+    session().run("xdotool", {"mousemove", QString::number(card.center().x()), QString::number(card.center().y())});
+    // Fanned out and still: the cards behind show above the front one, and two looks in a row agree (the hint
+    // lifts them for 1.75 s every 4.5 s).
+    QImage after, last;
+    const bool fanned = test::waitUntil(
+        [&] {
+            after = test::grabRootWindow(session());
+            const bool still = after == last;
+            last = after;
+            return still && test::differingPixels(after.copy(above), before.copy(above)) > card.width() / 2;
+        },
+        test::helperStartTimeout);
+    EXPECT_TRUE(fanned) << "no card behind peeks out above the front one";
+    // Over the front card only the tint changed: nothing of the other widget's face shows through its own.
+    EXPECT_LT(pixelsBeyondTheTint(before, after, card), card.width()) << "another face shows through the front card";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

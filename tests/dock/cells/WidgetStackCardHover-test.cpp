@@ -1,5 +1,6 @@
 // The hover tint of a stack tile's card on virtual time: it fades in with the pointer while the deck fans out,
-// and once the deck and the tint are at rest the tile asks for no repaint and holds no frame.
+// and once the deck and the tint are at rest the tile asks for no repaint and holds no frame. The fanned-out deck's
+// cards peek out past the front one and show nothing through it.
 
 #include "WidgetStackTestModule.h"
 
@@ -33,6 +34,7 @@ class WidgetStackCardHoverTest : public ::testing::Test {
 protected:
     WidgetStackCardHoverTest() {
         registry.registerModule(module);
+        registry.registerModule(blueModule);
         QPalette palette = m_palette;
         palette.setColor(QPalette::WindowText, Qt::black);
         QGuiApplication::setPalette(palette);
@@ -44,11 +46,12 @@ protected:
     }
 
     // A tile of `count` solid red widgets on a white card without borders, counting the repaints it asks for.
-    WidgetStackView& tile(int count) {
+    WidgetStackView& tile(int count) { return tile(QStringList(count, QStringLiteral("testModule"))); }
+    WidgetStackView& tile(const QStringList& typeIds) {
         WidgetStackConfig stack;
         stack.id = QStringLiteral("s1");
-        for (int i = 0; i < count; ++i) {
-            WidgetInstance instance = WidgetInstance::make(QStringLiteral("testModule"));
+        for (int i = 0; i < typeIds.size(); ++i) {
+            WidgetInstance instance = WidgetInstance::make(typeIds[i]);
             instance.id = QString::number(i);
             stack.widgetInstances.push_back(instance);
         }
@@ -83,10 +86,21 @@ protected:
         return image.pixelColor(image.rect().center()).red();
     }
     int frameClients() { return desktop.platform().frameClock(QString()).clientCount(); }
+    // The tile drawn with `room` pixels above it.
+    QImage drawnWithRoomAbove(int room) {
+        QImage image(view->frame().size().toSize() + QSize(0, room), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(0, room);
+        view->paintTree(painter);
+        painter.end();
+        return image;
+    }
 
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
     StackTestModule module{QStringLiteral("testModule"), Qt::red};
+    StackTestModule blueModule{QStringLiteral("blueModule"), Qt::blue};
     BuiltInWidgetRegistry registry;
     std::unique_ptr<WidgetStackView> view;
     int repaints = 0;
@@ -164,6 +178,36 @@ TEST_F(WidgetStackCardHoverTest, after_the_reveal_the_tinted_deck_stops_repainti
     desktop.advance(10s);
     EXPECT_EQ(repaints, 0);
     EXPECT_EQ(frameClients(), 0);
+}
+
+// The front face fills only its left half: over the right half the card shows, never the blue face behind it.
+TEST_F(WidgetStackCardHoverTest, a_fanned_out_deck_shows_its_cards_behind_only_where_they_peek_out_past_the_front_one) {
+    module.share = QRectF(0, 0, 0.5, 1);
+    WidgetStackView& t = tile({QStringLiteral("testModule"), QStringLiteral("blueModule")});
+    ASSERT_NE(t.deck(), nullptr);
+    constexpr int room = 8;
+    const auto count = [](const QImage& image, const QRect& area, auto matches) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found += matches(image.pixelColor(x, y));
+        return found;
+    };
+    const auto blue = [](const QColor& c) { return c.alpha() > 20 && c.blue() > c.red() + 40; };
+    const auto card = [](const QColor& c) { return c.alpha() > 100 && c.red() > 180 && c.blue() > 180; };
+    const QImage rest = drawnWithRoomAbove(room);
+    const QRect above(0, 0, rest.width(), room);
+    const QRect own(0, room, rest.width(), rest.height() - room);
+    ASSERT_EQ(count(rest, above, card), 0);
+
+    pointer(DockPointerEvent::Kind::enter);
+    desktop.advance(3s);
+    ASSERT_TRUE(t.deck()->isRevealed());
+    const QImage fanned = drawnWithRoomAbove(room);
+    EXPECT_EQ(count(fanned, own, blue), 0) << "the face behind shows through the front card";
+    EXPECT_GT(count(fanned, above, card), rest.width() / 2) << "no card behind peeks out above the front one";
+    EXPECT_GT(count(fanned, own, [](const QColor& c) { return c.red() > 200 && c.green() < 60; }), 100)
+        << "the front face is not drawn";
 }
 
 } // namespace

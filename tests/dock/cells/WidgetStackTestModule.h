@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QRectF>
 #include <QStringList>
 
 #include <functional>
@@ -12,15 +13,19 @@
 
 namespace quayline {
 
-// A face filled with one colour, counting how often it is painted and at what size; `textAt` names points of it.
+// A face filled with one colour (over `share` of it, in fractions of its size, clear elsewhere), counting how often
+// it is painted and at what size; `textAt` names points of it.
 class SolidWidgetFace : public BuiltInWidgetFace {
 public:
-    explicit SolidWidgetFace(QColor color)
-        : m_color(color) {}
+    explicit SolidWidgetFace(QColor color, QRectF share = {0, 0, 1, 1})
+        : m_color(color)
+        , m_share(share) {}
     void paint(QPainter& painter, const QSizeF& size) override {
         ++paints;
         paintedSize = size;
-        painter.fillRect(QRectF(QPointF(0, 0), size), m_color);
+        painter.fillRect(QRectF(m_share.x() * size.width(), m_share.y() * size.height(), m_share.width() * size.width(),
+                                m_share.height() * size.height()),
+                         m_color);
     }
     void requestRepaint() { Q_EMIT repaintRequested(); }
     std::optional<QString> tooltip(const QPointF& position) const override {
@@ -33,6 +38,7 @@ public:
 
 private:
     QColor m_color;
+    QRectF m_share;
 };
 
 // A module with stack presence whose faces are solid colour; it keeps the last face and context it made.
@@ -48,7 +54,7 @@ public:
     QString symbol() const override { return QStringLiteral("square"); }
     bool fillsSlot() const override { return m_fills; }
     std::unique_ptr<BuiltInWidgetFace> dockView(const BuiltInWidgetContext& context) const override {
-        auto face = std::make_unique<SolidWidgetFace>(m_color);
+        auto face = std::make_unique<SolidWidgetFace>(m_color, share);
         lastFace = face.get();
         lastContext = context;
         return face;
@@ -62,6 +68,8 @@ public:
     std::function<std::optional<QString>(const BuiltInWidgetContext&)> tooltipText = [](const BuiltInWidgetContext&) {
         return std::optional<QString>();
     };
+    // The part of its faces that the colour fills.
+    QRectF share{0, 0, 1, 1};
     mutable SolidWidgetFace* lastFace = nullptr;
     mutable std::optional<BuiltInWidgetContext> lastContext;
     mutable QStringList calls;

@@ -75,13 +75,15 @@ protected:
         if (!reasons.contains(screen())) return std::nullopt;
         return reasons.value(screen());
     }
-    WindowId addWindow(QRectF frame, double alpha = 1.0, bool fullScreen = false) {
+    WindowId addWindow(QRectF frame, double alpha = 1.0, bool fullScreen = false,
+                       std::optional<bool> maximized = std::nullopt) {
         return m_desktop.addWindow({.ownerPid = otherApp,
                                     .title = QStringLiteral("Document"),
                                     .frame = frame,
                                     .alpha = alpha,
                                     .isOnScreen = true,
-                                    .isFullScreen = fullScreen});
+                                    .isFullScreen = fullScreen,
+                                    .isMaximized = maximized});
     }
 
     test::TemporarySettingsStore m_store;
@@ -99,6 +101,8 @@ struct CoveringCase {
     bool includeMaximized;
     bool avoidOverlap;
     std::optional<Reason> expected;
+    // The desktop's maximized state; none where it keeps none and the frame tells.
+    std::optional<bool> maximized = std::nullopt;
 };
 
 class CoveringWindowTest : public DockPresenceMonitorTest, public ::testing::WithParamInterface<CoveringCase> {};
@@ -109,7 +113,7 @@ TEST_P(CoveringWindowTest, marks_the_display_only_when_a_window_covers_it) {
     SettingsStore::write(SettingsKeys::avoidDockOverlap(), row.avoidOverlap);
     DockPresenceMonitor& monitor = make();
     QSignalSpy displaysChanged(&monitor, &DockPresenceMonitor::fullscreenDisplaysChanged);
-    addWindow(row.frame, row.alpha);
+    addWindow(row.frame, row.alpha, false, row.maximized);
     monitor.refresh();
     EXPECT_EQ(reason(), row.expected);
     EXPECT_EQ(monitor.fullscreenDisplays().contains(screen()), row.expected.has_value());
@@ -127,7 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         CoveringCase{"AlphaAtThreshold", {0, 0, 1440, 900}, 0.9, false, false, Reason::coveringWindow},
         CoveringCase{"MaximizedBelowMenuBar", {0, 25, 1440, 875}, 1.0, true, false, Reason::coveringWindow},
         CoveringCase{"MaximizedIgnoredWhenAvoidingOverlap", {0, 25, 1440, 875}, 1.0, true, true, std::nullopt},
-        CoveringCase{"MaximizedWithoutTheSetting", {0, 25, 1440, 875}, 1.0, false, false, std::nullopt}),
+        CoveringCase{"MaximizedWithoutTheSetting", {0, 25, 1440, 875}, 1.0, false, false, std::nullopt},
+        // Where the desktop keeps a maximized state, only that state counts, and only with the setting.
+        CoveringCase{"DisplaySizedButNotMaximized", {0, 0, 1440, 900}, 1.0, true, false, std::nullopt, false},
+        CoveringCase{"DisplaySizedMaximized", {0, 0, 1440, 900}, 1.0, false, false, std::nullopt, true},
+        CoveringCase{
+            "StateMaximizedWithTheSetting", {0, 25, 1440, 875}, 1.0, true, false, Reason::coveringWindow, true},
+        CoveringCase{
+            "StateMaximizedShortOfTheBottom", {0, 25, 1440, 850}, 1.0, true, false, Reason::coveringWindow, true},
+        CoveringCase{"StateMaximizedWhenAvoidingOverlap", {0, 25, 1440, 850}, 1.0, true, true, std::nullopt, true},
+        CoveringCase{"StateMaximizedOffTheDisplay", {1500, 25, 1440, 875}, 1.0, true, false, std::nullopt, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DockPresenceMonitorTest, a_low_alpha_window_still_reaches_the_intellihide_monitor) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include <signal.h>
@@ -22,8 +23,8 @@
 namespace {
 
 using platform::SystemCPUTicks;
-using platform::SystemMemoryPressure;
 using platform::SystemInterfaceCounters;
+using platform::SystemMemoryPressure;
 using platform::SystemMemoryUsage;
 using platform::SystemTemperatureReading;
 using platform::SystemTemperatureSensor;
@@ -76,15 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "cpu4 104 10 50 1000 5 1 1 1 0 0\ncpu6 106 10 50 1000 5 1 1 1 0 0\n"
                  "cpu7 107 10 50 1000 5 2 3 4 0 0\n" +
                      statTail,
-                 {{100, 53, 1005, 10}, {101, 53, 1005, 10}, {102, 53, 1005, 10}, {103, 53, 1005, 10},
-                  {104, 53, 1005, 10}, {106, 53, 1005, 10}, {107, 59, 1005, 10}}},
-        StatCase{"CounterPastTwoToTheThirtyTwo", "cpu  4294967306 0 1 2\ncpu0 4294967306 0 1 2 0 0 0 0\n" + statTail,
+                 {{100, 53, 1005, 10},
+                  {101, 53, 1005, 10},
+                  {102, 53, 1005, 10},
+                  {103, 53, 1005, 10},
+                  {104, 53, 1005, 10},
+                  {106, 53, 1005, 10},
+                  {107, 59, 1005, 10}}},
+        StatCase{"CounterPastTwoToTheThirtyTwo",
+                 "cpu  4294967306 0 1 2\ncpu0 4294967306 0 1 2 0 0 0 0\n" + statTail,
                  {{10, 1, 2, 0}}},
         // Kernels before 2.6.11 stop after softirq.
         StatCase{"OlderKernelWithFewerFields", "cpu0 1 2 3 4 5 6 7\n" + statTail, {{1, 3 + 6 + 7, 4 + 5, 2}}},
         StatCase{"NoProcessorLines", statTail, {}},
-        StatCase{"DamagedProcessorLine", "cpu  1 2 3 4\ncpu0 1 x 3 4\n" + statTail, {}},
-        StatCase{"EmptyFile", "", {}}),
+        StatCase{"DamagedProcessorLine", "cpu  1 2 3 4\ncpu0 1 x 3 4\n" + statTail, {}}, StatCase{"EmptyFile", "", {}}),
     [](const testing::TestParamInfo<StatCase>& info) { return info.param.name; });
 
 TEST(KernelSystemMonitors, gives_nothing_without_the_files_and_reads_them_once_they_appear) {
@@ -138,12 +144,31 @@ TEST(KernelSystemMonitors, lets_go_of_the_kept_files_and_opens_them_again_on_the
     EXPECT_EQ(keptOpen(), 1);
 }
 
-TEST(KernelSystemMonitors, a_short_load_line_gives_no_averages) {
+struct LoadCase {
+    const char* name;
+    QByteArray loadavg;
+    std::optional<std::array<double, 3>> loads;
+};
+
+class ProcLoadTest : public testing::TestWithParam<LoadCase> {};
+
+// A load is a count of tasks: a line that says what no count can be gives no averages at all.
+TEST_P(ProcLoadTest, reads_three_averages_that_a_count_of_tasks_can_be) {
     const ProcTree tree;
-    tree.write(QStringLiteral("loadavg"), "0.52 1.25\n");
+    tree.write(QStringLiteral("loadavg"), GetParam().loadavg);
     KernelSystemMonitors monitors(tree.path(), tree.path());
-    EXPECT_FALSE(monitors.readLoadAverages());
+    EXPECT_EQ(monitors.readLoadAverages(), GetParam().loads);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProcLoadTest,
+    testing::Values(LoadCase{"Idle", "0.00 0.01 0.05 1/345 12345\n", std::array<double, 3>{0, 0.01, 0.05}},
+                    LoadCase{"Busy", "812.50 1024.00 64.25 900/3000 4\n", std::array<double, 3>{812.5, 1024, 64.25}},
+                    LoadCase{"Short", "0.52 1.25\n", std::nullopt},
+                    LoadCase{"NotNumbers", "nan inf -inf 1/1 1\n", std::nullopt},
+                    LoadCase{"Negative", "-1.00 0.50 0.50 1/1 1\n", std::nullopt},
+                    LoadCase{"MoreThanTasksCanBe", "1e300 0.50 0.50 1/1 1\n", std::nullopt}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 const QByteArray meminfoWithZswap = "MemTotal:       16000000 kB\nMemFree:         1000000 kB\n"
                                     "Buffers:          100000 kB\nCached:          3000000 kB\n"
@@ -172,8 +197,13 @@ TEST_P(ProcMemoryTest, reads_the_breakdown_and_the_pressure) {
 }
 
 constexpr double kib = 1024;
-const SystemMemoryUsage fullReading{16000000 * kib, 5500000 * kib, 250000 * kib, 64000 * kib,
-                                    2800000 * kib,  500000 * kib,  SystemMemoryPressure::normal};
+const SystemMemoryUsage fullReading{16000000 * kib,
+                                    5500000 * kib,
+                                    250000 * kib,
+                                    64000 * kib,
+                                    2800000 * kib,
+                                    500000 * kib,
+                                    SystemMemoryPressure::normal};
 
 SystemMemoryUsage withPressure(SystemMemoryPressure pressure) {
     SystemMemoryUsage usage = fullReading;
@@ -204,9 +234,24 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"CachedBelowShmem",
                    "MemTotal: 1000 kB\nAnonPages: 100 kB\nShmem: 300 kB\nCached: 200 kB\nBuffers: 10 kB\n",
                    std::nullopt, SystemMemoryUsage{1000 * kib, 400 * kib, 0, 0, 0, 0, SystemMemoryPressure::normal}},
-        MemoryCase{"NoTotal", "MemFree: 1000 kB\n", std::nullopt, std::nullopt}),
+        MemoryCase{"NoTotal", "MemFree: 1000 kB\n", std::nullopt, std::nullopt},
+        // What no machine has is no reading: 2^64 kB in all, more than a processor addresses, a part larger
+        // than the whole, more swap free than there is.
+        MemoryCase{"TwoToTheSixtyFourKibibytes", "MemTotal: 18446744073709551615 kB\nAnonPages: 100 kB\n", std::nullopt,
+                   std::nullopt},
+        MemoryCase{"BeyondAddressableMemory", "MemTotal: 8796093022208 kB\nAnonPages: 100 kB\n", std::nullopt,
+                   std::nullopt},
+        MemoryCase{"PartLargerThanTheWhole", "MemTotal: 1000 kB\nAnonPages: 18446744073709551615 kB\n", std::nullopt,
+                   std::nullopt},
+        MemoryCase{"MoreSwapFreeThanThereIs", "MemTotal: 1000 kB\nSwapTotal: 10 kB\nSwapFree: 20 kB\n", std::nullopt,
+                   std::nullopt},
+        MemoryCase{"ZeroTotal", "MemTotal: 0 kB\n", std::nullopt, std::nullopt},
+        // A stall share is of time, 0 to 100 percent: past that it says nothing.
+        MemoryCase{"PressureBeyondAllTime", meminfoWithZswap,
+                   QByteArray("some avg10=1e300 avg60=0.00 avg300=0.00 total=1\n"
+                              "full avg10=inf avg60=0.00 avg300=0.00 total=0\n"),
+                   fullReading}),
     [](const testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
-
 
 // One hardware monitor chip's files: name, and per input its millidegrees, label and limits.
 struct Chip {
@@ -256,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     Trees, KernelTemperatureTest,
     testing::Values(
         TemperatureCase{"Coretemp",
-                        {{"hwmon1", "coretemp",
+                        {{"hwmon1",
+                          "coretemp",
                           {{1, "58000", "Package id 0", "80000", "100000"},
                            {2, "50000", "Core 0", "80000", "100000"},
                            {3, "54000", "Core 1", "80000", "100000"},
@@ -264,11 +310,13 @@ INSTANTIATE_TEST_SUITE_P(
                          {"hwmon0", "nvme", {{1, "38850", "Composite", "", ""}}}},
                         {{"acpitz", "27800"}},
                         temperatures(52, 54,
-                                     {{"coretemp Core 0", 50}, {"coretemp Core 1", 54}, {"coretemp Core 10", 52},
-                                      {"coretemp Package id 0", 58}, {"nvme Composite", 38.85}})},
+                                     {{"coretemp Core 0", 50},
+                                      {"coretemp Core 1", 54},
+                                      {"coretemp Core 10", 52},
+                                      {"coretemp Package id 0", 58},
+                                      {"nvme Composite", 38.85}})},
         TemperatureCase{"K10tempAtItsHighMark",
-                        {{"hwmon2", "k10temp",
-                          {{1, "81000", "Tctl", "80000", ""}, {3, "70000", "Tccd1", "", ""}}}},
+                        {{"hwmon2", "k10temp", {{1, "81000", "Tctl", "80000", ""}, {3, "70000", "Tccd1", "", ""}}}},
                         {},
                         temperatures(75.5, 81, {{"k10temp Tccd1", 70}, {"k10temp Tctl", 81}}, 2)},
         TemperatureCase{"AtTheCriticalMark",
@@ -277,9 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                         temperatures(100, 100, {{"coretemp Core 0", 100}}, 3)},
         // Out of range, damaged or unreadable inputs are passed over; an unlabelled input is named by its file.
         TemperatureCase{"BadValues",
-                        {{"hwmon0", "coretemp",
-                          {{2, "-5000", "Core 0", "", ""}, {3, "150000", "Core 1", "", ""},
-                           {4, "warm", "Core 2", "", ""}, {5, "61000", "Core 3", "", ""}}},
+                        {{"hwmon0",
+                          "coretemp",
+                          {{2, "-5000", "Core 0", "", ""},
+                           {3, "150000", "Core 1", "", ""},
+                           {4, "warm", "Core 2", "", ""},
+                           {5, "61000", "Core 3", "", ""}}},
                          {"hwmon1", "acpi_fan", {{1, "1000", "", "", ""}}},
                          {"hwmon3", "iwlwifi_1", {{1, "45000", "", "", ""}}}},
                         {},
@@ -289,11 +340,19 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"hwmon0", "nvme", {{1, "38850", "Composite", "", ""}}}},
                         {{"acpitz", "27800"}, {"x86_pkg_temp", "49000"}},
                         temperatures(49, 49, {{"x86_pkg_temp", 49}}, 0, true)},
+        // A limit no sensor can read is no limit: -1e9 would make every reading serious, 0 every one critical.
+        TemperatureCase{"LimitsOutOfRange",
+                        {{"hwmon0",
+                          "coretemp",
+                          {{2, "50000", "Core 0", "-1000000000", "0"}, {3, "52000", "Core 1", "nan", "1e400"}}}},
+                        {},
+                        temperatures(51, 52, {{"coretemp Core 0", 50}, {"coretemp Core 1", 52}})},
         TemperatureCase{"NoHardwareMonitors", {}, {}, std::nullopt}),
     [](const testing::TestParamInfo<TemperatureCase>& info) { return info.param.name; });
 
 int openDescriptors() {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
 }
 
 TEST(KernelSystemMonitors, many_sensors_keep_a_bounded_number_of_descriptors_and_still_read_right) {
@@ -327,26 +386,29 @@ TEST(KernelSystemMonitors, many_sensors_keep_a_bounded_number_of_descriptors_and
 
 TEST(KernelSystemMonitors, counts_the_hardware_interfaces_only) {
     const ProcTree tree;
-    tree.write(QStringLiteral("net/dev"),
-               "Inter-|   Receive                                                |  Transmit\n"
-               " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls "
-               "carrier compressed\n"
-               "    lo: 822430439   76113    0    0    0     0          0         0 822430439   76113    0    0    0     0"
-               "       0          0\n"
-               "  ifb0:       0       0    0    0    0     0          0         0        0       0    0    0    0     0  "
-               "     0          0\n"
-               "  eth0: 5000000000 4000 0 0 0 0 0 0 7000 70 0 0 0 0 0 0\n"
-               " wlan0: 18446744073709551615 1 0 0 0 0 0 0 12 1 0 0 0 0 0 0\n"
-               "br-lan: 100 1 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n"
-               "  eth1: 12 1 0\n");
+    tree.write(
+        QStringLiteral("net/dev"),
+        "Inter-|   Receive                                                |  Transmit\n"
+        " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls "
+        "carrier compressed\n"
+        "    lo: 822430439   76113    0    0    0     0          0         0 822430439   76113    0    0    0     0"
+        "       0          0\n"
+        "  ifb0:       0       0    0    0    0     0          0         0        0       0    0    0    0     0  "
+        "     0          0\n"
+        "  eth0: 5000000000 4000 0 0 0 0 0 0 7000 70 0 0 0 0 0 0\n"
+        " wlan0: 18446744073709551615 1 0 0 0 0 0 0 12 1 0 0 0 0 0 0\n"
+        "br-lan: 100 1 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n"
+        "  eth1: 12 1 0\n");
     // Hardware has a device behind it; the loopback, the queue and the bridge do not.
-    for (const char* name : {"eth0", "wlan0", "eth1"}) tree.write(QStringLiteral("class/net/%1/device/vendor").arg(name), "0x1af4\n");
-    for (const char* name : {"lo", "ifb0", "br-lan"}) tree.write(QStringLiteral("class/net/%1/type").arg(name), "1\n");
+    for (const char* name : {"eth0", "wlan0", "eth1"})
+        tree.write(QStringLiteral("class/net/%1/device/vendor").arg(name), "0x1af4\n");
+    for (const char* name : {"lo", "ifb0", "br-lan"})
+        tree.write(QStringLiteral("class/net/%1/type").arg(name), "1\n");
     KernelSystemMonitors monitors(tree.path(), tree.path());
     std::vector<SystemInterfaceCounters> counters;
     ASSERT_TRUE(monitors.readInterfaceCounters(counters));
     EXPECT_EQ(counters, (std::vector<SystemInterfaceCounters>{{QStringLiteral("eth0"), 5000000000, 7000},
-                                                               {QStringLiteral("wlan0"), 18446744073709551615u, 12}}));
+                                                              {QStringLiteral("wlan0"), 18446744073709551615u, 12}}));
     tree.write(QStringLiteral("net/dev"), "");
     EXPECT_FALSE(monitors.readInterfaceCounters(counters));
 }
@@ -383,15 +445,24 @@ TEST(KernelSystemMonitors, lists_the_startup_disk_and_the_shown_block_devices_on
     // The label with a blank, as udev escapes it, names the device the stick is mounted from.
     QFile::link(QStringLiteral("/dev/sdb1"), tree.path() + QStringLiteral("/devices/My\\x20Stick"));
     const QByteArray h = QFile::encodeName(home).replace(" ", "\\040");
-    tree.write(QStringLiteral("mountinfo"),
-               "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-               "30 22 0:5 / /proc rw - proc proc rw\n"
-               "40 22 8:17 / " + h + "/stick rw - vfat /dev/sdb1 rw\n"
-               "41 22 8:18 / " + h + "/Backup\\04010 rw - ext4 /dev/sdc1 rw\n"
-               "42 22 8:19 / " + h + "/Backup\\0402 rw - ext4 /dev/sdd1 rw\n"
-               "43 22 0:40 / " + h + "/ram rw - tmpfs tmpfs rw\n"
-               "44 22 8:17 / " + h + "/stick rw - vfat /dev/sdb1 rw\n"
-               "45 22 8:2 / /boot rw - ext4 /dev/sda2 rw\n");
+    tree.write(QStringLiteral("mountinfo"), "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                            "30 22 0:5 / /proc rw - proc proc rw\n"
+                                            "40 22 8:17 / " +
+                                                h +
+                                                "/stick rw - vfat /dev/sdb1 rw\n"
+                                                "41 22 8:18 / " +
+                                                h +
+                                                "/Backup\\04010 rw - ext4 /dev/sdc1 rw\n"
+                                                "42 22 8:19 / " +
+                                                h +
+                                                "/Backup\\0402 rw - ext4 /dev/sdd1 rw\n"
+                                                "43 22 0:40 / " +
+                                                h +
+                                                "/ram rw - tmpfs tmpfs rw\n"
+                                                "44 22 8:17 / " +
+                                                h +
+                                                "/stick rw - vfat /dev/sdb1 rw\n"
+                                                "45 22 8:2 / /boot rw - ext4 /dev/sda2 rw\n");
     KernelSystemMonitors monitors(tree.path(), tree.path(), tree.path() + QStringLiteral("/mountinfo"), home,
                                   tree.path() + QStringLiteral("/devices"));
     const std::vector<platform::SystemVolume> volumes = monitors.readMountedVolumes();
@@ -420,6 +491,10 @@ TEST(KernelSystemMonitors, reads_this_machine) {
     EXPECT_GT(memory->total, memory->app);
     EXPECT_GT(memory->app, 0);
     EXPECT_TRUE(monitors.readLoadAverages());
+    // The kernel's mount table has no size: read to its end, it lists the startup disk first.
+    const std::vector<platform::SystemVolume> volumes = monitors.readMountedVolumes();
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.front().id, QStringLiteral("/"));
     // Only hardware with an address is listed, never the loopback.
     for (const platform::SystemNetworkInterface& interface : monitors.readNetworkInterfaces()) {
         EXPECT_NE(interface.name, QStringLiteral("lo"));
@@ -441,9 +516,9 @@ using platform::SystemProcessSample;
 // A <pid>/stat line as the kernel writes it, with a command name that holds blanks and a parenthesis.
 QByteArray processStat(int pid, int parent, long long userTicks, long long systemTicks, long long startTicks,
                        long long residentPages) {
-    return QByteArray::number(pid) + " (odd ) name) S " + QByteArray::number(parent) +
-           " 1 1 0 -1 4194560 100 0 0 0 " + QByteArray::number(userTicks) + ' ' + QByteArray::number(systemTicks) +
-           " 0 0 20 0 1 0 " + QByteArray::number(startTicks) + " 1000000 " + QByteArray::number(residentPages) +
+    return QByteArray::number(pid) + " (odd ) name) S " + QByteArray::number(parent) + " 1 1 0 -1 4194560 100 0 0 0 " +
+           QByteArray::number(userTicks) + ' ' + QByteArray::number(systemTicks) + " 0 0 20 0 1 0 " +
+           QByteArray::number(startTicks) + " 1000000 " + QByteArray::number(residentPages) +
            " 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n";
 }
 
@@ -462,9 +537,8 @@ TEST(ProcessAccounting, lists_the_process_folders_of_the_user_with_their_times_a
     std::vector<SystemProcessSample> processes{{1, 1, 1, 1, 1}};
     ASSERT_TRUE(monitors.readProcesses(processes));
     std::sort(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
-    const std::vector<SystemProcessSample> expected{
-        {7, 0, 9, 0, 0},
-        {42, 1, 500, 4'000'000'000ull, std::uint64_t(10 * page)}};
+    const std::vector<SystemProcessSample> expected{{7, 0, 9, 0, 0},
+                                                    {42, 1, 500, 4'000'000'000ull, std::uint64_t(10 * page)}};
     EXPECT_EQ(processes, expected);
 
     // Read again through the kept folder: an ended process is gone, a new one is there.
@@ -480,17 +554,41 @@ TEST(ProcessAccounting, lists_the_process_folders_of_the_user_with_their_times_a
     EXPECT_TRUE(processes.empty());
 }
 
-TEST(ProcessAccounting, leaves_out_the_processes_of_another_user) {
+// A process folder handed to another user, as the kernel makes those of another user's processes.
+void giveToAnotherUser(const ProcTree& tree, int pid) {
+    const QString folder = tree.path() + u'/' + QString::number(pid);
+    for (const QString& path : {folder, folder + QStringLiteral("/stat"), folder + QStringLiteral("/cmdline")})
+        if (QFileInfo::exists(path)) ASSERT_EQ(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+}
+
+// Another user's stat file is world-readable, as the kernel makes it: that process is listed with the user's own.
+TEST(ProcessAccounting, lists_the_processes_of_every_user_with_their_own) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root hands a file to another user";
     const ProcTree tree;
     tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 1, 1));
+    tree.write(QStringLiteral("43/stat"), processStat(43, 1, 2, 2, 5, 3));
+    ASSERT_NO_FATAL_FAILURE(giveToAnotherUser(tree, 43));
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    std::vector<SystemProcessSample> processes;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(monitors.readProcesses(processes));
+        std::sort(processes.begin(), processes.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+        ASSERT_EQ(processes.size(), 2u) << "pass " << pass;
+        EXPECT_EQ(processes[1].pid, 43);
+        EXPECT_EQ(processes[1].startTime, 5u);
+    }
+}
+
+// Resident memory past what any machine has makes a damaged line, not a figure.
+TEST(ProcessAccounting, a_stat_line_holding_more_memory_than_a_machine_has_is_passed_over) {
+    const ProcTree tree;
+    tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 1, 1));
+    tree.write(QStringLiteral("43/stat"), processStat(43, 1, 1, 1, 1, std::numeric_limits<long long>::max()));
     KernelSystemMonitors monitors(tree.path(), tree.path());
     std::vector<SystemProcessSample> processes;
     ASSERT_TRUE(monitors.readProcesses(processes));
     ASSERT_EQ(processes.size(), 1u);
-    // Its stat file is kept open now: still, a process that is no longer the user's is not read.
-    monitors.setProcessOwner(getuid() + 1);
-    ASSERT_TRUE(monitors.readProcesses(processes));
-    EXPECT_TRUE(processes.empty());
+    EXPECT_EQ(processes[0].pid, 42);
 }
 
 // The kernel's threads are no user's processes (an owner check alone lets them through as root). A pid passed
@@ -510,7 +608,8 @@ TEST(ProcessAccounting, passes_over_the_kernels_threads_and_finds_a_pid_taken_by
     const auto pids = [&] {
         std::vector<pid_t> listed;
         if (!monitors.readProcesses(processes)) return listed;
-        for (const SystemProcessSample& sample : processes) listed.push_back(sample.pid);
+        for (const SystemProcessSample& sample : processes)
+            listed.push_back(sample.pid);
         std::sort(listed.begin(), listed.end());
         return listed;
     };
@@ -519,7 +618,8 @@ TEST(ProcessAccounting, passes_over_the_kernels_threads_and_finds_a_pid_taken_by
     // Pid 9 is a process of the user's now, without a listing in between.
     tree.write(QStringLiteral("9/stat"), processStat(9, 42, 1, 1, 700, 1));
     int passes = 1;
-    while (passes < KernelSystemMonitors::passesBetweenRechecks + 1 && pids() == std::vector<pid_t>{42}) ++passes;
+    while (passes < KernelSystemMonitors::passesBetweenRechecks + 1 && pids() == std::vector<pid_t>{42})
+        ++passes;
     EXPECT_EQ(pids(), (std::vector<pid_t>{9, 42}));
     EXPECT_LE(passes, KernelSystemMonitors::passesBetweenRechecks + 1);
     EXPECT_GT(passes, 1) << "a passed-over pid is not read on every pass";
@@ -533,7 +633,9 @@ TEST(ProcessAccounting, passes_over_the_kernels_threads_and_finds_a_pid_taken_by
 
 // The stat files stay open between passes and are read again at 0; one whose process ended is closed.
 TEST(ProcessAccounting, a_kept_stat_file_reads_anew_and_goes_with_its_process) {
-    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+    };
     const ProcTree tree;
     tree.write(QStringLiteral("42/stat"), processStat(42, 1, 1, 1, 500, 1));
     KernelSystemMonitors monitors(tree.path(), tree.path());
@@ -551,7 +653,7 @@ TEST(ProcessAccounting, a_kept_stat_file_reads_anew_and_goes_with_its_process) {
     EXPECT_EQ(openFiles(), withOne - 1) << "the ended process's file is closed";
 }
 
-TEST(ProcessAccounting, names_a_process_from_its_own_tree_and_never_another_users) {
+TEST(ProcessAccounting, names_a_process_from_its_tree) {
     const ProcTree tree;
     tree.write(QStringLiteral("42/stat"), processStat(42, 7, 1, 1, 1, 1));
     tree.write(QStringLiteral("42/cmdline"), QByteArray("fixture-tool\0--flag\0\0", 21));
@@ -565,6 +667,7 @@ TEST(ProcessAccounting, names_a_process_from_its_own_tree_and_never_another_user
     EXPECT_EQ(facts->parent, 7);
     EXPECT_EQ(facts->arguments, (QStringList{"fixture-tool", "--flag", ""}));
     EXPECT_EQ(facts->executablePath, QStringLiteral("/opt/fixture/bin/fixture-tool"));
+    EXPECT_EQ(facts->commandName, QStringLiteral("odd ) name"));
     const std::optional<platform::SystemProcessFacts> long_ = monitors.readProcessFacts(43);
     ASSERT_TRUE(long_);
     ASSERT_EQ(long_->arguments.size(), 2);
@@ -572,8 +675,22 @@ TEST(ProcessAccounting, names_a_process_from_its_own_tree_and_never_another_user
     EXPECT_LT(long_->arguments.back().size(), 8192);
     EXPECT_FALSE(monitors.readProcessFacts(44)) << "no such process";
     EXPECT_FALSE(monitors.readProcessFacts(getpid())) << "the real table is not read";
-    monitors.setProcessOwner(getuid() + 1);
-    EXPECT_FALSE(monitors.readProcessFacts(42)) << "another user's process";
+}
+
+// Another user's process: its executable is refused (here: not there), its stat and command line are anyone's.
+TEST(ProcessAccounting, names_another_users_process_by_its_command_and_words) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root hands a file to another user";
+    const ProcTree tree;
+    tree.write(QStringLiteral("42/stat"), processStat(42, 7, 1, 1, 1, 1));
+    tree.write(QStringLiteral("42/cmdline"), QByteArray("sshd: root@pts/0\0", 17));
+    ASSERT_NO_FATAL_FAILURE(giveToAnotherUser(tree, 42));
+    KernelSystemMonitors monitors(tree.path(), tree.path());
+    const std::optional<platform::SystemProcessFacts> facts = monitors.readProcessFacts(42);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->parent, 7);
+    EXPECT_TRUE(facts->executablePath.isEmpty());
+    EXPECT_EQ(facts->commandName, QStringLiteral("odd ) name"));
+    EXPECT_EQ(facts->arguments, QStringList{QStringLiteral("sshd: root@pts/0")});
 }
 
 // Two passes over the real table around a child that spins: by the second pass it leads this test's processes with
@@ -610,15 +727,18 @@ TEST(ProcessAccounting, a_busy_child_leads_by_the_second_pass_with_the_share_it_
             return now.tv_sec * 1'000'000'000ll + now.tv_nsec;
         };
         const long long start = cpuNanoseconds();
-        while (cpuNanoseconds() < start + 300'000'000ll) {}
+        while (cpuNanoseconds() < start + 300'000'000ll) {
+        }
         if (write(spent[1], &byte, 1) != 1) _exit(1);
-        for (volatile unsigned long spin = 0;; ++spin) {}
+        for (volatile unsigned long spin = 0;; ++spin) {
+        }
     }
     // An idle sibling.
     idle = fork();
     ASSERT_GE(idle, 0);
     if (idle == 0)
-        for (;;) pause();
+        for (;;)
+            pause();
     close(go[0]);
     close(spent[1]);
     clockid_t busyClock{};

@@ -175,6 +175,61 @@ const StoreCase storeCases[] = {
          domain.setValue(QStringLiteral("testLevels"), PlistValue::Array{PlistValue(4), PlistValue(5.0)});
          EXPECT_EQ(SettingsStore::read(Keys::testLevels()), (std::vector<int>{4, 5}));
      }},
+    // A write never loses what a read left out: the elements that do not read stay among the others, and one stored
+    // in another form than the writer's (by hand, by another version) keeps its text while its value is unchanged.
+    {"writing_a_list_of_records_keeps_what_its_read_left_out_and_the_text_of_unchanged_elements",
+     [](platform::PreferencesDomain& domain) {
+         const PlistValue handWritten = text(R"({ "width": 1, "title": "a" })");
+         domain.setValue(QStringLiteral("testCards"),
+                         PlistValue::Array{handWritten, text(R"({"title":"b",)"), PlistValue(3),
+                                           text(R"({"title":"c","width":2.5})")});
+         std::vector<TestCard> cards = SettingsStore::read(Keys::testCards());
+         cards.push_back({QStringLiteral("d"), 4});
+         SettingsStore::write(Keys::testCards(), cards);
+         EXPECT_EQ(
+             domain.persistentValue(QStringLiteral("testCards")),
+             PlistValue(PlistValue::Array{handWritten, text(R"({"title":"b",)"), PlistValue(3),
+                                          text(R"({"title":"c","width":2.5})"), text(R"({"title":"d","width":4})")}));
+         cards.erase(cards.begin() + 1);
+         cards.front().width = 2;
+         SettingsStore::write(Keys::testCards(), cards);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testCards")),
+                   PlistValue(PlistValue::Array{text(R"({"title":"a","width":2})"), text(R"({"title":"b",)"),
+                                                PlistValue(3), text(R"({"title":"d","width":4})")}));
+     }},
+    {"a_list_of_records_stored_as_no_list_stays_as_the_first_element_of_the_next_write",
+     [](platform::PreferencesDomain& domain) {
+         const PlistValue noList(PlistValue::Dictionary{{QStringLiteral("a"), text(R"({"title":"a","width":1})")}});
+         domain.setValue(QStringLiteral("testCards"), noList);
+         EXPECT_TRUE(SettingsStore::read(Keys::testCards()).empty());
+         std::size_t leftOut = 0;
+         SettingsStore::read(Keys::testCards(), leftOut);
+         EXPECT_EQ(leftOut, 1u);
+         SettingsStore::write(Keys::testCards(), {{QStringLiteral("b"), 2}});
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testCards")),
+                   PlistValue(PlistValue::Array{noList, text(R"({"title":"b","width":2})")}));
+         EXPECT_EQ(SettingsStore::read(Keys::testCards(), leftOut), (std::vector<TestCard>{{QStringLiteral("b"), 2}}));
+         EXPECT_EQ(leftOut, 1u);
+     }},
+    {"writing_a_dictionary_of_records_keeps_the_members_that_do_not_read",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testCardsByName"),
+                         PlistValue::Dictionary{{QStringLiteral("x"), text(R"({ "title": "x", "width": 1 })")},
+                                                {QStringLiteral("y"), text(R"({"title":"y"})")},
+                                                {QStringLiteral("z"), text(R"({"title":"z","width":1})")}});
+         TestCardsByName cards = SettingsStore::read(Keys::testCardsByName());
+         cards.erase(QStringLiteral("z"));
+         SettingsStore::write(Keys::testCardsByName(), cards);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testCardsByName")),
+                   PlistValue(PlistValue::Dictionary{{QStringLiteral("x"), text(R"({ "title": "x", "width": 1 })")},
+                                                     {QStringLiteral("y"), text(R"({"title":"y"})")}}));
+     }},
+    {"a_lone_surrogate_in_a_record_reads_back_as_written",
+     [](platform::PreferencesDomain&) {
+         const QString title = QString(QChar(0xd800)) + QStringLiteral("name");
+         SettingsStore::write(Keys::testCards(), {{title, 1}});
+         EXPECT_EQ(SettingsStore::read(Keys::testCards()), (std::vector<TestCard>{{title, 1}}));
+     }},
     {"dictionary_of_records_drops_bad_entries",
      [](platform::PreferencesDomain& domain) {
          domain.setValue(QStringLiteral("testCardsByName"),

@@ -61,6 +61,11 @@ const WriterCase writerCases[] = {
     {"control_characters_as_unicode_escapes", QJsonValue(QStringLiteral("a\nb\tc\x01\x1f")),
      R"("a\u000ab\u0009c\u0001\u001f")"},
     {"non_ascii_as_raw_utf8", QJsonValue(QString::fromUtf8("Écran 😀")), "\"Écran 😀\""},
+    // A lone surrogate has no UTF-8 form: its escape reads back as the same text, beside a pair written raw.
+    {"lone_surrogates_as_their_escapes",
+     QJsonValue(QString(QChar(0xd800)) + QStringLiteral("a/") + QString(QChar(0xdc01)) + QString::fromUtf8("😀") +
+                QString(QChar(0xdbff))),
+     "\"\\ud800a\\/\\udc01😀\\udbff\""},
     {"tenth", 0.1, "0.1"},
     {"small_number_in_exponent_form", 1e-7, "1e-7"},
     {"smallest_plain_number", 1.5e-6, "0.0000015"},

@@ -13,6 +13,7 @@
 #include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/DockSettingsPage.h"
 #include "settingswindow/pages/FolderItemCountBadgeToggle.h"
+#include "settingswindow/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsKit.h"
@@ -30,6 +31,7 @@
 #include <QPalette>
 #include <QScrollArea>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,8 +135,8 @@ TEST_F(DockPinnedItemInspectorTest, shows_what_each_kind_offers_and_nothing_with
     EXPECT_FALSE(inspector().isVisibleTo(page.get()));
     select("appGroup:G");
     ASSERT_TRUE(inspector().isVisibleTo(page.get()));
-    EXPECT_EQ(inspector().title().text(), u"Tools");
-    EXPECT_EQ(inspector().kind().text(), u"App Group");
+    EXPECT_EQ(inspector().title().fullText(), u"Tools");
+    EXPECT_EQ(inspector().kind().fullText(), u"App Group");
     EXPECT_TRUE(inspector().groupNameField().isVisibleTo(page.get()));
     EXPECT_TRUE(page->profilesPanel().groupEditor().isVisibleTo(page.get()));
     EXPECT_FALSE(inspector().linkNameField().isVisibleTo(page.get()));
@@ -148,7 +150,7 @@ TEST_F(DockPinnedItemInspectorTest, shows_what_each_kind_offers_and_nothing_with
     select("url:https://a.example");
     EXPECT_EQ(inspector().linkSymbolField()->symbol(), u"globe") << "a link without a symbol shows the globe";
     select("separator:s");
-    EXPECT_EQ(inspector().title().text(), u"Separator");
+    EXPECT_EQ(inspector().title().fullText(), u"Separator");
     EXPECT_TRUE(inspector().kindNote().isVisibleTo(page.get()));
     EXPECT_FALSE(inspector().linkAddressField().isVisibleTo(page.get()));
     ASSERT_TRUE(inspector().customIconRow());
@@ -458,6 +460,38 @@ TEST_F(DockPinnedItemInspectorTest, highlight_app_name_is_kept_per_profile_under
     EXPECT_FALSE(inspector().appHighlightToggle().isVisibleTo(page.get()));
     select("app:lead");
     EXPECT_TRUE(inspector().appHighlightToggle().isVisibleTo(page.get()));
+}
+
+} // namespace
+} // namespace quayline
+
+namespace quayline {
+namespace {
+
+// At the settings window's default size, an app given a custom icon (which brings the reset button and the scale
+// slider) keeps every control of the inspector inside its column.
+TEST_F(DockPinnedItemInspectorTest, a_custom_icon_keeps_the_inspector_inside_its_column_at_the_default_size) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("icon.png"));
+    QImage square(64, 64, QImage::Format_ARGB32);
+    square.fill(Qt::darkCyan);
+    ASSERT_TRUE(square.save(picture));
+    // The settings window's default width (1040) less its sidebar; tall enough to hold the whole inspector.
+    page->resize(1040 - int(SettingsView::sidebarWidth), 1400);
+    select("app:tail");
+    manager.setAppCustomIcon(QStringLiteral("tail"), picture);
+    desktop.settle();
+    ASSERT_TRUE(inspector().customIconRow());
+    ASSERT_TRUE(inspector().customIconRow()->showsScaleSlider());
+    QScrollArea& scroll = page->profilesPanel().inspectorColumn().scrollArea();
+    const QRect viewport(scroll.viewport()->mapTo(page.get(), QPoint()), scroll.viewport()->size());
+    for (QWidget* child : inspector().findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(page.get()) || child->width() <= 0) continue;
+        const QRect placed(child->mapTo(page.get(), QPoint()), child->size());
+        EXPECT_LE(placed.right(), viewport.right())
+            << child->metaObject()->className() << " " << child->objectName().toStdString();
+        EXPECT_GE(placed.left(), viewport.left()) << child->metaObject()->className();
+    }
 }
 
 } // namespace

@@ -57,42 +57,41 @@ const WidgetStackConfig blankStack = pinnedRowStack(" \n ", WidgetStackConfig::S
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DockPinnedItemRowTextTest,
-    ::testing::Values(
-        RowTextCase{"app", DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes")), std::nullopt,
-                    QStringLiteral("Notes"), QStringLiteral("App")},
-        RowTextCase{"folder", DockItem::folder(QStringLiteral("/srv"), QStringLiteral("Srv")), std::nullopt,
-                    QStringLiteral("Srv"), QStringLiteral("Folder")},
-        RowTextCase{"link", DockItem::url(QStringLiteral("https://a.example"), QStringLiteral("A")), std::nullopt,
-                    QStringLiteral("A"), QStringLiteral("URL")},
-        RowTextCase{"group of one", groupOf(1), std::nullopt, QStringLiteral("Tools"),
-                    QStringLiteral("App Group \u2022 1 App")},
-        RowTextCase{"group of none", groupOf(0), std::nullopt, QStringLiteral("Tools"),
-                    QStringLiteral("App Group \u2022 0 Apps")},
-        RowTextCase{"group of three", groupOf(3), std::nullopt, QStringLiteral("Tools"),
-                    QStringLiteral("App Group \u2022 3 Apps")},
-        RowTextCase{"separator", DockItem::separator(QStringLiteral("s")), std::nullopt, QStringLiteral("Separator"),
-                    std::nullopt},
-        RowTextCase{"spacer", DockItem::spacer(QStringLiteral("p")), std::nullopt, QStringLiteral("Spacer"),
-                    std::nullopt},
-        RowTextCase{"running apps", DockItem::runningAppsAnchor(), std::nullopt,
-                    QStringLiteral("Running Apps & Minimized Windows"), QStringLiteral("Running Apps")},
-        RowTextCase{"handoff", DockItem::handoffAnchor(), std::nullopt, QStringLiteral("Handoff Tile"),
-                    QStringLiteral("Handoff")},
-        RowTextCase{"edge", DockItem::zoneBoundary(DockZoneEdge::trailing), std::nullopt, QString(),
-                    QStringLiteral("Trailing Edge")},
-        RowTextCase{"stack trimmed", DockItem::widgetStackReference(QStringLiteral("s1")),
-                    pinnedRowStack("  Desk  ", WidgetStackConfig::SlotSize::double_, 3), QStringLiteral("Desk"),
-                    QStringLiteral("Double \u00B7 3 widgets")},
-        RowTextCase{"stack of one", DockItem::widgetStackReference(QStringLiteral("s1")),
-                    pinnedRowStack("Desk", WidgetStackConfig::SlotSize::triple, 1), QStringLiteral("Desk"),
-                    QStringLiteral("Triple \u00B7 1 widget")},
-        RowTextCase{"empty stack", DockItem::widgetStackReference(QStringLiteral("s1")),
-                    pinnedRowStack("Desk", WidgetStackConfig::SlotSize::single, 0), QStringLiteral("Desk"),
-                    QStringLiteral("Single \u00B7 0 widgets")},
-        RowTextCase{"stack with a blank name", DockItem::widgetStackReference(QStringLiteral("s1")), blankStack,
-                    blankStack.generatedTitle(), QStringLiteral("Single \u00B7 1 widget")},
-        RowTextCase{"stack gone", DockItem::widgetStackReference(QStringLiteral("gone")), std::nullopt,
-                    QStringLiteral("Widget Stack"), QStringLiteral("Widget Stack")}));
+    ::testing::Values(RowTextCase{"app", DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes")),
+                                  std::nullopt, QStringLiteral("Notes"), QStringLiteral("App")},
+                      RowTextCase{"folder", DockItem::folder(QStringLiteral("/srv"), QStringLiteral("Srv")),
+                                  std::nullopt, QStringLiteral("Srv"), QStringLiteral("Folder")},
+                      RowTextCase{"link", DockItem::url(QStringLiteral("https://a.example"), QStringLiteral("A")),
+                                  std::nullopt, QStringLiteral("A"), QStringLiteral("URL")},
+                      RowTextCase{"group of one", groupOf(1), std::nullopt, QStringLiteral("Tools"),
+                                  QStringLiteral("App Group \u2022 1 App")},
+                      RowTextCase{"group of none", groupOf(0), std::nullopt, QStringLiteral("Tools"),
+                                  QStringLiteral("App Group \u2022 0 Apps")},
+                      RowTextCase{"group of three", groupOf(3), std::nullopt, QStringLiteral("Tools"),
+                                  QStringLiteral("App Group \u2022 3 Apps")},
+                      RowTextCase{"separator", DockItem::separator(QStringLiteral("s")), std::nullopt,
+                                  QStringLiteral("Separator"), std::nullopt},
+                      RowTextCase{"spacer", DockItem::spacer(QStringLiteral("p")), std::nullopt,
+                                  QStringLiteral("Spacer"), std::nullopt},
+                      RowTextCase{"running apps", DockItem::runningAppsAnchor(), std::nullopt,
+                                  QStringLiteral("Running Apps & Minimized Windows"), QStringLiteral("Running Apps")},
+                      RowTextCase{"handoff", DockItem::handoffAnchor(), std::nullopt, QStringLiteral("Handoff Tile"),
+                                  QStringLiteral("Handoff")},
+                      RowTextCase{"edge", DockItem::zoneBoundary(DockZoneEdge::trailing), std::nullopt, QString(),
+                                  QStringLiteral("Trailing Edge")},
+                      RowTextCase{"stack trimmed", DockItem::widgetStackReference(QStringLiteral("s1")),
+                                  pinnedRowStack("  Desk  ", WidgetStackConfig::SlotSize::double_, 3),
+                                  QStringLiteral("Desk"), QStringLiteral("Medium \u00B7 3 widgets")},
+                      RowTextCase{"stack of one", DockItem::widgetStackReference(QStringLiteral("s1")),
+                                  pinnedRowStack("Desk", WidgetStackConfig::SlotSize::triple, 1),
+                                  QStringLiteral("Desk"), QStringLiteral("Large \u00B7 1 widget")},
+                      RowTextCase{"empty stack", DockItem::widgetStackReference(QStringLiteral("s1")),
+                                  pinnedRowStack("Desk", WidgetStackConfig::SlotSize::single, 0),
+                                  QStringLiteral("Desk"), QStringLiteral("Small \u00B7 0 widgets")},
+                      RowTextCase{"stack with a blank name", DockItem::widgetStackReference(QStringLiteral("s1")),
+                                  blankStack, blankStack.generatedTitle(), QStringLiteral("Small \u00B7 1 widget")},
+                      RowTextCase{"stack gone", DockItem::widgetStackReference(QStringLiteral("gone")), std::nullopt,
+                                  QStringLiteral("Widget Stack"), QStringLiteral("Widget Stack")}));
 
 // The pinned items editor of the Apps & Profiles page.
 class PinnedItemRowsTest : public test::AppsProfilesPageTest {
@@ -130,19 +129,20 @@ TEST_F(PinnedItemRowsTest, a_stacks_row_follows_the_library) {
     desktop.settle();
     ASSERT_TRUE(row(0));
     EXPECT_EQ(row(0)->title(), QStringLiteral("Desk"));
-    EXPECT_EQ(row(0)->subtitle(), QStringLiteral("Double \u00B7 2 widgets"));
+    EXPECT_EQ(row(0)->subtitle(), QStringLiteral("Medium \u00B7 2 widgets"));
     manager.setWidgetStackLibrary({pinnedRowStack("Shelf", WidgetStackConfig::SlotSize::triple, 1)});
     desktop.settle();
     ASSERT_TRUE(row(0));
     EXPECT_EQ(row(0)->title(), QStringLiteral("Shelf"));
-    EXPECT_EQ(row(0)->subtitle(), QStringLiteral("Triple \u00B7 1 widget"));
+    EXPECT_EQ(row(0)->subtitle(), QStringLiteral("Large \u00B7 1 widget"));
 }
 
 TEST_F(PinnedItemRowsTest, a_custom_picture_marks_the_icon_also_when_registered_for_the_apps_bundle) {
     const QString own = picture("folder.png");
     const QString registered = picture("app.png");
     const DockItem folder = DockItem::folder(QDir::tempPath(), QStringLiteral("Temporary"), own);
-    const DockItem appWithIcon = DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), registered);
+    const DockItem appWithIcon =
+        DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), registered);
     // A second profile holds the app with its picture: the pinned app here gets it through the bundle identifier.
     open({folder, DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes")),
           DockItem::app(QStringLiteral("org.example.Plain"), QStringLiteral("Plain")),
@@ -166,7 +166,8 @@ TEST_F(PinnedItemRowsTest, a_custom_picture_marks_the_icon_also_when_registered_
 TEST_F(PinnedItemRowsTest, a_groups_members_are_pinned_item_rows_without_chevron_or_badge) {
     SettingsStore::write(SettingsKeys::dockStyle(), DockStyle::taskbar);
     const DockItem group = groupOf(2);
-    open({group, DockItem::zoneBoundary(DockZoneEdge::trailing), DockItem::app(QStringLiteral("t"), QStringLiteral("T"))});
+    open({group, DockItem::zoneBoundary(DockZoneEdge::trailing),
+          DockItem::app(QStringLiteral("t"), QStringLiteral("T"))});
     page->setSelectedItemId(group.id());
     desktop.settle();
     tunewell::SettingsItemList& members = page->profilesPanel().groupEditor().memberList();

@@ -4,6 +4,7 @@
 #include "kit/CustomIconPickerRow.h"
 #include "kit/Dialogs.h"
 #include "settingswindow/pages/BackgroundImageSettingsRows.h"
+#include "settingswindow/pages/UnreadableEntriesNote.h"
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
@@ -246,6 +247,30 @@ TEST_F(ProfileHeaderTest, switching_off_the_active_profile_makes_default_active)
     desktop.settle();
     EXPECT_EQ(panel().profileName().text(), u"Default");
     EXPECT_TRUE(enabled().isChecked()) << "the switch shows the profile now shown";
+}
+
+// A stored profile the dock cannot read is not listed: the list says how many it left out, while the file keeps it.
+TEST_F(ProfilePictureRowsTest, a_stored_profile_that_does_not_read_is_counted_under_the_list) {
+    const auto note = [&] {
+        const QList<UnreadableEntriesNote*> notes = page->findChildren<UnreadableEntriesNote*>();
+        return notes.size() == 1 ? notes.front()->text() : QStringLiteral("<%1 notes>").arg(notes.size());
+    };
+    EXPECT_EQ(note(), QString());
+    const platform::PlistValue unreadable(
+        QStringLiteral(R"({"id":"bad","name":5,"configuration":{"pinnedItems":[]}})"));
+    platform::PlistValue::Array stored = *SettingsStore::readStored(SettingsKeys::dockProfiles())->array();
+    stored.push_back(unreadable);
+    SettingsStore::domain()->setValue(SettingsKeys::dockProfiles().name(), stored);
+    desktop.settle();
+    EXPECT_TRUE(note().startsWith(QLatin1String("1 stored profile cannot be read."))) << note().toStdString();
+    EXPECT_EQ(panel().profileList().count(), 2);
+
+    manager.renameProfile(QStringLiteral("work"), QStringLiteral("Office"));
+    EXPECT_EQ(SettingsStore::readStored(SettingsKeys::dockProfiles())->array()->back(), unreadable);
+    stored.pop_back();
+    SettingsStore::domain()->setValue(SettingsKeys::dockProfiles().name(), stored);
+    desktop.settle();
+    EXPECT_EQ(note(), QString());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "widgets/system/StorageSampler.h"
 #include "widgets/system/StorageWidget.h"
 #include "widgets/system/SystemMetricFormatting.h"
+#include "widgets/system/SystemPanelViews.h"
 #include "widgets/system/SystemSamplerRegistry.h"
 
 #include "platform/sim/SimDesktop.h"
@@ -81,12 +82,13 @@ TEST(StorageWidgetViewTest, rings_and_bars_take_the_tint_of_the_free_space) {
         QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
-        StorageWidgetView{std::move(volumes), false, WidgetLayout{size, vertical}}.paint(painter, QApplication::palette());
+        StorageWidgetView{std::move(volumes), false, WidgetLayout{size, vertical}}.paint(painter,
+                                                                                         QApplication::palette());
         return image;
     };
     // The startup disk is nearly full: red in every slot; the stick half full: purple.
-    for (const auto& [size, vertical] : {std::pair{QSizeF(44, 44), false}, std::pair{QSizeF(120, 44), false},
-                                         std::pair{QSizeF(44, 120), true}}) {
+    for (const auto& [size, vertical] :
+         {std::pair{QSizeF(44, 44), false}, std::pair{QSizeF(120, 44), false}, std::pair{QSizeF(44, 120), true}}) {
         EXPECT_GT(storageColourCount(render({work}, size, vertical), SystemTints::red()), 40) << size.width();
         EXPECT_GT(storageColourCount(render({stick}, size, vertical), SystemTints::purple()), 20) << size.width();
     }
@@ -164,6 +166,45 @@ TEST_F(StorageSamplerTest, the_panel_lists_every_volume_once_shown) {
     EXPECT_FALSE(panel.showsNoVolumes());
     EXPECT_EQ(panel.rowTexts(), (QStringList{"Work", "4 GB available", "96 GB used of 100 GB", "Stick",
                                              "8 GB available", "8 GB used of 16 GB"}));
+}
+
+// At the width the panel asks for, its button's title is drawn whole; a volume's label too long for any panel
+// elides inside its row with the whole of it in the tooltip. A narrower button elides its title the same way.
+TEST_F(StorageSamplerTest, the_panel_draws_its_texts_whole_or_elided_with_the_whole_in_the_tooltip) {
+    const QString longName = QStringLiteral("Backup of the family photographs ").repeated(6).trimmed();
+    m_monitors->setVolumes(
+        {work, SystemVolume{QStringLiteral("/media/long"), longName, 16'000'000'000, 8'000'000'000}});
+    StoragePanel panel([](const QUrl&) {});
+    panel.QWidget::show();
+    m_desktop.settle();
+    ASSERT_FALSE(panel.showsNoVolumes());
+    panel.resize(panel.sizeHint());
+    QApplication::processEvents();
+    EXPECT_LE(panel.width(), 360 + 40) << "the panel keeps to its width";
+    const QList<SystemPanelActionRow*> buttons = panel.findChildren<SystemPanelActionRow*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->shownTitle(), QStringLiteral("Show Startup Disk in the File Manager"));
+    EXPECT_TRUE(buttons[0]->toolTip().isEmpty());
+    const auto labelOf = [&](const QString& name) -> SystemElidedLabel* {
+        for (SystemElidedLabel* label : panel.findChildren<SystemElidedLabel*>())
+            if (label->fullText() == name) return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(labelOf(longName));
+    EXPECT_TRUE(labelOf(longName)->isElided());
+    EXPECT_EQ(labelOf(longName)->toolTip(), longName);
+    const QRect inPanel(labelOf(longName)->mapTo(&panel, QPoint()), labelOf(longName)->size());
+    EXPECT_TRUE(panel.rect().contains(inPanel)) << "drawn inside the panel";
+    ASSERT_TRUE(labelOf(QStringLiteral("Work")));
+    EXPECT_FALSE(labelOf(QStringLiteral("Work"))->isElided());
+    EXPECT_TRUE(labelOf(QStringLiteral("Work"))->toolTip().isEmpty());
+
+    SystemPanelActionRow narrow(QStringLiteral("folder"), buttons[0]->text(), [] {});
+    narrow.resize(150, narrow.sizeHint().height());
+    narrow.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(narrow.shownTitle().endsWith(QChar(0x2026))) << narrow.shownTitle().toStdString();
+    EXPECT_EQ(narrow.toolTip(), QStringLiteral("Show Startup Disk in the File Manager"));
 }
 
 // Free space that reads the same ("4 GB") draws the same; a new figure or a volume of another name does not.

@@ -2,6 +2,7 @@
 // (the memory ring in its pressure colour, the processor chart's line), a click starts the desktop's system monitor,
 // and a dock that stays hidden never reads a counter.
 
+#include "support/AccessibleTexts.h"
 #include "support/FakeUPower.h"
 #include "support/HoverInk.h"
 #include "support/ProgramDock.h"
@@ -26,13 +27,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <signal.h>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
-#include <unistd.h>
-#include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace quayline {
 namespace {
@@ -44,8 +46,8 @@ const QColor green(52, 199, 89);
 class SystemMonitorsProgramX11Test : public test::ProgramDockTest {
 protected:
     static QString stack(const QString& typeId, const QString& style) {
-        const QString options = style.isEmpty() ? QString()
-                                                : QStringLiteral(", \"options\": {\"style\": {\"string\": \"%1\"}}").arg(style);
+        const QString options =
+            style.isEmpty() ? QString() : QStringLiteral(", \"options\": {\"style\": {\"string\": \"%1\"}}").arg(style);
         return QStringLiteral("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"single\", "
                               "\"widgetInstances\": [{\"id\": \"m1\", \"typeId\": \"%1\"%2}]}']")
             .arg(typeId, options);
@@ -87,8 +89,9 @@ protected:
 TEST_F(SystemMonitorsProgramX11Test, the_memory_tile_draws_its_ring_in_the_pressure_colour) {
     const QRect tile = startWithTile(QStringLiteral("memory"));
     ASSERT_FALSE(tile.isEmpty());
-    EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 30; }))
-        << "the used memory's ring";
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 30;
+    })) << "the used memory's ring";
     EXPECT_TRUE(openProcFiles().contains(QStringLiteral("/proc/meminfo")));
     EXPECT_FALSE(openProcFiles().contains(QStringLiteral("/proc/stat"))) << "only what is shown is read";
 }
@@ -129,7 +132,8 @@ void PrintTo(const HwmonCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class TemperatureProgramX11Test : public SystemMonitorsProgramX11Test, public ::testing::WithParamInterface<HwmonCase> {};
+class TemperatureProgramX11Test : public SystemMonitorsProgramX11Test,
+                                  public ::testing::WithParamInterface<HwmonCase> {};
 
 TEST_P(TemperatureProgramX11Test, the_temperature_tile_shows_the_processor_sensors_figure) {
     QTemporaryDir sys;
@@ -141,12 +145,15 @@ TEST_P(TemperatureProgramX11Test, the_temperature_tile_shows_the_processor_senso
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     };
     ASSERT_TRUE(write(QStringLiteral("name"), "coretemp\n"));
-    ASSERT_TRUE(write(QStringLiteral("temp1_label"), "Package id 0\n") && write(QStringLiteral("temp1_input"), "30000\n"));
+    ASSERT_TRUE(write(QStringLiteral("temp1_label"), "Package id 0\n") &&
+                write(QStringLiteral("temp1_input"), "30000\n"));
     for (const char* core : {"2", "3"}) {
         const QString stem = QStringLiteral("temp") + QLatin1String(core);
-        ASSERT_TRUE(write(stem + QStringLiteral("_label"), QByteArray("Core ") + QByteArray::number(QByteArray(core).toInt() - 2) + '\n'));
+        ASSERT_TRUE(write(stem + QStringLiteral("_label"),
+                          QByteArray("Core ") + QByteArray::number(QByteArray(core).toInt() - 2) + '\n'));
         ASSERT_TRUE(write(stem + QStringLiteral("_input"), QByteArray(GetParam().millidegrees) + '\n'));
-        ASSERT_TRUE(write(stem + QStringLiteral("_max"), "100000\n") && write(stem + QStringLiteral("_crit"), "105000\n"));
+        ASSERT_TRUE(write(stem + QStringLiteral("_max"), "100000\n") &&
+                    write(stem + QStringLiteral("_crit"), "105000\n"));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUAYLINE_SYS_ROOT"), sys.path());
@@ -171,7 +178,8 @@ TEST_F(SystemMonitorsProgramX11Test, the_storage_tile_draws_the_startup_disk) {
     // Purple, or orange or red on a nearly full disk.
     EXPECT_TRUE(test::waitUntil([&] {
         const QImage screen = test::grabFramebuffer(session());
-        return test::colourCount(screen, tile, QColor(175, 82, 222), 40) + test::colourCount(screen, tile, QColor(255, 149, 0), 40) +
+        return test::colourCount(screen, tile, QColor(175, 82, 222), 40) +
+                   test::colourCount(screen, tile, QColor(255, 149, 0), 40) +
                    test::colourCount(screen, tile, QColor(255, 59, 48), 40) >
                30;
     })) << "the startup disk's ring";
@@ -188,8 +196,9 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_tile_draws_the_memory_bar)
     const auto release = qScopeGuard([&] { munmap(memory, held); });
     const QRect tile = startWithTile(QStringLiteral("systemStats"));
     ASSERT_FALSE(tile.isEmpty());
-    EXPECT_TRUE(test::waitUntil([&] { return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 10; }))
-        << "the RAM row's bar";
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::colourCount(test::grabFramebuffer(session()), tile, green, 40) > 10;
+    })) << "the RAM row's bar";
 }
 
 // System stats over a fixture /proc whose processors move on at a quarter busy and whose memory is 40 % used: once
@@ -259,9 +268,11 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_hover_text_gives_the_sampl
         for (int y = tile.top(); y <= tile.bottom(); ++y)
             for (int x = tile.left(); x <= tile.right(); ++x) {
                 const QColor c = screen.pixelColor(x, y);
-                const bool saturated = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 90;
+                const bool saturated =
+                    std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 90;
                 const bool isGreen = std::abs(c.red() - green.red()) + std::abs(c.green() - green.green()) +
-                                         std::abs(c.blue() - green.blue()) < 60;
+                                         std::abs(c.blue() - green.blue()) <
+                                     60;
                 count += saturated && isGreen == ram;
             }
         return count;
@@ -285,7 +296,8 @@ TEST_F(SystemMonitorsProgramX11Test, the_top_apps_tile_shows_a_busy_process_in_r
     const pid_t busy = fork();
     ASSERT_GE(busy, 0);
     if (busy == 0) {
-        for (volatile unsigned long spin = 0;; ++spin) {}
+        for (volatile unsigned long spin = 0;; ++spin) {
+        }
     }
     const auto end = qScopeGuard([&] {
         kill(busy, SIGKILL);
@@ -293,35 +305,100 @@ TEST_F(SystemMonitorsProgramX11Test, the_top_apps_tile_shows_a_busy_process_in_r
     });
     const QRect tile = startWithTile(QStringLiteral("topApps"));
     ASSERT_FALSE(tile.isEmpty());
-    EXPECT_TRUE(test::waitUntil([&] {
-        return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 59, 48), 60) > 5;
-    }, 15s)) << "the busiest app's share";
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 59, 48), 60) > 5; }, 15s))
+        << "the busiest app's share";
 }
 
 // The battery tile in its connected devices style reads UPower's accessories on a private bus that stands for the
 // system bus: a mouse at 15 % draws its orange ring.
 TEST_F(SystemMonitorsProgramX11Test, the_connected_devices_style_shows_an_accessorys_level) {
-    QDBusConnection connection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("device-batteries-upower"));
-    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("device-batteries-upower")); });
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("device-batteries-upower"));
+    const auto disconnect =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("device-batteries-upower")); });
     test::FakeUPower upower;
-    upower.addDevice(QStringLiteral("/org/freedesktop/UPower/devices/mouse_dev_AA_BB_CC_DD_EE_01"),
-                     test::FakeUPower::accessory(QStringLiteral("Travel Mouse"), 15, QStringLiteral("aa:bb:cc:dd:ee:01")));
+    upower.addDevice(
+        QStringLiteral("/org/freedesktop/UPower/devices/mouse_dev_AA_BB_CC_DD_EE_01"),
+        test::FakeUPower::accessory(QStringLiteral("Travel Mouse"), 15, QStringLiteral("aa:bb:cc:dd:ee:01")));
     ASSERT_TRUE(upower.publish(connection));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
     m_program.setProcessEnvironment(environment);
     session().run("xdotool", {"mousemove", "10", "10"});
-    m_window = launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": \"default-now-playing\", "
-                                     "\"slotSize\": \"single\", \"widgetInstances\": [{\"id\": \"b1\", \"typeId\": "
-                                     "\"battery\", \"options\": {\"variant\": {\"string\": \"deviceBatteries\"}}}]}']"));
+    m_window =
+        launch(QStringLiteral("'showProfileButton': False, 'widgetStackLibrary': ['{\"id\": \"default-now-playing\", "
+                              "\"slotSize\": \"single\", \"widgetInstances\": [{\"id\": \"b1\", \"typeId\": "
+                              "\"battery\", \"options\": {\"variant\": {\"string\": \"deviceBatteries\"}}}]}']"));
     ASSERT_FALSE(m_window.isEmpty());
     std::optional<QRect> bar;
     QImage screen;
     ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), m_window, bar, screen) && bar);
     const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
-    EXPECT_TRUE(test::waitUntil([&] {
-        return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 149, 0), 40) > 30;
-    }, 15s)) << "the mouse's ring";
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 149, 0), 40) > 30; }, 15s))
+        << "the mouse's ring";
+}
+
+// The panels a click on a tile opens, read as a screen reader reads them (the accessibility bus is made on the
+// test's session bus before the program starts, so the program publishes its windows there).
+class SystemPanelsProgramX11Test : public SystemMonitorsProgramX11Test {
+protected:
+    // Opens the tile's panel (by a long press: a click may open a program instead) and gives its texts once `shown`
+    // holds for them; empty when no panel opens or its texts never satisfy `shown`.
+    QStringList openPanel(const QRect& tile, const std::function<bool(const QStringList&)>& shown) {
+        const QSet<QString> before = visibleWindows();
+        session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
+        session().run("xdotool", {"mousedown", "1"});
+        const QString panel = waitForNewWindow(before);
+        session().run("xdotool", {"mouseup", "1"});
+        if (panel.isEmpty()) return {};
+        QStringList said;
+        test::waitUntil(
+            [&] {
+                said = m_texts.shownTextsOfWindow(m_program.processId(), QString(), 2s);
+                return shown(said);
+            },
+            15s);
+        return said;
+    }
+
+    test::AccessibleTexts m_texts;
+};
+
+// The panel lists the startup disk the tile shows (with the free space the tile tells), never "No volumes".
+TEST_F(SystemPanelsProgramX11Test, the_storage_panel_lists_the_startup_disk_its_tile_shows) {
+    ASSERT_TRUE(m_texts.isRunning()) << m_texts.errorMessage().toStdString();
+    const QRect tile = startWithTile(QStringLiteral("storage"));
+    ASSERT_FALSE(tile.isEmpty());
+    const QStringList said = openPanel(tile, [](const QStringList& texts) {
+        return texts.contains(QStringLiteral("Volumes")) &&
+               texts.filter(QRegularExpression(QStringLiteral(" available$"))).size() >= 1;
+    });
+    ASSERT_FALSE(said.isEmpty()) << "no panel";
+    EXPECT_TRUE(said.contains(QStringLiteral("/"))) << said.join(u'|').toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("No volumes"))) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Show Startup Disk in the File Manager")))
+        << said.join(u'|').toStdString();
+}
+
+// With no sensor the panel says what the tile says: no figure, no chart collecting, no thermal state.
+TEST_F(SystemPanelsProgramX11Test, the_temperature_panel_without_a_sensor_says_what_its_tile_says) {
+    ASSERT_TRUE(m_texts.isRunning()) << m_texts.errorMessage().toStdString();
+    QTemporaryDir sys;
+    ASSERT_TRUE(sys.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLINE_SYS_ROOT"), sys.path());
+    m_program.setProcessEnvironment(environment);
+    const QRect tile = startWithTile(QStringLiteral("temperature"));
+    ASSERT_FALSE(tile.isEmpty());
+    const QStringList said = openPanel(
+        tile, [](const QStringList& texts) { return texts.contains(QStringLiteral("No temperature sensor")); });
+    ASSERT_FALSE(said.isEmpty()) << "no panel";
+    EXPECT_TRUE(said.contains(QStringLiteral("This computer has no temperature sensor that can be read.")))
+        << said.join(u'|').toStdString();
+    for (const char* absent : {"Thermal State", "Nominal", "CPU Temperature", "Collecting\u2026"})
+        EXPECT_FALSE(said.contains(QString::fromUtf8(absent))) << absent << ": " << said.join(u'|').toStdString();
 }
 
 TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_system_monitor) {
@@ -336,11 +413,14 @@ TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_sy
     ASSERT_FALSE(tile.isEmpty());
     session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
     session().run("xdotool", {"click", "1"});
-    EXPECT_TRUE(test::waitUntil([&] {
-        const std::optional<QByteArray> found =
-            session().run("xdotool", {"search", "--onlyvisible", "--name", "fixture-system-monitor"});
-        return found && !found->trimmed().isEmpty();
-    }, 15s)) << "the monitor's xterm maps";
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const std::optional<QByteArray> found =
+                session().run("xdotool", {"search", "--onlyvisible", "--name", "fixture-system-monitor"});
+            return found && !found->trimmed().isEmpty();
+        },
+        15s))
+        << "the monitor's xterm maps";
 }
 
 TEST_F(SystemMonitorsProgramX11Test, a_hidden_dock_reads_nothing_and_sleeps) {
@@ -361,14 +441,16 @@ TEST_F(SystemMonitorsProgramX11Test, a_hidden_dock_reads_nothing_and_sleeps) {
     long long last = wakeUps();
     auto secondStart = std::chrono::steady_clock::now();
     int quiet = 0;
-    ASSERT_TRUE(test::waitUntil([&] {
-        if (std::chrono::steady_clock::now() - secondStart < 1s) return false;
-        const long long now = wakeUps();
-        quiet = now - last < 3 ? quiet + 1 : 0;
-        last = now;
-        secondStart = std::chrono::steady_clock::now();
-        return quiet >= 2;
-    }, 45s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() - secondStart < 1s) return false;
+            const long long now = wakeUps();
+            quiet = now - last < 3 ? quiet + 1 : 0;
+            last = now;
+            secondStart = std::chrono::steady_clock::now();
+            return quiet >= 2;
+        },
+        45s));
     const long long before = wakeUps();
     const auto start = std::chrono::steady_clock::now();
     test::waitUntil([&] { return std::chrono::steady_clock::now() - start >= 10s; }, 11s);

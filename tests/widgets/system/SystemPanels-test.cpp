@@ -58,8 +58,8 @@ TEST_F(SystemPanelsTest, the_memory_panel_breaks_the_reading_down) {
     MemoryPanel panel;
     EXPECT_EQ(panel.row(5)->value(), QStringLiteral("Normal"));
     constexpr double gib = 1024.0 * 1024 * 1024;
-    panel.show(SystemMemoryUsage{16 * gib, 12 * gib, 6 * gib, 2 * gib, 1 * gib, 0.5 * gib, SystemMemoryPressure::warning},
-               {});
+    panel.show(
+        SystemMemoryUsage{16 * gib, 12 * gib, 6 * gib, 2 * gib, 1 * gib, 0.5 * gib, SystemMemoryPressure::warning}, {});
     EXPECT_EQ(panel.headline()->value(), QStringLiteral("16 GB")) << "capped at the total";
     EXPECT_EQ(panel.row(0)->value(), QStringLiteral("12 GB"));
     EXPECT_EQ(panel.row(4)->value(), QStringLiteral("512 MB"));
@@ -69,23 +69,41 @@ TEST_F(SystemPanelsTest, the_memory_panel_breaks_the_reading_down) {
 TEST_F(SystemPanelsTest, the_temperature_panel_lists_its_sensors_or_says_why_not) {
     TemperaturePanel panel(WidgetTemperatureUnit::celsius);
     EXPECT_FALSE(panel.showsHottest());
-    const SystemTemperatureReading reading{50, 61, {{QStringLiteral("coretemp Core 2"), 40},
-                                                    {QStringLiteral("coretemp Core 10"), 61},
-                                                    {QStringLiteral("nvme Composite"), 35}},
-                                           0, false};
+    const SystemTemperatureReading reading{50,
+                                           61,
+                                           {{QStringLiteral("coretemp Core 2"), 40},
+                                            {QStringLiteral("coretemp Core 10"), 61},
+                                            {QStringLiteral("nvme Composite"), 35}},
+                                           0,
+                                           false};
     panel.show(reading, {50}, 0, false);
     EXPECT_TRUE(panel.showsHottest());
     EXPECT_FALSE(panel.showsUnavailable());
-    EXPECT_EQ(panel.sensorLabels(),
-              (QStringList{"Coretemp Core 2", "Coretemp Core 10", "Nvme Composite"}));
-    // Unavailable with an earlier reading: its headline and hottest row stay, the list gives way to the text.
-    panel.show(reading, {50}, 0, true);
-    EXPECT_TRUE(panel.showsHottest());
-    EXPECT_TRUE(panel.showsUnavailable());
+    EXPECT_EQ(panel.sensorLabels(), (QStringList{"Coretemp Core 2", "Coretemp Core 10", "Nvme Composite"}));
+    EXPECT_TRUE(panel.showsHeadline());
+    EXPECT_TRUE(panel.showsThermalState());
     EXPECT_EQ(TemperaturePanel::listHeight(1), 20);
     EXPECT_EQ(TemperaturePanel::listHeight(8), 188);
     EXPECT_EQ(TemperaturePanel::listHeight(12), 188);
     EXPECT_EQ(TemperaturePanel::sensorLabel(QStringLiteral("  k10temp Tctl ")), QStringLiteral("K10temp Tctl"));
+}
+
+// Without a sensor the panel says what the tile says, with or without an earlier reading: no figure, no chart
+// collecting, no thermal state that no sensor gave. Before the first reading it tells no state either.
+TEST_F(SystemPanelsTest, the_temperature_panel_without_a_sensor_says_what_the_tile_says) {
+    const SystemTemperatureReading earlier{50, 61, {{QStringLiteral("coretemp Core 2"), 40}}, 2, false};
+    for (const std::optional<SystemTemperatureReading>& reading :
+         {std::optional<SystemTemperatureReading>(), std::optional(earlier)}) {
+        TemperaturePanel panel(WidgetTemperatureUnit::celsius);
+        panel.show(reading, reading ? std::vector<double>{50} : std::vector<double>{}, 0, true);
+        EXPECT_TRUE(panel.showsUnavailable());
+        EXPECT_FALSE(panel.showsHeadline());
+        EXPECT_FALSE(panel.showsThermalState());
+    }
+    TemperaturePanel waiting(WidgetTemperatureUnit::celsius);
+    EXPECT_TRUE(waiting.showsHeadline());
+    EXPECT_FALSE(waiting.showsThermalState()) << "no reading yet says no state";
+    EXPECT_FALSE(waiting.showsUnavailable());
 }
 
 TEST_F(SystemPanelsTest, the_network_panel_lists_its_interfaces_once_read) {
@@ -93,10 +111,14 @@ TEST_F(SystemPanelsTest, the_network_panel_lists_its_interfaces_once_read) {
     NetworkPanel panel;
     EXPECT_EQ(panel.downloadText(), QStringLiteral("\u2013"));
     EXPECT_TRUE(panel.showsNotConnected());
-    panel.setInterfaces({{QStringLiteral("wlan0"), Interface::Kind::wifi, {QStringLiteral("192.168.1.5")},
-                          {QStringLiteral("2001:db8::1"), QStringLiteral("2001:db8::2"), QStringLiteral("2001:db8::3")},
-                          18446744073709551615u, 1234567},
-                         {QStringLiteral("eth0"), Interface::Kind::ethernet, {}, {QStringLiteral("2001:db8::9")}, 0, 0}});
+    panel.setInterfaces(
+        {{QStringLiteral("wlan0"),
+          Interface::Kind::wifi,
+          {QStringLiteral("192.168.1.5")},
+          {QStringLiteral("2001:db8::1"), QStringLiteral("2001:db8::2"), QStringLiteral("2001:db8::3")},
+          18446744073709551615u,
+          1234567},
+         {QStringLiteral("eth0"), Interface::Kind::ethernet, {}, {QStringLiteral("2001:db8::9")}, 0, 0}});
     EXPECT_FALSE(panel.showsNotConnected());
     EXPECT_EQ(panel.interfaceTexts(),
               (QStringList{"Wi-Fi (wlan0)", "Ethernet (eth0)", "192.168.1.5", "2001:db8::1", "2001:db8::2",

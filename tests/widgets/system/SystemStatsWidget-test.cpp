@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
 #include <QWindow>
+
+#include <climits>
 
 namespace quayline {
 namespace {
@@ -65,8 +68,9 @@ TEST_F(StatsEnglishLocale, each_row_shows_its_reading_in_its_colour) {
     EXPECT_EQ(over.value, QStringLiteral("100%"));
     EXPECT_EQ(over.fraction, 1);
     EXPECT_EQ(SystemStatsWidget::cpuStatMetric(std::nullopt).value, QStringLiteral("\u2013"));
-    EXPECT_EQ(SystemStatsWidget::memoryStatMetric(SystemMemoryUsage{100, 10, 0, 0, 0, 0, SystemMemoryPressure::warning}).tint,
-              SystemTints::yellow());
+    EXPECT_EQ(
+        SystemStatsWidget::memoryStatMetric(SystemMemoryUsage{100, 10, 0, 0, 0, 0, SystemMemoryPressure::warning}).tint,
+        SystemTints::yellow());
     const SystemStatMetric half = SystemStatsWidget::networkStatMetric(32768, 65536);
     EXPECT_DOUBLE_EQ(half.fraction, 0.5);
     EXPECT_EQ(half.compactValue, QStringLiteral("33K/s"));
@@ -122,14 +126,121 @@ TEST(SystemStatsFaceTest, refreshes_the_three_samplers_together_and_the_disk_onc
     SystemSamplerRegistry::install(nullptr, nullptr);
 }
 
+// The texts a paint draws, each with the box its glyphs take (from where it was drawn, its font's advance).
+class DrawnTexts : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QRectF box;
+    };
+    explicit DrawnTexts(QSize size)
+        : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<Text>& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyTransform) m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            const QFontMetricsF metrics(item.font());
+            const QPointF origin = m_transform.map(at);
+            texts.push_back({item.text(), QRectF(origin.x(), origin.y() - metrics.ascent(),
+                                                 metrics.horizontalAdvance(item.text()), metrics.height())});
+        }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<Text> texts;
+
+    private:
+        QTransform m_transform;
+    };
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+struct CellSlotCase {
+    const char* name;
+    QSizeF size;
+};
+
+class SystemStatsCellTest : public testing::TestWithParam<CellSlotCase> {};
+
+// In a small square the label and the value share each line: both are drawn whole, shrunk as far as they must,
+// side by side and inside the slot; never a label cut to its first letter.
+TEST_P(SystemStatsCellTest, a_small_slot_shows_each_label_and_value_whole_side_by_side) {
+    const std::vector<SystemStatMetric> metrics{
+        {QStringLiteral("cpu"), QStringLiteral("CPU"), QStringLiteral("100%"), std::nullopt, 1, SystemTints::red()},
+        {QStringLiteral("memory"), QStringLiteral("RAM"), QStringLiteral("100%"), std::nullopt, 1,
+         SystemTints::green()},
+        {},
+        {}};
+    const SystemStatsView view{metrics, WidgetLayout{GetParam().size, false}};
+    ASSERT_EQ(view.arrangement(), StatsArrangement::cells);
+    DrawnTexts device(GetParam().size.toSize());
+    QPainter painter(&device);
+    view.paint(painter, QApplication::palette());
+    painter.end();
+    QStringList drawn;
+    for (const DrawnTexts::Text& text : device.texts()) {
+        drawn << text.text;
+        EXPECT_GE(text.box.left(), -0.5) << text.text.toStdString();
+        EXPECT_LE(text.box.right(), GetParam().size.width() + 0.5) << text.text.toStdString();
+    }
+    EXPECT_EQ(drawn, (QStringList{"100%", "CPU", "100%", "RAM"}));
+    for (std::size_t i = 0; i + 1 < device.texts().size(); i += 2)
+        EXPECT_LE(device.texts()[i + 1].box.right(), device.texts()[i].box.left() + 0.5) << "label before value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, SystemStatsCellTest,
+                         testing::Values(CellSlotCase{"Single", {38, 38}}, CellSlotCase{"DockDefault", {44, 44}},
+                                         CellSlotCase{"Larger", {60, 60}}, CellSlotCase{"Tiny", {20, 20}}),
+                         [](const testing::TestParamInfo<CellSlotCase>& info) { return info.param.name; });
+
 // A publication that leaves the shown rows as drawn repaints nothing: a row the slot leaves out, or a bar moved by
 // less than a 2048th of its length, changes nothing; a new figure does.
 TEST(SystemStatsFaceTest, draws_the_same_while_the_shown_rows_read_the_same) {
     const std::vector<SystemStatMetric> metrics{
         {QStringLiteral("cpu"), QStringLiteral("CPU"), QStringLiteral("12%"), std::nullopt, 0.12, SystemTints::blue()},
-        {QStringLiteral("memory"), QStringLiteral("RAM"), QStringLiteral("40%"), std::nullopt, 0.4, SystemTints::green()},
-        {QStringLiteral("network"), QStringLiteral("Net"), QStringLiteral("0 KB/s"), std::nullopt, 0, SystemTints::blue()},
-        {QStringLiteral("disk"), QStringLiteral("Disk"), QStringLiteral("80%"), std::nullopt, 0.8, SystemTints::purple()}};
+        {QStringLiteral("memory"), QStringLiteral("RAM"), QStringLiteral("40%"), std::nullopt, 0.4,
+         SystemTints::green()},
+        {QStringLiteral("network"), QStringLiteral("Net"), QStringLiteral("0 KB/s"), std::nullopt, 0,
+         SystemTints::blue()},
+        {QStringLiteral("disk"), QStringLiteral("Disk"), QStringLiteral("80%"), std::nullopt, 0.8,
+         SystemTints::purple()}};
     const SystemStatsView square{metrics, WidgetLayout{{44, 44}, false}};
     ASSERT_LT(square.shownCount(), 4u);
     SystemStatsView next = square;

@@ -83,12 +83,14 @@ TEST_F(TopAppsTest, counts_an_applications_processes_and_those_it_started_togeth
     add(101, 100, QStringLiteral("/usr/libexec/helper"), 1 * second);
     add(102, 101, QStringLiteral("/usr/lib/renderer/renderer"), 1 * second);
     // An app known only as a running application, and a helper of it.
-    m_desktop.addApp({.pid = 150, .bundleIdentifier = QStringLiteral("org.example.Mail"), .name = QStringLiteral("Mail"),
+    m_desktop.addApp({.pid = 150,
+                      .bundleIdentifier = QStringLiteral("org.example.Mail"),
+                      .name = QStringLiteral("Mail"),
                       .bundlePath = QStringLiteral("/apps/org.example.Mail.desktop")});
     add(150, 1, QStringLiteral("/opt/mail/mail"), 0);
     add(151, 150, QStringLiteral("/opt/mail/indexer"), 0);
-    // Another user's busy process.
-    add(200, 1, QStringLiteral("/usr/bin/other"), 0, {}, getuid() + 1);
+    // Another user's busy process: counted too, named by its command name (its executable is not to be seen).
+    add(200, 1, QStringLiteral("/usr/bin/other-users-daemon"), 0, {QStringLiteral("daemon: serving")}, getuid() + 1);
     SystemProcessReader r = reader();
     std::vector<SystemAppUsage> apps;
     EXPECT_FALSE(r.topApps(8, 10, apps));
@@ -100,7 +102,11 @@ TEST_F(TopAppsTest, counts_an_applications_processes_and_those_it_started_togeth
     use(151, second / 10);
     ASSERT_TRUE(m_desktop.processTable().setTaskUsage(200, platform::ProcessTable::TaskUsage{100 * second, 1}));
     ASSERT_TRUE(r.topApps(8, 12, apps));
-    ASSERT_EQ(apps.size(), 2u);
+    ASSERT_EQ(apps.size(), 3u);
+    EXPECT_EQ(apps[0].name, QStringLiteral("other-users-dae"));
+    EXPECT_FALSE(apps[0].bundlePath);
+    EXPECT_NEAR(apps[0].cpuPercent, 50 * 100, 1e-6);
+    apps.erase(apps.begin());
     EXPECT_EQ(apps[0].id, m_editorEntry);
     EXPECT_EQ(apps[0].name, QStringLiteral("Editor"));
     EXPECT_EQ(apps[0].bundlePath, m_editorEntry);
@@ -120,16 +126,20 @@ TEST_F(TopAppsTest, counts_an_applications_processes_and_those_it_started_togeth
     EXPECT_TRUE(apps.empty());
 }
 
-TEST_F(TopAppsTest, another_users_ancestor_is_never_read_for_a_name_or_a_group) {
-    // Another user's editor started one of ours: the walk stops at it, and its words name nothing.
+// Another user's editor started a program whose name tells nothing: the editor's executable is not to be seen,
+// so it is no installed application, and its command name names the child. The command name is cut to 15 bytes
+// by the kernel, made whole again by the name the program was started under.
+TEST_F(TopAppsTest, another_users_ancestor_names_a_process_by_its_command_name) {
     add(300, 1, QStringLiteral("/opt/editor/bin/editor"), 0, {QStringLiteral("editor")}, getuid() + 1);
     add(301, 300, QStringLiteral("/1.2"), 0);
+    add(310, 1, QStringLiteral("/usr/sbin/long-named-service"), 0, {QStringLiteral("/usr/sbin/long-named-service")},
+        getuid() + 1);
+    add(311, 310, QStringLiteral("/2.0"), 0);
     SystemProcessReader r = reader();
     const SystemAppUsage group = r.groupOf(301, 300);
-    EXPECT_FALSE(group.bundlePath);
-    EXPECT_EQ(group.name, QStringLiteral("Command Line Tool"));
-    EXPECT_EQ(r.standaloneProcessName(301, 300, QStringLiteral("/1.2")), QStringLiteral("Command Line Tool"))
-        << "its words are not read";
+    EXPECT_FALSE(group.bundlePath) << "not the installed editor: its executable is not read";
+    EXPECT_EQ(group.name, QStringLiteral("editor"));
+    EXPECT_EQ(r.groupOf(311, 310).name, QStringLiteral("long-named-service"));
 }
 
 struct NameCase {
@@ -157,13 +167,19 @@ TEST_P(StandaloneNameTest, names_a_process_of_no_application) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, StandaloneNameTest,
     testing::Values(NameCase{"Executable", QStringLiteral("/usr/local/bin/node"), {}, {}, QStringLiteral("node")},
-                    NameCase{"VersionUnderAShell", QStringLiteral("/opt/tool/versions/1.2.3/bin/1.2.3"), {},
-                             {QStringLiteral("-zsh")}, QStringLiteral("tool")},
-                    NameCase{"VersionUnderItsParent", QStringLiteral("/opt/tool/1.2.3"), {},
-                             {QStringLiteral("/usr/bin/builder")}, QStringLiteral("builder")},
+                    NameCase{"VersionUnderAShell",
+                             QStringLiteral("/opt/tool/versions/1.2.3/bin/1.2.3"),
+                             {},
+                             {QStringLiteral("-zsh")},
+                             QStringLiteral("tool")},
+                    NameCase{"VersionUnderItsParent",
+                             QStringLiteral("/opt/tool/1.2.3"),
+                             {},
+                             {QStringLiteral("/usr/bin/builder")},
+                             QStringLiteral("builder")},
                     NameCase{"GenericName", QStringLiteral("/srv/game/bin/launcher"), {}, {}, QStringLiteral("game")},
-                    NameCase{"NoPathAVersion", QString(), {QStringLiteral("2.1")}, {},
-                             QStringLiteral("Command Line Tool")},
+                    NameCase{
+                        "NoPathAVersion", QString(), {QStringLiteral("2.1")}, {}, QStringLiteral("Command Line Tool")},
                     NameCase{"NoPathNoArguments", QString(), {}, {}, QStringLiteral("Command Line Tool")}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
@@ -206,7 +222,8 @@ TEST_F(TopAppsTest, names_a_process_from_its_second_pass_and_never_one_that_live
     ASSERT_TRUE(r.topApps(8, 1, apps));
     ASSERT_NE(find(apps, QStringLiteral("node")), nullptr);
     EXPECT_NEAR(find(apps, QStringLiteral("node"))->cpuPercent, 50, 1e-9);
-    EXPECT_EQ(find(apps, QStringLiteral("node"))->memory, 1024u * 1024) << "the new one is counted from its second pass";
+    EXPECT_EQ(find(apps, QStringLiteral("node"))->memory, 1024u * 1024)
+        << "the new one is counted from its second pass";
     EXPECT_EQ(m_monitors->factsReadCount(501), 1);
     EXPECT_LE(m_monitors->factsReadCount(500), 1) << "an ancestor is read once in a pass";
     ASSERT_TRUE(m_desktop.processTable().removeProcess(502));

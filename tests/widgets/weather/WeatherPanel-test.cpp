@@ -179,6 +179,13 @@ TEST_F(WeatherPanelTest, without_a_forecast_draws_the_tiles_unavailable_state_an
     EXPECT_EQ(whiteIn(QRect(0, 110, 50, 20)), 0);
     EXPECT_EQ(whiteIn(QRect(230, 110, 50, 20)), 0);
 
+    // Inside its rounded corners every pixel is its own: nothing behind the panel reads through the faded sky.
+    int seeThrough = 0;
+    for (int y = 24; y < image.height() - 24; ++y)
+        for (int x = 24; x < image.width() - 24; ++x)
+            seeThrough += qAlpha(image.pixel(x, y)) < 255;
+    EXPECT_EQ(seeThrough, 0) << "pixels that let the window beneath through";
+
     // With a forecast the rows and the credit come back.
     pending.clear();
     empty->hide();

@@ -3,7 +3,8 @@
 // place: GeoClue is asked once with our desktop id, and stopped once it has answered. With its forecasts pointed at
 // a point-forecast server of the test's own (trusted through SSL_CERT_FILE), the default dock's weather tile asks
 // once for the located point, with four decimals and the program's name, and draws the forecast's clear day sky at
-// full strength; a click opens its panel.
+// full strength; a click opens its panel. With no forecast to be had, the panel shows the tile's unavailable state,
+// and nothing of the window beneath reads through it, composited or not.
 
 #include "FakeGeoClue.h"
 #include "LocationForecastReplies.h"
@@ -19,8 +20,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace quayline {
@@ -190,6 +193,137 @@ TEST_F(WeatherWithoutGeoClueProgramX11Test, the_default_weather_tile_draws_the_f
     EXPECT_TRUE(requests[0].target.contains(QStringLiteral("lat=52.5")))
         << "Berlin: " << requests[0].target.toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// How much of an area is white: the cloud and the words over the faded sky.
+int whitePixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 235 && c.green() > 235 && c.blue() > 235;
+        }
+    return count;
+}
+
+// The largest difference in any channel between two looks of the same place.
+int widestApart(const QImage& a, const QImage& b) {
+    int widest = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            widest = std::max(
+                {widest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return widest;
+}
+
+// Where a panel without a forecast says so.
+QRect middle(const QImage& panel) {
+    return QRect(panel.width() / 4, panel.height() / 3, panel.width() / 2, panel.height() / 2);
+}
+
+// The weather panel of a place whose forecast cannot be had (the service does not answer), opened from a weather
+// slot over a white window and then over a black one: it shows what the tile shows, the faded clear sky and
+// "Weather unavailable", no rows of dashes, and nothing of the window beneath reads through it.
+class WeatherPanelOverWindowsX11Test : public WeatherProgramX11Test {
+protected:
+    bool hasGeoClue() const override { return false; }
+    void SetUp() override {
+        WeatherProgramX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBus.address());
+        // Nothing listens on port 1: every request fails at once.
+        environment.insert(QStringLiteral("QUAYLINE_FORECAST_URL"),
+                           QStringLiteral("https://127.0.0.1:1/weatherapi/locationforecast/2.0/complete"));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+        m_program.setProcessEnvironment(environment);
+    }
+    void TearDown() override {
+        for (test::XvfbSession::StartedClient& client : m_clients)
+            if (client.process) {
+                client.process->kill();
+                client.process->waitForFinished(5000);
+            }
+        WeatherProgramX11Test::TearDown();
+    }
+    // A window of one colour with text of the other over the whole screen, below the dock.
+    void cover(const QColor& paper, const QColor& ink) {
+        test::XvfbSession::StartedClient client = session().startClientWindow(
+            QStringLiteral("xterm"),
+            {QStringLiteral("-bg"), paper.name(), QStringLiteral("-fg"), ink.name(), QStringLiteral("-geometry"),
+             QStringLiteral("210x60+0+0"), QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("yes 'Choose your displays' | head -c 12000; exec sleep 1000")});
+        ASSERT_NE(client.window, 0u) << session().errorMessage().toStdString();
+        m_clients << client;
+    }
+    // The panel as it shows once the weather tile's click has opened it, it holds still and it says the weather is
+    // unavailable (its load has failed); as it last showed when it does not.
+    QImage openPanel(const QRect& bar) {
+        const QPoint tile(bar.left() + bar.height() + (bar.width() / 2 - bar.height()) / 2, bar.center().y());
+        const QSet<QString> before = visibleWindows();
+        if (!session().run("xdotool",
+                           {"mousemove", QString::number(tile.x()), QString::number(tile.y()), "click", "1"}))
+            return {};
+        const QString panel = waitForNewWindow(before);
+        if (panel.isEmpty()) return {};
+        QImage last;
+        test::waitUntil([&] {
+            const QRect frame = test::windowFrame(session(), panel);
+            if (frame.width() < 200) return false;
+            const QImage now = test::grabFramebuffer(session()).copy(frame);
+            const bool steady = now == last;
+            last = now;
+            return steady && whitePixels(now, middle(now)) > 100;
+        });
+        return last;
+    }
+    bool closePanel() {
+        const QSet<QString> shown = visibleWindows();
+        // A click elsewhere puts the panel away.
+        if (!session().run("xdotool", {"mousemove", "600", "200", "click", "1"})) return false;
+        return test::waitUntil([&] { return visibleWindows().size() < shown.size(); });
+    }
+    QList<test::XvfbSession::StartedClient> m_clients;
+};
+
+TEST_F(WeatherPanelOverWindowsX11Test, shows_the_tiles_unavailable_state_and_nothing_of_the_window_beneath) {
+    ASSERT_NO_FATAL_FAILURE(cover(Qt::white, Qt::black));
+    const QString dock = launch("'widgetStackLibrary': ['{\"id\": \"default-now-playing\", \"slotSize\": \"double\", "
+                                "\"widgetIds\": [\"weather\"]}']");
+    ASSERT_FALSE(dock.isEmpty());
+    std::optional<QRect> bar;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const std::optional<QRect> previous = bar;
+            bar = test::drawnPart(session(), dock);
+            return bar && bar->width() > bar->height() && bar == previous;
+        },
+        test::helperStartTimeout));
+
+    // Without a compositor: the title over the faded sky, the cloud and "Weather unavailable", and no rows below.
+    const QImage plain = openPanel(*bar);
+    ASSERT_FALSE(plain.isNull()) << "the click opened no panel";
+    EXPECT_LT(plain.height(), 200) << "no rows of dashes under it";
+    EXPECT_GT(whitePixels(plain, middle(plain)), 100) << "the cloud and Weather unavailable across the middle";
+    ASSERT_TRUE(closePanel());
+
+    // Blended by a compositor, over the white window and then over a black one, the panel looks the same: the text
+    // beneath does not read through it.
+    ASSERT_TRUE(session().startCompositor());
+    const auto stop = qScopeGuard([&] { session().stopCompositor(); });
+    const QImage overWhite = openPanel(*bar);
+    ASSERT_FALSE(overWhite.isNull());
+    ASSERT_TRUE(closePanel());
+    ASSERT_NO_FATAL_FAILURE(cover(Qt::black, Qt::white));
+    const QImage overBlack = openPanel(*bar);
+    ASSERT_FALSE(overBlack.isNull());
+    ASSERT_EQ(overWhite.size(), overBlack.size());
+    // Inside its rounded corners; one step of rounding in each blend.
+    const QRect inside = overWhite.rect().adjusted(24, 24, -24, -24);
+    EXPECT_LE(widestApart(overWhite.copy(inside), overBlack.copy(inside)), 1);
 }
 
 } // namespace
