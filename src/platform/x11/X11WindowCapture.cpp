@@ -228,6 +228,7 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     struct Shown {
         xcb_window_t window;
         QPointF origin;
+        QRect area; // with its border
     };
     std::vector<Shown> shown;
     std::vector<Shown> blended;
@@ -242,8 +243,10 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         const QRectF childFrame(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
                                 geometry->height + 2 * geometry->border_width);
         if (!childFrame.intersects(frame)) continue;
-        const QPointF origin =
-            QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) - frame.topLeft();
+        const Shown placed{child,
+                           QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
+                               frame.topLeft(),
+                           childFrame.translated(-frame.topLeft()).toAlignedRect()};
         const xcb_window_t client = clientOf(x, child);
         // Windows the window manager leaves alone (our covers, panels and tooltips) have no client inside.
         const xcb_window_t own = client != XCB_WINDOW_NONE ? client : child;
@@ -253,12 +256,12 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
                 xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr));
             if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
             if (composited && geometry->depth == 32)
-                blended.push_back({child, origin});
+                blended.push_back(placed);
             else
-                leftOut += childFrame.translated(-frame.topLeft()).toAlignedRect();
+                leftOut += placed.area;
             continue;
         }
-        shown.push_back({child, origin});
+        shown.push_back(placed);
     }
 
     QImage result(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -268,35 +271,38 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     // paints it, which no other request tells (a session whose wallpaper is no window and whose root names no
     // picture); without one, the windows below give the same pixels again.
     const std::optional<QImage> onScreen = captureArea(x.rootWindow(), frame.toAlignedRect());
-    bool cleared = !onScreen;
+    if (onScreen) painter.drawImage(QPointF(0, 0), *onScreen);
+    // Cleared where a window left out shows (everywhere, without the screen's pixels), a translucent one as far as
+    // it paints.
+    QRegion unknown = onScreen ? leftOut : QRegion(result.rect());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : unknown)
+        painter.fillRect(rect, Qt::transparent);
     if (onScreen) {
-        painter.drawImage(QPointF(0, 0), *onScreen);
-        // Cleared where a window left out stands, as far as it paints there.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : leftOut)
-            painter.fillRect(rect, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         for (const Shown& window : blended)
             if (const std::optional<QImage> image = captureDrawable(window.window)) {
                 painter.drawImage(window.origin, *image);
-                cleared = true;
+                unknown += window.area;
             }
-        cleared = cleared || !leftOut.isEmpty();
     }
-    // What is clear (everywhere, without the screen's pixels) shows only the root's background picture where a
-    // setter left one (compositing managers paint the same).
+    if (unknown.isEmpty()) return result;
+    // What is clear shows the windows there and, beneath them, only the root's background picture where a setter
+    // left one (compositing managers paint the same): drawn behind what is left, the topmost first. Elsewhere the
+    // screen already shows the windows as the compositing manager draws them, its window opacity and translucency
+    // included: drawn again, they would not look as they show.
+    painter.setClipRegion(unknown);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-    if (cleared)
-        for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
-            if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
-                if (const std::optional<QImage> picture = captureArea(*background, frame.toAlignedRect())) {
-                    painter.drawImage(QPointF(0, 0), *picture);
-                    break;
-                }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const Shown& window : shown)
-        if (const std::optional<QImage> image = captureDrawable(window.window))
-            painter.drawImage(window.origin, *image);
+    for (auto window = shown.rbegin(); window != shown.rend(); ++window)
+        if (unknown.intersects(window->area))
+            if (const std::optional<QImage> image = captureDrawable(window->window))
+                painter.drawImage(window->origin, *image);
+    for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
+        if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
+            if (const std::optional<QImage> picture = captureArea(*background, frame.toAlignedRect())) {
+                painter.drawImage(QPointF(0, 0), *picture);
+                break;
+            }
     return result;
 }
 
