@@ -90,8 +90,11 @@ void PanelBackgroundAttachment::follow(FloatingNSWindow& panelWindow, const QRec
     if (!m_window->isVisible()) m_window->orderFrontRegardless();
     // Without a compositing manager the panel's window is cut to the rounded background too, or its corners would
     // cover what lies beneath in black.
+    // Of the window's own size, which takes every pixel the frame touches (as the backing's, whose rounded rect the
+    // cut must match), not the frame's size rounded: a frame between pixels would leave a column on the right painted
+    // but cut, and the rounded corners there a pixel apart from the painted ones.
     panelWindow.setContentShape(DockBackgroundView::shapeRegion(
-        QRect(QPoint(0, 0), frame.size().toSize()), SettingsStore::read(SettingsKeys::panelCornerRadius())));
+        QRect(QPoint(0, 0), m_window->size()), SettingsStore::read(SettingsKeys::panelCornerRadius())));
     // Right below the panel window: its rank is one below the panel's.
     m_platform.overlayLayer().restackOwnWindows();
 }

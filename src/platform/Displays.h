@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -34,6 +35,17 @@ struct DisplayInfo {
     bool operator==(const DisplayInfo&) const = default;
 };
 
+// A band along one edge of a display that other applications' windows are kept out of, as the desktop keeps them out
+// of its own panels: a maximized window ends at the band's inner edge.
+struct ReservedBand {
+    enum class Edge : uint8_t { left, right, top, bottom };
+    Edge edge = Edge::bottom;
+    // From the display's edge to the band's inner edge, over the span kept free; bottom-left origin, as frames.
+    QRectF rect;
+
+    bool operator==(const ReservedBand&) const = default;
+};
+
 class Displays : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +54,15 @@ public:
     virtual QList<DisplayInfo> displays() const = 0;
     virtual std::optional<DisplayInfo> mainDisplay() const = 0;
     virtual std::optional<DisplayInfo> displayUnderPointer() const = 0;
+
+    // Keeps a band free of other windows for `owner` (one band each, a display's dock), in place of the one it kept
+    // before; nothing gives it back. The visible frames leave these bands out: they stay what the desktop's own panels
+    // leave, so that what is placed by them, the band itself first, does not move for it. Where the desktop keeps
+    // nothing free for an application (sim), nothing happens. Main thread.
+    virtual void reserveBand(const QString& owner, const std::optional<ReservedBand>& band) {
+        Q_UNUSED(owner);
+        Q_UNUSED(band);
+    }
 
     // How the window server's device pixels map onto these screens' logical pixels, for the backend's facilities
     // that read or write the window server's coordinates. Any thread.

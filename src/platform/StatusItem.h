@@ -7,7 +7,8 @@ class QMenu;
 namespace platform {
 
 // The status item (a tray icon here): the "dock.rectangle" symbol, described as "VovudidaZov", with no
-// menu of its own. Where no tray exists there is none: install() does nothing and returns false.
+// menu of its own. Where no tray can hold it install() does nothing and returns false; where one may come later
+// (x11: a panel started after us), the item is installed and shows once a tray is there.
 class StatusItem : public QObject {
     Q_OBJECT
 public:
@@ -16,7 +17,8 @@ public:
     // Whether a tray exists to hold the item now.
     virtual bool isAvailable() const = 0;
     virtual bool isInstalled() const = 0;
-    // Puts the item into the tray; true when it is installed (also when it already was).
+    // Puts the item into the tray, or into the first one that comes; true when it is installed (also when it already
+    // was).
     virtual bool install() = 0;
     // Takes the item out of the tray; nothing when it is not installed.
     virtual void remove() = 0;

@@ -1373,5 +1373,31 @@ TEST_F(SettingsWindowOnNarrowMonitors, settings_from_the_tray_open_inside_one_mo
         << (placed ? placed->frame.height() : -1) << " is inside neither monitor";
 }
 
+// A panel that comes up after the program, as a session's panel started late or restarted does: trayer starts once
+// the dock shows.
+class SettingsWindowRunWithALateTray : public SettingsWindowRun {
+public:
+    static void SetUpTestSuite() { startSession({}); }
+};
+
+TEST_F(SettingsWindowRunWithALateTray,
+       a_tray_started_after_the_dock_holds_the_status_item_and_its_settings_opens_the_window) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                              "'debugModeEnabled': True}")));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // Once the program has set its status item up, which it does after the docks' first frame.
+    const auto statusItemStepDone = [&] {
+        QFile log(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("[Init] step 11");
+    };
+    ASSERT_TRUE(waitUntil(statusItemStepDone, helperStartTimeout)) << "the program never came to its status item";
+    ASSERT_TRUE(session().startTray()) << session().errorMessage().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    const std::optional<WindowGeometry> window = theSettingsWindow();
+    ASSERT_TRUE(window.has_value()) << "no settings window";
+    EXPECT_TRUE(settingsWindowIsActive(window->window));
+    EXPECT_TRUE(waitUntil([&] { return stored("settingsWindowVisible", "True"); }, helperStartTimeout));
+}
+
 } // namespace
 } // namespace quayline::test

@@ -9,6 +9,7 @@
 #include "QuaylineProgramRun.h"
 #include "platform/x11/X11Connection.h"
 #include "support/FullScreenRequest.h"
+#include "support/OutsidePreferencesEdit.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -314,11 +316,12 @@ protected:
     // An xterm along the bottom of the screen, under the dock's window (one over the whole screen would count as
     // full screen, and the dock would step aside), whose shell keeps what the terminal reads, raw, in `file`: with
     // mouse reports on, each button press the xterm gets arrives there as ESC [ M and three bytes.
-    XvfbSession::StartedClient startPressRecordingXterm(const QColor& paper, const QString& file) {
+    XvfbSession::StartedClient startPressRecordingXterm(const QColor& paper, const QString& file,
+                                                        const QString& geometry = QStringLiteral("266x46+0-0")) {
         const XvfbSession::StartedClient xterm = session().startClientWindow(
             QStringLiteral("xterm"),
-            {QStringLiteral("-bg"), paper.name(), QStringLiteral("-geometry"), QStringLiteral("266x46+0-0"),
-             QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+            {QStringLiteral("-bg"), paper.name(), QStringLiteral("-geometry"), geometry, QStringLiteral("-e"),
+             QStringLiteral("sh"), QStringLiteral("-c"),
              QStringLiteral("stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\""), file});
         m_clients.push_back(xterm);
         return xterm;
@@ -1414,6 +1417,92 @@ TEST_P(MaximizedWindowPresence, with_maximized_windows_counted_the_dock_steps_as
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, MaximizedWindowPresence, presenceManagers, managerCaseName);
+
+// With overlap avoidance on, the desktop keeps other windows out of the bar's resting band: the work area ends at the
+// bar's top, and so does a maximized window, whose clicks above the bar still reach it. Switched off, the work area is
+// whole again.
+class ReservedDockBand : public ProgramUnderEachManager {};
+
+TEST_P(ReservedDockBand, with_overlap_avoidance_the_work_area_and_a_maximized_window_end_at_the_bars_top) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QColor colour(0x20, 0xc0, 0x40);
+    const QColor paper(0x30, 0x90, 0xc0);
+    // kwin writes no work area: there the maximized window alone tells.
+    const QRect whole = workArea();
+    const bool written = whole.isValid();
+    ASSERT_TRUE(writeOneLink(scratch.path(), colour, QStringLiteral("'avoidDockOverlap': True")));
+    const QString file = scratch.filePath(QStringLiteral("presses"));
+    // Narrower than the screen, or kwin takes it for maximized across already and the toggle takes that away.
+    m_xterm = startPressRecordingXterm(paper, file, QStringLiteral("120x30+0-0"));
+    ASSERT_NE(m_xterm.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    std::optional<WindowGeometry> dock;
+    const std::optional<QPoint> icon = iconOnDock(session(), colour, dock, grabFramebuffer);
+    ASSERT_TRUE(icon) << "the pinned icon does not show";
+    QRect reserved;
+    if (written) {
+        EXPECT_TRUE(waitUntil([&] {
+            reserved = workArea();
+            return reserved.isValid() && reserved.bottom() < whole.bottom() - 30;
+        })) << "the work area stays "
+            << describe(reserved);
+        EXPECT_LT(whole.bottom() - reserved.bottom(), 120) << "more than the bar's band: " << describe(reserved);
+        EXPECT_EQ(reserved.top(), whole.top());
+        EXPECT_EQ(reserved.width(), whole.width());
+    }
+
+    ASSERT_TRUE(setMaximized(true)) << stateOf(m_xterm.window).toStdString();
+    // The bar's top: in the icon's column, the first row above the icon where the terminal's paper shows again.
+    const auto barTop = [&] {
+        const QImage screen = grabFramebuffer(session());
+        int y = icon->y();
+        while (y > 0 && colourCount(screen, QRect(icon->x(), y - 1, 1, 1), paper, 12) == 0)
+            --y;
+        return y;
+    };
+    std::optional<QRect> maximized;
+    int top = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        maximized = clientFrame(m_xterm.window);
+        top = barTop();
+        return maximized && (!written || std::abs(top - (reserved.bottom() + 1)) <= 3) && maximized->bottom() < top &&
+               maximized->bottom() >= top - 20;
+    })) << "the bar's top at y = "
+        << top << ", the work area " << describe(reserved) << ", the maximized xterm " << describe(maximized);
+    std::cout << "[ figures  ] " << GetParam().name << ": work area " << describe(whole) << " -> " << describe(reserved)
+              << "; maximized xterm " << describe(maximized) << "; bar's top at y = " << top << std::endl;
+
+    // Over the maximized window, above the bar, where magnified icons show: the click is the window's.
+    const QPoint above(icon->x(), top - 10);
+    const int before = pressesIn(file);
+    ASSERT_TRUE(clickAt(session(), above));
+    EXPECT_TRUE(waitUntil([&] { return pressesIn(file) > before; }, std::chrono::seconds(10)))
+        << "a click at " << above.x() << "," << above.y() << " did not reach the maximized xterm";
+
+    QString error;
+    ASSERT_TRUE(editPreferencesOutside(preferencesFile(m_folder.fileLocations().roots().configHome),
+                                       QStringLiteral("prefs['avoidDockOverlap'] = False"), {}, &error))
+        << error.toStdString();
+    // The maximized window takes the band back.
+    std::optional<QRect> grown;
+    EXPECT_TRUE(waitUntil([&] {
+        grown = clientFrame(m_xterm.window);
+        return grown && grown->bottom() > top + 30;
+    })) << "switched off, the maximized xterm stays "
+        << describe(grown);
+    if (!written) return;
+    QRect now;
+    EXPECT_TRUE(waitUntil([&] { return (now = workArea()) == whole; }))
+        << "the work area stays " << describe(now) << ", not " << describe(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ReservedDockBand,
+                         ::testing::Values(ManagerCase{"openbox", Manager::openbox},
+                                           ManagerCase{"xfwm4", Manager::xfwm4},
+                                           ManagerCase{"fluxbox", Manager::fluxbox}, ManagerCase{"kwin", Manager::kwin},
+                                           ManagerCase{"mutter", Manager::mutter}),
+                         managerCaseName);
 
 } // namespace
 } // namespace quayline::test

@@ -110,5 +110,34 @@ TEST_F(PanelBackgroundAttachmentX11Test, the_backing_lies_unmanaged_click_throug
     EXPECT_TRUE(waitUntil([&] { return m_probe->isViewable(backing) && directlyBelowPanel(backing); }));
 }
 
+// A frame between pixels: each window takes every pixel the frame touches, and the panel is cut where its backing is
+// drawn, on the right as on the left, so no column beside a rounded corner shows black.
+TEST_F(PanelBackgroundAttachmentX11Test, a_frame_between_pixels_cuts_the_panel_exactly_where_its_backing_is) {
+    m_attachment = std::make_unique<PanelBackgroundAttachment>(*m_platform, m_screen, DockBackgroundConfiguration{},
+                                                               PanelBackgroundPresentation::staticPresentation());
+    const quint32 backing = windowOf(*m_attachment->backgroundWindow());
+    const quint32 panel = windowOf(*m_panel);
+    const QRectF between(300.5, 200, 320, 240);
+    m_panel->setFrame(between, true);
+    m_attachment->follow(*m_panel, between);
+    const auto bounding = [&](quint32 window) {
+        QRegion region;
+        for (const QRect& rect :
+             m_probe->shapeRectangles(window, test::X11ServerProbe::ShapeKind::bounding).value_or(QList<QRect>{}))
+            region += rect;
+        return region;
+    };
+    QRegion cut, drawn;
+    EXPECT_TRUE(waitUntil([&] {
+        cut = bounding(panel);
+        drawn = bounding(backing);
+        const auto geometry = m_probe->rootGeometry(panel);
+        return !drawn.isEmpty() && geometry && drawn.boundingRect() == QRect(QPoint(0, 0), geometry->size()) &&
+               cut == drawn;
+    })) << "the panel is cut to "
+        << cut.boundingRect().width() << " columns, its backing drawn over " << drawn.boundingRect().width()
+        << "; of the panel's " << (cut ^ drawn).rectCount() << " rectangles apart";
+}
+
 } // namespace
 } // namespace quayline

@@ -112,23 +112,32 @@ XvfbSession::XvfbSession(Options options)
                                    QStringLiteral("openbox to finish starting"), workAreaSet))
         return;
     if (options.compositor && !startCompositor()) return;
-    // trayer takes the tray selection only after it has created (and maybe mapped) its panel: clients
-    // that dock before that find no tray, so wait for both.
-    if (options.tray) {
-        // xprop cannot read selection owners; the owner is the one sure sign that the tray is ready.
-        const X11ServerProbe tray(m_display);
-        if (!startHelperAndWait(
-                QStringLiteral("trayer"),
-                {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right")},
-                QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0 and map its panel"), [&] {
-                    return tray.hasSelectionOwner("_NET_SYSTEM_TRAY_S0") &&
-                           run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                           QStringLiteral("--class"), QStringLiteral("^trayer$")})
-                               .has_value();
-                }))
-            return;
-    }
+    if (options.tray && !startTray()) return;
     m_ready = true;
+}
+
+bool XvfbSession::startTray() {
+    // trayer takes the tray selection only after it has created (and maybe mapped) its panel: clients that dock before
+    // that find no tray, so wait for both. xprop cannot read selection owners; the owner is the one sure sign that the
+    // tray is ready.
+    const X11ServerProbe tray(m_display);
+    return startHelperAndWait(
+        QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right")},
+        QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0 and map its panel"), [&] {
+            return tray.hasSelectionOwner("_NET_SYSTEM_TRAY_S0") &&
+                   run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--class"), QStringLiteral("^trayer$")})
+                       .has_value();
+        });
+}
+
+bool XvfbSession::stopTray() {
+    const X11ServerProbe probe(m_display);
+    for (const auto& process : m_processes)
+        if (process->program() == QLatin1String("trayer") && process->state() != QProcess::NotRunning)
+            endProcess(*process);
+    return waitUntil([&] { return !probe.hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); });
 }
 
 bool XvfbSession::startCompositor(EventLoop loop) {

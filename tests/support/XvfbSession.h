@@ -82,6 +82,11 @@ public:
     bool startCompositor(EventLoop loop = EventLoop::runs);
     bool stopCompositor(EventLoop loop = EventLoop::runs);
 
+    // trayer, until it owns the tray selection and its panel shows (a session of `tray` starts it at once); and ended,
+    // until the selection has no owner.
+    bool startTray();
+    bool stopTray();
+
     // Runs a tool (xprop, xdotool, xwininfo) on this display; its output when it exits with 0.
     std::optional<QByteArray> run(const QString& program, const QStringList& arguments) const;
     // The visible top-level window of a client, by its _NET_WM_PID.

@@ -14,6 +14,7 @@
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/MagnificationKeys.h"
+#include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
 
@@ -37,12 +38,58 @@ DockFrameReporter::DockFrameReporter(platform::Platform& platform, Inputs inputs
     : QObject(parent)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
+    , m_ownerKey(m_inputs.screenIdentifier + u'#' + QString::number(quintptr(this), 16))
     , m_services(services)
     , m_frameRegistry(std::make_unique<DockFrameRegistry>(platform))
-    , m_dockFrameStore(std::make_unique<DockFrameStore>()) {}
+    , m_dockFrameStore(std::make_unique<DockFrameStore>())
+    , m_reservationSettings(
+          SettingsStore::changes({&SettingsKeys::avoidDockOverlap(), &SettingsKeys::enableAutoHide()}, false)) {
+    connect(m_reservationSettings.get(), &SettingsChanges::changed, this, &DockFrameReporter::reserveRestingBand);
+}
 
 DockFrameReporter::~DockFrameReporter() {
     detachMouseTracker();
+    if (m_reservedBand) m_platform.displays().reserveBand(m_ownerKey, std::nullopt);
+}
+
+std::optional<platform::ReservedBand> DockFrameReporter::restingBand(const QRectF& display, DockPosition position,
+                                                                     const QRectF& bar) {
+    using Edge = platform::ReservedBand::Edge;
+    std::optional<platform::ReservedBand> band;
+    switch (position) {
+    case DockPosition::left:
+        if (const double width = bar.x() + bar.width() - display.x(); width > 0)
+            band = platform::ReservedBand{Edge::left, QRectF(display.x(), display.y(), width, display.height())};
+        break;
+    case DockPosition::right:
+        if (const double width = display.x() + display.width() - bar.x(); width > 0)
+            band = platform::ReservedBand{Edge::right, QRectF(bar.x(), display.y(), width, display.height())};
+        break;
+    case DockPosition::bottom:
+    case DockPosition::top:
+        // Bottom-left origin: the bar's top edge is its largest y.
+        if (const double height = bar.y() + bar.height() - display.y(); height > 0)
+            band = platform::ReservedBand{Edge::bottom, QRectF(display.x(), display.y(), display.width(), height)};
+        break;
+    }
+    // A bar that reaches across the display reserves nothing: the windows would have no room left.
+    if (band && (band->rect.width() >= display.width() && band->rect.height() >= display.height())) return std::nullopt;
+    return band;
+}
+
+void DockFrameReporter::reserveRestingBand() {
+    // The shelf and its slide move the bar's frame, not where it rests.
+    if (ask(m_inputs.isShelfOpen, false) || ask(m_inputs.isShelfTransitioning, false)) return;
+    std::optional<platform::ReservedBand> band;
+    const QRectF resting = m_dockFrameStore->frame();
+    const bool away = ask(m_inputs.isSlidOffscreen, false) || ask(m_inputs.isFullscreenHidden, false) ||
+                      ask(m_inputs.isFullscreenOnThisDisplay, false) || ask(m_inputs.isManuallyHidden, false);
+    if (SettingsStore::read(SettingsKeys::avoidDockOverlap()) && !SettingsStore::read(SettingsKeys::enableAutoHide()) &&
+        !away && !isZero(resting) && m_hostWindow)
+        band = restingBand(m_inputs.screen.frame, ask(m_inputs.position, DockPosition::bottom), toScreen(resting));
+    if (band == m_reservedBand) return;
+    m_reservedBand = band;
+    m_platform.displays().reserveBand(m_ownerKey, band);
 }
 
 void DockFrameReporter::iconsFrameChanged(const QRectF& rect) {
@@ -163,6 +210,7 @@ QRectF DockFrameReporter::toScreen(const QRectF& r) const {
 void DockFrameReporter::reportDockFrames() {
     const QString& id = m_inputs.screenIdentifier;
     const QRectF strip = dockStripFrame();
+    reserveRestingBand();
     // Overlap detection goes on while the dock is away.
     if (m_services.intellihideMonitor) m_services.intellihideMonitor->setDockFrame(id, strip);
     const bool slidOff = ask(m_inputs.isSlidOffscreen, false);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -20,6 +21,7 @@ namespace quayline {
 
 class DockFrameRegistry;
 class DockFrameStore;
+class SettingsChanges;
 class DockIntellihideMonitor;
 class PanelCoordinator;
 class QuaylineService;
@@ -102,14 +104,24 @@ public:
     static Regions pointerRegions(DockPosition position, const QRectF& dockFrame, const QRectF& liveFrame,
                                   const QRectF& trackerBounds, double backingScale, double iconSize, bool shelfOpen);
     static double anchorPadding();
+    // The band from the display's edge (bottom-left origin) to the inner edge of the bar resting there; none when the
+    // bar leaves no room there.
+    static std::optional<platform::ReservedBand> restingBand(const QRectF& display, DockPosition position,
+                                                             const QRectF& bar);
 
 private:
     void hostWindowChanged(QWidget* previous);
+    // With overlap avoidance on, the desktop keeps other windows out of the bar's resting band while the bar rests
+    // there: not while it hides or steps aside. The magnification above it is left to the windows.
+    void reserveRestingBand();
     WindowMouseTracker* tracker() const;
     QRectF toScreen(const QRectF& windowRect) const;
 
     platform::Platform& m_platform;
     Inputs m_inputs;
+    // Whose band the desktop keeps: this reporter's own, as the dock rebuilt for a display may reserve its band
+    // before the old one has gone.
+    QString m_ownerKey;
     Services m_services;
     std::unique_ptr<DockFrameRegistry> m_frameRegistry;
     std::unique_ptr<DockFrameStore> m_dockFrameStore;
@@ -119,6 +131,8 @@ private:
     QPointer<QObject> m_linkedCoordinator;
     // The running structural slide began before the dock had a frame: it holds none.
     bool m_structuralSlideHoldsNothing = false;
+    std::optional<platform::ReservedBand> m_reservedBand;
+    std::unique_ptr<SettingsChanges> m_reservationSettings;
 };
 
 } // namespace quayline

@@ -2,6 +2,7 @@
 
 #include "platform/EdidParser.h"
 #include "platform/Geometry.h"
+#include "platform/x11/X11ReservedBands.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -99,6 +100,7 @@ X11Displays::X11Displays() {
         m_strutPartialAtom = internAtom(connection, "_NET_WM_STRUT_PARTIAL", false);
         m_strutAtom = internAtom(connection, "_NET_WM_STRUT", false);
         m_currentDesktopAtom = internAtom(connection, "_NET_CURRENT_DESKTOP", false);
+        m_bands = std::make_unique<X11ReservedBands>(connection);
         // Qt's connection already hears the root window's property changes.
         app->installNativeEventFilter(this);
     }
@@ -177,7 +179,9 @@ const std::optional<QList<Strut>>& X11Displays::struts() const {
     }
     QList<Strut> found;
     for (int i = 0; i < count; ++i)
-        if (const std::optional<Strut> strut = m_clientStruts.value(clients[i])) found.append(*strut);
+        if (const std::optional<Strut> strut = m_clientStruts.value(clients[i]);
+            strut && !(m_bands && m_bands->isOwnWindow(clients[i])))
+            found.append(*strut);
     m_struts->emplace(std::move(found));
     return *m_struts;
 }
@@ -203,6 +207,31 @@ const std::optional<QRectF>& X11Displays::workArea() const {
     return *m_workArea;
 }
 
+void X11Displays::reserveBand(const QString& owner, const std::optional<ReservedBand>& band) {
+    if (!m_bands) return;
+    std::optional<ReservedBand> device;
+    if (band) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QRectF topLeft = toTopLeftOrigin(band->rect, primary ? primary->geometry().height() : 0);
+        device = ReservedBand{band->edge, devicePixels().toDevice(topLeft)};
+    }
+    m_bands->reserve(owner, device);
+}
+
+QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work) const {
+    using Edge = ReservedBand::Edge;
+    std::array<double, 4> edges{work.left(), work.x() + work.width(), work.top(), work.y() + work.height()};
+    for (const Edge edge : {Edge::left, Edge::right, Edge::top, Edge::bottom}) {
+        double& at = edges[size_t(edge)];
+        std::optional<double>& before = m_workAreaEdges[size_t(edge)];
+        if (!m_bands || !m_bands->isOwnEdge(edge, at))
+            before = at;
+        else if (before)
+            at = *before;
+    }
+    return QRectF(QPointF(edges[0], edges[2]), QPointF(edges[1], edges[3]));
+}
+
 QRectF X11Displays::visibleArea(const QScreen& screen) const {
     const std::optional<QList<Strut>>& reserved = struts();
     // Without a window manager's client list nobody keeps windows out of the struts: Qt's area stands.
@@ -215,7 +244,7 @@ QRectF X11Displays::visibleArea(const QScreen& screen) const {
     const QRectF monitor = pixels.toDevice(QRectF(screen.geometry()));
     QRectF area = Strut::visibleArea(monitor, QSizeF(root->width_in_pixels, root->height_in_pixels), *reserved);
     if (const std::optional<QRectF>& work = workArea())
-        area = Strut::withinWorkArea(area, monitor, *work, QGuiApplication::screens().size());
+        area = Strut::withinWorkArea(area, monitor, workAreaWithoutOwnBands(*work), QGuiApplication::screens().size());
     return pixels.toLogical(area);
 }
 

@@ -8,11 +8,15 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 class QScreen;
 
 namespace platform::x11 {
+
+class X11ReservedBands;
 
 // The screens Qt knows, with frames turned bottom-left-origin and identity parts from the EDID
 // property of each screen's RandR output (none under Xvfb, which has no EDID). Qt makes one screen per
@@ -21,6 +25,8 @@ namespace platform::x11 {
 // A screen's visible frame is its monitor less the struts of the window manager's clients that lie over it,
 // kept inside `_NET_WORKAREA` too where that tells of the monitor (see Strut::withinWorkArea): the work area, which
 // Qt's available geometry follows, is one rectangle for all monitors, but the only word of the manager's own panels.
+// The bands reserved for us (X11ReservedBands) are left out of both: an edge of the work area that one of them made
+// stands where it stood before, as the panels left it.
 class X11Displays : public Displays, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -30,6 +36,8 @@ public:
     QList<DisplayInfo> displays() const override;
     std::optional<DisplayInfo> mainDisplay() const override;
     std::optional<DisplayInfo> displayUnderPointer() const override;
+
+    void reserveBand(const QString& owner, const std::optional<ReservedBand>& band) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -50,6 +58,8 @@ private:
     const std::optional<QList<Strut>>& struts() const;
     // The current desktop's work area, read with the struts; none without one.
     const std::optional<QRectF>& workArea() const;
+    // The work area as the manager would have it without our bands (device pixels).
+    QRectF workAreaWithoutOwnBands(const QRectF& work) const;
     QRectF visibleArea(const QScreen& screen) const;
     // A client came or went, or the work area was written again (as the window manager does for every strut
     // change): announce a change when a visible frame moved, which Qt's available geometry may not show.
@@ -67,6 +77,10 @@ private:
     mutable std::optional<std::optional<QRectF>> m_workArea;
     // Each managed client's strut as last read; emptied when the work area is written again.
     mutable QHash<quint32, std::optional<Strut>> m_clientStruts;
+
+    std::unique_ptr<X11ReservedBands> m_bands; // none without Qt's connection
+    // Each edge of the work area (left, right, top, bottom) as last read where none of our bands made it.
+    mutable std::array<std::optional<double>, 4> m_workAreaEdges;
 
     mutable std::optional<QHash<QString, Output>> m_outputs;
     // Numbers of our own, kept by screen name for as long as we run, so a screen keeps its number.

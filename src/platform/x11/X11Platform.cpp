@@ -95,7 +95,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
         QDBusConnection::sessionBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
     // Our connection and Qt's go with the same server; whichever notices first ends the program.
     xConnection->setBrokenHandler([] { X11DisplayLoss::report(); });
-    facilities.statusItem = std::make_unique<X11StatusItem>();
+    facilities.statusItem = std::make_unique<X11StatusItem>(xConnection);
     facilities.loginItems =
         std::make_unique<X11LoginItems>(locations.loginItemFile(), QCoreApplication::applicationFilePath());
     X11Updater::Configuration updates;

@@ -1,5 +1,9 @@
 #include "platform/x11/X11StatusItem.h"
 
+#include "platform/x11/X11Connection.h"
+
+#include <xcb/xfixes.h>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -8,6 +12,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
+
+#include <cstdlib>
 
 namespace platform::x11 {
 
@@ -21,9 +27,64 @@ constexpr const char* dockRectangleSymbol = R"(<svg xmlns="http://www.w3.org/200
 
 } // namespace
 
-X11StatusItem::X11StatusItem() = default;
+X11StatusItem::X11StatusItem(std::shared_ptr<X11Connection> connection)
+    : m_connection(std::move(connection)) {
+    followTray();
+}
 
-X11StatusItem::~X11StatusItem() = default;
+X11StatusItem::~X11StatusItem() {
+    if (!m_connection) return;
+    for (int token : m_tokens)
+        m_connection->unsubscribe(token);
+    // The connection outlives the item: its server would go on sending the selection's events to nobody.
+    if (m_selection != XCB_ATOM_NONE && m_connection->isValid() && m_connection->xfixesFirstEvent()) {
+        xcb_xfixes_select_selection_input(m_connection->connection(), m_connection->rootWindow(), m_selection, 0);
+        m_connection->flush();
+    }
+}
+
+void X11StatusItem::followTray() {
+    if (!m_connection || !m_connection->isValid()) return;
+    X11Connection& x = *m_connection;
+    xcb_connection_t* c = x.connection();
+    m_selection = x.atom(("_NET_SYSTEM_TRAY_S" + QByteArray::number(x.screenNumber())).constData());
+    m_manager = x.atom("MANAGER");
+    // A tray that takes the selection tells the root's structure listeners, and XFixes tells of every owner change,
+    // a tray gone too.
+    m_tokens.append(x.subscribe(XCB_CLIENT_MESSAGE, [this](const xcb_generic_event_t& event) {
+        const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        if (message.window != m_connection->rootWindow() || message.type != m_manager || message.format != 32 ||
+            message.data.data32[1] != m_selection)
+            return;
+        trayOwnerChanged(message.data.data32[2]);
+    }));
+    x.selectInput(x.rootWindow(), XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    if (const uint8_t firstEvent = x.xfixesFirstEvent()) {
+        m_tokens.append(
+            x.subscribe(uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY), [this](const xcb_generic_event_t& event) {
+                const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+                if (notify.selection != m_selection) return;
+                trayOwnerChanged(notify.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
+                                     ? notify.owner
+                                     : xcb_window_t(XCB_WINDOW_NONE));
+            }));
+        xcb_xfixes_select_selection_input(c, x.rootWindow(), m_selection,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
+    // After the subscriptions, so that no change between the two goes unheard.
+    auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr);
+    m_trayOwner = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(owner);
+}
+
+void X11StatusItem::trayOwnerChanged(xcb_window_t owner) {
+    if (owner == m_trayOwner) return;
+    m_trayOwner = owner;
+    // Once in a tray, Qt's icon follows the tray's restarts by itself; one made with no tray there never finds one.
+    if (owner != XCB_WINDOW_NONE && m_wanted && !m_trayIcon) makeIcon();
+}
 
 QIcon X11StatusItem::symbolIcon() {
     const QString colour = QGuiApplication::palette().color(QPalette::WindowText).name();
@@ -45,8 +106,16 @@ bool X11StatusItem::isAvailable() const {
 }
 
 bool X11StatusItem::install() {
-    if (m_trayIcon) return true;
-    if (!isAvailable()) return false;
+    if (m_wanted) return true;
+    // Without a display of our own no tray that comes later is heard of: only one there now holds the item.
+    const bool followsTray = m_connection && m_connection->isValid();
+    if (!followsTray && !isAvailable()) return false;
+    m_wanted = true;
+    if (isAvailable()) makeIcon();
+    return true;
+}
+
+void X11StatusItem::makeIcon() {
     m_trayIcon = std::make_unique<QSystemTrayIcon>(symbolIcon());
     m_trayIcon->setToolTip(QStringLiteral("VovudidaZov"));
     // The second of two quick clicks comes as DoubleClick instead of Trigger: it is a click of its own.
@@ -56,10 +125,10 @@ bool X11StatusItem::install() {
             Q_EMIT clicked();
     });
     m_trayIcon->show();
-    return true;
 }
 
 void X11StatusItem::remove() {
+    m_wanted = false;
     m_trayIcon.reset();
 }
 

@@ -226,6 +226,7 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     struct Shown {
         xcb_window_t window;
         QPointF origin;
+        QRect area; // with its border
     };
     std::vector<Shown> shown;
     QRegion leftOut;
@@ -246,8 +247,10 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
             leftOut += childFrame.translated(-frame.topLeft()).toAlignedRect();
             continue;
         }
-        shown.push_back({child, QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
-                                    frame.topLeft()});
+        shown.push_back(
+            {child,
+             QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) - frame.topLeft(),
+             childFrame.translated(-frame.topLeft()).toAlignedRect()});
     }
 
     QImage result(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -259,24 +262,25 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     const std::optional<QImage> onScreen = captureArea(x.rootWindow(), frame.toAlignedRect());
     if (onScreen) painter.drawImage(QPointF(0, 0), *onScreen);
     // Where a window left out stands (everywhere, without the screen's pixels), only the root's background picture
-    // where a setter left one (compositing managers paint the same), else clear.
+    // where a setter left one (compositing managers paint the same), else clear, and the windows over it. Elsewhere
+    // the screen already shows the windows as the compositing manager draws them, its window opacity and
+    // translucency included: drawn again, they would not look as they show.
     const QRegion unknown = onScreen ? leftOut : QRegion(result.rect());
-    if (!unknown.isEmpty()) {
-        painter.setClipRegion(unknown);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(result.rect(), Qt::transparent);
-        for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
-            if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
-                if (const std::optional<QImage> picture = captureArea(*background, frame.toAlignedRect())) {
-                    painter.drawImage(QPointF(0, 0), *picture);
-                    break;
-                }
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setClipping(false);
-    }
+    if (unknown.isEmpty()) return result;
+    painter.setClipRegion(unknown);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(result.rect(), Qt::transparent);
+    for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
+        if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
+            if (const std::optional<QImage> picture = captureArea(*background, frame.toAlignedRect())) {
+                painter.drawImage(QPointF(0, 0), *picture);
+                break;
+            }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const Shown& window : shown)
-        if (const std::optional<QImage> image = captureDrawable(window.window))
-            painter.drawImage(window.origin, *image);
+        if (unknown.intersects(window.area))
+            if (const std::optional<QImage> image = captureDrawable(window.window))
+                painter.drawImage(window.origin, *image);
     return result;
 }
 

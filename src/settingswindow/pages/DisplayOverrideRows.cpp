@@ -13,6 +13,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCGFloatSlider.h"
 #include "tunewell/SettingsPicker.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
@@ -184,7 +185,8 @@ QString DisplayOverrideRows::profileDescription() const {
     const QString id = profileId();
     if (!id.isEmpty())
         for (const DockProfile& profile : enabledProfiles())
-            if (profile.id == id) return SafeLocalizedFormat::format("Always shows %@", profile.name);
+            if (profile.id == id)
+                return SafeLocalizedFormat::format("Always shows %@", tunewell::shownText(profile.name));
     return text("Follows the active profile", "Per-display profile description when none is pinned");
 }
 

@@ -323,8 +323,11 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         if (found == m_listedItems.end()) return QByteArray();
         QByteArray key = QByteArray::number(m_rowGeneration) + ' ' + QByteArray::number(int(listedZone(itemId))) + ' ' +
                          QJsonDocument(found->toJson()).toJson(QJsonDocument::Compact);
+        // Of a stack, what its row shows: a stored name of any length is not written out for each row.
         if (const std::optional<WidgetStackConfig> stack = listedStack(*found))
-            key += ' ' + QJsonDocument(stack->toJson()).toJson(QJsonDocument::Compact);
+            key += ' ' + tunewell::shownText(stack->displayTitle()).toUtf8() + ' ' +
+                   QByteArray::number(int(stack->slotSize)) + ' ' +
+                   QByteArray::number(qsizetype(stack->widgetInstances.size())) + ' ' + stack->iconSymbol().toUtf8();
         return key;
     });
     //: Pinned items editor instruction

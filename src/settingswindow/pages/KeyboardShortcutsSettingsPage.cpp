@@ -21,6 +21,7 @@
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsSection.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsToggle.h"
 #include "tunewell/SettingsViewMarks.h"
 
@@ -451,7 +452,8 @@ void KeyboardShortcutsSettingsPage::rebuildDirectProfileRows() {
     menu->clear();
     const std::vector<DockProfile> addable = addableDirectShortcutProfiles();
     for (const DockProfile& profile : addable)
-        menu->addAction(profile.name, this, [this, profile] { addDirectProfileShortcut(profile); });
+        menu->addAction(tunewell::shownText(profile.name), this,
+                        [this, profile] { addDirectProfileShortcut(profile); });
     if (addable.empty())
         menu->addAction(text("All enabled profiles added", "Settings control title"))->setEnabled(false);
     m_addProfile->setEnabled(!addable.empty());

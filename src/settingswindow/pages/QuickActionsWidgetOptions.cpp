@@ -13,6 +13,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsItemList.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -61,19 +62,19 @@ QuickActionsWidgetOptions::QuickActionsWidgetOptions(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    m_compact = marked(new tunewell::SettingsToggle(
-                           controlTitle("Compact Widget"),
-                           description("Use a compact appearance when 2 or fewer buttons are configured")),
-                       "widgets.quickActionsCompact");
+    m_compact = marked(
+        new tunewell::SettingsToggle(controlTitle("Compact Widget"),
+                                     description("Use a compact appearance when 2 or fewer buttons are configured")),
+        "widgets.quickActionsCompact");
     connect(m_compact, &tunewell::SettingsToggle::toggled, this, [](bool on) {
         ActionButtonConfiguration config = quickActionsConfig();
         config.slimLayout = on;
         storeQuickActions(config);
     });
     column->addWidget(m_compact);
-    m_backgrounds = boundToggle(Keys::showActionButtonBackgrounds(), "widgets.quickActionsBackgrounds",
-                                controlTitle("Button Backgrounds"),
-                                description("Show background fill behind action buttons"));
+    m_backgrounds =
+        boundToggle(Keys::showActionButtonBackgrounds(), "widgets.quickActionsBackgrounds",
+                    controlTitle("Button Backgrounds"), description("Show background fill behind action buttons"));
     column->addWidget(m_backgrounds);
     m_hover = new tunewell::SettingsToggle(controlTitle("Hover to Activate"),
                                            description("Open the Control Center on hover"));
@@ -186,8 +187,8 @@ void QuickActionsWidgetOptions::refresh() {
     m_spacing->setValue(SettingsStore::read(Keys::actionButtonSpacing()));
 
     const std::vector<ActionButtonItem> pinned = config.priorityButtons();
-    m_pinnedHeader->setText(SafeLocalizedFormat::format("Pinned Actions (%lld/%lld)", qlonglong(pinned.size()),
-                                                        qlonglong(pinLimit)));
+    m_pinnedHeader->setText(
+        SafeLocalizedFormat::format("Pinned Actions (%lld/%lld)", qlonglong(pinned.size()), qlonglong(pinLimit)));
     const QStringList pinnedIds = idsOf(pinned);
     if (pinnedIds != m_pinned->items()) m_pinned->setItems(pinnedIds);
     if (m_pinned->selection() && !pinnedIds.contains(*m_pinned->selection())) m_pinned->setSelection(std::nullopt);
@@ -211,7 +212,7 @@ void QuickActionsWidgetOptions::refresh() {
             SymbolCatalog::render(symbolName, QSize(12, 12), tunewell::primaryColor(palette(), 0.68))));
         symbol->setToolTip(symbolName);
         line->addWidget(symbol);
-        line->addWidget(new QLabel(button.displayTitle()));
+        line->addWidget(new tunewell::SettingsElidedLabel(button.displayTitle()));
         line->addStretch(1);
         auto* pin = new QPushButton;
         pin->setFlat(true);

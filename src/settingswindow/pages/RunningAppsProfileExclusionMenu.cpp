@@ -9,6 +9,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QCheckBox>
@@ -92,10 +93,10 @@ RunningAppsProfileExclusionMenu::RunningAppsProfileExclusionMenu(std::vector<Doc
     auto* heading = new QLabel(exclusionText("Dock Profiles", "Running app profile picker title"));
     heading->setFont(tunewell::settingsFont(heading->font(), 13, QFont::DemiBold));
     header->addWidget(heading);
-    auto* instructions = new tunewell::SettingsTintedLabel(
-        exclusionText("Select profiles where unpinned running apps should be hidden.",
-                      "Running app profile picker instructions"),
-        tunewell::SettingsTint::secondary);
+    auto* instructions =
+        new tunewell::SettingsTintedLabel(exclusionText("Select profiles where unpinned running apps should be hidden.",
+                                                        "Running app profile picker instructions"),
+                                          tunewell::SettingsTint::secondary);
     instructions->setFont(tunewell::settingsFont(instructions->font(), 10, QFont::Normal));
     instructions->setWordWrap(true);
     header->addWidget(instructions);
@@ -112,10 +113,10 @@ RunningAppsProfileExclusionMenu::RunningAppsProfileExclusionMenu(std::vector<Doc
     m_list->setWidget(rows);
     content->addWidget(m_list);
 
-    m_observation = SettingsStore::observe(SettingsKeys::runningAppsExcludedProfileIds(), {},
-                                           [this](const auto& change) {
-                                               if (!change.isPrior) refresh();
-                                           });
+    m_observation =
+        SettingsStore::observe(SettingsKeys::runningAppsExcludedProfileIds(), {}, [this](const auto& change) {
+            if (!change.isPrior) refresh();
+        });
     listChanged();
 }
 
@@ -138,8 +139,10 @@ void RunningAppsProfileExclusionMenu::listChanged() {
     // The rows are built when the picker opens (or a row is asked for): a closed picker keeps none up to date.
     m_rowsStale = true;
     m_list->setFixedSize(listWidth, listHeight(m_profiles.size()));
-    if (m_presented) rebuildRows();
-    else refresh();
+    if (m_presented)
+        rebuildRows();
+    else
+        refresh();
 }
 
 qsizetype RunningAppsProfileExclusionMenu::chosenCount(const std::vector<DockProfile>& profiles,
@@ -175,12 +178,14 @@ void RunningAppsProfileExclusionMenu::setExcluded(const QString& profileId, bool
 
 void RunningAppsProfileExclusionMenu::rebuildRows() {
     m_rowsStale = false;
-    for (QCheckBox* box : m_checkBoxes) delete box;
+    for (QCheckBox* box : m_checkBoxes)
+        delete box;
     m_checkBoxes.clear();
-    while (QLayoutItem* item = m_rows->takeAt(0)) delete item;
+    while (QLayoutItem* item = m_rows->takeAt(0))
+        delete item;
     const qreal ratio = devicePixelRatioF();
     for (const DockProfile& profile : m_profiles) {
-        auto* box = new QCheckBox(profile.name);
+        auto* box = new QCheckBox(tunewell::shownText(profile.name));
         box->setProperty("profileId", profile.id);
         box->setFont(tunewell::settingsFont(box->font(), 12, QFont::Normal));
         box->setContentsMargins(6, 4, 6, 4);
@@ -210,7 +215,8 @@ void RunningAppsProfileExclusionMenu::refresh() {
     const std::set<QString> excluded = SettingsStore::read(SettingsKeys::runningAppsExcludedProfileIds());
     m_button->setText(summaryText(chosenCount(m_profiles, excluded)));
     if (m_rowsStale) return;
-    for (QCheckBox* box : m_checkBoxes) box->setChecked(excluded.contains(box->property("profileId").toString()));
+    for (QCheckBox* box : m_checkBoxes)
+        box->setChecked(excluded.contains(box->property("profileId").toString()));
 }
 
 void RunningAppsProfileExclusionMenu::setPickerPresented(bool presented) {

@@ -11,6 +11,7 @@
 #include "settingswindow/pages/WidgetStackListRow.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsItemList.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QJsonDocument>
@@ -33,7 +34,8 @@ bool shelfCanShow(const WidgetStackConfig& stack) {
 QStringList shelfStackIdentifiers(const std::vector<WidgetStackConfig>& added) {
     std::vector<QString> ids;
     ids.reserve(added.size());
-    for (const WidgetStackConfig& stack : added) ids.push_back(stack.id);
+    for (const WidgetStackConfig& stack : added)
+        ids.push_back(stack.id);
     return occurrenceIdentifiers(ids);
 }
 
@@ -157,7 +159,7 @@ void ShelfWidgetsSettingsSection::buildAddMenu(QMenu& menu) {
     }
     for (const WidgetStackConfig& stack : left) {
         const QString id = stack.id;
-        QAction* entry = menu.addAction(stack.displayTitle());
+        QAction* entry = menu.addAction(tunewell::shownText(stack.displayTitle()));
         connect(entry, &QAction::triggered, this, [this, id] { addStack(id); });
     }
 }

@@ -5,6 +5,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
 #include "tunewell/SettingsEmptyState.h"
+#include "tunewell/SettingsShownText.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/WidgetPickerCard.h"
 #include "widgets/framework/WidgetPickerSections.h"
@@ -22,7 +23,8 @@ WidgetStackAddWidgetSheet::WidgetStackAddWidgetSheet(const WidgetStackConfig& co
                                                      std::function<void(const WidgetDefinition&)> onPick,
                                                      std::function<void()> onCancel, QWidget* parent)
     : SettingsPickerSheet({.title = QCoreApplication::translate("Quayline", "Add Widget", "Add widget sheet title"),
-                           .subtitle = SafeLocalizedFormat::format("Choose a widget for %@.", config.displayTitle()),
+                           .subtitle = SafeLocalizedFormat::format("Choose a widget for %@.",
+                                                                   tunewell::shownText(config.displayTitle())),
                            .searchPlaceholder = QCoreApplication::translate("Quayline", "Search Widgets",
                                                                             "Add widget sheet search placeholder"),
                            .minimumSize = QSize(520, 480),
@@ -65,8 +67,9 @@ WidgetStackAddWidgetSheet::availableDefinitions(const WidgetStackConfig& config,
     return available;
 }
 
-std::vector<WidgetDefinition> WidgetStackAddWidgetSheet::filteredDefinitions(
-    const std::vector<WidgetDefinition>& available, const QString& searchText) {
+std::vector<WidgetDefinition>
+WidgetStackAddWidgetSheet::filteredDefinitions(const std::vector<WidgetDefinition>& available,
+                                               const QString& searchText) {
     if (searchText.isEmpty()) return available;
     std::vector<WidgetDefinition> shown;
     for (const WidgetDefinition& definition : available) {
@@ -79,8 +82,8 @@ std::vector<WidgetDefinition> WidgetStackAddWidgetSheet::filteredDefinitions(
 }
 
 std::vector<WidgetDefinition> WidgetStackAddWidgetSheet::availableDefinitions() const {
-    return availableDefinitions(m_config, m_marketplace ? m_marketplace->widgetDefinitions()
-                                                        : std::vector<WidgetDefinition>{});
+    return availableDefinitions(m_config,
+                                m_marketplace ? m_marketplace->widgetDefinitions() : std::vector<WidgetDefinition>{});
 }
 
 std::vector<WidgetDefinition> WidgetStackAddWidgetSheet::filteredDefinitions() const {
@@ -101,10 +104,9 @@ void WidgetStackAddWidgetSheet::rebuild() {
     m_sections = nullptr;
     m_emptyTitle.clear();
     if (available.empty() || shown.empty()) {
-        m_emptyTitle =
-            available.empty()
-                ? QCoreApplication::translate("Quayline", "All widgets have been added", "Add widget sheet empty state")
-                : SafeLocalizedFormat::format("No widgets match \"%@\"", search);
+        m_emptyTitle = available.empty() ? QCoreApplication::translate("Quayline", "All widgets have been added",
+                                                                       "Add widget sheet empty state")
+                                         : SafeLocalizedFormat::format("No widgets match \"%@\"", search);
         auto* centred = new QWidget;
         auto* column = new QVBoxLayout(centred);
         column->addStretch(1);
@@ -116,14 +118,13 @@ void WidgetStackAddWidgetSheet::rebuild() {
         return;
     }
     const QPointer<WidgetStackAddWidgetSheet> self(this);
-    m_sections = new WidgetPickerSections(
-        shown, !search.isEmpty(),
-        [self](const WidgetDefinition& definition) -> QWidget* {
-            return new WidgetPickerCard(definition, [self, definition] {
-                if (self && self->m_onPick) self->m_onPick(definition);
-            });
-        },
-        {{10}, {10}});
+    m_sections = new WidgetPickerSections(shown, !search.isEmpty(),
+                                          [self](const WidgetDefinition& definition) -> QWidget* {
+                                              return new WidgetPickerCard(definition, [self, definition] {
+                                                  if (self && self->m_onPick) self->m_onPick(definition);
+                                              });
+                                          },
+                                          {{10}, {10}});
     m_sections->setContentsMargins(20, 20, 20, 20);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

@@ -54,7 +54,15 @@ void WidgetStackShowInMenu::setConfig(const WidgetStackConfig& config) {
     const bool before = m_config.widgetInstances.empty();
     const bool otherStack = config.id != m_config.id;
     m_config = config;
-    if (otherStack || before != config.widgetInstances.empty()) rebuild();
+    if (before != config.widgetInstances.empty()) {
+        rebuild();
+        return;
+    }
+    // The same profiles for another stack: only the switches' states change.
+    if (!otherStack) return;
+    m_holding = profilesHoldingStack();
+    for (int i = 0; i < m_switches.size(); ++i)
+        m_switches[i]->setChecked(m_holding.contains(m_shownRows[std::size_t(i)].id));
 }
 
 void WidgetStackShowInMenu::setShown(const QString& profileId, bool shown) {

@@ -55,16 +55,18 @@ protected:
         uint8_t status = 0;
         if (keyboard) {
             std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
-                xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME,
-                                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                xcb_grab_keyboard_reply(c,
+                                        xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
                                         nullptr),
                 &std::free);
             status = reply ? reply->status : 0xff;
             if (status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         } else {
             std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> reply(
-                xcb_grab_pointer_reply(c, xcb_grab_pointer(c, 0, m_own.rootWindow(), 0, XCB_GRAB_MODE_ASYNC,
-                                                           XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                xcb_grab_pointer_reply(c,
+                                       xcb_grab_pointer(c, 0, m_own.rootWindow(), 0, XCB_GRAB_MODE_ASYNC,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
                                        nullptr),
                 &std::free);
             status = reply ? reply->status : 0xff;
@@ -83,7 +85,8 @@ protected:
     int shareOf(const QImage& image, QRgb colour) {
         int matching = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) matching += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            for (int x = 0; x < image.width(); ++x)
+                matching += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
         return image.isNull() ? 0 : 100 * matching / (image.width() * image.height());
     }
 
@@ -93,7 +96,8 @@ protected:
 };
 
 TEST_F(X11ScreenPickerTest, a_dragged_rectangle_gives_the_frozen_pixels_of_its_size) {
-    ASSERT_NE(startXterm(QStringLiteral("red"), QStringLiteral("40x12+30+30")), 0u) << session().errorMessage().toStdString();
+    ASSERT_NE(startXterm(QStringLiteral("red"), QStringLiteral("40x12+30+30")), 0u)
+        << session().errorMessage().toStdString();
     ASSERT_TRUE(startHolding(ScreenPicker::Mode::region));
     EXPECT_TRUE(m_picker->isPicking());
     EXPECT_FALSE(m_picker->pick(ScreenPicker::Mode::window, [](const ScreenPick&) {})) << "one pick at a time";
@@ -192,9 +196,9 @@ TEST_F(X11ScreenPickerTest, escape_or_a_bare_click_picks_nothing_and_gives_the_k
 TEST_F(X11ScreenPickerTest, a_keyboard_another_client_holds_refuses_the_pick) {
     xcb_connection_t* c = m_own.connection();
     std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> held(
-        xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                                     XCB_GRAB_MODE_ASYNC),
-                                nullptr),
+        xcb_grab_keyboard_reply(
+            c, xcb_grab_keyboard(c, 0, m_own.rootWindow(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr),
         &std::free);
     ASSERT_TRUE(held && held->status == XCB_GRAB_STATUS_SUCCESS);
     ASSERT_TRUE(m_picker->pick(ScreenPicker::Mode::region, [this](const ScreenPick& pick) { m_result = pick; }));
@@ -210,8 +214,9 @@ TEST_F(X11ScreenPickerTest, a_keyboard_another_client_holds_refuses_the_pick) {
 TEST_F(X11ScreenPickerTest, a_pointer_another_client_holds_refuses_the_pick) {
     xcb_connection_t* c = m_own.connection();
     std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> held(
-        xcb_grab_pointer_reply(c, xcb_grab_pointer(c, 0, m_own.rootWindow(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                                                   XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+        xcb_grab_pointer_reply(c,
+                               xcb_grab_pointer(c, 0, m_own.rootWindow(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
                                nullptr),
         &std::free);
     ASSERT_TRUE(held && held->status == XCB_GRAB_STATUS_SUCCESS);
@@ -224,7 +229,7 @@ TEST_F(X11ScreenPickerTest, a_pointer_another_client_holds_refuses_the_pick) {
 }
 
 // Under a compositing manager the desktop is what the manager paints where no window is: the picture frozen for the
-// pick shows it as the screen does, as it shows the windows.
+// pick shows it as the screen does, as it shows the windows, faded or not.
 class X11ScreenPickerCompositedTest : public X11ScreenPickerTest {
 public:
     static void SetUpTestSuite() { startSession({.compositor = true}); }
@@ -233,14 +238,21 @@ public:
 TEST_F(X11ScreenPickerCompositedTest, a_pixel_pick_gives_the_colour_the_screen_shows_on_the_desktop_and_on_a_window) {
     const QColor colour(QStringLiteral("#336699"));
     ASSERT_NE(startXterm(colour.name(), QStringLiteral("30x8+300+200")), 0u);
-    const QPoint onWindow(340, 240), onDesktop(700, 500);
+    // Half faded by the compositing manager, a window is picked as it shows over the desktop, not as it draws. The
+    // window manager hands the client's opacity on to its frame, which the compositing manager reads.
+    const quint32 faded = startXterm(colour.name(), QStringLiteral("30x8+300+350"));
+    ASSERT_NE(faded, 0u);
+    ASSERT_TRUE(session().run("xprop", {"-id", QString::number(faded), "-f", "_NET_WM_WINDOW_OPACITY", "32c", "-set",
+                                        "_NET_WM_WINDOW_OPACITY", "0x7fffffff"}));
+    const QPoint onWindow(340, 240), onFaded(340, 390), onDesktop(700, 500);
     QImage screen;
     ASSERT_TRUE(waitUntil([&] {
         screen = quayline::test::grabFramebuffer(session());
-        return screen.pixelColor(onWindow) == colour;
-    })) << "the xterm is drawn";
-    ASSERT_NE(screen.pixelColor(onDesktop), colour);
-    for (const QPoint point : {onDesktop, onWindow}) {
+        const QColor desktop = screen.pixelColor(onDesktop);
+        return screen.pixelColor(onWindow) == colour && desktop != colour &&
+               !QList<QColor>{colour, desktop}.contains(screen.pixelColor(onFaded));
+    })) << "the xterms are drawn, one faded";
+    for (const QPoint point : {onDesktop, onWindow, onFaded}) {
         m_result.reset();
         ASSERT_TRUE(startHolding(ScreenPicker::Mode::pixel));
         session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
