@@ -58,8 +58,15 @@ void MagnificationPauses::resume(const MagnificationCoordinator::PauseReason& re
     c.m_lastRecalcPosition = -infinity;
     resetHoverTracking();
     m_expansionPauseMousePos.reset();
-    // Only the bookkeeping: magnification restarts with the next real motion.
+    // A motion made during the pause is not lost: it is taken where the pointer now is. Otherwise the re-read is
+    // only bookkeeping, and the next motion restarts magnification even on the spot it read, which is where a
+    // motion that raced the resume lands.
+    if (c.m_pointerInput->takeMotionWhilePaused()) {
+        resyncTracker(false);
+        return;
+    }
     resyncTracker(true);
+    c.m_pointerInput->setLastInputPosition(-infinity);
 }
 
 void MagnificationPauses::resyncTracker(bool probeOnly) {
@@ -151,6 +158,7 @@ void MagnificationPauses::resetToRest() {
     state.setTrailingInnerOcclusion(trailingOcclusion);
     c.m_lastRecalcPosition = -infinity;
     c.m_pointerInput->setLastInputPosition(-infinity);
+    c.m_pointerInput->takeMotionWhilePaused();
     c.applyDeferredPositionRecompute();
     c.m_deferredPositionRecompute = false;
     c.m_pendingPositionNeedsSort = false;

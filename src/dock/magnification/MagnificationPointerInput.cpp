@@ -139,6 +139,7 @@ double MagnificationPointerInput::displayedHalfExtent(int slotIndex, double scal
 
 void MagnificationPointerInput::handlePointer(bool probeOnly, QPointF point) {
     MagnificationCoordinator& c = m_coordinator;
+    if (!probeOnly && c.state().isPaused()) m_motionWhilePaused = true;
     const bool horizontal = isHorizontal(c.dockPosition());
     const QRectF r = contentRect();
     if (!c.isEnabled() || axisExtent(r, horizontal) <= 0) {

@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quayline {
@@ -54,6 +55,8 @@ public:
     void setHoverEnteredFromContent(bool entered) { m_hoverEnteredFromContent = entered; }
     bool wasOutsideViewport() const { return m_wasOutsideViewport; }
     void setWasOutsideViewport(bool outside) { m_wasOutsideViewport = outside; }
+    // Whether a pointer motion came while magnification was paused, since this was last asked.
+    bool takeMotionWhilePaused() { return std::exchange(m_motionWhilePaused, false); }
     double lastInputPosition() const { return m_lastInputPosition; }
     void setLastInputPosition(double position) { m_lastInputPosition = position; }
     // Set by the dock container while the file tray is open.
@@ -93,6 +96,7 @@ private:
     QPointer<WindowMouseTracker> m_mouseTracker;
     bool m_hoverEnteredFromContent = false;
     bool m_wasOutsideViewport = false;
+    bool m_motionWhilePaused = false;
     double m_lastInputPosition;
     bool m_edgeZoneDisabled = false;
     double m_deadZoneSuppressedUntil = 0;

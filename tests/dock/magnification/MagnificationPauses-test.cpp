@@ -58,9 +58,10 @@ TEST_P(MagnificationPauseReasons, a_held_reason_rests_the_icons_and_ignores_the_
     EXPECT_FALSE(coordinator->isPaused());
     EXPECT_FALSE(coordinator->state().isPaused());
     EXPECT_EQ(speedAtResume, 10);
-    // The resume probed the cursor; magnification comes back with the next motion.
+    // The motion made during the hold is not lost: the release takes the pointer where it now is.
+    EXPECT_EQ(contentPosition(), 160);
     move({290, 160});
-    EXPECT_TRUE(contentPosition());
+    EXPECT_EQ(contentPosition(), 190);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,12 +120,22 @@ TEST_F(MagnificationPausesTest, with_two_reasons_held_releasing_one_stays_paused
     EXPECT_DOUBLE_EQ(coordinator->currentSpeed(), 10);
     // Probed: the pointer is known to be over the row, yet nothing magnifies before it moves.
     EXPECT_TRUE(pointer().hoverEnteredFromContent());
-    EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 130);
     EXPECT_FALSE(contentPosition());
+    // A motion that raced the resume lands on the spot the probe read, and still counts.
+    tracker->pointerMoved({230, 160});
+    EXPECT_EQ(contentPosition(), 130);
     tracker->pointerMoved({230.3, 160});
+    EXPECT_EQ(contentPosition(), 130);
+}
+
+TEST_F(MagnificationPausesTest, a_single_move_made_during_a_structural_slide_magnifies_when_the_slide_ends) {
+    coordinator->beginStructuralSlide(0.45);
+    move({224, 160});
+    ASSERT_TRUE(desktop.advance(449ms));
     EXPECT_FALSE(contentPosition());
-    move({231, 160});
-    EXPECT_EQ(contentPosition(), 131);
+    ASSERT_TRUE(desktop.advance(1ms));
+    EXPECT_FALSE(coordinator->isPaused());
+    EXPECT_EQ(contentPosition(), 124);
 }
 
 TEST_F(MagnificationPausesTest, a_slot_moved_during_a_scroll_is_resorted_when_the_scroll_ends_under_another_reason) {
