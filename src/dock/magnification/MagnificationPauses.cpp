@@ -59,14 +59,8 @@ void MagnificationPauses::resume(const MagnificationCoordinator::PauseReason& re
     resetHoverTracking();
     m_expansionPauseMousePos.reset();
     // A motion made during the pause is not lost: it is taken where the pointer now is. Otherwise the re-read is
-    // only bookkeeping, and the next motion restarts magnification even on the spot it read, which is where a
-    // motion that raced the resume lands.
-    if (c.m_pointerInput->takeMotionWhilePaused()) {
-        resyncTracker(false);
-        return;
-    }
-    resyncTracker(true);
-    c.m_pointerInput->setLastInputPosition(-infinity);
+    // only bookkeeping, and magnification restarts with the next real motion.
+    resyncTracker(!c.m_pointerInput->takeMotionWhilePaused());
 }
 
 void MagnificationPauses::resyncTracker(bool probeOnly) {

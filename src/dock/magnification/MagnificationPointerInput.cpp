@@ -238,7 +238,10 @@ void MagnificationPointerInput::exitCheck() {
     const QRectF r = contentRect();
     if (const std::optional<QPointF> cursor = cursorInTracker();
         cursor && (r.contains(*cursor) || isOverMagnifiedOverflow(*cursor, r))) {
+        // A re-read of the cursor, not a motion: during a pause it must not pass for one.
+        const bool moved = m_motionWhilePaused;
         if (m_mouseTracker) m_mouseTracker->resyncWithCursor(false);
+        m_motionWhilePaused = moved;
         return;
     }
     m_hoverEnteredFromContent = false;

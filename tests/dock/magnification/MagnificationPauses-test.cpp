@@ -120,12 +120,12 @@ TEST_F(MagnificationPausesTest, with_two_reasons_held_releasing_one_stays_paused
     EXPECT_DOUBLE_EQ(coordinator->currentSpeed(), 10);
     // Probed: the pointer is known to be over the row, yet nothing magnifies before it moves.
     EXPECT_TRUE(pointer().hoverEnteredFromContent());
+    EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 130);
     EXPECT_FALSE(contentPosition());
-    // A motion that raced the resume lands on the spot the probe read, and still counts.
-    tracker->pointerMoved({230, 160});
-    EXPECT_EQ(contentPosition(), 130);
     tracker->pointerMoved({230.3, 160});
-    EXPECT_EQ(contentPosition(), 130);
+    EXPECT_FALSE(contentPosition());
+    move({231, 160});
+    EXPECT_EQ(contentPosition(), 131);
 }
 
 TEST_F(MagnificationPausesTest, a_single_move_made_during_a_structural_slide_magnifies_when_the_slide_ends) {
