@@ -35,6 +35,7 @@ std::optional<QImage> decodeImageToFit(const QString& path, QSize bounds) {
     reader.setAutoTransform(true);
     QSize stored = reader.size();
     if (!reader.canRead()) return std::nullopt;
+    if (stored.isValid() && !platform::isDecodablePictureSize(stored)) return std::nullopt;
     // The scaled size applies before the orientation is: a sideways picture fits the swapped bounds.
     QSize target = bounds;
     if (reader.transformation() & QImageIOHandler::TransformationRotate90) target.transpose();
@@ -48,6 +49,21 @@ std::optional<QImage> decodeImageToFit(const QString& path, QSize bounds) {
     return image;
 }
 
+std::optional<QImage> quickLookThumbnail(const QUrl& fileUrl, QSize bounds, QString* error) {
+    const QString path = fileUrl.isLocalFile() ? fileUrl.toLocalFile() : QString();
+    std::optional<QImage> thumbnail;
+    if (!path.isEmpty()) thumbnail = cachedThumbnail(path, std::max(bounds.width(), bounds.height()));
+    if (thumbnail) {
+        if (thumbnail->width() > bounds.width() || thumbnail->height() > bounds.height())
+            thumbnail = thumbnail->scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } else if (path.isEmpty() || !QFileInfo::exists(path)) {
+        if (error) *error = QStringLiteral("Cannot read %1").arg(fileUrl.toDisplayString());
+    } else if (!(thumbnail = decodeImageToFit(path, bounds))) {
+        if (error) *error = QStringLiteral("No thumbnail for %1").arg(fileUrl.toDisplayString());
+    }
+    return thumbnail;
+}
+
 ThumbnailRequest generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, double scale,
                                             ThumbnailCompletion completion) {
     auto cancelled = std::make_shared<std::atomic_bool>(false);
@@ -59,17 +75,8 @@ ThumbnailRequest generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, do
             QString error;
             if (!cancelled->load()) {
                 const double factor = scale > 0 && std::isfinite(scale) ? scale : 1;
-                const QSize bounds(pixels(size.width() * factor), pixels(size.height() * factor));
-                const QString path = fileUrl.isLocalFile() ? fileUrl.toLocalFile() : QString();
-                if (!path.isEmpty()) thumbnail = cachedThumbnail(path, std::max(bounds.width(), bounds.height()));
-                if (thumbnail) {
-                    if (thumbnail->width() > bounds.width() || thumbnail->height() > bounds.height())
-                        thumbnail = thumbnail->scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                } else if (path.isEmpty() || !QFileInfo::exists(path)) {
-                    error = QStringLiteral("Cannot read %1").arg(fileUrl.toDisplayString());
-                } else if (!(thumbnail = decodeImageToFit(path, bounds))) {
-                    error = QStringLiteral("No thumbnail for %1").arg(fileUrl.toDisplayString());
-                }
+                thumbnail = quickLookThumbnail(
+                    fileUrl, QSize(pixels(size.width() * factor), pixels(size.height() * factor)), &error);
             }
             QMetaObject::invokeMethod(
                 receiver,

@@ -36,7 +36,12 @@ using ThumbnailCompletion = std::function<void(const std::optional<QImage>& thum
 ThumbnailRequest generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, double scale,
                                             ThumbnailCompletion completion);
 
-// The image file at `path` decoded to fit `bounds` (never enlarged), upright; none when it is no readable image.
+// The same thumbnail made on the calling thread, fitting `bounds` pixels; `error` gets the text when there is none.
+// Blocks on the file: call it off the main thread.
+std::optional<QImage> quickLookThumbnail(const QUrl& fileUrl, QSize bounds, QString* error = nullptr);
+
+// The image file at `path` decoded to fit `bounds` (never enlarged), upright; none when it is no readable image or
+// has more pixels than any picture is decoded at.
 std::optional<QImage> decodeImageToFit(const QString& path, QSize bounds);
 
 } // namespace quayline

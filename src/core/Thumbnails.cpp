@@ -17,10 +17,12 @@
 namespace quayline {
 
 namespace {
-// Decoded from the full image (never an embedded preview), turned upright.
+// Decoded from the full image (never an embedded preview), turned upright; none of more pixels than any picture is
+// decoded at.
 QImage readUpright(QIODevice* source) {
     QImageReader reader(source);
     reader.setAutoTransform(true);
+    if (const QSize size = reader.size(); size.isValid() && !platform::isDecodablePictureSize(size)) return QImage();
     return reader.read();
 }
 

@@ -31,9 +31,13 @@ std::vector<DockItem>::iterator findById(std::vector<DockItem>& items, const QSt
 } // namespace
 
 QJsonObject DockConfiguration::toJson() const {
-    QJsonArray array;
+    std::vector<QJsonValue> items;
+    items.reserve(pinnedItems.size());
     for (const DockItem& item : pinnedItems)
-        array.append(item.toJson());
+        items.emplace_back(item.toJson());
+    QJsonArray array;
+    for (QJsonValue& item : StoredElementKeeper::withUnread(std::move(items), unreadPinnedItems))
+        array.append(std::move(item));
     return QJsonObject{{QStringLiteral("pinnedItems"), array}};
 }
 
@@ -49,8 +53,10 @@ std::optional<DockConfiguration> DockConfiguration::fromJson(const QJsonObject& 
     }
     DockConfiguration configuration;
     for (const QJsonValue& element : value.toArray()) {
-        if (!element.isObject()) continue;
-        if (auto item = DockItem::fromJson(element.toObject())) configuration.pinnedItems.push_back(std::move(*item));
+        if (auto item = element.isObject() ? DockItem::fromJson(element.toObject()) : std::nullopt)
+            configuration.pinnedItems.push_back(std::move(*item));
+        else
+            configuration.unreadPinnedItems.push_back({configuration.pinnedItems.size(), element});
     }
     return configuration;
 }

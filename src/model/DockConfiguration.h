@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/DockItem.h"
+#include "settings/store/StoredElementKeeper.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,9 @@ namespace quayline {
 // by id takes the first match.
 struct DockConfiguration {
     std::vector<DockItem> pinnedItems;
+    // Stored pinned items that do not read: never shown, and written back as they were read, in their places, so
+    // that an edit of the readable ones loses none of them.
+    std::vector<StoredElementKeeper::Unread<QJsonValue>> unreadPinnedItems;
 
     struct Zones {
         std::vector<DockItem> leading;
@@ -35,7 +40,7 @@ struct DockConfiguration {
     };
 
     // {"pinnedItems": [...]}. Reading needs "pinnedItems" as an array; an element that cannot be
-    // read is dropped and the rest keep their order.
+    // read is left out of `pinnedItems` and kept in `unreadPinnedItems`, the rest keep their order.
     QJsonObject toJson() const;
     static std::optional<DockConfiguration> fromJson(const QJsonObject& object, QString* error = nullptr);
 

@@ -98,14 +98,11 @@ IconImage iconImage(const platform::Platform& platform, const DockItem& item) {
         return atNominalSize(folderIcon());
     case Kind::file:
         return atNominalSize(fileIcon(platform, item.path));
-    case Kind::url: {
-        QStringList names;
-        if (item.iconName) names << ThemeIcon::namesForSymbol(*item.iconName);
-        names << ThemeIcon::namesForSymbol(QStringLiteral("globe"));
-        return atNominalSize(contentTypeIcon(names));
-    }
+    // Drawn from their symbols as the dock draws them: never as an application.
+    case Kind::url:
+        return atNominalSize(ThemeIcon::symbol(item.iconName.value_or(QStringLiteral("globe"))));
     case Kind::appGroup:
-        return atNominalSize(contentTypeIcon(ThemeIcon::namesForSymbol(QStringLiteral("square.grid.2x2"))));
+        return atNominalSize(ThemeIcon::symbol(QStringLiteral("square.grid.2x2")));
     default:
         return emptyImage();
     }

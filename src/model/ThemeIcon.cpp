@@ -1,6 +1,7 @@
 #include "model/ThemeIcon.h"
 
 #include "core/IconThemeFiles.h"
+#include "core/SymbolCatalog.h"
 #include "core/ThemeFileIcon.h"
 
 #include <QCoreApplication>
@@ -20,13 +21,10 @@ namespace quayline {
 
 namespace {
 
-// A machine may have no icon theme with the generic names: a plain tile with an application window
-// or a folder on it, drawn with shapes only, so that it needs neither a theme nor a font.
-QImage drawIcon(GenericIcon kind) {
-    constexpr int s = ThemeIcon::side;
-    QImage pixels(s, s, QImage::Format_ARGB32_Premultiplied);
-    pixels.fill(Qt::transparent);
-    QPainter painter(&pixels);
+constexpr int s = ThemeIcon::side;
+
+// The plain tile our own pictures stand on, drawn with shapes only.
+void drawTile(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(s * 0.06, s * 0.06, s * 0.88, s * 0.88);
     QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
@@ -36,6 +34,20 @@ QImage drawIcon(GenericIcon kind) {
     painter.setBrush(fill);
     painter.drawRoundedRect(tile, s * 0.2, s * 0.2);
     painter.setBrush(Qt::white);
+}
+
+QImage clearPicture() {
+    QImage pixels(s, s, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    return pixels;
+}
+
+// A machine may have no icon theme with the generic names: a plain tile with an application window
+// or a folder on it, drawn with shapes only, so that it needs neither a theme nor a font.
+QImage drawIcon(GenericIcon kind) {
+    QImage pixels = clearPicture();
+    QPainter painter(&pixels);
+    drawTile(painter);
     if (kind == GenericIcon::application) {
         // A window: a title bar over a lighter pane.
         const QRectF window(s * 0.24, s * 0.28, s * 0.52, s * 0.44);
@@ -68,6 +80,26 @@ QImage drawnIcon(GenericIcon kind) {
     return kind == GenericIcon::application ? application : fileManager;
 }
 
+// A symbol as the views draw it, in white on the tile; a symbol the catalogue cannot draw here, four squares of a
+// widget grid: a symbol stands for no program, so it never takes the application's generic icon, which a theme
+// may give to any program.
+QImage drawSymbol(const QString& symbol) {
+    QImage pixels = clearPicture();
+    QPainter painter(&pixels);
+    drawTile(painter);
+    const QImage glyph = SymbolCatalog::render(symbol, QSize(s / 2, s / 2), Qt::white);
+    if (!glyph.isNull()) {
+        painter.drawImage(QPointF((s - glyph.width()) / 2.0, (s - glyph.height()) / 2.0), glyph);
+    } else {
+        const double cell = s * 0.2;
+        for (const double x : {s * 0.28, s * 0.52})
+            for (const double y : {s * 0.28, s * 0.52})
+                painter.drawRoundedRect(QRectF(x, y, cell, cell), s * 0.04, s * 0.04);
+    }
+    painter.end();
+    return pixels;
+}
+
 // What each name found, for the theme files it was found in.
 struct FoundIcons {
     std::shared_ptr<const IconThemeFiles> files;
@@ -80,8 +112,7 @@ std::optional<IconImage> themeIcon(FoundIcons& found, const QString& name) {
     const QString file = found.files->find(name, ThemeIcon::side);
     // A theme may list a name whose file cannot be drawn: the name is passed over.
     if (const QImage pixels = IconThemeFiles::readPicture(file, ThemeIcon::side); !pixels.isNull())
-        image = IconImage{pixels, QSizeF(ThemeIcon::side, ThemeIcon::side),
-                          ThemeFileIcon::icon(name, found.files)};
+        image = IconImage{pixels, QSizeF(ThemeIcon::side, ThemeIcon::side), ThemeFileIcon::icon(name, found.files)};
     if (found.byName.size() >= 1024) found.byName.clear();
     found.byName.insert(name, image);
     return image;
@@ -107,8 +138,10 @@ std::optional<IconImage> ThemeIcon::find(const QStringList& names) {
     return std::nullopt;
 }
 
-QStringList ThemeIcon::namesForSymbol(const QString& symbol) {
-    // The symbols dock items show, under their own names, and the theme names that stand for them.
+namespace {
+
+// The symbols dock items show, under their own names, and the theme names that stand for them.
+std::optional<QStringList> themeNamesOf(const QString& symbol) {
     static const std::pair<const char*, QStringList> table[] = {
         {"macwindow.on.rectangle", {QStringLiteral("view-app-grid"), QStringLiteral("preferences-system-windows")}},
         {"rectangle.on.rectangle.angled", {QStringLiteral("send-to"), QStringLiteral("emblem-shared")}},
@@ -123,11 +156,25 @@ QStringList ThemeIcon::namesForSymbol(const QString& symbol) {
     };
     for (const auto& [name, themeNames] : table)
         if (symbol == QLatin1String(name)) return themeNames;
-    return {symbol};
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList ThemeIcon::namesForSymbol(const QString& symbol) {
+    return themeNamesOf(symbol).value_or(QStringList{symbol});
 }
 
 IconImage ThemeIcon::symbol(const QString& symbol) {
-    return find(namesForSymbol(symbol)).value_or(generic(GenericIcon::application));
+    // The theme's pictures chosen for the symbol first. A name of the symbol catalogue is drawn as its glyph
+    // before the theme is asked for that name, which a theme may give to a program ("timer", "calendar"); a name
+    // neither knows may be a theme name itself (a link's own icon name).
+    const std::optional<QStringList> themeNames = themeNamesOf(symbol);
+    if (themeNames)
+        if (auto image = find(*themeNames)) return *image;
+    if (!themeNames && !SymbolCatalog::has(symbol))
+        if (auto image = find({symbol})) return *image;
+    return {drawSymbol(symbol), QSizeF(side, side)};
 }
 
 IconImage ThemeIcon::generic(GenericIcon kind) {

@@ -21,7 +21,9 @@ struct ThemeIcon {
     // The icon theme names a symbol is drawn from, best first. Symbols the table does not know are taken
     // as theme names themselves (a link's own icon name may be one).
     static QStringList namesForSymbol(const QString& symbol);
-    // The symbol from the icon theme, else the generic application icon; drawn at 128 × 128 points.
+    // The symbol from the icon theme where the table names theme pictures for it, else the symbol catalogue's
+    // glyph on a plain tile of our own, else the theme's icon of that name, else the plain tile with a widget grid:
+    // never the generic application icon. Drawn at 128 × 128 points.
     static IconImage symbol(const QString& symbol);
     // The theme's generic icon ("application-x-executable", "system-file-manager"), else a picture of
     // our own: never null, never empty.

@@ -21,6 +21,7 @@ struct PasteboardContents {
     std::optional<QString> text; // of the UTF-8 text type
     QString imageType;           // the first image type listed, and its bytes
     QByteArray imageData;
+    std::optional<qint64> ownerPid; // the application whose copy it is, when the desktop can tell
 
     bool operator==(const PasteboardContents&) const = default;
 };
@@ -45,7 +46,7 @@ public:
 
     // While watching, each copy another program makes is read off the main thread and announced once by
     // contentsChanged; our own copies are not announced. A copy listing one of `concealingTypes` is announced
-    // with its types alone.
+    // with its types alone. Copies made in quick succession are read once they settle, the latest of them.
     virtual void startWatching(const QSet<QString>& concealingTypes) = 0;
     virtual void stopWatching() = 0;
     virtual bool isWatching() const = 0;
@@ -77,6 +78,9 @@ public:
 
 Q_SIGNALS:
     void contentsChanged(const platform::PasteboardContents& contents);
+    // While watching: another program has just taken the clipboard, its copy not read yet (announced later, or
+    // never when a newer copy replaces it first).
+    void otherProgramCopied();
 
 protected:
     Pasteboard() = default;

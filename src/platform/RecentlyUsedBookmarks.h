@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,13 @@ struct RecentlyUsedBookmark {
     bool operator==(const RecentlyUsedBookmark&) const = default;
 };
 
-// The entries of the list at `path`, in its order; nothing when the file is missing, no regular file, larger than
-// `sizeLimit` bytes or no readable list. Reads the file: call it off the main thread. Any thread.
+// Hands each entry of the list at `path` to `each` in its order as it reads the file a piece at a time, so that
+// only the entry being read is held; false when the file is missing, no regular file, larger than `sizeLimit` bytes
+// or no readable list (what was handed over before the fault was found then counts for nothing). Reads the file:
+// call it off the main thread. Any thread.
+bool readRecentlyUsedBookmarks(const QString& path, const std::function<void(RecentlyUsedBookmark&&)>& each,
+                               qint64 sizeLimit = 32 * 1024 * 1024);
+// All the entries at once, the same way.
 std::optional<std::vector<RecentlyUsedBookmark>> readRecentlyUsedBookmarks(const QString& path,
                                                                            qint64 sizeLimit = 32 * 1024 * 1024);
 

@@ -146,6 +146,7 @@ PreparedPicture prepare(const QString& path, int longestSide) {
             bytes = qint64(natural.width()) * natural.height() * (bits / 8);
         }
     }
+    if (natural.isValid() && !isDecodablePictureSize(natural)) return prepared;
     const bool shrinks =
         natural.isValid() && longestSide > 0 && std::max(natural.width(), natural.height()) > longestSide;
     const QSize scaled =

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,15 @@ namespace platform {
 // folders the user shares) are read only when they are regular files: opening a FIFO waits for a writer that may
 // never come, and a device reads without end. Each is opened without blocking and looked at through the descriptor
 // before anything reads it, so a file swapped in between cannot slip past. Any thread.
+
+// Pictures of more pixels than this are never decoded, whatever their file's size: a small file can declare
+// billions, and decoding costs time in proportion. As many as the image reader's default allocation limit holds at
+// four bytes a pixel.
+constexpr qint64 largestPicturePixels = qint64(64) << 20;
+// Whether a picture of this size may be decoded: false above largestPicturePixels.
+inline bool isDecodablePictureSize(QSize size) {
+    return qint64(size.width()) * qint64(size.height()) <= largestPicturePixels;
+}
 
 // The open file, read-only, when `path` names a regular file (links followed); none otherwise.
 std::unique_ptr<QFile> openRegularFile(const QString& path);

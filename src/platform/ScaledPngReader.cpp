@@ -1,5 +1,7 @@
 #include "platform/ScaledPngReader.h"
 
+#include "platform/RegularFile.h"
+
 #include <QIODevice>
 
 #include <png.h>
@@ -15,9 +17,8 @@ namespace {
 
 // Wider or taller pictures are refused before a row is read.
 constexpr png_uint_32 largestSide = 1u << 16;
-// So are pictures of more pixels: a small file can declare billions, and gathering them costs time in proportion.
-// As many as the image reader's default allocation limit holds at four bytes a pixel.
-constexpr std::uint64_t largestPixelCount = std::uint64_t(64) << 20;
+// So are pictures of more pixels than any picture is decoded at (largestPicturePixels).
+constexpr std::uint64_t largestPixelCount = std::uint64_t(largestPicturePixels);
 
 // Everything the decoding touches lives here, outside the frame that libpng's errors jump back to.
 struct Decoding {

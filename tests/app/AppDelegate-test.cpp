@@ -4,6 +4,7 @@
 #include "app/DockUpdateDriver.h"
 #include "app/MenuHandler.h"
 #include "core/QuitRequested.h"
+#include "core/SymbolCatalog.h"
 #include "core/UpdaterState.h"
 #include "dock/bar/DockView.h"
 #include "dock/cells/PinnedItemIcon.h"
@@ -11,7 +12,10 @@
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/ScreenCoordinator.h"
+#include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
+#include "model/ThemeIcon.h"
+#include "model/WidgetStackConfig.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "paneforge/SystemPermissions.h"
@@ -41,6 +45,7 @@
 #include "tunewell/SettingsPermissionNote.h"
 #include "tunewell/SettingsPrimaryButton.h"
 #include "tunewell/SettingsWindow.h"
+#include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 
@@ -149,6 +154,26 @@ TEST_F(AppDelegateTest, every_dock_gets_the_services_its_widget_stacks_share_wit
         EXPECT_EQ(&dynamic_cast<const AppWidgetMediaSource&>(*widgets.media).service(),
                   &delegate.container().mediaService());
     }
+}
+
+// The pinned-items editor and its inspector draw a stack by its first widget's symbol.
+TEST_F(AppDelegateTest, a_stack_of_any_widget_family_is_drawn_in_lists_by_that_familys_own_glyph) {
+    launch();
+    const QImage generic = ThemeIcon::generic(GenericIcon::application).pixels;
+    for (const WidgetDefinition& family : WidgetDefinition::allBuiltIn()) {
+        WidgetStackConfig stack;
+        stack.widgetInstances.push_back(WidgetInstance::make(family.id));
+        EXPECT_EQ(stack.iconSymbol(), family.iconSymbol) << family.id.toStdString();
+        EXPECT_TRUE(SymbolCatalog::has(family.iconSymbol))
+            << family.id.toStdString() << ": " << family.iconSymbol.toStdString();
+        DockItemIconPresentation presentation;
+        presentation.symbolName = stack.iconSymbol();
+        const SharedIconImage image = DockItemIconPresentation::makeImage(presentation);
+        ASSERT_TRUE(image);
+        EXPECT_NE(image->pixels, generic) << family.id.toStdString() << " is drawn as an application";
+    }
+    EXPECT_GT(WidgetDefinition::allBuiltIn().size(), WidgetDefinition::legacyCatalogue().size())
+        << "the families' modules are registered";
 }
 
 TEST_F(AppDelegateTest, a_first_launch_waits_in_the_setup_page_and_its_done_starts_everything_once) {

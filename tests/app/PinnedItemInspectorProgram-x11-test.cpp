@@ -24,15 +24,27 @@ protected:
         const int blueOverRed = qBlue(pixel) - qRed(pixel);
         return blueOverRed >= 12 && blueOverRed < 60 && qBlue(pixel) >= 180;
     }
-    // The blocks of accent-blue pixels in `area` of `shot`, top to bottom, each the rows holding some.
-    static QList<QRect> accentBands(const QImage& shot, const QRect& area) {
+    // The slate tile a stack's glyph stands on in lists, from its top to its bottom shade.
+    static bool isGlyphTile(QRgb pixel) {
+        const int blueOverRed = qBlue(pixel) - qRed(pixel);
+        const int greenOverRed = qGreen(pixel) - qRed(pixel);
+        return qRed(pixel) >= 100 && qRed(pixel) <= 160 && blueOverRed >= 16 && blueOverRed <= 25 &&
+               greenOverRed >= 6 && greenOverRed <= 12;
+    }
+    // The blocks of accent-blue pixels (or those `matches` takes, in runs of `run` or more along a line) in `area`
+    // of `shot`, top to bottom, each the rows holding some.
+    static QList<QRect> accentBands(const QImage& shot, const QRect& area, bool (*matches)(QRgb) = isAccent,
+                                    int run = 1) {
         QList<QRect> bands;
         QRect band;
         const QRect clipped = area & shot.rect();
         for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
             QRect line;
-            for (int x = clipped.left(); x <= clipped.right(); ++x)
-                if (isAccent(shot.pixel(x, y))) line |= QRect(x, y, 1, 1);
+            int length = 0;
+            for (int x = clipped.left(); x <= clipped.right(); ++x) {
+                length = matches(shot.pixel(x, y)) ? length + 1 : 0;
+                if (length >= run) line |= QRect(x - length + 1, y, length, 1);
+            }
             if (!line.isEmpty()) {
                 band |= line;
             } else if (!band.isEmpty()) {
@@ -106,15 +118,16 @@ TEST_F(PinnedItemInspectorRun, an_item_removed_in_the_inspector_leaves_the_dock)
     });
     ASSERT_FALSE(remove.isEmpty()) << "no Remove in the inspector's header";
     ASSERT_TRUE(clickAt(session(), remove.center()));
-    EXPECT_TRUE(waitUntil([&] { return !storedProfiles().contains(QStringLiteral("org.example.Bravo")); },
-                          helperStartTimeout))
+    EXPECT_TRUE(
+        waitUntil([&] { return !storedProfiles().contains(QStringLiteral("org.example.Bravo")); }, helperStartTimeout))
         << storedProfiles().toStdString();
     EXPECT_TRUE(waitUntil([&] { return onDock(bravo).isEmpty(); }, helperStartTimeout))
         << "the removed app's tile stayed on the dock";
 }
 
 // The default profile's second stack, Weather, chosen in the pinned items; "Configure in Widgets…" in its inspector,
-// beside the list, opens the Stacks page on that stack: its row chosen in the stack list (the second), its editor beside it.
+// beside the list, opens the Stacks page on that stack: its row chosen in the stack list (the second), its editor
+// beside it.
 TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the_chosen_stack) {
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside, row;
@@ -123,18 +136,20 @@ TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the
     ASSERT_NO_FATAL_FAILURE(lightAndOpenPinnedItems(inside, row));
     const auto steadyInside = [&] {
         QImage last;
-        waitUntil([&] {
-            const QImage now = grabFramebuffer(session()).copy(inside);
-            const bool same = now == last;
-            last = now;
-            return same;
-        }, helperStartTimeout);
+        waitUntil(
+            [&] {
+                const QImage now = grabFramebuffer(session()).copy(inside);
+                const bool same = now == last;
+                last = now;
+                return same;
+            },
+            helperStartTimeout);
         return last;
     };
-    // The stacks' blue icons lead the pinned items: Now Playing's, then Weather's.
+    // The stacks' glyph tiles lead the pinned items: Now Playing's, then Weather's.
     const QImage opened = steadyInside();
     const QList<QRect> icons =
-        accentBands(opened, QRect(row.left(), row.bottom() + 1, 60, opened.height() - row.bottom() - 1));
+        accentBands(opened, QRect(row.left(), row.bottom() + 1, 60, opened.height() - row.bottom() - 1), isGlyphTile);
     ASSERT_GE(icons.size(), 2) << "the default stacks are not listed";
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.left() + 200, icons[1].center().y())));
     // The inspector stands beside the list: its header's larger icon, right of the rows' icons, and under it the
@@ -142,7 +157,9 @@ TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the
     const int besideList = icons[1].right() + 8;
     const auto configureButton = [&](const QImage& shot) {
         const QList<QRect> big =
-            accentBands(shot, QRect(besideList, row.bottom() + 1, row.right() - besideList, shot.height()));
+            // Runs of the tile, so that the chosen row's small text, faintly slate at its edges, is left out.
+            accentBands(shot, QRect(besideList, row.bottom() + 1, row.right() - besideList, shot.height()), isGlyphTile,
+                        6);
         const auto header = std::find_if(big.begin(), big.end(), [](const QRect& r) { return r.height() >= 30; });
         if (header == big.end()) return QRect();
         const int card = qGray(shot.pixel(header->left() - 8, header->bottom()));
@@ -153,8 +170,10 @@ TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the
                 const int grey = qGray(shot.pixel(x, y));
                 if (std::abs(grey - card) >= 5 && std::abs(grey - card) <= 40) ++levels[grey];
             }
-            if (*std::max_element(levels.begin(), levels.end()) >= 50) found |= QRect(header->left(), y, 150, 1);
-            else if (!found.isEmpty()) break;
+            if (*std::max_element(levels.begin(), levels.end()) >= 50)
+                found |= QRect(header->left(), y, 150, 1);
+            else if (!found.isEmpty())
+                break;
         }
         return found.height() >= 16 ? found : QRect();
     };
@@ -179,14 +198,15 @@ TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the
     EXPECT_LE(moved, 225) << "another page than Stacks is lit";
 
     // The page scrolls to the stack's editor and lights it a while; at rest, it is wheeled back up to its head.
-    ASSERT_TRUE(waitUntil([&] { return !litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); },
-                          helperStartTimeout))
+    ASSERT_TRUE(
+        waitUntil([&] { return !litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout))
         << "the stack's editor did not light";
     ASSERT_TRUE(
         waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));
     const QPoint overList = inside.topLeft() + QPoint(sidebarWidth + 150, inside.height() / 2);
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(overList.x()), QString::number(overList.y())}));
-    for (int notch = 0; notch < 12; ++notch) ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("4")}));
+    for (int notch = 0; notch < 12; ++notch)
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("4")}));
 
     // The stack list beside the sidebar chooses Weather, the second row: its tint, under the unchosen Now Playing.
     const QImage page = steadyInside();
@@ -195,8 +215,10 @@ TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the
         int tinted = 0;
         for (int x = sidebarWidth + 8; x < std::min(page.width(), sidebarWidth + 290); ++x)
             tinted += isChosenRowTint(page.pixel(x, y));
-        if (tinted >= 150) chosen |= QRect(sidebarWidth + 8, y, 282, 1);
-        else if (!chosen.isEmpty()) break;
+        if (tinted >= 150)
+            chosen |= QRect(sidebarWidth + 8, y, 282, 1);
+        else if (!chosen.isEmpty())
+            break;
     }
     ASSERT_GE(chosen.height(), 20) << "no chosen row in the stack list";
     const QRect above = chosen.translated(0, -chosen.height());

@@ -6,6 +6,7 @@
 #include "model/DockProfile.h"
 #include "model/DockProfileManager.h"
 #include "model/WidgetStackConfig.h"
+#include "platform/FileViewer.h"
 #include "platform/PropertyListCoding.h"
 #include "settings/store/StoredJson.h"
 
@@ -20,10 +21,11 @@ using platform::PlistValue;
 
 struct UnreadableCase {
     const char* name;
-    QString profile;      // a second profile's JSON text, or empty
-    bool profileReads;    // it reads (then it must read back unchanged)
-    QString stack;        // a second stack's JSON text, or empty
-    bool libraryIsNoList; // the stack, in a dictionary, is the whole stored library
+    QString profile;       // a second profile's JSON text, or empty
+    bool profileReads;     // it reads (then it must read back unchanged)
+    QString stack;         // a second stack's JSON text, or empty
+    bool libraryIsNoList;  // the stack, in a dictionary, is the whole stored library
+    QString keptItem = {}; // a pinned item of the readable profile that does not read, kept in its text
 };
 
 void PrintTo(const UnreadableCase& row, std::ostream* out) {
@@ -38,6 +40,19 @@ QString keptStack(const char* instance) {
 QString extraProfile(const char* name, const char* more = "") {
     return QStringLiteral(R"({"id":"second","name":%1,"configuration":{"pinnedItems":[]}%2})")
         .arg(QLatin1String(name), QLatin1String(more));
+}
+
+// A readable profile "second" pinning the file viewer, then `item`.
+QString profileHolding(const char* item) {
+    const QString viewer = *StoredJson::encode(
+        DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), platform::FileViewer::fileViewerDisplayName())
+            .toJson());
+    return QStringLiteral(R"({"configuration":{"pinnedItems":[%1,%2]},"id":"second","name":"Work"})")
+        .arg(viewer, QLatin1String(item));
+}
+
+UnreadableCase itemCase(const char* name, const char* item) {
+    return {name, profileHolding(item), true, {}, false, QString::fromUtf8(item)};
 }
 
 const QString loneSurrogateName = QString(QChar(0xd800)) + QStringLiteral(" Work");
@@ -126,15 +141,18 @@ protected:
         if (m_profile && !GetParam().profileReads)
             EXPECT_TRUE(holds(profiles, *m_profile)) << "the profile was changed or lost:\n" << texts(profiles);
         if (m_profile && GetParam().profileReads) {
-            bool sameName = false;
+            const QString& item = GetParam().keptItem;
+            bool asWritten = false;
             if (profiles && profiles->array())
                 for (const PlistValue& element : *profiles->array()) {
-                    const auto json = StoredJson::parse(element.toString().value_or(QString()).toUtf8());
+                    const QString text = element.toString().value_or(QString());
+                    const auto json = StoredJson::parse(text.toUtf8());
                     const auto read = json && json->isObject() ? DockProfile::fromJson(json->toObject()) : std::nullopt;
-                    sameName =
-                        sameName || (read && read->id == QLatin1String("second") && read->name == loneSurrogateName);
+                    if (!read || read->id != QLatin1String("second")) continue;
+                    asWritten = item.isEmpty() ? read->name == loneSurrogateName
+                                               : text.contains(item) && read->configuration.shownItemCount() == 1;
                 }
-            EXPECT_TRUE(sameName) << "the profile's name did not come back as written:\n" << texts(profiles);
+            EXPECT_TRUE(asWritten) << "the profile did not come back as written:\n" << texts(profiles);
         }
         if (m_stack) EXPECT_TRUE(holds(library, *m_stack)) << "the stack was changed or lost:\n" << texts(library);
         // The note of the stack that does not read (a profile's case has no such stack: its note is an orphan).
@@ -189,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         UnreadableCase{"ProfileNameANumber", extraProfile("5"), false, {}, false},
         UnreadableCase{"ProfileNameALoneSurrogate", extraProfile(R"("\ud800 Work")"), true, {}, false},
+        itemCase("ProfileItemNameANumber", R"({"app":{"bundleIdentifier":"org.example.kept","name":5}})"),
+        itemCase("ProfileItemOfAnUnknownKind", R"({"rocket":{"name":"Kept"}})"),
         UnreadableCase{"StackScaleNotANumber",
                        {},
                        false,

@@ -24,7 +24,7 @@ const DockItem Y = DockItem::spacer("Y");
 const DockItem leading = DockItem::zoneBoundary(DockZoneEdge::leading);
 const DockItem trailing = DockItem::zoneBoundary(DockZoneEdge::trailing);
 
-TEST(DockConfigurationStoredForm, round_trips_and_drops_only_the_unreadable_items) {
+TEST(DockConfigurationStoredForm, round_trips_and_keeps_the_unreadable_items_out_of_the_list_and_in_their_places) {
     const DockConfiguration configuration{{A, leading, DockItem::app("a", "App"), trailing, Y}};
     EXPECT_EQ(DockConfiguration::fromJson(configuration.toJson()), configuration);
 
@@ -38,7 +38,17 @@ TEST(DockConfigurationStoredForm, round_trips_and_drops_only_the_unreadable_item
         {"zoneBoundary":"sideways"},
         {"folder":{"path":"/c","name":"C"}}]})")
                                     .object();
-    EXPECT_EQ(DockConfiguration::fromJson(damaged), (DockConfiguration{{A, B, C}}));
+    const auto read = DockConfiguration::fromJson(damaged);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pinnedItems, (Items{A, B, C}));
+    EXPECT_EQ(read->toJson(), damaged);
+
+    // Items taken out or added leave the unread ones after as many readable items as stood before them.
+    DockConfiguration edited = *read;
+    edited.pinnedItems = {B};
+    const QJsonArray written = edited.toJson().value("pinnedItems").toArray();
+    const QJsonArray stored = damaged.value("pinnedItems").toArray();
+    EXPECT_EQ(written, (QJsonArray{B.toJson(), stored[1], stored[2], stored[3], stored[4], stored[6]}));
 }
 
 TEST(DockConfigurationStoredForm, a_missing_or_non_array_list_fails) {

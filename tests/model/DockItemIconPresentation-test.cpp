@@ -1,5 +1,6 @@
 #include "model/DockItemIconPresentation.h"
 
+#include "core/SymbolCatalog.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfile.h"
 #include "model/ThemeIcon.h"
@@ -252,6 +253,44 @@ TEST_F(DockItemIconPresentationTest, a_symbol_becomes_a_picture_of_128_points) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size, QSizeF(128, 128));
     EXPECT_FALSE(image->isNull());
+}
+
+// A symbol stands for no program: whatever the theme lacks, it never takes the generic application icon, which a
+// theme may give to any program.
+struct SymbolPictureCase {
+    const char* name;
+    const char* symbol;
+};
+
+void PrintTo(const SymbolPictureCase& row, std::ostream* os) {
+    *os << row.symbol;
+}
+
+class SymbolPicture : public DockItemIconPresentationTest, public ::testing::WithParamInterface<SymbolPictureCase> {};
+
+TEST_P(SymbolPicture, is_never_the_generic_application_icon) {
+    const IconImage image = ThemeIcon::symbol(QString::fromLatin1(GetParam().symbol));
+    EXPECT_EQ(image.size, QSizeF(ThemeIcon::side, ThemeIcon::side));
+    EXPECT_FALSE(image.isNull());
+    EXPECT_NE(image.pixels, ThemeIcon::generic(GenericIcon::application).pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, SymbolPicture,
+                         ::testing::Values(SymbolPictureCase{"Weather", "cloud.sun.fill"},
+                                           SymbolPictureCase{"NowPlaying", "music.note"},
+                                           SymbolPictureCase{"Cpu", "cpu"},
+                                           SymbolPictureCase{"EmptyStack", "square.dashed"},
+                                           SymbolPictureCase{"StackOfNoKnownWidget", "square.grid.2x2"},
+                                           SymbolPictureCase{"NameNothingKnows", "org.example.no-such-symbol"},
+                                           SymbolPictureCase{"NoName", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockItemIconPresentationTest, widget_families_are_told_apart_by_their_glyphs) {
+    const QStringList families = {QStringLiteral("cpu"), QStringLiteral("memorychip"), QStringLiteral("square.dashed")};
+    for (const QString& family : families)
+        ASSERT_TRUE(SymbolCatalog::has(family)) << family.toStdString();
+    EXPECT_NE(ThemeIcon::symbol(families[0]).pixels, ThemeIcon::symbol(families[1]).pixels);
+    EXPECT_NE(ThemeIcon::symbol(families[1]).pixels, ThemeIcon::symbol(families[2]).pixels);
 }
 
 } // namespace

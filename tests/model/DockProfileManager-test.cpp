@@ -535,9 +535,9 @@ TEST_F(DockProfileManagerTest, a_library_rewritten_outside_prunes_unless_a_stack
     ASSERT_EQ(prunedLibraries.size(), before + 1);
     EXPECT_EQ(prunedLibraries.back(), outside);
 
-    SettingsStore::domain()->setValue(SettingsKeys::widgetStackLibrary().name(),
-                                      platform::PlistValue(platform::PlistValue::Array{
-                                          platform::PlistValue(QStringLiteral("{not a stack"))}));
+    SettingsStore::domain()->setValue(
+        SettingsKeys::widgetStackLibrary().name(),
+        platform::PlistValue(platform::PlistValue::Array{platform::PlistValue(QStringLiteral("{not a stack"))}));
     EXPECT_TRUE(manager->widgetStackLibrary().empty());
     EXPECT_EQ(prunedLibraries.size(), before + 1) << "the unread stack's instances keep their state";
 }
@@ -649,6 +649,63 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableEntryCase{"StackNestedTooDeep", nullptr, deeplyNestedStack(), false},
         UnreadableEntryCase{"LibraryNotAList", nullptr, unreadableStack(R"({"id":"kept-note","typeId":"quickNote"})"),
                             true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A readable profile holding a pinned item that does not read: the start's write-back and the user's next pin keep
+// the item's text in its place in the stored profile, while the bar has only the items that read.
+struct UnreadablePinnedItemCase {
+    const char* name;
+    const char* item; // the item's JSON text, as the writer writes it
+};
+
+void PrintTo(const UnreadablePinnedItemCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnreadablePinnedItemTest : public DockProfileManagerTest,
+                                 public testing::WithParamInterface<UnreadablePinnedItemCase> {};
+
+TEST_P(UnreadablePinnedItemTest, stays_in_its_place_in_the_stored_profile_through_the_start_and_a_pin) {
+    const QString item = QString::fromUtf8(GetParam().item);
+    manager.reset();
+    const QString mail = *StoredJson::encode(app("org.example.mail").toJson());
+    const QString music = *StoredJson::encode(app("org.example.music").toJson());
+    const QString profile =
+        QStringLiteral(R"({"configuration":{"pinnedItems":[%1,%2,%3]},"id":"default","name":"Default"})")
+            .arg(mail, item, music);
+    SettingsStore::domain()->setValue(SettingsKeys::dockProfiles().name(),
+                                      platform::PlistValue::Array{platform::PlistValue(profile)});
+    const auto storedProfile = [] {
+        const auto stored = SettingsStore::domain()->persistentValue(SettingsKeys::dockProfiles().name());
+        return stored && stored->array() && stored->array()->size() == 1
+                   ? stored->array()->front().toString().value_or(QString())
+                   : QString();
+    };
+
+    manager = makeManager();
+    ASSERT_EQ(manager->profiles().size(), 1u);
+    EXPECT_EQ(pinned(QStringLiteral("default")),
+              (std::vector<DockItem>{app("org.example.mail"), app("org.example.music")}));
+    EXPECT_TRUE(storedProfile().contains(QStringLiteral("[%1,%2,%3]").arg(mail, item, music)))
+        << storedProfile().toStdString();
+
+    manager->addPinnedItems({app("org.example.chat")}, QStringLiteral("default"));
+    EXPECT_EQ(pinned(QStringLiteral("default")).size(), 3u);
+    const QString chat = *StoredJson::encode(app("org.example.chat").toJson());
+    EXPECT_TRUE(storedProfile().contains(QStringLiteral("[%1,%2,%3,%4]").arg(mail, item, music, chat)))
+        << storedProfile().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, UnreadablePinnedItemTest,
+    testing::Values(
+        UnreadablePinnedItemCase{"NameANumber", R"({"app":{"bundleIdentifier":"org.example.kept","name":5}})"},
+        UnreadablePinnedItemCase{"EdgeOfNoZone", R"({"zoneBoundary":"sideways"})"},
+        UnreadablePinnedItemCase{"UnknownKind", R"({"rocket":{"name":"Kept"}})"},
+        UnreadablePinnedItemCase{"NotAnObject", R"("kept")"},
+        UnreadablePinnedItemCase{
+            "GroupWithAnUnreadableMember",
+            R"({"appGroup":{"id":"g","items":[{"app":{"bundleIdentifier":"org.example.kept","name":[]}}],"name":"G"}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReorderCase {

@@ -57,7 +57,8 @@ void SimPasteboard::stopWatching() {
 
 PasteboardContents SimPasteboard::seenAs(const QSet<QString>& concealingTypes) const {
     for (const QString& type : m_contents.types)
-        if (concealingTypes.contains(type)) return PasteboardContents{m_contents.types, {}, {}, {}, {}};
+        if (concealingTypes.contains(type))
+            return PasteboardContents{m_contents.types, {}, {}, {}, {}, m_contents.ownerPid};
     return m_contents;
 }
 
@@ -72,7 +73,9 @@ void SimPasteboard::copyFromOtherProgram(const PasteboardContents& contents) {
     m_contents = contents;
     m_text = contents.text;
     m_urls = contents.fileURLs;
-    if (m_watching) Q_EMIT contentsChanged(seenAs(m_concealingTypes));
+    if (!m_watching) return;
+    Q_EMIT otherProgramCopied();
+    Q_EMIT contentsChanged(seenAs(m_concealingTypes));
 }
 
 } // namespace platform::sim

@@ -20,6 +20,8 @@
 #include <mutex>
 #include <utility>
 
+#include <thread>
+
 #include <poll.h>
 
 namespace platform::x11 {
@@ -38,6 +40,8 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
+
+using Clock = std::chrono::steady_clock;
 
 // A requestor window on a connection of its own, which asks the CLIPBOARD's owner for one type at a time.
 class SelectionReader {
@@ -65,17 +69,26 @@ public:
 
     bool isValid() const { return m_valid && !xcb_connection_has_error(m_owned.get()); }
     xcb_connection_t* connection() const { return m_owned.get(); }
+    void setAbandoned(std::function<bool()> abandoned) { m_abandoned = std::move(abandoned); }
 
-    // The owner's data for `target`, and its type; nothing when it has none, does not answer within `bound` (per
-    // conversion, and per piece of an INCR transfer) or hands over more than `maximumBytes`.
-    std::optional<QByteArray> convert(xcb_atom_t target, std::chrono::milliseconds bound, qsizetype maximumBytes,
+    // The selection's owner now.
+    xcb_window_t owner() const {
+        xcb_connection_t* c = m_owned.get();
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr), &std::free);
+        return reply ? reply->owner : XCB_WINDOW_NONE;
+    }
+
+    // The owner's data for `target`, and its type; nothing when it has none, has not handed all of it over by
+    // `deadline` (however it splits it into pieces), `abandoned` says so, or it hands over more than `maximumBytes`.
+    std::optional<QByteArray> convert(xcb_atom_t target, Clock::time_point deadline, qsizetype maximumBytes,
                                       xcb_atom_t* type = nullptr) {
         if (!isValid()) return std::nullopt;
         xcb_connection_t* c = m_owned.get();
         xcb_delete_property(c, m_window, m_property);
         xcb_convert_selection(c, m_window, m_selection, target, m_property, XCB_CURRENT_TIME);
         xcb_flush(c);
-        const auto notified = waitFor(bound, [&](const xcb_generic_event_t& event) {
+        const auto notified = waitFor(deadline, [&](const xcb_generic_event_t& event) {
             if ((event.response_type & 0x7f) != XCB_SELECTION_NOTIFY) return 0;
             const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
             if (notify.requestor != m_window) return 0;
@@ -92,7 +105,7 @@ public:
         // INCR: deleting the property (done by take) asks for each piece; an empty piece ends it.
         QByteArray whole;
         for (;;) {
-            const auto piece = waitFor(bound, [&](const xcb_generic_event_t& event) {
+            const auto piece = waitFor(deadline, [&](const xcb_generic_event_t& event) {
                 if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return 0;
                 const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
                 return notify.window == m_window && notify.atom == m_property && notify.state == XCB_PROPERTY_NEW_VALUE
@@ -127,21 +140,22 @@ private:
         return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
     }
 
-    // Waits until `match` gives 1 (found) or -1 (refused) for an event, or the bound passes (0).
-    template <class Match> int waitFor(std::chrono::milliseconds bound, Match match) {
+    // Waits until `match` gives 1 (found) or -1 (refused) for an event, or the deadline passes or the read is
+    // abandoned (0).
+    template <class Match> int waitFor(Clock::time_point deadline, Match match) {
         xcb_connection_t* c = m_owned.get();
-        const auto deadline = std::chrono::steady_clock::now() + bound;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
                 std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> held(event, &std::free);
                 if (const int found = match(*event)) return found;
             }
             if (xcb_connection_has_error(c)) return -1;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (m_abandoned && m_abandoned()) return 0;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return 0;
             pollfd descriptor{xcb_get_file_descriptor(c), POLLIN, 0};
-            ::poll(&descriptor, 1, int(left.count()));
+            // Woken now and then to ask whether the read is still wanted.
+            ::poll(&descriptor, 1, int(std::min<qint64>(left.count(), m_abandoned ? 50 : left.count())));
         }
     }
 
@@ -152,6 +166,7 @@ private:
     xcb_atom_t m_property = XCB_ATOM_NONE;
     xcb_atom_t m_incr = XCB_ATOM_NONE;
     bool m_valid = false;
+    std::function<bool()> m_abandoned;
 };
 
 QList<QUrl> localFiles(const QByteArray& uriList) {
@@ -192,11 +207,15 @@ struct X11Pasteboard::State {
     bool asked = false;                // someone wants the text: later changes are read at once
     bool reading = false;              // one read at a time, on the shared pool: it reads again for later changes
 
-    // The watcher's reads: one at a time, announcing only the latest owner's copy.
+    // The watcher's reads: one at a time, announcing only the latest owner's copy once it settled.
     X11Pasteboard* owner = nullptr; // cleared as the pasteboard goes; posts are made under the mutex
     QSet<QString> concealingTypes;
     quint64 ownerChange = 0;
+    Clock::time_point lastOwnerChange;
+    std::optional<Clock::time_point> firstUnreadChange;
+    bool ownerIsQt = false; // the latest owner is our own copy
     bool watchReading = false;
+    std::shared_ptr<X11Connection> connection; // names the owner's application
 };
 
 X11Pasteboard::X11Pasteboard(std::shared_ptr<X11Connection> connection)
@@ -412,16 +431,29 @@ void X11Pasteboard::stopWatching() {
 
 void X11Pasteboard::ownerChanged(unsigned owner) {
     // Our own copy is seen already: Qt's clipboard holds it.
-    if (isQtsWindow(owner)) {
-        std::lock_guard lock(m_state->mutex);
-        ++m_state->ownerChange;
-        return;
-    }
+    const bool ours = isQtsWindow(owner);
     {
         std::lock_guard lock(m_state->mutex);
         ++m_state->ownerChange;
+        m_state->ownerIsQt = ours;
+        m_state->lastOwnerChange = Clock::now();
+        if (!m_state->firstUnreadChange) m_state->firstUnreadChange = m_state->lastOwnerChange;
+        m_state->connection = m_connection;
     }
+    if (ours) return;
+    Q_EMIT otherProgramCopied();
     startWatchRead(m_state);
+}
+
+PasteboardContents X11Pasteboard::readOwnedContents(const std::shared_ptr<X11Connection>& connection,
+                                                    const QSet<QString>& concealingTypes,
+                                                    const std::function<bool()>& abandoned) {
+    unsigned owner = XCB_WINDOW_NONE;
+    PasteboardContents contents =
+        readContentsBlocking({}, concealingTypes, transferBound, maximumContentBytes, abandoned, &owner);
+    if (connection && connection->isValid() && owner != XCB_WINDOW_NONE)
+        if (const std::optional<pid_t> pid = connection->ownerPid(owner)) contents.ownerPid = *pid;
+    return contents;
 }
 
 void X11Pasteboard::startWatchRead(const std::shared_ptr<State>& state) {
@@ -431,16 +463,41 @@ void X11Pasteboard::startWatchRead(const std::shared_ptr<State>& state) {
     }
     watchPool().start([weak = std::weak_ptr<State>(state)] {
         for (;;) {
+            // A burst of changes is read once: when the owner has stayed a while, or the burst has gone on long.
             quint64 readFor = 0;
             QSet<QString> concealing;
-            if (const std::shared_ptr<State> held = weak.lock()) {
-                std::lock_guard lock(held->mutex);
-                readFor = held->ownerChange;
-                concealing = held->concealingTypes;
-            } else {
-                return;
+            std::shared_ptr<X11Connection> connection;
+            for (;;) {
+                const std::shared_ptr<State> held = weak.lock();
+                if (!held) return;
+                std::unique_lock lock(held->mutex);
+                if (held->ownerIsQt) {
+                    held->watchReading = false;
+                    return;
+                }
+                const Clock::time_point now = Clock::now();
+                const Clock::time_point due =
+                    std::min(held->lastOwnerChange + settleDelay,
+                             held->firstUnreadChange.value_or(held->lastOwnerChange) + burstLimit);
+                if (now >= due) {
+                    readFor = held->ownerChange;
+                    concealing = held->concealingTypes;
+                    connection = held->connection;
+                    held->firstUnreadChange.reset();
+                    break;
+                }
+                lock.unlock();
+                std::this_thread::sleep_for(std::min<Clock::duration>(due - now, std::chrono::milliseconds(50)));
             }
-            PasteboardContents contents = readContentsBlocking({}, concealing, readBound, maximumContentBytes);
+            // A copy a newer one replaced while it still trickles in is given up after the usual bound.
+            const Clock::time_point started = Clock::now();
+            const auto superseded = [weak, readFor, started] {
+                const std::shared_ptr<State> held = weak.lock();
+                if (!held) return true;
+                std::lock_guard lock(held->mutex);
+                return held->ownerChange != readFor && Clock::now() - started >= readBound;
+            };
+            PasteboardContents contents = readOwnedContents(connection, concealing, superseded);
             const std::shared_ptr<State> held = weak.lock();
             if (!held) return;
             std::lock_guard lock(held->mutex);
@@ -491,8 +548,10 @@ void X11Pasteboard::readContents(const QSet<QString>& concealingTypes,
             this, [done = std::move(done), contents = ownContents()] { done(contents); }, Qt::QueuedConnection);
         return;
     }
-    watchPool().start([weak = std::weak_ptr<State>(m_state), concealingTypes, done = std::move(done)]() mutable {
-        PasteboardContents contents = readContentsBlocking({}, concealingTypes, readBound, maximumContentBytes);
+    if (!m_connection) m_connection = std::make_shared<X11Connection>();
+    watchPool().start([weak = std::weak_ptr<State>(m_state), connection = m_connection, concealingTypes,
+                       done = std::move(done)]() mutable {
+        PasteboardContents contents = readOwnedContents(connection, concealingTypes, {});
         const std::shared_ptr<State> held = weak.lock();
         if (!held) return;
         std::lock_guard lock(held->mutex);
@@ -505,13 +564,18 @@ void X11Pasteboard::readContents(const QSet<QString>& concealingTypes,
 
 PasteboardContents X11Pasteboard::readContentsBlocking(const QByteArray& displayName,
                                                        const QSet<QString>& concealingTypes,
-                                                       std::chrono::milliseconds bound, qsizetype maximumBytes) {
+                                                       std::chrono::milliseconds bound, qsizetype maximumBytes,
+                                                       const std::function<bool()>& abandoned, unsigned* owner) {
     PasteboardContents contents;
     SelectionReader reader(displayName);
     if (!reader.isValid()) return contents;
+    reader.setAbandoned(abandoned);
     xcb_connection_t* c = reader.connection();
+    if (owner) *owner = reader.owner();
+    // One deadline for everything read of this copy, however its owner hands it over.
+    const Clock::time_point deadline = Clock::now() + bound;
     xcb_atom_t type = XCB_ATOM_NONE;
-    const auto targets = reader.convert(atom(c, "TARGETS"), bound, 64 * 1024, &type);
+    const auto targets = reader.convert(atom(c, "TARGETS"), deadline, 64 * 1024, &type);
     if (!targets || type != XCB_ATOM_ATOM) return contents;
     QList<xcb_atom_t> atoms;
     for (qsizetype at = 0; at + 4 <= targets->size(); at += 4) {
@@ -534,10 +598,10 @@ PasteboardContents X11Pasteboard::readContentsBlocking(const QByteArray& display
         byName.insert(name, atoms[i]);
     }
     for (const QString& name : contents.types)
-        if (concealingTypes.contains(name)) return PasteboardContents{contents.types, {}, {}, {}, {}};
+        if (concealingTypes.contains(name)) return PasteboardContents{contents.types, {}, {}, {}, {}, {}};
 
     if (byName.contains(fileListType()))
-        if (const auto list = reader.convert(byName.value(fileListType()), bound, maximumBytes))
+        if (const auto list = reader.convert(byName.value(fileListType()), deadline, maximumBytes))
             contents.fileURLs = localFiles(*list);
     if (!contents.fileURLs.isEmpty()) return contents;
     qsizetype imageAt = -1;
@@ -545,14 +609,14 @@ PasteboardContents X11Pasteboard::readContentsBlocking(const QByteArray& display
         if (imageTypes().contains(contents.types[i])) imageAt = i;
     const qsizetype textAt = contents.types.indexOf(textType());
     if (imageAt >= 0 && (textAt < 0 || textAt > imageAt)) {
-        if (const auto image = reader.convert(byName.value(contents.types[imageAt]), bound, maximumBytes)) {
+        if (const auto image = reader.convert(byName.value(contents.types[imageAt]), deadline, maximumBytes)) {
             contents.imageType = contents.types[imageAt];
             contents.imageData = *image;
         }
         return contents;
     }
     if (textAt >= 0)
-        if (const auto text = reader.convert(byName.value(textType()), bound, maximumBytes))
+        if (const auto text = reader.convert(byName.value(textType()), deadline, maximumBytes))
             contents.text = QString::fromUtf8(*text);
     return contents;
 }

@@ -39,8 +39,13 @@ public:
     // The owner has this long to hand the text over, and at most this many bytes of it are taken.
     static constexpr std::chrono::milliseconds readBound{2000};
     static constexpr qsizetype maximumTextBytes = 4 << 20;
-    // A watcher's read: each conversion has `readBound`, one handed over in pieces (INCR) this much in all.
+    // A watcher's read: everything of one copy within `transferBound`, however its owner splits it into pieces
+    // (INCR), and this much in all. A copy superseded by a newer one gets `readBound` before it is given up.
+    static constexpr std::chrono::milliseconds transferBound{10000};
     static constexpr qsizetype maximumContentBytes = qsizetype(64) << 20;
+    // A watcher reads a copy once the owner has stayed this long, or once the first unread change is this old.
+    static constexpr std::chrono::milliseconds settleDelay{150};
+    static constexpr std::chrono::milliseconds burstLimit{1000};
 
     // The clipboard's UTF-8 text from the display `displayName` (empty: $DISPLAY), or nothing when there is none,
     // it is larger than `maximumBytes`, or the owner has not answered within `bound`. Blocks: never the main thread.
@@ -48,9 +53,12 @@ public:
                                                    qsizetype maximumBytes);
     // What a watcher announces of the clipboard now: its TARGETS in order and then only what a clipboard history
     // uses of them: the local files of a uri-list; without any, the first image type listed and the UTF-8 text.
-    // Nothing but the types when one is concealing. Blocks, as above.
+    // Nothing but the types when one is concealing. All of it within `bound`; given up sooner once `abandoned`
+    // says so. `owner` gets the selection's owner window the read asked. Blocks, as above.
     static PasteboardContents readContentsBlocking(const QByteArray& displayName, const QSet<QString>& concealingTypes,
-                                                   std::chrono::milliseconds bound, qsizetype maximumBytes);
+                                                   std::chrono::milliseconds bound, qsizetype maximumBytes,
+                                                   const std::function<bool()>& abandoned = {},
+                                                   unsigned* owner = nullptr);
 
     struct State; // shared with the reads in flight, which may outlive us
 
@@ -59,6 +67,10 @@ private:
     void ownerChanged(unsigned owner);
     static void startRead(const std::shared_ptr<State>& state);
     static void startWatchRead(const std::shared_ptr<State>& state);
+    // Reads the copy on the clipboard now, with the application it comes from. Blocks.
+    static PasteboardContents readOwnedContents(const std::shared_ptr<X11Connection>& connection,
+                                                const QSet<QString>& concealingTypes,
+                                                const std::function<bool()>& abandoned);
     PasteboardContents ownContents() const;
 
     std::shared_ptr<State> m_state;

@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -32,11 +31,7 @@ PlistValue::Array StoredElementKeeper::array(PlistValue::Array written, const Pl
         return index;
     };
 
-    struct Unread {
-        std::size_t readBefore; // how many elements that read stand before it
-        std::size_t index;
-    };
-    std::vector<Unread> unread;
+    std::vector<Unread<PlistValue>> unread;
     std::vector<std::pair<std::size_t, PlistValue>> otherForms; // read, but stored in another form than written
     std::size_t readable = 0;
     for (std::size_t i = 0; i < stored->size(); ++i) {
@@ -47,7 +42,7 @@ PlistValue::Array StoredElementKeeper::array(PlistValue::Array written, const Pl
         }
         std::optional<PlistValue> form = reread(element);
         if (!form) {
-            unread.push_back({readable, i});
+            unread.push_back({readable, element});
             continue;
         }
         ++readable;
@@ -55,19 +50,7 @@ PlistValue::Array StoredElementKeeper::array(PlistValue::Array written, const Pl
     }
     for (const auto& [index, form] : otherForms)
         if (const auto unchanged = match(form)) written[*unchanged] = (*stored)[index];
-    if (unread.empty()) return written;
-
-    PlistValue::Array result;
-    result.reserve(written.size() + unread.size());
-    std::size_t next = 0;
-    for (const Unread& element : unread) {
-        for (const std::size_t upTo = std::min(element.readBefore, written.size()); next < upTo; ++next)
-            result.push_back(std::move(written[next]));
-        result.push_back((*stored)[element.index]);
-    }
-    for (; next < written.size(); ++next)
-        result.push_back(std::move(written[next]));
-    return result;
+    return withUnread(std::move(written), unread);
 }
 
 PlistValue::Dictionary StoredElementKeeper::dictionary(PlistValue::Dictionary written, const PlistValue& previous,

@@ -2,8 +2,12 @@
 
 #include "platform/PlistValue.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quayline {
 
@@ -22,6 +26,30 @@ public:
     // A stored value that is no dictionary is replaced.
     static platform::PlistValue::Dictionary dictionary(platform::PlistValue::Dictionary written,
                                                        const platform::PlistValue& previous, const Reread& reread);
+
+    // A stored element that did not read, as it was stored, and how many elements that read stood before it.
+    template <class T> struct Unread {
+        std::size_t readBefore = 0;
+        T stored;
+        bool operator==(const Unread&) const = default;
+    };
+
+    // `written` with each unread element back after as many written elements as stood before it when read (after
+    // all of them when fewer are left), in the order they were read.
+    template <class T> static std::vector<T> withUnread(std::vector<T> written, const std::vector<Unread<T>>& unread) {
+        if (unread.empty()) return written;
+        std::vector<T> result;
+        result.reserve(written.size() + unread.size());
+        std::size_t next = 0;
+        for (const Unread<T>& element : unread) {
+            for (const std::size_t upTo = std::min(element.readBefore, written.size()); next < upTo; ++next)
+                result.push_back(std::move(written[next]));
+            result.push_back(element.stored);
+        }
+        for (; next < written.size(); ++next)
+            result.push_back(std::move(written[next]));
+        return result;
+    }
 };
 
 } // namespace quayline

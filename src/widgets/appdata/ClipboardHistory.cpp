@@ -5,10 +5,12 @@
 #include "platform/FileLocations.h"
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "platform/WholeFileWrite.h"
 #include "widgets/appdata/ClipboardMonitor.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,11 +89,17 @@ ClipboardHistory::ClipboardHistory(platform::Platform& platform, QObject* parent
         m_kept->named = namedImages(m_clips);
     }
     connect(m_store.get(), &WidgetStateStoreBase::valueChanged, this, &ClipboardHistory::storeChanged);
+    // A paced write still to come is made before the last save of the preferences.
+    if (const QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_pendingStoreWrite) writeStoredNow();
+        });
     // Pictures a run that was killed left behind, of clips it never saved.
     sweepOrphans();
 }
 
 ClipboardHistory::~ClipboardHistory() {
+    if (m_pendingStoreWrite) writeStoredNow();
     m_fileWork.waitForDone();
     // Images of clips that were never to outlive the run.
     if (m_temporaryImagesDirectory && m_temporaryImagesDirectory != m_imagesDirectory)
@@ -133,7 +141,7 @@ void ClipboardHistory::record(const ClipboardClip& clip, int limit) {
         if (!kept.isPinned && ++unpinned > limit) continue;
         trimmed.push_back(std::move(kept));
     }
-    replaceClips(std::move(trimmed));
+    replace(std::move(trimmed), StoreWrite::paced);
 }
 
 void ClipboardHistory::copyToPasteboard(const ClipboardClip& clip) {
@@ -212,24 +220,48 @@ void ClipboardHistory::clearUnpinned() {
 }
 
 void ClipboardHistory::replaceClips(std::vector<ClipboardClip> clips) {
+    replace(std::move(clips), StoreWrite::now);
+}
+
+void ClipboardHistory::replace(std::vector<ClipboardClip> clips, StoreWrite write) {
     QSet<QString> before = namedImages(m_clips);
     const QSet<QString> after = namedImages(clips);
-    apply(std::move(clips));
+    apply(std::move(clips), write);
     if (!before.subtract(after).isEmpty()) sweepOrphans();
 }
 
-void ClipboardHistory::apply(std::vector<ClipboardClip> clips) {
+void ClipboardHistory::apply(std::vector<ClipboardClip> clips, StoreWrite write) {
     if (clips == m_clips) return;
     m_clips = std::move(clips);
     {
         QMutexLocker lock(&m_kept->mutex);
         m_kept->named = namedImages(m_clips);
     }
-    writeStored();
+    writeStored(write);
     Q_EMIT changed();
 }
 
-void ClipboardHistory::writeStored() {
+void ClipboardHistory::writeStored(StoreWrite write) {
+    const std::chrono::nanoseconds now = m_platform.clock().monotonicNow();
+    if (write == StoreWrite::paced &&
+        (m_pendingStoreWrite || (m_lastStoreWrite && now - *m_lastStoreWrite < recordedWriteInterval))) {
+        if (!m_pendingStoreWrite) {
+            const QPointer<ClipboardHistory> self(this);
+            m_pendingStoreWrite =
+                m_platform.scheduler().scheduleAfter(*m_lastStoreWrite + recordedWriteInterval - now, [self] {
+                    if (!self) return;
+                    self->m_pendingStoreWrite = 0;
+                    self->writeStoredNow();
+                });
+        }
+        return;
+    }
+    writeStoredNow();
+}
+
+void ClipboardHistory::writeStoredNow() {
+    if (m_pendingStoreWrite) m_platform.scheduler().cancel(std::exchange(m_pendingStoreWrite, 0));
+    m_lastStoreWrite = m_platform.clock().monotonicNow();
     if (m_keepsAcrossRestarts) {
         m_store->setValue(m_clips);
         return;

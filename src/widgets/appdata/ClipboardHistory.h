@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -65,6 +66,9 @@ public:
 
     // Images larger than this keep their thumbnail alone.
     static constexpr qsizetype maximumImageBytes = 26'214'400;
+    // What copies add reaches the store at most once in this time (a program that copies without pause would
+    // otherwise have the whole preferences file rewritten each time); what the user does reaches it at once.
+    static constexpr std::chrono::milliseconds recordedWriteInterval{2000};
 
     // Makes an image clip of pasteboard data off the main thread and records it; nothing when it doesn't decode.
     void recordImage(const QByteArray& data, const QString& type, const std::optional<QString>& sourceApp, int limit);
@@ -78,8 +82,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void apply(std::vector<ClipboardClip> clips);
-    void writeStored();
+    enum class StoreWrite { now, paced };
+    void apply(std::vector<ClipboardClip> clips, StoreWrite write = StoreWrite::now);
+    void replace(std::vector<ClipboardClip> clips, StoreWrite write);
+    void writeStored(StoreWrite write = StoreWrite::now);
+    void writeStoredNow();
     void storeChanged();
     void sweepOrphans();
     void placeImages();
@@ -93,6 +100,8 @@ private:
     std::optional<QString> m_imagesDirectory;
     std::optional<QString> m_temporaryImagesDirectory;
     QThreadPool m_fileWork;
+    std::optional<std::chrono::nanoseconds> m_lastStoreWrite; // on the monotonic clock
+    quint64 m_pendingStoreWrite = 0;                          // the scheduler's token of a paced write
 
     // What a sweep spares when it runs: the files the history names, and those written for clips not recorded yet.
     struct Kept {

@@ -7,6 +7,7 @@
 #include "widgets/appdata/AppDataText.h"
 #include "widgets/appdata/ClipboardHistory.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -155,7 +156,13 @@ int ClipboardMonitor::presenceCount(const QString& instanceId) {
 ClipboardMonitor::ClipboardMonitor(ClipboardHistory& history, QObject* parent)
     : QObject(parent)
     , m_history(history) {
-    connect(&history.platform().pasteboard(), &platform::Pasteboard::contentsChanged, this, &ClipboardMonitor::capture);
+    platform::Pasteboard& pasteboard = history.platform().pasteboard();
+    connect(&pasteboard, &platform::Pasteboard::otherProgramCopied, this, [this] {
+        const auto front = m_history.platform().workspace().frontmostApplication();
+        m_frontAtCopy = front ? std::optional(front->bundleIdentifier) : std::nullopt;
+        m_copyPending = true;
+    });
+    connect(&pasteboard, &platform::Pasteboard::contentsChanged, this, &ClipboardMonitor::capture);
 }
 
 ClipboardMonitor::~ClipboardMonitor() {
@@ -178,11 +185,19 @@ void ClipboardMonitor::capture(const platform::PasteboardContents& contents) {
     for (const QString& type : contents.types)
         if (concealingTypes().contains(type)) return;
     platform::Platform& platform = m_history.platform();
-    std::optional<QString> sourceApp;
-    if (const auto front = platform.workspace().frontmostApplication()) {
+    // Nothing is recorded of a copy made while a password manager was in front, nor while one is now.
+    const bool copyWasPending = std::exchange(m_copyPending, false);
+    if (copyWasPending && m_frontAtCopy && isExcludedApplication(*m_frontAtCopy)) return;
+    if (const auto front = platform.workspace().frontmostApplication())
         if (isExcludedApplication(front->bundleIdentifier)) return;
-        if (!front->name.isEmpty()) sourceApp = front->name;
-    }
+    // The copy is named after the application that owns it, never after the one in front (which may be this
+    // dock's own window); a copy whose owner the desktop cannot name has no source.
+    std::optional<QString> sourceApp;
+    if (contents.ownerPid && *contents.ownerPid != QCoreApplication::applicationPid())
+        if (const auto owner = platform.workspace().runningApplication(pid_t(*contents.ownerPid))) {
+            if (isExcludedApplication(owner->bundleIdentifier)) return;
+            if (!owner->name.isEmpty()) sourceApp = owner->name;
+        }
     const int limit = ClipboardMonitor::limit();
     ClipboardClip clip;
     clip.id = QUuid::createUuid();

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace platform {
 struct PasteboardContents;
@@ -48,6 +49,9 @@ public:
 
 private:
     ClipboardHistory& m_history;
+    // The application in front as the latest copy was made: a copy is read a moment later, when another may be.
+    std::optional<QString> m_frontAtCopy;
+    bool m_copyPending = false;
 };
 
 } // namespace quayline

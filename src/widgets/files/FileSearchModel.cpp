@@ -41,8 +41,9 @@ QUrl searchedFileURL(const QByteArray& path) {
 }
 
 // The index's files under the home folder whose path has no hidden component, in the index's order; each path's
-// bytes as the index gave them.
-std::vector<FileSearchResult> indexedFiles(const QStringList& addresses, const QString& home) {
+// bytes as the index gave them. The index names files and folders alike: which is which is asked of the file system.
+std::vector<FileSearchResult> indexedFiles(const QStringList& addresses, const QString& home,
+                                           const platform::FileSystem& fileSystem) {
     const QByteArray prefix = QFile::encodeName(home.endsWith(QLatin1Char('/')) ? home : home + QLatin1Char('/'));
     std::vector<FileSearchResult> files;
     int examined = 0;
@@ -52,7 +53,13 @@ std::vector<FileSearchResult> indexedFiles(const QStringList& addresses, const Q
         const QByteArray path = QByteArray::fromPercentEncoding(address.mid(7).toLatin1());
         if (!path.startsWith(prefix) || path.size() == prefix.size()) continue;
         if (path.mid(prefix.size() - 1).contains("/.")) continue;
-        files.push_back({searchedFileURL(path), QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), false, {}, {}});
+        const std::optional<platform::FileAttributes> attributes = fileSystem.attributes(QFile::decodeName(path));
+        files.push_back({searchedFileURL(path),
+                         QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)),
+                         false,
+                         {},
+                         {},
+                         attributes && attributes->isDirectory});
     }
     return files;
 }
@@ -80,7 +87,7 @@ FileSearchModel::Found FileSearchModel::find(const QString& text, const platform
     if (index)
         if (const std::optional<QStringList> paths = index->filesNamed(text)) {
             found.fromIndex = true;
-            found.results = combined(applications, indexedFiles(*paths, home));
+            found.results = combined(applications, indexedFiles(*paths, home, fileSystem));
             return found;
         }
     const QString needle = foldedForComparison(text);
@@ -107,7 +114,7 @@ FileSearchModel::Found FileSearchModel::find(const QString& text, const platform
             ++examined;
             const QUrl url = exact ? QUrl::fromLocalFile(path)
                                    : searchedFileURL(QFile::encodeName(folder) + '/' + entry.encodedName);
-            files.push_back({url, entry.name, false, {}, {}});
+            files.push_back({url, entry.name, false, {}, {}, entry.isDirectory});
             if (int(files.size()) >= resultLimit || examined >= examinedLimit) break;
         }
         if (batch && sinceBatch.elapsed() >= batchInterval.count()) {
@@ -138,11 +145,12 @@ void FileSearchModel::search(const QString& text) {
         apply(m_query, query, {}, true);
         return;
     }
-    m_debounce = m_platform->scheduler().scheduleAfterContinuous(debounce, [self = QPointer<FileSearchModel>(this), query] {
-        if (!self) return;
-        self->m_debounce = 0;
-        self->runQuery(query);
-    });
+    m_debounce =
+        m_platform->scheduler().scheduleAfterContinuous(debounce, [self = QPointer<FileSearchModel>(this), query] {
+            if (!self) return;
+            self->m_debounce = 0;
+            self->runQuery(query);
+        });
 }
 
 void FileSearchModel::stop() {
@@ -212,13 +220,14 @@ IconImage FileSearchModel::cachedIcon(const FileSearchResult& result) {
     std::optional<IconImage> icon;
     if (result.isApplication) {
         if (m_platform)
-            if (const std::optional<platform::DesktopEntry> entry = m_platform->desktopEntries().entry(result.bundleIdentifier);
+            if (const std::optional<platform::DesktopEntry> entry =
+                    m_platform->desktopEntries().entry(result.bundleIdentifier);
                 entry && !entry->icon.isEmpty())
                 icon = ThemeIcon::find({entry->icon});
         if (!icon) icon = ThemeIcon::generic(GenericIcon::application);
     } else {
         // By name: the walk found it, the icon need not read it again.
-        icon = fileTypeIcon(path);
+        icon = result.isFolder ? folderIcon() : fileTypeIcon(path);
     }
     icon->size = QSizeF(ThemeIcon::side, ThemeIcon::side);
     m_icons.insert(path, *icon);

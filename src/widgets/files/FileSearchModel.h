@@ -30,6 +30,7 @@ struct FileSearchResult {
     bool isApplication = false;
     QString bundleIdentifier; // an application's desktop-file id
     IconImage icon;
+    bool isFolder = false;
 
     bool operator==(const FileSearchResult& other) const { return url == other.url; }
 };

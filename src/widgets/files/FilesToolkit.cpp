@@ -12,9 +12,13 @@
 #include "platform/Workspace.h"
 #include "widgets/framework/WidgetWindowInfo.h"
 
+#include <QCache>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
@@ -152,20 +156,76 @@ std::optional<QImage> decodeDownsampledImage(const QString& path, double maxPixe
     return image;
 }
 
-void loadFileThumbnail(const QUrl& fileUrl, double pointSize, double scale,
-                       std::function<void(std::optional<QImage>)> done) {
-    const double pixels = pointSize * scale;
-    generateQuickLookThumbnail(
-        fileUrl, QSizeF(pointSize, pointSize), scale,
-        [fileUrl, pixels, done = std::move(done)](const std::optional<QImage>& thumbnail, const QString&) {
-            if (thumbnail && !thumbnail->isNull()) {
-                done(thumbnail);
+namespace {
+
+// The thumbnails the file widgets made, shared by every tile and panel: a file is decoded once for a size while it
+// stays as it was (its size and modification time are part of the key), and asked for again while its decoding
+// runs, it waits for that one. The least recently used go first, beyond `costLimit` bytes of pixels.
+class FileThumbnails {
+public:
+    using Done = std::function<void(std::optional<QImage>)>;
+    static constexpr qint64 costLimit = 32LL * 1024 * 1024;
+
+    static FileThumbnails& shared() {
+        static FileThumbnails thumbnails;
+        return thumbnails;
+    }
+
+    // On a pool thread: the answer, at once when it is kept, else after the one decoding for the key.
+    void thumbnail(const QString& path, const QUrl& url, int pixels, const Done& done) {
+        const QFileInfo file(path);
+        if (path.isEmpty() || !file.isFile()) return done(std::nullopt);
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(path)
+                                .arg(pixels)
+                                .arg(file.lastModified().toMSecsSinceEpoch())
+                                .arg(file.size());
+        {
+            QMutexLocker lock(&m_mutex);
+            if (const std::optional<QImage>* kept = m_kept.object(key)) {
+                const std::optional<QImage> answer = *kept;
+                lock.unlock();
+                return done(answer);
+            }
+            if (const auto waiting = m_waiting.find(key); waiting != m_waiting.end()) {
+                waiting->push_back(done);
                 return;
             }
-            // The main thread's context: the decoded picture comes back to the thread that asked.
-            QObject* context = QCoreApplication::instance();
-            QThreadPool::globalInstance()->start([fileUrl, pixels, done, context = QPointer<QObject>(context)] {
-                std::optional<QImage> image = decodeDownsampledImage(fileUrl.toLocalFile(), pixels);
+            m_waiting.insert(key, {done});
+        }
+        std::optional<QImage> image = quickLookThumbnail(url, QSize(pixels, pixels));
+        if (!image || image->isNull()) image = decodeDownsampledImage(path, pixels);
+        if (image && image->isNull()) image.reset();
+        QList<Done> waiters;
+        {
+            QMutexLocker lock(&m_mutex);
+            waiters = m_waiting.take(key);
+            const qint64 cost = image ? std::max<qint64>(1, image->sizeInBytes()) : 1;
+            m_kept.insert(key, new std::optional<QImage>(image), cost);
+        }
+        for (const Done& waiter : waiters)
+            waiter(image);
+    }
+
+private:
+    FileThumbnails() { m_kept.setMaxCost(costLimit); }
+
+    mutable QMutex m_mutex;
+    QCache<QString, std::optional<QImage>> m_kept;
+    QHash<QString, QList<Done>> m_waiting;
+};
+
+} // namespace
+
+void loadFileThumbnail(const QUrl& fileUrl, double pointSize, double scale,
+                       std::function<void(std::optional<QImage>)> done) {
+    const int pixels = thumbnailMaxPixelSize(pointSize * scale);
+    // The main thread's context: the picture comes back to the thread that asked.
+    QObject* context = QCoreApplication::instance();
+    const QString path = fileUrl.isLocalFile() ? fileUrl.toLocalFile() : QString();
+    QThreadPool::globalInstance()->start(
+        [fileUrl, path, pixels, done = std::move(done), context = QPointer<QObject>(context)] {
+            FileThumbnails::shared().thumbnail(path, fileUrl, pixels, [done, context](std::optional<QImage> image) {
                 if (context)
                     QMetaObject::invokeMethod(
                         context, [done, image = std::move(image)] { done(image); }, Qt::QueuedConnection);
@@ -192,12 +252,22 @@ IconImage windowAppIcon(const WidgetWindowInfo& window) {
     return made;
 }
 
-IconImage fileTypeIcon(const QString& path) {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    IconImage icon = ThemeIcon::find({type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic")})
+namespace {
+IconImage typeIcon(const QMimeType& type, const QString& fallback) {
+    IconImage icon = ThemeIcon::find({type.iconName(), type.genericIconName(), fallback})
                          .value_or(ThemeIcon::generic(GenericIcon::fileManager));
     icon.size = QSizeF(ThemeIcon::side, ThemeIcon::side);
     return icon;
+}
+} // namespace
+
+IconImage fileTypeIcon(const QString& path) {
+    return typeIcon(QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension),
+                    QStringLiteral("text-x-generic"));
+}
+
+IconImage folderIcon() {
+    return typeIcon(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")), QStringLiteral("folder"));
 }
 
 QWidget* filesProgressArea(int minimumHeight) {

@@ -66,7 +66,8 @@ void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box);
 std::optional<QImage> decodeDownsampledImage(const QString& path, double maxPixelSize);
 
 // The desktop's thumbnail of the file at `pointSize` × `scale` pixels, else the file decoded at that size on the
-// shared pool. `done` runs on the calling thread, with none when neither gives a picture.
+// shared pool; a picture of more pixels than any is decoded at gives none. Made once for a file as it is and a size,
+// for every widget that shows it. `done` runs on the main thread, with none when neither gives a picture.
 void loadFileThumbnail(const QUrl& fileUrl, double pointSize, double scale,
                        std::function<void(std::optional<QImage>)> done);
 
@@ -76,6 +77,8 @@ IconImage windowAppIcon(const WidgetWindowInfo& window);
 
 // The desktop's icon for the file's type, by its name (never by reading it), at 128 points.
 IconImage fileTypeIcon(const QString& path);
+// The desktop's icon for a folder, at 128 points.
+IconImage folderIcon();
 
 // The small progress indicator of a files panel that waits for its first results, centred in at least `minimumHeight`.
 QWidget* filesProgressArea(int minimumHeight);

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -61,8 +63,14 @@ public:
     // Keeps the list and the status.
     void stop();
 
-    // The list a reading of `bookmarks` gives at `now`: the filter, the order and the limit, with the files'
-    // existence asked of `fileSystem`. Blocks on the file system; any thread. Icons are left empty.
+    // Hands every entry of a list to its argument in order; false when the list cannot be read.
+    using BookmarkSource = std::function<bool(const std::function<void(platform::RecentlyUsedBookmark&&)>&)>;
+    // The list a reading of the entries gives at `now`: the filter, the order and the limit, with the files'
+    // existence asked of `fileSystem`. Only the latest candidates are held as the entries stream by (the source
+    // is read again, with more room, in the rare case that too many of them are missing); none when the source
+    // cannot be read. Blocks on the file system; any thread. Icons are left empty.
+    static std::optional<std::vector<RecentFileItem>> recentItems(const BookmarkSource& source, const QDateTime& now,
+                                                                  int limit, const platform::FileSystem& fileSystem);
     static std::vector<RecentFileItem> recentItems(const std::vector<platform::RecentlyUsedBookmark>& bookmarks,
                                                    const QDateTime& now, int limit,
                                                    const platform::FileSystem& fileSystem);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,9 @@ constexpr double cardPaddingY = 10;
 constexpr double listInsetX = 20;
 constexpr double listTopInset = 6;
 constexpr double rowSpacing = 6;
+// Rows on their way out are drawn while they can be seen, and no more of them than this.
+constexpr double minimumLeavingOpacity = 0.02;
+constexpr size_t leavingRowLimit = 4;
 
 QColor primary(double opacity) {
     QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
@@ -48,17 +52,29 @@ QFont rowFont() {
     return widgetFont(WidgetTextStyle::subheadline, QFont::Medium);
 }
 
-// Lays the text out in `width`, keeping at most `maxLines` lines (0: all), the last of a cut text elided.
+// How much of a line is laid out: enough characters to fill `maxLines` lines of the narrowest glyphs a text
+// normally has, so a line of any length costs no more than what can be shown of it.
+qsizetype laidOutLength(const QString& text, const QFont& font, double width, int maxLines) {
+    const double narrowest = std::max(1.0, QFontMetricsF(font).averageCharWidth() / 4);
+    const qsizetype perLine = qsizetype(std::ceil(std::max(1.0, width) / narrowest)) + 8;
+    qsizetype length = std::min<qsizetype>(text.size(), perLine * std::max(1, maxLines));
+    // Never between the halves of a surrogate pair.
+    if (length < text.size() && length > 0 && text[length - 1].isHighSurrogate()) --length;
+    return length;
+}
+
+// Lays the text out in `width`, keeping at most `maxLines` lines, the last of a cut text elided.
 struct WrappedText {
     WrappedText(const QString& text, const QFont& font, double width, int maxLines)
-        : layout(text, font) {
+        : layout(text.left(laidOutLength(text, font, width, maxLines)), font) {
+        cut = layout.text().size() < text.size();
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         double y = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            if (maxLines > 0 && layout.lineCount() > maxLines) {
+            if (layout.lineCount() > maxLines) {
                 cut = true;
                 break;
             }
@@ -67,7 +83,7 @@ struct WrappedText {
             y += line.height();
         }
         layout.endLayout();
-        const int kept = maxLines > 0 ? std::min(layout.lineCount(), maxLines) : layout.lineCount();
+        const int kept = std::min(layout.lineCount(), maxLines);
         lines = kept;
         height = 0;
         for (int i = 0; i < kept; ++i)
@@ -75,17 +91,19 @@ struct WrappedText {
         if (kept == 0) height = QFontMetricsF(font).height();
         this->width = width;
         this->font = font;
+        if (cut && kept > 0) {
+            const QTextLine last = layout.lineAt(kept - 1);
+            elidedLast =
+                QFontMetricsF(font).elidedText(layout.text().mid(last.textStart()).simplified(), Qt::ElideRight, width);
+        }
     }
 
     void draw(QPainter& painter, QPointF origin) const {
         for (int i = 0; i < lines; ++i) {
             const QTextLine line = layout.lineAt(i);
             if (cut && i == lines - 1) {
-                const QString rest = layout.text().mid(line.textStart());
-                const QFontMetricsF metrics(font);
                 painter.setFont(font);
-                painter.drawText(QPointF(origin.x(), origin.y() + line.y() + line.ascent()),
-                                 metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
+                painter.drawText(QPointF(origin.x(), origin.y() + line.y() + line.ascent()), elidedLast);
             } else {
                 line.draw(&painter, origin);
             }
@@ -94,11 +112,14 @@ struct WrappedText {
 
     QTextLayout layout;
     QFont font;
+    QString elidedLast;
     double width = 0;
     double height = 0;
     int lines = 0;
     bool cut = false;
 };
+
+using SharedWrappedText = std::shared_ptr<const WrappedText>;
 
 double lerp(double from, double to, double t) {
     return from + (to - from) * t;
@@ -139,56 +160,26 @@ public:
         return Face::empty;
     }
 
-    std::vector<Row> layout(double width) const {
+    const std::vector<Row>& settledRows() const { return m_settledRows; }
+    bool isMoving() const { return m_motion->isMoving(); }
+    std::vector<Row> rowsDrawnNow() const {
         std::vector<Row> rows;
-        const std::optional<SyncedLyrics>& lyrics = m_lyrics.currentLyrics();
-        if (!lyrics || face() != Face::lyrics) return rows;
-        const std::vector<LyricLine>& lines = lyrics->lines;
-        const int index = m_lyrics.currentLineIndex();
-        const bool hasCurrent = index >= 0 && index < int(lines.size());
-        double listTop = 0;
-        if (hasCurrent) {
-            const double textWidth = std::max(1.0, width - 2 * cardInset - 2 * cardPaddingX);
-            const WrappedText text(lines[size_t(index)].text, cardFont(), textWidth, 0);
-            const QRectF frame(cardInset + cardPaddingX, cardInset + cardPaddingY, textWidth, text.height);
-            rows.push_back({lines[size_t(index)].timestamp, lines[size_t(index)].text, frame, 1.0, 0, true});
-            listTop = frame.bottom() + cardPaddingY;
-        }
-        const double rowWidth = std::max(1.0, width - 2 * listInsetX);
-        double y = listTop + listTopInset;
-        const int first = hasCurrent ? index + 1 : int(lines.size());
-        for (int i = first; i < int(lines.size()); ++i) {
-            const WrappedText text(lines[size_t(i)].text, rowFont(), rowWidth, listLineLimit);
-            rows.push_back({lines[size_t(i)].timestamp, lines[size_t(i)].text,
-                            QRectF(listInsetX, y, rowWidth, text.height), upcomingOpacity(i - first), listLineLimit,
-                            false});
-            y += text.height + rowSpacing;
-            if (y - m_scroll > height() + 200) break; // the rest lies far below the pane
-        }
-        if (first >= int(lines.size())) {
-            //: Shown below the last lyric line
-            const QString end = QCoreApplication::translate("Quayline", "(End)");
-            rows.push_back(
-                {std::nullopt, end, QRectF(listInsetX, y, rowWidth, QFontMetricsF(rowFont()).height()), 0.4, 1, false});
-        }
+        for (const Drawn& item : drawnRows())
+            rows.push_back(item.row);
         return rows;
     }
-
-    const std::vector<Row>& settledRows() const { return m_shown; }
-    bool isMoving() const { return m_motion->isMoving(); }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
         m_previous.clear();
-        m_shown = layout(width());
+        setShown(laidOut(width()));
     }
 
     void wheelEvent(QWheelEvent* event) override {
         if (face() != Face::lyrics) return QWidget::wheelEvent(event);
-        const std::vector<Row> rows = layout(width());
         double bottom = 0;
-        for (const Row& row : rows)
-            bottom = std::max(bottom, row.frame.bottom());
+        for (const Drawn& laid : m_shown)
+            bottom = std::max(bottom, laid.row.frame.bottom());
         const double room = std::max(0.0, bottom - height() + rowSpacing);
         m_scroll = std::clamp(m_scroll - event->angleDelta().y() / 4.0, 0.0, room);
         update();
@@ -213,6 +204,67 @@ protected:
     }
 
 private:
+    struct Drawn {
+        Row row;
+        QRectF card; // the card's background, for the card's row
+        SharedWrappedText text;
+    };
+
+    // The card holds as many lines as the pane can show and one more: what lies below the pane is never drawn.
+    int cardLineLimit() const {
+        return int(std::ceil(std::max(1, height()) / QFontMetricsF(cardFont()).lineSpacing())) + 1;
+    }
+
+    std::vector<Drawn> laidOut(double width) const {
+        std::vector<Drawn> rows;
+        const std::optional<SyncedLyrics>& lyrics = m_lyrics.currentLyrics();
+        if (!lyrics || face() != Face::lyrics) return rows;
+        const std::vector<LyricLine>& lines = lyrics->lines;
+        const int index = m_lyrics.currentLineIndex();
+        const bool hasCurrent = index >= 0 && index < int(lines.size());
+        double listTop = 0;
+        if (hasCurrent) {
+            const double textWidth = std::max(1.0, width - 2 * cardInset - 2 * cardPaddingX);
+            auto text =
+                std::make_shared<const WrappedText>(lines[size_t(index)].text, cardFont(), textWidth, cardLineLimit());
+            const QRectF frame(cardInset + cardPaddingX, cardInset + cardPaddingY, textWidth, text->height);
+            rows.push_back({{lines[size_t(index)].timestamp, lines[size_t(index)].text, frame, 1.0, 0, true},
+                            cardBackground(frame),
+                            std::move(text)});
+            listTop = frame.bottom() + cardPaddingY;
+        }
+        const double rowWidth = std::max(1.0, width - 2 * listInsetX);
+        double y = listTop + listTopInset;
+        const int first = hasCurrent ? index + 1 : int(lines.size());
+        for (int i = first; i < int(lines.size()); ++i) {
+            auto text = std::make_shared<const WrappedText>(lines[size_t(i)].text, rowFont(), rowWidth, listLineLimit);
+            const double rowHeight = text->height;
+            rows.push_back(
+                {{lines[size_t(i)].timestamp, lines[size_t(i)].text, QRectF(listInsetX, y, rowWidth, rowHeight),
+                  upcomingOpacity(i - first), listLineLimit, false},
+                 {},
+                 std::move(text)});
+            y += rowHeight + rowSpacing;
+            if (y - m_scroll > height() + 200) break; // the rest lies far below the pane
+        }
+        if (first >= int(lines.size())) {
+            //: Shown below the last lyric line
+            const QString end = QCoreApplication::translate("Quayline", "(End)");
+            const QRectF frame(listInsetX, y, rowWidth, QFontMetricsF(rowFont()).height());
+            rows.push_back({{std::nullopt, end, frame, 0.4, 1, false},
+                            {},
+                            std::make_shared<const WrappedText>(end, rowFont(), rowWidth, 1)});
+        }
+        return rows;
+    }
+
+    void setShown(std::vector<Drawn> rows) {
+        m_shown = std::move(rows);
+        m_settledRows.clear();
+        for (const Drawn& laid : m_shown)
+            m_settledRows.push_back(laid.row);
+    }
+
     void refresh(bool lineMoved) {
         const Face shown = face();
         const bool spins =
@@ -232,28 +284,25 @@ private:
             m_motion->jumpTo(1);
         }
         m_shownTrack = track;
-        m_shown = layout(width());
+        setShown(laidOut(width()));
         update();
     }
-
-    struct Drawn {
-        Row row;
-        QRectF card; // the card's background, for the card's row
-    };
 
     static QRectF cardBackground(const QRectF& text) {
         return text.adjusted(-cardPaddingX, -cardPaddingY, cardPaddingX, cardPaddingY);
     }
 
-    // The rows as drawn at this moment of the motion, with those on their way out.
+    // The rows as drawn at this moment of the motion, with those on their way out: only the few of these that can
+    // still be seen, so that lines changing faster than the motion settles leave no growing trail.
     std::vector<Drawn> drawnRows() const {
         const double t = m_motion->value();
         std::vector<Drawn> drawn;
         std::map<double, const Drawn*> before;
         for (const Drawn& old : m_previous)
             if (old.row.timestamp) before[*old.row.timestamp] = &old;
-        for (const Row& row : m_shown) {
-            Drawn now{row, row.isCard ? cardBackground(row.frame) : QRectF()};
+        for (const Drawn& laid : m_shown) {
+            const Row& row = laid.row;
+            Drawn now = laid;
             const auto old = row.timestamp ? before.find(*row.timestamp) : before.end();
             if (old != before.end() && t < 1) {
                 now.row.frame = lerp(old->second->row.frame, row.frame, t);
@@ -269,12 +318,21 @@ private:
             }
             drawn.push_back(now);
         }
-        if (t < 1)
+        if (t < 1) {
+            std::vector<Drawn> leaving;
             for (const auto& [timestamp, old] : before) {
-                Drawn leaving = *old;
-                leaving.row.opacity *= 1 - t;
-                drawn.push_back(leaving);
+                Drawn gone = *old;
+                gone.row.opacity *= 1 - t;
+                const QRectF seen = gone.row.isCard ? gone.card : gone.row.frame.translated(0, -m_scroll);
+                if (gone.row.opacity >= minimumLeavingOpacity && seen.bottom() >= 0 && seen.top() <= height())
+                    leaving.push_back(std::move(gone));
             }
+            std::sort(leaving.begin(), leaving.end(),
+                      [](const Drawn& a, const Drawn& b) { return a.row.opacity > b.row.opacity; });
+            if (leaving.size() > leavingRowLimit) leaving.resize(leavingRowLimit);
+            for (Drawn& gone : leaving)
+                drawn.push_back(std::move(gone));
+        }
         return drawn;
     }
 
@@ -313,6 +371,7 @@ private:
     }
 
     void paintLyrics(QPainter& painter) {
+        m_inMotion.clear();
         const std::vector<Drawn> drawn = drawnRows();
         double listTop = 0;
         for (const Drawn& item : drawn)
@@ -331,8 +390,7 @@ private:
             for (const Drawn& item : drawn) {
                 if (item.row.isCard) continue;
                 rows.setPen(primary(item.row.opacity));
-                WrappedText(item.row.text, rowFont(), item.row.frame.width(), item.row.maxLines)
-                    .draw(rows, item.row.frame.topLeft());
+                wrapped(item, rowFont()).draw(rows, item.row.frame.topLeft());
             }
             rows.resetTransform();
             rows.setClipping(false);
@@ -352,8 +410,18 @@ private:
             // A card on its way out fades with its line; the one coming in brightens with it.
             painter.fillPath(card, primary(0.06 * std::min(1.0, item.row.opacity)));
             painter.setPen(primary(item.row.opacity));
-            WrappedText(item.row.text, cardFont(), item.row.frame.width(), 0).draw(painter, item.row.frame.topLeft());
+            wrapped(item, cardFont()).draw(painter, item.row.frame.topLeft());
         }
+    }
+
+    // The row's text as laid out with its row, or laid out again at the width and in the font it has in motion
+    // (a line on its way into the card).
+    const WrappedText& wrapped(const Drawn& item, const QFont& font) {
+        const double width = item.row.frame.width();
+        if (item.text && std::abs(item.text->width - width) < 0.5 && item.text->font == font) return *item.text;
+        const int maxLines = item.row.isCard ? cardLineLimit() : std::max(1, item.row.maxLines);
+        m_inMotion.emplace_back(item.row.text, font, width, maxLines);
+        return m_inMotion.back();
     }
 
     LyricsService& m_lyrics;
@@ -362,8 +430,10 @@ private:
     double m_spinnerAngle = 0;
     double m_scroll = 0;
     QString m_shownTrack;
-    std::vector<Row> m_shown;
+    std::vector<Drawn> m_shown;
+    std::vector<Row> m_settledRows;
     std::vector<Drawn> m_previous;
+    std::deque<WrappedText> m_inMotion; // laid out for one paint
 };
 
 MediaLyricsView::MediaLyricsView(LyricsService& lyricsService, double maxHeight, QWidget* parent)
@@ -384,6 +454,10 @@ MediaLyricsView::Face MediaLyricsView::face() const {
 
 std::vector<MediaLyricsView::Row> MediaLyricsView::rows() const {
     return m_pane->settledRows();
+}
+
+std::vector<MediaLyricsView::Row> MediaLyricsView::drawnRows() const {
+    return m_pane->rowsDrawnNow();
 }
 
 double MediaLyricsView::upcomingOpacity(int position) {

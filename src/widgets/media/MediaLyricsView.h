@@ -26,7 +26,7 @@ public:
         QString text;
         QRectF frame; // of its text, in the pane
         double opacity = 1;
-        int maxLines = 0; // 0: as many as it needs
+        int maxLines = 0; // 0: as many as the pane shows
         bool isCard = false;
     };
 
@@ -37,6 +37,8 @@ public:
     double maxHeight() const { return m_maxHeight; }
     // The rows as they stand once the motion ends; the card's first.
     std::vector<Row> rows() const;
+    // The rows as drawn at this moment of a motion, those on their way out included.
+    std::vector<Row> drawnRows() const;
     // Lines drawn in a row of the list at most.
     static constexpr int listLineLimit = 2;
     // The opacity of the i-th upcoming line (0 for the one right after the current line).

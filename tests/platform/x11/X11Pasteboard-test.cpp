@@ -160,8 +160,7 @@ TEST_F(X11PasteboardTest, another_programs_copy_is_read_while_qts_own_thread_poo
     X11Pasteboard pasteboard;
     const OtherOwner owner(QByteArray("while busy"));
     ASSERT_TRUE(quayline::test::waitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 5s));
-    const bool read =
-        quayline::test::waitUntil([&] { return pasteboard.text() == QStringLiteral("while busy"); }, 20s);
+    const bool read = quayline::test::waitUntil([&] { return pasteboard.text() == QStringLiteral("while busy"); }, 20s);
     release.set_value();
     shared.waitForDone();
     EXPECT_TRUE(read);
@@ -295,6 +294,69 @@ TEST_F(X11PasteboardTest, a_silent_owner_holds_up_neither_the_main_thread_nor_th
     xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "text", "next"));
     ASSERT_TRUE(
         quayline::test::waitUntil([&] { return !seen.isEmpty() && seen.last().text == QStringLiteral("next"); }, 20s));
+}
+
+// The suite's own clipboard owner (ClipboardOwnerClient.cpp), ended with the test.
+class OwnerClient {
+public:
+    explicit OwnerClient(const QStringList& arguments) {
+        m_process.start(QStringLiteral(CLIPBOARD_OWNER_CLIENT), arguments);
+    }
+    ~OwnerClient() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) m_process.kill();
+        m_process.waitForFinished();
+    }
+    // The line it printed that starts with `prefix`, once it has.
+    std::optional<QByteArray> said(const QByteArray& prefix, std::chrono::milliseconds bound) {
+        std::optional<QByteArray> found;
+        quayline::test::waitUntil(
+            [&] {
+                m_output += m_process.readAllStandardOutput();
+                for (const QByteArray& line : m_output.split('\n'))
+                    if (line.startsWith(prefix)) found = line;
+                return found.has_value();
+            },
+            bound);
+        return found;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+TEST_F(X11PasteboardTest, a_copy_handed_over_a_byte_at_a_time_holds_the_watcher_up_no_longer_than_its_bound) {
+    X11Pasteboard pasteboard;
+    QList<platform::PasteboardContents> seen;
+    QObject::connect(&pasteboard, &platform::Pasteboard::contentsChanged,
+                     [&](const platform::PasteboardContents& contents) { seen.append(contents); });
+    pasteboard.startWatching({});
+    OwnerClient trickler({QStringLiteral("trickle"), QString(200, QLatin1Char('t'))});
+    ASSERT_TRUE(trickler.said("trickling", 20s)) << "the watcher began reading it";
+    const QTemporaryDir folder;
+    xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "text", "after the trickle"));
+    ASSERT_TRUE(quayline::test::waitUntil(
+        [&] { return !seen.isEmpty() && seen.last().text == QStringLiteral("after the trickle"); }, 30s))
+        << "the next copy is read once the trickle is given up";
+    for (const platform::PasteboardContents& contents : seen)
+        EXPECT_FALSE(contents.text && contents.text->startsWith(u't')) << "nothing of the trickle is announced";
+}
+
+TEST_F(X11PasteboardTest, an_owner_taking_the_clipboard_a_hundred_times_a_second_is_read_a_few_times) {
+    X11Pasteboard pasteboard;
+    QList<platform::PasteboardContents> seen;
+    QObject::connect(&pasteboard, &platform::Pasteboard::contentsChanged,
+                     [&](const platform::PasteboardContents& contents) { seen.append(contents); });
+    pasteboard.startWatching({});
+    OwnerClient flipper({QStringLiteral("flip"), QStringLiteral("100"), QStringLiteral("3")});
+    const std::optional<QByteArray> requests = flipper.said("requests ", 30s);
+    ASSERT_TRUE(requests);
+    EXPECT_LE(requests->mid(9).toInt(), 6) << "reads while it flips, of some 300 owners";
+    ASSERT_TRUE(quayline::test::waitUntil(
+        [&] { return !seen.isEmpty() && seen.last().text == QStringLiteral("settled"); }, 20s))
+        << "the copy it settles on is announced";
+    EXPECT_LE(seen.size(), 6);
 }
 
 } // namespace

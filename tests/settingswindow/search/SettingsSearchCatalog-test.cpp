@@ -856,130 +856,174 @@ bool shownInViewport(const QWidget* view) {
     return viewport->rect().contains(placed);
 }
 
-TEST_F(CatalogSystemRuleTest, every_offered_row_of_a_built_page_lights_a_visible_enabled_control_in_view) {
-    // The kit's scroll springs on the virtual clock that the test moves.
-    tunewell::SettingsKit::install(
-        {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
-    FeaturesOn features(desktop);
-    // The first slot, which the section opens, restarts: its editor shows "Confirm Before Running".
-    SettingsStore::write(Keys::actionButtonConfiguration(), buttons({ActionButtonAction::restartApp()}));
-    const std::unique_ptr<QWidget> controlCenter(
-        SettingsView::makePage(Page::controlCenter, nullptr, {.platform = &desktop.platform()}));
-    InteractionsSettingsPage interactions(desktop.platform(), nullptr, fileManagerStandIn());
-    KeyboardShortcutsSettingsPage shortcuts(&desktop.platform().keyTap());
-    QuaylineService service{desktop.platform()};
-    RerideSettingsPage reride(service, nullptr);
-    // The About page as the window builds it, with its backup section.
-    const std::unique_ptr<QWidget> aboutPage(
-        SettingsView::makePage(Page::about, nullptr, {.platform = &desktop.platform()}));
-    QWidget& about = *aboutPage;
-    desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
-    GeneralSettingsPage general(desktop.platform(), nullptr);
-    AppearanceSettingsPage appearance;
-    SetupSettingsPage setup({});
-    const std::unique_ptr<QWidget> stacks(
-        SettingsView::makePage(Page::stacks, nullptr, {.platform = &desktop.platform()}));
-    const std::unique_ptr<QWidget> trash(
-        SettingsView::makePage(Page::trash, nullptr, {.platform = &desktop.platform()}));
-    const std::unique_ptr<QWidget> sharedStyle(
-        SettingsView::makePage(Page::sharedStyle, nullptr, {.platform = &desktop.platform()}));
-    ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
-    SettingsStore::write(Keys::fileTrayPinnedFolders(),
-                         std::vector<FileTrayPinnedFolder>{{.id = QStringLiteral("f"), .path = QDir::tempPath()}});
-    const std::unique_ptr<QWidget> fileTray(
-        SettingsView::makePage(Page::fileTray, nullptr, {.platform = &desktop.platform()}));
-    const std::unique_ptr<QWidget> windowPreviews(SettingsView::makePage(
-        Page::windowPreviews, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
-    const std::unique_ptr<QWidget> windowSwitcher(SettingsView::makePage(
-        Page::windowSwitcher, nullptr, {.platform = &desktop.platform(), .quaylineService = &service}));
-    DockSettingsPage dock(nullptr, {.platform = &desktop.platform()});
-    // The marketplace pages as the window builds them, over a catalogue of one widget served on loopback.
-    test::LoopbackHttpsServer server;
-    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-    HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
-    const auto untrust = qScopeGuard([] { HttpsFetcher::clearTrustedCertificatesForTesting(); });
-    MarketplaceManifest manifest;
-    manifest.schemaVersion = 1;
-    MarketplaceWidgetEntry listed;
-    listed.id = QStringLiteral("org.example.alpha");
-    listed.name = QStringLiteral("Alpha");
-    listed.author = QStringLiteral("Ada");
-    listed.description = QStringLiteral("A widget.");
-    listed.iconSymbol = QStringLiteral("star");
-    listed.bundleFilename = QStringLiteral("Alpha.bundle.zip");
-    listed.sha256 = QString(64, u'0');
-    manifest.widgets = {listed};
-    server.serve(QStringLiteral("/manifest.json"), QJsonDocument(manifest.toJson()).toJson());
-    WidgetMarketplace marketplace(desktop.platform());
-    MarketplaceInstaller installer(marketplace, {server.baseUrl(), marketplace.widgetsDirectory(),
-                                                 desktop.platform().fileLocations().temporaryDirectory().value(),
-                                                 MarketplaceInstaller::BundleHost::over(marketplace)});
-    MarketplaceWidgetTrial trial(desktop.platform(), marketplace, installer, features.profiles);
-    const SettingsWindowServices marketplaceServices{
-        .platform = &desktop.platform(), .marketplace = &marketplace, .installer = &installer, .trial = &trial};
-    const std::unique_ptr<QWidget> marketplacePage(
-        SettingsView::makePage(Page::marketplace, nullptr, marketplaceServices));
-    const std::unique_ptr<QWidget> installedPage(SettingsView::makePage(Page::installed, nullptr, marketplaceServices));
-    ASSERT_TRUE(marketplacePage && installedPage);
-    const std::pair<qint64, QWidget*> pages[] = {{Page::marketplace, marketplacePage.get()},
-                                                 {Page::installed, installedPage.get()},
-                                                 {Page::controlCenter, controlCenter.get()},
-                                                 {Page::appsAndProfiles, &dock},
-                                                 {Page::placementAndHiding, &general},
-                                                 {Page::appearance, &appearance},
-                                                 {Page::interactions, &interactions},
-                                                 {Page::shortcuts, &shortcuts},
-                                                 {Page::reride, &reride},
-                                                 {Page::about, &about},
-                                                 {Page::setup, &setup},
-                                                 {Page::stacks, stacks.get()},
-                                                 {Page::trash, trash.get()},
-                                                 {Page::sharedStyle, sharedStyle.get()},
-                                                 {Page::fileTray, fileTray.get()},
-                                                 {Page::windowPreviews, windowPreviews.get()},
-                                                 {Page::windowSwitcher, windowSwitcher.get()}};
-    int checked = 0;
-    for (const auto& [tab, page] : pages) {
-        // The window names its scroll target on the page's container, as here.
-        QWidget container;
-        auto* layout = new QVBoxLayout(&container);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page);
-        container.resize(760, 460);
-        container.show();
-        // The page settles on screen (its first layout and appearance steps) before the first search lands.
-        for (int turn = 0; turn < 10; ++turn)
-            desktop.advance(std::chrono::milliseconds(50));
-        // The marketplace lists its catalogue once the fetch that showing it started has come back.
-        if (const auto* store = page->findChild<MarketplaceSettingsSection*>()) {
-            ASSERT_TRUE(test::waitUntil([&] { return store->hasFetched() && !store->isLoading(); }));
-            EXPECT_EQ(store->shown(), MarketplaceSettingsSection::Shown::grid);
-        }
-        for (const Item& item : catalog()) {
-            if (item.tab != tab || !SettingsSearchCatalog::isAvailable(item)) continue;
-            SCOPED_TRACE(item.id.toStdString());
-            ++checked;
-            tunewell::setSettingsScrollTarget(&container, item.id);
-            desktop.advance(2 * tunewell::SettingsScrollablePage::scrollOnChangeDelay);
-            QWidget* target = targetIn(*page, item.id);
-            ASSERT_NE(target, nullptr);
-            const auto* highlight = tunewell::SettingsSearchHighlight::of(target);
-            // The scroll springs on the virtual clock, after layouts that real event-loop turns run.
-            EXPECT_TRUE(test::waitUntil([&] {
-                desktop.advance(std::chrono::milliseconds(16));
-                return shownInViewport(target);
-            })) << "visible "
-                << target->isVisible() << ", enabled " << target->isEnabled() << ", at "
-                << target->mapTo(page, QPoint(0, 0)).y() << ", height " << target->height();
-            EXPECT_TRUE(highlight && highlight->isHighlighted());
-            tunewell::setSettingsScrollTarget(&container, std::nullopt);
-        }
-        container.hide();
-        page->setParent(nullptr);
-    }
-    EXPECT_GE(checked, 20);
-    tunewell::SettingsKit::uninstall();
+struct BuiltPageCase {
+    const char* name;
+    qint64 tab;
+};
+
+void PrintTo(const BuiltPageCase& row, std::ostream* os) {
+    *os << row.name;
 }
+
+// One page a row: each builds only its own page, over the settings and screens every page sees.
+class CatalogBuiltPageTest : public CatalogSystemRuleTest, public ::testing::WithParamInterface<BuiltPageCase> {
+protected:
+    CatalogBuiltPageTest() {
+        // The kit's scroll springs on the virtual clock that the test moves.
+        tunewell::SettingsKit::install(
+            {.scheduler = &desktop.platform().scheduler(), .clock = &desktop.platform().clock()});
+        // The first slot, which the section opens, restarts: its editor shows "Confirm Before Running".
+        SettingsStore::write(Keys::actionButtonConfiguration(), buttons({ActionButtonAction::restartApp()}));
+        desktop.addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 1920, 1080}});
+        ShelfPagesSettingsSection::setPageEnabled(FooterZonePageKind::widgets, true);
+        SettingsStore::write(Keys::fileTrayPinnedFolders(),
+                             std::vector<FileTrayPinnedFolder>{{.id = QStringLiteral("f"), .path = QDir::tempPath()}});
+    }
+    ~CatalogBuiltPageTest() override {
+        m_page.reset();
+        m_marketplace.reset();
+        tunewell::SettingsKit::uninstall();
+    }
+
+    // The page as the window builds it; the marketplace pages over a catalogue of one widget served on loopback.
+    QWidget* build(qint64 tab) {
+        const SettingsWindowServices services{.platform = &desktop.platform(), .quaylineService = &m_service};
+        switch (tab) {
+        case Page::interactions:
+            m_page = std::make_unique<InteractionsSettingsPage>(desktop.platform(), nullptr, fileManagerStandIn());
+            break;
+        case Page::shortcuts:
+            m_page = std::make_unique<KeyboardShortcutsSettingsPage>(&desktop.platform().keyTap());
+            break;
+        case Page::reride:
+            m_page = std::make_unique<RerideSettingsPage>(m_service, nullptr);
+            break;
+        case Page::placementAndHiding:
+            m_page = std::make_unique<GeneralSettingsPage>(desktop.platform(), nullptr);
+            break;
+        case Page::appearance:
+            m_page = std::make_unique<AppearanceSettingsPage>();
+            break;
+        case Page::setup:
+            m_page = std::make_unique<SetupSettingsPage>(SetupSettingsPage::Inputs{});
+            break;
+        case Page::appsAndProfiles:
+            m_page = std::make_unique<DockSettingsPage>(nullptr,
+                                                        DockSettingsPage::Services{.platform = &desktop.platform()});
+            break;
+        case Page::marketplace:
+        case Page::installed:
+            m_marketplace = std::make_unique<Marketplace>(desktop, m_features.profiles);
+            if (!m_marketplace->server.isRunning()) {
+                ADD_FAILURE() << m_marketplace->server.errorText().toStdString();
+                return nullptr;
+            }
+            m_page.reset(SettingsView::makePage(tab, nullptr, m_marketplace->services()));
+            break;
+        default:
+            m_page.reset(SettingsView::makePage(tab, nullptr, services));
+            break;
+        }
+        return m_page.get();
+    }
+
+private:
+    struct Marketplace {
+        Marketplace(platform::sim::SimDesktop& desktop, DockProfileManager& profiles)
+            : platform(desktop.platform())
+            , marketplace(desktop.platform())
+            , installer(marketplace, {server.baseUrl(), marketplace.widgetsDirectory(),
+                                      desktop.platform().fileLocations().temporaryDirectory().value(),
+                                      MarketplaceInstaller::BundleHost::over(marketplace)})
+            , trial(desktop.platform(), marketplace, installer, profiles) {
+            HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
+            MarketplaceManifest manifest;
+            manifest.schemaVersion = 1;
+            MarketplaceWidgetEntry listed;
+            listed.id = QStringLiteral("org.example.alpha");
+            listed.name = QStringLiteral("Alpha");
+            listed.author = QStringLiteral("Ada");
+            listed.description = QStringLiteral("A widget.");
+            listed.iconSymbol = QStringLiteral("star");
+            listed.bundleFilename = QStringLiteral("Alpha.bundle.zip");
+            listed.sha256 = QString(64, u'0');
+            manifest.widgets = {listed};
+            server.serve(QStringLiteral("/manifest.json"), QJsonDocument(manifest.toJson()).toJson());
+        }
+        ~Marketplace() { HttpsFetcher::clearTrustedCertificatesForTesting(); }
+        SettingsWindowServices services() {
+            return {.platform = &platform, .marketplace = &marketplace, .installer = &installer, .trial = &trial};
+        }
+
+        platform::Platform& platform;
+        test::LoopbackHttpsServer server;
+        WidgetMarketplace marketplace;
+        MarketplaceInstaller installer;
+        MarketplaceWidgetTrial trial;
+    };
+
+    FeaturesOn m_features{desktop};
+    QuaylineService m_service{desktop.platform()};
+    std::unique_ptr<Marketplace> m_marketplace;
+    std::unique_ptr<QWidget> m_page;
+};
+
+TEST_P(CatalogBuiltPageTest, every_offered_row_lights_a_visible_enabled_control_in_view) {
+    const qint64 tab = GetParam().tab;
+    QWidget* page = build(tab);
+    ASSERT_NE(page, nullptr);
+    // The window names its scroll target on the page's container, as here.
+    QWidget container;
+    auto* layout = new QVBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    container.resize(760, 460);
+    container.show();
+    // The page settles on screen (its first layout and appearance steps) before the first search lands.
+    for (int turn = 0; turn < 10; ++turn)
+        desktop.advance(std::chrono::milliseconds(50));
+    // The marketplace lists its catalogue once the fetch that showing it started has come back.
+    if (const auto* store = page->findChild<MarketplaceSettingsSection*>()) {
+        ASSERT_TRUE(test::waitUntil([&] { return store->hasFetched() && !store->isLoading(); }));
+        EXPECT_EQ(store->shown(), MarketplaceSettingsSection::Shown::grid);
+    }
+    int checked = 0;
+    for (const Item& item : catalog()) {
+        if (item.tab != tab || !SettingsSearchCatalog::isAvailable(item)) continue;
+        SCOPED_TRACE(item.id.toStdString());
+        ++checked;
+        tunewell::setSettingsScrollTarget(&container, item.id);
+        desktop.advance(2 * tunewell::SettingsScrollablePage::scrollOnChangeDelay);
+        QWidget* target = targetIn(*page, item.id);
+        ASSERT_NE(target, nullptr);
+        const auto* highlight = tunewell::SettingsSearchHighlight::of(target);
+        // The scroll springs on the virtual clock, after layouts that real event-loop turns run.
+        EXPECT_TRUE(test::waitUntil([&] {
+            desktop.advance(std::chrono::milliseconds(16));
+            return shownInViewport(target);
+        })) << "visible "
+            << target->isVisible() << ", enabled " << target->isEnabled() << ", at "
+            << target->mapTo(page, QPoint(0, 0)).y() << ", height " << target->height();
+        EXPECT_TRUE(highlight && highlight->isHighlighted());
+        tunewell::setSettingsScrollTarget(&container, std::nullopt);
+    }
+    EXPECT_GE(checked, 1) << "the page offers no row";
+    container.hide();
+    page->setParent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CatalogBuiltPageTest,
+    ::testing::Values(
+        BuiltPageCase{"Marketplace", Page::marketplace}, BuiltPageCase{"Installed", Page::installed},
+        BuiltPageCase{"ControlCenter", Page::controlCenter}, BuiltPageCase{"AppsAndProfiles", Page::appsAndProfiles},
+        BuiltPageCase{"PlacementAndHiding", Page::placementAndHiding}, BuiltPageCase{"Appearance", Page::appearance},
+        BuiltPageCase{"Interactions", Page::interactions}, BuiltPageCase{"Shortcuts", Page::shortcuts},
+        BuiltPageCase{"Reride", Page::reride}, BuiltPageCase{"About", Page::about}, BuiltPageCase{"Setup", Page::setup},
+        BuiltPageCase{"Stacks", Page::stacks}, BuiltPageCase{"Trash", Page::trash},
+        BuiltPageCase{"SharedStyle", Page::sharedStyle}, BuiltPageCase{"FileTray", Page::fileTray},
+        BuiltPageCase{"WindowPreviews", Page::windowPreviews}, BuiltPageCase{"WindowSwitcher", Page::windowSwitcher}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsSearchCatalogTest, rows_of_built_pages_are_offered_under_the_default_settings) {
     EXPECT_TRUE(SettingsSearchCatalog::isAvailable(row(QStringLiteral("general.launchOnLogin"))));

@@ -237,10 +237,60 @@ TEST_F(ClipboardHistoryTest, records_nothing_while_a_password_manager_is_in_fron
     desktop.addApp({.pid = 501,
                     .bundleIdentifier = QStringLiteral("org.gnome.TextEditor"),
                     .name = QStringLiteral("Text Editor")});
+    // The copy was made with the manager in front, and is read once another program has come forward.
+    desktop.workspace().setFrontmost(500);
+    Q_EMIT pasteboard().otherProgramCopied();
     desktop.workspace().setFrontmost(501);
-    copy(textCopy(QStringLiteral("notes")));
+    Q_EMIT pasteboard().contentsChanged(textCopy(QStringLiteral("hunter2")));
+    settle();
+    EXPECT_TRUE(history().clips().empty()) << "read after the manager left";
+    PasteboardContents notes = textCopy(QStringLiteral("notes"));
+    notes.ownerPid = 501;
+    copy(notes);
     ASSERT_EQ(history().clips().size(), 1u);
     EXPECT_EQ(history().clips()[0].sourceApp, QStringLiteral("Text Editor"));
+}
+
+TEST_F(ClipboardHistoryTest, a_clip_is_named_after_the_application_whose_copy_it_is_or_after_none) {
+    present();
+    desktop.addApp({.pid = 501,
+                    .bundleIdentifier = QStringLiteral("org.gnome.TextEditor"),
+                    .name = QStringLiteral("Text Editor")});
+    desktop.addApp(
+        {.pid = 502, .bundleIdentifier = QStringLiteral("org.gnome.Terminal"), .name = QStringLiteral("Terminal")});
+    desktop.addApp({.pid = pid_t(QCoreApplication::applicationPid()),
+                    .bundleIdentifier = QStringLiteral("com.vovudidazov.quayline"),
+                    .name = QStringLiteral("Quayline Pro")});
+    desktop.workspace().setFrontmost(501);
+    const auto copied = [&](const QString& text, std::optional<qint64> owner) {
+        PasteboardContents contents = textCopy(text);
+        contents.ownerPid = owner;
+        copy(contents);
+        return history().clips().at(0).sourceApp;
+    };
+    EXPECT_EQ(copied(QStringLiteral("from the terminal"), 502), QStringLiteral("Terminal")) << "not the one in front";
+    EXPECT_EQ(copied(QStringLiteral("from a tool"), std::nullopt), std::nullopt) << "an owner the desktop cannot name";
+    EXPECT_EQ(copied(QStringLiteral("from no app"), 999), std::nullopt) << "a process that is no application";
+    EXPECT_EQ(copied(QStringLiteral("from us"), QCoreApplication::applicationPid()), std::nullopt);
+}
+
+TEST_F(ClipboardHistoryTest, copies_in_quick_succession_reach_the_store_at_a_bounded_rate_and_the_user_at_once) {
+    present();
+    int writes = 0;
+    QObject::connect(ClipboardHistory::store().get(), &WidgetStateStoreBase::valueChanged, [&] { ++writes; });
+    for (int i = 0; i < 50; ++i) {
+        copy(textCopy(QStringLiteral("copy %1").arg(i)));
+        desktop.advance(100ms);
+    }
+    EXPECT_LE(writes, 4) << "in five seconds";
+    desktop.advance(ClipboardHistory::recordedWriteInterval);
+    ASSERT_FALSE(stored().empty());
+    EXPECT_EQ(stored().front().text, QStringLiteral("copy 49")) << "the last of them is written";
+    EXPECT_EQ(stored().size(), history().clips().size());
+    const int before = writes;
+    history().remove(history().clips().front().id);
+    EXPECT_EQ(writes, before + 1);
+    EXPECT_EQ(stored().front().text, QStringLiteral("copy 48"));
 }
 
 TEST_F(ClipboardHistoryTest, copying_back_writes_the_clipboard_and_moves_the_clip_to_the_front_without_a_new_clip) {

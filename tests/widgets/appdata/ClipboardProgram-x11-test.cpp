@@ -1,7 +1,7 @@
 // The quayline program with a clipboard tile first on its bar, under Xvfb: text another program copies (xclip) is
 // recorded in the history the program saves (read back with plistlib), nothing is recorded while a password manager
-// is in front, a row of the panel copies its clip back (read back byte for byte by xclip and by xsel), and a history not kept across restarts leaves no unpinned
-// text in the preferences file when the program is killed.
+// is in front, a row of the panel copies its clip back (read back byte for byte by xclip and by xsel), and a history
+// not kept across restarts leaves no unpinned text in the preferences file when the program is killed.
 
 #include "support/OutsidePreferencesEdit.h"
 #include "support/ProgramDock.h"
@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quayline {
@@ -103,6 +105,17 @@ protected:
         for (const QJsonValue& clip : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
             texts.append(clip.toObject().value(field).toString());
         return texts;
+    }
+    // The suite's own clipboard owner (tests/platform/x11/ClipboardOwnerClient.cpp), once it holds the clipboard.
+    QProcess* startOwnerClient(const QStringList& arguments) {
+        QProcess* client = m_copiers.emplace_back(std::make_unique<QProcess>()).get();
+        client->start(QStringLiteral(CLIPBOARD_OWNER_CLIENT), arguments);
+        EXPECT_TRUE(test::waitUntil([&] { return client->canReadLine(); }, 10s));
+        return client;
+    }
+    void activate(const QString& window) {
+        session().run("xdotool", {"windowactivate", "--sync", window});
+        ASSERT_TRUE(test::waitUntil([&] { return activeWindow() == window; }, 10s));
     }
     QString activeWindow() const {
         const auto active = session().run("xdotool", {"getactivewindow"});
@@ -276,12 +289,58 @@ TEST_F(ClipboardProgramX11Test, xsels_copy_comes_back_byte_for_byte_from_the_pan
     // The second row: xsel's copy.
     session().run("xdotool", {"mousemove", QString::number(frame.left() + 100), QString::number(frame.top() + 105)});
     session().run("xdotool", {"click", "1"});
-    ASSERT_TRUE(test::waitUntil([&] { return xsel({QStringLiteral("--clipboard"), QStringLiteral("--output")}) == text; },
-                                10s))
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return xsel({QStringLiteral("--clipboard"), QStringLiteral("--output")}) == text;
+        },
+        10s))
         << xsel({QStringLiteral("--clipboard"), QStringLiteral("--output")}).value_or("(nothing)").toStdString();
     QStringList moved = before;
     moved.move(1, 0);
     EXPECT_TRUE(test::waitUntil([&] { return storedTexts() == moved; }, 10s)) << "moved to the front, no clip added";
+}
+
+// A clip names the application whose copy it is: xclip, a program with no window, has no name, whatever is in front;
+// a program with a window is named by it.
+TEST_F(ClipboardProgramX11Test, a_clip_names_the_program_that_copied_it_or_none) {
+    ASSERT_FALSE(startWithTile().isEmpty());
+    const auto terminal = session().startClientWindow(QStringLiteral("xterm"), {});
+    ASSERT_NE(terminal.window, 0u);
+    m_clients << terminal.process;
+    activate(QString::number(terminal.window));
+    copyWithXclip("copied by xclip");
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().value(0) == QStringLiteral("copied by xclip"); }, 20s));
+    EXPECT_EQ(stored(QStringLiteral("sourceApp")).value(0), QString()) << "not the terminal in front";
+
+    startOwnerClient({QStringLiteral("serve"), QStringLiteral("Notebook"), QStringLiteral("copied by a window")});
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().value(0) == QStringLiteral("copied by a window"); }, 20s));
+    EXPECT_EQ(stored(QStringLiteral("sourceApp")).value(0), QStringLiteral("Notebook"));
+}
+
+// A program that takes the clipboard a hundred times a second for five seconds: the preferences file is rewritten a
+// few times, not at every copy, and the copy it settles on is recorded.
+TEST_F(ClipboardProgramX11Test, a_burst_of_copies_rewrites_the_preferences_a_few_times) {
+    ASSERT_FALSE(startWithTile().isEmpty());
+    copyWithXclip("before the burst");
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().value(0) == QStringLiteral("before the burst"); }, 20s));
+    const QString preferences = m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"));
+    // Each save puts a new file in place.
+    const auto identity = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(preferences).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    QProcess* flipper = startOwnerClient({QStringLiteral("flip"), QStringLiteral("100"), QStringLiteral("5")});
+    int saves = 0;
+    ino_t last = identity();
+    while (!flipper->readAll().contains("requests") && flipper->state() == QProcess::Running) {
+        if (const ino_t now = identity(); now != last) {
+            ++saves;
+            last = now;
+        }
+        flipper->waitForReadyRead(10);
+    }
+    EXPECT_LE(saves, 5) << "in five seconds";
+    ASSERT_TRUE(test::waitUntil([&] { return storedTexts().value(0) == QStringLiteral("settled"); }, 20s));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QScrollArea>
 #include <QTest>
 
@@ -86,6 +88,52 @@ TEST_F(FileSearchViewsTest, the_hint_then_progress_then_rows_and_return_opens_th
     EXPECT_EQ(calls.back().urls, QList<QUrl>{top});
     EXPECT_EQ(dismissed, 1);
     EXPECT_TRUE(top == QUrl::fromLocalFile(first) || top.toLocalFile().endsWith("budget draft.txt"));
+}
+
+// An icon theme of two pictures: a red folder and a blue text file.
+class FileSearchIconsTest : public FileSearchViewsTest {
+protected:
+    FileSearchIconsTest() {
+        const QString theme = themes.filePath(QStringLiteral("search-test"));
+        for (const char* folder : {"128x128/places", "128x128/mimetypes"})
+            QDir().mkpath(theme + QLatin1Char('/') + QLatin1String(folder));
+        QFile index(theme + QStringLiteral("/index.theme"));
+        if (index.open(QIODevice::WriteOnly))
+            index.write("[Icon Theme]\nName=search-test\nDirectories=128x128/places,128x128/mimetypes\n\n"
+                        "[128x128/places]\nSize=128\n\n[128x128/mimetypes]\nSize=128\n");
+        index.close();
+        for (const auto& [name, colour] :
+             {std::pair{"places/folder", QColor(Qt::red)}, std::pair{"mimetypes/text-x-generic", QColor(Qt::blue)}}) {
+            QImage picture(128, 128, QImage::Format_ARGB32);
+            picture.fill(colour);
+            picture.save(theme + QStringLiteral("/128x128/%1.png").arg(QLatin1String(name)));
+        }
+        savedPaths = QIcon::themeSearchPaths();
+        savedTheme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(QStringLiteral("search-test"));
+    }
+    ~FileSearchIconsTest() override {
+        QIcon::setThemeSearchPaths(savedPaths);
+        QIcon::setThemeName(savedTheme);
+    }
+    QTemporaryDir themes;
+    QStringList savedPaths;
+    QString savedTheme;
+};
+
+TEST_F(FileSearchIconsTest, a_folder_is_shown_with_the_folder_icon_and_a_file_with_its_types) {
+    QDir().mkpath(desktop.fileLocations().homeDirectory() + QStringLiteral("/report drafts"));
+    makeFile("report.txt");
+    std::unique_ptr<FileSearchPanel> panel = shownPanel();
+    type(*panel, "report");
+    ASSERT_EQ(panel->model()->results().size(), 2u);
+    for (const FileSearchResult& result : panel->model()->results()) {
+        ASSERT_FALSE(result.icon.isNull()) << result.name.toStdString();
+        const QColor drawn = result.icon.pixels.pixelColor(result.icon.pixels.rect().center());
+        EXPECT_EQ(drawn, result.name == QStringLiteral("report drafts") ? QColor(Qt::red) : QColor(Qt::blue))
+            << result.name.toStdString();
+    }
 }
 
 TEST_F(FileSearchViewsTest, the_arrows_move_the_selection_within_the_results_and_new_text_resets_it) {

@@ -1,13 +1,15 @@
 // The file widgets' shared pieces: relative ages, image reduction, the empty face's text and the debounced folder
 // watch on virtual time.
 
-#include "widgets/files/FilesDirectoryWatcher.h"
 #include "core/DirectoryMonitor.h"
+#include "widgets/files/FilesDirectoryWatcher.h"
 #include "widgets/files/FilesEmptyState.h"
 #include "widgets/files/FilesToolkit.h"
 
+#include "core/Thumbnails.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
+#include "support/BlankPng.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -35,18 +39,15 @@ TEST_P(RelativeDateTextTest, names_the_age_shortly) {
     EXPECT_EQ(relativeDateText(reference.addSecs(-GetParam().secondsAgo), reference), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ages, RelativeDateTextTest,
-                         ::testing::Values(AgeCase{"FiftyNineSeconds", 59, "Just now"},
-                                           AgeCase{"InTheFuture", -3600, "Just now"},
-                                           AgeCase{"OneMinute", 60, "1 min. ago"},
-                                           AgeCase{"ThreeHours", 3 * 3600, "3 hr. ago"},
-                                           AgeCase{"Yesterday", 86400, "yesterday"},
-                                           AgeCase{"ThreeDays", 3 * 86400, "3 days ago"},
-                                           AgeCase{"EightDays", 8 * 86400, "last week"},
-                                           AgeCase{"ThreeWeeks", 21 * 86400, "3 wk. ago"},
-                                           AgeCase{"FiveMonths", 150 * 86400, "4 mo. ago"},
-                                           AgeCase{"ThreeYears", 3 * 366 * 86400, "3 yr. ago"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ages, RelativeDateTextTest,
+    ::testing::Values(AgeCase{"FiftyNineSeconds", 59, "Just now"}, AgeCase{"InTheFuture", -3600, "Just now"},
+                      AgeCase{"OneMinute", 60, "1 min. ago"}, AgeCase{"ThreeHours", 3 * 3600, "3 hr. ago"},
+                      AgeCase{"Yesterday", 86400, "yesterday"}, AgeCase{"ThreeDays", 3 * 86400, "3 days ago"},
+                      AgeCase{"EightDays", 8 * 86400, "last week"}, AgeCase{"ThreeWeeks", 21 * 86400, "3 wk. ago"},
+                      AgeCase{"FiveMonths", 150 * 86400, "4 mo. ago"},
+                      AgeCase{"ThreeYears", 3 * 366 * 86400, "3 yr. ago"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ReductionCase {
     const char* name;
@@ -83,7 +84,8 @@ class FilesEmptyStateTest : public ::testing::TestWithParam<EmptyCase> {};
 
 TEST_P(FilesEmptyStateTest, chooses_the_text_by_the_slot) {
     const EmptyCase& row = GetParam();
-    const FilesEmptyState state{QStringLiteral("clock"), QStringLiteral("long"),
+    const FilesEmptyState state{QStringLiteral("clock"),
+                                QStringLiteral("long"),
                                 row.hasShort ? std::optional<QString>(QStringLiteral("short")) : std::nullopt,
                                 {row.size, row.vertical}};
     const std::optional<QString> shown = state.shownText();
@@ -164,6 +166,59 @@ TEST_F(FilesDirectoryWatcherTest, a_new_watch_ends_the_old_one_and_a_missing_fol
     missing.watch(first.path() + QStringLiteral("/nowhere"), [&] { ++missingCalls; });
     desktop.advance(1s);
     EXPECT_EQ(missingCalls, 0);
+}
+
+// Asks for the thumbnails all at once and gives their answers in order, once every one is in.
+std::vector<std::optional<QImage>> thumbnails(const QString& path, const std::vector<double>& sizes) {
+    std::vector<std::optional<QImage>> answers(sizes.size());
+    size_t answered = 0;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        loadFileThumbnail(QUrl::fromLocalFile(path), sizes[i], 1,
+                          [&answers, &answered, i](std::optional<QImage> image) {
+                              answers[i] = std::move(image);
+                              ++answered;
+                          });
+    EXPECT_TRUE(test::waitUntil([&] { return answered == sizes.size(); }, std::chrono::seconds(120)));
+    return answers;
+}
+
+TEST(FileThumbnailTest, a_picture_of_more_pixels_than_any_is_decoded_at_gives_none) {
+    QTemporaryDir folder;
+    const QString huge = folder.filePath(QStringLiteral("huge.png"));
+    ASSERT_TRUE(test::writeBlankPng(huge, 30'000));
+    const auto answers = thumbnails(huge, {128});
+    EXPECT_FALSE(answers[0].has_value());
+    EXPECT_EQ(decodeDownsampledImage(huge, 128), std::nullopt);
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(imageThumbnail(&file, 192), std::nullopt) << "nor a copy of it on the clipboard";
+}
+
+TEST(FileThumbnailTest, a_file_is_decoded_once_for_every_widget_that_shows_it_at_a_size) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(20, 120, 200));
+    ASSERT_TRUE(photo.save(path, "PNG"));
+    const auto first = thumbnails(path, {100, 100, 100, 50});
+    ASSERT_TRUE(first[0] && first[1] && first[2] && first[3]);
+    EXPECT_EQ(first[0]->size(), QSize(100, 75));
+    EXPECT_EQ(first[1]->cacheKey(), first[0]->cacheKey()) << "asked while it was decoded: the same picture";
+    EXPECT_EQ(first[2]->cacheKey(), first[0]->cacheKey());
+    EXPECT_EQ(first[3]->width(), 50) << "another size is another picture";
+    EXPECT_EQ(thumbnails(path, {100})[0]->cacheKey(), first[0]->cacheKey()) << "asked again later";
+
+    // A changed file is a new picture.
+    photo.fill(QColor(200, 20, 20));
+    ASSERT_TRUE(photo.save(path, "PNG"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    saved.close();
+    const auto changed = thumbnails(path, {100})[0];
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed->cacheKey(), first[0]->cacheKey());
+    EXPECT_EQ(changed->pixelColor(50, 37).red(), 200);
 }
 
 } // namespace

@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -94,7 +94,8 @@ TEST_F(RecentFilesModelTest, leaves_out_folders_entries_hidden_missing_and_dista
 }
 
 TEST_F(RecentFilesModelTest, the_limit_counts_only_files_that_are_listed) {
-    for (int i = 0; i < 30; ++i)
+    // More missing files than the reading first makes room for.
+    for (int i = 0; i < 100; ++i)
         bookmarks.addFile(files.path() + QStringLiteral("/missing%1.txt").arg(i), now.addSecs(-10 - i));
     for (int i = 0; i < 5; ++i)
         bookmarks.addFile(makeFile(QStringLiteral("f%1.txt").arg(i)), now.addSecs(-100 - i));

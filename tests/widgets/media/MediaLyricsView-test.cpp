@@ -148,6 +148,42 @@ TEST_F(MediaLyricsViewTest, a_long_line_wraps_whole_in_the_card_and_is_cut_to_tw
     EXPECT_LT(rows[1].frame.height(), 2.5 * rowLine);
 }
 
+TEST_F(MediaLyricsViewTest, a_line_of_any_length_costs_no_more_than_the_pane_shows_of_it) {
+    const double cardLine = QFontMetricsF(widgetFont(WidgetTextStyle::body, QFont::Bold)).lineSpacing();
+    const double rowLine = QFontMetricsF(widgetFont(WidgetTextStyle::subheadline, QFont::Medium)).lineSpacing();
+    int track = 0;
+    for (const QString& huge : {QStringLiteral("la ").repeated(150'000), QString(450'000, QLatin1Char('x'))}) {
+        serveLines({huge, huge});
+        fetch(QStringLiteral("Huge %1").arg(++track));
+        const auto pane = view();
+        const auto rows = pane->rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_GT(rows[0].text.size(), 400'000) << "the line itself is kept";
+        EXPECT_GT(rows[0].frame.height(), 130) << "the card fills the pane";
+        EXPECT_LT(rows[0].frame.height(), 130 + 3 * cardLine) << "and is laid out no further";
+        EXPECT_LT(rows[1].frame.height(), 2.5 * rowLine);
+        EXPECT_FALSE(pane->grab().isNull());
+    }
+}
+
+TEST_F(MediaLyricsViewTest, lines_faster_than_the_motion_leave_no_trail_of_rows) {
+    QString lrc;
+    for (int i = 0; i < 300; ++i)
+        lrc += QStringLiteral("[00:%1.%2] line %3\n")
+                   .arg(10 + i / 100, 2, 10, QLatin1Char('0'))
+                   .arg(i % 100, 2, 10, QLatin1Char('0'))
+                   .arg(i);
+    server.serve(path, QJsonDocument(QJsonObject{{QStringLiteral("syncedLyrics"), lrc}}).toJson());
+    fetch(QStringLiteral("Fast"));
+    const auto pane = view();
+    for (int i = 1; i < 300; ++i) {
+        service->updateCurrentLine(10 + i * 0.01 + 0.001 - LyricsService::anticipationOffset);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pane->isMoving());
+        EXPECT_LE(pane->drawnRows().size(), pane->rows().size() + 4) << "after " << i << " lines";
+    }
+}
+
 TEST_F(MediaLyricsViewTest, lines_are_drawn_as_the_text_they_are) {
     serveLines({QStringLiteral("<b>bold</b> &amp; <i>x</i>")});
     fetch(QStringLiteral("Markup"));
