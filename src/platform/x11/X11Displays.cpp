@@ -214,6 +214,11 @@ void X11Displays::reserveBand(const QString& owner, const std::optional<Reserved
         const QScreen* primary = QGuiApplication::primaryScreen();
         const QRectF topLeft = toTopLeftOrigin(band->rect, primary ? primary->geometry().height() : 0);
         device = ReservedBand{band->edge, devicePixels().toDevice(topLeft)};
+        QList<QRectF> monitors;
+        for (const QScreen* screen : QGuiApplication::screens())
+            monitors.append(devicePixels().toDevice(QRectF(screen->geometry())));
+        // A band between two monitors cannot be kept: nothing is, rather than the other monitor too.
+        if (!X11ReservedBands::keepsOnlyItsMonitor(*device, monitors)) device.reset();
     }
     m_bands->reserve(owner, device);
 }

@@ -98,6 +98,31 @@ std::array<uint32_t, 12> X11ReservedBands::partialStrut(const ReservedBand& band
     return values;
 }
 
+bool X11ReservedBands::keepsOnlyItsMonitor(const ReservedBand& band, const QList<QRectF>& monitors) {
+    QRectF all = band.rect;
+    for (const QRectF& monitor : monitors)
+        all |= monitor;
+    QRectF reach = band.rect;
+    switch (band.edge) {
+    case Edge::left:
+        reach.setLeft(all.left());
+        break;
+    case Edge::right:
+        reach.setRight(all.right());
+        break;
+    case Edge::top:
+        reach.setTop(all.top());
+        break;
+    case Edge::bottom:
+        reach.setBottom(all.bottom());
+        break;
+    }
+    const QPointF centre = band.rect.center();
+    return std::none_of(monitors.cbegin(), monitors.cend(), [&](const QRectF& monitor) {
+        return !monitor.contains(centre) && !reach.intersected(monitor).isEmpty();
+    });
+}
+
 bool X11ReservedBands::reserve(const QString& owner, const std::optional<ReservedBand>& band) {
     if (m_root == XCB_WINDOW_NONE || xcb_connection_has_error(m_connection)) return false;
     const auto found = m_reservations.find(owner);

@@ -33,6 +33,9 @@ public:
     bool isOwnEdge(ReservedBand::Edge edge, double at) const;
     // The twelve values of the band's partial strut on a root of that size.
     static std::array<uint32_t, 12> partialStrut(const ReservedBand& band, QSizeF rootSize);
+    // Whether a strut can keep the band and nothing more of the monitors (root pixels): a strut reaches from the root's
+    // edge, so a band at an edge where another monitor lies beyond would keep that monitor from windows too.
+    static bool keepsOnlyItsMonitor(const ReservedBand& band, const QList<QRectF>& monitors);
 
 private:
     struct Reservation {

@@ -303,4 +303,66 @@ TEST_F(X11DisplaysStrutTest, a_strut_set_later_counts_and_its_partial_values_win
     quayline::test::endProcess(*clock.process);
 }
 
+// The partial struts of the windows in the tree, a window manager's frames and all: those of the bands kept for us.
+QList<QList<uint32_t>> ownStruts() {
+    QList<QList<uint32_t>> found;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return found;
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 21, "_NET_WM_STRUT_PARTIAL"), nullptr);
+    const xcb_atom_t strut = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    QList<xcb_window_t> windows{xcb_setup_roots_iterator(xcb_get_setup(c)).data->root};
+    while (!windows.isEmpty()) {
+        const xcb_window_t window = windows.takeLast();
+        auto* property =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, strut, XCB_ATOM_CARDINAL, 0, 12), nullptr);
+        if (property && property->format == 32 && xcb_get_property_value_length(property) == 48) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(property));
+            found.append(QList<uint32_t>(values, values + 12));
+        }
+        std::free(property);
+        if (auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr)) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            windows.append(QList<xcb_window_t>(children, children + xcb_query_tree_children_length(tree)));
+            std::free(tree);
+        }
+    }
+    return found;
+}
+
+// A strut reaches from the root's edge: a band at the edge two monitors share would keep the other monitor too, so
+// none is kept there; at an outer edge the band is kept, and it goes when the dock gives it back.
+TEST_F(X11DisplaysStrutTest, a_band_is_kept_at_an_outer_edge_of_the_desktop_and_never_between_two_monitors) {
+    using Edge = platform::ReservedBand::Edge;
+    X11Displays displays;
+    ASSERT_TRUE(ownStruts().isEmpty());
+    struct Case {
+        const char* where;
+        platform::ReservedBand band; // bottom-left origin
+        std::optional<QList<uint32_t>> strut;
+    };
+    // Each in place of the one before: a band moved between the monitors goes.
+    const Case cases[] = {
+        {"right of the second monitor",
+         {Edge::right, QRectF(1220, 0, 60, 800)},
+         QList<uint32_t>{0, 60, 0, 0, 0, 0, 0, 799, 0, 0, 0, 0}},
+        {"right of the first monitor", {Edge::right, QRectF(580, 0, 60, 800)}, std::nullopt},
+        {"bottom of the first monitor",
+         {Edge::bottom, QRectF(0, 0, 640, 60)},
+         QList<uint32_t>{0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 639}},
+        {"left of the second monitor", {Edge::left, QRectF(640, 0, 60, 800)}, std::nullopt},
+    };
+    // The windows are made on a connection of their own: the server shows them a moment later.
+    for (const Case& c : cases) {
+        displays.reserveBand(QStringLiteral("dock"), c.band);
+        const QList<QList<uint32_t>> expected = c.strut ? QList<QList<uint32_t>>{*c.strut} : QList<QList<uint32_t>>{};
+        QList<QList<uint32_t>> struts;
+        EXPECT_TRUE(waitUntil([&] { return (struts = ownStruts()) == expected; }))
+            << c.where << ": " << struts.size() << " struts of ours";
+    }
+    displays.reserveBand(QStringLiteral("dock"), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return ownStruts().isEmpty(); }));
+}
+
 } // namespace
