@@ -1,5 +1,7 @@
 #include "kit/WidgetGlyphTile.h"
 
+#include "core/ScaledFont.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
@@ -85,13 +87,8 @@ WidgetGlyphTile::Metrics WidgetGlyphTile::metrics(const WidgetLayout& layout, bo
 WidgetGlyphTile::Text WidgetGlyphTile::fit(const QString& text, const QFont& font, double width, int maxLines) {
     Text fitted;
     fitted.font = font;
-    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     for (double scale = 1.0; scale >= minimumTextScale - 1e-9; scale -= 0.05) {
-        QFont shrunk = font;
-        if (font.pixelSize() > 0)
-            shrunk.setPixelSize(std::max(1, int(std::lround(size * scale))));
-        else
-            shrunk.setPointSizeF(size * scale);
+        const QFont shrunk = scaledFont(font, scale);
         fitted.font = shrunk;
         if (wrap(text, shrunk, width, maxLines, fitted.lines)) return fitted;
     }

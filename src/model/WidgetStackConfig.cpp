@@ -1,6 +1,5 @@
 #include "model/WidgetStackConfig.h"
 
-#include "core/SafeLocalizedFormat.h"
 #include "settings/store/StoredJson.h"
 
 #include <QCoreApplication>
@@ -178,28 +177,6 @@ QString WidgetStackConfig::iconSymbol() const {
     const CatalogueNameLookup lookup = current(catalogueSymbolLookup());
     const std::optional<QString> found = lookup ? lookup(widgetInstances.front().typeId) : std::nullopt;
     return found.value_or(QStringLiteral("square.grid.2x2"));
-}
-
-QString WidgetStackConfig::sizeSummary() const {
-    QString size;
-    switch (slotSize) {
-    case SlotSize::single:
-        //: Single widget stack size
-        size = tr("Single");
-        break;
-    case SlotSize::double_:
-        //: Double widget stack size
-        size = tr("Double");
-        break;
-    case SlotSize::triple:
-        //: Triple widget stack size
-        size = tr("Triple");
-        break;
-    }
-    const qlonglong count = qlonglong(widgetInstances.size());
-    const QString widgets = count == 1 ? SafeLocalizedFormat::format("%lld widget", count)
-                                       : SafeLocalizedFormat::format("%lld widgets", count);
-    return size + QStringLiteral(" \u00B7 ") + widgets;
 }
 
 void WidgetStackConfig::setSlotSpanLookup(SlotSpanLookup lookup) {

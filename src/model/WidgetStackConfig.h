@@ -52,8 +52,6 @@ struct WidgetStackConfig {
     // The stack's symbol: "square.dashed" when empty, else its first widget type's catalogue symbol,
     // "square.grid.2x2" for a type the catalogue does not know.
     QString iconSymbol() const;
-    // The size word, " · " and the number of widgets: "Double · 1 widget".
-    QString sizeSummary() const;
 
     // The widget marketplace hands in the largest span of a widget type (built-in types: 3) and whether a
     // type can show on a dock of an orientation (built-in types: always). Until then every type spans 3

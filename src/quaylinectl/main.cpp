@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
         return quaylinectl::badUsage;
     }
 
+    // Qt builds its registry of custom types on the first registration and tears it down at exit in reverse order
+    // of building. Registering a D-Bus type here, before the bus's connection manager exists, keeps the registry
+    // alive until the manager has stopped its thread, which may still be reading a late message (NameAcquired) as
+    // main returns and would otherwise warn about types it can no longer find.
+    qRegisterMetaType<QDBusVariant>();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         err << "quaylinectl: no session bus: " << bus.lastError().message() << "\n";

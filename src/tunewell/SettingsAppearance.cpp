@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -57,15 +56,6 @@ QFont settingsFont(const QFont& base, double points, QFont::Weight weight) {
     QFont font = base;
     font.setPixelSize(std::max(1, int(std::lround(points))));
     font.setWeight(weight);
-    return font;
-}
-
-QFont scaledFont(const QFont& base, double factor) {
-    QFont font = base;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(std::max(1.0, base.pointSizeF() * factor));
-    else
-        font.setPixelSize(std::max(1, int(std::lround(QFontInfo(base).pixelSize() * factor))));
     return font;
 }
 

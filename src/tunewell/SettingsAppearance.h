@@ -22,9 +22,6 @@ QColor mixColors(const QColor& from, const QColor& to, double share);
 QPixmap growingSymbol(const QString& name, int side, const QColor& colour, qreal ratio, double shown);
 // The system font at `points` (a point is a logical pixel) in `weight`.
 QFont settingsFont(const QFont& base, double points, QFont::Weight weight);
-// `base` at `factor` times its size, whether its size is set in points or in pixels (a font sized in pixels
-// has no point size to scale); never smaller than one pixel.
-QFont scaledFont(const QFont& base, double factor);
 
 // The kit's shared tints: the primary colour at these opacities, for secondary texts, small glyphs, further
 // secondary texts and faint marks.

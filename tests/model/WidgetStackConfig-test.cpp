@@ -189,7 +189,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
                 "clock": [i["builtInSettings"]["kind"] for i in s["widgetInstances"] if "builtInSettings" in i]})
 print(json.dumps(out))
 )"),
-                                                 file.fileName()});
+                                             file.fileName()});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
     const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -203,7 +203,8 @@ print(json.dumps(out))
     EXPECT_EQ(first.value("instanceKeys").toArray(),
               QJsonArray({QJsonArray({"builtInSettings", "contentScale", "id", "typeId"}),
                           QJsonArray({"contentScale", "id", "options", "typeId"})}));
-    EXPECT_EQ(first.value("options").toArray(), QJsonArray({QJsonValue(), QJsonObject{{"cores", QJsonObject{{"number", 4}}}}}));
+    EXPECT_EQ(first.value("options").toArray(),
+              QJsonArray({QJsonValue(), QJsonObject{{"cores", QJsonObject{{"number", 4}}}}}));
     EXPECT_EQ(first.value("scales").toArray(), QJsonArray({1, 0.75}));
     EXPECT_EQ(first.value("clock").toArray(), QJsonArray({"clock"}));
     EXPECT_EQ(read[1].toObject().value("keys").toArray(),
@@ -250,14 +251,6 @@ TEST(WidgetStackConfigTest, the_symbol_is_the_first_widgets_or_a_fallback) {
     EXPECT_EQ(stackOf(WidgetStackConfig::SlotSize::single, {"clock", "x"}).iconSymbol(), QStringLiteral("clock"));
     EXPECT_EQ(stackOf(WidgetStackConfig::SlotSize::single, {"com.example.market", "clock"}).iconSymbol(),
               QStringLiteral("square.grid.2x2"));
-}
-
-TEST(WidgetStackConfigTest, the_size_summary_names_the_size_and_counts_the_widgets) {
-    EXPECT_EQ(stackOf(WidgetStackConfig::SlotSize::double_, {"clock"}).sizeSummary(),
-              QStringLiteral("Double \u00B7 1 widget"));
-    EXPECT_EQ(stackOf(WidgetStackConfig::SlotSize::single, {}).sizeSummary(), QStringLiteral("Single \u00B7 0 widgets"));
-    EXPECT_EQ(stackOf(WidgetStackConfig::SlotSize::triple, {"a", "b", "c"}).sizeSummary(),
-              QStringLiteral("Triple \u00B7 3 widgets"));
 }
 
 TEST(WidgetStackConfigTest, the_library_defaults_to_the_four_built_in_stacks) {

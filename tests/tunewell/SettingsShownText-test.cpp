@@ -1,5 +1,6 @@
 #include "tunewell/SettingsShownText.h"
 
+#include "core/ScaledFont.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsItemIcon.h"
 #include "tunewell/SettingsItemRow.h"
@@ -112,7 +113,7 @@ TEST_P(SettingsItemRowFonts, draw_the_subtitle_smaller_than_the_title) {
         EXPECT_GE(subtitle, 1);
         EXPECT_GE(title, QFontInfo(font).pixelSize());
         for (const double factor : {0.85, 1.1}) {
-            const QFont scaled = scaledFont(row.titleLabel()->font(), factor);
+            const QFont scaled = quayline::scaledFont(row.titleLabel()->font(), factor);
             EXPECT_GT(QFontInfo(scaled).pixelSize(), 0);
             EXPECT_EQ(QFontInfo(scaled).pixelSize() > title, factor > 1);
         }

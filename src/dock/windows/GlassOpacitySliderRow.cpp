@@ -1,5 +1,6 @@
 #include "dock/windows/GlassOpacitySliderRow.h"
 
+#include "core/ScaledFont.h"
 #include "kit/LiquidGlass.h"
 #include "settings/store/OptionEnumeration.h"
 #include "settings/store/SettingsStore.h"
@@ -23,7 +24,7 @@ namespace {
 QLabel* secondaryLabel(const QString& text, double pointScale, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * pointScale);
+    font = scaledFont(font, pointScale);
     label->setFont(font);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;

@@ -1,5 +1,6 @@
 #include "panels/folder/FolderAccordionOverflowSlot.h"
 
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 
 #include <QFont>
@@ -66,8 +67,7 @@ void FolderAccordionOverflowSlot::paint(QPainter& painter) const {
     const QString text = markText();
     // Shrinks to half size at most to fit.
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural > markArea.width())
-        font.setPointSizeF(std::max(font.pointSizeF() * markArea.width() / natural, font.pointSizeF() / 2));
+    if (natural > markArea.width()) font = scaledFont(font, std::max(markArea.width() / natural, 0.5));
     painter.setFont(font);
     painter.setPen(secondary);
     painter.drawText(markArea, Qt::AlignCenter | Qt::TextSingleLine, text);

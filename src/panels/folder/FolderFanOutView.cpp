@@ -1,6 +1,7 @@
 #include "panels/folder/FolderFanOutView.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockNodeCanvas.h"
@@ -25,11 +26,11 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
-#include <QHash>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QThreadPool>
@@ -474,7 +475,7 @@ void FolderFanOutView::rebuildContent() {
         text->setPalette(textPalette);
         text->setAlignment(Qt::AlignCenter);
         QFont font = text->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
+        font = scaledFont(font, 0.85);
         text->setFont(font);
         column->addWidget(symbol);
         column->addWidget(text);

@@ -1,5 +1,6 @@
 #include "panels/folder/FolderPanelRows.h"
 
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "dock/icon/ClickOrDragGesture.h"
 #include "dock/icon/DraggableURL.h"
@@ -152,7 +153,7 @@ FolderSortOptionsRow::FolderSortOptionsRow(FolderSortOrder sortOrder, FolderSort
     //: Sort options header
     auto* title = new QLabel(QCoreApplication::translate("Quayline", "Sort By").toUpper());
     QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font = scaledFont(font, 0.85);
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     title->setForegroundRole(QPalette::PlaceholderText);

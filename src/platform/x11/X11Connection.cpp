@@ -328,6 +328,16 @@ std::optional<pid_t> X11Connection::ownerPid(xcb_window_t window) {
     return m_applicationPids.applicationOf(*pid);
 }
 
+bool X11Connection::hasCompositingManager() {
+    if (!m_connection) return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screenNumber);
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom(name.constData())),
+                                      nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
     if (!m_connection) return;
     xcb_client_message_event_t event;

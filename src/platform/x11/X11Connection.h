@@ -73,6 +73,8 @@ public:
     std::optional<pid_t> clientPid(xcb_window_t window);
     // The application that owns the window: the clientPid mapped through applicationPids().
     std::optional<pid_t> ownerPid(xcb_window_t window);
+    // Whether a compositing manager owns the screen's selection now; a round trip. Any thread.
+    bool hasCompositingManager();
     // Kept here because every facility that names a window's owner shares this connection.
     X11ApplicationPids& applicationPids() { return m_applicationPids; }
     const X11ApplicationPids& applicationPids() const { return m_applicationPids; }

@@ -291,13 +291,7 @@ bool X11OverlayLayer::hasCompositingManager() const {
 }
 
 bool X11OverlayLayer::askCompositingManager() const {
-    X11Connection& x = *m_connection;
-    if (!x.isValid()) return false;
-    xcb_connection_t* c = x.connection();
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x.screenNumber());
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, x.atom(name.constData())), nullptr), &std::free);
-    return owner && owner->owner != XCB_WINDOW_NONE;
+    return m_connection->isValid() && m_connection->hasCompositingManager();
 }
 
 void X11OverlayLayer::setCoversFullScreen(WindowId window, bool covers) {

@@ -222,14 +222,18 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x.rootWindow()), nullptr));
     if (!tree) return std::nullopt;
 
-    // The windows to draw, bottom to top, and where the ones left out stand.
+    // The windows to draw, bottom to top, and what of the screen the ones left out hide: an unmapped one nothing,
+    // a translucent one under a compositing manager only what it paints (our own cover shows the desktop through),
+    // any other its whole frame.
     struct Shown {
         xcb_window_t window;
         QPointF origin;
         QRect area; // with its border
     };
     std::vector<Shown> shown;
+    std::vector<Shown> blended;
     QRegion leftOut;
+    const bool composited = x.hasCompositingManager();
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
     for (int i = 0; i < count; ++i) {
@@ -239,18 +243,25 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         const QRectF childFrame(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
                                 geometry->height + 2 * geometry->border_width);
         if (!childFrame.intersects(frame)) continue;
+        const Shown placed{child,
+                           QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
+                               frame.topLeft(),
+                           childFrame.translated(-frame.topLeft()).toAlignedRect()};
         const xcb_window_t client = clientOf(x, child);
         // Windows the window manager leaves alone (our covers, panels and tooltips) have no client inside.
         const xcb_window_t own = client != XCB_WINDOW_NONE ? client : child;
         if (leaveOutWindows.contains(own) || leaveOutWindows.contains(child) ||
             (leaveOutPID != 0 && (x.ownerPid(own) == leaveOutPID || x.clientPid(own) == leaveOutPID))) {
-            leftOut += childFrame.translated(-frame.topLeft()).toAlignedRect();
+            Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr));
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+            if (composited && geometry->depth == 32)
+                blended.push_back(placed);
+            else
+                leftOut += placed.area;
             continue;
         }
-        shown.push_back(
-            {child,
-             QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) - frame.topLeft(),
-             childFrame.translated(-frame.topLeft()).toAlignedRect()});
+        shown.push_back(placed);
     }
 
     QImage result(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -261,26 +272,37 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     // picture); without one, the windows below give the same pixels again.
     const std::optional<QImage> onScreen = captureArea(x.rootWindow(), frame.toAlignedRect());
     if (onScreen) painter.drawImage(QPointF(0, 0), *onScreen);
-    // Where a window left out stands (everywhere, without the screen's pixels), only the root's background picture
-    // where a setter left one (compositing managers paint the same), else clear, and the windows over it. Elsewhere
-    // the screen already shows the windows as the compositing manager draws them, its window opacity and
-    // translucency included: drawn again, they would not look as they show.
-    const QRegion unknown = onScreen ? leftOut : QRegion(result.rect());
-    if (unknown.isEmpty()) return result;
-    painter.setClipRegion(unknown);
+    // Cleared where a window left out shows (everywhere, without the screen's pixels), a translucent one as far as
+    // it paints.
+    QRegion unknown = onScreen ? leftOut : QRegion(result.rect());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(result.rect(), Qt::transparent);
+    for (const QRect& rect : unknown)
+        painter.fillRect(rect, Qt::transparent);
+    if (onScreen) {
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        for (const Shown& window : blended)
+            if (const std::optional<QImage> image = captureDrawable(window.window)) {
+                painter.drawImage(window.origin, *image);
+                unknown += window.area;
+            }
+    }
+    if (unknown.isEmpty()) return result;
+    // What is clear shows the windows there and, beneath them, only the root's background picture where a setter
+    // left one (compositing managers paint the same): drawn behind what is left, the topmost first. Elsewhere the
+    // screen already shows the windows as the compositing manager draws them, its window opacity and translucency
+    // included: drawn again, they would not look as they show.
+    painter.setClipRegion(unknown);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    for (auto window = shown.rbegin(); window != shown.rend(); ++window)
+        if (unknown.intersects(window->area))
+            if (const std::optional<QImage> image = captureDrawable(window->window))
+                painter.drawImage(window->origin, *image);
     for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
         if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
             if (const std::optional<QImage> picture = captureArea(*background, frame.toAlignedRect())) {
                 painter.drawImage(QPointF(0, 0), *picture);
                 break;
             }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const Shown& window : shown)
-        if (unknown.intersects(window.area))
-            if (const std::optional<QImage> image = captureDrawable(window.window))
-                painter.drawImage(window.origin, *image);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "settingswindow/controls/KeyboardShortcutStatusBadge.h"
 
+#include "core/ScaledFont.h"
 #include "tunewell/SettingsAppearance.h"
 
 #include <QPainter>
@@ -27,7 +28,7 @@ void KeyboardShortcutStatusBadge::setStatus(const QString& title, const QString&
 }
 
 QFont KeyboardShortcutStatusBadge::badgeFont() const {
-    QFont caption = tunewell::scaledFont(font(), 0.85);
+    QFont caption = scaledFont(font(), 0.85);
     caption.setWeight(QFont::DemiBold);
     return caption;
 }

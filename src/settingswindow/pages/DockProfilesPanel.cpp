@@ -1,6 +1,7 @@
 #include "settingswindow/pages/DockProfilesPanel.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "dock/icon/DockItemIcon.h"
 #include "kit/ActionMenuItem.h"
@@ -154,7 +155,7 @@ public:
         SymbolCatalog::icon(QStringLiteral("chevron.right"), glyph).paint(painter, chevron);
 
         const QRect texts(iconFrame.right() + 9, frame.top(), chevron.left() - iconFrame.right() - 15, frame.height());
-        const QFont subtitleFont = tunewell::scaledFont(option.font, 0.85);
+        const QFont subtitleFont = scaledFont(option.font, 0.85);
         const QFontMetrics titleMetrics(option.font);
         const QFontMetrics subtitleMetrics(subtitleFont);
         const int top = texts.center().y() - (titleMetrics.height() + subtitleMetrics.height()) / 2 + 1;

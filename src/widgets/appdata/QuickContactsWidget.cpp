@@ -1,6 +1,7 @@
 #include "widgets/appdata/QuickContactsWidget.h"
 
 #include "core/PermissionNames.h"
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "kit/DockAccentColor.h"
 #include "kit/WidgetEmptyState.h"
@@ -79,7 +80,8 @@ QString QuickContactsWidget::name() const {
 
 QStringList QuickContactsWidget::keywords() const {
     //: Widget search keyword
-    QStringList words{contactsText("people"), contactsText("favorites"), contactsText("message"), contactsText("phone")};
+    QStringList words{contactsText("people"), contactsText("favorites"), contactsText("message"),
+                      contactsText("phone")};
     // Only where its button is offered.
     //: Widget search keyword
     if (QuickContacts::isOffered(QuickContacts::Action::faceTime)) words.append(contactsText("facetime"));
@@ -93,8 +95,8 @@ std::vector<WidgetOptionDescriptor> QuickContactsWidget::optionDescriptors() con
     const QString placeholder = contactsText("Name or email");
     //: Quick contacts option footnote
     const QString footnote = contactsText("You can also add people from the widget's panel.");
-    return {WidgetOptionDescriptor{QStringLiteral("contacts"), title,
-                                   WidgetOptionDescriptor::TextList{placeholder, {}}, footnote, {}}};
+    return {WidgetOptionDescriptor{
+        QStringLiteral("contacts"), title, WidgetOptionDescriptor::TextList{placeholder, {}}, footnote, {}}};
 }
 
 QStringList QuickContactsWidget::entries(const WidgetOptionValues& options) {
@@ -142,8 +144,7 @@ void QuickContactAvatar::paint(QPainter& painter, const QPointF& topLeft) const 
             QFont font = scaledFont(WidgetTextStyle::caption, 1.1 * size, QFont::DemiBold);
             // One line, shrinking to half its size at most.
             const double widest = QFontMetricsF(font).horizontalAdvance(contact.initials);
-            if (widest > inner.width() && widest > 0)
-                font.setPointSizeF(font.pointSizeF() * std::max(0.5, inner.width() / widest));
+            if (widest > inner.width() && widest > 0) font = scaledFont(font, std::max(0.5, inner.width() / widest));
             painter.setFont(font);
             painter.setPen(Qt::white);
             painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, contact.initials);
@@ -449,11 +450,13 @@ void QuickContactsPanel::rebuild() {
             if (m_stored && m_stored->value().contains(contact.id)) {
                 //: Quick contacts remove button
                 const QString removeHelp = contactsText("Remove");
-                auto* remove = new UtilityIconButton(QStringLiteral("minus.circle"), removeHelp, secondary, false, [self, contact] {
+                auto* remove = new UtilityIconButton(QStringLiteral("minus.circle"), removeHelp, secondary, false,
+                                                     [self, contact] {
                                                          // After the click that asked for it: the row goes.
                                                          if (self)
                                                              QMetaObject::invokeMethod(
-                                                                 self, [self, contact] {
+                                                                 self,
+                                                                 [self, contact] {
                                                                      if (self) self->removeFavorite(contact);
                                                                  },
                                                                  Qt::QueuedConnection);
@@ -484,9 +487,8 @@ void QuickContactsPanel::rebuild() {
         line->setContentsMargins(4, 3, 4, 3);
         line->setSpacing(8);
         line->addWidget(new QuickContactAvatarView(result, 22));
-        line->addWidget(plainTextLabel(result.name, widgetFont(WidgetTextStyle::callout), WidgetForeground::primary,
-                                       palette()),
-                        1);
+        line->addWidget(
+            plainTextLabel(result.name, widgetFont(WidgetTextStyle::callout), WidgetForeground::primary, palette()), 1);
         line->addSpacing(4);
         auto* plus = new QLabel;
         plus->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -498,7 +500,8 @@ void QuickContactsPanel::rebuild() {
         connect(row, &QAbstractButton::clicked, this, [self, result] {
             if (self)
                 QMetaObject::invokeMethod(
-                    self, [self, result] {
+                    self,
+                    [self, result] {
                         if (self) self->addFavorite(result);
                     },
                     Qt::QueuedConnection);

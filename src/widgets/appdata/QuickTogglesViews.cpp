@@ -1,5 +1,6 @@
 #include "widgets/appdata/QuickTogglesViews.h"
 
+#include "core/ScaledFont.h"
 #include "kit/DockAccentColor.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetEmptyState.h"
@@ -113,7 +114,10 @@ QuickTogglesGrid QuickTogglesGrid::forFace(int count, const QSizeF& size) {
 
 QRectF QuickToggleButton::circleRect(const QRectF& cell) const {
     double height = diameter;
-    if (showsLabel) height += 0.1 * diameter + QFontMetricsF(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.6 * dim), QFont::Medium)).height();
+    if (showsLabel)
+        height += 0.1 * diameter +
+                  QFontMetricsF(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.6 * dim), QFont::Medium))
+                      .height();
     const double top = cell.top() + (cell.height() - height) / 2;
     return QRectF(cell.center().x() - diameter / 2, top, diameter, diameter);
 }
@@ -133,7 +137,7 @@ void QuickToggleButton::paint(QPainter& painter, const QRectF& cell, const QPale
         const double available = std::max(1.0, cell.width() - 6);
         const double natural = QFontMetricsF(font).horizontalAdvance(title);
         // Shrinks to 60 % before it is cut.
-        if (natural > available) font.setPointSizeF(font.pointSizeF() * std::max(0.6, available / natural));
+        if (natural > available) font = scaledFont(font, std::max(0.6, available / natural));
         const QFontMetricsF metrics(font);
         const QRectF line(cell.left() + 3, circle.bottom() + 0.1 * diameter, available, metrics.height());
         painter.setFont(font);
@@ -207,7 +211,9 @@ QuickTogglesLiveView::QuickTogglesLiveView(const BuiltInWidgetContext& context, 
 }
 
 QuickTogglesDockView QuickTogglesLiveView::view(const QSizeF& size) const {
-    return {QuickTogglesWidget::shownKinds(m_context.options), m_model->states(), m_model->pending(),
+    return {QuickTogglesWidget::shownKinds(m_context.options),
+            m_model->states(),
+            m_model->pending(),
             {size, m_context.isVertical}};
 }
 
@@ -243,8 +249,8 @@ std::optional<QString> QuickTogglesLiveView::tooltip(const QPointF& position) co
     return QuickToggleKinds::title(*kind);
 }
 
-QuickTogglesPanel::QuickTogglesPanel(QuickTogglesModel* model, bool isLive, std::function<void()> openAutomationSettings,
-                                     QWidget* parent)
+QuickTogglesPanel::QuickTogglesPanel(QuickTogglesModel* model, bool isLive,
+                                     std::function<void()> openAutomationSettings, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_isLive(isLive) {
@@ -305,8 +311,8 @@ QuickTogglesPanel::QuickTogglesPanel(QuickTogglesModel* model, bool isLive, std:
     m_noticeSection = new WidgetPanelSection(std::nullopt, false, m_notice);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new WidgetPanel(256, 360, std::nullopt, std::nullopt, {new WidgetPanelSection(std::nullopt, false, list), m_noticeSection}));
+    layout->addWidget(new WidgetPanel(256, 360, std::nullopt, std::nullopt,
+                                      {new WidgetPanelSection(std::nullopt, false, list), m_noticeSection}));
     connect(m_model, &QuickTogglesModel::statesChanged, this, &QuickTogglesPanel::showStates);
     connect(m_model, &QuickTogglesModel::pendingChanged, this, &QuickTogglesPanel::showStates);
     connect(m_model, &QuickTogglesModel::automationDeniedChanged, this, &QuickTogglesPanel::showStates);

@@ -1,5 +1,6 @@
 #include "widgets/audio/BackgroundSoundsPanel.h"
 
+#include "core/ScaledFont.h"
 #include "kit/DockAccentColor.h"
 #include "kit/WidgetRestingGlyph.h"
 #include "kit/WidgetSlider.h"
@@ -81,7 +82,7 @@ void BackgroundSoundsPanel::Tile::paintEvent(QPaintEvent*) {
     QFont font = widgetFont(WidgetTextStyle::caption2, QFont::Medium);
     const QRectF label(2, symbol.bottom() + 4, width() - 4, QFontMetricsF(font).height());
     const double advance = QFontMetricsF(font).horizontalAdvance(text());
-    if (advance > label.width()) font.setPointSizeF(font.pointSizeF() * std::max(0.7, label.width() / advance));
+    if (advance > label.width()) font = scaledFont(font, std::max(0.7, label.width() / advance));
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(label, Qt::AlignCenter, QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(label.width())));

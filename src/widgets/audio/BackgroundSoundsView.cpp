@@ -1,6 +1,7 @@
 #include "widgets/audio/BackgroundSoundsView.h"
 
 #include "kit/DockAccentColor.h"
+#include "kit/FittedFont.h"
 #include "kit/WidgetEmptyState.h"
 #include "kit/WidgetRestingGlyph.h"
 #include "kit/WidgetTextStyle.h"
@@ -34,14 +35,6 @@ QFont statusFont(double m) {
 QString statusText(bool on) {
     return on ? QCoreApplication::translate("BackgroundSoundsWidget", "On")
               : QCoreApplication::translate("BackgroundSoundsWidget", "Off");
-}
-
-// The font made smaller, down to `minimumScale` of its size, until the text fits the width.
-QFont fitted(QFont font, const QString& text, double width, double minimumScale) {
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    if (advance <= width || advance <= 0) return font;
-    font.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / advance));
-    return font;
 }
 
 } // namespace
@@ -186,10 +179,11 @@ void BackgroundSoundsView::paint(QPainter& painter, const QPalette& palette) con
     const QString name = title();
     if (tall) {
         painter.setFont(titleFont(parts.kind, m));
-        if (parts.titleLines == 1) painter.setFont(fitted(titleFont(parts.kind, m), name, parts.title->width(), 0.8));
+        if (parts.titleLines == 1)
+            painter.setFont(fittedFont(titleFont(parts.kind, m), name, parts.title->width(), 0.8));
         painter.drawText(*parts.title, int(align | Qt::AlignTop | Qt::TextWordWrap), name);
     } else {
-        painter.setFont(fitted(titleFont(parts.kind, m), name, parts.title->width(), 0.5));
+        painter.setFont(fittedFont(titleFont(parts.kind, m), name, parts.title->width(), 0.5));
         painter.drawText(*parts.title, int(align | Qt::AlignVCenter),
                          painter.fontMetrics().elidedText(name, Qt::ElideRight, int(parts.title->width())));
     }

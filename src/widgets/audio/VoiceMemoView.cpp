@@ -8,6 +8,7 @@
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,7 +38,7 @@ Texts fontsFor(VoiceMemoView::Kind kind, double m) {
 
 // The font made smaller, down to `minimumScale` of its size, until the text fits on one line of `width`.
 QFont fitted(QFont font, const QString& text, double width, double minimumScale) {
-    const int full = font.pixelSize() > 0 ? font.pixelSize() : int(font.pointSizeF());
+    const int full = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     const int smallest = std::max(1, int(std::ceil(full * minimumScale)));
     for (int size = full; size > smallest; --size) {
         font.setPixelSize(size);

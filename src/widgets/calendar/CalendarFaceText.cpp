@@ -1,5 +1,6 @@
 #include "widgets/calendar/CalendarFaceText.h"
 
+#include "core/ScaledFont.h"
 #include "core/SharedFormatting.h"
 
 #include <QFontMetricsF>
@@ -52,11 +53,9 @@ QList<Line> breakLines(const QString& text, const QFont& font, double width, int
 }
 
 QFont scaled(QFont font, double scale) {
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
-    else
-        font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
+    // Pixels rounded down, so a text shrunk to fit never grows back by rounding.
+    if (font.pixelSize() > 0) return fontAtPixels(font, std::floor(font.pixelSize() * scale));
+    return scaledFont(font, scale);
 }
 
 } // namespace

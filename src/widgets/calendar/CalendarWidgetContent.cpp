@@ -1,5 +1,6 @@
 #include "widgets/calendar/CalendarWidgetContent.h"
 
+#include "core/ScaledFont.h"
 #include "core/SharedFormatting.h"
 #include "kit/DockAccentColor.h"
 #include "kit/FittedFont.h"
@@ -40,13 +41,9 @@ double drawWrapped(QPainter& painter, QFont font, const QString& text, const QRe
         layout.endLayout();
         return count;
     };
-    const double base = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
-    for (double scale = 1; scale > minimumScale && linesFor(font) > maxLines; scale -= 0.05) {
-        if (font.pointSizeF() > 0)
-            font.setPointSizeF(base * (scale - 0.05));
-        else
-            font.setPixelSize(int(base * (scale - 0.05)));
-    }
+    const QFont full = font;
+    for (double scale = 1; scale > minimumScale && linesFor(font) > maxLines; scale -= 0.05)
+        font = scaledFont(full, scale - 0.05);
     const QFontMetricsF metrics(font);
     QTextLayout layout(text, font);
     layout.beginLayout();

@@ -121,13 +121,6 @@ QString relativeDateText(const QDateTime& date, const QDateTime& reference) {
     return ago("%lld yr. ago", months / 12);
 }
 
-QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale) {
-    const double full = QFontMetricsF(font).horizontalAdvance(text);
-    if (full <= width || full <= 0) return font;
-    font.setPointSizeF(font.pointSizeF() * std::max(minimumScale, width / full));
-    return font;
-}
-
 void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box) {
     if (image.isNull() || box.isEmpty()) return;
     const QSizeF filled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);

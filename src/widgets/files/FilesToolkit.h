@@ -55,9 +55,6 @@ QString relativeDateText(const QDateTime& date, const QDateTime& reference);
 // not positive or not smaller than its longer side.
 QImage downsampledImage(const QImage& image, int maximum);
 
-// The font made smaller, down to `minimumScale` of its size, so that the text fits `width`; unchanged when it fits.
-QFont shrunkFont(QFont font, const QString& text, double width, double minimumScale);
-
 // The picture filling the box with its aspect kept, centred, cut to the painter's clip.
 void paintAspectFill(QPainter& painter, const QImage& image, const QRectF& box);
 

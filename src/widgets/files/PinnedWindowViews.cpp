@@ -1,6 +1,7 @@
 #include "widgets/files/PinnedWindowViews.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/ScaledFont.h"
 #include "kit/DockAccentColor.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetHoverButtonStyle.h"
@@ -53,7 +54,7 @@ void paintBadge(QPainter& painter, const IconImage& icon, const QRectF& box) {
 QStringList wrappedLines(const QString& text, QFont& font, double width, int maxLines) {
     QFontMetricsF metrics(font);
     if (metrics.horizontalAdvance(text) > width * maxLines) {
-        font.setPointSizeF(font.pointSizeF() * std::max(0.8, width * maxLines / metrics.horizontalAdvance(text)));
+        font = scaledFont(font, std::max(0.8, width * maxLines / metrics.horizontalAdvance(text)));
         metrics = QFontMetricsF(font);
     }
     QStringList lines;
@@ -220,10 +221,11 @@ void PinnedWindowDockView::paint(QPainter& painter, const QPalette& palette) con
             QFont shrunk = font;
             const double width = std::max(0.0, w - 0.1 * m - left);
             const double advance = QFontMetricsF(font).horizontalAdvance(name);
-            if (advance > width && advance > 0) shrunk.setPointSizeF(font.pointSizeF() * std::max(0.8, width / advance));
+            if (advance > width && advance > 0) shrunk = scaledFont(font, std::max(0.8, width / advance));
             painter.setFont(shrunk);
             painter.setPen(Qt::white);
-            painter.drawText(QRectF(left, centre - s, width, 2 * s), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.drawText(QRectF(left, centre - s, width, 2 * s),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                              QFontMetricsF(shrunk).elidedText(name, Qt::ElideRight, width));
         } else {
             const double s = 0.4 * m;
@@ -431,8 +433,13 @@ void PinnedWindowPanel::rebuild() {
     QWidget* content = nullptr;
     if (!m_services.windows) {
         m_content = Content::unavailable;
-        content = new WidgetPanelNotice({QStringLiteral("macwindow.on.rectangle"), pinText("Window list unavailable"),
-                                         std::nullopt, std::nullopt, {}, 12, 8});
+        content = new WidgetPanelNotice({QStringLiteral("macwindow.on.rectangle"),
+                                         pinText("Window list unavailable"),
+                                         std::nullopt,
+                                         std::nullopt,
+                                         {},
+                                         12,
+                                         8});
     } else if (!m_windows.isLoaded()) {
         m_content = Content::loading;
         content = filesProgressArea(80);
@@ -449,7 +456,8 @@ void PinnedWindowPanel::rebuild() {
         for (const WidgetWindowInfo& window : m_windows.windows()) {
             const bool selected = pinned && pinned->windowID == window.id;
             columnLayout->addWidget(new FilesWindowRow(window, m_windows.icon(window), selected, [this, window] {
-                QMetaObject::invokeMethod(this, [this, window] { choose(window); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, window] { choose(window); }, Qt::QueuedConnection);
             }));
         }
         m_list = filesRowList(column, int(m_windows.windows().size()), FilesWindowRow::rowHeight, listMaxHeight);

@@ -1,6 +1,7 @@
 #include "widgets/files/RecentFilesViews.h"
 
 #include "kit/DockAccentColor.h"
+#include "kit/FittedFont.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetPanelNotice.h"
 #include "kit/WidgetTextStyle.h"
@@ -38,13 +39,12 @@ void paintIcon(QPainter& painter, const IconImage& icon, const QRectF& box) {
 // One line, shrunk then elided in its middle; its height.
 double paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& base, const QColor& colour,
                  Qt::Alignment alignment, double minimumScale, Qt::TextElideMode elide = Qt::ElideMiddle) {
-    const QFont font = shrunkFont(base, text, rect.width(), minimumScale);
+    const QFont font = fittedFont(base, text, rect.width(), minimumScale);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), metrics.height()),
-                     alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(text, elide, rect.width()));
+                     alignment | Qt::AlignVCenter | Qt::TextSingleLine, metrics.elidedText(text, elide, rect.width()));
     return metrics.height();
 }
 
@@ -113,7 +113,7 @@ void RecentFilesDockView::paint(QPainter& painter, const QPalette& palette) cons
     if (shape == Arrangement::empty) {
         //: The recent files widget's empty face and panel
         FilesEmptyState{QStringLiteral("clock"), recentText("No recent files"), std::nullopt, layout}.paint(painter,
-                                                                                                             palette);
+                                                                                                            palette);
         return;
     }
     painter.save();
@@ -137,15 +137,17 @@ void RecentFilesDockView::paint(QPainter& painter, const QPalette& palette) cons
         double y = rect.top();
         for (const QString& line : lines) {
             const double lineHeight = QFontMetricsF(nameFont).height();
-            if (paintIt) paintLine(painter, QRectF(rect.left(), y, rect.width(), lineHeight), line, nameFont, primary,
-                                   alignment, 0.8);
+            if (paintIt)
+                paintLine(painter, QRectF(rect.left(), y, rect.width(), lineHeight), line, nameFont, primary, alignment,
+                          0.8);
             y += lineHeight;
         }
         if (showsAge()) {
             y += 1;
             const QString age = relativeDateText(first.date, now);
-            if (paintIt) paintLine(painter, QRectF(rect.left(), y, rect.width(), 0), age, ageFont, secondary,
-                                   alignment, 0.7, Qt::ElideRight);
+            if (paintIt)
+                paintLine(painter, QRectF(rect.left(), y, rect.width(), 0), age, ageFont, secondary, alignment, 0.7,
+                          Qt::ElideRight);
             y += QFontMetricsF(ageFont).height();
         }
         return y - rect.top();
@@ -164,8 +166,8 @@ void RecentFilesDockView::paint(QPainter& painter, const QPalette& palette) cons
             for (int i = 0; i < count; ++i) {
                 paintIcon(painter, items[size_t(i)].icon, QRectF((w - icon) / 2, y, icon, icon));
                 if (names)
-                    paintLine(painter, QRectF(padding, y + icon + 1, w - 2 * padding, nameHeight), items[size_t(i)].name,
-                              captionName, primary, Qt::AlignHCenter, 0.8);
+                    paintLine(painter, QRectF(padding, y + icon + 1, w - 2 * padding, nameHeight),
+                              items[size_t(i)].name, captionName, primary, Qt::AlignHCenter, 0.8);
                 y += cell + spacing;
             }
         } else {
@@ -239,7 +241,8 @@ RecentFilesLiveDockView::~RecentFilesLiveDockView() {
 
 RecentFilesDockView RecentFilesLiveDockView::view() const {
     QDateTime now = m_timeline ? m_timeline->date() : QDateTime();
-    if (!now.isValid()) now = m_context.services.clock ? m_context.services.clock->wallNow() : QDateTime::currentDateTime();
+    if (!now.isValid())
+        now = m_context.services.clock ? m_context.services.clock->wallNow() : QDateTime::currentDateTime();
     return {m_model->items(), m_context.layout(), now};
 }
 
@@ -266,7 +269,7 @@ RecentFilesPanel::RecentFilesPanel(Services services, QWidget* parent)
 }
 
 void RecentFilesPanel::show(const std::vector<RecentFileItem>& items, RecentFilesModel::Status status) {
-    const Content content = !items.empty()                               ? Content::rows
+    const Content content = !items.empty()                                ? Content::rows
                             : status == RecentFilesModel::Status::loading ? Content::loading
                                                                           : Content::notice;
     if (m_hasShown && content == m_content && items == m_shown) return;
@@ -324,8 +327,8 @@ RecentFilesLivePanel::RecentFilesLivePanel(const BuiltInWidgetContext& context, 
     };
     if (context.services.revealInFileManager) {
         services.reveal = context.services.revealInFileManager;
-        services.revealTitle = context.services.fileManagerRevealTitle ? context.services.fileManagerRevealTitle()
-                                                                        : QString();
+        services.revealTitle =
+            context.services.fileManagerRevealTitle ? context.services.fileManagerRevealTitle() : QString();
     }
     const platform::Clock* clock = context.services.clock;
     services.now = [clock] { return clock ? clock->wallNow() : QDateTime::currentDateTime(); };

@@ -1,5 +1,6 @@
 #include "widgets/files/ScreenshotsViews.h"
 
+#include "kit/FittedFont.h"
 #include "kit/PanelPalette.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetGlyphTile.h"
@@ -10,11 +11,11 @@
 #include "platform/Platform.h"
 #include "widgets/files/FilesEmptyState.h"
 #include "widgets/files/FilesToolkit.h"
+#include "widgets/files/FilesWidgetTexts.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetTimeline.h"
-#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -142,7 +143,7 @@ void ScreenshotsDockView::paint(QPainter& painter, const QPalette& palette) cons
         const double inset = 0.07 * s;
         QFont font = widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.6 * s), QFont::DemiBold);
         const double room = std::max(0.0, layout.size.width() - 2 * inset - 2 * padX);
-        font = shrunkFont(font, age, room, 0.7);
+        font = fittedFont(font, age, room, 0.7);
         const QFontMetricsF metrics(font);
         const double textWidth = std::min(room, metrics.horizontalAdvance(age));
         const QRectF capsule(inset, layout.size.height() - inset - metrics.height() - 2 * padY, textWidth + 2 * padX,
@@ -219,7 +220,7 @@ void ScreenshotCaptureDockView::paint(QPainter& painter, const QPalette& palette
         const double symbol = 0.34 * s;
         const QString title = ScreenshotCaptureModes::title(mode);
         QFont font = widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * s), QFont::Medium);
-        font = shrunkFont(font, title, box.width() - 2, 0.6);
+        font = fittedFont(font, title, box.width() - 2, 0.6);
         const double titleHeight = showsTitles() ? QFontMetricsF(font).height() : 0;
         const double gap = showsTitles() ? 0.06 * s : 0;
         const double top = box.center().y() - (symbol + gap + titleHeight) / 2;

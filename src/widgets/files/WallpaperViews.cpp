@@ -2,6 +2,7 @@
 
 #include "core/SymbolCatalog.h"
 #include "kit/DockAccentColor.h"
+#include "kit/FittedFont.h"
 #include "kit/PanelPalette.h"
 #include "kit/PanelSymbol.h"
 #include "kit/WidgetPanelNotice.h"
@@ -9,11 +10,11 @@
 #include "platform/Platform.h"
 #include "platform/Spaces.h"
 #include "widgets/files/FilesToolkit.h"
+#include "widgets/files/FilesWidgetTexts.h"
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetTimeline.h"
-#include "widgets/files/FilesWidgetTexts.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -29,9 +30,7 @@
 
 namespace quayline {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 WallpaperOptions WallpaperOptions::of(const BuiltInWidgetContext& context) {
     const std::optional<WidgetOptionValue> folder = context.options.value(QStringLiteral("folder"));
@@ -105,7 +104,7 @@ void WallpaperDockView::paint(QPainter& painter, const QPalette& palette) const 
         const QFontMetricsF full(font);
         const double arrow = full.height() * 0.8;
         const double room = std::max(0.0, whole.width() - 2 * padX - gap - arrow - 0.1 * s);
-        font = shrunkFont(font, text, room, 0.85);
+        font = fittedFont(font, text, room, 0.85);
         const QFontMetricsF metrics(font);
         const double textWidth = std::min(room, metrics.horizontalAdvance(text));
         const double width = padX + textWidth + gap + arrow + padX;

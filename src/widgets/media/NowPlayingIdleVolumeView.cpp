@@ -1,5 +1,6 @@
 #include "widgets/media/NowPlayingIdleVolumeView.h"
 
+#include "core/ScaledFont.h"
 #include "core/SharedFormatting.h"
 #include "kit/PanelSymbol.h"
 #include "tunewell/SettingsAppearance.h"
@@ -79,8 +80,7 @@ NowPlayingIdleVolumeView::NowPlayingIdleVolumeView(VolumeController& volumeContr
 QFont NowPlayingIdleVolumeView::textFont(double scale) const {
     QFont font = QApplication::font();
     font.setWeight(QFont::DemiBold);
-    font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
-    return font;
+    return scaledFont(font, scale);
 }
 
 NowPlayingIdleVolumeView::Layout NowPlayingIdleVolumeView::layout(QSizeF area) const {
@@ -136,8 +136,8 @@ void NowPlayingIdleVolumeView::paint(QPainter& painter, const QSizeF& size) {
         PanelSymbol::paint(painter, symbol, parts.symbol, tunewell::primaryColor(palette, unfilledOpacity));
         const double filledWidth = wavesStart + (1 - wavesStart) * filledWaves(fill) / 3.0;
         painter.save();
-        painter.setClipRect(QRectF(parts.symbol.topLeft(),
-                                   QSizeF(parts.symbol.width() * filledWidth, parts.symbol.height())));
+        painter.setClipRect(
+            QRectF(parts.symbol.topLeft(), QSizeF(parts.symbol.width() * filledWidth, parts.symbol.height())));
         PanelSymbol::paint(painter, symbol, parts.symbol, primary);
         painter.restore();
     } else {
@@ -164,8 +164,7 @@ void NowPlayingIdleVolumeView::slideTo(QPointF position) {
     const double travel = WidgetSlider::geometry(length, 0, 0, 1, m_sliderStyle.thumbSize).travel;
     const QPointF local = position - slider.topLeft();
     const double coordinate = m_isVertical ? local.y() : local.x();
-    m_volumeController.setVolume(
-        float(WidgetSlider::valueAt(coordinate, travel, m_sliderStyle.thumbSize, 0, 1, axis)));
+    m_volumeController.setVolume(float(WidgetSlider::valueAt(coordinate, travel, m_sliderStyle.thumbSize, 0, 1, axis)));
 }
 
 bool NowPlayingIdleVolumeView::handleEvent(const BuiltInWidgetFaceEvent& event) {

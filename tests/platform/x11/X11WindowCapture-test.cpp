@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QProcess>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -212,6 +214,61 @@ TEST_F(X11WindowCaptureTest, the_front_process_follows_the_active_window_and_can
     EXPECT_TRUE(waitUntil(
         [&] { return m_connection->cardinal(m_connection->rootWindow(), active, XCB_ATOM_WINDOW) == plain; }));
     EXPECT_EQ(front.frontProcessID(), int32_t(::getpid()));
+}
+
+// Under a compositing manager a translucent window shows the desktop the manager paints where it is clear, and an
+// unmapped window shows nothing: leaving either out of a snapshot takes away only what it paints.
+class X11CompositedCaptureTest : public X11WindowCaptureTest {
+public:
+    static void SetUpTestSuite() {
+        quayline::test::XvfbSession::Options options;
+        options.compositor = true;
+        startSession(options);
+    }
+};
+
+class HalfClearWindow : public QWidget {
+public:
+    HalfClearWindow()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.fillRect(QRect(0, 0, width() / 2, height()), Qt::blue);
+    }
+};
+
+TEST_F(X11CompositedCaptureTest, a_snapshot_without_a_translucent_or_an_unmapped_window_keeps_the_desktop_beneath) {
+    const std::optional<DisplayInfo> main = m_displays.mainDisplay();
+    ASSERT_TRUE(main.has_value());
+    const std::optional<QImage> desktop = m_capture->captureDisplay(main->displayID, {}, 0);
+    ASSERT_TRUE(desktop.has_value());
+    const QRgb colour = desktop->pixel(700, 250);
+    ASSERT_EQ(qAlpha(colour), 255);
+    ASSERT_NE(colour, qRgb(0, 0, 255));
+
+    HalfClearWindow translucent;
+    translucent.setGeometry(500, 100, 400, 120);
+    translucent.show();
+    const auto translucentId = quint32(translucent.winId());
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QImage> own = m_capture->captureWindow(translucentId, WindowCapture::Resolution::nominal);
+        return own && own->pixel(100, 60) == qRgb(0, 0, 255) && qAlpha(own->pixel(300, 60)) == 0;
+    }));
+    QWidget unmapped(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    unmapped.setGeometry(500, 240, 400, 120);
+    const auto unmappedId = quint32(unmapped.winId());
+
+    const std::optional<QImage> without = m_capture->captureDisplay(main->displayID, {translucentId, unmappedId}, 0);
+    ASSERT_TRUE(without.has_value());
+    EXPECT_LT(shareOf(without->copy(QRect(520, 120, 100, 60)), qRgb(0, 0, 255)), 0.1) << "where it paints";
+    EXPECT_GT(shareOf(without->copy(QRect(720, 120, 100, 60)), colour), 0.9) << "where it is clear";
+    EXPECT_GT(shareOf(without->copy(QRect(520, 260, 200, 60)), colour), 0.9) << "beneath the unmapped window";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "widgets/framework/marketplace/BuildStep.h"
 
 #include "core/PlainToolTip.h"
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "kit/DockAccentColor.h"
 
@@ -30,7 +31,7 @@ BuildStep::BuildStep(int number, QString systemImage, QString title, QString det
 
 QFont BuildStep::titleFont() const {
     QFont font = this->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font = scaledFont(font, 0.85);
     font.setWeight(QFont::Medium);
     return font;
 }

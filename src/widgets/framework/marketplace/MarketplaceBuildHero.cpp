@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "core/DebugLogger.h"
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "kit/DockAccentColor.h"
 #include "platform/BlockingCallPool.h"
@@ -23,8 +24,8 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QSpacerItem>
-#include <QVBoxLayout>
 #include <QThreadPool>
+#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace quayline {
@@ -115,7 +116,7 @@ MarketplaceBuildHero::MarketplaceBuildHero(WidgetMarketplace& marketplace, QWidg
     auto* title = new QLabel(localized("Build your own widget"), this);
     QFont headline = title->font();
     headline.setWeight(QFont::DemiBold);
-    headline.setPointSizeF(headline.pointSizeF() * 1.1);
+    headline = scaledFont(headline, 1.1);
     title->setFont(headline);
     header->addWidget(title, 0, Qt::AlignVCenter);
     header->addSpacing(minimumGap);

@@ -1,5 +1,6 @@
 #include "widgets/framework/marketplace/MarketplaceWidgetOptionsView.h"
 
+#include "core/ScaledFont.h"
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsSlider.h"
 #include "tunewell/SettingsTextField.h"
@@ -82,7 +83,7 @@ MarketplaceWidgetOptionsView::MarketplaceWidgetOptionsView(const sdk::QuaylineWi
         auto* none =
             new QLabel(QCoreApplication::translate("MarketplaceWidgetOptionsView", "No additional options"), this);
         QFont caption = none->font();
-        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        caption = scaledFont(caption, 0.85);
         none->setFont(caption);
         setTextOpacity(none, 0.68);
         layout->addWidget(none);

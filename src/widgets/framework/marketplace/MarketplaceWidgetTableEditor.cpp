@@ -1,5 +1,6 @@
 #include "widgets/framework/marketplace/MarketplaceWidgetTableEditor.h"
 
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "settings/store/StoredJson.h"
 #include "tunewell/SettingsAppearance.h"
@@ -76,7 +77,7 @@ MarketplaceWidgetTableEditor::MarketplaceWidgetTableEditor(QString widgetId, QSt
     for (const Column& column : m_columns) {
         QLabel* columnTitle = plainLabel(column.title, m_header);
         QFont caption = columnTitle->font();
-        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        caption = scaledFont(caption, 0.85);
         columnTitle->setFont(caption);
         setTextOpacity(columnTitle, 0.68);
         frameCell(columnTitle, column);

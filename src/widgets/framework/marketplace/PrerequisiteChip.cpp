@@ -1,6 +1,7 @@
 #include "widgets/framework/marketplace/PrerequisiteChip.h"
 
 #include "core/PlainToolTip.h"
+#include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
 #include "kit/DockAccentColor.h"
 #include "kit/PanelPalette.h"
@@ -71,7 +72,7 @@ void PrerequisiteChip::refresh() {
 
 QFont PrerequisiteChip::nameFont() const {
     QFont font = this->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font = scaledFont(font, 0.85);
     font.setWeight(QFont::DemiBold);
     return font;
 }
