@@ -1,6 +1,7 @@
 #include "kit/DrawerActionRow.h"
 
 #include "kit/DockPointerModifier.h"
+#include "kit/PanelAlert.h"
 #include "kit/PanelDestructiveColor.h"
 #include "kit/TailTruncatedLabel.h"
 #include "kit/WidgetTextStyle.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -116,6 +118,15 @@ TEST_F(DrawerActionRowTest, a_name_of_megabytes_is_laid_out_from_a_bounded_prefi
     summary.resize(200, 20);
     EXPECT_LE(summary.text().size(), tunewell::shownTextLength + 1);
     EXPECT_EQ(summary.fullText(), name);
+
+    qsizetype alertLength = 0;
+    EXPECT_FALSE(PanelAlert::confirm(QStringLiteral("Remove ") + name, name, QStringLiteral("Remove"),
+                                     QStringLiteral("Cancel"), [&](QMessageBox& alert) {
+                                         alertLength = alert.text().size() + alert.informativeText().size();
+                                         return 0;
+                                     }));
+    EXPECT_GT(alertLength, 0);
+    EXPECT_LE(alertLength, 2 * (tunewell::shownTextLength + 1));
 }
 
 TEST_F(DrawerActionRowTest, padding_comes_from_the_spacing_metrics) {
