@@ -4,6 +4,7 @@
 #include "app/SystemDockPreferences.h"
 #include "core/SafeLocalizedFormat.h"
 #include "model/DockProfileManager.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -24,7 +25,7 @@ void confirmCloneNativeDock(platform::Platform& platform, DockProfileManager& pr
     alert.setInformativeText(SafeLocalizedFormat::format(
         "This replaces the pinned items in your active profile \"%@\" with the %lld items from your macOS Dock, "
         "including apps, folders, and files.",
-        profile.name, count));
+        tunewell::shownText(profile.name), count));
     QPushButton* clone = alert.addButton(
         QCoreApplication::translate("Quayline", "Clone", "Clone native dock confirm button"), QMessageBox::AcceptRole);
     alert.addButton(QCoreApplication::translate("Quayline", "Cancel", "Cancel button"), QMessageBox::RejectRole);

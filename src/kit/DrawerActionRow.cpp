@@ -10,6 +10,7 @@
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -169,8 +170,9 @@ private:
 // before a clear strip at its trailing edge. Its text stays whole for readers.
 class DrawerActionRow::Text final : public QLabel {
 public:
+    // A name of any length is laid out and painted from its bounded prefix.
     Text(const QString& text, QWidget* parent)
-        : QLabel(text, parent) {
+        : QLabel(tunewell::shownText(text), parent) {
         setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }

@@ -1,5 +1,7 @@
 #include "kit/PanelAlert.h"
 
+#include "tunewell/SettingsShownText.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -27,8 +29,9 @@ bool confirm(const QString& message, const QString& informative, const QString& 
     QMessageBox alert;
     alert.setIcon(QMessageBox::Warning);
     alert.setTextFormat(Qt::PlainText);
-    alert.setText(message);
-    alert.setInformativeText(informative);
+    // The message names a user's item, of any length: laid out from a bounded prefix.
+    alert.setText(tunewell::shownText(message));
+    alert.setInformativeText(tunewell::shownText(informative));
     QPushButton* first = alert.addButton(confirmButton, QMessageBox::AcceptRole);
     alert.addButton(cancelButton, QMessageBox::RejectRole);
     const Runner& run = runner ? runner : installedRunner();

@@ -1,5 +1,7 @@
 #include "kit/TailTruncatedLabel.h"
 
+#include "tunewell/SettingsShownText.h"
+
 #include <QEvent>
 
 #include <algorithm>
@@ -12,7 +14,7 @@ TailTruncatedLabel::TailTruncatedLabel(QString text, QWidget* parent)
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(m_fullText);
+    setText(tunewell::shownText(m_fullText));
 }
 
 void TailTruncatedLabel::setFullText(const QString& text) {
@@ -32,7 +34,8 @@ void TailTruncatedLabel::changeEvent(QEvent* event) {
 }
 
 void TailTruncatedLabel::elide() {
-    setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, std::max(0, width())));
+    // Laid out from a bounded prefix: a name of megabytes costs no more than one that fills the line.
+    setText(tunewell::elidedLine(fontMetrics(), m_fullText, width()));
 }
 
 } // namespace quayline

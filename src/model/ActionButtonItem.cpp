@@ -96,11 +96,13 @@ std::optional<ActionButtonItem> ActionButtonItem::fromJson(const QJsonObject& ob
     }
     const QJsonValue scale = object.value(QLatin1String("iconScale"));
     if (!scale.isUndefined()) {
-        if (!scale.isDouble()) {
+        // The symbol's picture is drawn at this scale: a value from outside never sizes it past what the slider offers.
+        const auto bounded = StoredJson::toBoundedReal(scale, minimumIconScale, maximumIconScale, 1.0);
+        if (!bounded) {
             if (error) *error = QStringLiteral("Type mismatch: iconScale is not a number");
             return std::nullopt;
         }
-        item.iconScale = scale.toDouble();
+        item.iconScale = *bounded;
     }
     const QJsonValue title = object.value(QLatin1String("customTitle"));
     if (!title.isUndefined()) {

@@ -21,8 +21,11 @@ struct ActionButtonItem {
     bool showsInControlPanel = true;
     bool confirmsDestructiveAction = true;
     std::optional<CodableColor> iconColor;
-    std::optional<double> iconScale;
+    std::optional<double> iconScale; // read inside [minimumIconScale, maximumIconScale], what its slider offers
     std::optional<QString> customTitle;
+
+    static constexpr double minimumIconScale = 0.6;
+    static constexpr double maximumIconScale = 1.6;
 
     // The trimmed custom title when it has any text, else the action's default title.
     QString displayTitle() const;

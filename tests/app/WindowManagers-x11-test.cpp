@@ -1481,8 +1481,29 @@ TEST_P(ReservedDockBand, with_overlap_avoidance_the_work_area_and_a_maximized_wi
         << "a click at " << above.x() << "," << above.y() << " did not reach the maximized xterm";
 
     QString error;
-    ASSERT_TRUE(editPreferencesOutside(preferencesFile(m_folder.fileLocations().roots().configHome),
-                                       QStringLiteral("prefs['avoidDockOverlap'] = False"), {}, &error))
+    const QString preferences = preferencesFile(m_folder.fileLocations().roots().configHome);
+    if (written) {
+        // Stepped aside for full screen, and hidden, the bar keeps no band; back, it keeps it again.
+        QRect now;
+        ASSERT_TRUE(setFullScreen(true)) << stateOf(m_xterm.window).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return (now = workArea()) == whole; }))
+            << "beside a full-screen window the work area stays " << describe(now);
+        ASSERT_TRUE(setFullScreen(false)) << stateOf(m_xterm.window).toStdString();
+        // Some managers leave full screen for the size before it, not maximized.
+        if (!isMaximized()) ASSERT_TRUE(setMaximized(true)) << stateOf(m_xterm.window).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return (now = workArea()) == reserved; }))
+            << "out of full screen the work area stays " << describe(now) << ", not " << describe(reserved);
+        ASSERT_TRUE(editPreferencesOutside(preferences, QStringLiteral("prefs['enableAutoHide'] = True"), {}, &error))
+            << error.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return (now = workArea()) == whole; }))
+            << "with auto-hide on the work area stays " << describe(now);
+        ASSERT_TRUE(editPreferencesOutside(preferences, QStringLiteral("prefs['enableAutoHide'] = False"), {}, &error))
+            << error.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return (now = workArea()) == reserved; }))
+            << "with auto-hide off again the work area stays " << describe(now) << ", not " << describe(reserved);
+    }
+
+    ASSERT_TRUE(editPreferencesOutside(preferences, QStringLiteral("prefs['avoidDockOverlap'] = False"), {}, &error))
         << error.toStdString();
     // The maximized window takes the band back.
     std::optional<QRect> grown;

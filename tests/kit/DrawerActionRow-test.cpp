@@ -1,19 +1,23 @@
 #include "kit/DrawerActionRow.h"
 
 #include "kit/DockPointerModifier.h"
+#include "kit/PanelAlert.h"
 #include "kit/PanelDestructiveColor.h"
+#include "kit/TailTruncatedLabel.h"
 #include "kit/WidgetTextStyle.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsShownText.h"
 
 #include "PanelRender.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -95,6 +99,34 @@ TEST_F(DrawerActionRowTest, an_empty_subtitle_adds_no_line) {
     EXPECT_EQ(empty.sizeHint().height(), plain.sizeHint().height());
     EXPECT_TRUE(two.showsSubtitle());
     EXPECT_GT(two.sizeHint().height(), plain.sizeHint().height());
+}
+
+// A profile's name in the dock's panels may be megabytes long: what is laid out and painted is a bounded prefix,
+// and readers still get the whole name.
+TEST_F(DrawerActionRowTest, a_name_of_megabytes_is_laid_out_from_a_bounded_prefix) {
+    const QString name(5'000'000, QLatin1Char('n'));
+    DrawerActionRow row(name, std::nullopt, panel(), {}, {});
+    row.resize(300, 40);
+    row.show();
+    EXPECT_LT(row.sizeHint().width(), 100'000);
+    for (const QLabel* label : row.findChildren<QLabel*>())
+        EXPECT_LE(label->text().size(), tunewell::shownTextLength + 1);
+    EXPECT_EQ(row.accessibleName(), name);
+
+    TailTruncatedLabel summary(name);
+    EXPECT_LE(summary.text().size(), tunewell::shownTextLength + 1);
+    summary.resize(200, 20);
+    EXPECT_LE(summary.text().size(), tunewell::shownTextLength + 1);
+    EXPECT_EQ(summary.fullText(), name);
+
+    qsizetype alertLength = 0;
+    EXPECT_FALSE(PanelAlert::confirm(QStringLiteral("Remove ") + name, name, QStringLiteral("Remove"),
+                                     QStringLiteral("Cancel"), [&](QMessageBox& alert) {
+                                         alertLength = alert.text().size() + alert.informativeText().size();
+                                         return 0;
+                                     }));
+    EXPECT_GT(alertLength, 0);
+    EXPECT_LE(alertLength, 2 * (tunewell::shownTextLength + 1));
 }
 
 TEST_F(DrawerActionRowTest, padding_comes_from_the_spacing_metrics) {

@@ -137,6 +137,25 @@ TEST(ActionButtonItemTest, a_priority_order_must_be_a_64_bit_whole_number) {
         EXPECT_EQ(order(bad), std::nullopt) << bad;
 }
 
+// The button's symbol is drawn at its icon scale: a number from outside is held to what the slider offers, and one
+// that is not finite (only another writer's JSON value can be) reads as 1.
+TEST(ActionButtonItemTest, an_icon_scale_reads_inside_the_sliders_range) {
+    const auto scale = [](double stored) {
+        QJsonObject json = parse(R"({"id":"a","sfSymbol":"x","action":{"none":{}}})");
+        json.insert(QStringLiteral("iconScale"), stored);
+        const auto item = ActionButtonItem::fromJson(json);
+        return item ? item->iconScale : std::nullopt;
+    };
+    EXPECT_EQ(scale(300), 1.6);
+    EXPECT_EQ(scale(1e308), 1.6);
+    EXPECT_EQ(scale(-2), 0.6);
+    EXPECT_EQ(scale(std::numeric_limits<double>::infinity()), 1.0);
+    EXPECT_EQ(scale(1.25), 1.25);
+    QJsonObject text = parse(R"({"id":"a","sfSymbol":"x","action":{"none":{}}})");
+    text.insert(QStringLiteral("iconScale"), QStringLiteral("2"));
+    EXPECT_FALSE(ActionButtonItem::fromJson(text));
+}
+
 TEST(ActionButtonItemTest, only_a_quit_button_trades_the_old_power_symbol) {
     const auto read = [](const char* action) {
         const QByteArray json = QByteArray(R"({"id":"a","sfSymbol":"power","action":{")") + action + R"(":{}}})";

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -313,8 +314,9 @@ void TooltipOverlay::syncLayer(std::optional<double> transition, bool easeInOut)
         m_layers.push_back(std::move(layer));
         current = m_layers.back().get();
     }
+    // A pinned stack's or profile's name may be megabytes long: the pill lays out a bounded prefix of it.
     const NamePill::Inputs pillInputs{
-        m_active->name,
+        tunewell::shownText(m_active->name),
         m_active->isFocused,
         m_active->isSubdued,
         m_inputs.textSize,

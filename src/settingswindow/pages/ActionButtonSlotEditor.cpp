@@ -143,7 +143,9 @@ ActionButtonSlotEditor::ActionButtonSlotEditor(QString slotId, ItemChooser choos
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(16);
     const auto title = [](const char* english) { return slotEditorText(english, "Settings control title"); };
-    const auto description = [](const char* english) { return slotEditorText(english, "Settings control description"); };
+    const auto description = [](const char* english) {
+        return slotEditorText(english, "Settings control description");
+    };
     const auto marked = [](QWidget* control, const char* id) {
         tunewell::settingsSearchTarget(control, QLatin1String(id));
         tunewell::settingsNewBadge(control, QLatin1String(id));
@@ -242,9 +244,8 @@ ActionButtonSlotEditor::ActionButtonSlotEditor(QString slotId, ItemChooser choos
     m_colorWell = new QPushButton;
     m_colorWell->setFixedSize(44, 22);
     connect(m_colorWell, &QPushButton::clicked, this, [this] {
-        auto* dialog = new QColorDialog(m_selectedIconColor ? colourOf(*m_selectedIconColor)
-                                                            : palette().color(QPalette::WindowText),
-                                        this);
+        auto* dialog = new QColorDialog(
+            m_selectedIconColor ? colourOf(*m_selectedIconColor) : palette().color(QPalette::WindowText), this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor& picked) {
             const QColor rgb = picked.toRgb();
@@ -257,9 +258,10 @@ ActionButtonSlotEditor::ActionButtonSlotEditor(QString slotId, ItemChooser choos
     colourRow->addWidget(m_colorReset);
     rows->addWidget(new tunewell::SettingsRow(title("Icon Color"), description("Defaults to the dock's text color"),
                                               colourControls));
-    m_size = new tunewell::SettingsCGFloatSlider(title("Icon Size"),
-                                                 description("Scale the icon relative to its default size"),
-                                                 {0.6, 1.6, 0.1}, QStringLiteral("%.1f×"), true, false, 1.0);
+    m_size = new tunewell::SettingsCGFloatSlider(
+        title("Icon Size"), description("Scale the icon relative to its default size"),
+        {ActionButtonItem::minimumIconScale, ActionButtonItem::maximumIconScale, 0.1}, QStringLiteral("%.1f×"), true,
+        false, 1.0);
     connect(m_size, &tunewell::SettingsCGFloatSlider::valueChanged, this, [this](double value) {
         m_selectedIconScale = value;
         changed();
@@ -283,8 +285,9 @@ ActionButtonSlotEditor::ActionButtonSlotEditor(QString slotId, ItemChooser choos
     previewRow->addLayout(texts);
     rows->addWidget(new tunewell::SettingsRow(title("Preview"), std::nullopt, preview));
 
-    rows->addWidget(new tunewell::SettingsRow(title("Reset"), description("Clear this slot"),
-                                              new tunewell::SettingsSecondaryButton(title("Reset"), [this] { clearSlot(); })));
+    rows->addWidget(
+        new tunewell::SettingsRow(title("Reset"), description("Clear this slot"),
+                                  new tunewell::SettingsSecondaryButton(title("Reset"), [this] { clearSlot(); })));
     rows->addStretch(1);
     m_selectedAction = ActionButtonAction::none();
     refresh();
@@ -328,8 +331,8 @@ ActionButtonItem ActionButtonSlotEditor::editedItem() const {
     item.isPriority = current.isPriority;
     item.priorityOrder = current.priorityOrder;
     item.action = effectiveAction();
-    item.sfSymbol = !m_sfSymbolText.isEmpty() && SymbolCatalog::has(m_sfSymbolText) ? m_sfSymbolText
-                                                                                     : item.action.defaultSymbol();
+    item.sfSymbol =
+        !m_sfSymbolText.isEmpty() && SymbolCatalog::has(m_sfSymbolText) ? m_sfSymbolText : item.action.defaultSymbol();
     item.showsInControlPanel = m_showsInControlPanel;
     item.confirmsDestructiveAction = m_confirmsDestructiveAction;
     item.iconColor = m_selectedIconColor;
@@ -516,8 +519,8 @@ void ActionButtonSlotEditor::refresh() {
     }
     m_colorWell->setStyleSheet(
         QStringLiteral("background-color: %1;")
-            .arg((m_selectedIconColor ? colourOf(*m_selectedIconColor) : palette().color(QPalette::WindowText))
-                     .name()));
+            .arg(
+                (m_selectedIconColor ? colourOf(*m_selectedIconColor) : palette().color(QPalette::WindowText)).name()));
     m_colorReset->setVisible(bool(m_selectedIconColor));
     {
         const QSignalBlocker quiet(m_size);
@@ -527,15 +530,17 @@ void ActionButtonSlotEditor::refresh() {
     const QString symbol = displaySymbol();
     if (!symbol.isEmpty() && SymbolCatalog::has(symbol)) {
         QColor colour = palette().color(QPalette::WindowText);
-        if (m_selectedIconColor) colour = colourOf(*m_selectedIconColor);
-        else colour.setAlphaF(0.68f);
+        if (m_selectedIconColor)
+            colour = colourOf(*m_selectedIconColor);
+        else
+            colour.setAlphaF(0.68f);
         const int side = qRound(20 * m_selectedIconScale);
         m_previewIcon->setPixmap(QPixmap::fromImage(SymbolCatalog::render(symbol, QSize(side, side), colour)));
         m_previewIcon->setStyleSheet(QStringLiteral("border-radius: 8px; background: rgba(127,127,127,31);"));
     } else {
         m_previewIcon->setPixmap(QPixmap());
-        m_previewIcon->setStyleSheet(
-            QStringLiteral("border-radius: 8px; background: rgba(127,127,127,15); border: 1px dashed rgba(127,127,127,46);"));
+        m_previewIcon->setStyleSheet(QStringLiteral(
+            "border-radius: 8px; background: rgba(127,127,127,15); border: 1px dashed rgba(127,127,127,46);"));
     }
     m_previewTitle->setText(previewTitle());
     m_previewSymbol->setText(symbol);

@@ -9,9 +9,7 @@
 
 namespace quayline {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 QString ClipboardWidget::name() const {
     //: Widget name
@@ -52,7 +50,8 @@ std::optional<QString> ClipboardWidget::tooltip(const BuiltInWidgetContext&) con
 }
 
 int ClipboardWidget::limit(const WidgetOptionValues& options) {
-    return std::max(options.intValue(QStringLiteral("limit")), 10);
+    // The history is kept to this many clips: a number from outside never holds more than the slider offers.
+    return int(options.boundedInteger(QStringLiteral("limit"), 10, 100));
 }
 
 bool ClipboardWidget::keepHistory(const WidgetOptionValues& options) {

@@ -12,6 +12,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsShownText.h"
 
 #include <QApplication>
 #include <QImage>
@@ -347,6 +348,13 @@ TEST_F(TooltipSequenceTest, a_new_name_for_the_same_item_keeps_the_pill_and_ease
     EXPECT_LT(m_overlay.pillRect().width(), after);
     advance(1);
     EXPECT_NEAR(m_overlay.pillRect().width(), after, 0.01);
+}
+
+TEST_F(TooltipSequenceTest, a_name_of_megabytes_is_laid_out_from_a_bounded_prefix) {
+    m_overlay.setTooltip(item(std::string(5'000'000, 'n').c_str()));
+    ASSERT_TRUE(m_overlay.namePill());
+    EXPECT_LE(m_overlay.namePill()->inputs().name.size(), tunewell::shownTextLength + 1);
+    EXPECT_LE(m_overlay.pillSize().width(), 1440);
 }
 
 TEST_F(TooltipSequenceTest, the_pill_follows_its_magnifying_icon_and_stays_put_once_the_hover_ends) {

@@ -219,6 +219,8 @@ TEST_F(ClipboardHistoryTest, watches_exactly_while_an_instance_is_present) {
     options.descriptors = ClipboardWidget().optionDescriptors();
     options.stored[QStringLiteral("limit")] = WidgetOptionValue::fromNumber(5);
     EXPECT_EQ(ClipboardWidget::limit(options), 10);
+    options.stored[QStringLiteral("limit")] = WidgetOptionValue::fromNumber(1e9);
+    EXPECT_EQ(ClipboardWidget::limit(options), 100);
     EXPECT_TRUE(ClipboardWidget::keepHistory(options)); // the default
     options.stored[QStringLiteral("keepHistory")] = WidgetOptionValue::fromString(QStringLiteral("yes"));
     EXPECT_FALSE(ClipboardWidget::keepHistory(options));
