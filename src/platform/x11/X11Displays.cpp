@@ -220,6 +220,10 @@ void X11Displays::reserveBand(const QString& owner, const std::optional<Reserved
         // A band between two monitors cannot be kept: nothing is, rather than the other monitor too.
         if (!X11ReservedBands::keepsOnlyItsMonitor(*device, monitors)) device.reset();
     }
+    if (device)
+        m_keptBands.insert(owner, *band);
+    else
+        m_keptBands.remove(owner);
     m_bands->reserve(owner, device);
 }
 

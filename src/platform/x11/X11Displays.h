@@ -41,6 +41,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+protected:
+    QList<ReservedBand> reservedBands() const override { return m_keptBands.values(); }
+
 private:
     struct Output {
         quint32 id = 0;
@@ -79,6 +82,7 @@ private:
     mutable QHash<quint32, std::optional<Strut>> m_clientStruts;
 
     std::unique_ptr<X11ReservedBands> m_bands; // none without Qt's connection
+    QHash<QString, ReservedBand> m_keptBands;  // by owner, as given
     // Each edge of the work area (left, right, top, bottom) as last read where none of our bands made it.
     mutable std::array<std::optional<double>, 4> m_workAreaEdges;
 
