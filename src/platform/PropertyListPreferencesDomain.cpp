@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -246,6 +247,11 @@ bool PropertyListPreferencesDomain::flush() {
 void PropertyListPreferencesDomain::setSaveStepHookForTesting(std::function<void(SaveStep)> hook) {
     std::lock_guard fileLock(m_fileMutex);
     m_saveStepHook = std::move(hook);
+}
+
+std::size_t PropertyListPreferencesDomain::trackedWriteCountForTesting() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastWrite.size();
 }
 
 void PropertyListPreferencesDomain::scheduleSaveLocked() {
@@ -579,9 +585,11 @@ void PropertyListPreferencesDomain::settleOpening() {
             std::lock_guard lock(m_mutex);
             savedAtRead = m_savedGeneration;
             saveCountAtRead = m_saveCount;
+            ++m_readsInFlight;
         }
         fileLock.unlock();
         takeInFile(*read.contents, identityOf(read.file.info), savedAtRead, saveCountAtRead);
+        endRead();
         finishOpening();
         return;
     }
@@ -804,6 +812,7 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
         if (!merged) m_knownFile = identityOf(*written);
         m_savedGeneration = generation;
         ++m_saveCount;
+        forgetSavedWritesLocked();
     }
     if (merged)
         QMetaObject::invokeMethod(
@@ -860,6 +869,10 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
     std::uint64_t savedAtRead = 0;
     std::uint64_t saveCountAtRead = 0;
     FileIdentity identity;
+    bool reading = false;
+    const auto readDone = qScopeGuard([&] {
+        if (reading) endRead();
+    });
     {
         // A save holds the lock while it waits for an outside writer to finish the file, seconds at worst: the
         // main thread never waits for it, it looks again shortly.
@@ -884,6 +897,8 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
             if (!evenIfOwnSave && identityOf(probe.info) == m_knownFile) return;
             savedAtRead = m_savedGeneration;
             saveCountAtRead = m_saveCount;
+            ++m_readsInFlight;
+            reading = true;
         }
         const FileRead read = readFile(m_filePath);
         if (read.status != ReadStatus::Read) return;
@@ -901,6 +916,17 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
         file = *contents->dictionary();
     }
     takeInFile(file, identity, savedAtRead, saveCountAtRead);
+}
+
+void PropertyListPreferencesDomain::endRead() {
+    std::lock_guard lock(m_mutex);
+    --m_readsInFlight;
+    forgetSavedWritesLocked();
+}
+
+void PropertyListPreferencesDomain::forgetSavedWritesLocked() {
+    if (m_readsInFlight > 0) return;
+    std::erase_if(m_lastWrite, [&](const auto& entry) { return entry.second <= m_savedGeneration; });
 }
 
 void PropertyListPreferencesDomain::takeInFile(const PlistValue::Dictionary& file, const FileIdentity& identity,

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -76,6 +77,8 @@ public:
     // file) about to put it in the file's place. The hook runs on the saving thread, at each step of every round.
     enum class SaveStep { temporaryWritten, aboutToPlace };
     void setSaveStepHookForTesting(std::function<void(SaveStep)> hook);
+    // How many keys' last writes the domain still keeps apart from another writer's values.
+    std::size_t trackedWriteCountForTesting() const;
 
 private:
     struct FileIdentity {
@@ -124,6 +127,10 @@ private:
     // Takes in what the file holds, read when the saves and re-reads had reached these counts (main thread).
     void takeInFile(const PlistValue::Dictionary& file, const FileIdentity& identity, std::uint64_t savedAtRead,
                     std::uint64_t saveCountAtRead);
+    // A re-read has taken in what it read (or given up): the writes saved meanwhile need no keeping for it.
+    void endRead();
+    // Drops the writes that are saved, unless a re-read still counts them as newer than its file.
+    void forgetSavedWritesLocked();
 
     QString m_name;
     QString m_filePath;
@@ -139,7 +146,9 @@ private:
     std::uint64_t m_writeGeneration = 0;
     std::uint64_t m_savedGeneration = 0;
     std::uint64_t m_saveCount = 0;
+    // The last write of each key written since the last save, or since the file a re-read in flight is reading.
     std::map<QString, std::uint64_t> m_lastWrite;
+    int m_readsInFlight = 0; // re-reads between their look at m_savedGeneration and taking in their file
     bool m_saveScheduled = false;
     bool m_savingDisabled = false;
     bool m_reportedSaveFailure = false;

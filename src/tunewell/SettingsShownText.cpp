@@ -49,6 +49,12 @@ void SettingsElidedLabel::setFullText(const QString& text) {
         Qt::QueuedConnection);
 }
 
+void SettingsElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    if (mode == m_mode) return;
+    m_mode = mode;
+    elide();
+}
+
 QSize SettingsElidedLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     const QFontMetrics metrics = fontMetrics();
@@ -82,12 +88,13 @@ void SettingsElidedLabel::elide() {
     const QFontMetrics metrics = fontMetrics();
     // Until a layout has given the label its width for this text, it holds the whole (shown) text.
     const bool placed = testAttribute(Qt::WA_Resized) && m_placedWidth;
-    const QString line = !placed || metrics.horizontalAdvance(m_shown) <= width
-                             ? m_shown
-                             : metrics.elidedText(m_shown, Qt::ElideRight, width);
+    const QString line =
+        !placed || metrics.horizontalAdvance(m_shown) <= width ? m_shown : metrics.elidedText(m_shown, m_mode, width);
     m_elided = line != m_fullText;
     if (text() != line) setText(line);
     setToolTip(m_elided ? shownToolTip(m_fullText) : QString());
+    // A screen reader reads what the tooltip shows; an empty name reads the label's text.
+    setAccessibleName(m_elided ? m_shown : QString());
 }
 
 } // namespace tunewell

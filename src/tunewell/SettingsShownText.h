@@ -21,8 +21,9 @@ QString elidedLine(const QFontMetrics& metrics, const QString& text, int width);
 // The tooltip of a control that shows `text`: the whole shown text, drawn as it stands.
 QString shownToolTip(const QString& text);
 
-// A one-line plain text cut at its tail with an ellipsis to the width it is given, with the whole text in its
-// tooltip while it is cut. It asks for the width of the whole text and makes do with a few characters.
+// A one-line plain text cut with an ellipsis (at its tail unless told otherwise) to the width it is given, with the
+// whole text in its tooltip and its accessible name while it is cut. It asks for the width of the whole text and
+// makes do with a few characters.
 class SettingsElidedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
     QString fullText() const { return m_fullText; }
     void setFullText(const QString& text);
     bool isElided() const { return m_elided; }
+    // Where the ellipsis goes: a name whose start and end both tell (a process, an address) keeps both.
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_mode; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -45,6 +49,7 @@ private:
     QString m_fullText;
     QString m_shown;
     bool m_elided = false;
+    Qt::TextElideMode m_mode = Qt::ElideRight;
     // The width a layout gave the label since its text last changed.
     std::optional<int> m_placedWidth;
 };

@@ -739,6 +739,28 @@ TEST_F(PreferencesSaving, flush_saves_at_once_and_never_saves_registered_default
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"equalToDefault", 3}}));
 }
 
+// A backup import writes every key once: what tells those writes from another writer's is gone once they are saved,
+// and another writer's later change is still taken in around a write not saved yet.
+TEST_F(PreferencesSaving, keeps_no_bookkeeping_for_saved_writes_and_still_tells_them_from_another_writers) {
+    auto domain = open();
+    for (int i = 0; i < 10000; ++i)
+        domain->setValue(QStringLiteral("key%1").arg(i), i);
+    domain->removeValue(QStringLiteral("key0"));
+    EXPECT_EQ(domain->trackedWriteCountForTesting(), 10000u);
+    ASSERT_TRUE(domain->flush());
+    EXPECT_EQ(domain->trackedWriteCountForTesting(), 0u);
+
+    domain->setValue(QStringLiteral("key1"), "mine"); // not saved yet
+    EXPECT_EQ(domain->trackedWriteCountForTesting(), 1u);
+    writeWithPython(path(), {{"key1", "theirs"}, {"key2", "theirs"}});
+    ASSERT_TRUE(waitUntil([&] { return domain->value(QStringLiteral("key2")) == PlistValue("theirs"); }));
+    EXPECT_EQ(domain->value(QStringLiteral("key1")), PlistValue("mine"));
+    EXPECT_FALSE(domain->value(QStringLiteral("key3"))) << "a saved write the other writer removed";
+    ASSERT_TRUE(domain->flush());
+    EXPECT_EQ(domain->trackedWriteCountForTesting(), 0u);
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"key1", "mine"}, {"key2", "theirs"}}));
+}
+
 TEST_F(PreferencesSaving, a_value_no_file_can_hold_is_refused_and_the_rest_still_saves) {
     auto domain = open();
     StandardErrorCapture standardError;
@@ -813,8 +835,8 @@ public:
             bool written = ::write(fd, bytes.constData(), std::size_t(half)) == half;
             m_halfWritten.store(true);
             waitForOneRead();
-            written = written && ::write(fd, bytes.constData() + half, std::size_t(bytes.size() - half)) ==
-                                     bytes.size() - half;
+            written = written &&
+                      ::write(fd, bytes.constData() + half, std::size_t(bytes.size() - half)) == bytes.size() - half;
             ::close(fd);
             m_done.store(written);
         }) {
@@ -961,9 +983,11 @@ TEST_F(PreferencesRewrittenInPlace, the_main_thread_never_waits_for_a_save_that_
 // At the program's start the open waits on the event loop: the main thread answers while the writer keeps writing,
 // and the domain says it is opening until it has the writer's whole file, which it then holds.
 // 20 pieces write for 0.8 s; 100 for 4 s, longer than the open waits before it says the file keeps changing.
-class PreferencesRewrittenInPlaceAtOpen : public PreferencesRewrittenInPlace, public ::testing::WithParamInterface<int> {};
+class PreferencesRewrittenInPlaceAtOpen : public PreferencesRewrittenInPlace,
+                                          public ::testing::WithParamInterface<int> {};
 
-TEST_P(PreferencesRewrittenInPlaceAtOpen, an_open_on_the_event_loop_answers_while_the_writer_writes_and_holds_its_file) {
+TEST_P(PreferencesRewrittenInPlaceAtOpen,
+       an_open_on_the_event_loop_answers_while_the_writer_writes_and_holds_its_file) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
     writeFileBytes(path(), *PropertyListCoding::encodeBinary(PlistValue(PlistValue::Dictionary{{"old", 1}})));
     const PlistValue::Dictionary values{{"hasCompletedOnboarding", true}, {"theirs", QString(4096, QLatin1Char('x'))}};
@@ -1033,7 +1057,7 @@ TEST_F(PreferencesRewrittenInPlace, an_open_on_the_event_loop_moves_a_damaged_fi
 
 // Peak resident memory of the process, in bytes.
 qint64 peakResidentBytes() {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
 }

@@ -106,7 +106,7 @@ TEST_P(SettingsItemRowFonts, draw_the_subtitle_smaller_than_the_title) {
         font.setPointSizeF(9);
     QApplication::setFont(font);
     {
-        SettingsItemRow row(QStringLiteral("Weather"), QStringLiteral("Single \u00B7 1 widget"), false, nullptr);
+        SettingsItemRow row(QStringLiteral("Weather"), QStringLiteral("Small \u00B7 1 widget"), false, nullptr);
         const int title = QFontInfo(row.titleLabel()->font()).pixelSize();
         const int subtitle = QFontInfo(row.subtitleLabel()->font()).pixelSize();
         EXPECT_LT(subtitle, title);

@@ -43,7 +43,7 @@ public:
 
     static QString titleOf(const DockItem& item, const std::optional<WidgetStackConfig>& definition);
     static std::optional<QString> subtitleOf(const DockItem& item, const std::optional<WidgetStackConfig>& definition);
-    // "Double · 3 widgets".
+    // "Medium · 3 widgets".
     static QString stackSizeSummary(const WidgetStackConfig& stack);
 
     // The edge badge; none for an item in the center.

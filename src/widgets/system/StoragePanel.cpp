@@ -3,6 +3,7 @@
 #include "core/SafeLocalizedFormat.h"
 #include "kit/WidgetTextStyle.h"
 #include "platform/Platform.h"
+#include "tunewell/SettingsShownText.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetProgressBar.h"
@@ -138,7 +139,7 @@ void StoragePanel::show(const std::vector<SystemVolume>& volumes) {
         const QString usedText =
             SafeLocalizedFormat::format("%@ used of %@", byteCountText(used), byteCountText(volume.total));
         // A volume's label is its maker's: a long one elides.
-        auto* name = new SystemElidedLabel(volume.name);
+        auto* name = new tunewell::SettingsElidedLabel(volume.name);
         name->setFont(widgetFont(WidgetTextStyle::callout, QFont::Medium));
         line->addWidget(name, 1);
         line->addWidget(label(free, WidgetTextStyle::callout, QFont::Normal));

@@ -58,58 +58,6 @@ QLabel* plainLabel(const QString& text, WidgetTextStyle style, QFont::Weight wei
 
 } // namespace
 
-SystemElidedLabel::SystemElidedLabel(QString text, Qt::TextElideMode mode, QWidget* parent)
-    : QLabel(parent)
-    , m_full(std::move(text))
-    , m_mode(mode) {
-    setTextFormat(Qt::PlainText);
-    setText(m_full);
-}
-
-void SystemElidedLabel::setFullText(const QString& text) {
-    if (text == m_full) return;
-    m_full = text;
-    updateGeometry();
-    elide();
-}
-
-QSize SystemElidedLabel::sizeHint() const {
-    const QMargins margins = contentsMargins();
-    return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full))) + margins.left() + margins.right() + 1,
-            QLabel::sizeHint().height()};
-}
-
-QSize SystemElidedLabel::minimumSizeHint() const {
-    // Room for an ellipsis, or the whole of a shorter text.
-    const QMargins margins = contentsMargins();
-    const int ellipsis = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("\u2026"))));
-    return {std::min(sizeHint().width(), ellipsis * 3 + margins.left() + margins.right()), QLabel::sizeHint().height()};
-}
-
-void SystemElidedLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    elide();
-}
-
-void SystemElidedLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        updateGeometry();
-        elide();
-    }
-}
-
-void SystemElidedLabel::elide() {
-    const int room = std::max(0, contentsRect().width());
-    const QString shown = QFontMetrics(font()).horizontalAdvance(m_full) <= room
-                              ? m_full
-                              : QFontMetrics(font()).elidedText(m_full, m_mode, room);
-    if (shown != text()) setText(shown);
-    setToolTip(shown == m_full ? QString() : m_full);
-    // A screen reader reads the whole text.
-    setAccessibleName(m_full);
-}
-
 SystemPanelRow::SystemPanelRow(const QString& title, std::optional<QColor> dot, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -119,18 +67,19 @@ SystemPanelRow::SystemPanelRow(const QString& title, std::optional<QColor> dot, 
         m_dot = new Dot(*dot);
         row->addWidget(m_dot, 0, Qt::AlignVCenter);
     }
-    const auto styled = [this](SystemElidedLabel* label, QFont::Weight weight, WidgetForeground level) {
+    const auto styled = [this](tunewell::SettingsElidedLabel* label, QFont::Weight weight, WidgetForeground level) {
         label->setFont(widgetFont(WidgetTextStyle::callout, weight));
         QPalette colours = palette();
         colours.setColor(QPalette::WindowText, widgetForeground(palette(), level));
         label->setPalette(colours);
         return label;
     };
-    m_title = styled(new SystemElidedLabel(title), QFont::Normal, WidgetForeground::secondary);
+    m_title = styled(new tunewell::SettingsElidedLabel(title), QFont::Normal, WidgetForeground::secondary);
     row->addWidget(m_title, 1);
     row->addSpacing(8);
     // A value's start and end tell most (an address, a size): it keeps both.
-    m_value = styled(new SystemElidedLabel(QString(), Qt::ElideMiddle), QFont::Medium, WidgetForeground::primary);
+    m_value = styled(new tunewell::SettingsElidedLabel, QFont::Medium, WidgetForeground::primary);
+    m_value->setElideMode(Qt::ElideMiddle);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tunewell/SettingsShownText.h"
 #include "widgets/system/SystemMetricRecords.h"
 #include "widgets/system/SystemMetricViews.h"
 
@@ -14,29 +15,6 @@
 
 namespace quayline {
 
-// One line of plain text that asks for its whole width and, given less, elides (at `mode`) with the whole text in
-// its tooltip: a panel grows for it up to its own width, and nothing is drawn past the label.
-class SystemElidedLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit SystemElidedLabel(QString text = {}, Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
-    void setFullText(const QString& text);
-    const QString& fullText() const { return m_full; }
-    bool isElided() const { return text() != m_full; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void elide();
-
-    QString m_full;
-    Qt::TextElideMode m_mode;
-};
-
 // A label and its value on one line, after an optional coloured dot; the value can be selected and copied. Both
 // elide to the row's width.
 class SystemPanelRow : public QWidget {
@@ -46,13 +24,13 @@ public:
     void setValue(const QString& value);
     void setDot(const QColor& dot);
     QString value() const;
-    SystemElidedLabel* titleLabel() const { return m_title; }
-    SystemElidedLabel* valueLabel() const { return m_value; }
+    tunewell::SettingsElidedLabel* titleLabel() const { return m_title; }
+    tunewell::SettingsElidedLabel* valueLabel() const { return m_value; }
 
 private:
     QWidget* m_dot = nullptr;
-    SystemElidedLabel* m_title = nullptr;
-    SystemElidedLabel* m_value = nullptr;
+    tunewell::SettingsElidedLabel* m_title = nullptr;
+    tunewell::SettingsElidedLabel* m_value = nullptr;
 };
 
 // A chart, drawn at whatever size it is given.

@@ -8,6 +8,7 @@
 #include "kit/WidgetPanelNotice.h"
 #include "kit/WidgetRestingGlyph.h"
 #include "kit/WidgetTextStyle.h"
+#include "tunewell/SettingsShownText.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/framework/WidgetProgressBar.h"
@@ -383,7 +384,8 @@ void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
         layout->setSpacing(8);
         layout->addWidget(new TopAppIconView(item.icon));
         // A name that keeps its start and end.
-        auto* name = new SystemElidedLabel(item.name, Qt::ElideMiddle);
+        auto* name = new tunewell::SettingsElidedLabel(item.name);
+        name->setElideMode(Qt::ElideMiddle);
         name->setFont(callout);
         layout->addWidget(name, 1);
         layout->addSpacing(6);

@@ -1,6 +1,7 @@
 // The storage face's arrangements and rings, its sampler's order of readings, and its panel.
 
 #include "platform/SystemMonitorsThread.h"
+#include "tunewell/SettingsShownText.h"
 #include "widgets/system/StoragePanel.h"
 #include "widgets/system/StorageSampler.h"
 #include "widgets/system/StorageWidget.h"
@@ -169,11 +170,13 @@ TEST_F(StorageSamplerTest, the_panel_lists_every_volume_once_shown) {
 }
 
 // At the width the panel asks for, its button's title is drawn whole; a volume's label too long for any panel
-// elides inside its row with the whole of it in the tooltip. A narrower button elides its title the same way.
+// elides inside its row with the whole of it in the tooltip, drawn as it stands even when it looks like markup. A
+// narrower button elides its title the same way.
 TEST_F(StorageSamplerTest, the_panel_draws_its_texts_whole_or_elided_with_the_whole_in_the_tooltip) {
     const QString longName = QStringLiteral("Backup of the family photographs ").repeated(6).trimmed();
-    m_monitors->setVolumes(
-        {work, SystemVolume{QStringLiteral("/media/long"), longName, 16'000'000'000, 8'000'000'000}});
+    const QString markupName = QStringLiteral("<b>Camera</b> card <img src=\"x\"> ") + longName;
+    m_monitors->setVolumes({work, SystemVolume{QStringLiteral("/media/long"), longName, 16'000'000'000, 8'000'000'000},
+                            SystemVolume{QStringLiteral("/media/card"), markupName, 32'000'000'000, 1'000'000'000}});
     StoragePanel panel([](const QUrl&) {});
     panel.QWidget::show();
     m_desktop.settle();
@@ -185,16 +188,20 @@ TEST_F(StorageSamplerTest, the_panel_draws_its_texts_whole_or_elided_with_the_wh
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->shownTitle(), QStringLiteral("Show Startup Disk in the File Manager"));
     EXPECT_TRUE(buttons[0]->toolTip().isEmpty());
-    const auto labelOf = [&](const QString& name) -> SystemElidedLabel* {
-        for (SystemElidedLabel* label : panel.findChildren<SystemElidedLabel*>())
+    const auto labelOf = [&](const QString& name) -> tunewell::SettingsElidedLabel* {
+        for (auto* label : panel.findChildren<tunewell::SettingsElidedLabel*>())
             if (label->fullText() == name) return label;
         return nullptr;
     };
-    ASSERT_TRUE(labelOf(longName));
-    EXPECT_TRUE(labelOf(longName)->isElided());
-    EXPECT_EQ(labelOf(longName)->toolTip(), longName);
-    const QRect inPanel(labelOf(longName)->mapTo(&panel, QPoint()), labelOf(longName)->size());
-    EXPECT_TRUE(panel.rect().contains(inPanel)) << "drawn inside the panel";
+    for (const QString& name : {longName, markupName}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(labelOf(name));
+        EXPECT_TRUE(labelOf(name)->isElided());
+        EXPECT_EQ(labelOf(name)->toolTip(), tunewell::shownToolTip(name));
+        EXPECT_FALSE(labelOf(name)->toolTip().contains(QStringLiteral("<b>"))) << "markup drawn as text";
+        const QRect inPanel(labelOf(name)->mapTo(&panel, QPoint()), labelOf(name)->size());
+        EXPECT_TRUE(panel.rect().contains(inPanel)) << "drawn inside the panel";
+    }
     ASSERT_TRUE(labelOf(QStringLiteral("Work")));
     EXPECT_FALSE(labelOf(QStringLiteral("Work"))->isElided());
     EXPECT_TRUE(labelOf(QStringLiteral("Work"))->toolTip().isEmpty());
