@@ -303,6 +303,8 @@ public:
     MagnificationPointerInput& pointerInput() { return *m_pointerInput; }
     const MagnificationPointerInput& pointerInput() const { return *m_pointerInput; }
     void handlePointer(bool probeOnly, QPointF point);
+    // A position the dock read from the cursor: no motion of the pointer's own.
+    void handleCursorRead(bool probeOnly, QPointF point);
     void scheduleMouseExit();
     // Every scroll step of the icon row: paused until `seconds` after the last one.
     void pauseForScroll(double seconds);

@@ -138,8 +138,16 @@ double MagnificationPointerInput::displayedHalfExtent(int slotIndex, double scal
 }
 
 void MagnificationPointerInput::handlePointer(bool probeOnly, QPointF point) {
+    handlePosition(probeOnly, point, false);
+}
+
+void MagnificationPointerInput::handleCursorRead(bool probeOnly, QPointF point) {
+    handlePosition(probeOnly, point, true);
+}
+
+void MagnificationPointerInput::handlePosition(bool probeOnly, QPointF point, bool cursorRead) {
     MagnificationCoordinator& c = m_coordinator;
-    if (!probeOnly && c.state().isPaused()) m_motionWhilePaused = true;
+    if (!probeOnly && !cursorRead && c.state().isPaused()) m_motionWhilePaused = true;
     const bool horizontal = isHorizontal(c.dockPosition());
     const QRectF r = contentRect();
     if (!c.isEnabled() || axisExtent(r, horizontal) <= 0) {
@@ -188,7 +196,9 @@ void MagnificationPointerInput::handlePointer(bool probeOnly, QPointF point) {
     }
 
     const double p = axisPosition(point);
-    if (std::abs(p - m_lastInputPosition) < minimumAxisMovement) return;
+    // Too small a step to count, unless a cursor read took the last position: a motion is measured against
+    // motions, and a read (a probe above all) may have handed nothing on.
+    if (std::abs(p - m_lastInputPosition) < minimumAxisMovement && (cursorRead || !m_lastInputWasCursorRead)) return;
 
     if (c.slots().size() > 1 && c.now() >= m_deadZoneSuppressedUntil) {
         const double e = endTolerance();
@@ -201,12 +211,14 @@ void MagnificationPointerInput::handlePointer(bool probeOnly, QPointF point) {
                 c.easeToRest();
             }
             m_lastInputPosition = p;
+            m_lastInputWasCursorRead = cursorRead;
             return;
         }
     }
 
     m_mouseExitWork.cancel();
     m_lastInputPosition = p;
+    m_lastInputWasCursorRead = cursorRead;
     if (probeOnly) return;
 
     MagnificationPauses& pauses = c.pauses();
@@ -238,10 +250,7 @@ void MagnificationPointerInput::exitCheck() {
     const QRectF r = contentRect();
     if (const std::optional<QPointF> cursor = cursorInTracker();
         cursor && (r.contains(*cursor) || isOverMagnifiedOverflow(*cursor, r))) {
-        // A re-read of the cursor, not a motion: during a pause it must not pass for one.
-        const bool moved = m_motionWhilePaused;
         if (m_mouseTracker) m_mouseTracker->resyncWithCursor(false);
-        m_motionWhilePaused = moved;
         return;
     }
     m_hoverEnteredFromContent = false;
@@ -403,6 +412,10 @@ std::optional<QPointF> MagnificationPointerInput::cursorInTracker() const {
 
 void MagnificationCoordinator::handlePointer(bool probeOnly, QPointF point) {
     m_pointerInput->handlePointer(probeOnly, point);
+}
+
+void MagnificationCoordinator::handleCursorRead(bool probeOnly, QPointF point) {
+    m_pointerInput->handleCursorRead(probeOnly, point);
 }
 
 void MagnificationCoordinator::scheduleMouseExit() {

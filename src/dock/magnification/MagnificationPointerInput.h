@@ -34,6 +34,9 @@ public:
     // A position in the tracker's coordinates (the dock window's, origin top left). With probeOnly the hover
     // and exit bookkeeping follows it but magnification does not.
     void handlePointer(bool probeOnly, QPointF point);
+    // The same for a position read from the cursor rather than brought by a motion: it is no motion, and the
+    // first motion after it is taken even where it read the cursor.
+    void handleCursorRead(bool probeOnly, QPointF point);
     void scheduleMouseExit();
     bool isMouseExitPending() const { return m_mouseExitWork.isPending(); }
     void cancelMouseExit() { m_mouseExitWork.cancel(); }
@@ -58,7 +61,10 @@ public:
     // Whether a pointer motion came while magnification was paused, since this was last asked.
     bool takeMotionWhilePaused() { return std::exchange(m_motionWhilePaused, false); }
     double lastInputPosition() const { return m_lastInputPosition; }
-    void setLastInputPosition(double position) { m_lastInputPosition = position; }
+    void setLastInputPosition(double position) {
+        m_lastInputPosition = position;
+        m_lastInputWasCursorRead = false;
+    }
     // Set by the dock container while the file tray is open.
     bool edgeZoneDisabled() const { return m_edgeZoneDisabled; }
     void setEdgeZoneDisabled(bool disabled) { m_edgeZoneDisabled = disabled; }
@@ -82,6 +88,7 @@ public:
     double leadingDeadZoneEdge(double start) const;
 
 private:
+    void handlePosition(bool probeOnly, QPointF point, bool cursorRead);
     void exitCheck();
     // Whether the cursor could be read.
     bool reconcileCursor(double now);
@@ -98,6 +105,7 @@ private:
     bool m_wasOutsideViewport = false;
     bool m_motionWhilePaused = false;
     double m_lastInputPosition;
+    bool m_lastInputWasCursorRead = false;
     bool m_edgeZoneDisabled = false;
     double m_deadZoneSuppressedUntil = 0;
     double m_lastCursorReconcileTime = 0;

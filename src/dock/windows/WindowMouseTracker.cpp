@@ -199,13 +199,13 @@ bool WindowMouseTracker::reconcileWithCursor(bool resync) {
     if (!effectiveHitRect().contains(*p))
         handlePointerLeft();
     else if (resync && m_coordinator)
-        m_coordinator->handlePointer(true, *p);
+        m_coordinator->handleCursorRead(true, *p);
     return true;
 }
 
 void WindowMouseTracker::resyncWithCursor(bool probeOnly) {
     if (!m_coordinator || !window()) return;
-    if (const std::optional<QPointF> p = cursor()) m_coordinator->handlePointer(probeOnly, *p);
+    if (const std::optional<QPointF> p = cursor()) m_coordinator->handleCursorRead(probeOnly, *p);
 }
 
 void WindowMouseTracker::subscribeToSpaceChanges() {

@@ -81,7 +81,8 @@ public:
     // Reads the cursor once: outside the hit rectangle the pointer is gone; inside, with `resync`, the coordinator
     // takes it (bookkeeping only). False where the cursor cannot be read.
     bool reconcileWithCursor(bool resync = true);
-    // Re-reads the cursor and hands it to the coordinator; probeOnly only updates its bookkeeping.
+    // Re-reads the cursor and hands it to the coordinator; probeOnly only updates its bookkeeping. Both hand the
+    // cursor on as a read, never as a motion.
     void resyncWithCursor(bool probeOnly);
 
 Q_SIGNALS:

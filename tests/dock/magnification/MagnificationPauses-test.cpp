@@ -122,11 +122,28 @@ TEST_F(MagnificationPausesTest, with_two_reasons_held_releasing_one_stays_paused
     EXPECT_TRUE(pointer().hoverEnteredFromContent());
     EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 130);
     EXPECT_FALSE(contentPosition());
-    tracker->pointerMoved({230.3, 160});
-    EXPECT_FALSE(contentPosition());
     move({231, 160});
     EXPECT_EQ(contentPosition(), 131);
 }
+
+// How far the first real move after the resume lands from where the resume read the cursor.
+class MagnificationResumeRead : public test::MagnificationBarFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(MagnificationResumeRead, the_first_move_after_the_resume_magnifies_even_on_the_spot_it_read) {
+    move({224, 160});
+    coordinator->pause(Reason::dragReorder);
+    cursorAt({230, 160});
+    coordinator->resume(Reason::dragReorder);
+    ASSERT_FALSE(contentPosition());
+    move({230 + GetParam(), 160});
+    ASSERT_TRUE(contentPosition());
+    EXPECT_NEAR(*contentPosition(), 130 + GetParam(), 1e-9);
+    // Past the first, moves under half a point are again too small to count.
+    tracker->pointerMoved({230.2 + GetParam(), 160});
+    EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), *contentPosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, MagnificationResumeRead, ::testing::Values(0.0, 0.3));
 
 TEST_F(MagnificationPausesTest, a_single_move_made_during_a_structural_slide_magnifies_when_the_slide_ends) {
     coordinator->beginStructuralSlide(0.45);

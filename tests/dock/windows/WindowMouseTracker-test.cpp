@@ -156,6 +156,10 @@ TEST_F(WindowMouseTrackerTest, a_space_change_reads_the_cursor_at_once_and_again
     Q_EMIT facade.processEvents(activated);
     desktop.settle();
     EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 190);
+    // The pointer entering where the last re-read found it is a real motion, and it magnifies.
+    cursorAt({290, 160});
+    local->pointerMoved({290, 160});
+    EXPECT_EQ(contentPosition(), 190);
     local.reset();
     paneforge::Paneforge::setShared(nullptr);
 }

@@ -203,14 +203,17 @@ protected:
         }
         return {};
     }
-    // The panel window follows its content's size, animated: wait for it to rest before aiming at a row. A new
-    // size climbs the widget tree one posted layout request at a time, so every step runs first.
+    // Nothing moves: the panel window has its content's size (it follows it, animated) and the entries have ended
+    // their glide to a new order or their slide into a level. Aimed at before, a click lands on whatever entry has
+    // moved under the pointer meanwhile.
+    bool atRest() const { return !m_panels->isResizing() && (!panel() || !panel()->isAnimating()); }
+    // A new size climbs the widget tree one posted layout request at a time, so every step runs first.
     bool settled() const {
         for (int step = 0; step < 10; ++step) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
-        return waitUntil([&] { return !m_panels->isResizing(); });
+        return waitUntil([&] { return atRest(); });
     }
     bool entryHovered(const QString& name) const {
         FolderFanOutView* view = panel();
@@ -270,7 +273,7 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
 
     ASSERT_TRUE(settled());
     ASSERT_TRUE(click([&] { return entryCentre(QStringLiteral("bravo")); },
-                      [&] { return entryHovered(QStringLiteral("bravo")) && !m_panels->isResizing(); }));
+                      [&] { return entryHovered(QStringLiteral("bravo")) && atRest(); }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().size() == 1; }))
         << "a click on the folder goes into it";
     EXPECT_EQ(names(view.displayItems()), QStringList({"inside.txt"}));
@@ -281,8 +284,7 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
                           // A panel that settles to its new size moves the row under a resting pointer, with no
                           // enter or leave: where the pointer is counts, not the row's hover.
                           DrawerActionRow* header = view.headerRow();
-                          return header->rect().contains(header->mapFromGlobal(QCursor::pos())) &&
-                                 !m_panels->isResizing();
+                          return header->rect().contains(header->mapFromGlobal(QCursor::pos())) && atRest();
                       }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().empty(); })) << "the header goes back";
     ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
@@ -299,7 +301,7 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     bool hovered = false;
     for (int attempt = 0; attempt < 5 && !hovered; ++attempt)
         hovered = pointAt(entryCentre(file)) &&
-                  waitUntil([&] { return entryHovered(file) && !m_panels->isResizing(); }, std::chrono::seconds(1));
+                  waitUntil([&] { return entryHovered(file) && atRest(); }, std::chrono::seconds(1));
     ASSERT_TRUE(hovered);
     // With previews on, resting there opens the file's preview beside the panel.
     ASSERT_TRUE(waitUntil([&] { return view.previewedItemID().has_value() && m_panels->isChildPanelVisible(0); }))
