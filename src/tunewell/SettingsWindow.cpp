@@ -118,8 +118,9 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && m_awaitingMap && windowHandle()->isExposed()) {
         m_awaitingMap = false;
-        // The decorations are known now: centre the whole frame, not only the content.
-        if (windowHandle()->frameMargins() != m_placedWithFrame) place();
+        // The decorations are known now: centre the whole frame, not only the content. A size that changed since
+        // the placement is the user's (or the window manager's) and is kept where it is.
+        if (windowHandle()->frameMargins() != m_placedWithFrame && size() == m_placedSize) place();
         bringToFront();
     }
     return QWidget::eventFilter(watched, event);
@@ -135,6 +136,7 @@ void SettingsWindow::place() {
                          int(std::floor(m_area.height())) - frame.top() - frame.bottom());
         content = content.boundedTo(room).expandedTo(m_resizable ? m_enforcedMinSize : QSize());
     }
+    m_placedSize = content;
     if (content != size()) {
         if (m_resizable)
             resize(content);

@@ -71,6 +71,7 @@ private:
     QRectF m_area;
     QSize m_contentSize;
     QMargins m_placedWithFrame;
+    QSize m_placedSize;
     bool m_awaitingMap = false;
     bool m_closingByUser = false;
 };

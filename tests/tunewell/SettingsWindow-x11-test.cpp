@@ -4,6 +4,7 @@
 #include "support/X11PlatformTest.h"
 #include "tunewell/SettingsKit.h"
 
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,6 +13,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tunewell {
 namespace {
@@ -173,6 +176,35 @@ TEST_F(SettingsWindowX11Test, a_resize_below_the_minimum_is_held_at_it) {
     ASSERT_TRUE(
         tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"), QStringLiteral("900")}));
     EXPECT_TRUE(waitUntil([&] { return clientArea(window).size() == QSize(760, 900); }))
+        << clientArea(window).width() << "x" << clientArea(window).height();
+}
+
+// The window manager can hand the window to the user, mapped and framed, before the program has seen it mapped;
+// a resize in that gap is the user's, not undone once the program sees its decorations.
+TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) {
+    m_manager->show();
+    const auto window = quint32(m_manager->window()->winId());
+    // Polled without the event loop, so the program sees its map only after the resize took effect.
+    const auto blockedUntil = [](const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(std::chrono::seconds(20));
+        while (!condition())
+            if (deadline.hasExpired()) return false;
+        return true;
+    };
+    ASSERT_TRUE(blockedUntil([&] {
+        return session()
+            .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+            .value_or(QByteArray())
+            .contains("IsViewable");
+    }));
+    ASSERT_TRUE(
+        tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"), QStringLiteral("900")}));
+    ASSERT_TRUE(blockedUntil([&] { return clientArea(window).size() == QSize(760, 900); }));
+    QWindow* handle = m_manager->window()->windowHandle();
+    // Settled: the program has seen its map and asks for no other size than the server has.
+    ASSERT_TRUE(
+        waitUntil([&] { return handle->isExposed() && m_manager->window()->size() == clientArea(window).size(); }));
+    EXPECT_EQ(clientArea(window).size(), QSize(760, 900))
         << clientArea(window).width() << "x" << clientArea(window).height();
 }
 

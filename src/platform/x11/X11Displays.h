@@ -61,8 +61,8 @@ private:
     const std::optional<QList<Strut>>& struts() const;
     // The current desktop's work area, read with the struts; none without one.
     const std::optional<QRectF>& workArea() const;
-    // The work area as the manager would have it without our bands (device pixels).
-    QRectF workAreaWithoutOwnBands(const QRectF& work) const;
+    // The work area as the manager would have it without our bands (device pixels, on a root of that size).
+    QRectF workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const;
     QRectF visibleArea(const QScreen& screen) const;
     // A client came or went, or the work area was written again (as the window manager does for every strut
     // change): announce a change when a visible frame moved, which Qt's available geometry may not show.
