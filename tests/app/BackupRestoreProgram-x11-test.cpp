@@ -69,7 +69,8 @@ protected:
                 const bool face = qGray(shot.pixel(x, y)) <= ground - 16;
                 if (face && runEnd < 0) runEnd = y;
                 if (!face && runEnd >= 0) {
-                    if (runEnd - y >= 16 && ++found == rowsAbove) return m_inside.topLeft() + QPoint(x, (y + runEnd) / 2);
+                    if (runEnd - y >= 16 && ++found == rowsAbove)
+                        return m_inside.topLeft() + QPoint(x, (y + runEnd) / 2);
                     runEnd = -1;
                 }
             }
@@ -132,13 +133,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answerPanel(QStringLiteral("Import Settings"), path));
     }
     // The dock along the left edge, as xwininfo reads its window.
-    bool dockAlongTheLeftEdge() const {
+    // `seen`, when given, says what the look found: the window, or which step found nothing.
+    bool dockAlongTheLeftEdge(QString* seen = nullptr) const {
         const std::optional<WindowGeometry> dock = dockWindow(session());
-        if (!dock) return false;
-        const auto info = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(dock->window)});
+        if (!dock) {
+            if (seen) *seen = QStringLiteral("no dock window among %1").arg(windowsOfQuayline(session(), true).size());
+            return false;
+        }
+        const auto info =
+            session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(dock->window)});
         const QRegularExpression left(QStringLiteral("Absolute upper-left X:\\s+(\\d+)"));
         const QRegularExpression width(QStringLiteral("Width:\\s+(\\d+)")), height(QStringLiteral("Height:\\s+(\\d+)"));
         const QString text = QString::fromUtf8(info.value_or(QByteArray()));
+        if (seen)
+            *seen = QStringLiteral("window %1: %2").arg(dock->window).arg(info ? text : QStringLiteral("no xwininfo"));
         const auto x = left.match(text), w = width.match(text), h = height.match(text);
         return x.hasMatch() && w.hasMatch() && h.hasMatch() && x.captured(1).toInt() == 0 &&
                h.captured(1).toInt() > w.captured(1).toInt();
@@ -189,18 +197,18 @@ TEST_F(BackupRestoreRun, export_reset_and_import_bring_every_setting_back_and_re
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
-    const QByteArray exported = runPython(
-        QStringLiteral("print(json.dumps(plistlib.load(open(sys.argv[1], 'rb'))['defaults'], sort_keys=True, "
-                       "default=str))"),
-        {backup});
+    const QByteArray exported =
+        runPython(QStringLiteral("print(json.dumps(plistlib.load(open(sys.argv[1], 'rb'))['defaults'], sort_keys=True, "
+                                 "default=str))"),
+                  {backup});
     ASSERT_TRUE(exported.contains("\"dockIconSize\": 40.0")) << exported.toStdString();
     EXPECT_FALSE(exported.contains("debugModeEnabled")); // not backed up
 
     // Reset, confirmed past the kit's default Cancel: the program starts again on factory settings.
     ASSERT_NO_FATAL_FAILURE(
         openSettingsAndLightTheRowOf(QStringLiteral("reset defaults"), m_inside, m_toggleRow, &m_window));
-    ASSERT_TRUE(waitUntil([&] { return litBand(grabFramebuffer(session()).copy(m_inside)).isEmpty(); },
-                          helperStartTimeout));
+    ASSERT_TRUE(
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(m_inside)).isEmpty(); }, helperStartTimeout));
     const QString backups = m_folder.fileLocations().backupsDirectory();
     const auto backupCount = [&] {
         return QDir(backups).entryList({QStringLiteral("*.quaylinebackup")}, QDir::Files).size();
@@ -227,7 +235,8 @@ TEST_F(BackupRestoreRun, export_reset_and_import_bring_every_setting_back_and_re
     const int before = rebuilds();
     ASSERT_NO_FATAL_FAILURE(importFrom(backup));
     ASSERT_NO_FATAL_FAILURE(acceptAlert(QStringLiteral("Import Complete")));
-    EXPECT_TRUE(waitUntil([&] { return dockAlongTheLeftEdge(); }, helperStartTimeout)) << "the dock stayed where it was";
+    EXPECT_TRUE(waitUntil([&] { return dockAlongTheLeftEdge(); }, helperStartTimeout))
+        << "the dock stayed where it was";
     // The log is written on a thread of its own.
     EXPECT_TRUE(waitUntil([&] { return rebuilds() >= before + 1; }, helperStartTimeout));
     EXPECT_EQ(rebuilds(), before + 1) << "rebuilt more than once";
@@ -275,7 +284,8 @@ TEST_F(BackupRestoreRun, refused_files_fail_to_import_and_leave_the_preferences_
     }
     // Not even a safety backup.
     EXPECT_EQ(backups.entryList({QStringLiteral("*.quaylinebackup")}, QDir::Files), dailyBackups);
-    EXPECT_TRUE(dockAlongTheLeftEdge());
+    QString seen;
+    EXPECT_TRUE(dockAlongTheLeftEdge(&seen)) << seen.toStdString();
 }
 
 // The runs whose alerts are read as a screen reader reads them, from the accessibility bus of their session.
@@ -331,8 +341,9 @@ TEST_F(ExportFailureRun, exports_that_cannot_finish_keep_the_old_file_and_say_wh
     EXPECT_THAT(exportFailure(), Contains(HasSubstr("“Old.quaylinebackup” could not be written: File too large")));
     ASSERT_NO_FATAL_FAILURE(acceptAlert(QStringLiteral("Export Failed")));
     EXPECT_EQ(fileBytes(old), QByteArray(4096, 'o'));
-    EXPECT_EQ(QDir(QFileInfo(old).path()).entryList({QStringLiteral("Old.quaylinebackup.*")}, QDir::Files | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(
+        QDir(QFileInfo(old).path()).entryList({QStringLiteral("Old.quaylinebackup.*")}, QDir::Files | QDir::Hidden),
+        QStringList());
 
     const QString plain = exportPath("plain");
     {
