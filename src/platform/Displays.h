@@ -63,6 +63,12 @@ public:
         Q_UNUSED(owner);
         Q_UNUSED(band);
     }
+    // The visible frame less the bands kept above: where the desktop lets other windows go, and so where the
+    // program's own windows open (the settings window).
+    QRectF windowFrame(const DisplayInfo& display) const { return frameLessBands(display, reservedBands()); }
+    // `display`'s visible frame with each band that lies on the display cut from the side of its edge; the visible
+    // frame itself when the bands would leave nothing.
+    static QRectF frameLessBands(const DisplayInfo& display, const QList<ReservedBand>& bands);
 
     // How the window server's device pixels map onto these screens' logical pixels, for the backend's facilities
     // that read or write the window server's coordinates. Any thread.
@@ -76,6 +82,8 @@ Q_SIGNALS:
 
 protected:
     Displays() = default;
+    // The bands kept now, as reserveBand was given them.
+    virtual QList<ReservedBand> reservedBands() const { return {}; }
     // The backend sets it whenever its screens change, before it announces the change.
     void setDevicePixels(DevicePixels pixels) {
         QMutexLocker locker(&m_pixelsLock);

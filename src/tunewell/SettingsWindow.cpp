@@ -17,10 +17,12 @@ namespace tunewell {
 
 namespace {
 
+// Where the desktop lets windows go: out of the docks' bands too.
 QRectF topLeftVisibleFrame(const platform::DisplayInfo& screen) {
     const platform::Displays* displays = SettingsKit::services().displays;
     const std::optional<platform::DisplayInfo> main = displays ? displays->mainDisplay() : std::nullopt;
-    return platform::toTopLeftOrigin(screen.visibleFrame, main ? main->frame.height() : screen.frame.height());
+    return platform::toTopLeftOrigin(displays ? displays->windowFrame(screen) : screen.visibleFrame,
+                                     main ? main->frame.height() : screen.frame.height());
 }
 
 } // namespace

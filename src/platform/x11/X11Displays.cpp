@@ -220,19 +220,26 @@ void X11Displays::reserveBand(const QString& owner, const std::optional<Reserved
         // A band between two monitors cannot be kept: nothing is, rather than the other monitor too.
         if (!X11ReservedBands::keepsOnlyItsMonitor(*device, monitors)) device.reset();
     }
+    if (device)
+        m_keptBands.insert(owner, *band);
+    else
+        m_keptBands.remove(owner);
     m_bands->reserve(owner, device);
 }
 
-QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work) const {
+QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const {
     using Edge = ReservedBand::Edge;
     std::array<double, 4> edges{work.left(), work.x() + work.width(), work.top(), work.y() + work.height()};
+    // A manager that writes no work area until a strut asks for one (or one first read with our band in it) left
+    // the edge at the desktop's own.
+    const std::array<double, 4> desktop{0, rootSize.width(), 0, rootSize.height()};
     for (const Edge edge : {Edge::left, Edge::right, Edge::top, Edge::bottom}) {
         double& at = edges[size_t(edge)];
         std::optional<double>& before = m_workAreaEdges[size_t(edge)];
         if (!m_bands || !m_bands->isOwnEdge(edge, at))
             before = at;
-        else if (before)
-            at = *before;
+        else
+            at = before.value_or(desktop[size_t(edge)]);
     }
     return QRectF(QPointF(edges[0], edges[2]), QPointF(edges[1], edges[3]));
 }
@@ -249,7 +256,9 @@ QRectF X11Displays::visibleArea(const QScreen& screen) const {
     const QRectF monitor = pixels.toDevice(QRectF(screen.geometry()));
     QRectF area = Strut::visibleArea(monitor, QSizeF(root->width_in_pixels, root->height_in_pixels), *reserved);
     if (const std::optional<QRectF>& work = workArea())
-        area = Strut::withinWorkArea(area, monitor, workAreaWithoutOwnBands(*work), QGuiApplication::screens().size());
+        area = Strut::withinWorkArea(
+            area, monitor, workAreaWithoutOwnBands(*work, QSizeF(root->width_in_pixels, root->height_in_pixels)),
+            QGuiApplication::screens().size());
     return pixels.toLogical(area);
 }
 

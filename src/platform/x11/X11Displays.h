@@ -41,6 +41,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+protected:
+    QList<ReservedBand> reservedBands() const override { return m_keptBands.values(); }
+
 private:
     struct Output {
         quint32 id = 0;
@@ -58,8 +61,8 @@ private:
     const std::optional<QList<Strut>>& struts() const;
     // The current desktop's work area, read with the struts; none without one.
     const std::optional<QRectF>& workArea() const;
-    // The work area as the manager would have it without our bands (device pixels).
-    QRectF workAreaWithoutOwnBands(const QRectF& work) const;
+    // The work area as the manager would have it without our bands (device pixels, on a root of that size).
+    QRectF workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const;
     QRectF visibleArea(const QScreen& screen) const;
     // A client came or went, or the work area was written again (as the window manager does for every strut
     // change): announce a change when a visible frame moved, which Qt's available geometry may not show.
@@ -79,6 +82,7 @@ private:
     mutable QHash<quint32, std::optional<Strut>> m_clientStruts;
 
     std::unique_ptr<X11ReservedBands> m_bands; // none without Qt's connection
+    QHash<QString, ReservedBand> m_keptBands;  // by owner, as given
     // Each edge of the work area (left, right, top, bottom) as last read where none of our bands made it.
     mutable std::array<std::optional<double>, 4> m_workAreaEdges;
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWidget>
@@ -78,6 +79,48 @@ TEST_F(X11DisplaysTest, reports_the_screen_bottom_left_origin_and_follows_the_wo
     EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 30, 1024, 610));
     EXPECT_EQ(displays.displays().value(0).visibleFrame, QRectF(0, 0, 1024, 610));
     EXPECT_EQ(displays.displays().value(0).frame, QRectF(0, 0, 1024, 640));
+}
+
+// kwin writes no work area until a client asks for a strut: the first one it writes already holds the band kept
+// for us, which leaves the visible frame as the panels leave it, as if it had been written before the band came.
+// Were the band counted, the dock would rest above it and ask for a band as much higher, again and again.
+class X11DisplaysUnderKwinTest : public quayline::test::X11Test {
+public:
+    static void SetUpTestSuite() {
+        startSession({.width = 1024, .height = 640, .manager = quayline::test::XvfbSession::Options::Manager::kwin});
+    }
+
+protected:
+    int workAreaBottom() const {
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+        const auto match = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                               .match(out ? QString::fromLatin1(*out) : QString());
+        return match.hasMatch() ? match.captured(2).toInt() + match.captured(4).toInt() : -1;
+    }
+};
+
+TEST_F(X11DisplaysUnderKwinTest, the_band_kept_for_us_leaves_the_visible_frame_whole_in_the_first_work_area) {
+    X11Displays displays;
+    ASSERT_EQ(displays.displays().value(0).visibleFrame, QRectF(0, 0, 1024, 640));
+    // Bottom-left origin: the bottom 60 rows.
+    displays.reserveBand(QStringLiteral("dock"),
+                         platform::ReservedBand{platform::ReservedBand::Edge::bottom, QRectF(0, 0, 1024, 60)});
+    ASSERT_TRUE(waitUntil([&] { return workAreaBottom() == 580; })) << "the work area ends at " << workAreaBottom();
+    // A panel's strut along the top still counts: once the visible frame ends below it, it has read that work area.
+    QProcess* tray = session().startClient(
+        QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"),
+                                   QStringLiteral("30"), QStringLiteral("--SetPartialStrut"), QStringLiteral("true")});
+    ASSERT_TRUE(tray) << session().errorMessage().toStdString();
+    QRectF visible;
+    EXPECT_TRUE(waitUntil([&] {
+        visible = displays.displays().value(0).visibleFrame;
+        return visible.y() + visible.height() == 610;
+    })) << "the visible frame ends at y = "
+        << visible.y() + visible.height();
+    EXPECT_EQ(visible, QRectF(0, 0, 1024, 610)) << "from y = " << visible.y() << ", " << visible.height() << " high";
+    quayline::test::endProcess(*tray);
+    displays.reserveBand(QStringLiteral("dock"), std::nullopt);
 }
 
 // Xvfb lets a client put an EDID on its one RandR output, as a monitor's driver would.
