@@ -77,10 +77,9 @@ XvfbSession::XvfbSession(Options options)
                     return false;
                 }
                 if (!options.managerCompositor)
-                    return startHelperAndWait(QStringLiteral("xfwm4"),
-                                              {QStringLiteral("--replace"), QStringLiteral("--compositor=off")},
-                                              QStringLiteral("xfwm4 to finish starting"), workAreaSet,
-                                              m_windowManagerHome->path());
+                    return startHelperAndWait(
+                        QStringLiteral("xfwm4"), {QStringLiteral("--replace"), QStringLiteral("--compositor=off")},
+                        QStringLiteral("xfwm4 to finish starting"), workAreaSet, m_windowManagerHome->path());
                 return startHelperAndWait(
                     QStringLiteral("xfwm4"),
                     {QStringLiteral("--replace"), QStringLiteral("--compositor=on"), QStringLiteral("--vblank=off")},
@@ -121,15 +120,38 @@ bool XvfbSession::startTray() {
     // that find no tray, so wait for both. xprop cannot read selection owners; the owner is the one sure sign that the
     // tray is ready.
     const X11ServerProbe tray(m_display);
-    return startHelperAndWait(
-        QStringLiteral("trayer"),
-        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right")},
-        QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0 and map its panel"), [&] {
-            return tray.hasSelectionOwner("_NET_SYSTEM_TRAY_S0") &&
-                   run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--class"), QStringLiteral("^trayer$")})
-                       .has_value();
-        });
+    const auto owned = [&] { return tray.hasSelectionOwner("_NET_SYSTEM_TRAY_S0"); };
+    const auto panel = [&](bool onlyVisible) {
+        QStringList arguments{QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("^trayer$")};
+        if (onlyVisible) arguments.insert(1, QStringLiteral("--onlyvisible"));
+        return run(QStringLiteral("xdotool"), arguments).has_value();
+    };
+    const QString errors = m_framebufferFolder.filePath(QStringLiteral("trayer.log"));
+    if (startHelperAndWait(
+            QStringLiteral("trayer"),
+            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right")},
+            QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0 and map its panel"),
+            [&] { return owned() && panel(true); }, {}, errors))
+        return true;
+    // Which half never came, and what the session's helpers were doing meanwhile.
+    m_error += QStringLiteral(": the selection %1, the panel %2;")
+                   .arg(owned() ? QStringLiteral("owned") : QStringLiteral("not owned"),
+                        panel(true)    ? QStringLiteral("shown")
+                        : panel(false) ? QStringLiteral("made but not shown")
+                                       : QStringLiteral("not made"));
+    for (const auto& process : m_processes) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process->processId()));
+        QFile channel(QStringLiteral("/proc/%1/wchan").arg(process->processId()));
+        const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const qsizetype end = state.lastIndexOf(')');
+        m_error +=
+            QStringLiteral(" %1 %2 %3")
+                .arg(process->program(), end > 0 ? QString::fromLatin1(state.mid(end + 2, 1)) : QStringLiteral("ended"),
+                     channel.open(QIODevice::ReadOnly) ? QString::fromLatin1(channel.readAll()) : QString());
+    }
+    QFile log(errors);
+    if (log.open(QIODevice::ReadOnly)) m_error += QStringLiteral("; trayer said: ") + QString::fromUtf8(log.read(2000));
+    return false;
 }
 
 bool XvfbSession::stopTray() {
@@ -244,14 +266,15 @@ qint64 XvfbSession::serverProcessId() const {
     return m_processes.empty() ? 0 : m_processes.front()->processId();
 }
 
-QProcess* XvfbSession::startHelper(const QString& program, const QStringList& arguments, const QString& home) {
+QProcess* XvfbSession::startHelper(const QString& program, const QStringList& arguments, const QString& home,
+                                   const QString& errorFile) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     if (!home.isEmpty()) environment.insert(QStringLiteral("HOME"), home);
     process->setProcessEnvironment(environment);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setStandardErrorFile(errorFile.isEmpty() ? QProcess::nullDevice() : errorFile);
     // Some are stopped on purpose (SIGSTOP), as a client or server that hangs is.
     startInOwnProcessGroup(*process);
     process->start(program, arguments);
@@ -265,8 +288,9 @@ QProcess* XvfbSession::startHelper(const QString& program, const QStringList& ar
 }
 
 bool XvfbSession::startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
-                                     const std::function<bool()>& ready, const QString& home) {
-    QProcess* process = startHelper(program, arguments, home);
+                                     const std::function<bool()>& ready, const QString& home,
+                                     const QString& errorFile) {
+    QProcess* process = startHelper(program, arguments, home, errorFile);
     if (!process) return false;
     if (waitUntil([&] { return ready() || process->state() == QProcess::NotRunning; }, helperStartTimeout) &&
         process->state() != QProcess::NotRunning)

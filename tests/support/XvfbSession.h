@@ -36,8 +36,8 @@ public:
         enum class Manager { openbox, fluxbox, icewm, kwin, mutter, xfwm4 };
         Manager manager = Manager::openbox;
         bool managerCompositor = true; // false: xfwm4 with its compositor off (the session waits for its work area)
-        // false: openbox, fluxbox, mutter and xfwm4 start without their own Alt+Tab and Alt+Shift+Tab bindings, so that the
-        // dock's switcher can take those chords (openbox with its own configuration, unless one is given above).
+        // false: openbox, fluxbox, mutter and xfwm4 start without their own Alt+Tab and Alt+Shift+Tab bindings, so that
+        // the dock's switcher can take those chords (openbox with its own configuration, unless one is given above).
         bool managerAltTab = true;
         bool compositor = false; // xcompmgr
         bool picom = false;      // with `compositor`: picom (its glx backend, no configuration) in place of xcompmgr
@@ -98,16 +98,19 @@ private:
     bool writeFluxboxHome(bool managerAltTab);
     bool writeXfwm4ShortcutsWithoutAltTab();
     bool writeMutterKeyBindingsWithoutAltTab(const QString& config);
-    QProcess* startHelper(const QString& program, const QStringList& arguments, const QString& home = {});
+    // `errorFile`: where the helper's standard error goes; nowhere by default.
+    QProcess* startHelper(const QString& program, const QStringList& arguments, const QString& home = {},
+                          const QString& errorFile = {});
     bool startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
-                            const std::function<bool()>& ready, const QString& home = {});
+                            const std::function<bool()>& ready, const QString& home = {},
+                            const QString& errorFile = {});
 
     QString m_display;
     QString m_error;
     bool m_ready = false;
     bool m_picom = false;
-    std::vector<std::unique_ptr<QProcess>> m_processes; // ended in reverse order
-    std::unique_ptr<QTemporaryDir> m_windowManagerHome; // where a manager but openbox writes its configuration
+    std::vector<std::unique_ptr<QProcess>> m_processes;    // ended in reverse order
+    std::unique_ptr<QTemporaryDir> m_windowManagerHome;    // where a manager but openbox writes its configuration
     std::unique_ptr<PrivateSessionBus> m_windowManagerBus; // xfwm4 reads its settings through a bus service
     QTemporaryDir m_framebufferFolder;
 };
