@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace quayline {
 
@@ -34,6 +35,8 @@ void QuickTogglesModel::refresh(std::function<void()> done) {
         if (self) {
             self->m_firstReadDone = true;
             self->readNow();
+            for (const QuickToggleKind kind : std::exchange(self->m_clickedBeforeRead, {}))
+                self->toggle(kind);
         }
         if (done) done();
     });
@@ -53,6 +56,12 @@ void QuickTogglesModel::readNow() {
 }
 
 void QuickTogglesModel::toggle(QuickToggleKind kind) {
+    // The buttons are up before the states are known: the click waits for them rather than being lost.
+    if (!m_firstReadDone) {
+        if (m_clickedBeforeRead.erase(kind) == 0) m_clickedBeforeRead.insert(kind);
+        refresh();
+        return;
+    }
     const auto found = m_states.find(kind);
     if (m_states.empty() || found == m_states.end() || m_pending.count(kind) != 0) return;
     const bool on = !found->second;

@@ -29,7 +29,8 @@ public:
     // Reads every switch once the desktop's first answers are in; a pending one keeps what the screen shows. Tells
     // statesChanged only on a difference; `done` after.
     void refresh(std::function<void()> done = {});
-    // Flips one switch; nothing before the first read, for a switch that is not available, or while it is pending.
+    // Flips one switch; nothing for a switch that is not available, or while it is pending. A click before the first
+    // read is kept (a second one takes it back) and carried out once the states are in.
     void toggle(QuickToggleKind kind);
 
     // How long a change settles before its state is read back, in seconds.
@@ -50,6 +51,7 @@ private:
     QuickToggleStates m_states;
     std::set<QuickToggleKind> m_pending;
     bool m_firstReadDone = false; // the switches' first reads are in: later refreshes read memory at once
+    std::set<QuickToggleKind> m_clickedBeforeRead;
     bool m_automationDenied = false;
     std::map<QuickToggleKind, platform::Scheduler::Token> m_settleWaits;
 };

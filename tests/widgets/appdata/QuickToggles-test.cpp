@@ -100,10 +100,26 @@ protected:
     platform::sim::SimQuickToggleSwitches* switches = nullptr;
 };
 
-TEST_F(QuickTogglesTest, a_click_shows_at_once_stays_pending_through_the_settle_wait_and_then_reads_back) {
+TEST_F(QuickTogglesTest, a_click_before_the_first_read_is_carried_out_once_the_states_are_in) {
     QuickTogglesModel model;
     model.toggle(ToggleKind::wifi);
-    EXPECT_TRUE(switches->changes().isEmpty()) << "nothing before the first read";
+    model.toggle(ToggleKind::hiddenFiles);
+    model.toggle(ToggleKind::keepAwake);
+    model.toggle(ToggleKind::hiddenFiles);
+    EXPECT_TRUE(switches->changes().isEmpty()) << "nothing is known to flip yet";
+    desktop.settle();
+    EXPECT_EQ(model.states().at(ToggleKind::wifi), false) << "the early click was lost";
+    EXPECT_EQ(model.pending(), std::set<ToggleKind>{ToggleKind::wifi});
+    EXPECT_EQ(model.states().at(ToggleKind::keepAwake), true);
+    EXPECT_EQ(model.states().at(ToggleKind::hiddenFiles), false) << "a second click takes the first back";
+    desktop.advance(1s);
+    EXPECT_EQ(switches->state(QuickToggleSwitch::wifi), false);
+    EXPECT_EQ(switches->state(QuickToggleSwitch::hiddenFiles), false);
+    EXPECT_EQ(switches->changes().size(), 2) << "Wi-Fi and keep awake only";
+}
+
+TEST_F(QuickTogglesTest, a_click_shows_at_once_stays_pending_through_the_settle_wait_and_then_reads_back) {
+    QuickTogglesModel model;
     model.refresh();
     desktop.settle();
     EXPECT_EQ(model.states().at(ToggleKind::wifi), true);
