@@ -3,11 +3,13 @@
 #include "dock/magnification/MagnificationSpring.h"
 
 #include <QHash>
+#include <QPointF>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quayline {
 
@@ -31,6 +33,7 @@ struct SlotCallbacks {
     std::function<void(double scale, double nudge, double tilt, bool isNearest)> onUpdate;
     std::function<void(double offset, double rotation)> onBounceUpdate;
     std::function<void()> onEaseToRest;
+    std::function<std::optional<QPointF>(QPointF rootPoint)> unmagnify;
 };
 
 // One registration of a slot id by one owner: the element's unmagnified place on the dock axis, what was

@@ -1,5 +1,7 @@
 #include "dock/magnification/MagnificationContainer.h"
 
+#include "dock/magnification/MagnificationLayerHostView.h"
+
 #include <cmath>
 
 namespace quayline {
@@ -111,9 +113,13 @@ void MagnificationContainer::registerAt(bool withMeasuredFrame, double center) {
         }
         transforms->reset();
     };
+    auto unmagnify = [proxy](QPointF rootPoint) -> std::optional<QPointF> {
+        const MagnificationLayerHostView* host = proxy ? proxy->hostView() : nullptr;
+        return host ? host->restingRootPoint(rootPoint) : std::nullopt;
+    };
     m_registrationGeneration = m_coordinator->registerSlot(
         m_inputs.id, m_ownerID, center, half, m_inputs.region, m_inputs.magnifies, m_inputs.flexibleContent,
-        std::move(onUpdate), std::move(onBounce), std::move(onEaseToRest));
+        std::move(onUpdate), std::move(onBounce), std::move(onEaseToRest), std::move(unmagnify));
 }
 
 void MagnificationContainer::withdraw() {

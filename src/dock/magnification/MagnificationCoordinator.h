@@ -99,6 +99,8 @@ public:
     using UpdateCallback = std::function<void(double scale, double nudge, double tilt, bool isNearest)>;
     using BounceCallback = std::function<void(double offset, double rotation)>;
     using EaseToRestCallback = std::function<void()>;
+    // A point of the bar's root as the slot's view draws it now, back to where the view lies at rest.
+    using UnmagnifyCallback = std::function<std::optional<QPointF>(QPointF rootPoint)>;
 
     struct SlotTransform {
         double scale = 1;
@@ -157,7 +159,8 @@ public:
     // Registry. The newest registration of an id is its active slot; keep the generation for unregistering.
     quint64 registerSlot(const QString& id, const QUuid& ownerID, double centerAxis, double halfWidth,
                          SlotRegion region, bool magnifies, bool anchorTracksTransform, UpdateCallback onUpdate,
-                         BounceCallback onBounceUpdate, EaseToRestCallback onEaseToRest);
+                         BounceCallback onBounceUpdate, EaseToRestCallback onEaseToRest,
+                         UnmagnifyCallback unmagnify = {});
     // Ignored when the owner's registration of the id carries another generation.
     void unregisterSlot(const QString& id, const QUuid& ownerID, quint64 generation);
     bool isSlotRegistered(const QString& id, const QUuid& ownerID) const;
@@ -317,6 +320,8 @@ public:
     const QRectF& viewportFrame() const { return m_viewportFrame; }
     const std::optional<double>& contentEntryInsetOverride() const { return m_contentEntryInsetOverride; }
     void setContentViewportFrame(const QRectF& frame) { m_contentViewportFrame = frame; }
+    // Where the bar's root lies in the tracker's coordinates.
+    void setRootOrigin(QPointF origin) { m_rootOrigin = origin; }
     const QRectF& contentViewportFrame() const { return m_contentViewportFrame; }
     void setActiveContentFrame(const QRectF& frame) { m_activeContentFrame = frame; }
     const QRectF& activeContentFrame() const { return m_activeContentFrame; }
@@ -468,6 +473,7 @@ private:
     double m_scrollOffset = 0;
     std::optional<double> m_contentEntryInsetOverride;
     double m_contentCenteringInset = 0;
+    QPointF m_rootOrigin;
     std::optional<double> m_leadingDeadZoneRestEdge;
     std::optional<std::pair<double, double>> m_lastSweepSample; // position, time
     double m_smoothedCursorSpeed = 0;

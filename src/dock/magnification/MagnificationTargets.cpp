@@ -229,6 +229,10 @@ std::optional<QPointF> MagnificationCoordinator::unmagnifiedPoint(QPointF point,
     if (m_nearestSlotIndex < 0 || m_nearestSlotIndex >= int(m_slots.size())) return std::nullopt;
     const IconSlot& slot = m_slots[size_t(m_nearestSlotIndex)];
     if (slot.lastScale <= 1.01) return std::nullopt;
+    // A view drawn through its own transform maps back through that very transform.
+    if (slot.callbacks && slot.callbacks->unmagnify)
+        if (const std::optional<QPointF> rest = slot.callbacks->unmagnify(point - m_rootOrigin))
+            return *rest + m_rootOrigin;
     const double s = slot.lastScale;
     const double n = slot.lastNudge;
     const double origin = isHorizontal(m_dockPosition) ? m_viewportFrame.x() : m_viewportFrame.y();

@@ -653,5 +653,57 @@ TEST_F(MagnifiedBar, presses_reach_the_magnified_controls_where_they_are_drawn) 
     }
 }
 
+struct MappingCase {
+    const char* name;
+    DockPosition position;
+    int icon; // the magnified icon's index along the row
+};
+
+class MagnifiedIconMapping : public MagnifiedBar, public ::testing::WithParamInterface<MappingCase> {};
+
+// A point drawn on a magnified icon maps back to the point of the icon at rest that is drawn there, the way the
+// dock window passes the pointer on to the views.
+TEST_P(MagnifiedIconMapping, a_drawn_point_maps_back_to_the_point_of_the_resting_icon_drawn_there) {
+    const MappingCase& c = GetParam();
+    DockSettings settings = DockSettings::load();
+    settings.dockPosition = c.position;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = false;
+    MagnificationCoordinator* coordinator = showBar(settings);
+    ASSERT_TRUE(coordinator);
+    const QRectF window(QPointF(30, 200), m_view->barSize());
+    m_view->setRestingFrame(window);
+    std::vector<DockIcon*> icons;
+    test::collectNodes<DockIcon>(m_view->contentNode(), icons);
+    std::erase_if(icons, [&](const DockIcon* icon) { return !coordinator->indexOfSlot(icon->identifier()); });
+    std::sort(icons.begin(), icons.end(), [&](const DockIcon* a, const DockIcon* b) {
+        return along(a->rootFrame().center(), c.position) < along(b->rootFrame().center(), c.position);
+    });
+    ASSERT_GT(int(icons.size()), c.icon);
+    const DockIcon& icon = *icons[size_t(c.icon)];
+    ASSERT_TRUE(magnify(*coordinator, icon));
+    ASSERT_FALSE(icon.transform().isIdentity());
+    const QPointF origin = window.topLeft();
+    const QSizeF size = icon.frame().size();
+    for (const QPointF fraction : {QPointF(0.25, 0.5), QPointF(0.75, 0.5), QPointF(0.5, 0.2), QPointF(0.1, 0.9)}) {
+        SCOPED_TRACE(testing::Message() << fraction.x() << ", " << fraction.y());
+        const QPointF face(fraction.x() * size.width(), fraction.y() * size.height());
+        const QPointF drawn = icon.mapToRoot(face) + origin;
+        const QPointF rest = icon.parent()->mapToRoot(face + icon.frame().topLeft()) + origin;
+        const std::optional<QPointF> back = coordinator->unmagnifiedPoint(drawn, window);
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(back->x(), rest.x(), 0.5);
+        EXPECT_NEAR(back->y(), rest.y(), 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedIconMapping,
+                         ::testing::Values(MappingCase{"bottom_first", DockPosition::bottom, 0},
+                                           MappingCase{"bottom_middle", DockPosition::bottom, 2},
+                                           MappingCase{"left_last", DockPosition::left, iconCount - 1},
+                                           MappingCase{"top_middle", DockPosition::top, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quayline
