@@ -205,6 +205,25 @@ protected:
         return QRect(*x, *y, *w, *h);
     }
 
+    // How many rows along the screen's bottom the dock's band asks the manager to keep, 0 while it asks for none.
+    int reservedRowsAtTheBottom() const {
+        const auto windows =
+            session().run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("^reserved-band$")});
+        if (!windows) return 0;
+        for (const QByteArray& line : windows->split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            const auto strut =
+                session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(line.trimmed()),
+                                                        QStringLiteral("_NET_WM_STRUT_PARTIAL")});
+            // left, right, top, bottom, then the spans.
+            const auto match = QRegularExpression(QStringLiteral("= \\d+, \\d+, \\d+, (\\d+)"))
+                                   .match(strut ? QString::fromLatin1(*strut) : QString());
+            if (match.hasMatch()) return match.captured(1).toInt();
+        }
+        return 0;
+    }
+
     QString debugLog() const {
         QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -266,6 +285,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startDock());
         std::optional<WindowGeometry> dock;
         ASSERT_TRUE(iconOnDock(session(), colour, dock, grabFramebuffer)) << "the pinned icon does not show";
+        // The manager fits a maximized window to the work area it has then: one without the dock's band yet would
+        // be fitted again once the band comes.
+        int band = 0;
+        QRect work;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                band = reservedRowsAtTheBottom();
+                work = workArea();
+                return band > 0 && work.isValid() && work.bottom() < 900 - band;
+            },
+            overlapTimeout))
+            << "the work area ends at y = " << work.bottom() + 1 << ", the dock's band keeps " << band << " rows";
+
         // Read once the manager has placed it.
         const std::optional<QRect> before = clientFrame(xterm.window);
         ASSERT_TRUE(before);

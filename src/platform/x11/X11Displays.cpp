@@ -124,10 +124,14 @@ bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, 
     // The window manager writes the work area again for every strut change; a change of the list alone reads
     // only the clients that came.
     if (change->atom == m_workAreaAtom) m_clientStruts.clear();
-    // After Qt has seen the same event, so that its available geometry is current too; once for a burst.
-    if (std::exchange(m_checkPosted, true)) return false;
-    QMetaObject::invokeMethod(this, &X11Displays::checkVisibleFrames, Qt::QueuedConnection);
+    postVisibleFramesCheck();
     return false;
+}
+
+void X11Displays::postVisibleFramesCheck() {
+    // After Qt has seen the same event, so that its available geometry is current too; once for a burst.
+    if (std::exchange(m_checkPosted, true)) return;
+    QMetaObject::invokeMethod(this, &X11Displays::checkVisibleFrames, Qt::QueuedConnection);
 }
 
 void X11Displays::checkVisibleFrames() {
@@ -271,8 +275,9 @@ void X11Displays::updateDevicePixels() {
 
 void X11Displays::watch(QScreen* screen) {
     connect(screen, &QScreen::geometryChanged, this, &Displays::displaysChanged);
-    // The visible frame moves when a panel's strut changes the work area.
-    connect(screen, &QScreen::availableGeometryChanged, this, &Displays::displaysChanged);
+    // Qt's available geometry counts our own bands too: only a move of the visible frame is a change, or every
+    // band we reserve would rebuild the docks, which reserve it again.
+    connect(screen, &QScreen::availableGeometryChanged, this, &X11Displays::postVisibleFramesCheck);
 }
 
 const QHash<QString, X11Displays::Output>& X11Displays::outputs() const {

@@ -67,6 +67,7 @@ private:
     // A client came or went, or the work area was written again (as the window manager does for every strut
     // change): announce a change when a visible frame moved, which Qt's available geometry may not show.
     void checkVisibleFrames();
+    void postVisibleFramesCheck();
 
     // X atoms.
     quint32 m_clientListAtom = 0;

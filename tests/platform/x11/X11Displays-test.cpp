@@ -81,6 +81,39 @@ TEST_F(X11DisplaysTest, reports_the_screen_bottom_left_origin_and_follows_the_wo
     EXPECT_EQ(displays.displays().value(0).frame, QRectF(0, 0, 1024, 640));
 }
 
+// A band of ours moves the work area, and with it Qt's available geometry, but no visible frame: were it announced,
+// the docks would be rebuilt, give their band up and reserve it again, and the manager would fit every maximized
+// window twice over.
+TEST_F(X11DisplaysTest, our_own_band_moves_the_work_area_but_is_no_change_of_the_displays) {
+    X11Displays displays;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // A panel another test left along the top may stand.
+    const QRect available = screen->availableGeometry();
+    ASSERT_EQ(available.bottom(), 639);
+    const QRectF visible = displays.displays().value(0).visibleFrame;
+    QSignalSpy changed(&displays, &platform::Displays::displaysChanged);
+    // Whatever was posted for what Qt has seen so far has run once a call queued after it has.
+    const auto settle = [] {
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            qApp, [&] { ran = true; }, Qt::QueuedConnection);
+        return waitUntil([&] { return ran; });
+    };
+    // Bottom-left origin: the bottom 60 rows.
+    displays.reserveBand(QStringLiteral("dock"),
+                         platform::ReservedBand{platform::ReservedBand::Edge::bottom, QRectF(0, 0, 1024, 60)});
+    ASSERT_TRUE(waitUntil([&] { return screen->availableGeometry() == available.adjusted(0, 0, 0, -60); }))
+        << "the manager kept no band: the available area ends at y = " << screen->availableGeometry().bottom() + 1;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(displays.displays().value(0).visibleFrame, visible);
+
+    displays.reserveBand(QStringLiteral("dock"), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return screen->availableGeometry() == available; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(changed.count(), 0);
+}
+
 // kwin writes no work area until a client asks for a strut: the first one it writes already holds the band kept
 // for us, which leaves the visible frame as the panels leave it, as if it had been written before the band came.
 // Were the band counted, the dock would rest above it and ask for a band as much higher, again and again.
