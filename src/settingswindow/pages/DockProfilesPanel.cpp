@@ -591,7 +591,8 @@ void DockProfilesPanel::syncEditor() {
                       m_pinnedItems->devicePixelRatioF(),
                       std::move(stacks),
                       DockSettingsPage::showsEdgeZoneControls()};
-    const bool rowsChanged = !m_shownPinnedRows || !(*m_shownPinnedRows == key);
+    // The rows of a closed editor wait until it opens: a profile of thousands would build them all for nothing.
+    const bool rowsChanged = managing && (!m_shownPinnedRows || !(*m_shownPinnedRows == key));
     if (rowsChanged) {
         // Another profile, icon size, appearance or custom icon: every row is drawn anew; otherwise only the rows
         // whose item changed are.
