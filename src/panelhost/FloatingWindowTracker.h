@@ -33,6 +33,8 @@ public:
 Q_SIGNALS:
     void hitRectChanged();
     void restrictsHitTestToRectChanged();
+    // What is drawn magnified has moved: a pointer at rest may now be over another point of the unmagnified layout.
+    void magnifiedContentChanged();
 };
 
 } // namespace quayline

@@ -104,6 +104,7 @@ private:
     void spaceChanged();
 
     QPointer<MagnificationCoordinator> m_coordinator;
+    QMetaObject::Connection m_displayedIconsConnection;
     QRectF m_edgeGuardRect;
     QRectF m_baseHitRect;
     double m_magnificationOverflow = 0;
