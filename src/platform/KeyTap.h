@@ -130,6 +130,10 @@ public:
         return false;
     }
     virtual std::optional<WindowId> keyboardSessionWindow() const { return std::nullopt; }
+    // Main thread: runs `then` on the main thread once the taps have been offered every key that reached any of our
+    // windows before this call. The taps read keys apart from the windows, perhaps later: a key a window took as its
+    // own input (a shortcut being recorded) is still to come to them until then.
+    virtual void afterKeysSeenSoFar(std::function<void()> then) { then(); }
     // A key event one of our windows received, as a tap would have seen it; none for a key without a virtual key
     // code (it has no position on the ANSI layout).
     virtual std::optional<KeyTapEvent> keyTapEventOf(const QKeyEvent& event) const {

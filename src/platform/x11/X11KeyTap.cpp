@@ -31,6 +31,7 @@ constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 // Each probe's wake-up comes back through the event loop; these bound what a loop that stopped looking leaves.
 constexpr qsizetype maxProbesInFlight = 32;
 constexpr qsizetype maxJudgements = 8;
+constexpr qsizetype maxKeysSeenWaits = 32;
 
 // Modifier index of the X modifier mapping → our modifier bit.
 quint64 modifierBitOfIndex(int index) {
@@ -130,7 +131,8 @@ private:
 };
 
 X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection, std::chrono::milliseconds stallLimit)
-    : m_connection(std::move(connection)), m_stallLimit(stallLimit) {
+    : m_connection(std::move(connection))
+    , m_stallLimit(stallLimit) {
     if (!m_connection || !m_connection->isValid()) return;
     m_inputOpcode = m_connection->xinputOpcode();
     loadKeyboardMapping();
@@ -139,6 +141,7 @@ X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection, std::chrono::mil
     xcb_create_window(c, 0, m_probeWindow, m_connection->rootWindow(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     m_probeWakeUpAtom = m_connection->atom("_QUAYLINE_KEYBOARD_PROBE");
+    m_keysSeenAtom = m_connection->atom("_QUAYLINE_KEYS_SEEN");
     m_probeWakeUpToken =
         m_connection->subscribe(XCB_CLIENT_MESSAGE, [this](const auto& event) { onProbeWakeUp(event); });
     m_genericToken = m_connection->subscribe(XCB_GE_GENERIC, [this](const auto& event) { onGenericEvent(event); });
@@ -617,8 +620,36 @@ void X11KeyTap::probeBeforeChordKey() {
     }
 }
 
+void X11KeyTap::afterKeysSeenSoFar(std::function<void()> then) {
+    // Nothing reads raw keys, or too many wait already: the keys are as seen as they will be.
+    if (!m_connection || !m_connection->isValid() || m_probeWindow == XCB_NONE ||
+        m_afterKeysSeen.size() >= maxKeysSeenWaits) {
+        then();
+        return;
+    }
+    // The server queued a key's raw event to this connection before any window of ours had the key: a message it
+    // sends back now comes behind it.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = m_probeWindow;
+    message.type = m_keysSeenAtom;
+    message.data.data32[0] = ++m_lastKeysSeenMark;
+    xcb_send_event(m_connection->connection(), 0, m_probeWindow, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    m_connection->flush();
+    m_afterKeysSeen.append({m_lastKeysSeenMark, std::move(then)});
+}
+
 void X11KeyTap::onProbeWakeUp(const xcb_generic_event_t& event) {
     const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+    if (message.window == m_probeWindow && message.type == m_keysSeenAtom && message.format == 32) {
+        // Another client may send to the window: only our next mark runs anything.
+        if (m_afterKeysSeen.isEmpty() || m_afterKeysSeen.first().first != message.data.data32[0]) return;
+        const std::function<void()> then = m_afterKeysSeen.takeFirst().second;
+        then();
+        return;
+    }
     if (message.window != m_probeWindow || message.type != m_probeWakeUpAtom || message.format != 32) return;
     const unsigned int sequence = message.data.data32[0];
     // Any client can send to the window: only a reply of our own probes is read, and only once it is in.

@@ -50,6 +50,7 @@ public:
     bool setKeyboardSessionWindow(std::optional<WindowId> window) override;
     std::optional<WindowId> keyboardSessionWindow() const override;
     std::optional<KeyTapEvent> keyTapEventOf(const QKeyEvent& event) const override;
+    void afterKeysSeenSoFar(std::function<void()> then) override;
 
     // Virtual key code and KeyTapModifier bits of an X key code and modifier state, and back; nothing for
     // keys without a virtual key code or without a key code on this keyboard.
@@ -175,6 +176,10 @@ private:
     xcb_window_t m_probeWindow = XCB_NONE; // never mapped: a grab on it fails, telling whether another holds one
     xcb_atom_t m_probeWakeUpAtom = XCB_ATOM_NONE;
     int m_probeWakeUpToken = 0;
+    // Waiting for the keys sent before them, in the order asked; each comes back as a message behind those keys.
+    xcb_atom_t m_keysSeenAtom = XCB_ATOM_NONE;
+    QList<std::pair<quint32, std::function<void()>>> m_afterKeysSeen;
+    quint32 m_lastKeysSeenMark = 0;
     bool m_sessionGrabbed = false;
     WindowId m_sessionWindow = 0;                   // one of our windows holds the session, through Qt
     xcb_connection_t* m_windowConnection = nullptr; // Qt's, while a window holds it

@@ -10,6 +10,13 @@
 
 namespace quayline {
 
+namespace {
+
+// Recordings begun so far, by any button: a recording's end waits, and must not end one begun meanwhile.
+quint64 recordingsBegun = 0;
+
+} // namespace
+
 KeyRecordingButton::KeyRecordingButton(platform::KeyTap* keyTap, QWidget* parent)
     : QPushButton(parent)
     , m_keyTap(keyTap) {
@@ -36,7 +43,20 @@ void KeyRecordingButton::endRecording() {
 void KeyRecordingButton::setRecording(bool recording) {
     if (m_recording == recording) return;
     m_recording = recording;
-    KeyboardShortcutRegistry::setRecording(recording);
+    if (recording) {
+        ++recordingsBegun;
+        KeyboardShortcutRegistry::setRecording(true);
+    } else {
+        // The key that ended the recording came to this window first; the dock's key taps have it still to come,
+        // and would take it as the shortcut it has just become.
+        const auto stop = [begun = recordingsBegun] {
+            if (recordingsBegun == begun) KeyboardShortcutRegistry::setRecording(false);
+        };
+        if (m_keyTap)
+            m_keyTap->afterKeysSeenSoFar(stop);
+        else
+            stop();
+    }
     refreshTitle();
     Q_EMIT recordingChanged(recording);
 }

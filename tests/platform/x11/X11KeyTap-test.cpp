@@ -195,6 +195,35 @@ TEST_F(X11KeyTapTest, plain_typing_into_another_window_asks_the_server_nothing) 
     EXPECT_FALSE(m_keyTap.refusedKeys().contains(altA)) << "openbox keeps Alt+Tab, Alt+A is ours";
 }
 
+// A key one of our windows took is offered to the taps on their own connection, perhaps later: what waits for the
+// keys so far runs only after the taps were offered it, grabbed or not.
+TEST_F(X11KeyTapTest, what_waits_for_the_keys_so_far_runs_after_the_taps_were_offered_them) {
+    auto tap = keyDownTap({});
+    m_keyTap.setInterceptedKeys({KeyChord{keyC, 0}});
+    tap->setEnabled(true);
+    m_connection->sync();
+
+    // The server has the keys once xdotool is done; this thread has read none of them yet.
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"key", "a", "b"}));
+    QList<quint32> seenThen;
+    bool ran = false;
+    m_keyTap.afterKeysSeenSoFar([&] {
+        seenThen = keyDownsSeen();
+        ran = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return ran; }));
+    EXPECT_EQ(seenThen, (QList<quint32>{keyA, keyB}));
+
+    // In the order asked, each once.
+    QList<int> order;
+    for (int i = 0; i < 3; ++i)
+        m_keyTap.afterKeysSeenSoFar([&order, i] { order.append(i); });
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 3; }));
+    m_connection->sync();
+    m_connection->dispatchPendingEvents();
+    EXPECT_EQ(order, (QList<int>{0, 1, 2}));
+}
+
 // A grabbed chord with a modifier (asked about at the modifier's press) and one without (asked about only once its
 // press went elsewhere).
 struct ChordCase {

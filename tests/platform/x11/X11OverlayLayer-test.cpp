@@ -124,7 +124,10 @@ TEST_F(X11OverlayLayerTest, a_dock_puts_back_the_states_another_client_drops_onc
     };
     ASSERT_TRUE(waitUntil([&] { return states().contains(above); }));
     rewrite();
-    ASSERT_TRUE(waitUntil([&] { return !states().contains(above); })) << "the other client's write never landed";
+    // Read on the writer's own connection, after its write and before our event loop runs again: the dock answers
+    // from that loop, so a wait for the dropped state could find it already put back.
+    ASSERT_FALSE(other.cardinals(window, netWmState, XCB_ATOM_ATOM).value_or(QList<uint32_t>{above}).contains(above))
+        << "the other client's write never landed";
     EXPECT_TRUE(waitUntil([&] { return states().contains(above); })) << "the dropped state was not put back";
     EXPECT_TRUE(states().contains(hidden)) << "what the other client wrote is kept";
 

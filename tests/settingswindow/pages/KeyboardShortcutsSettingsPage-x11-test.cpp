@@ -119,7 +119,8 @@ TEST_F(ShortcutsPageX11Test, a_shortcut_recorded_on_toggle_dock_hidden_acts_once
     ASSERT_TRUE(clickOn(field));
     ASSERT_TRUE(waitUntil([&] { return field.isRecording(); }));
     m_window->close();
-    EXPECT_FALSE(KeyboardShortcutRegistry::isRecording());
+    // The pause ends once the dock's key taps have caught up with the keys the window had.
+    EXPECT_TRUE(waitUntil([] { return !KeyboardShortcutRegistry::isRecording(); }));
     ASSERT_TRUE(typeControlAltK());
     EXPECT_TRUE(waitUntil([&] { return !m_navigation->isDockManuallyHidden(); }));
 }

@@ -95,6 +95,22 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return shown.hasFetched() && !shown.isLoading(); }));
         return shown;
     }
+    // The page as it was drawn when a fetch started: a fetch from the loopback server can start and end within one
+    // turn of the event loop, so the loading state is caught as it is drawn rather than looked for afterwards.
+    struct LoadingSeen {
+        bool seen = false;
+        Shown shown = Shown::nothing;
+        bool refreshEnabled = true;
+        bool errorShown = false;
+    };
+    std::shared_ptr<LoadingSeen> watchLoading(MarketplaceSettingsSection& shown) {
+        auto seen = std::make_shared<LoadingSeen>();
+        QObject::connect(&shown, &MarketplaceSettingsSection::refreshed, &shown, [&shown, seen] {
+            if (seen->seen || !shown.isLoading()) return;
+            *seen = {true, shown.shown(), shown.refreshButton()->isEnabled(), shown.errorMessage().has_value()};
+        });
+        return seen;
+    }
     QStringList cardIds() const {
         QStringList ids;
         if (!section->cardGrid()) return ids;
@@ -136,11 +152,11 @@ TEST_F(MarketplaceSettingsSectionTest, the_state_area_shows_loading_then_the_gri
     EXPECT_EQ(server.requestCount(QStringLiteral("/manifest.json")), 1);
 
     // A refresh keeps the grid on screen while it runs.
+    const auto refreshing = watchLoading(shown);
     shown.refreshButton()->click();
-    ASSERT_TRUE(test::waitUntil([&] { return shown.isLoading(); }));
-    EXPECT_EQ(shown.shown(), Shown::grid);
-    EXPECT_FALSE(shown.refreshButton()->isEnabled());
-    ASSERT_TRUE(test::waitUntil([&] { return !shown.isLoading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return refreshing->seen && !shown.isLoading(); }));
+    EXPECT_EQ(refreshing->shown, Shown::grid);
+    EXPECT_FALSE(refreshing->refreshEnabled);
     EXPECT_EQ(server.requestCount(QStringLiteral("/manifest.json")), 2);
 
     // Leaving the page forgets the catalogue; coming back fetches it anew.
@@ -167,11 +183,12 @@ TEST_F(MarketplaceSettingsSectionTest, a_failed_fetch_shows_its_error_with_retry
     ASSERT_TRUE(shown.retryButton());
 
     serveCatalogue({listed(QStringLiteral("a"), QStringLiteral("Alpha"))});
+    const auto retrying = watchLoading(shown);
     shown.retryButton()->click();
     // Retry goes as soon as its fetch starts.
-    ASSERT_TRUE(test::waitUntil([&] { return shown.isLoading(); }));
-    EXPECT_FALSE(shown.errorMessage());
-    EXPECT_NE(shown.shown(), Shown::error);
+    ASSERT_TRUE(test::waitUntil([&] { return retrying->seen; }));
+    EXPECT_FALSE(retrying->errorShown);
+    EXPECT_NE(retrying->shown, Shown::error);
     ASSERT_TRUE(test::waitUntil([&] { return shown.shown() == Shown::grid; }));
     EXPECT_EQ(cardIds(), QStringList{"a"});
 }
