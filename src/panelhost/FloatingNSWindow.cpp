@@ -443,8 +443,7 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event, bool held) {
     }
     dropHeldMove();
     m_lastSuperSendTime = time;
-    // Views are laid out unmagnified: they see the pointer where the unmagnified icon is.
-    m_lastSentPoint = q ? *q + found->pos() : p;
+    // The views lie at rest: they see the pointer where the tracker says they take it.
     if (q && sendCopy(event, *q + found->pos())) return true;
     return deliver(event);
 }
@@ -454,9 +453,6 @@ void FloatingNSWindow::replayPointer() {
     if (!found || !m_mouseInHitRect || !m_lastMove || m_forwarding || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     const HeldMove last = *m_lastMove;
-    const std::optional<QPointF> q = found->unmagnifiedPoint(last.position - found->pos());
-    const QPointF seen = q ? *q + found->pos() : last.position;
-    if (m_lastSentPoint && QPointF::dotProduct(seen - *m_lastSentPoint, seen - *m_lastSentPoint) < 0.25) return;
     QMouseEvent move(QEvent::MouseMove, last.position, last.position, last.globalPosition, Qt::NoButton, Qt::NoButton,
                      last.modifiers);
     if (!handlePointerMove(move)) sendCopy(move, move.position());

@@ -229,10 +229,17 @@ std::optional<QPointF> MagnificationCoordinator::unmagnifiedPoint(QPointF point,
     if (m_nearestSlotIndex < 0 || m_nearestSlotIndex >= int(m_slots.size())) return std::nullopt;
     const IconSlot& slot = m_slots[size_t(m_nearestSlotIndex)];
     if (slot.lastScale <= 1.01) return std::nullopt;
-    // A view drawn through its own transform maps back through that very transform.
-    if (slot.callbacks && slot.callbacks->unmagnify)
-        if (const std::optional<QPointF> rest = slot.callbacks->unmagnify(point - m_rootOrigin))
-            return *rest + m_rootOrigin;
+    // The bar hits a view drawn through its own transform through that very transform: mapped back here as well, the
+    // point would be unmagnified twice. It stays where it is drawn, only brought across the dock axis onto the views,
+    // which lie at rest.
+    if (slot.callbacks && slot.callbacks->hitWhereDrawn && slot.callbacks->hitWhereDrawn()) {
+        const auto across = [](double value, double low, double high) {
+            return std::clamp(value, low, std::max(low, high));
+        };
+        if (isHorizontal(m_dockPosition))
+            return QPointF(point.x(), across(point.y(), rect.top() + 1, rect.bottom() - 1));
+        return QPointF(across(point.x(), rect.left() + 1, rect.right() - 1), point.y());
+    }
     const double s = slot.lastScale;
     const double n = slot.lastNudge;
     const double origin = isHorizontal(m_dockPosition) ? m_viewportFrame.x() : m_viewportFrame.y();

@@ -149,34 +149,38 @@ TEST_F(QuickTogglesProgramX11Test, the_name_pill_names_the_button_under_the_poin
 // Where the two buttons of the magnified tile are drawn, as the middles of their circles along the bar: over the bar
 // the circles are the first two wide runs of grey darker than the tile from the bar's leading end (the tile's outline
 // makes narrow runs, the tile after this one is blue), and the row that cuts them widest passes through their
-// middles. Rows from the pointer down hold its picture.
+// middles. With a button under the pointer the tile is tinted and its circles darker than with none: the light
+// circles count only where the dark ones are not there. Rows from the pointer down hold its picture.
 std::optional<std::pair<double, double>> drawnButtons(const QImage& screen, const QRect& bar, const QRect& tile,
                                                       const QPoint& pointer) {
-    std::optional<std::pair<double, double>> best;
-    int widest = 0;
-    for (int y = std::max(0, bar.top()); y < std::min(bar.bottom(), pointer.y() - 3); ++y) {
-        std::vector<std::pair<int, int>> runs;
-        std::optional<int> runStart;
-        const int right = std::min(screen.width(), tile.right() + tile.width());
-        for (int x = std::max(0, bar.left() - tile.width()); x <= right && runs.size() < 2; ++x) {
-            bool grey = false;
-            if (x < right) {
-                const QRgb pixel = screen.pixel(x, y);
-                const int spread = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) -
-                                   std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-                grey = qGray(pixel) > 0x20 && qGray(pixel) < 0xde && spread < 16;
+    for (const int lightest : {0xdd, 0xee}) {
+        std::optional<std::pair<double, double>> best;
+        int widest = 0;
+        for (int y = std::max(0, bar.top()); y < std::min(bar.bottom(), pointer.y() - 3); ++y) {
+            std::vector<std::pair<int, int>> runs;
+            std::optional<int> runStart;
+            const int right = std::min(screen.width(), tile.right() + tile.width());
+            for (int x = std::max(0, bar.left() - tile.width()); x <= right && runs.size() < 2; ++x) {
+                bool grey = false;
+                if (x < right) {
+                    const QRgb pixel = screen.pixel(x, y);
+                    const int spread = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) -
+                                       std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+                    grey = qGray(pixel) > 0x20 && qGray(pixel) <= lightest && spread < 16;
+                }
+                if (grey && !runStart) runStart = x;
+                if (!grey && runStart && x - *runStart >= tile.width() / 4) runs.emplace_back(*runStart, x);
+                if (!grey) runStart.reset();
             }
-            if (grey && !runStart) runStart = x;
-            if (!grey && runStart && x - *runStart >= tile.width() / 4) runs.emplace_back(*runStart, x);
-            if (!grey) runStart.reset();
+            if (runs.size() < 2) continue;
+            const int width = (runs[0].second - runs[0].first) + (runs[1].second - runs[1].first);
+            if (width <= widest) continue;
+            widest = width;
+            best = std::pair((runs[0].first + runs[0].second - 1) / 2.0, (runs[1].first + runs[1].second - 1) / 2.0);
         }
-        if (runs.size() < 2) continue;
-        const int width = (runs[0].second - runs[0].first) + (runs[1].second - runs[1].first);
-        if (width <= widest) continue;
-        widest = width;
-        best = std::pair((runs[0].first + runs[0].second - 1) / 2.0, (runs[1].first + runs[1].second - 1) / 2.0);
+        if (best) return best;
     }
-    return best;
+    return std::nullopt;
 }
 
 class MagnifiedQuickTogglesX11Test : public QuickTogglesProgramX11Test {
