@@ -230,15 +230,12 @@ std::optional<QPointF> MagnificationCoordinator::unmagnifiedPoint(QPointF point,
     const IconSlot& slot = m_slots[size_t(m_nearestSlotIndex)];
     if (slot.lastScale <= 1.01) return std::nullopt;
     // The bar hits a view drawn through its own transform through that very transform: mapped back here as well, the
-    // point would be unmagnified twice. It stays where it is drawn, only brought across the dock axis onto the views,
-    // which lie at rest.
+    // point would be unmagnified twice. It stays where it is drawn, only brought onto the bar, which the views fill at
+    // rest: beyond it they would not see it at all.
     if (slot.callbacks && slot.callbacks->hitWhereDrawn && slot.callbacks->hitWhereDrawn()) {
-        const auto across = [](double value, double low, double high) {
-            return std::clamp(value, low, std::max(low, high));
-        };
-        if (isHorizontal(m_dockPosition))
-            return QPointF(point.x(), across(point.y(), rect.top() + 1, rect.bottom() - 1));
-        return QPointF(across(point.x(), rect.left() + 1, rect.right() - 1), point.y());
+        const QRectF onto = rect.adjusted(1, 1, -1, -1);
+        return QPointF(std::clamp(point.x(), onto.left(), std::max(onto.left(), onto.right())),
+                       std::clamp(point.y(), onto.top(), std::max(onto.top(), onto.bottom())));
     }
     const double s = slot.lastScale;
     const double n = slot.lastNudge;

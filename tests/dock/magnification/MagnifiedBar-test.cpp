@@ -701,7 +701,7 @@ TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_draw
     for (const QPointF fraction : {QPointF(0.25, 0.5), QPointF(0.75, 0.5), QPointF(0.5, 0.2), QPointF(0.1, 0.9)}) {
         const QPointF face(fraction.x() * size.width(), fraction.y() * size.height());
         const QPointF drawn = icon.mapToRoot(face) + origin;
-        // Off the bar a press is brought onto its content, across the dock axis and along it.
+        // Off the bar both are brought onto it.
         const bool onBar = window.adjusted(1, 1, -1, -1).contains(drawn);
         const std::pair<const char*, std::optional<QPointF>> passed[] = {{"move", tracker.unmagnifiedPoint(drawn)},
                                                                          {"press", tracker.edgeClickTarget(drawn)}};
