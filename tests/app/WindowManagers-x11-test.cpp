@@ -382,9 +382,15 @@ protected:
                 ++right;
             const std::optional<std::pair<int, int>> previous = span;
             span = std::pair(left, right);
+            // The bar's glass fades in under icons drawn at full strength at once, and a dock or compositor slow to
+            // draw its next frame holds the first one, glass unseen, for many looks: the glass must show beside the
+            // icon as well.
+            const QRect drawnIcon = colourBounds(screen, dock->frame, colour, 12);
+            const bool glassShows = left < drawnIcon.left() - 8 && right > drawnIcon.right() + 8;
             // The icon drawn at full strength (its centre may be a badge's: count its colour instead), and the bar
             // the same two looks in a row.
-            return colourCount(screen, dock->frame, colour, 12) >= 16 * 16 && previous == span && screenSteady;
+            return colourCount(screen, dock->frame, colour, 12) >= 16 * 16 && glassShows && previous == span &&
+                   screenSteady;
         });
         ASSERT_TRUE(settled) << "the dock does not settle: the bar spans " << left << ".." << right;
         ASSERT_GT(left, 100) << "the bar reaches the screen's left edge";

@@ -319,9 +319,8 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
                                                          [&page](QMenu& menu) { page.buildAddItemMenu(menu); }));
     // A row is kept while its item and the way icons are drawn stay as they are.
     m_pinnedItems->setRowKey([this](const QString& itemId) {
-        const auto found = std::find_if(m_listedItems.begin(), m_listedItems.end(),
-                                        [&itemId](const DockItem& item) { return item.id() == itemId; });
-        if (found == m_listedItems.end()) return QByteArray();
+        const DockItem* found = listedItem(itemId);
+        if (!found) return QByteArray();
         QByteArray key = QByteArray::number(m_rowGeneration) + ' ' + QByteArray::number(int(listedZone(itemId))) + ' ' +
                          QJsonDocument(found->toJson()).toJson(QJsonDocument::Compact);
         // Of a stack, what its row shows: a stored name of any length is not written out for each row.
@@ -592,7 +591,8 @@ void DockProfilesPanel::syncEditor() {
                       m_pinnedItems->devicePixelRatioF(),
                       std::move(stacks),
                       DockSettingsPage::showsEdgeZoneControls()};
-    const bool rowsChanged = !m_shownPinnedRows || !(*m_shownPinnedRows == key);
+    // The rows of a closed editor wait until it opens: a profile of thousands would build them all for nothing.
+    const bool rowsChanged = managing && (!m_shownPinnedRows || !(*m_shownPinnedRows == key));
     if (rowsChanged) {
         // Another profile, icon size, appearance or custom icon: every row is drawn anew; otherwise only the rows
         // whose item changed are.
@@ -612,8 +612,12 @@ void DockProfilesPanel::syncEditor() {
         }
         QStringList ids;
         ids.reserve(qsizetype(m_listedItems.size()));
-        for (const DockItem& item : m_listedItems)
-            ids << item.id();
+        m_listedOffsets.clear();
+        m_listedOffsets.reserve(qsizetype(m_listedItems.size()));
+        for (std::size_t offset = 0; offset < m_listedItems.size(); ++offset) {
+            ids << m_listedItems[offset].id();
+            if (!m_listedOffsets.contains(ids.back())) m_listedOffsets.insert(ids.back(), offset);
+        }
         m_shownPinnedRows = std::move(key);
         m_pinnedItems->setItems(ids);
     }
@@ -667,10 +671,14 @@ DockPinnedItemRow::Inputs DockProfilesPanel::rowInputs(const DockItem& item, Doc
     return inputs;
 }
 
+const DockItem* DockProfilesPanel::listedItem(const QString& itemId) const {
+    const auto found = m_listedOffsets.constFind(itemId);
+    return found == m_listedOffsets.cend() ? nullptr : &m_listedItems[*found];
+}
+
 QWidget* DockProfilesPanel::pinnedItemRow(const QString& itemId) const {
-    const auto found = std::find_if(m_listedItems.begin(), m_listedItems.end(),
-                                    [&itemId](const DockItem& item) { return item.id() == itemId; });
-    if (found == m_listedItems.end()) return nullptr;
+    const DockItem* found = listedItem(itemId);
+    if (!found) return nullptr;
     DockPinnedItemRow::Inputs inputs = rowInputs(*found, listedZone(itemId), true);
     inputs.widgetStackDefinition = listedStack(*found);
     return new DockPinnedItemRow(inputs);

@@ -132,6 +132,8 @@ private:
     // The stack behind a listed reference, the library's else the built-in one; none for other items.
     static std::optional<WidgetStackConfig> listedStack(const DockItem& item);
     DockZonePlacement listedZone(const QString& itemId) const;
+    // The first listed item of this id; none when it is not listed.
+    const DockItem* listedItem(const QString& itemId) const;
 
     DockSettingsPage& m_page;
     QListWidget* m_profiles;
@@ -152,6 +154,9 @@ private:
     tunewell::SettingsItemList* m_pinnedItems;
     // The items the list shows, and a count that changes whenever the rows must be drawn again whole.
     std::vector<DockItem> m_listedItems;
+    // The offset in m_listedItems of each id's first item: each row looks its item up, so a scan per row grew with
+    // the square of the list.
+    QHash<QString, std::size_t> m_listedOffsets;
     // The edge of each listed item outside the center, while the dock separates its edges.
     QHash<QString, DockZonePlacement> m_listedEdges;
     int m_rowGeneration = 0;

@@ -287,11 +287,8 @@ QuickContactsPanel::QuickContactsPanel(std::shared_ptr<WidgetStateStore<QStringL
     m_searchDelay.setSingleShot(true);
     m_searchDelay.setInterval(searchDelayMs);
     connect(&m_searchDelay, &QTimer::timeout, this, &QuickContactsPanel::search);
-    connect(m_search, &WidgetSearchField::textChanged, this, [this] {
-        // Every edit cancels the search under way and starts over after the pause.
-        ++m_searchGeneration;
-        m_searchDelay.start();
-    });
+    // Every edit cancels the search under way and starts over after the pause.
+    connect(m_search, &WidgetSearchField::textChanged, this, &QuickContactsPanel::restartSearch);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -317,7 +314,14 @@ void QuickContactsPanel::showEvent(QShowEvent* event) {
                                          self->m_contacts = contacts;
                                          self->rebuild();
                                      });
+        // A search typed while the address book was still opening found nobody: it runs again now that it can.
+        if (!self->m_search->text().isEmpty()) self->restartSearch();
     });
+}
+
+void QuickContactsPanel::restartSearch() {
+    ++m_searchGeneration;
+    m_searchDelay.start();
 }
 
 void QuickContactsPanel::search() {

@@ -116,6 +116,8 @@ protected:
 
 private:
     void rebuild();
+    // Cancels the search under way and starts it over after the pause.
+    void restartSearch();
     void search();
 
     std::shared_ptr<WidgetStateStore<QStringList>> m_stored;

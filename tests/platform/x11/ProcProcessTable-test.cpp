@@ -19,19 +19,28 @@ namespace {
 
 using platform::x11::ProcProcessTable;
 
+// The shell prints a line before it waits on its standard input, both builtins, so killing it leaves nothing behind.
+// Started returns once the exec is under way, before the kernel has placed the new program's arguments where
+// cmdline reads them: the printed line shows the shell runs.
+constexpr auto shellScript = "echo; read line; :";
+
+void startShell(QProcess& child, const QStringList& arguments) {
+    child.start(QStringLiteral("/bin/sh"), arguments);
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForReadyRead());
+}
+
 TEST(ProcProcessTable, reads_a_child_while_it_runs_and_nothing_once_it_is_gone) {
     const ProcProcessTable processes;
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
     QProcess child;
-    // An empty argument in the middle. The shell waits on its standard input, a builtin, so killing
-    // it leaves nothing behind.
-    child.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("read line; :"), QString(), QStringLiteral("tail")});
-    ASSERT_TRUE(child.waitForStarted());
+    // An empty argument in the middle.
+    ASSERT_NO_FATAL_FAILURE(
+        startShell(child, {QStringLiteral("-c"), QString::fromLatin1(shellScript), QString(), QStringLiteral("tail")}));
     const pid_t pid = pid_t(child.processId());
 
     EXPECT_EQ(processes.parent(pid), pid_t(getpid()));
-    EXPECT_EQ(processes.arguments(pid), (QStringList{"/bin/sh", "-c", "read line; :", QString(), "tail"}));
+    EXPECT_EQ(processes.arguments(pid), (QStringList{"/bin/sh", "-c", shellScript, QString(), "tail"}));
     EXPECT_EQ(processes.executablePath(pid), QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath());
     const auto started = processes.startTime(pid);
     ASSERT_TRUE(started);
@@ -54,15 +63,15 @@ TEST(ProcProcessTable, reads_a_child_while_it_runs_and_nothing_once_it_is_gone) 
 TEST(ProcProcessTable, reads_only_the_start_of_a_long_argument_list) {
     const ProcProcessTable processes;
     QProcess child;
-    QStringList arguments{QStringLiteral("-c"), QStringLiteral("read line; :")};
-    for (int i = 0; i < 4; ++i) arguments << QString(100'000, u'x');
-    child.start(QStringLiteral("/bin/sh"), arguments);
-    ASSERT_TRUE(child.waitForStarted());
+    QStringList arguments{QStringLiteral("-c"), QString::fromLatin1(shellScript)};
+    for (int i = 0; i < 4; ++i)
+        arguments << QString(100'000, u'x');
+    ASSERT_NO_FATAL_FAILURE(startShell(child, arguments));
     const QStringList read = processes.arguments(pid_t(child.processId()));
     child.kill();
     ASSERT_TRUE(child.waitForFinished());
     ASSERT_GE(read.size(), 3);
-    EXPECT_EQ(read.mid(0, 3), (QStringList{"/bin/sh", "-c", "read line; :"}));
+    EXPECT_EQ(read.mid(0, 3), (QStringList{"/bin/sh", "-c", shellScript}));
     EXPECT_LT(read.join(QString()).size(), 100'000);
 }
 
@@ -127,10 +136,9 @@ public:
                   QByteArray::number(residentPages) + " 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0\n");
         const QByteArray id = QByteArray::number(owner);
         write(QStringLiteral("%1/status").arg(pid),
-              "Name:\todd\nUmask:\t0022\nState:\tS (sleeping)\nTgid:\t" + QByteArray::number(pid) +
-                  "\nPid:\t" + QByteArray::number(pid) + "\nPPid:\t" + QByteArray::number(parent) +
-                  "\nUid:\t" + QByteArray::number(owner + 7) + '\t' + id + '\t' + id + '\t' + id +
-                  "\nGid:\t0\t0\t0\t0\n");
+              "Name:\todd\nUmask:\t0022\nState:\tS (sleeping)\nTgid:\t" + QByteArray::number(pid) + "\nPid:\t" +
+                  QByteArray::number(pid) + "\nPPid:\t" + QByteArray::number(parent) + "\nUid:\t" +
+                  QByteArray::number(owner + 7) + '\t' + id + '\t' + id + '\t' + id + "\nGid:\t0\t0\t0\t0\n");
         write(QStringLiteral("%1/cmdline").arg(pid), commandLine);
     }
 
@@ -182,10 +190,16 @@ TEST_P(ProcProcessTableFixtureTest, reads_each_process_of_the_tree) {
 INSTANTIATE_TEST_SUITE_P(
     Processes, ProcProcessTableFixtureTest,
     testing::Values(
-        FixtureProcessCase{"users", 4100, 4000, ::getuid(), QByteArray("tool\0--flag\0\0last\0", 18),
-                           4194560, {"tool", "--flag", "", "last"}, 4000},
-        FixtureProcessCase{"another_users", 4101, 4100, ::getuid() + 1000, QByteArray("other", 5), 4194560,
-                           {"other"}, 4100},
+        FixtureProcessCase{"users",
+                           4100,
+                           4000,
+                           ::getuid(),
+                           QByteArray("tool\0--flag\0\0last\0", 18),
+                           4194560,
+                           {"tool", "--flag", "", "last"},
+                           4000},
+        FixtureProcessCase{
+            "another_users", 4101, 4100, ::getuid() + 1000, QByteArray("other", 5), 4194560, {"other"}, 4100},
         // A kernel thread: no command line, no parent, owned by the superuser.
         FixtureProcessCase{"kernel_thread", 2, 0, 0, QByteArray(), 0x00208040, {}, std::nullopt}),
     [](const testing::TestParamInfo<FixtureProcessCase>& info) { return std::string(info.param.name); });
@@ -242,7 +256,8 @@ TEST(ProcProcessTable, lists_only_process_folders_and_gives_nothing_for_one_gone
 TEST(ProcProcessTable, lists_a_table_larger_than_one_reading_of_the_folder) {
     const FixtureProc proc;
     // Far more entries than the listing buffer holds at once.
-    for (int pid = 1000; pid < 3000; ++pid) QDir(proc.path()).mkpath(QString::number(pid));
+    for (int pid = 1000; pid < 3000; ++pid)
+        QDir(proc.path()).mkpath(QString::number(pid));
     const ProcProcessTable processes(proc.path());
     QList<pid_t> listed = processes.allProcessIDs();
     EXPECT_EQ(listed.size(), 2000);

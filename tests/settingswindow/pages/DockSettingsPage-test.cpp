@@ -3,8 +3,11 @@
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockView.h"
 #include "kit/Dialogs.h"
+#include "kit/SettingsListAddMenu.h"
+#include "kit/SymbolPickerButton.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
+#include "model/WidgetInstance.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSystemDock.h"
@@ -19,11 +22,8 @@
 #include "settingswindow/LinkedAppRow.h"
 #include "settingswindow/RovOzuviLinkedAppPicker.h"
 #include "settingswindow/RovOzuviLinkedAppsSheet.h"
-#include "settingswindow/pages/DockContentSettingsSection.h"
-#include "model/WidgetInstance.h"
-#include "kit/SettingsListAddMenu.h"
-#include "kit/SymbolPickerButton.h"
 #include "settingswindow/pages/DockAppGroupEditor.h"
+#include "settingswindow/pages/DockContentSettingsSection.h"
 #include "settingswindow/pages/DockProfilesPanel.h"
 #include "settingswindow/pages/ExcludedAppsSection.h"
 #include "settingswindow/pages/ParseItemSearchTarget.h"
@@ -41,22 +41,22 @@
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsSearchHighlight.h"
-#include "tunewell/SettingsViewMarks.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsToggle.h"
+#include "tunewell/SettingsViewMarks.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QKeyEvent>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -79,8 +79,7 @@ void dragRow(tunewell::SettingsItemList& list, int from, int to, bool below) {
     QWidget* source = list.rowContent(from)->parentWidget();
     QWidget* target = list.rowContent(to)->parentWidget();
     const QPoint start = source->rect().center();
-    const QPoint end =
-        source->mapFromGlobal(target->mapToGlobal(target->rect().center() + QPoint(0, below ? 6 : -6)));
+    const QPoint end = source->mapFromGlobal(target->mapToGlobal(target->rect().center() + QPoint(0, below ? 6 : -6)));
     const auto send = [source](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), source->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(source, &event);
@@ -416,12 +415,14 @@ TEST_F(DockSettingsPageTest, a_pinned_item_dragged_in_the_editor_keeps_what_the_
     ASSERT_EQ(list.items().size(), 4);
     dragRow(list, 2, 0, false); // the folder to the front
     desktop.settle();
-    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
-              (std::vector<DockItem>{folder, editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing)}));
+    EXPECT_EQ(
+        manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
+        (std::vector<DockItem>{folder, editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing)}));
     dragRow(list, 0, 3, true); // and to the end of the list
     desktop.settle();
-    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
-              (std::vector<DockItem>{editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing), folder}));
+    EXPECT_EQ(
+        manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
+        (std::vector<DockItem>{editor, group, notesItem, DockItem::zoneBoundary(DockZoneEdge::trailing), folder}));
     EXPECT_EQ(rowTitle(list, 3), u"Documents");
 }
 
@@ -450,7 +451,8 @@ protected:
         QMenu menu;
         page->buildAddItemMenu(menu);
         QStringList entries;
-        for (QAction* action : menu.actions()) entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        for (QAction* action : menu.actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         return entries;
     }
     void choose(const QString& entry) {
@@ -498,6 +500,23 @@ TEST_F(PinnedItemsListTest, a_drag_across_the_leading_boundary_moves_the_item_in
     EXPECT_EQ(stored(), (std::vector<DockItem>{leadingEdge, appB, appC, appA}));
     EXPECT_EQ(DockConfiguration::zonePlacement(stored(), appA.id()), DockZonePlacement::center);
     EXPECT_EQ(barApps(), (QStringList{in("middle", appB), in("middle", appC), in("middle", appA)}));
+}
+
+TEST_F(PinnedItemsListTest, the_rows_are_built_once_the_editor_opens_with_the_items_stored_meanwhile) {
+    setProfiles({profile("default", "Default"), profile("zones", "Zones", {appA, appB})});
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("zones"));
+    setProfiles({profile("default", "Default"), profile("zones", "Zones", {appA, appB, appC})});
+    desktop.settle();
+    EXPECT_EQ(list().rowBuilds(), 0) << "a closed editor builds no rows";
+    shown.editDoneToggle();
+    desktop.settle();
+    EXPECT_EQ(list().items(), (QStringList{appA.id(), appB.id(), appC.id()}));
+    EXPECT_EQ(list().rowBuilds(), 3);
+    shown.editDoneToggle();
+    shown.editDoneToggle();
+    desktop.settle();
+    EXPECT_EQ(list().rowBuilds(), 3) << "reopened on the same items, the rows are kept";
 }
 
 TEST_F(PinnedItemsListTest, the_rows_are_kept_when_the_items_move_and_a_pin_from_the_dock_survives_a_drag) {
@@ -661,36 +680,38 @@ TEST_P(PinnedInsertionSpringTest, the_new_row_grows_in_and_the_others_stay) {
     const double coming = list().rowPresence(list().items().back());
     EXPECT_GT(coming, 0.0);
     EXPECT_LT(coming, 1.0);
-    for (const QString& id : before) EXPECT_EQ(list().rowPresence(id), 1.0) << id.toStdString();
-    for (int frame = 0; frame < 60 && list().isAnimatingRows(); ++frame) desktop.advance(16ms);
+    for (const QString& id : before)
+        EXPECT_EQ(list().rowPresence(id), 1.0) << id.toStdString();
+    for (int frame = 0; frame < 60 && list().isAnimatingRows(); ++frame)
+        desktop.advance(16ms);
     EXPECT_FALSE(list().isAnimatingRows());
     EXPECT_EQ(list().rowPresence(list().items().back()), 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, PinnedInsertionSpringTest,
-    ::testing::Values(InsertionCase{"separator", "Separator"}, InsertionCase{"spacer", "Spacer"},
-                      InsertionCase{"running_apps", "Running Apps & Minimized Windows"},
-                      InsertionCase{"handoff", "Handoff Tile"}, InsertionCase{"web_link", "Web Link"},
-                      InsertionCase{"widget_stack", "stack"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Entries, PinnedInsertionSpringTest,
+                         ::testing::Values(InsertionCase{"separator", "Separator"}, InsertionCase{"spacer", "Spacer"},
+                                           InsertionCase{"running_apps", "Running Apps & Minimized Windows"},
+                                           InsertionCase{"handoff", "Handoff Tile"},
+                                           InsertionCase{"web_link", "Web Link"},
+                                           InsertionCase{"widget_stack", "stack"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // ---- The profile list's add menu and delete, and the export and import through a file panel.
 
 class ProfileListTest : public DockSettingsPageTest {
 protected:
     ProfileListTest() {
-        DockSettingsPage::setProfileFilePanel(
-            [this](const DockSettingsPage::ProfileFileRequest& request,
-                   std::function<void(const std::optional<QString>&)> chosen) {
-                requests << (request.save ? QStringLiteral("save:") : QStringLiteral("open:")) + request.title;
-                chosen(chosenPath);
-            });
+        DockSettingsPage::setProfileFilePanel([this](const DockSettingsPage::ProfileFileRequest& request,
+                                                     std::function<void(const std::optional<QString>&)> chosen) {
+            requests << (request.save ? QStringLiteral("save:") : QStringLiteral("open:")) + request.title;
+            chosen(chosenPath);
+        });
     }
     ~ProfileListTest() override { DockSettingsPage::setProfileFilePanel({}); }
     QStringList names() const {
         QStringList shown;
-        for (const DockProfile& stored : manager.profiles()) shown << stored.name;
+        for (const DockProfile& stored : manager.profiles())
+            shown << stored.name;
         return shown;
     }
 
@@ -1255,7 +1276,8 @@ TEST_F(DockSettingsPageTest, ten_thousand_profiles_taken_in_while_shown_build_th
     QObject::connect(&manager, &DockProfileManager::profilesChanged, [&] { ++announcements; });
     std::vector<DockProfile> many{profile("default", "Default"), profile("work", "Work", {editor, group, folder})};
     for (int i = 0; i < 10000; ++i)
-        many.push_back(profile(qPrintable(QStringLiteral("many-%1").arg(i)), qPrintable(QStringLiteral("Many %1").arg(i)),
+        many.push_back(profile(qPrintable(QStringLiteral("many-%1").arg(i)),
+                               qPrintable(QStringLiteral("Many %1").arg(i)),
                                {DockItem::app(QStringLiteral("org.example.App%1").arg(i % 5), QStringLiteral("App"))}));
     // As a re-read of the file another program wrote delivers it.
     SettingsStore::write(Keys::dockProfiles(), many);
@@ -1266,7 +1288,8 @@ TEST_F(DockSettingsPageTest, ten_thousand_profiles_taken_in_while_shown_build_th
     ASSERT_EQ(shown.profilesPanel().profileList().count(), 10002);
     EXPECT_EQ(shown.profilesPanel().profileList().item(10001)->text(), u"Many 9999");
     EXPECT_EQ(shown.profilesPanel().profileList().currentItem()->text(), u"Work");
-    EXPECT_TRUE(manager.profile(QStringLiteral("many-9999"))->appCardTints.contains(QStringLiteral("org.example.App4")));
+    EXPECT_TRUE(
+        manager.profile(QStringLiteral("many-9999"))->appCardTints.contains(QStringLiteral("org.example.App4")));
 
     // A change that leaves names and order as they are keeps the list.
     manager.setProfileIcon(QStringLiteral("many-5"), QStringLiteral("star"));

@@ -275,6 +275,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkHandlerCase{"neither", {}, {"Call", "Email"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A name typed while the address book is still opening finds nobody at first, and its people once access is granted.
+TEST_F(QuickContactsPanelTest, a_name_typed_before_access_is_answered_is_searched_once_it_is_granted) {
+    book().setStatus(platform::Contacts::Status::notDetermined);
+    QuickContactsPanel panel(stored(), {}, [] {});
+    panel.show();
+    const WidgetPanelNotice* opening = panel.notice();
+    panel.searchField()->setText(QStringLiteral("Love"));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.notice() != opening; }, 5s)) << "the search answered";
+    EXPECT_TRUE(panel.results().isEmpty());
+    book().answerPrompt(true);
+    EXPECT_TRUE(test::waitUntil([&] { return names(panel.results()) == QStringList{"Ada Lovelace"}; }, 5s));
+    EXPECT_EQ(panel.resultRows().size(), 1);
+}
+
 TEST_F(QuickContactsPanelTest, refused_access_shows_only_the_notice_with_the_contacts_settings) {
     book().setStatus(platform::Contacts::Status::notDetermined);
     QuickContactsPanel panel(stored(), {}, [] {});

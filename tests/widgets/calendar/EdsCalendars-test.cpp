@@ -248,6 +248,24 @@ TEST_F(EdsCalendarsTest, events_with_occurrences_and_links_list_and_a_to_do_comp
     EXPECT_TRUE(other.taskStatus(added.id.section(u'/', 1))) << "the server has it";
 }
 
+// The task lists are there by the time access is granted, though the server starts its calendars only then: a
+// reminder added at that moment is saved to the default list, where another program finds it.
+TEST_F(EdsCalendarsTest, a_reminder_added_as_access_is_granted_is_saved) {
+    auto calendars = std::make_shared<platform::x11::EdsCalendars>();
+    CalendarFamilyStore store(calendars);
+    CalendarFamilyReminderLoader reminders(store, [] { return QDateTime::currentDateTime(); });
+    QObject::connect(&reminders, &CalendarFamilyReminderLoader::accessChanged, &reminders, [&] {
+        if (reminders.access() == CalendarFamilyAccess::granted) reminders.addReminder(QStringLiteral("Buy milk"));
+    });
+    reminders.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return reminders.access() == CalendarFamilyAccess::granted; }, 30s));
+    ASSERT_TRUE(test::waitUntil([&] { return reminders.items().size() == 1; }, 30s)) << "the reminder was dropped";
+    EXPECT_EQ(reminders.items().front().title, QStringLiteral("Buy milk"));
+    OtherClient other;
+    ASSERT_TRUE(other.isOpen()) << other.error().toStdString();
+    EXPECT_TRUE(other.taskStatus(reminders.items().front().id.section(u'/', 1))) << "the server has it";
+}
+
 // Events that repeat every second, by their frequency or by a daily rule's time lists: each is expanded only over the
 // days shown and only so far, so that the fetch ends promptly, with every other event still in it; a saved instance
 // stands in for the occurrence it replaces.

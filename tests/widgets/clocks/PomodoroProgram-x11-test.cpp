@@ -1,7 +1,8 @@
 // The quayline program with a Pomodoro tile on its bar, under Xvfb: a click starts and pauses the focus session (its
-// ring turns red, then faint); a session stored running ends while the program runs with one silent "Focus Session
-// Complete" on the desktop's notification server (dunst, on the private bus, watched with dbus-monitor) and the tile
-// moves to the break; another program taking the instance out of the stored stacks withdraws it from the server.
+// ring turns red, then faint); a session stored paused, resumed by a click, ends while the program runs with one
+// silent "Focus Session Complete" on the desktop's notification server (dunst, on the private bus, watched with
+// dbus-monitor) and the tile moves to the break; another program taking the instance out of the stored stacks
+// withdraws it from the server.
 
 #include "support/DunstServer.h"
 #include "support/OutsidePreferencesEdit.h"
@@ -12,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 
@@ -22,8 +23,6 @@ namespace quayline {
 namespace {
 
 const QString instanceId = "7A3E1C2B-4D5F-4E6A-8B9C-0D1E2F3A4B5C";
-// Seconds from the Unix epoch to the preferences' reference date (2001-01-01).
-constexpr double referenceDateOffset = 978307200;
 const QColor red(255, 59, 48);
 const QColor teal(48, 176, 199);
 
@@ -51,11 +50,22 @@ protected:
     int tilePixels(const QRect& tile, const QColor& colour) const {
         return test::colourCount(test::grabFramebuffer(session()), tile, colour, 30);
     }
-    static QString runningFocusEndingIn(double seconds) {
-        const double endsAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000 - referenceDateOffset + seconds;
+    // Paused rather than running: a stored end is a wall-clock moment that a slowly starting program may only see
+    // once it has passed, and an end caught up on at launch is not announced. A click resumes it, so the end
+    // comes `seconds` after the program took the click.
+    static QString pausedFocusWith(double seconds) {
         return QStringLiteral("{\"phase\": \"focus\", \"completedInCycle\": 0, \"countDay\": \"\", "
-                              "\"completedToday\": 0, \"endsAt\": %1}")
-            .arg(endsAt, 0, 'f', 3);
+                              "\"completedToday\": 0, \"pausedRemaining\": %1}")
+            .arg(seconds, 0, 'f', 3);
+    }
+    // dbus-monitor printing the calls `rule` matches, once it is listening (it loses its own name to the bus when it
+    // becomes a monitor, and prints that): a call sent earlier would go unseen. What it printed so far is in `out`.
+    bool startMonitor(QProcess& monitor, const QString& rule, QByteArray& out) {
+        monitor.start("dbus-monitor", {"--address", m_bus.address(), rule});
+        return monitor.waitForStarted() && test::waitUntil([&] {
+                   out += monitor.readAllStandardOutput();
+                   return out.contains("member=NameLost");
+               });
     }
 
     QString m_window;
@@ -77,23 +87,30 @@ TEST_F(PomodoroProgramX11Test, a_stored_session_ends_with_one_silent_notificatio
     test::DunstServer server;
     if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
     QProcess monitor;
-    monitor.start("dbus-monitor", {"--address", m_bus.address(),
-                                   "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"});
-    ASSERT_TRUE(monitor.waitForStarted());
-    const QDateTime start = QDateTime::currentDateTime();
-    const QRect tile = startWithPomodoro(runningFocusEndingIn(3));
-    ASSERT_FALSE(tile.isEmpty());
-
     QByteArray calls;
+    ASSERT_TRUE(
+        startMonitor(monitor, "type='method_call',interface='org.freedesktop.Notifications',member='Notify'", calls));
+    const QRect tile = startWithPomodoro(pausedFocusWith(3));
+    ASSERT_FALSE(tile.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return tilePixels(tile, red) < 10; })) << "paused: a faint ring, a grey symbol";
+    QElapsedTimer sinceTheClick;
+    sinceTheClick.start();
+    session().run("xdotool", {"click", "1"});
+
     const auto notifies = [&] {
         calls += monitor.readAllStandardOutput();
         return calls.count("member=Notify");
     };
     // Within 5 s of its end.
     const auto untilFiveSecondsAfterTheEnd =
-        std::chrono::milliseconds(std::max<qint64>(0, 8000 - start.msecsTo(QDateTime::currentDateTime())));
+        std::chrono::milliseconds(std::max<qint64>(0, 8000 - sinceTheClick.elapsed()));
     ASSERT_TRUE(test::waitUntil([&] { return notifies() >= 1; }, untilFiveSecondsAfterTheEnd))
         << "no Notify within 5 s of the end";
+    // The monitor prints a call's header before its arguments, the expiry last.
+    ASSERT_TRUE(test::waitUntil([&] {
+        notifies();
+        return calls.indexOf("int32 ", calls.indexOf("member=Notify")) >= 0;
+    })) << calls.toStdString();
     EXPECT_TRUE(calls.contains("\"Focus Session Complete\"")) << calls.toStdString();
     EXPECT_TRUE(calls.contains("\"Time for a short break.\""));
     EXPECT_TRUE(calls.contains("\"suppress-sound\"")) << "the program plays its own sound";
@@ -112,10 +129,12 @@ TEST_F(PomodoroProgramX11Test, an_instance_removed_by_another_program_withdraws_
     test::DunstServer server;
     if (!server.isRunning()) GTEST_SKIP() << "dunst is not installed";
     QProcess monitor;
-    monitor.start("dbus-monitor", {"--address", m_bus.address(),
-                                   "type='method_call',interface='org.freedesktop.Notifications'"});
-    ASSERT_TRUE(monitor.waitForStarted());
-    ASSERT_FALSE(startWithPomodoro(runningFocusEndingIn(5)).isEmpty());
+    QByteArray calls;
+    ASSERT_TRUE(startMonitor(monitor, "type='method_call',interface='org.freedesktop.Notifications'", calls));
+    const QRect tile = startWithPomodoro(pausedFocusWith(3));
+    ASSERT_FALSE(tile.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return tilePixels(tile, red) < 10; })) << "paused: a faint ring, a grey symbol";
+    session().run("xdotool", {"click", "1"});
     ASSERT_TRUE(test::waitUntil([&] { return server.displayedCount() == 1; })) << "the end is shown";
 
     QString error;
@@ -126,7 +145,6 @@ TEST_F(PomodoroProgramX11Test, an_instance_removed_by_another_program_withdraws_
         {}, &error))
         << error.toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return server.displayedCount() == 0; })) << "withdrawn from the server";
-    QByteArray calls;
     EXPECT_TRUE(test::waitUntil([&] {
         calls += monitor.readAllStandardOutput();
         return calls.contains("member=CloseNotification");

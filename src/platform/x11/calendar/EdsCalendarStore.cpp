@@ -162,9 +162,9 @@ void EdsCalendarStore::connectSources() {
                         if (client) g_object_unref(client);
                         return;
                     }
-                    pending->owner->m_connecting.remove(pending->sourceId);
                     if (client)
                         pending->owner->clientConnected(pending->sourceId, pending->entity, E_CAL_CLIENT(client));
+                    pending->owner->connectionEnded(pending->sourceId);
                 },
                 pending);
         }

@@ -69,7 +69,6 @@ private:
 
     std::function<void()> m_changed;
     QHash<QString, Client> m_clients;
-    QSet<QString> m_connecting;
     mutable std::mutex m_mutex; // guards the clients' pointers against workers
 };
 

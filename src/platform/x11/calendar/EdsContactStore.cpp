@@ -143,12 +143,6 @@ void EdsContactStore::open(std::function<void(const QString& failure)> answered)
     openRegistry(std::move(answered));
 }
 
-void EdsContactStore::registryOpened(std::function<void(const QString& failure)> answered) {
-    // Answered once the books known now have connected (or failed to), so a lookup right after finds them.
-    m_answered = std::move(answered);
-    answerWhenConnected();
-}
-
 void EdsContactStore::connectSources() {
     QStringList order;
     ESource* builtin = e_source_registry_ref_builtin_address_book(m_registry);
@@ -174,9 +168,8 @@ void EdsContactStore::connectSources() {
                     if (client) g_object_unref(client);
                     return;
                 }
-                pending->owner->m_connecting.remove(pending->sourceId);
                 if (client) pending->owner->clientConnected(pending->sourceId, E_BOOK_CLIENT(client));
-                pending->owner->answerWhenConnected();
+                pending->owner->connectionEnded(pending->sourceId);
             },
             pending);
     }
@@ -188,11 +181,6 @@ void EdsContactStore::connectSources() {
     for (const QString& id : m_clients.keys())
         if (!order.contains(id)) dropClient(id);
     m_changed();
-}
-
-void EdsContactStore::answerWhenConnected() {
-    if (!m_connecting.isEmpty() || !m_answered) return;
-    std::exchange(m_answered, {})(QString());
 }
 
 void EdsContactStore::clientConnected(const QString& sourceId, EBookClient* client) {

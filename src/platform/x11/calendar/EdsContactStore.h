@@ -42,9 +42,7 @@ private:
     struct Pending;
 
     void connectSources() override;
-    void registryOpened(std::function<void(const QString& failure)> answered) override;
     static void stopView(void* view);
-    void answerWhenConnected();
     void clientConnected(const QString& sourceId, EBookClient* client);
     void viewReady(const QString& sourceId, EBookClientView* view);
     void dropClient(const QString& sourceId);
@@ -52,10 +50,8 @@ private:
     QList<std::pair<QString, EBookClient*>> referencedClients() const;
 
     std::function<void()> m_changed;
-    std::function<void(const QString&)> m_answered;
     QHash<QString, Client> m_clients;
-    QStringList m_order; // the enabled books, the built-in one first
-    QSet<QString> m_connecting;
+    QStringList m_order;        // the enabled books, the built-in one first
     mutable std::mutex m_mutex; // guards the clients and their order against workers
 };
 

@@ -2,6 +2,8 @@
 
 #include <libedataserver/libedataserver.h>
 
+#include <utility>
+
 namespace platform::x11 {
 
 EdsSourceStore::EdsSourceStore()
@@ -46,14 +48,21 @@ void EdsSourceStore::openRegistry(std::function<void(const QString& failure)> an
             for (const char* signal :
                  {"source-added", "source-removed", "source-enabled", "source-disabled", "source-changed"})
                 g_signal_connect(registry, signal, G_CALLBACK(sourcesChanged), owner);
+            owner->m_answered = std::move(opening->answered);
             owner->connectSources();
-            owner->registryOpened(std::move(opening->answered));
+            owner->answerWhenConnected();
         },
         new Opening{m_alive, this, std::move(answered)});
 }
 
-void EdsSourceStore::registryOpened(std::function<void(const QString& failure)> answered) {
-    answered(QString());
+void EdsSourceStore::connectionEnded(const QString& sourceId) {
+    m_connecting.remove(sourceId);
+    answerWhenConnected();
+}
+
+void EdsSourceStore::answerWhenConnected() {
+    if (!m_connecting.isEmpty() || !m_answered) return;
+    std::exchange(m_answered, {})(QString());
 }
 
 void EdsSourceStore::releaseClient(void* client, void* view, void (*stopView)(void* view), void* signalOwner) {
