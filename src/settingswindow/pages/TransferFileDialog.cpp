@@ -2,6 +2,7 @@
 
 #include "tunewell/SettingsKit.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -25,7 +26,15 @@ void openTransferFileDialog(const TransferFileDialogOptions& options,
     }
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
         const QStringList files = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-        chosen(files.isEmpty() ? std::nullopt : std::optional<QString>(files.front()));
+        const std::optional<QString> path = files.isEmpty() ? std::nullopt : std::optional<QString>(files.front());
+        // Answered once the closed panel is deleted: kept alive under an alert the answer runs, its file name
+        // completion would pop its list up over the alert when the folder's listing comes in, and that list would
+        // take the key meant for the alert and hand it to the hidden panel.
+        QObject::connect(dialog, &QObject::destroyed, qApp, [chosen, path] {
+            QMetaObject::invokeMethod(
+                qApp, [chosen, path] { chosen(path); }, Qt::QueuedConnection);
+        });
+        dialog->deleteLater();
     });
     dialog->open();
 }
