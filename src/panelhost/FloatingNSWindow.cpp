@@ -147,6 +147,7 @@ void FloatingNSWindow::setContentView(QWidget* view) {
             connect(tracker, &FloatingWindowTracker::hitRectChanged, this, &FloatingNSWindow::updateShapes);
             connect(tracker, &FloatingWindowTracker::restrictsHitTestToRectChanged, this,
                     &FloatingNSWindow::updateShapes);
+            connect(tracker, &FloatingWindowTracker::magnifiedContentChanged, this, &FloatingNSWindow::replayPointer);
         }
     }
     updateShapes();
@@ -431,6 +432,7 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event, bool held) {
     }
     const bool wasInside = m_mouseInHitRect;
     m_mouseInHitRect = true;
+    m_lastMove = HeldMove{p, event.globalPosition(), event.modifiers()};
     const QPointF t = p - found->pos();
     if (realMove) found->pointerMoved(t);
     const std::optional<QPointF> q = found->unmagnifiedPoint(t);
@@ -441,9 +443,19 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event, bool held) {
     }
     dropHeldMove();
     m_lastSuperSendTime = time;
-    // Views are laid out unmagnified: they see the pointer where the unmagnified icon is.
+    // The views lie at rest: they see the pointer where the tracker says they take it.
     if (q && sendCopy(event, *q + found->pos())) return true;
     return deliver(event);
+}
+
+void FloatingNSWindow::replayPointer() {
+    FloatingWindowTracker* found = tracker();
+    if (!found || !m_mouseInHitRect || !m_lastMove || m_forwarding || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const HeldMove last = *m_lastMove;
+    QMouseEvent move(QEvent::MouseMove, last.position, last.position, last.globalPosition, Qt::NoButton, Qt::NoButton,
+                     last.modifiers);
+    if (!handlePointerMove(move)) sendCopy(move, move.position());
 }
 
 void FloatingNSWindow::holdMove(const QMouseEvent& event, double wait) {

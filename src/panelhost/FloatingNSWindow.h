@@ -128,6 +128,9 @@ private:
     // is sent first or the pointer leaves.
     void holdMove(const QMouseEvent& event, double wait);
     void dropHeldMove();
+    // The last move again, when the magnified content under a pointer at rest has moved: the views may now find
+    // another part of it there.
+    void replayPointer();
     // Inside the window, yet outside it once rounded to whole logical pixels.
     bool roundsOutside(QPointF windowPoint) const;
     bool deliver(QMouseEvent& event);
@@ -175,6 +178,7 @@ private:
         Qt::KeyboardModifiers modifiers;
     };
     std::optional<HeldMove> m_heldMove;
+    std::optional<HeldMove> m_lastMove;
     std::optional<platform::Scheduler::Token> m_heldMoveWork;
     std::optional<QRectF> m_emptyFrame; // a panel's frame below 1 x 1 point
     bool m_frontWithFrame = false;      // ordered front while its frame was empty: mapped with the first real one

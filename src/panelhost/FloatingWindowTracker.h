@@ -19,7 +19,7 @@ public:
     virtual QRectF hitRect() const = 0;
     // Input outside the hit rectangle passes through to what lies beneath.
     virtual bool restrictsHitTestToRect() const = 0;
-    // Where a point over magnified content lies on the unmagnified layout; none while nothing is magnified.
+    // Where the views take a point over magnified content (they lie at rest); none while nothing is magnified.
     virtual std::optional<QPointF> unmagnifiedPoint(QPointF point) const = 0;
     // Where a press, right release or left drag at `point` lands instead; none to deliver it as it is. Asked only
     // while the window remaps edge presses.
@@ -33,6 +33,8 @@ public:
 Q_SIGNALS:
     void hitRectChanged();
     void restrictsHitTestToRectChanged();
+    // What is drawn magnified has moved: a pointer at rest may now be over another part of it.
+    void magnifiedContentChanged();
 };
 
 } // namespace quayline

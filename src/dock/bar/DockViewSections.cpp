@@ -198,7 +198,6 @@ void DockView::captureLayout() {
         m_magnificationViewportFrame = viewport;
         m_magnification->setViewportFrame(viewport, 0.0);
     }
-    m_magnification->setRootOrigin(m_restingFrame.topLeft());
     QRectF controls;
     // Where the button is laid out, not where a nudge has moved it; controls that magnify are slots of their own
     // and no dead zone.

@@ -33,7 +33,7 @@ struct SlotCallbacks {
     std::function<void(double scale, double nudge, double tilt, bool isNearest)> onUpdate;
     std::function<void(double offset, double rotation)> onBounceUpdate;
     std::function<void()> onEaseToRest;
-    std::function<std::optional<QPointF>(QPointF rootPoint)> unmagnify;
+    std::function<bool()> hitWhereDrawn;
 };
 
 // One registration of a slot id by one owner: the element's unmagnified place on the dock axis, what was

@@ -113,13 +113,10 @@ void MagnificationContainer::registerAt(bool withMeasuredFrame, double center) {
         }
         transforms->reset();
     };
-    auto unmagnify = [proxy](QPointF rootPoint) -> std::optional<QPointF> {
-        const MagnificationLayerHostView* host = proxy ? proxy->hostView() : nullptr;
-        return host ? host->restingRootPoint(rootPoint) : std::nullopt;
-    };
+    auto hitWhereDrawn = [proxy] { return proxy && proxy->hostView(); };
     m_registrationGeneration = m_coordinator->registerSlot(
         m_inputs.id, m_ownerID, center, half, m_inputs.region, m_inputs.magnifies, m_inputs.flexibleContent,
-        std::move(onUpdate), std::move(onBounce), std::move(onEaseToRest), std::move(unmagnify));
+        std::move(onUpdate), std::move(onBounce), std::move(onEaseToRest), std::move(hitWhereDrawn));
 }
 
 void MagnificationContainer::withdraw() {

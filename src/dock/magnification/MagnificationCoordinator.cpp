@@ -84,7 +84,7 @@ quint64 MagnificationCoordinator::registerSlot(const QString& id, const QUuid& o
                                                double halfWidth, SlotRegion region, bool magnifies,
                                                bool anchorTracksTransform, UpdateCallback onUpdate,
                                                BounceCallback onBounceUpdate, EaseToRestCallback onEaseToRest,
-                                               UnmagnifyCallback unmagnify) {
+                                               HitWhereDrawnCallback hitWhereDrawn) {
     settleRemovals();
     const quint64 generation = ++m_nextGeneration;
     m_retiredSlotTombstones.remove(id);
@@ -97,8 +97,8 @@ quint64 MagnificationCoordinator::registerSlot(const QString& id, const QUuid& o
     slot.magnifies = magnifies;
     slot.anchorTracksTransform = anchorTracksTransform;
     slot.generation = generation;
-    slot.callbacks = std::make_shared<const SlotCallbacks>(
-        SlotCallbacks{std::move(onUpdate), std::move(onBounceUpdate), std::move(onEaseToRest), std::move(unmagnify)});
+    slot.callbacks = std::make_shared<const SlotCallbacks>(SlotCallbacks{
+        std::move(onUpdate), std::move(onBounceUpdate), std::move(onEaseToRest), std::move(hitWhereDrawn)});
     m_slotOwners[id].insert_or_assign(ownerID, slot);
     if (const auto index = indexOfSlot(id)) {
         // The newest registration of an id wins, whoever held it before; it learns it is nearest afresh.

@@ -99,8 +99,9 @@ public:
     using UpdateCallback = std::function<void(double scale, double nudge, double tilt, bool isNearest)>;
     using BounceCallback = std::function<void(double offset, double rotation)>;
     using EaseToRestCallback = std::function<void()>;
-    // A point of the bar's root as the slot's view draws it now, back to where the view lies at rest.
-    using UnmagnifyCallback = std::function<std::optional<QPointF>(QPointF rootPoint)>;
+    // Whether the slot's view is drawn through a transform of its own now, which the bar's hit test maps the pointer
+    // through as well.
+    using HitWhereDrawnCallback = std::function<bool()>;
 
     struct SlotTransform {
         double scale = 1;
@@ -160,7 +161,7 @@ public:
     quint64 registerSlot(const QString& id, const QUuid& ownerID, double centerAxis, double halfWidth,
                          SlotRegion region, bool magnifies, bool anchorTracksTransform, UpdateCallback onUpdate,
                          BounceCallback onBounceUpdate, EaseToRestCallback onEaseToRest,
-                         UnmagnifyCallback unmagnify = {});
+                         HitWhereDrawnCallback hitWhereDrawn = {});
     // Ignored when the owner's registration of the id carries another generation.
     void unregisterSlot(const QString& id, const QUuid& ownerID, quint64 generation);
     bool isSlotRegistered(const QString& id, const QUuid& ownerID) const;
@@ -214,7 +215,8 @@ public:
     void recalculateTargets();
     void setSpringTarget(int index, double scale, double nudge, double tilt);
     void clearNearestSlot();
-    // A point under the magnified nearest icon in unmagnified coordinates (the tracker's), for hit-testing.
+    // Where the views take a point under the magnified nearest icon (the tracker's coordinates), for hit-testing: on
+    // the unmagnified layout, or, for a view the bar hits where it is drawn, the point itself brought onto `rect`.
     std::optional<QPointF> unmagnifiedPoint(QPointF point, const QRectF& rect) const;
     double smoothedCursorSpeed() const { return m_smoothedCursorSpeed; }
 
@@ -320,8 +322,6 @@ public:
     const QRectF& viewportFrame() const { return m_viewportFrame; }
     const std::optional<double>& contentEntryInsetOverride() const { return m_contentEntryInsetOverride; }
     void setContentViewportFrame(const QRectF& frame) { m_contentViewportFrame = frame; }
-    // Where the bar's root lies in the tracker's coordinates.
-    void setRootOrigin(QPointF origin) { m_rootOrigin = origin; }
     const QRectF& contentViewportFrame() const { return m_contentViewportFrame; }
     void setActiveContentFrame(const QRectF& frame) { m_activeContentFrame = frame; }
     const QRectF& activeContentFrame() const { return m_activeContentFrame; }
@@ -473,7 +473,6 @@ private:
     double m_scrollOffset = 0;
     std::optional<double> m_contentEntryInsetOverride;
     double m_contentCenteringInset = 0;
-    QPointF m_rootOrigin;
     std::optional<double> m_leadingDeadZoneRestEdge;
     std::optional<std::pair<double, double>> m_lastSweepSample; // position, time
     double m_smoothedCursorSpeed = 0;

@@ -88,14 +88,6 @@ QTransform MagnificationLayerHostView::tilt(double degrees, bool aboutVerticalAx
     return QTransform(1, 0, 0, 0, c, -perspective * s, 0, 0, 1);
 }
 
-std::optional<QPointF> MagnificationLayerHostView::restingRootPoint(QPointF rootPoint) const {
-    bool invertible = false;
-    const QTransform drawnToRoot = toRootTransform();
-    const QTransform rootToDrawn = drawnToRoot.inverted(&invertible);
-    if (!parent() || !invertible) return std::nullopt;
-    return toRootTransform(QTransform()).map(rootToDrawn.map(rootPoint));
-}
-
 QTransform MagnificationLayerHostView::iconTransform(const Icon& icon, const QSizeF& size) {
     const QPointF pivot = dockEdgeAnchor(QRectF(QPointF(), size), icon.dockPosition);
     const bool horizontal = isHorizontal(icon.dockPosition);

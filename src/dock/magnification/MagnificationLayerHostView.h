@@ -82,8 +82,6 @@ public:
     bool appliedAnimated() const { return m_appliedAnimated; }
 
     // Node coordinates, y down, about the middle of the side that faces the dock's screen edge.
-    // What is drawn at `rootPoint` (in the root's coordinates) back to where it lies with the node at rest.
-    std::optional<QPointF> restingRootPoint(QPointF rootPoint) const;
     static QTransform iconTransform(const Icon& icon, const QSizeF& size);
     // Empty along the dock axis: none.
     static std::optional<QTransform> stretchTransform(const Stretch& stretch, const QSizeF& size);

@@ -31,6 +31,12 @@ void WindowMouseTracker::attach(MagnificationCoordinator* coordinator) {
             m_coordinator->pointerInput().setMouseTracker(nullptr);
         // The pending re-check runs on the old coordinator's clock.
         m_spaceSettleReconcileWork.reset();
+        disconnect(m_displayedIconsConnection);
+        if (coordinator)
+            m_displayedIconsConnection =
+                connect(coordinator, &MagnificationCoordinator::displayedIconsChanged, this, [this] {
+                    if (m_magnificationActive) Q_EMIT magnifiedContentChanged();
+                });
     }
     m_coordinator = coordinator;
     if (coordinator) coordinator->pointerInput().setMouseTracker(this);
@@ -64,6 +70,7 @@ void WindowMouseTracker::setMagnificationActive(bool active) {
     if (active == m_magnificationActive) return;
     m_magnificationActive = active;
     updateHitRect();
+    Q_EMIT magnifiedContentChanged();
 }
 
 void WindowMouseTracker::setDockPosition(DockPosition position) {

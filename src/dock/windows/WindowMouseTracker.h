@@ -65,8 +65,8 @@ public:
     QRectF effectiveHitRect() const;
     bool hoverLatched() const { return m_hoverLatched; }
 
-    // Where a point over magnified icons lies on the unmagnified layout; none unless icons are magnified and
-    // the dock has content.
+    // Where the views take a point over magnified icons (see MagnificationCoordinator::unmagnifiedPoint); none
+    // unless icons are magnified and the dock has content.
     std::optional<QPointF> unmagnifiedPoint(QPointF point) const override;
     // Presses in the strip between the dock content and the screen edge land on the content.
     std::optional<QPointF> edgeClickTarget(QPointF point) const override;
@@ -104,6 +104,7 @@ private:
     void spaceChanged();
 
     QPointer<MagnificationCoordinator> m_coordinator;
+    QMetaObject::Connection m_displayedIconsConnection;
     QRectF m_edgeGuardRect;
     QRectF m_baseHitRect;
     double m_magnificationOverflow = 0;

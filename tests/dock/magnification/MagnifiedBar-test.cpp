@@ -8,6 +8,7 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/windows/WindowMouseTracker.h"
 #include "model/DesktopEntryIcons.h"
 #include "model/DockItemIconImage.h"
 #include "model/DockProfileManager.h"
@@ -661,9 +662,9 @@ struct MappingCase {
 
 class MagnifiedIconMapping : public MagnifiedBar, public ::testing::WithParamInterface<MappingCase> {};
 
-// A point drawn on a magnified icon maps back to the point of the icon at rest that is drawn there, the way the
-// dock window passes the pointer on to the views.
-TEST_P(MagnifiedIconMapping, a_drawn_point_maps_back_to_the_point_of_the_resting_icon_drawn_there) {
+// A move and a press drawn on a magnified icon reach the views, through the dock window's tracker, where the bar's hit
+// test finds the point of the icon drawn there; one beyond the bar is brought onto it and lands on the icon still.
+TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_drawn_under_them) {
     const MappingCase& c = GetParam();
     DockSettings settings = DockSettings::load();
     settings.dockPosition = c.position;
@@ -674,6 +675,11 @@ TEST_P(MagnifiedIconMapping, a_drawn_point_maps_back_to_the_point_of_the_resting
     ASSERT_TRUE(coordinator);
     const QRectF window(QPointF(30, 200), m_view->barSize());
     m_view->setRestingFrame(window);
+    WindowMouseTracker tracker;
+    tracker.attach(coordinator);
+    tracker.setDockContentRect(window);
+    tracker.setBaseHitRect(window.adjusted(-200, -200, 200, 200));
+    tracker.setRemapEdgeClicks(true);
     std::vector<DockIcon*> icons;
     test::collectNodes<DockIcon>(m_view->contentNode(), icons);
     std::erase_if(icons, [&](const DockIcon* icon) { return !coordinator->indexOfSlot(icon->identifier()); });
@@ -684,17 +690,30 @@ TEST_P(MagnifiedIconMapping, a_drawn_point_maps_back_to_the_point_of_the_resting
     const DockIcon& icon = *icons[size_t(c.icon)];
     ASSERT_TRUE(magnify(*coordinator, icon));
     ASSERT_FALSE(icon.transform().isIdentity());
+    ASSERT_TRUE(tracker.magnificationActive());
     const QPointF origin = window.topLeft();
     const QSizeF size = icon.frame().size();
+    const auto onIcon = [&](const DockNode* node) {
+        for (; node; node = node->parent())
+            if (node == &icon) return true;
+        return false;
+    };
     for (const QPointF fraction : {QPointF(0.25, 0.5), QPointF(0.75, 0.5), QPointF(0.5, 0.2), QPointF(0.1, 0.9)}) {
-        SCOPED_TRACE(testing::Message() << fraction.x() << ", " << fraction.y());
         const QPointF face(fraction.x() * size.width(), fraction.y() * size.height());
         const QPointF drawn = icon.mapToRoot(face) + origin;
-        const QPointF rest = icon.parent()->mapToRoot(face + icon.frame().topLeft()) + origin;
-        const std::optional<QPointF> back = coordinator->unmagnifiedPoint(drawn, window);
-        ASSERT_TRUE(back);
-        EXPECT_NEAR(back->x(), rest.x(), 0.5);
-        EXPECT_NEAR(back->y(), rest.y(), 0.5);
+        // Off the bar both are brought onto it.
+        const bool onBar = window.adjusted(1, 1, -1, -1).contains(drawn);
+        const std::pair<const char*, std::optional<QPointF>> passed[] = {{"move", tracker.unmagnifiedPoint(drawn)},
+                                                                         {"press", tracker.edgeClickTarget(drawn)}};
+        for (const auto& [kind, point] : passed) {
+            SCOPED_TRACE(testing::Message() << kind << " at " << fraction.x() << ", " << fraction.y());
+            const QPointF at = point.value_or(drawn) - origin;
+            EXPECT_TRUE(onIcon(hitAt(at)));
+            if (!onBar) continue;
+            const QPointF seen = icon.mapFromRoot(at);
+            EXPECT_NEAR(seen.x(), face.x(), 0.5);
+            EXPECT_NEAR(seen.y(), face.y(), 0.5);
+        }
     }
 }
 

@@ -16,8 +16,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -142,35 +146,141 @@ TEST_F(QuickTogglesProgramX11Test, the_name_pill_names_the_button_under_the_poin
     EXPECT_NEAR(wifiAgain, wifi, 2) << "the pill does not name Wi-Fi again";
 }
 
-// Magnified, the tile's buttons grow about the pointer, and the pointer's point is mapped through the magnification:
-// two fifths of the way along the resting tile lies the resting Wi-Fi button, but the magnified Keep Awake button.
-TEST_F(QuickTogglesProgramX11Test, the_name_pill_names_the_button_under_the_pointer_on_a_magnified_tile) {
-    const QString window = launchWithWifiAndKeepAwake(true);
-    ASSERT_FALSE(window.isEmpty());
-    std::optional<QRect> bar;
-    QImage screen;
-    ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen) && bar);
-    const QRect tile(bar->left(), bar->top(), bar->height(), bar->height());
-    // The strip above the tile magnified to twice its height, where the pill stands.
-    const int top = std::max(0, bar->bottom() - 2 * tile.height() - 70);
-    const QRect above(0, top, screen.width(), std::max(1, bar->bottom() - 2 * tile.height() - 4 - top));
-    const auto pillWidthAt = [&](const QPoint& point) {
+// Where the two buttons of the magnified tile are drawn, as the middles of their circles along the bar: over the bar
+// the circles are the first two wide runs of grey darker than the tile from the bar's leading end (the tile's outline
+// makes narrow runs, the tile after this one is blue), and the row that cuts them widest passes through their
+// middles. With a button under the pointer the tile is tinted and its circles darker than with none: the light
+// circles count only where the dark ones are not there. Rows from the pointer down hold its picture.
+std::optional<std::pair<double, double>> drawnButtons(const QImage& screen, const QRect& bar, const QRect& tile,
+                                                      const QPoint& pointer) {
+    for (const int lightest : {0xdd, 0xee}) {
+        std::optional<std::pair<double, double>> best;
+        int widest = 0;
+        for (int y = std::max(0, bar.top()); y < std::min(bar.bottom(), pointer.y() - 3); ++y) {
+            std::vector<std::pair<int, int>> runs;
+            std::optional<int> runStart;
+            const int right = std::min(screen.width(), tile.right() + tile.width());
+            for (int x = std::max(0, bar.left() - tile.width()); x <= right && runs.size() < 2; ++x) {
+                bool grey = false;
+                if (x < right) {
+                    const QRgb pixel = screen.pixel(x, y);
+                    const int spread = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) -
+                                       std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+                    grey = qGray(pixel) > 0x20 && qGray(pixel) <= lightest && spread < 16;
+                }
+                if (grey && !runStart) runStart = x;
+                if (!grey && runStart && x - *runStart >= tile.width() / 4) runs.emplace_back(*runStart, x);
+                if (!grey) runStart.reset();
+            }
+            if (runs.size() < 2) continue;
+            const int width = (runs[0].second - runs[0].first) + (runs[1].second - runs[1].first);
+            if (width <= widest) continue;
+            widest = width;
+            best = std::pair((runs[0].first + runs[0].second - 1) / 2.0, (runs[1].first + runs[1].second - 1) / 2.0);
+        }
+        if (best) return best;
+    }
+    return std::nullopt;
+}
+
+class MagnifiedQuickTogglesX11Test : public QuickTogglesProgramX11Test {
+protected:
+    void SetUp() override {
+        QuickTogglesProgramX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        const QString window = launchWithWifiAndKeepAwake(true);
+        ASSERT_FALSE(window.isEmpty());
+        std::optional<QRect> bar;
+        QImage screen;
+        ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen) && bar);
+        m_bar = *bar;
+        m_tile = QRect(bar->left(), bar->top(), bar->height(), bar->height());
+        // The strip above the tile magnified to twice its height, where the pill stands.
+        const int top = std::max(0, bar->bottom() - 2 * m_tile.height() - 70);
+        m_above = QRect(0, top, screen.width(), std::max(1, bar->bottom() - 2 * m_tile.height() - 4 - top));
+    }
+    void moveTo(const QPoint& point) {
         session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+        m_pointer = point;
+    }
+    // Once the pill and the tile under the resting pointer hold still: the pill's width and where the buttons are
+    // drawn.
+    struct Seen {
+        int pill = 0;
+        std::optional<std::pair<double, double>> buttons;
+    };
+    Seen steadySight() {
         QImage last;
-        int width = 0;
+        Seen seen;
         test::waitUntil([&] {
-            const QImage now = test::grabFramebuffer(session()).copy(above);
-            width = pillWidth(now);
-            const bool steady = now == last && width > 0;
+            const QImage screen = test::grabFramebuffer(session());
+            // The strip and the tile's neighbourhood: other cells of the bar may change on their own.
+            const QImage now =
+                screen.copy(QRect(0, m_above.top(), m_tile.right() + m_tile.width(), m_bar.bottom() - m_above.top()));
+            seen = {pillWidth(screen.copy(m_above)), drawnButtons(screen, m_bar, m_tile, m_pointer)};
+            const bool steady = !last.isNull() && now == last && seen.pill > 0 && seen.buttons;
             last = now;
             return steady;
         });
-        return width;
-    };
-    const int wifi = pillWidthAt({tile.left() + tile.width() / 4, tile.center().y()});
-    ASSERT_GT(wifi, 0) << "no pill over the magnified Wi-Fi button";
-    const int magnifiedKeepAwake = pillWidthAt({tile.left() + 2 * tile.width() / 5, tile.center().y()});
-    EXPECT_GT(magnifiedKeepAwake, wifi) << "the pill names the button of the resting tile";
+        return seen;
+    }
+    // Moves until the pointer rests where the chosen button's circle is drawn (moving makes the tile grow anew).
+    Seen restOn(bool keepAwake) {
+        Seen seen;
+        for (int i = 0; i < 8; ++i) {
+            seen = steadySight();
+            if (!seen.buttons) return seen;
+            const int x = int(std::lround(keepAwake ? seen.buttons->second : seen.buttons->first));
+            if (std::abs(x - m_pointer.x()) <= 1) break;
+            moveTo({x, m_pointer.y()});
+        }
+        return seen;
+    }
+    // Which button is drawn under the pointer: the one whose circle's middle is nearer; none too near both.
+    std::optional<bool> keepAwakeDrawnUnderPointer(const std::pair<double, double>& buttons) const {
+        const double between = (buttons.first + buttons.second) / 2;
+        if (std::abs(m_pointer.x() - between) < 4) return std::nullopt;
+        return m_pointer.x() > between;
+    }
+
+    QRect m_bar;
+    QRect m_tile;
+    QRect m_above;
+    QPoint m_pointer;
+};
+
+// Magnified, the tile's buttons grow about the pointer: the pill names the button drawn where the pointer rests,
+// wherever that button lay at rest.
+TEST_F(MagnifiedQuickTogglesX11Test, the_name_pill_names_the_button_drawn_under_the_pointer) {
+    moveTo({m_tile.center().x(), m_tile.center().y()});
+    const Seen wifi = restOn(false);
+    ASSERT_TRUE(wifi.buttons) << "the magnified tile's buttons were not found";
+    ASSERT_EQ(keepAwakeDrawnUnderPointer(*wifi.buttons), false) << "the pointer does not rest on Wi-Fi";
+    ASSERT_GT(wifi.pill, 0) << "no pill over the magnified Wi-Fi button";
+    const Seen keepAwake = restOn(true);
+    ASSERT_TRUE(keepAwake.buttons);
+    ASSERT_EQ(keepAwakeDrawnUnderPointer(*keepAwake.buttons), true) << "the pointer does not rest on Keep Awake";
+    // The longer title makes the wider pill.
+    EXPECT_GT(keepAwake.pill, wifi.pill) << "the pill still names Wi-Fi over the drawn Keep Awake button";
+    const Seen wifiAgain = restOn(false);
+    ASSERT_TRUE(wifiAgain.buttons);
+    EXPECT_NEAR(wifiAgain.pill, wifi.pill, 2) << "the pill does not name Wi-Fi again";
+}
+
+// A pointer that lands on the tile in one jump and stays still: the tile grows about it after the views first saw
+// it, and the pill ends naming the button the grown tile draws there, not the one that lay there at rest.
+TEST_F(MagnifiedQuickTogglesX11Test, a_still_pointer_ends_naming_the_button_drawn_under_it_once_the_tile_grows) {
+    // Two fifths along the tile at rest lies the resting Wi-Fi button; the grown tile draws Keep Awake there.
+    moveTo({m_tile.left() + 2 * m_tile.width() / 5, m_tile.center().y()});
+    const Seen landed = steadySight();
+    ASSERT_TRUE(landed.buttons) << "the magnified tile's buttons were not found";
+    const std::optional<bool> keepAwake = keepAwakeDrawnUnderPointer(*landed.buttons);
+    ASSERT_TRUE(keepAwake) << "the pointer rests between the drawn buttons";
+    // The pill over each drawn button, found by resting on it, to tell the two names apart.
+    const Seen other = restOn(!*keepAwake);
+    ASSERT_TRUE(other.buttons);
+    ASSERT_NE(other.pill, landed.pill) << "the pill names the same button over both";
+    EXPECT_EQ(landed.pill > other.pill, *keepAwake) << "the pill named the button that lay under the pointer at rest";
 }
 
 } // namespace
