@@ -721,7 +721,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedIconMapping,
                          ::testing::Values(MappingCase{"bottom_first", DockPosition::bottom, 0},
                                            MappingCase{"bottom_middle", DockPosition::bottom, 2},
                                            MappingCase{"left_last", DockPosition::left, iconCount - 1},
-                                           MappingCase{"top_middle", DockPosition::top, 2}),
+                                           MappingCase{"top_middle", DockPosition::top, 2},
+                                           MappingCase{"right_first", DockPosition::right, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
