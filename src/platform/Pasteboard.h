@@ -79,7 +79,8 @@ public:
 Q_SIGNALS:
     void contentsChanged(const platform::PasteboardContents& contents);
     // While watching: another program has just taken the clipboard, its copy not read yet (announced later, or
-    // never when a newer copy replaces it first).
+    // never when a newer copy replaces it first). Told once the desktop's changes made before the copy are taken in,
+    // so the application in front is the one the copy was made under.
     void otherProgramCopied();
 
 protected:

@@ -413,6 +413,13 @@ void X11Pasteboard::startWatching(const QSet<QString>& concealingTypes) {
         if (notify.selection != selection || notify.owner == XCB_WINDOW_NONE) return;
         ownerChanged(notify.owner);
     });
+    // Told after the other facilities' work for the events delivered with the copy: the application in front is
+    // then the one the desktop had in front when the copy was made, not the one before it.
+    m_copyNoticeHook = x.addBatchHook([this] {
+        if (!std::exchange(m_copyNoticePending, false)) return;
+        Q_EMIT otherProgramCopied();
+        startWatchRead(m_state);
+    });
     xcb_xfixes_select_selection_input(x.connection(), x.rootWindow(), selection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     x.flush();
@@ -421,6 +428,8 @@ void X11Pasteboard::startWatching(const QSet<QString>& concealingTypes) {
 void X11Pasteboard::stopWatching() {
     if (!m_watchToken) return;
     m_connection->unsubscribe(std::exchange(m_watchToken, 0));
+    m_connection->removeBatchHook(std::exchange(m_copyNoticeHook, 0));
+    m_copyNoticePending = false;
     if (m_connection->isValid()) {
         xcb_xfixes_select_selection_input(m_connection->connection(), m_connection->rootWindow(), m_clipboardAtom, 0);
         m_connection->flush();
@@ -441,8 +450,8 @@ void X11Pasteboard::ownerChanged(unsigned owner) {
         m_state->connection = m_connection;
     }
     if (ours) return;
-    Q_EMIT otherProgramCopied();
-    startWatchRead(m_state);
+    m_copyNoticePending = true;
+    m_connection->requestBatchFlush();
 }
 
 PasteboardContents X11Pasteboard::readOwnedContents(const std::shared_ptr<X11Connection>& connection,

@@ -76,6 +76,8 @@ private:
     std::shared_ptr<State> m_state;
     std::shared_ptr<X11Connection> m_connection;
     int m_watchToken = 0;
+    int m_copyNoticeHook = 0;
+    bool m_copyNoticePending = false;
     unsigned m_clipboardAtom = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Pasteboard.h"
 
+#include "platform/x11/X11Connection.h"
+
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <thread>
 
 using platform::x11::X11Pasteboard;
@@ -294,6 +297,51 @@ TEST_F(X11PasteboardTest, a_silent_owner_holds_up_neither_the_main_thread_nor_th
     xclipCopy(QStringLiteral("UTF8_STRING"), written(folder, "text", "next"));
     ASSERT_TRUE(
         quayline::test::waitUntil([&] { return !seen.isEmpty() && seen.last().text == QStringLiteral("next"); }, 20s));
+}
+
+// A change of the desktop made just before a copy (the password manager brought to the front) is taken in by the
+// other facilities before the copy is told, even when both reach us in one batch of events.
+TEST_F(X11PasteboardTest, a_copy_is_told_after_the_desktops_changes_made_before_it_are_taken_in) {
+    const auto connection = std::make_shared<platform::x11::X11Connection>();
+    ASSERT_TRUE(connection->isValid());
+    const xcb_atom_t front = connection->atom("QUAYLINE_TEST_FRONT");
+    bool frontChanged = false;
+    bool frontTakenIn = false;
+    // As the workspace does: a root property change is read once the events delivered with it are in.
+    const int events = connection->subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom != front) return;
+        frontChanged = true;
+        connection->requestBatchFlush();
+    });
+    const int hook =
+        connection->addBatchHook([&] { frontTakenIn = std::exchange(frontChanged, false) || frontTakenIn; });
+    connection->selectInput(connection->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    connection->flush();
+
+    X11Pasteboard pasteboard(connection);
+    std::optional<bool> takenInAtCopy;
+    QObject::connect(&pasteboard, &platform::Pasteboard::otherProgramCopied,
+                     [&] { takenInAtCopy = takenInAtCopy.value_or(frontTakenIn); });
+    pasteboard.startWatching({});
+    ASSERT_TRUE(pasteboard.isWatching());
+
+    // Both made before our loop runs again: the front changes, then another program copies.
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> desktop(xcb_connect(nullptr, nullptr),
+                                                                               &xcb_disconnect);
+    xcb_connection_t* other = desktop.get();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    const uint32_t value = 1;
+    xcb_change_property(other, XCB_PROP_MODE_REPLACE, root, front, XCB_ATOM_CARDINAL, 32, 1, &value);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    {
+        const OtherOwner owner(QByteArray("secret"));
+        ASSERT_TRUE(quayline::test::waitUntil([&] { return takenInAtCopy.has_value(); }, 10s));
+    }
+    EXPECT_TRUE(*takenInAtCopy) << "the copy was told before the change made before it";
+    xcb_delete_property(other, root, front);
+    xcb_flush(other);
+    connection->removeBatchHook(hook);
+    connection->unsubscribe(events);
 }
 
 // The suite's own clipboard owner (ClipboardOwnerClient.cpp), ended with the test.
