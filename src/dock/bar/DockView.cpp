@@ -1787,6 +1787,8 @@ void DockView::paintEvent(QPaintEvent* event) {
 }
 
 void DockView::mousePressEvent(QMouseEvent* event) {
+    m_pointerBeyondBar = false;
+    m_pressBeyondBar = false;
     if (!m_router->mousePress(*event)) event->ignore();
 }
 
@@ -1796,10 +1798,45 @@ void DockView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DockView::mouseMoveEvent(QMouseEvent* event) {
+    m_pointerBeyondBar = false;
     if (!m_router->mouseMove(*event)) event->ignore();
 }
 
+bool DockView::takePointerBeyondBar(const QMouseEvent& event) {
+    const QPointF at = event.position() - QPointF(pos());
+    if (m_router->capturingNode()) {
+        // Only a press taken beyond the bar: the rest reach the bar itself, or climb here from it.
+        if (!m_pressBeyondBar) return false;
+    } else if (QRectF(rect()).contains(at) || !isVisible() || testAttribute(Qt::WA_TransparentForMouseEvents) ||
+               !m_content->nodeAt(at)) {
+        if (!QRectF(rect()).contains(at) && std::exchange(m_pointerBeyondBar, false)) m_router->leave();
+        return false;
+    }
+    if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick)
+        m_pressBeyondBar = true;
+    if (event.type() == QEvent::MouseMove) m_pointerBeyondBar = true;
+    QMouseEvent local(event.type(), at, event.scenePosition(), event.globalPosition(), event.button(), event.buttons(),
+                      event.modifiers(), event.pointingDevice());
+    local.setTimestamp(event.timestamp());
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        return m_router->mousePress(local);
+    case QEvent::MouseButtonRelease: {
+        const bool taken = m_router->mouseRelease(local);
+        if (m_rebuildAfterRelease && !m_router->capturingNode()) rebuildCells();
+        return taken;
+    }
+    case QEvent::MouseButtonDblClick:
+        return m_router->mouseDoubleClick(local);
+    case QEvent::MouseMove:
+        return m_router->mouseMove(local);
+    default:
+        return false;
+    }
+}
+
 void DockView::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_pressBeyondBar = false;
     if (!m_router->mouseDoubleClick(*event)) event->ignore();
 }
 
@@ -1821,7 +1858,18 @@ void DockView::wheelEvent(QWheelEvent* event) {
 }
 
 void DockView::leaveEvent(QEvent* event) {
-    m_router->leave();
+    // Over a magnified row the pointer may move on onto a face drawn beyond the bar: the dock area hands that very
+    // move back (takePointerBeyondBar) after this, and the hover goes on without a leave.
+    if (m_magnification && m_magnification->nearestSlotIndex() >= 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_pointerBeyondBar && !underMouse()) m_router->leave();
+            },
+            Qt::QueuedConnection);
+    } else {
+        m_router->leave();
+    }
     QWidget::leaveEvent(event);
 }
 

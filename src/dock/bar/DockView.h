@@ -289,6 +289,10 @@ public:
     // Lays the tree out again and paints it into any device (a benchmark paints into an image).
     void layOutBar();
     void paintBar(QPainter& painter) const;
+    // A mouse event of the dock area (the parent's coordinates) beyond the bar: magnified faces reach past it, and
+    // the bar takes the pointer where one is drawn, or for the node that holds a press, as over the bar itself. False
+    // when none of the bar is there.
+    bool takePointerBeyondBar(const QMouseEvent& event);
     // Grows with every change to what the bar draws: unchanged, a picture of the bar taken before still holds.
     quint64 paintGeneration() const { return m_paintGeneration; }
 
@@ -458,6 +462,8 @@ private:
     DockBarSection* m_trailing = nullptr;
     DockNode* m_controlsPill = nullptr;
     std::unique_ptr<DockNodePointerRouter> m_router;
+    bool m_pointerBeyondBar = false; // the last move was taken beyond the bar
+    bool m_pressBeyondBar = false;   // the press held now was
     // A rebuild while a button is held waits for its release, so that the pressed cell keeps the pointer.
     bool m_rebuildAfterRelease = false;
     bool m_rebuilding = false;

@@ -88,7 +88,10 @@ void DockView::watchTileDragsFirst() {
 }
 
 bool DockView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_leaveWatchedWindow && event->type() == QEvent::Leave && m_router) m_router->leave();
+    if (watched == m_leaveWatchedWindow && event->type() == QEvent::Leave && m_router) {
+        m_pointerBeyondBar = false;
+        m_router->leave();
+    }
     if (watched == this && m_dragTile && (event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
         WidgetStackView* tile = dropTileAt(static_cast<QDropEvent*>(event)->position());
         if (!tile || tile->identifier() != *m_dragTile) leaveDragTile();

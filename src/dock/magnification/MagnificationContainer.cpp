@@ -113,7 +113,8 @@ void MagnificationContainer::registerAt(bool withMeasuredFrame, double center) {
         }
         transforms->reset();
     };
-    auto hitWhereDrawn = [proxy] { return proxy && proxy->hostView(); };
+    // A view that tracks its own transform draws through its node's transform, as a layer host does.
+    auto hitWhereDrawn = [proxy] { return !proxy || proxy->hostView(); };
     m_registrationGeneration = m_coordinator->registerSlot(
         m_inputs.id, m_ownerID, center, half, m_inputs.region, m_inputs.magnifies, m_inputs.flexibleContent,
         std::move(onUpdate), std::move(onBounce), std::move(onEaseToRest), std::move(hitWhereDrawn));

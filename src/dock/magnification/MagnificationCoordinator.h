@@ -216,7 +216,7 @@ public:
     void setSpringTarget(int index, double scale, double nudge, double tilt);
     void clearNearestSlot();
     // Where the views take a point under the magnified nearest icon (the tracker's coordinates), for hit-testing: on
-    // the unmagnified layout, or, for a view the bar hits where it is drawn, the point itself brought onto `rect`.
+    // the unmagnified layout, or, for a view the bar hits where it is drawn, the point itself.
     std::optional<QPointF> unmagnifiedPoint(QPointF point, const QRectF& rect) const;
     double smoothedCursorSpeed() const { return m_smoothedCursorSpeed; }
 

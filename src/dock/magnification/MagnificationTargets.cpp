@@ -230,13 +230,8 @@ std::optional<QPointF> MagnificationCoordinator::unmagnifiedPoint(QPointF point,
     const IconSlot& slot = m_slots[size_t(m_nearestSlotIndex)];
     if (slot.lastScale <= 1.01) return std::nullopt;
     // The bar hits a view drawn through its own transform through that very transform: mapped back here as well, the
-    // point would be unmagnified twice. It stays where it is drawn, only brought onto the bar, which the views fill at
-    // rest: beyond it they would not see it at all.
-    if (slot.callbacks && slot.callbacks->hitWhereDrawn && slot.callbacks->hitWhereDrawn()) {
-        const QRectF onto = rect.adjusted(1, 1, -1, -1);
-        return QPointF(std::clamp(point.x(), onto.left(), std::max(onto.left(), onto.right())),
-                       std::clamp(point.y(), onto.top(), std::max(onto.top(), onto.bottom())));
-    }
+    // point would be unmagnified twice. The bar takes it where it is drawn, over the bar or beyond it.
+    if (slot.callbacks && slot.callbacks->hitWhereDrawn && slot.callbacks->hitWhereDrawn()) return point;
     const double s = slot.lastScale;
     const double n = slot.lastNudge;
     const double origin = isHorizontal(m_dockPosition) ? m_viewportFrame.x() : m_viewportFrame.y();

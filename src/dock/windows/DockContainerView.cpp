@@ -48,6 +48,7 @@
 #include "services/window/QuaylineService.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -216,6 +217,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setLayoutDirection(Qt::LeftToRight);
+    // Moves over the magnified faces beyond the bar go on to the bar.
+    setMouseTracking(true);
     const QString screenId = m_inputs.screenIdentifier;
 
     DockFrameReporter::Inputs reporterInputs;
@@ -962,6 +965,20 @@ void DockContainerView::hideEvent(QHideEvent*) {
 }
 
 bool DockContainerView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // Magnified faces reach past the bar into the dock area: the bar takes the pointer over them.
+        if (m_dockView && m_dockView->takePointerBeyondBar(static_cast<QMouseEvent&>(*event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
         QWidget* host = window() != this ? window() : nullptr;
         if (host != m_hostWindow) {

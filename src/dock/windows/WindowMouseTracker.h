@@ -68,7 +68,8 @@ public:
     // Where the views take a point over magnified icons (see MagnificationCoordinator::unmagnifiedPoint); none
     // unless icons are magnified and the dock has content.
     std::optional<QPointF> unmagnifiedPoint(QPointF point) const override;
-    // Presses in the strip between the dock content and the screen edge land on the content.
+    // Presses in the strip between the dock content and the screen edge land on the content; a press over magnified
+    // icons lands where the views take it.
     std::optional<QPointF> edgeClickTarget(QPointF point) const override;
 
     // From the dock window, in the tracker's coordinates: a move (entering, moving in, or leaving the hit

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace quayline {
@@ -657,15 +658,17 @@ TEST_F(MagnifiedBar, presses_reach_the_magnified_controls_where_they_are_drawn) 
 struct MappingCase {
     const char* name;
     DockPosition position;
-    int icon; // the magnified icon's index along the row
+    int icon;           // the magnified icon's index along the row
+    double scale = 1.6; // the largest magnification: at 3 the icons reach well beyond the bar
 };
 
 class MagnifiedIconMapping : public MagnifiedBar, public ::testing::WithParamInterface<MappingCase> {};
 
 // A move and a press drawn on a magnified icon reach the views, through the dock window's tracker, where the bar's hit
-// test finds the point of the icon drawn there; one beyond the bar is brought onto it and lands on the icon still.
+// test finds the point of the icon drawn there, over the bar or beyond it.
 TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_drawn_under_them) {
     const MappingCase& c = GetParam();
+    SettingsStore::write(SettingsKeys::magnificationScale(), c.scale);
     DockSettings settings = DockSettings::load();
     settings.dockPosition = c.position;
     settings.showSettingsIcon = false;
@@ -680,6 +683,7 @@ TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_draw
     tracker.setDockContentRect(window);
     tracker.setBaseHitRect(window.adjusted(-200, -200, 200, 200));
     tracker.setRemapEdgeClicks(true);
+    tracker.setDockPosition(c.position);
     std::vector<DockIcon*> icons;
     test::collectNodes<DockIcon>(m_view->contentNode(), icons);
     std::erase_if(icons, [&](const DockIcon* icon) { return !coordinator->indexOfSlot(icon->identifier()); });
@@ -698,23 +702,34 @@ TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_draw
             if (node == &icon) return true;
         return false;
     };
-    for (const QPointF fraction : {QPointF(0.25, 0.5), QPointF(0.75, 0.5), QPointF(0.5, 0.2), QPointF(0.1, 0.9)}) {
+    bool beyondBar = false;
+    for (const QPointF fraction :
+         {QPointF(0.25, 0.5), QPointF(0.75, 0.5), QPointF(0.5, 0.2), QPointF(0.1, 0.9), QPointF(0.9, 0.1)}) {
         const QPointF face(fraction.x() * size.width(), fraction.y() * size.height());
         const QPointF drawn = icon.mapToRoot(face) + origin;
-        // Off the bar both are brought onto it.
-        const bool onBar = window.adjusted(1, 1, -1, -1).contains(drawn);
+        beyondBar = beyondBar || !window.contains(drawn);
+        // Drawn in the strip between the bar and the screen edge, a press is brought across onto the bar.
+        const QPointF away = awayFromScreenEdge(c.position);
+        const bool edgeStrip = away.y() < 0   ? drawn.y() > window.bottom()
+                               : away.y() > 0 ? drawn.y() < window.top()
+                               : away.x() > 0 ? drawn.x() < window.left()
+                                              : drawn.x() > window.right();
         const std::pair<const char*, std::optional<QPointF>> passed[] = {{"move", tracker.unmagnifiedPoint(drawn)},
                                                                          {"press", tracker.edgeClickTarget(drawn)}};
         for (const auto& [kind, point] : passed) {
             SCOPED_TRACE(testing::Message() << kind << " at " << fraction.x() << ", " << fraction.y());
             const QPointF at = point.value_or(drawn) - origin;
             EXPECT_TRUE(onIcon(hitAt(at)));
-            if (!onBar) continue;
+            if (edgeStrip && std::string_view(kind) == "press") {
+                EXPECT_NEAR(along(at + origin, c.position), along(drawn, c.position), 0.5);
+                continue;
+            }
             const QPointF seen = icon.mapFromRoot(at);
             EXPECT_NEAR(seen.x(), face.x(), 0.5);
             EXPECT_NEAR(seen.y(), face.y(), 0.5);
         }
     }
+    if (c.scale > 2) EXPECT_TRUE(beyondBar) << "no point of the icon is drawn beyond the bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedIconMapping,
@@ -722,8 +737,67 @@ INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedIconMapping,
                                            MappingCase{"bottom_middle", DockPosition::bottom, 2},
                                            MappingCase{"left_last", DockPosition::left, iconCount - 1},
                                            MappingCase{"top_middle", DockPosition::top, 2},
-                                           MappingCase{"right_first", DockPosition::right, 0}),
+                                           MappingCase{"right_first", DockPosition::right, 0},
+                                           MappingCase{"bottom_first_far", DockPosition::bottom, 0, 3.0},
+                                           MappingCase{"top_middle_far", DockPosition::top, 2, 3.0},
+                                           MappingCase{"left_last_far", DockPosition::left, iconCount - 1, 3.0},
+                                           MappingCase{"right_first_far", DockPosition::right, 0, 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With the pointer on a magnified separator, a point drawn on the edge of either icon beside it reaches that icon
+// where it is drawn: the separator's own transform is the bar's hit test's to undo.
+TEST_F(MagnifiedBar, a_point_beside_a_magnified_separator_reaches_the_icon_drawn_there) {
+    SettingsStore::write(SettingsKeys::magnificationScale(), 3.0);
+    std::vector<DockItem> pinned = m_profiles->activeProfile().configuration.pinnedItems;
+    pinned.insert(pinned.begin() + 2, DockItem::separator(QStringLiteral("middle")));
+    m_profiles->replacePinnedItems(m_profiles->activeProfileId(), pinned);
+    DockSettings settings = DockSettings::load();
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = false;
+    MagnificationCoordinator* coordinator = showBar(settings);
+    ASSERT_TRUE(coordinator);
+    const QRectF window(QPointF(30, 200), m_view->barSize());
+    m_view->setRestingFrame(window);
+    WindowMouseTracker tracker;
+    tracker.attach(coordinator);
+    tracker.setDockContentRect(window);
+    tracker.setBaseHitRect(window.adjusted(-200, -200, 200, 200));
+    const DockSeparator* separator = findNode<DockSeparator>(m_view->contentNode());
+    ASSERT_TRUE(separator);
+    const auto slot = coordinator->indexOfSlot(QStringLiteral("pinned-sep-middle"));
+    ASSERT_TRUE(slot);
+    coordinator->updatePointerPosition(coordinator->slots()[size_t(*slot)].centerAxis);
+    ASSERT_TRUE(m_desktop.advance(2s));
+    ASSERT_EQ(coordinator->nearestSlotIndex(), int(*slot));
+    ASSERT_GT(coordinator->slots()[size_t(*slot)].lastScale, 2);
+    std::vector<DockIcon*> icons;
+    test::collectNodes<DockIcon>(m_view->contentNode(), icons);
+    const double middle = separator->rootFrame().center().x();
+    const auto nearest = [&](bool before) {
+        const DockIcon* best = nullptr;
+        for (const DockIcon* icon : icons) {
+            const double x = icon->rootFrame().center().x();
+            if ((x < middle) == before &&
+                (!best || std::abs(x - middle) < std::abs(best->rootFrame().center().x() - middle)))
+                best = icon;
+        }
+        return best;
+    };
+    const QPointF origin = window.topLeft();
+    for (const auto& [icon, edge] : {std::pair(nearest(true), 0.95), std::pair(nearest(false), 0.05)}) {
+        ASSERT_TRUE(icon);
+        const QPointF face(edge * icon->frame().width(), 0.5 * icon->frame().height());
+        const QPointF drawn = icon->mapToRoot(face) + origin;
+        SCOPED_TRACE(testing::Message() << "the icon " << (edge < 0.5 ? "after" : "before") << " the separator");
+        const QPointF at = tracker.unmagnifiedPoint(drawn).value_or(drawn) - origin;
+        const DockNode* hit = hitAt(at);
+        while (hit && hit != icon)
+            hit = hit->parent();
+        ASSERT_EQ(hit, icon);
+        EXPECT_NEAR(icon->mapFromRoot(at).x(), face.x(), 0.5);
+    }
+}
 
 } // namespace
 } // namespace quayline

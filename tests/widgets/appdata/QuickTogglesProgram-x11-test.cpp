@@ -49,14 +49,20 @@ protected:
     // Two buttons side by side, Wi-Fi then Keep Awake, unmagnified, so they stay where the settled bar shows them
     // (or magnified to twice their size).
     QString launchWithWifiAndKeepAwake(bool magnified = false) {
+        return launchTile(magnified ? 2.0 : 0.0, QStringLiteral("{\"show.bluetooth\": {\"bool\": false}, "
+                                                                "\"show.darkMode\": {\"bool\": false}}"));
+    }
+    // The tile with its options (a JSON object), magnified up to `scale` (0: not magnified).
+    QString launchTile(double scale, const QString& options) {
         session().run("xdotool", {"mousemove", "10", "10"});
         return launch(
-            QStringLiteral("'showProfileButton': False, 'enableMagnification': %1, 'magnificationScale': 2.0, "
+            QStringLiteral("'showProfileButton': False, 'enableMagnification': %1, 'magnificationScale': %2, "
                            "'widgetStackLibrary': ['{\"id\": ")
-                .arg(magnified ? "True" : "False") +
+                .arg(scale > 0 ? "True" : "False")
+                .arg(scale > 0 ? scale : 2.0, 0, 'f', 1) +
             QStringLiteral("\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": [{\"id\": "
-                           "\"t1\", \"typeId\": \"quickToggles\", \"options\": {\"show.bluetooth\": {\"bool\": "
-                           "false}, \"show.darkMode\": {\"bool\": false}}}]}']"));
+                           "\"t1\", \"typeId\": \"quickToggles\", \"options\": %1}]}']")
+                .arg(options));
     }
     void clickAt(const QPoint& point) {
         session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
@@ -151,16 +157,20 @@ TEST_F(QuickTogglesProgramX11Test, the_name_pill_names_the_button_under_the_poin
 // makes narrow runs, the tile after this one is blue), and the row that cuts them widest passes through their
 // middles. With a button under the pointer the tile is tinted and its circles darker than with none: the light
 // circles count only where the dark ones are not there. Rows from the pointer down hold its picture.
+// Other `rows` (from, to) may be searched, and `middleRow` is set to the row that cuts the circles widest.
 std::optional<std::pair<double, double>> drawnButtons(const QImage& screen, const QRect& bar, const QRect& tile,
-                                                      const QPoint& pointer) {
+                                                      const QPoint& pointer,
+                                                      std::optional<std::pair<int, int>> rows = std::nullopt,
+                                                      int* middleRow = nullptr) {
+    const auto [fromRow, toRow] = rows.value_or(std::pair(bar.top(), std::min(bar.bottom(), pointer.y() - 3)));
     for (const int lightest : {0xdd, 0xee}) {
         std::optional<std::pair<double, double>> best;
         int widest = 0;
-        for (int y = std::max(0, bar.top()); y < std::min(bar.bottom(), pointer.y() - 3); ++y) {
+        for (int y = std::max(0, fromRow); y < toRow; ++y) {
             std::vector<std::pair<int, int>> runs;
             std::optional<int> runStart;
             const int right = std::min(screen.width(), tile.right() + tile.width());
-            for (int x = std::max(0, bar.left() - tile.width()); x <= right && runs.size() < 2; ++x) {
+            for (int x = std::max(0, bar.left() - 2 * tile.width()); x <= right && runs.size() < 2; ++x) {
                 bool grey = false;
                 if (x < right) {
                     const QRgb pixel = screen.pixel(x, y);
@@ -177,6 +187,7 @@ std::optional<std::pair<double, double>> drawnButtons(const QImage& screen, cons
             if (width <= widest) continue;
             widest = width;
             best = std::pair((runs[0].first + runs[0].second - 1) / 2.0, (runs[1].first + runs[1].second - 1) / 2.0);
+            if (middleRow) *middleRow = y;
         }
         if (best) return best;
     }
@@ -185,10 +196,11 @@ std::optional<std::pair<double, double>> drawnButtons(const QImage& screen, cons
 
 class MagnifiedQuickTogglesX11Test : public QuickTogglesProgramX11Test {
 protected:
+    virtual QString launchMagnified() { return launchWithWifiAndKeepAwake(true); }
     void SetUp() override {
         QuickTogglesProgramX11Test::SetUp();
         if (HasFatalFailure()) return;
-        const QString window = launchWithWifiAndKeepAwake(true);
+        const QString window = launchMagnified();
         ASSERT_FALSE(window.isEmpty());
         std::optional<QRect> bar;
         QImage screen;
@@ -281,6 +293,48 @@ TEST_F(MagnifiedQuickTogglesX11Test, a_still_pointer_ends_naming_the_button_draw
     ASSERT_TRUE(other.buttons);
     ASSERT_NE(other.pill, landed.pill) << "the pill names the same button over both";
     EXPECT_EQ(landed.pill > other.pill, *keepAwake) << "the pill named the button that lay under the pointer at rest";
+}
+
+// Four switches, two rows of two, magnified three times: the top row, Dark Mode and Keep Awake, is drawn beyond the
+// bar.
+class FarMagnifiedQuickTogglesX11Test : public MagnifiedQuickTogglesX11Test {
+protected:
+    QString launchMagnified() override {
+        return launchTile(
+            3.0, QStringLiteral("{\"show.wifi\": {\"bool\": false}, \"show.bluetooth\": {\"bool\": false}, "
+                                "\"show.hiddenFiles\": {\"bool\": true}, \"show.nightShift\": {\"bool\": true}}"));
+    }
+};
+
+// A press on Keep Awake, drawn at the top right of the tile beyond the bar, takes an inhibition: it reaches that
+// button, not the one drawn below it.
+TEST_F(FarMagnifiedQuickTogglesX11Test, a_press_on_the_top_row_drawn_beyond_the_bar_reaches_that_button) {
+    moveTo({m_tile.center().x(), m_tile.center().y()});
+    // Moves until the pointer rests near the middle of Keep Awake's circle as drawn, the tile grown about it (each
+    // move grows it a little otherwise; the circle is three times as wide as at rest).
+    const std::pair<int, int> aboveBar(m_bar.top() - 4 * m_tile.height(), m_bar.top());
+    const int near = std::max(2, m_tile.width() / 8);
+    std::optional<QPoint> keepAwake;
+    for (int i = 0; i < 8 && (!keepAwake || (*keepAwake - m_pointer).manhattanLength() > near); ++i) {
+        if (keepAwake) moveTo(*keepAwake);
+        QImage last;
+        test::waitUntil([&] {
+            const QImage screen = test::grabFramebuffer(session());
+            const QImage now = screen.copy(QRect(0, 0, m_tile.right() + 3 * m_tile.width(), m_bar.bottom() + 1));
+            int row = 0;
+            const auto buttons = drawnButtons(screen, m_bar, m_tile, m_pointer, aboveBar, &row);
+            keepAwake = buttons ? std::optional(QPoint(int(std::lround(buttons->second)), row)) : std::nullopt;
+            const bool steady = !last.isNull() && now == last && keepAwake;
+            last = now;
+            return steady;
+        });
+        ASSERT_TRUE(keepAwake) << "the top row of the magnified tile was not found";
+    }
+    ASSERT_LE((*keepAwake - m_pointer).manhattanLength(), near) << "the pointer does not rest on Keep Awake";
+    ASSERT_LT(m_pointer.y(), m_bar.top() - 4) << "the top row is not drawn beyond the bar";
+    session().run("xdotool", {"click", "1"});
+    EXPECT_TRUE(test::waitUntil([&] { return m_screenSaver.held().size() == 1; }, test::helperStartTimeout))
+        << "the press on the drawn Keep Awake button took no inhibition";
 }
 
 } // namespace
