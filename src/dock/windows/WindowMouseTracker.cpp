@@ -137,24 +137,18 @@ std::optional<QPointF> WindowMouseTracker::edgeClickTarget(QPointF t) const {
     if (const std::optional<QPointF> q = unmagnifiedPoint(t)) {
         // Taken where it is drawn: the bar finds the magnified face there, over the bar or beyond it; in the strip
         // towards the screen edge it is only brought across onto the content, at the same place along the dock.
-        const bool towardsScreenEdge = [&] {
-            switch (m_dockPosition) {
-            case DockPosition::bottom:
-                return t.y() > c.bottom();
-            case DockPosition::top:
-                return t.y() < c.top();
-            case DockPosition::left:
-                return t.x() < c.left();
-            case DockPosition::right:
-                return t.x() > c.right();
-            }
-            return false;
-        }();
-        if (*q == t && !towardsScreenEdge) return std::nullopt;
         if (*q == t) {
             const QRectF onto = c.adjusted(1, 1, -1, -1);
-            return horizontal ? QPointF(t.x(), std::clamp(t.y(), onto.top(), std::max(onto.top(), onto.bottom())))
-                              : QPointF(std::clamp(t.x(), onto.left(), std::max(onto.left(), onto.right())), t.y());
+            switch (m_dockPosition) {
+            case DockPosition::bottom:
+                return t.y() > c.bottom() ? std::optional(QPointF(t.x(), onto.bottom())) : std::nullopt;
+            case DockPosition::top:
+                return t.y() < c.top() ? std::optional(QPointF(t.x(), onto.top())) : std::nullopt;
+            case DockPosition::left:
+                return t.x() < c.left() ? std::optional(QPointF(onto.left(), t.y())) : std::nullopt;
+            case DockPosition::right:
+                return t.x() > c.right() ? std::optional(QPointF(onto.right(), t.y())) : std::nullopt;
+            }
         }
         const bool near = horizontal ? (c.left() - 2 <= q->x() && q->x() <= c.right() + 2 &&
                                         c.top() - c.height() <= q->y() && q->y() <= c.bottom() + c.height())
