@@ -1802,13 +1802,18 @@ void DockView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_router->mouseMove(*event)) event->ignore();
 }
 
+bool DockView::drawsBeyondBar(QPointF areaPoint) const {
+    const QPointF at = areaPoint - QPointF(pos());
+    return !QRectF(rect()).contains(at) && isVisible() && !testAttribute(Qt::WA_TransparentForMouseEvents) &&
+           m_content->nodeAt(at);
+}
+
 bool DockView::takePointerBeyondBar(const QMouseEvent& event) {
     const QPointF at = event.position() - QPointF(pos());
     if (m_router->capturingNode()) {
         // Only a press taken beyond the bar: the rest reach the bar itself, or climb here from it.
         if (!m_pressBeyondBar) return false;
-    } else if (QRectF(rect()).contains(at) || !isVisible() || testAttribute(Qt::WA_TransparentForMouseEvents) ||
-               !m_content->nodeAt(at)) {
+    } else if (!drawsBeyondBar(event.position())) {
         if (!QRectF(rect()).contains(at) && std::exchange(m_pointerBeyondBar, false)) m_router->leave();
         return false;
     }

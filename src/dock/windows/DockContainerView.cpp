@@ -227,6 +227,9 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     reporterInputs.magnificationCoordinator = [this]() -> QObject* {
         return m_dockView ? m_dockView->magnificationCoordinator() : nullptr;
     };
+    reporterInputs.barDrawsAt = [this](QPointF windowPoint) {
+        return m_dockView && window() && m_dockView->drawsBeyondBar(mapFrom(window(), windowPoint));
+    };
     reporterInputs.isSlidOffscreen = [this] { return m_controller && m_controller->isSlidOffscreen(); };
     reporterInputs.isFullscreenOnThisDisplay = [this] {
         return m_controller && m_controller->isFullscreenOnThisDisplay();

@@ -281,6 +281,7 @@ void DockFrameReporter::hostWindowChanged(QWidget* previous) {
     if (auto* floating = qobject_cast<FloatingNSWindow*>(previous))
         if (auto* old = qobject_cast<WindowMouseTracker*>(floating->contentView())) {
             old->onHoverChange = nullptr;
+            old->barDrawsAt = nullptr;
             if (old->coordinator() && old->coordinator() == ask<QObject*>(m_inputs.magnificationCoordinator, nullptr))
                 old->attach(nullptr);
         }
@@ -301,11 +302,17 @@ void DockFrameReporter::attachMouseTracker() {
         if (!self || ask(self->m_inputs.isSlidOffscreen, false)) return;
         if (self->m_inputs.hoverChanged) self->m_inputs.hoverChanged(hovered);
     };
+    QPointer<WindowMouseTracker> tracked(target);
+    target->barDrawsAt = [self, tracked](QPointF point) {
+        if (!self || !tracked || !self->m_inputs.barDrawsAt) return false;
+        return self->m_inputs.barDrawsAt(tracked->mapTo(tracked->window(), point));
+    };
 }
 
 void DockFrameReporter::detachMouseTracker() {
     if (WindowMouseTracker* target = tracker()) {
         target->onHoverChange = nullptr;
+        target->barDrawsAt = nullptr;
         // Another dock's coordinator may have linked itself since.
         if (target->coordinator() == m_linkedCoordinator) target->attach(nullptr);
     }

@@ -137,18 +137,24 @@ std::optional<QPointF> WindowMouseTracker::edgeClickTarget(QPointF t) const {
     if (const std::optional<QPointF> q = unmagnifiedPoint(t)) {
         // Taken where it is drawn: the bar finds the magnified face there, over the bar or beyond it; in the strip
         // towards the screen edge it is only brought across onto the content, at the same place along the dock.
+        // Beyond the bar where no face is drawn it lands on the content, as any press over magnified icons does.
         if (*q == t) {
             const QRectF onto = c.adjusted(1, 1, -1, -1);
             switch (m_dockPosition) {
             case DockPosition::bottom:
-                return t.y() > c.bottom() ? std::optional(QPointF(t.x(), onto.bottom())) : std::nullopt;
+                if (t.y() > c.bottom()) return QPointF(t.x(), onto.bottom());
+                break;
             case DockPosition::top:
-                return t.y() < c.top() ? std::optional(QPointF(t.x(), onto.top())) : std::nullopt;
+                if (t.y() < c.top()) return QPointF(t.x(), onto.top());
+                break;
             case DockPosition::left:
-                return t.x() < c.left() ? std::optional(QPointF(onto.left(), t.y())) : std::nullopt;
+                if (t.x() < c.left()) return QPointF(onto.left(), t.y());
+                break;
             case DockPosition::right:
-                return t.x() > c.right() ? std::optional(QPointF(onto.right(), t.y())) : std::nullopt;
+                if (t.x() > c.right()) return QPointF(onto.right(), t.y());
+                break;
             }
+            if (c.contains(t) || !barDrawsAt || barDrawsAt(t)) return std::nullopt;
         }
         const bool near = horizontal ? (c.left() - 2 <= q->x() && q->x() <= c.right() + 2 &&
                                         c.top() - c.height() <= q->y() && q->y() <= c.bottom() + c.height())

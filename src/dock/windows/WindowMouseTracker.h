@@ -59,6 +59,8 @@ public:
     bool restrictsHitTestToRect() const override { return m_restrictsHitTestToRect; }
     void setRestrictsHitTestToRect(bool on);
     std::function<void(bool hovered)> onHoverChange;
+    // Whether the bar draws something at a point beyond it (a magnified face): a press there is taken where it is.
+    std::function<bool(QPointF point)> barDrawsAt;
 
     QRectF hitRect() const override { return m_hitRect; }
     // The hit rectangle, or the tracker's bounds while it is empty.

@@ -730,6 +730,18 @@ TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_draw
         }
     }
     if (c.scale > 2) EXPECT_TRUE(beyondBar) << "no point of the icon is drawn beyond the bar";
+
+    // Beyond the bar over no face, above the icon at the other end of the row, a press still lands on the bar.
+    tracker.barDrawsAt = [&](QPointF point) { return !window.contains(point) && hitAt(point - origin); };
+    const DockIcon& other = *icons[c.icon == 0 ? icons.size() - 1 : 0];
+    QPointF gap = other.mapToRoot(other.bounds().center()) + origin;
+    const QPointF away = awayFromScreenEdge(c.position);
+    if (away.y() != 0) gap.setY(away.y() < 0 ? window.top() - 3 : window.bottom() + 3);
+    if (away.x() != 0) gap.setX(away.x() > 0 ? window.right() + 3 : window.left() - 3);
+    ASSERT_FALSE(hitAt(gap - origin));
+    const std::optional<QPointF> landed = tracker.edgeClickTarget(gap);
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(window.contains(*landed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedIconMapping,
