@@ -1802,10 +1802,9 @@ void DockView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_router->mouseMove(*event)) event->ignore();
 }
 
-bool DockView::drawsBeyondBar(QPointF areaPoint) const {
-    const QPointF at = areaPoint - QPointF(pos());
-    return !QRectF(rect()).contains(at) && isVisible() && !testAttribute(Qt::WA_TransparentForMouseEvents) &&
-           m_content->nodeAt(at);
+bool DockView::drawsAt(QPointF areaPoint) const {
+    return isVisible() && !testAttribute(Qt::WA_TransparentForMouseEvents) &&
+           m_content->nodeAt(areaPoint - QPointF(pos()));
 }
 
 bool DockView::takePointerBeyondBar(const QMouseEvent& event) {
@@ -1813,8 +1812,8 @@ bool DockView::takePointerBeyondBar(const QMouseEvent& event) {
     if (m_router->capturingNode()) {
         // Only a press taken beyond the bar: the rest reach the bar itself, or climb here from it.
         if (!m_pressBeyondBar) return false;
-    } else if (!drawsBeyondBar(event.position())) {
-        if (!QRectF(rect()).contains(at) && std::exchange(m_pointerBeyondBar, false)) m_router->leave();
+    } else if (const bool overBar = QRectF(rect()).contains(at); overBar || !drawsAt(event.position())) {
+        if (!overBar && std::exchange(m_pointerBeyondBar, false)) m_router->leave();
         return false;
     }
     if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick)

@@ -293,8 +293,8 @@ public:
     // the bar takes the pointer where one is drawn, or for the node that holds a press, as over the bar itself. False
     // when none of the bar is there.
     bool takePointerBeyondBar(const QMouseEvent& event);
-    // Whether the bar draws a node that takes the pointer at a point of the dock area beyond it.
-    bool drawsBeyondBar(QPointF areaPoint) const;
+    // Whether the bar draws a node that takes the pointer at a point of the dock area, over the bar or beyond it.
+    bool drawsAt(QPointF areaPoint) const;
     // Grows with every change to what the bar draws: unchanged, a picture of the bar taken before still holds.
     quint64 paintGeneration() const { return m_paintGeneration; }
 

@@ -228,7 +228,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         return m_dockView ? m_dockView->magnificationCoordinator() : nullptr;
     };
     reporterInputs.barDrawsAt = [this](QPointF windowPoint) {
-        return m_dockView && window() && m_dockView->drawsBeyondBar(mapFrom(window(), windowPoint));
+        return m_dockView && window() && m_dockView->drawsAt(mapFrom(window(), windowPoint));
     };
     reporterInputs.isSlidOffscreen = [this] { return m_controller && m_controller->isSlidOffscreen(); };
     reporterInputs.isFullscreenOnThisDisplay = [this] {

@@ -58,8 +58,8 @@ public:
         std::function<void(bool)> hoverChanged;
         // The container's magnification coordinator, linked to the tracker; none until it exists.
         std::function<QObject*()> magnificationCoordinator;
-        // Whether the bar draws something at a point of the host window beyond it (a magnified face), linked to the
-        // tracker as well.
+        // Whether the bar draws something at a point of the host window off its content (a magnified face), linked
+        // to the tracker as well.
         std::function<bool(QPointF windowPoint)> barDrawsAt;
         // After the host window changed: the container re-applies its full-screen state to it.
         std::function<void()> onHostWindowRebound;

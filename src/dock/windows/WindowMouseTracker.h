@@ -59,7 +59,7 @@ public:
     bool restrictsHitTestToRect() const override { return m_restrictsHitTestToRect; }
     void setRestrictsHitTestToRect(bool on);
     std::function<void(bool hovered)> onHoverChange;
-    // Whether the bar draws something at a point beyond it (a magnified face): a press there is taken where it is.
+    // Whether the bar draws something at a point off the content (a magnified face): a press there is taken as it is.
     std::function<bool(QPointF point)> barDrawsAt;
 
     QRectF hitRect() const override { return m_hitRect; }

@@ -756,6 +756,69 @@ INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedIconMapping,
                                            MappingCase{"right_first_far", DockPosition::right, 0, 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class MagnifiedPaddingPress : public MagnifiedBar, public ::testing::WithParamInterface<MappingCase> {};
+
+// The dock window's content is the icons' row, inside the bar's padding: a press on a magnified face drawn over the
+// padding towards the middle of the screen reaches the point of the face drawn there, as a move does.
+TEST_P(MagnifiedPaddingPress, a_press_on_a_face_over_the_bars_padding_reaches_the_point_drawn_there) {
+    const MappingCase& c = GetParam();
+    SettingsStore::write(SettingsKeys::magnificationScale(), c.scale);
+    DockSettings settings = DockSettings::load();
+    settings.dockPosition = c.position;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = false;
+    MagnificationCoordinator* coordinator = showBar(settings);
+    ASSERT_TRUE(coordinator);
+    m_view->show();
+    const QRectF window(QPointF(30, 200), m_view->barSize());
+    m_view->setRestingFrame(window);
+    const QPointF origin = window.topLeft();
+    const QRectF content = m_view->iconRowRect().translated(origin);
+    WindowMouseTracker tracker;
+    tracker.attach(coordinator);
+    tracker.setDockContentRect(content);
+    tracker.setBaseHitRect(window.adjusted(-200, -200, 200, 200));
+    tracker.setRemapEdgeClicks(true);
+    tracker.setDockPosition(c.position);
+    tracker.barDrawsAt = [&](QPointF point) { return m_view->drawsAt(point - origin + QPointF(m_view->pos())); };
+    std::vector<DockIcon*> icons;
+    test::collectNodes<DockIcon>(m_view->contentNode(), icons);
+    std::erase_if(icons, [&](const DockIcon* icon) { return !coordinator->indexOfSlot(icon->identifier()); });
+    std::sort(icons.begin(), icons.end(), [&](const DockIcon* a, const DockIcon* b) {
+        return along(a->rootFrame().center(), c.position) < along(b->rootFrame().center(), c.position);
+    });
+    ASSERT_GT(int(icons.size()), c.icon);
+    const DockIcon& icon = *icons[size_t(c.icon)];
+    ASSERT_TRUE(magnify(*coordinator, icon));
+    const auto onIcon = [&](const DockNode* node) {
+        for (; node; node = node->parent())
+            if (node == &icon) return true;
+        return false;
+    };
+    // Halfway across the padding between the row and the bar's edge away from the screen edge.
+    QPointF drawn = icon.mapToRoot(icon.bounds().center()) + origin;
+    const QPointF away = awayFromScreenEdge(c.position);
+    if (away.y() != 0)
+        drawn.setY(away.y() < 0 ? (window.top() + content.top()) / 2 : (window.bottom() + content.bottom()) / 2);
+    if (away.x() != 0)
+        drawn.setX(away.x() > 0 ? (window.right() + content.right()) / 2 : (window.left() + content.left()) / 2);
+    ASSERT_FALSE(content.contains(drawn));
+    ASSERT_TRUE(onIcon(hitAt(drawn - origin))) << "no face is drawn over the padding";
+    const QPointF at = tracker.edgeClickTarget(drawn).value_or(drawn) - origin;
+    ASSERT_TRUE(onIcon(hitAt(at)));
+    const QPointF seen = icon.mapFromRoot(at);
+    const QPointF face = icon.mapFromRoot(drawn - origin);
+    EXPECT_NEAR(seen.x(), face.x(), 0.5);
+    EXPECT_NEAR(seen.y(), face.y(), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedPaddingPress,
+                         ::testing::Values(MappingCase{"bottom_middle", DockPosition::bottom, 2, 3.0},
+                                           MappingCase{"left_first", DockPosition::left, 0, 3.0},
+                                           MappingCase{"right_last", DockPosition::right, iconCount - 1, 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // With the pointer on a magnified separator, a point drawn on the edge of either icon beside it reaches that icon
 // where it is drawn: the separator's own transform is the bar's hit test's to undo.
 TEST_F(MagnifiedBar, a_point_beside_a_magnified_separator_reaches_the_icon_drawn_there) {
