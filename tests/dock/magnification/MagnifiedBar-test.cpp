@@ -729,7 +729,9 @@ TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_draw
             EXPECT_NEAR(seen.y(), face.y(), 0.5);
         }
     }
-    if (c.scale > 2) EXPECT_TRUE(beyondBar) << "no point of the icon is drawn beyond the bar";
+    if (c.scale > 2) {
+        EXPECT_TRUE(beyondBar) << "no point of the icon is drawn beyond the bar";
+    }
 
     // Beyond the bar over no face, above the icon at the other end of the row, a press still lands on the bar.
     tracker.barDrawsAt = [&](QPointF point) { return !window.contains(point) && hitAt(point - origin); };
