@@ -1,8 +1,9 @@
 #include "dock/cells/FolderScanQueue.h"
 
+#include "core/DetachedThread.h"
+
 #include <QCoreApplication>
 
-#include <thread>
 #include <utility>
 
 namespace quayline {
@@ -36,7 +37,7 @@ void FolderScanQueue::request(const QString& path, Scanner scanner, Completion d
 }
 
 void FolderScanQueue::start(const std::shared_ptr<Listings>& listings, const QString& path, Scanner scanner) {
-    std::thread([listings, path, scanner = std::move(scanner)] { finished(listings, path, scanner(path)); }).detach();
+    startDetachedThread([listings, path, scanner = std::move(scanner)] { finished(listings, path, scanner(path)); });
 }
 
 void FolderScanQueue::finished(const std::shared_ptr<Listings>& listings, const QString& path,

@@ -1,5 +1,6 @@
 #include "panels/folder/FolderListing.h"
 
+#include "core/DetachedThread.h"
 #include "core/LocalizedStandardCompare.h"
 #include "model/DockItemFromURL.h"
 #include "platform/FileSystem.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 namespace quayline {
 namespace {
@@ -157,12 +157,12 @@ std::vector<DockItem> FolderListing::sortedDockItems(const platform::FileSystem&
 }
 
 void startFolderListingThread(std::function<std::function<void()>()> work) {
-    std::thread([work = std::move(work)] {
+    startDetachedThread([work = std::move(work)] {
         std::function<void()> continuation = work();
         if (!continuation) return;
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, std::move(continuation), Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 } // namespace quayline
