@@ -662,34 +662,56 @@ struct MappingCase {
     double scale = 1.6; // the largest magnification: at 3 the icons reach well beyond the bar
 };
 
-class MagnifiedIconMapping : public MagnifiedBar, public ::testing::WithParamInterface<MappingCase> {};
+// A magnified row at a case's position and scale, seen through the dock window's tracker.
+class MagnifiedRow : public MagnifiedBar, public ::testing::WithParamInterface<MappingCase> {
+protected:
+    MagnificationCoordinator* showCase(const MappingCase& c) {
+        SettingsStore::write(SettingsKeys::magnificationScale(), c.scale);
+        DockSettings settings = DockSettings::load();
+        settings.dockPosition = c.position;
+        settings.showSettingsIcon = false;
+        settings.showProfileButton = false;
+        settings.showDockEndTrash = false;
+        return showBar(settings);
+    }
+    static void link(WindowMouseTracker& tracker, MagnificationCoordinator* coordinator, const QRectF& content,
+                     const QRectF& window, DockPosition position) {
+        tracker.attach(coordinator);
+        tracker.setDockContentRect(content);
+        tracker.setBaseHitRect(window.adjusted(-200, -200, 200, 200));
+        tracker.setRemapEdgeClicks(true);
+        tracker.setDockPosition(position);
+    }
+    // The icons that magnify, in their order along the dock.
+    std::vector<DockIcon*> iconsAlong(const MagnificationCoordinator& coordinator, DockPosition position) const {
+        std::vector<DockIcon*> icons;
+        test::collectNodes<DockIcon>(m_view->contentNode(), icons);
+        std::erase_if(icons, [&](const DockIcon* icon) { return !coordinator.indexOfSlot(icon->identifier()); });
+        std::sort(icons.begin(), icons.end(), [&](const DockIcon* a, const DockIcon* b) {
+            return along(a->rootFrame().center(), position) < along(b->rootFrame().center(), position);
+        });
+        return icons;
+    }
+    static bool within(const DockNode* node, const DockNode& ancestor) {
+        for (; node; node = node->parent())
+            if (node == &ancestor) return true;
+        return false;
+    }
+};
+
+class MagnifiedIconMapping : public MagnifiedRow {};
 
 // A move and a press drawn on a magnified icon reach the views, through the dock window's tracker, where the bar's hit
 // test finds the point of the icon drawn there, over the bar or beyond it.
 TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_drawn_under_them) {
     const MappingCase& c = GetParam();
-    SettingsStore::write(SettingsKeys::magnificationScale(), c.scale);
-    DockSettings settings = DockSettings::load();
-    settings.dockPosition = c.position;
-    settings.showSettingsIcon = false;
-    settings.showProfileButton = false;
-    settings.showDockEndTrash = false;
-    MagnificationCoordinator* coordinator = showBar(settings);
+    MagnificationCoordinator* coordinator = showCase(c);
     ASSERT_TRUE(coordinator);
     const QRectF window(QPointF(30, 200), m_view->barSize());
     m_view->setRestingFrame(window);
     WindowMouseTracker tracker;
-    tracker.attach(coordinator);
-    tracker.setDockContentRect(window);
-    tracker.setBaseHitRect(window.adjusted(-200, -200, 200, 200));
-    tracker.setRemapEdgeClicks(true);
-    tracker.setDockPosition(c.position);
-    std::vector<DockIcon*> icons;
-    test::collectNodes<DockIcon>(m_view->contentNode(), icons);
-    std::erase_if(icons, [&](const DockIcon* icon) { return !coordinator->indexOfSlot(icon->identifier()); });
-    std::sort(icons.begin(), icons.end(), [&](const DockIcon* a, const DockIcon* b) {
-        return along(a->rootFrame().center(), c.position) < along(b->rootFrame().center(), c.position);
-    });
+    link(tracker, coordinator, window, window, c.position);
+    const std::vector<DockIcon*> icons = iconsAlong(*coordinator, c.position);
     ASSERT_GT(int(icons.size()), c.icon);
     const DockIcon& icon = *icons[size_t(c.icon)];
     ASSERT_TRUE(magnify(*coordinator, icon));
@@ -697,11 +719,7 @@ TEST_P(MagnifiedIconMapping, a_move_and_a_press_reach_the_point_of_the_icon_draw
     ASSERT_TRUE(tracker.magnificationActive());
     const QPointF origin = window.topLeft();
     const QSizeF size = icon.frame().size();
-    const auto onIcon = [&](const DockNode* node) {
-        for (; node; node = node->parent())
-            if (node == &icon) return true;
-        return false;
-    };
+    const auto onIcon = [&](const DockNode* node) { return within(node, icon); };
     bool beyondBar = false;
     for (const QPointF fraction :
          {QPointF(0.25, 0.5), QPointF(0.75, 0.5), QPointF(0.5, 0.2), QPointF(0.1, 0.9), QPointF(0.9, 0.1)}) {
@@ -758,19 +776,13 @@ INSTANTIATE_TEST_SUITE_P(Positions, MagnifiedIconMapping,
                                            MappingCase{"right_first_far", DockPosition::right, 0, 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class MagnifiedPaddingPress : public MagnifiedBar, public ::testing::WithParamInterface<MappingCase> {};
+class MagnifiedPaddingPress : public MagnifiedRow {};
 
 // The dock window's content is the icons' row, inside the bar's padding: a press on a magnified face drawn over the
 // padding towards the middle of the screen reaches the point of the face drawn there, as a move does.
 TEST_P(MagnifiedPaddingPress, a_press_on_a_face_over_the_bars_padding_reaches_the_point_drawn_there) {
     const MappingCase& c = GetParam();
-    SettingsStore::write(SettingsKeys::magnificationScale(), c.scale);
-    DockSettings settings = DockSettings::load();
-    settings.dockPosition = c.position;
-    settings.showSettingsIcon = false;
-    settings.showProfileButton = false;
-    settings.showDockEndTrash = false;
-    MagnificationCoordinator* coordinator = showBar(settings);
+    MagnificationCoordinator* coordinator = showCase(c);
     ASSERT_TRUE(coordinator);
     m_view->show();
     const QRectF window(QPointF(30, 200), m_view->barSize());
@@ -778,26 +790,13 @@ TEST_P(MagnifiedPaddingPress, a_press_on_a_face_over_the_bars_padding_reaches_th
     const QPointF origin = window.topLeft();
     const QRectF content = m_view->iconRowRect().translated(origin);
     WindowMouseTracker tracker;
-    tracker.attach(coordinator);
-    tracker.setDockContentRect(content);
-    tracker.setBaseHitRect(window.adjusted(-200, -200, 200, 200));
-    tracker.setRemapEdgeClicks(true);
-    tracker.setDockPosition(c.position);
+    link(tracker, coordinator, content, window, c.position);
     tracker.barDrawsAt = [&](QPointF point) { return m_view->drawsAt(point - origin + QPointF(m_view->pos())); };
-    std::vector<DockIcon*> icons;
-    test::collectNodes<DockIcon>(m_view->contentNode(), icons);
-    std::erase_if(icons, [&](const DockIcon* icon) { return !coordinator->indexOfSlot(icon->identifier()); });
-    std::sort(icons.begin(), icons.end(), [&](const DockIcon* a, const DockIcon* b) {
-        return along(a->rootFrame().center(), c.position) < along(b->rootFrame().center(), c.position);
-    });
+    const std::vector<DockIcon*> icons = iconsAlong(*coordinator, c.position);
     ASSERT_GT(int(icons.size()), c.icon);
     const DockIcon& icon = *icons[size_t(c.icon)];
     ASSERT_TRUE(magnify(*coordinator, icon));
-    const auto onIcon = [&](const DockNode* node) {
-        for (; node; node = node->parent())
-            if (node == &icon) return true;
-        return false;
-    };
+    const auto onIcon = [&](const DockNode* node) { return within(node, icon); };
     // Halfway across the padding between the row and the bar's edge away from the screen edge.
     QPointF drawn = icon.mapToRoot(icon.bounds().center()) + origin;
     const QPointF away = awayFromScreenEdge(c.position);
