@@ -29,7 +29,13 @@ Running& running() {
     return *state;
 }
 
+// Qt forgets its post routines once they ran: an application made after this one registers the wait again.
 void waitAtTeardown() {
+    {
+        Running& state = running();
+        std::lock_guard guard(state.lock);
+        state.waitsAtTeardown = false;
+    }
     waitForDetachedThreads(teardownWaitMs);
 }
 
