@@ -78,8 +78,9 @@ TEST_P(DockConfigurationKeptItem, saves_to_what_reads_back_as_the_same_configura
 INSTANTIATE_TEST_SUITE_P(
     Texts, DockConfigurationKeptItem,
     ::testing::Values(
-        KeptItemCase{"NulAndBytesThatAreNoUtf8",
-                     QByteArray("{\"pinnedItems\":[{\"\":{\"nd\x84\x00\":\"\",\"nd\xf1\x84\x84\x84\x00\":\"\"}}]}", 47)},
+        KeptItemCase{
+            "NulAndBytesThatAreNoUtf8",
+            QByteArray("{\"pinnedItems\":[{\"\":{\"nd\x84\x00\":\"\",\"nd\xf1\x84\x84\x84\x00\":\"\"}}]}", 47)},
         KeptItemCase{"EscapedNames", R"({"pinnedItems":[{"x":{"\ue000":1,"\ud83d\ude00":2}}]})"},
         KeptItemCase{"RawNamesWrittenWithAnEscapedSlash",
                      "{\"pinnedItems\":[{\"x\":{\"a/\xee\x80\x80\":1,\"a/\xf0\x9f\x98\x80\":2}}]}"}),

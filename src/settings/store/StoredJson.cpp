@@ -64,8 +64,8 @@ std::optional<QJsonValue> parse(const QByteArray& text) {
     const QJsonArray array = document.array();
     if (array.size() != 1) return std::nullopt;
     // Names beyond ASCII come only from bytes beyond it or from escapes.
-    const bool plain = !text.contains("\\u") &&
-                       std::all_of(text.begin(), text.end(), [](char byte) { return (byte & 0x80) == 0; });
+    const bool plain =
+        !text.contains("\\u") && std::all_of(text.begin(), text.end(), [](char byte) { return (byte & 0x80) == 0; });
     if (plain) return array.first();
     return inInsertOrder(array.first()).value_or(array.first());
 }

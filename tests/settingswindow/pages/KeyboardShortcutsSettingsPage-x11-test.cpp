@@ -157,8 +157,9 @@ TEST_F(ShortcutsPageX11Test, escape_and_tab_end_recording_unchanged_and_either_d
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(key)}));
         EXPECT_TRUE(waitUntil([&] { return !KeyboardShortcutRegistry::shortcut(name) && !field.isRecording(); }))
             << key << " left " << field.text().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return row.badge().isVisible() && row.badge().title() == QStringLiteral("Disabled"); }))
-            << key;
+        EXPECT_TRUE(waitUntil([&] {
+            return row.badge().isVisible() && row.badge().title() == QStringLiteral("Disabled");
+        })) << key;
         EXPECT_EQ(field.text(), QStringLiteral("Record Shortcut")) << key;
         ASSERT_TRUE(record()) << "recorded again after " << key;
     }

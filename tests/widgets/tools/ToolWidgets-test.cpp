@@ -222,16 +222,15 @@ TEST_P(CalculatorPercentTest, typed_percent_shows_its_value_and_equals_records_i
     EXPECT_EQ(panel->readoutText(), QString::number(c.result));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CalculatorPercentTest,
-    ::testing::Values(PercentCase{"ShareAfterMinus", "200-10%", "20", "200 − 20", 180},
-                      PercentCase{"ShareAfterPlus", "200+10%", "20", "200 + 20", 220},
-                      PercentCase{"ShareOfTheLastOperand", "100+50-10%", "5", "100 + 50 − 5", 145},
-                      PercentCase{"RightAfterMinusDividesTheTotal", "200-%", "2", "200 − 2", 198},
-                      PercentCase{"AfterTimes", "50*10%", "0.1", "50 × 0.1", 5},
-                      PercentCase{"AfterDivide", "50/10%", "0.1", "50 ÷ 0.1", 500},
-                      PercentCase{"Alone", "10%", "0.1", nullptr, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, CalculatorPercentTest,
+                         ::testing::Values(PercentCase{"ShareAfterMinus", "200-10%", "20", "200 − 20", 180},
+                                           PercentCase{"ShareAfterPlus", "200+10%", "20", "200 + 20", 220},
+                                           PercentCase{"ShareOfTheLastOperand", "100+50-10%", "5", "100 + 50 − 5", 145},
+                                           PercentCase{"RightAfterMinusDividesTheTotal", "200-%", "2", "200 − 2", 198},
+                                           PercentCase{"AfterTimes", "50*10%", "0.1", "50 × 0.1", 5},
+                                           PercentCase{"AfterDivide", "50/10%", "0.1", "50 ÷ 0.1", 500},
+                                           PercentCase{"Alone", "10%", "0.1", nullptr, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolWidgetsTest, typing_shows_the_locales_separator_ungrouped_and_a_value_grouped) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
