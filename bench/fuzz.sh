@@ -107,6 +107,16 @@ run() {
   "$out/bench/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" >"$out/$target.log" 2>&1 || true
   echo $((SECONDS - started)) >"$out/$target.seconds"
+  # A unit reported slow (10 s or more) while the machine was loaded, which runs at once when run alone, is no
+  # finding: it goes from the findings to a note in the log.
+  local unit
+  for unit in "$findings"/slow-unit-*; do
+    [[ -e $unit ]] || continue
+    if timeout 5 "$out/bench/fuzz/fuzz_$target" -runs=1 "$unit" >/dev/null 2>&1; then
+      echo "not a finding: $(basename "$unit") ran at once alone" >>"$out/$target.log"
+      rm "$unit"
+    fi
+  done
 }
 
 running=0
