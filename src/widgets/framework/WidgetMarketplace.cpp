@@ -6,6 +6,7 @@
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/marketplace/PluginBundleCheck.h"
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/PluginCrashHandler.h"
 #include "widgets/framework/marketplace/PluginWatchdog.h"
 #include "widgets/framework/marketplace/WidgetDefaultsHost.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
@@ -128,7 +129,10 @@ WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QSt
         DebugLogger::log(QStringLiteral("[Marketplace] Could not write the load marker"), crashMarkerPath());
         return nullptr;
     }
+    PluginCrashHandler::install(crashMarkerPath());
     const bool loaded = loader->load();
+    // From now on a crash with its code on the stack names it, whenever it comes.
+    if (loaded) PluginCrashHandler::addLoadedCode(bundlePath, loader->fileName());
     QObject* instance = loaded ? loader->instance() : nullptr;
     auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(instance);
     const bool ownId = provider && provider->id() == identifier;
@@ -328,8 +332,11 @@ void WidgetMarketplace::loadAll() {
     const QString folder = widgetsDirectory();
     const std::set<QString> previous = providerIds();
     DebugLogger::log(QStringLiteral("[Marketplace] loadAll"), folder);
+    // A marker left by an earlier run names the bundle that took it down; one written now, while untried code that
+    // led here still runs, is this run's own.
     PluginCrashGuard guard(crashMarkerPath());
-    if (const std::optional<PluginCrashGuard::SetAside> setAside = guard.quarantineLeftover()) tellSetAside(*setAside);
+    if (m_bundleCalls.empty())
+        if (const std::optional<PluginCrashGuard::SetAside> setAside = guard.quarantineLeftover()) tellSetAside(*setAside);
 
     const QDir directory(folder);
     if (!directory.exists() || !directory.isReadable()) return loadAllMissingFolder(previous);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -14,8 +15,8 @@
 namespace quayline {
 namespace {
 
-bool syncFolder(const QByteArray& folder) {
-    const int descriptor = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool syncFolder(const char* folder) {
+    const int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return false;
     const bool synced = fsync(descriptor) == 0;
     close(descriptor);
@@ -45,20 +46,35 @@ const char* PluginCrashGuard::reasonWord(Reason reason) {
     return "crash";
 }
 
-bool PluginCrashGuard::writeMarker(const QByteArray& markerPath, const QByteArray& bundlePath, Reason reason) {
-    const int descriptor = open(markerPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+bool PluginCrashGuard::writeMarker(const char* markerPath, const char* bundlePath, Reason reason) {
+    const int descriptor = open(markerPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) return false;
-    const QByteArray text = bundlePath + '\n' + reasonWord(reason) + '\n';
-    const bool written = write(descriptor, text.constData(), size_t(text.size())) == text.size();
+    const char* word = reasonWord(reason);
+    char newline[] = "\n";
+    iovec parts[] = {{const_cast<char*>(bundlePath), std::strlen(bundlePath)},
+                     {newline, 1},
+                     {const_cast<char*>(word), std::strlen(word)},
+                     {newline, 1}};
+    const ssize_t expected = ssize_t(parts[0].iov_len + parts[2].iov_len + 2);
+    const bool written = writev(descriptor, parts, 4) == expected;
     const bool synced = written && fsync(descriptor) == 0;
     close(descriptor);
-    const char* slash = std::strrchr(markerPath.constData(), '/');
-    return synced && (!slash || syncFolder(markerPath.left(slash - markerPath.constData())));
+    if (!synced) return false;
+    // The folder too, so the marker's name survives what comes next.
+    char folder[4096];
+    const char* slash = std::strrchr(markerPath, '/');
+    if (!slash) return true;
+    const std::size_t length = std::size_t(slash - markerPath);
+    if (length == 0 || length >= sizeof folder) return true;
+    std::memcpy(folder, markerPath, length);
+    folder[length] = '\0';
+    return syncFolder(folder);
 }
 
 bool PluginCrashGuard::arm(const QString& bundlePath) {
     if (!QDir().mkpath(QFileInfo(m_markerPath).absolutePath())) return false;
-    return writeMarker(QFile::encodeName(m_markerPath), QFile::encodeName(bundlePath), Reason::crash);
+    return writeMarker(QFile::encodeName(m_markerPath).constData(), QFile::encodeName(bundlePath).constData(),
+                       Reason::crash);
 }
 
 void PluginCrashGuard::disarm() {

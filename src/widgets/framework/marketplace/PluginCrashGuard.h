@@ -35,8 +35,9 @@ public:
     bool arm(const QString& bundlePath);
     void disarm();
 
-    // Writes the marker with plain system calls, so a thread beside the running plug-in may call it.
-    static bool writeMarker(const QByteArray& markerPath, const QByteArray& bundlePath, Reason reason);
+    // Writes the marker with plain system calls and no allocation, so that a thread beside the running plug-in, or a
+    // signal handler, may call it.
+    static bool writeMarker(const char* markerPath, const char* bundlePath, Reason reason);
 
     // The bundle a marker of an earlier run names, renamed out of "*.bundle" so that nothing loads it again, and the
     // marker removed; none when there was no marker or it named no bundle folder.

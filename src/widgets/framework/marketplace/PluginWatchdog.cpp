@@ -112,7 +112,7 @@ void PluginWatchdog::run() {
 void PluginWatchdog::overrun(const QByteArray& bundlePath, Overrun overrun) {
     const PluginCrashGuard::Reason reason =
         overrun == Overrun::deadline ? PluginCrashGuard::Reason::deadline : PluginCrashGuard::Reason::memory;
-    PluginCrashGuard::writeMarker(m_markerPath, bundlePath, reason);
+    PluginCrashGuard::writeMarker(m_markerPath.constData(), bundlePath.constData(), reason);
     const char* what = overrun == Overrun::deadline ? "did not return in time" : "grew the process past its bound";
     std::fprintf(stderr, "Quayline: the widget bundle %s %s while it was starting; starting anew without it\n",
                  bundlePath.constData(), what);

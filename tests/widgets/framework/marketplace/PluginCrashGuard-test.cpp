@@ -93,8 +93,8 @@ TEST(PluginCrashGuardTest, a_marker_naming_no_bundle_folder_is_dropped_without_r
 
     const QString other = folder.filePath(QStringLiteral("Y.bundle"));
     ASSERT_TRUE(QDir().mkpath(other));
-    ASSERT_TRUE(PluginCrashGuard::writeMarker(QFile::encodeName(guard.markerPath()), QFile::encodeName(other),
-                                              PluginCrashGuard::Reason::memory));
+    ASSERT_TRUE(PluginCrashGuard::writeMarker(QFile::encodeName(guard.markerPath()).constData(),
+                                              QFile::encodeName(other).constData(), PluginCrashGuard::Reason::memory));
     EXPECT_EQ(guard.quarantineLeftover(),
               (PluginCrashGuard::SetAside{other + QStringLiteral(".quarantined"), PluginCrashGuard::Reason::memory}))
         << "the watchdog's reason is kept";

@@ -1,13 +1,14 @@
 // A widget plug-in that leaves a witness file wherever its code runs: when the library is loaded (a static
 // initializer) and when its provider is made. Built in variants: a wrong interface id, one that aborts while it
 // is made, one whose provider claims another id than its bundle, a second build that paints another face, and the
-// hostile ones: a crash in name() or in its first paint, a hang in its constructor or in a static initializer, and
-// one that allocates without end while it is made.
+// hostile ones: a crash in name() or in its first paint or later from a timer of its own, a hang in its constructor
+// or in a static initializer, and one that allocates without end while it is made.
 
 #include "QuaylineWidgetProvider.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QTimer>
 
 #include <chrono>
 #include <csignal>
@@ -65,6 +66,10 @@ public:
 #endif
 #ifdef PROBE_HANG_IN_CONSTRUCTOR
         hangForever();
+#endif
+#ifdef PROBE_CRASH_LATER
+        // Outside any call the dock makes into it: from its own timer, once the dock is up.
+        QTimer::singleShot(1000, [] { std::raise(SIGSEGV); });
 #endif
 #ifdef PROBE_ALLOCATE_FOREVER
         allocateForever();

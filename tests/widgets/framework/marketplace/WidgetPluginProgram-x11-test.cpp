@@ -1,10 +1,10 @@
 // The built program on a private X display with the SDK's example installed in its data home: it loads the
 // widget at launch, before its docks, and again when it is started anew, and the stack that holds the widget is
 // still there after both runs. A try-out that a crashed run left behind is gone after the next launch. Hostile
-// bundles beside the example: one that crashes in its name or its first paint stops one start and is set aside by
-// the next, which says so once; one that hangs or allocates without end while it starts is ended by the program,
-// which starts anew without it; an impostor of the example's id runs none of its code; and the alert of a removed
-// bundle waits for the dock.
+// bundles beside the example: one that crashes in its name, its first paint or later from a timer of its own stops
+// one start and is set aside by the next, which says so once; one that hangs or allocates without end while it
+// starts is ended by the program, which starts anew without it; an impostor of the example's id runs none of its
+// code; and the alert of a removed bundle waits for the dock.
 
 #include "MarketplaceBundles.h"
 
@@ -29,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <ostream>
+#include <string>
 #include <type_traits>
 
 namespace quayline {
@@ -217,6 +218,10 @@ void PrintTo(const HostileBundle& bundle, std::ostream* out) {
     *out << bundle.builtName;
 }
 
+std::string nameOf(const ::testing::TestParamInfo<HostileBundle>& info) {
+    return info.param.builtName;
+}
+
 class HostileBundleProgramX11Test : public WidgetPluginProgramX11Test,
                                     public ::testing::WithParamInterface<HostileBundle> {
 protected:
@@ -268,7 +273,9 @@ TEST_P(CrashingBundleProgramX11Test, stops_one_start_and_the_next_sets_it_aside_
 INSTANTIATE_TEST_SUITE_P(
     Crashes, CrashingBundleProgramX11Test,
     ::testing::Values(HostileBundle{"CrashInNameProbe", "com.vovudidazov.test.crashinname", "crash"},
-                      HostileBundle{"CrashInPaintProbe", "com.vovudidazov.test.crashinpaint", "crash"}));
+                      HostileBundle{"CrashInPaintProbe", "com.vovudidazov.test.crashinpaint", "crash"},
+                      HostileBundle{"CrashLaterProbe", "com.vovudidazov.test.crashlater", "crash"}),
+    nameOf);
 
 using OverrunningBundleProgramX11Test = HostileBundleProgramX11Test;
 
@@ -294,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     Overruns, OverrunningBundleProgramX11Test,
     ::testing::Values(HostileBundle{"HangInConstructorProbe", "com.vovudidazov.test.hangconstructor", "deadline"},
                       HostileBundle{"HangInInitializerProbe", "com.vovudidazov.test.hanginitializer", "deadline"},
-                      HostileBundle{"AllocatingProbe", "com.vovudidazov.test.allocating", "memory"}));
+                      HostileBundle{"AllocatingProbe", "com.vovudidazov.test.allocating", "memory"}),
+    nameOf);
 
 // A second folder claiming the example's id is refused before any of its code runs, whatever its name.
 TEST_F(WidgetPluginProgramX11Test, an_impostor_of_a_loaded_id_runs_no_code_and_the_example_keeps_its_tile) {
