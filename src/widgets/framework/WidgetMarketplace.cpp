@@ -29,7 +29,9 @@ WidgetMarketplace* sharedInstance = nullptr;
 }
 
 WidgetMarketplace::WidgetMarketplace(platform::Platform& platform)
-    : m_platform(platform) {
+    : m_platform(platform)
+    // Made now, so that it takes the restart count out of the environment before anything is started from here.
+    , m_watchdog(std::make_unique<PluginWatchdog>(crashMarkerPath(), PluginWatchdog::Limits{})) {
     WidgetDefaultsHost::install();
 }
 
@@ -183,7 +185,6 @@ void WidgetMarketplace::leaveBundleCode() const {
 }
 
 PluginWatchdog& WidgetMarketplace::watchdog() const {
-    if (!m_watchdog) m_watchdog = std::make_unique<PluginWatchdog>(crashMarkerPath(), PluginWatchdog::Limits{});
     return *m_watchdog;
 }
 

@@ -102,7 +102,7 @@ public:
     };
     // A face of the widget has been painted: its code has proven itself for this run.
     void notePainted(const QString& typeId) const;
-    // The watchdog of untried bundle code; made when first needed.
+    // The watchdog of untried bundle code.
     PluginWatchdog& watchdog() const;
 
     // What a loaded widget's provider reports about itself.
@@ -169,7 +169,7 @@ private:
     std::map<QString, PluginBundleCheck::Verdict> m_refusals;
     // The bundles whose untried code runs now, innermost last; the marker names the last.
     mutable std::vector<QString> m_bundleCalls;
-    mutable std::unique_ptr<PluginWatchdog> m_watchdog;
+    std::unique_ptr<PluginWatchdog> m_watchdog;
     // The setting, read once and kept until the marketplace changes it.
     mutable std::optional<SettingsKeys::MarketplaceWidgetSlotSpans> m_storedMaxSlotSpans;
 };
