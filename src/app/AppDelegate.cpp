@@ -282,6 +282,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     marketplace.setPanelCloser(closeMarketplaceWidgetPanels);
     marketplace.loadAll();
     m_container->marketplaceWidgetTrial().removeStaleTrials();
+    // A download stopped by a kill or a crash left its partial archive and work folder.
+    m_container->marketplaceInstaller().removeLeftovers();
 
     logStep("Launch", 8, "migrations");
     QStringList screenIdentifiers;

@@ -131,6 +131,13 @@ void LoopbackHttpsServer::stall(const QString& path) {
     writeRoutes();
 }
 
+void LoopbackHttpsServer::trickle(const QString& path, qint64 size, double intervalSeconds) {
+    m_routes.insert(path, QJsonObject{{QStringLiteral("status"), 200},
+                                      {QStringLiteral("trickle"), double(size)},
+                                      {QStringLiteral("interval"), intervalSeconds}});
+    writeRoutes();
+}
+
 void LoopbackHttpsServer::redirect(const QString& path, const QUrl& location, int status) {
     QJsonObject route = bodyRoute(QByteArray(), status);
     route.insert(QStringLiteral("location"), location.toString());

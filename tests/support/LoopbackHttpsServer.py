@@ -68,6 +68,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_header('Last-Modified', conditional)
             if 'location' in route:
                 self.send_header('Location', route['location'])
+            if 'trickle' in route:
+                # Announces `size` bytes and sends one every `interval` seconds, for two minutes at most.
+                size = route['trickle']
+                self.send_header('Content-Length', str(size))
+                self.end_headers()
+                deadline = time.monotonic() + 120
+                while size > 0 and time.monotonic() < deadline:
+                    self.wfile.write(b'T')
+                    self.wfile.flush()
+                    size -= 1
+                    time.sleep(route.get('interval', 1.0))
+                return
             if 'zeros' in route:
                 size = route['zeros']
                 endless = size < 0

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Updater.h"
 
+#include "platform/HttpsTrust.h"
+#include "platform/ProgramVersionStamp.h"
 #include "platform/UpdateFeed.h"
 #include "platform/WholeFileWrite.h"
 #include "platform/x11/UpdateArchive.h"
@@ -152,6 +154,8 @@ QNetworkRequest makeRequest(const QUrl& url, const QString& version) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quayline/%1").arg(version));
+    // The authorities the program's other requests trust.
+    HttpsTrust::apply(request);
     return request;
 }
 } // namespace
@@ -324,6 +328,19 @@ void X11Updater::unpackArchive() {
     m_archiveData = QByteArray();
     if (!unpacked) {
         abort(makeUpdaterError(UpdaterErrorCode::extractionFailed, reason), true);
+        return;
+    }
+    // The signature covers the archive's bytes only: an earlier signed release offered as a newer version must
+    // not install. The version is the one the signed program itself carries.
+    const std::optional<QString> version =
+        ProgramVersionStamp::read(m_archive->stagedPath(program.fileName()));
+    if (!version || UpdateFeed::compareVersions(*version, m_configuration.currentVersion).value_or(0) <= 0) {
+        abort(makeUpdaterError(UpdaterErrorCode::notNewer,
+                               version ? text("The update holds version %1, which is not newer than this one (%2), "
+                                              "so it was not installed.")
+                                             .arg(*version, m_configuration.currentVersion)
+                                       : text("The update's program names no version, so it was not installed.")),
+              true);
         return;
     }
     setPhase(Phase::awaitingInstall);

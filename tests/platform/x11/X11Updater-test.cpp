@@ -186,7 +186,8 @@ public:
 
 const QByteArray oldProgram = "#!/bin/sh\nexit 0\n";
 // The relaunched program writes its arguments, one a line, into the file named by the first.
-const QByteArray newProgram = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1\"\n";
+// The program carries its version as every build does (ProgramVersionStamp), on a line of its own.
+const QByteArray newProgram = "#!/bin/sh\n# QuaylineProgramVersion=1.1\nprintf '%s\\n' \"$@\" > \"$1\"\n";
 
 class X11UpdaterTest : public ::testing::Test {
 protected:
@@ -302,6 +303,42 @@ TEST_F(X11UpdaterTest, a_bad_signature_installs_nothing) {
     EXPECT_EQ(m_terminations, 0);
     EXPECT_TRUE(updater->canCheckForUpdates());
 }
+
+// The signature covers the archive only: whoever serves the feed could offer an earlier signed release as 1.1.
+// What counts is the version the signed program carries.
+struct ReplayCase {
+    const char* name;
+    QByteArray program;
+};
+
+class X11UpdaterReplayTest : public X11UpdaterTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(X11UpdaterReplayTest, a_signed_program_not_newer_than_the_running_one_is_refused_after_the_signature) {
+    const QByteArray archive = makeArchive({{QStringLiteral("quayline"), GetParam().program}});
+    publish(archive, m_key.sign(archive), "1.1");
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return m_delegate.ended(); }));
+
+    ASSERT_TRUE(m_delegate.aborted);
+    EXPECT_TRUE(m_delegate.aborted->isUpdaterError(int(UpdaterErrorCode::notNewer)))
+        << m_delegate.aborted->localizedDescription.toStdString();
+    EXPECT_TRUE(m_driver.calls.contains(QStringLiteral("extract"))) << "refused once the archive was verified";
+    EXPECT_FALSE(m_driver.calls.contains(QStringLiteral("installing")));
+    EXPECT_TRUE(m_driver.calls.contains(QStringLiteral("error")));
+    EXPECT_EQ(readFile(programPath()), oldProgram);
+    EXPECT_EQ(leftovers(), QStringList({"quayline"}));
+    EXPECT_EQ(m_terminations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, X11UpdaterReplayTest,
+    ::testing::Values(ReplayCase{"TheRunningVersion", "#!/bin/sh\n# QuaylineProgramVersion=1.0\nexit 0\n"},
+                      ReplayCase{"AnEarlierVersion", "#!/bin/sh\n# QuaylineProgramVersion=0.9.7\nexit 0\n"},
+                      ReplayCase{"NoVersionAtAll", "#!/bin/sh\nexit 0\n"},
+                      ReplayCase{"TwoVersions",
+                                 "#!/bin/sh\n# QuaylineProgramVersion=1.1\n# QuaylineProgramVersion=0.9\n"}),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(X11UpdaterTest, without_a_public_key_an_update_is_reported_but_never_downloaded) {
     const QByteArray archive = makeArchive({{QStringLiteral("quayline"), newProgram}});
