@@ -61,7 +61,7 @@ protected:
 
     QString windowNamed(const QString& name) const {
         const auto found = session().run(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                                           QStringLiteral("--pid"), QString::number(m_program.processId()),
                                           QStringLiteral("--name"), QStringLiteral("^%1$").arg(name)});
         return found ? QString::fromLatin1(found->trimmed()).section(QLatin1Char('\n'), 0, 0) : QString();
@@ -87,9 +87,20 @@ TEST_F(UpdatesProgramX11Test, install_update_over_a_bad_signature_says_why_in_a_
     ASSERT_TRUE(waitUntil([&] { return !(found = windowNamed(QStringLiteral("Software Update"))).isEmpty(); },
                           test::helperStartTimeout))
         << m_server.requestCount(feedPath) << " feed request(s)";
+    // The settings window opens meanwhile, as a second launch asks.
+    const QSet<QString> before = visibleWindows();
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_program.processEnvironment());
+        second.setStandardOutputFile(QProcess::nullDevice());
+        second.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+        ASSERT_TRUE(second.waitForFinished(30000));
+    }
+    ASSERT_FALSE(waitForNewWindow(before).isEmpty()) << "no settings window";
     // Install Update is the default button.
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
                                                           found, QStringLiteral("key"), QStringLiteral("Return")}));
+
     ASSERT_TRUE(waitUntil([&] { return m_server.requestCount(archivePath) > 0; }, test::helperStartTimeout))
         << "the archive was not asked with the feed's trust";
     EXPECT_TRUE(waitUntil([&] { return !windowNamed(QStringLiteral("Update Error")).isEmpty(); },
