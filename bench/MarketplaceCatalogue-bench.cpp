@@ -1,9 +1,9 @@
-// The Marketplace page over a catalogue at the manifest's size cap (some 21,500 entries in just under 4 MiB)
+// The Marketplace page over a catalogue at the manifest's size cap (some 21,000 short entries in just under 4 MiB)
 // served from an https server on loopback (simulated desktop, offscreen): shown in a settings scroll page of the
 // window's size until its grid stands, then scrolled to the end and back in steps of a screen. `mainThreadGapMs`
 // is the longest the main thread went without turning its event loop (goal: within 100 ms throughout);
-// `residentGrowthMiB` what the process holds beyond its start afterwards, and `growthPerCatalogue` that as a
-// multiple of the catalogue's size (goal: at most 10).
+// `residentGrowthMiB` what the process holds afterwards beyond what it held after showing an empty catalogue once,
+// and `growthPerCatalogue` that as a multiple of the catalogue's size (goal: at most 10).
 //
 //     build/release/bench/marketplace-catalogue
 
@@ -19,6 +19,7 @@
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 #include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 #include "model/DockProfileManager.h"
 
 #include <QElapsedTimer>
@@ -40,24 +41,26 @@ QByteArray catalogueAtTheCap(int* entryCount) {
     MarketplaceManifest manifest;
     manifest.schemaVersion = 1;
     QByteArray document;
-    for (int batch = 1000;; batch = std::max(1, batch / 4)) {
+    for (int batch = 1000;;) {
         const std::size_t before = manifest.widgets.size();
         for (int i = 0; i < batch; ++i) {
             const int n = int(manifest.widgets.size());
             MarketplaceWidgetEntry entry;
-            entry.id = QStringLiteral("com.example.widget%1").arg(n);
+            entry.id = QStringLiteral("com.example.w%1").arg(n);
             entry.name = QStringLiteral("Widget %1").arg(n);
             entry.author = QStringLiteral("Author %1").arg(n % 97);
-            entry.description = QStringLiteral("Shows the figures of thing %1 at a glance on the dock.").arg(n);
+            entry.description = QStringLiteral("Figures of thing %1.").arg(n);
             entry.iconSymbol = QStringLiteral("star");
-            entry.bundleFilename = QStringLiteral("Widget%1.bundle.zip").arg(n);
-            entry.sha256 = QString(64, u'a');
+            entry.bundleFilename = QStringLiteral("W%1.zip").arg(n);
+            entry.sha256 = QString::number(n, 16).rightJustified(64, u'0');
             manifest.widgets.push_back(entry);
         }
         document = QJsonDocument(manifest.toJson()).toJson(QJsonDocument::Compact);
         if (document.size() > MarketplaceManifest::maxSize) {
+            // Too far: back, and on in smaller steps.
             manifest.widgets.resize(before);
             if (batch == 1) break;
+            batch = std::max(1, batch / 4);
         }
     }
     document = QJsonDocument(manifest.toJson()).toJson(QJsonDocument::Compact);
@@ -104,6 +107,19 @@ void catalogueAtCap(benchmark::State& state) {
                                                  MarketplaceInstaller::BundleHost::over(marketplace)});
     MarketplaceWidgetTrial trial(desktop.platform(), marketplace, installer, profiles);
 
+    // What any first fetch costs, whatever the catalogue (the TLS library, the network thread, the page's own
+    // widgets and fonts), before the catalogue at the cap is measured.
+    {
+        server.serve(QStringLiteral("/manifest.json"), R"({"schemaVersion": 1, "widgets": []})");
+        auto* section = new MarketplaceSettingsSection(marketplace, installer, trial, {});
+        tunewell::SettingsScrollablePage page(10, 8);
+        page.addRow(section);
+        page.resize(760, 620);
+        page.show();
+        qint64 ignored = 0;
+        runUntil([&] { return section->shown() == MarketplaceSettingsSection::Shown::empty; }, &ignored);
+        server.serve(QStringLiteral("/manifest.json"), document);
+    }
     qint64 longestGap = 0;
     double growth = 0;
     for (auto _ : state) {
@@ -119,15 +135,17 @@ void catalogueAtCap(benchmark::State& state) {
         }
         QScrollBar* bar = page.verticalScrollBar();
         runUntil([&] { return bar->maximum() > 0; }, &longestGap);
-        // A screen at a time to the end, and back to the top in one go.
-        for (int value = 0; value <= bar->maximum(); value += bar->pageStep() * 40) {
-            bar->setValue(value);
-            runUntil([] { return true; }, &longestGap);
-        }
-        bar->setValue(bar->maximum());
-        runUntil([] { return true; }, &longestGap);
-        bar->setValue(0);
-        runUntil([] { return true; }, &longestGap);
+        // Scrolls as the user's wheel does, from within the event loop, and lets the loop turn a few times after.
+        auto scrollTo = [&](int value) {
+            int turns = 0;
+            QTimer::singleShot(0, bar, [bar, value] { bar->setValue(value); });
+            runUntil([&] { return ++turns > 3; }, &longestGap);
+        };
+        // Forty screens at a time to the end, and back to the top in one go.
+        for (int value = 0; value <= bar->maximum(); value += bar->pageStep() * 40)
+            scrollTo(value);
+        scrollTo(bar->maximum());
+        scrollTo(0);
         growth = std::max(growth, processResidentMiB() - before);
         state.counters["cardsMade"] = double(section->cardGrid()->madeCount());
         page.hide();

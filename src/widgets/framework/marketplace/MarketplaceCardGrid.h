@@ -22,7 +22,7 @@ class MarketplaceCardGrid : public QWidget {
 public:
     static constexpr int minimumColumnWidth = 200;
     static constexpr int spacing = 10;
-    static constexpr std::size_t keptCards = 240;
+    static constexpr std::size_t keptCards = 64;
 
     // Makes the card of an item (a number the owner gives); the grid owns what it returns.
     using CardMaker = std::function<QWidget*(std::size_t item)>;

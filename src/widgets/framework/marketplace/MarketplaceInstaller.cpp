@@ -2,9 +2,10 @@
 
 #include "BuildInfo.h"
 #include "core/DebugLogger.h"
+#include "core/FreedMemoryRelease.h"
 #include "core/HttpsFetcher.h"
-#include "platform/BlockingCallPool.h"
 #include "model/DockProfileManager.h"
+#include "platform/BlockingCallPool.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/BundleArchive.h"
@@ -127,12 +128,17 @@ void MarketplaceInstaller::decodeManifest(QByteArray document, std::function<voi
     watcher->setFuture(QtConcurrent::run(&readers, [document = std::move(document)]() mutable {
         ManifestResult outcome;
         QString reason;
-        std::optional<MarketplaceManifest> manifest = MarketplaceManifest::decode(document, &reason);
-        document = QByteArray();
-        if (manifest)
-            outcome.widgets = std::move(manifest->widgets);
-        else
-            outcome.error = MarketplaceError::platform(reason);
+        {
+            std::optional<MarketplaceManifest> manifest = MarketplaceManifest::decode(document, &reason);
+            document = QByteArray();
+            if (manifest)
+                outcome.widgets = std::move(manifest->widgets);
+            else
+                outcome.error = MarketplaceError::platform(reason);
+        }
+        // The parsed document took several times the catalogue's size, all of it free again now: the heap gives it
+        // back rather than keep its high mark.
+        FreedMemoryRelease::now();
         return outcome;
     }));
 }
