@@ -10,6 +10,7 @@
 #include "OffscreenBenchmarks.h"
 #include "ProcessFigures.h"
 #include "core/HttpsFetcher.h"
+#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/LoopbackHttpsServer.h"
 #include "tunewell/SettingsScrollablePage.h"
@@ -20,7 +21,6 @@
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 #include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
-#include "model/DockProfileManager.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -31,8 +31,8 @@
 namespace {
 
 // Kept in the executable's own bytes: an updater reads it in the program of an update before installing it.
-static_assert(std::string_view(quayline::BuildInfo::programVersionStamp)
-                  .starts_with(platform::ProgramVersionStamp::marker));
+static_assert(
+    std::string_view(quayline::BuildInfo::programVersionStamp).starts_with(platform::ProgramVersionStamp::marker));
 [[gnu::used, gnu::retain]] const char* const keptVersionStamp = quayline::BuildInfo::programVersionStamp;
 
 constexpr std::chrono::milliseconds poolWaitAtQuit{1000};

@@ -53,10 +53,11 @@ protected:
     }
 
     QString windowNamed(const QString& name) const {
-        const auto found = session().run(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(m_program.processId()),
-                                          QStringLiteral("--name"), QStringLiteral("^%1$").arg(name)});
+        const auto found =
+            session().run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--pid"), QString::number(m_program.processId()), QStringLiteral("--name"),
+                           QStringLiteral("^%1$").arg(name)});
         return found ? QString::fromLatin1(found->trimmed()).section(QLatin1Char('\n'), 0, 0) : QString();
     }
 
@@ -66,8 +67,8 @@ protected:
     }
     // Whether `upper` is stacked above `lower` among the managed windows.
     bool stackedAbove(const QString& upper, const QString& lower) const {
-        const auto stacking = session().run(
-            QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        const auto stacking = session().run(QStringLiteral("xprop"),
+                                            {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
         if (!stacking) return false;
         QList<quint64> order;
         for (const QByteArray& part : stacking->mid(stacking->indexOf('#') + 1).split(','))
@@ -118,10 +119,10 @@ TEST_F(UpdatesProgramX11Test, install_update_over_a_bad_signature_says_why_where
     QString xterm;
     ASSERT_TRUE(waitUntil(
         [&] {
-            const auto ids = session().run(QStringLiteral("xdotool"),
-                                           {QStringLiteral("search"), QStringLiteral("--all"),
-                                            QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                            QStringLiteral("^terminal$")});
+            const auto ids =
+                session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^terminal$")});
             xterm = ids ? QString::fromLatin1(ids->trimmed()).section(QLatin1Char('\n'), 0, 0) : QString();
             return !xterm.isEmpty() && activeWindow() == xterm;
         },

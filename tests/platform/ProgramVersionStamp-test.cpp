@@ -39,19 +39,18 @@ TEST_P(ProgramVersionStamps, the_file_is_read_for_the_one_version_it_carries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProgramVersionStamps,
-    ::testing::Values(
-        StampCase{"InABinary", filler(300) + '\0' + stamp + '\0' + filler(40), QStringLiteral("2.10.3")},
-        StampCase{"OnAScriptsLine", "#!/bin/sh\n# " + stamp + "\nexit 0\n", QStringLiteral("2.10.3")},
-        // The reader's own marker, with nothing after it, is no stamp.
-        StampCase{"BesideTheBareMarker", QByteArray("QuaylineProgramVersion=") + '\0' + stamp + '\0',
-                  QStringLiteral("2.10.3")},
-        StampCase{"AcrossTwoReads", filler(block - 10) + stamp + '\0', QStringLiteral("2.10.3")},
-        StampCase{"EndingTheFile", filler(block + 5) + stamp, QStringLiteral("2.10.3")},
-        StampCase{"TwiceTheSame", stamp + '\0' + filler(block) + stamp + '\0', QStringLiteral("2.10.3")},
-        StampCase{"TwoVersions", stamp + '\0' + "QuaylineProgramVersion=2.9" + '\0', std::nullopt},
-        StampCase{"NotADottedVersion", QByteArray("QuaylineProgramVersion=2.x") + '\0', std::nullopt},
-        StampCase{"TooLong", "QuaylineProgramVersion=" + QByteArray(100, '1') + '\0', std::nullopt},
-        StampCase{"None", filler(2 * block), std::nullopt}),
+    ::testing::Values(StampCase{"InABinary", filler(300) + '\0' + stamp + '\0' + filler(40), QStringLiteral("2.10.3")},
+                      StampCase{"OnAScriptsLine", "#!/bin/sh\n# " + stamp + "\nexit 0\n", QStringLiteral("2.10.3")},
+                      // The reader's own marker, with nothing after it, is no stamp.
+                      StampCase{"BesideTheBareMarker", QByteArray("QuaylineProgramVersion=") + '\0' + stamp + '\0',
+                                QStringLiteral("2.10.3")},
+                      StampCase{"AcrossTwoReads", filler(block - 10) + stamp + '\0', QStringLiteral("2.10.3")},
+                      StampCase{"EndingTheFile", filler(block + 5) + stamp, QStringLiteral("2.10.3")},
+                      StampCase{"TwiceTheSame", stamp + '\0' + filler(block) + stamp + '\0', QStringLiteral("2.10.3")},
+                      StampCase{"TwoVersions", stamp + '\0' + "QuaylineProgramVersion=2.9" + '\0', std::nullopt},
+                      StampCase{"NotADottedVersion", QByteArray("QuaylineProgramVersion=2.x") + '\0', std::nullopt},
+                      StampCase{"TooLong", "QuaylineProgramVersion=" + QByteArray(100, '1') + '\0', std::nullopt},
+                      StampCase{"None", filler(2 * block), std::nullopt}),
     [](const ::testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramVersionStamp, a_missing_file_has_no_version) {

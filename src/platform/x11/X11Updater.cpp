@@ -332,8 +332,7 @@ void X11Updater::unpackArchive() {
     }
     // The signature covers the archive's bytes only: an earlier signed release offered as a newer version must
     // not install. The version is the one the signed program itself carries.
-    const std::optional<QString> version =
-        ProgramVersionStamp::read(m_archive->stagedPath(program.fileName()));
+    const std::optional<QString> version = ProgramVersionStamp::read(m_archive->stagedPath(program.fileName()));
     if (!version || UpdateFeed::compareVersions(*version, m_configuration.currentVersion).value_or(0) <= 0) {
         abort(makeUpdaterError(UpdaterErrorCode::notNewer,
                                version ? text("The update holds version %1, which is not newer than this one (%2), "

@@ -27,7 +27,6 @@
 namespace quayline {
 namespace {
 
-
 // What a download and its unpacking are named while they run, beside the bundles.
 const QString downloadPrefix = QStringLiteral(".download-");
 const QString workPrefix = QStringLiteral(".install-");
@@ -41,7 +40,8 @@ void removeFolder(const QString& path) {
 }
 
 MarketplaceError fetchError(const HttpsFetcher::Result& result, qint64 limit) {
-    if (result.failure == HttpsFetcher::Failure::cancelled) return MarketplaceError::of(MarketplaceError::Case::cancelled);
+    if (result.failure == HttpsFetcher::Failure::cancelled)
+        return MarketplaceError::of(MarketplaceError::Case::cancelled);
     if (result.failure == HttpsFetcher::Failure::tooLarge)
         return MarketplaceError::platform(
             QStringLiteral("The marketplace sent more than %1 MiB, so the transfer was stopped.")
@@ -275,12 +275,11 @@ void MarketplaceInstaller::install(const MarketplaceWidgetEntry& entry,
         return finishLater(MarketplaceError::platform(QStringLiteral("Cannot create the folder %1").arg(widgets)));
     // Unpacked next to its destination, so that moving it in is a rename on one file system.
     const QPointer<MarketplaceInstaller> self(this);
-    const quint64 fetch =
-        download(entry, widgets, [self, entry, done = std::move(done)](const DownloadResult& result) {
-            if (self && self->m_installFetches.erase(entry.id)) Q_EMIT self->installsChanged();
-            if (result.error) return done(result.error);
-            if (self) self->finishInstall(entry, result, done);
-        });
+    const quint64 fetch = download(entry, widgets, [self, entry, done = std::move(done)](const DownloadResult& result) {
+        if (self && self->m_installFetches.erase(entry.id)) Q_EMIT self->installsChanged();
+        if (result.error) return done(result.error);
+        if (self) self->finishInstall(entry, result, done);
+    });
     if (fetch == 0) return;
     m_installFetches[entry.id] = fetch;
     Q_EMIT installsChanged();
@@ -297,8 +296,8 @@ void MarketplaceInstaller::removeLeftovers() {
     for (const QString& folder : {m_configuration.widgetsDirectory, m_configuration.temporaryDirectory}) {
         if (folder.isEmpty()) continue;
         const QDir directory(folder);
-        for (const QString& name : directory.entryList({downloadPrefix + QLatin1Char('*')},
-                                                       QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QString& name :
+             directory.entryList({downloadPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
             DebugLogger::log(QStringLiteral("[Marketplace] Removing partial download"), name);
             QFile::remove(directory.filePath(name));
         }

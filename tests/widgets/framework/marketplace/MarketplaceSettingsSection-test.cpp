@@ -393,8 +393,8 @@ TEST_F(MarketplaceSettingsSectionTest, a_running_download_outlives_leaving_the_p
     auto* cancel = shown.stateView()->findChild<QPushButton*>(QStringLiteral("cancel:") + slow.id);
     ASSERT_TRUE(cancel);
     cancel->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !installer.isInstalling(slow.id) && getButton(slow.id) &&
-                                              getButton(slow.id)->isEnabled(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !installer.isInstalling(slow.id) && getButton(slow.id) && getButton(slow.id)->isEnabled(); }));
     EXPECT_EQ(shown.shown(), Shown::grid);
     EXPECT_FALSE(shown.errorMessage());
     EXPECT_FALSE(shown.stateView()->findChild<QPushButton*>(QStringLiteral("cancel:") + slow.id));
