@@ -258,6 +258,19 @@ void X11Updater::beginDownload() {
     }
     QNetworkReply* reply = m_network->get(makeRequest(m_item.archiveUrl, m_configuration.currentVersion));
     m_reply = reply;
+    auto* progressWindow = new QTimer(reply);
+    progressWindow->setInterval(m_configuration.downloadProgressWindowMs);
+    auto receivedAtWindowStart = std::make_shared<qsizetype>(0);
+    connect(progressWindow, &QTimer::timeout, this, [this, reply, receivedAtWindowStart] {
+        if (reply != m_reply) return;
+        if (m_archiveData.size() - *receivedAtWindowStart < downloadMinimumBytes) {
+            failDownload(text("the server stopped sending: almost nothing came for %1 seconds")
+                             .arg(m_configuration.downloadProgressWindowMs / 1000.0));
+            return;
+        }
+        *receivedAtWindowStart = m_archiveData.size();
+    });
+    progressWindow->start();
     auto reportedLength = std::make_shared<bool>(m_item.archiveLength > 0);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, reportedLength] {
         if (reply != m_reply || *reportedLength) return;

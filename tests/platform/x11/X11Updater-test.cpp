@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -98,6 +99,8 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
     void serve(const QString& path, QByteArray body) { m_bodies[path] = std::move(body); }
+    // Announces `size` bytes and sends one every 100 ms.
+    void trickle(const QString& path, qint64 size) { m_trickles[path] = size; }
     int requests(const QString& path) const { return m_requests.value(path); }
 
 private:
@@ -108,6 +111,13 @@ private:
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         m_pending.remove(socket);
         ++m_requests[path];
+        if (const auto trickled = m_trickles.find(path); trickled != m_trickles.end()) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(trickled->second) + "\r\n\r\n");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("T"); });
+            drip->start(100);
+            return;
+        }
         const auto found = m_bodies.find(path);
         const QByteArray status = found == m_bodies.end() ? "404 Not Found" : "200 OK";
         const QByteArray body = found == m_bodies.end() ? QByteArray() : found->second;
@@ -118,6 +128,7 @@ private:
 
     QTcpServer m_server;
     std::map<QString, QByteArray> m_bodies;
+    std::map<QString, qint64> m_trickles;
     QHash<QString, int> m_requests;
     QHash<QTcpSocket*, QByteArray> m_pending;
 };
@@ -223,8 +234,9 @@ protected:
                            R"(, "signature": ")" + signature.toBase64() + R"("}]})");
     }
 
-    std::unique_ptr<X11Updater> makeUpdater(bool withKey = true) {
+    std::unique_ptr<X11Updater> makeUpdater(bool withKey = true, int progressWindowMs = 15'000) {
         X11Updater::Configuration configuration;
+        configuration.downloadProgressWindowMs = progressWindowMs;
         configuration.feedUrl = m_server.url(QStringLiteral("/feed.json")).toString();
         configuration.publicKey = withKey ? m_key.publicKey() : QString();
         configuration.currentVersion = QStringLiteral("1.0");
@@ -405,6 +417,23 @@ TEST_F(X11UpdaterTest, a_download_larger_than_announced_fails_and_installs_nothi
     ASSERT_TRUE(m_delegate.downloadFailed);
     EXPECT_TRUE(m_delegate.downloadFailed->isUpdaterError(int(UpdaterErrorCode::downloadFailed)));
     EXPECT_EQ(readFile(programPath()), oldProgram);
+}
+
+// A server that sends a byte now and then never lets the transfer time out on its own.
+TEST_F(X11UpdaterTest, a_download_that_brings_too_little_for_its_window_fails_and_says_so) {
+    const QByteArray archive = makeArchive({{QStringLiteral("quayline"), newProgram}});
+    publish(archive, m_key.sign(archive));
+    m_server.trickle(QStringLiteral("/update.tar.gz"), archive.size());
+    auto updater = makeUpdater(true, 1000);
+    updater->checkForUpdates();
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return m_delegate.ended(); }));
+    ASSERT_TRUE(m_delegate.downloadFailed);
+    EXPECT_TRUE(m_delegate.downloadFailed->localizedDescription.contains(QStringLiteral("stopped sending")))
+        << m_delegate.downloadFailed->localizedDescription.toStdString();
+    EXPECT_TRUE(m_driver.calls.contains(QStringLiteral("error")));
+    EXPECT_EQ(readFile(programPath()), oldProgram);
+    EXPECT_EQ(leftovers(), QStringList({"quayline"}));
+    EXPECT_TRUE(updater->canCheckForUpdates());
 }
 
 TEST_F(X11UpdaterTest, the_choice_about_automatic_checks_is_asked_once_and_kept) {
