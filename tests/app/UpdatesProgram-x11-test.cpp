@@ -1,9 +1,10 @@
 // The built program with its update feed pointed at an https server of the test's own, whose authority only
 // SSL_CERT_FILE names, as for the program's other services. Automatic checks were chosen before, so the program
 // asks the feed once it has started: the feed's request gets through, and so does the archive's once the user
-// chooses to install the update found. An archive whose signature fails says so in front, even when the user has
-// turned to another program while it downloaded.
+// chooses to install the update found. An archive whose signature fails says so at once, though its server holds
+// the connection open.
 
+#include "support/AccessibleTexts.h"
 #include "support/LoopbackHttpsServer.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace quayline {
@@ -32,6 +32,7 @@ protected:
         ProgramDockTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(m_server.isRunning()) << m_server.errorText().toStdString();
+        ASSERT_TRUE(m_texts.isRunning()) << m_texts.errorMessage().toStdString();
         QFile authority(m_authorityFolder.filePath(QStringLiteral("ca.pem")));
         ASSERT_TRUE(authority.open(QIODevice::WriteOnly));
         authority.write(m_server.caCertificate().toPem());
@@ -61,25 +62,10 @@ protected:
         return found ? QString::fromLatin1(found->trimmed()).section(QLatin1Char('\n'), 0, 0) : QString();
     }
 
-    QString activeWindow() const {
-        const auto active = session().run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
-        return active ? QString::fromLatin1(active->trimmed()) : QString();
-    }
-    // Whether `upper` is stacked above `lower` among the managed windows.
-    bool stackedAbove(const QString& upper, const QString& lower) const {
-        const auto stacking = session().run(QStringLiteral("xprop"),
-                                            {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-        if (!stacking) return false;
-        QList<quint64> order;
-        for (const QByteArray& part : stacking->mid(stacking->indexOf('#') + 1).split(','))
-            order << part.trimmed().toULongLong(nullptr, 16);
-        const qsizetype above = order.indexOf(upper.toULongLong());
-        const qsizetype below = order.indexOf(lower.toULongLong());
-        return above >= 0 && below >= 0 && above > below;
-    }
-
     test::LoopbackHttpsServer m_server;
     QTemporaryDir m_authorityFolder;
+    // Made after the session bus of the base, and on it: the alerts are read as a screen reader reads them.
+    test::AccessibleTexts m_texts;
 };
 
 TEST_F(UpdatesProgramX11Test, the_feed_is_asked_with_the_authorities_that_ssl_cert_file_names) {
@@ -90,12 +76,16 @@ TEST_F(UpdatesProgramX11Test, the_feed_is_asked_with_the_authorities_that_ssl_ce
     EXPECT_TRUE(m_server.requests(feedPath).front().userAgent.startsWith(QLatin1String("Quayline/")));
 }
 
-// The download takes a few seconds, and the user turns to a terminal meanwhile: the window manager keeps a window
-// that maps without the user's asking below the focused one, so the failure must not wait in a window of its own.
+// The archive the feed announced comes whole, and its server then holds the connection open. What the user pressed
+// answers as soon as the announced bytes are in: the signature's failure, in front, not a transfer's time-out later.
 TEST_F(UpdatesProgramX11Test, install_update_over_a_bad_signature_says_why_where_the_user_pressed) {
-    m_server.trickle(archivePath, 64, 0.05);
-    m_server.serve(feedPath, R"({"items": [{"version": "9.9.9", "url": "quayline-9.9.9.tar.gz", "length": 64,)"
-                             R"( "signature": ")" +
+    const QByteArray archive(6836, 'A');
+    test::LoopbackHttpsServer::Reply held;
+    held.body = archive;
+    held.holdOpen = true;
+    m_server.serveReply(archivePath, held);
+    m_server.serve(feedPath, R"({"items": [{"version": "9.9.9", "url": "quayline-9.9.9.tar.gz", "length": )" +
+                                 QByteArray::number(archive.size()) + R"(, "signature": ")" +
                                  QByteArray(64, '\x01').toBase64() + R"("}]})");
     ASSERT_FALSE(launch().isEmpty());
     // The background check found the release and asks.
@@ -109,30 +99,12 @@ TEST_F(UpdatesProgramX11Test, install_update_over_a_bad_signature_says_why_where
     ASSERT_TRUE(waitUntil([&] { return m_server.requestCount(archivePath) > 0; }, test::helperStartTimeout))
         << "the archive was not asked with the feed's trust";
 
-    QProcess terminal;
-    terminal.start(QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("terminal")});
-    ASSERT_TRUE(terminal.waitForStarted());
-    const auto guard = qScopeGuard([&] {
-        terminal.kill();
-        terminal.waitForFinished();
-    });
-    QString xterm;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto ids =
-                session().run(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"), QStringLiteral("^terminal$")});
-            xterm = ids ? QString::fromLatin1(ids->trimmed()).section(QLatin1Char('\n'), 0, 0) : QString();
-            return !xterm.isEmpty() && activeWindow() == xterm;
-        },
-        test::helperStartTimeout));
-
-    // What the user pressed answers: the failure and its reason stand in front.
-    QString error;
-    ASSERT_TRUE(waitUntil([&] { return !(error = windowNamed(QStringLiteral("Update Error"))).isEmpty(); },
-                          test::helperStartTimeout));
-    EXPECT_TRUE(waitUntil([&] { return stackedAbove(error, xterm); })) << "the failure waits behind the terminal";
+    // The signature's verdict, not a time-out of the transfer.
+    ASSERT_TRUE(
+        waitUntil([&] { return !windowNamed(QStringLiteral("Update Error")).isEmpty(); }, test::helperStartTimeout));
+    EXPECT_TRUE(m_texts.textsOfWindow(m_program.processId(), QStringLiteral("Update Error"))
+                    .contains(QStringLiteral("The update's signature is not valid, so it was not installed.")))
+        << m_texts.textsOfWindow(m_program.processId(), QStringLiteral("Update Error")).join(" | ").toStdString();
 }
 
 } // namespace

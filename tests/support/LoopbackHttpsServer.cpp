@@ -115,6 +115,7 @@ void LoopbackHttpsServer::serveReply(const QString& path, const Reply& reply) {
     route.insert(QStringLiteral("headers"), headers);
     if (!reply.lastModified.isEmpty()) route.insert(QStringLiteral("lastModified"), reply.lastModified);
     if (reply.truncateAt) route.insert(QStringLiteral("truncate"), double(*reply.truncateAt));
+    if (reply.holdOpen) route.insert(QStringLiteral("holdOpen"), true);
     m_routes.insert(path, route);
     writeRoutes();
 }

@@ -97,6 +97,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with open(os.path.join(root, route['file']), 'rb') as f:
                 body = f.read()
+            if route.get('holdOpen'):
+                # The body without its length, and the connection held open after it until the client hangs up.
+                self.end_headers()
+                self.wfile.write(body)
+                self.wfile.flush()
+                deadline = time.monotonic() + 120
+                while time.monotonic() < deadline:
+                    time.sleep(0.2)
+                return
             self.send_header('Content-Length', str(len(body)))
             self.end_headers()
             if 'truncate' in route:

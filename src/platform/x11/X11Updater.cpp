@@ -295,6 +295,15 @@ void X11Updater::beginDownload() {
         }
         m_archiveData.append(chunk);
         if (userDriver() && !chunk.isEmpty()) userDriver()->showDownloadDidReceiveData(chunk.size());
+        // Every announced byte is in: a server that holds the connection open after them keeps nobody waiting.
+        if (m_item.archiveLength > 0 && static_cast<quint64>(m_archiveData.size()) == m_item.archiveLength &&
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2) {
+            m_reply = nullptr;
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+            archiveReceived();
+        }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
 }
@@ -311,6 +320,10 @@ void X11Updater::downloadFinished(QNetworkReply* reply) {
         failDownload(text("The update's size differs from the announced size"));
         return;
     }
+    archiveReceived();
+}
+
+void X11Updater::archiveReceived() {
     if (!UpdateSignature::verify(m_archiveData, m_item.signature, m_configuration.publicKey)) {
         abort(makeUpdaterError(UpdaterErrorCode::signatureInvalid,
                                text("The update's signature is not valid, so it was not installed.")),

@@ -71,6 +71,8 @@ private:
     void choiceMade(UpdateChoice choice);
     void beginDownload();
     void downloadFinished(QNetworkReply* reply);
+    // The whole archive is in: checked against its signature, then unpacked.
+    void archiveReceived();
     void unpackArchive();
     void installChoiceMade(UpdateChoice choice);
     void install();

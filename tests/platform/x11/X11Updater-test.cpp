@@ -101,6 +101,8 @@ public:
     void serve(const QString& path, QByteArray body) { m_bodies[path] = std::move(body); }
     // Announces `size` bytes and sends one every 100 ms.
     void trickle(const QString& path, qint64 size) { m_trickles[path] = size; }
+    // Sends the body without announcing its length, and keeps the connection open after it.
+    void holdOpen(const QString& path, QByteArray body) { m_held[path] = std::move(body); }
     int requests(const QString& path) const { return m_requests.value(path); }
 
 private:
@@ -111,6 +113,10 @@ private:
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         m_pending.remove(socket);
         ++m_requests[path];
+        if (const auto held = m_held.find(path); held != m_held.end()) {
+            socket->write("HTTP/1.1 200 OK\r\n\r\n" + held->second);
+            return;
+        }
         if (const auto trickled = m_trickles.find(path); trickled != m_trickles.end()) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(trickled->second) + "\r\n\r\n");
             auto* drip = new QTimer(socket);
@@ -129,6 +135,7 @@ private:
     QTcpServer m_server;
     std::map<QString, QByteArray> m_bodies;
     std::map<QString, qint64> m_trickles;
+    std::map<QString, QByteArray> m_held;
     QHash<QString, int> m_requests;
     QHash<QTcpSocket*, QByteArray> m_pending;
 };
@@ -417,6 +424,21 @@ TEST_F(X11UpdaterTest, a_download_larger_than_announced_fails_and_installs_nothi
     ASSERT_TRUE(m_delegate.downloadFailed);
     EXPECT_TRUE(m_delegate.downloadFailed->isUpdaterError(int(UpdaterErrorCode::downloadFailed)));
     EXPECT_EQ(readFile(programPath()), oldProgram);
+}
+
+// The feed announced the archive's length: once that much is in, a server that holds the connection open changes
+// nothing, long before any time-out.
+TEST_F(X11UpdaterTest, an_archive_is_checked_once_its_announced_bytes_are_in_though_the_server_holds_on) {
+    const QByteArray archive = makeArchive({{QStringLiteral("quayline"), newProgram}});
+    publish(archive, m_key.sign(archive));
+    m_server.holdOpen(QStringLiteral("/update.tar.gz"), archive);
+    auto updater = makeUpdater(true, 120'000);
+    updater->checkForUpdates();
+    ASSERT_TRUE(
+        quayline::test::waitUntil([&] { return m_terminations > 0 || m_delegate.ended(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(m_delegate.ended());
+    EXPECT_EQ(readFile(programPath()), newProgram);
+    EXPECT_EQ(m_terminations, 1);
 }
 
 // A server that sends a byte now and then never lets the transfer time out on its own.
