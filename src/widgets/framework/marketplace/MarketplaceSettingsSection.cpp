@@ -411,6 +411,9 @@ QWidget* MarketplaceSettingsSection::makeCard(std::size_t index) {
     slot.card->setObjectName(QStringLiteral("card:") + entry.id);
     updateAction(slot, entry);
     MarketplaceWidgetCard* card = slot.card;
+    // The grid lets cards out of view go: their slots go too, so that scrolling through holds no more of them.
+    if (m_cards.size() > 2 * MarketplaceCardGrid::keptCards)
+        std::erase_if(m_cards, [](const auto& made) { return !made.second.card; });
     m_cards[index] = std::move(slot);
     return card;
 }
