@@ -283,10 +283,12 @@ TEST_F(MarketplaceSettingsSectionTest, a_large_catalogue_makes_only_the_cards_in
     EXPECT_FALSE(grid->cards().empty());
     EXPECT_LE(grid->madeCount(), 60u);
     EXPECT_FALSE(grid->card(2999));
+    // As tall as all its rows, once the page has laid it out.
     const int columns = MarketplaceCardGrid::columnsFor(grid->width());
     const QWidget* first = grid->cards().front();
-    EXPECT_EQ(grid->height(), (3000 + columns - 1) / columns * (first->height() + MarketplaceCardGrid::spacing) -
-                                  MarketplaceCardGrid::spacing);
+    const int allRows = (3000 + columns - 1) / columns * (first->height() + MarketplaceCardGrid::spacing) -
+                        MarketplaceCardGrid::spacing;
+    EXPECT_TRUE(test::waitUntil([&] { return grid->height() == allRows; })) << grid->height() << " of " << allRows;
 
     QScrollBar* bar = scroller.verticalScrollBar();
     ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() > 0; }));

@@ -230,15 +230,6 @@ TEST_F(WidgetPluginProgramX11Test, a_download_stopped_by_a_kill_is_removed_at_th
     EXPECT_FALSE(QFileInfo::exists(temporaryPartial));
     EXPECT_TRUE(holdsExample(storedStacks())) << "the installed widget stays";
     EXPECT_TRUE(runLog.contains(QLatin1String("[Marketplace] Loaded OK - id=com.example.hellowidget")));
-=======
-struct HostileBundle {
-    const char* builtName;
-    const char* id;
-    const char* reason; // as the set-aside line says it
-};
-
-void PrintTo(const HostileBundle& bundle, std::ostream* out) {
-    *out << bundle.builtName;
 }
 
 struct HostileBundle {
