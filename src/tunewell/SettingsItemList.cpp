@@ -269,13 +269,16 @@ void SettingsItemList::setItems(const QStringList& identifiers) {
 }
 
 void SettingsItemList::placeRows() {
-    // Rows not measured yet count as the mean of those that were.
-    const qint64 seen = m_seenHeights.size();
-    const qint64 guess = seen > 0 ? std::max<qint64>(1, m_seenTotal / seen) : qint64(fallbackRowHeight);
+    // Rows not measured yet count as the mean of the first rows measured: a guess that moved with every row
+    // measured would move all the rows not built, and the view with them.
+    if (!m_guessMeasured && !m_seenHeights.isEmpty()) {
+        m_guess = std::max<qint64>(1, m_seenTotal / m_seenHeights.size());
+        m_guessMeasured = true;
+    }
     m_tops.resize(m_heights.size() + 1);
     m_tops[0] = 0;
     for (std::size_t offset = 0; offset < m_heights.size(); ++offset)
-        m_tops[offset + 1] = m_tops[offset] + (m_heights[offset] >= 0 ? m_heights[offset] : guess);
+        m_tops[offset + 1] = m_tops[offset] + (m_heights[offset] >= 0 ? m_heights[offset] : m_guess);
 }
 
 void SettingsItemList::measureRow(RowHolder* row, bool place) {
@@ -324,26 +327,25 @@ bool SettingsItemList::coversView() const {
 }
 
 void SettingsItemList::followView() {
-    if (m_following || coversView()) return;
+    if (m_following) return;
     const QScopedValueRollback following(m_following, true);
     // The rows already built stay where they show while rows measured above them change their places: a view that
     // scrolled on from them is kept on them. A view that jumped away lands where the bar says.
     QScrollBar& bar = *m_scroll->verticalScrollBar();
-    std::optional<int> anchor;
-    if (!m_holders.empty()) {
-        const int last = m_firstBuilt + int(m_holders.size()) - 1;
-        const qint64 top = bar.value();
-        const qint64 bottom = top + m_scroll->viewport()->height();
-        if (bottom >= rowTop(m_firstBuilt) && top <= rowTop(last + 1))
-            anchor = std::clamp(offsetAt(top), m_firstBuilt, last);
+    for (int pass = 0; pass < 4 && !coversView(); ++pass) {
+        std::optional<int> anchor;
+        const qint64 value = bar.value();
+        if (!m_holders.empty()) {
+            const int last = m_firstBuilt + int(m_holders.size()) - 1;
+            if (value + m_scroll->viewport()->height() >= rowTop(m_firstBuilt) && value <= rowTop(last + 1))
+                anchor = std::clamp(offsetAt(value), m_firstBuilt, last);
+        }
+        const qint64 before = anchor ? rowTop(*anchor) : 0;
+        rebuild(false);
+        // Rows measured shorter shorten the area at once, which may pull the bar back on its way: the shift
+        // counts from where the view stood.
+        if (anchor && rowTop(*anchor) != before) bar.setValue(clampedHeight(value + rowTop(*anchor) - before));
     }
-    const qint64 before = anchor ? rowTop(*anchor) : 0;
-    for (int pass = 0; pass < 3 && !coversView(); ++pass)
-        rebuild(false);
-    if (!anchor || rowTop(*anchor) == before) return;
-    bar.setValue(clampedHeight(bar.value() + rowTop(*anchor) - before));
-    for (int pass = 0; pass < 3 && !coversView(); ++pass)
-        rebuild(false);
 }
 
 void SettingsItemList::rowReleased(RowHolder* row) {
@@ -653,7 +655,12 @@ void SettingsItemList::applyHeight() {
                         QSizePolicy::Fixed);
     m_below->changeSize(0, clampedHeight(m_tops.back() - m_tops[end]), QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_rows->invalidate();
-    m_rowsArea->setMinimumHeight(clampedHeight(m_tops.back() + 2 * rowsPadding + moving));
+    const int height = clampedHeight(m_tops.back() + 2 * rowsPadding + moving);
+    m_rowsArea->setMinimumHeight(height);
+    // Shorter rows than guessed shorten the area at once, as taller ones lengthen it: a view left beyond the rows'
+    // end would show none of them until the scroll area lays itself out again.
+    const int filled = std::max(height, m_scroll->viewport()->height());
+    if (m_rowsArea->height() > filled) m_rowsArea->resize(m_rowsArea->width(), filled);
 }
 
 int SettingsItemList::destinationAt(int y) const {

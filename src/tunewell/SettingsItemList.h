@@ -171,6 +171,8 @@ private:
     // measured) and the offsets' tops from the first row's (one more, the rows' whole height).
     QHash<QString, int> m_seenHeights;
     qint64 m_seenTotal = 0;
+    qint64 m_guess = qint64(fallbackRowHeight);
+    bool m_guessMeasured = false;
     std::vector<int> m_heights;
     std::vector<qint64> m_tops;
     QSpacerItem* m_above = nullptr;
