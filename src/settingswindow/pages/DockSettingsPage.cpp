@@ -306,6 +306,10 @@ std::optional<DockProfile> DockSettingsPage::selectedProfile() const {
     return profile ? std::optional<DockProfile>(*profile) : std::nullopt;
 }
 
+const DockProfile* DockSettingsPage::storedSelectedProfile() const {
+    return profileWithId(m_selectedProfileId);
+}
+
 DockConfiguration DockSettingsPage::selectedConfiguration() const {
     const DockProfile* profile = profileWithId(m_selectedProfileId);
     return profile ? profile->configuration : DockProfile::builtInDefault().configuration;
@@ -321,12 +325,17 @@ void DockSettingsPage::setSelectedConfiguration(const DockConfiguration& configu
 std::optional<DockItem> DockSettingsPage::selectedItem() const {
     const std::optional<int> index = selectedItemIndex();
     if (!index) return std::nullopt;
-    return selectedConfiguration().pinnedItems[std::size_t(*index)];
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    return profile ? profile->configuration.pinnedItems[std::size_t(*index)]
+                   : DockProfile::builtInDefault().configuration.pinnedItems[std::size_t(*index)];
 }
 
 std::optional<int> DockSettingsPage::selectedItemIndex() const {
     if (!m_selectedItemId) return std::nullopt;
-    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    // Looked up where the items are stored: a profile may hold a hundred thousand.
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    const std::vector<DockItem>& items =
+        profile ? profile->configuration.pinnedItems : DockProfile::builtInDefault().configuration.pinnedItems;
     const auto found = std::find_if(items.begin(), items.end(),
                                     [this](const DockItem& item) { return item.id() == *m_selectedItemId; });
     if (found == items.end()) return std::nullopt;

@@ -77,6 +77,8 @@ public:
     const std::optional<QString>& selectedItemId() const { return m_selectedItemId; }
     void setSelectedItemId(const std::optional<QString>& itemId);
     std::optional<DockProfile> selectedProfile() const;
+    // The same as the manager stores it, without a copy of its items; valid until the profiles change.
+    const DockProfile* storedSelectedProfile() const;
     // The selected profile's configuration, else the built-in default one; setting it stores nothing when no
     // profile has the selected id.
     DockConfiguration selectedConfiguration() const;
