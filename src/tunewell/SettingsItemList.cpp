@@ -12,9 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScopedValueRollback>
 #include <QSet>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -651,8 +651,7 @@ void SettingsItemList::applyHeight() {
     // The rows not built stand as room of their height; the area is at least as tall as all the rows.
     if (!m_above || !m_below) return;
     const std::size_t end = std::size_t(m_firstBuilt) + m_holders.size();
-    m_above->changeSize(0, clampedHeight(m_tops[std::size_t(m_firstBuilt)]), QSizePolicy::Minimum,
-                        QSizePolicy::Fixed);
+    m_above->changeSize(0, clampedHeight(m_tops[std::size_t(m_firstBuilt)]), QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_below->changeSize(0, clampedHeight(m_tops.back() - m_tops[end]), QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_rows->invalidate();
     const int height = clampedHeight(m_tops.back() + 2 * rowsPadding + moving);
@@ -666,7 +665,8 @@ void SettingsItemList::applyHeight() {
 int SettingsItemList::destinationAt(int y) const {
     const int count = int(m_holders.size());
     // Within the built rows by where they stand now (some may be moving); beyond them by the rows' places.
-    const bool built = count > 0 && y >= m_holders.front()->geometry().top() && y <= m_holders.back()->geometry().bottom();
+    const bool built =
+        count > 0 && y >= m_holders.front()->geometry().top() && y <= m_holders.back()->geometry().bottom();
     if (built || m_sizing != SettingsItemListSizing::fill) {
         for (int index = 0; index < count; ++index)
             if (y < m_holders[std::size_t(index)]->geometry().center().y()) return m_firstBuilt + index;

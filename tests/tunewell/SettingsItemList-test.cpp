@@ -348,7 +348,9 @@ protected:
     SettingsItemListManyRowsTest()
         : list(
               SettingsItemListSizing::fill,
-              [this](const std::set<int>& source, int destination) { moves.push_back({source, destination}); },
+              [this](const std::set<int>& source, int destination) {
+                  moves.push_back({source, destination});
+              },
               [](const QString& identifier) -> QWidget* {
                   auto* row = new SettingsItemRow(identifier, std::nullopt, false,
                                                   SettingsItemIcon::symbol(QStringLiteral("power"), Qt::black));
@@ -447,8 +449,8 @@ TEST_F(SettingsItemListManyRowsTest, rows_far_apart_are_dragged_selected_and_rem
     const QPoint start = source->rect().center();
     const QPoint end = source->mapFromGlobal(target->mapToGlobal(target->rect().center() + QPoint(0, 4)));
     QTest::mousePress(source, Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(end), source->mapToGlobal(QPointF(end)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), source->mapToGlobal(QPointF(end)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(source, &move);
     EXPECT_EQ(list.dropDestination(), first + 3);
     QTest::mouseRelease(source, Qt::LeftButton, {}, end);

@@ -111,8 +111,8 @@ bool WidgetStackShowInMenu::holdsStack(int offset) const {
     const Row& row = m_shownRows[std::size_t(offset)];
     const std::vector<DockProfile>& profiles = m_profiles.profiles();
     const std::size_t at = m_profileOffsets[std::size_t(offset)];
-    const DockProfile* profile = at < profiles.size() && profiles[at].id == row.id ? &profiles[at]
-                                                                                  : m_profiles.profile(row.id);
+    const DockProfile* profile =
+        at < profiles.size() && profiles[at].id == row.id ? &profiles[at] : m_profiles.profile(row.id);
     if (!profile) return false;
     return std::any_of(profile->configuration.pinnedItems.begin(), profile->configuration.pinnedItems.end(),
                        [this](const DockItem& item) {
@@ -158,8 +158,10 @@ void WidgetStackShowInMenu::rebuild() {
 QRect WidgetStackShowInMenu::switchRect(int offset) const {
     const int plain = m_plainHeight > 0 ? m_plainHeight : guessedSwitchHeight;
     const int active = m_activeHeight > 0 ? m_activeHeight : plain;
-    const qint64 top = qint64(offset) * (plain + switchSpacing) + (m_activeRow >= 0 && offset > m_activeRow ? active - plain : 0);
-    return QRect(0, int(std::min<qint64>(top, QWIDGETSIZE_MAX)), m_list->width(), offset == m_activeRow ? active : plain);
+    const qint64 top =
+        qint64(offset) * (plain + switchSpacing) + (m_activeRow >= 0 && offset > m_activeRow ? active - plain : 0);
+    return QRect(0, int(std::min<qint64>(top, QWIDGETSIZE_MAX)), m_list->width(),
+                 offset == m_activeRow ? active : plain);
 }
 
 void WidgetStackShowInMenu::placeSwitches() {
@@ -200,17 +202,19 @@ QRect WidgetStackShowInMenu::shownPart() const {
 
 void WidgetStackShowInMenu::measureSwitch(int offset, tunewell::SettingsToggle& toggle) {
     const int width = m_list->width();
-    const int height = width > 0 && toggle.hasHeightForWidth() ? toggle.heightForWidth(width) : toggle.sizeHint().height();
+    const int height =
+        width > 0 && toggle.hasHeightForWidth() ? toggle.heightForWidth(width) : toggle.sizeHint().height();
     (offset == m_activeRow ? m_activeHeight : m_plainHeight) = std::max(1, height);
 }
 
 tunewell::SettingsToggle* WidgetStackShowInMenu::makeSwitch(int offset) {
     const Row& row = m_shownRows[std::size_t(offset)];
-    auto* toggle = new tunewell::SettingsToggle(
-        row.name, row.active ? std::optional<QString>(QCoreApplication::translate("Quayline", "Active dock",
-                                                                                  "Widget stack show in active profile"))
-                             : std::nullopt,
-        m_list);
+    auto* toggle =
+        new tunewell::SettingsToggle(row.name,
+                                     row.active ? std::optional<QString>(QCoreApplication::translate(
+                                                      "Quayline", "Active dock", "Widget stack show in active profile"))
+                                                : std::nullopt,
+                                     m_list);
     toggle->setChecked(holdsStack(offset));
     toggle->setEnabled(!m_config.widgetInstances.empty());
     const QString id = row.id;
@@ -267,7 +271,8 @@ void WidgetStackShowInMenu::watchAncestors() {
     for (const QPointer<QWidget>& watched : m_watched)
         if (watched) watched->removeEventFilter(this);
     m_watched.clear();
-    for (QWidget* around = m_list->parentWidget(); around; around = around->isWindow() ? nullptr : around->parentWidget()) {
+    for (QWidget* around = m_list->parentWidget(); around;
+         around = around->isWindow() ? nullptr : around->parentWidget()) {
         around->installEventFilter(this);
         m_watched.emplace_back(around);
     }

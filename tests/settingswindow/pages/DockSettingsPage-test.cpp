@@ -431,7 +431,8 @@ TEST_F(DockSettingsPageTest, a_pinned_item_dragged_in_the_editor_keeps_what_the_
 TEST_F(DockSettingsPageTest, the_editor_over_thousands_of_items_builds_a_screenful_of_rows_and_edits_them) {
     std::vector<DockItem> many;
     for (int i = 0; i < 5000; ++i)
-        many.push_back(DockItem::app(QStringLiteral("org.example.Unknown%1").arg(i), QStringLiteral("Unknown %1").arg(i)));
+        many.push_back(
+            DockItem::app(QStringLiteral("org.example.Unknown%1").arg(i), QStringLiteral("Unknown %1").arg(i)));
     setProfiles({profile("default", "Default"), profile("big", "Big", many)});
     DockSettingsPage& shown = open();
     shown.setProfileListSelection(QStringLiteral("big"));
