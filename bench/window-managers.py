@@ -1098,14 +1098,15 @@ def check_edge(s):
         if not wait_for(edge_window, 15, 0.2):
             return "no edge window at the screen's bottom"
         faults = []
-        # Each press is a quick one, the pointer gone before its rest on the edge would call the dock out.
+        # Each press is a quick one, the pointer gone at once (xdotool's click otherwise waits a tenth of a second):
+        # its rest on the edge would call the dock out.
         points = [(x, y) for x in (200, centre(icon)[0], WIDTH - 200) for y in (HEIGHT - 2, HEIGHT - 1)]
         reached = 0
         for x, y in points:
             if not wait_for(lambda: not shows(), 15, 0.2):
                 faults.append(f"the dock stays over the xterm before the press at ({x},{y})")
             before = press_count(presses)
-            s.tool("xdotool", "mousemove", str(x), str(y), "click", "1", "mousemove", "800", "300")
+            s.tool("xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1", "mousemove", "800", "300")
             if wait_for(lambda: press_count(presses) > before, 5):
                 reached += 1
             else:
