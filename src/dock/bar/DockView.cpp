@@ -1032,7 +1032,9 @@ QSizeF DockView::barSize() const {
 void DockView::setRestingFrame(const QRectF& frame) {
     if (frame != m_restingFrame) {
         m_restingFrame = frame;
-        captureLayout(); // the frames others read are in window coordinates
+        // The frames others read are in window coordinates: the magnified content's too.
+        if (m_row) m_row->windowOriginChanged();
+        captureLayout();
         refreshTooltip();
     }
     const QRectF row = iconRowRect().translated(frame.topLeft());
