@@ -1065,7 +1065,7 @@ def window_under_pointer(s):
     if not found:
         return "nothing"
     window = int(found.group(1))
-    return f"window {window} {s.geometry(window)}"
+    return f"window {window} {s.geometry(window)} of class {s.x.class_hint(window)[1]}"
 
 
 def check_edge(s):
@@ -1098,6 +1098,12 @@ def check_edge(s):
         if not wait_for(edge_window, 15, 0.2):
             return "no edge window at the screen's bottom"
         faults = []
+        # A first press in the xterm, which some managers answer by restacking it: the dock may come back a moment.
+        before = press_count(presses)
+        s.tool("xdotool", "mousemove", "800", "450", "click", "--delay", "0", "1", "mousemove", "800", "300")
+        if not wait_for(lambda: press_count(presses) > before, 5):
+            return "the xterm reports no presses"
+        flicker = wait_for(shows, 1, 0.02)
         # Each press is a quick one, the pointer gone at once (xdotool's click otherwise waits a tenth of a second):
         # its rest on the edge would call the dock out.
         points = [(x, y) for x in (200, centre(icon)[0], WIDTH - 200) for y in (HEIGHT - 2, HEIGHT - 1)]
@@ -1140,6 +1146,8 @@ def check_edge(s):
             times.append(f"revealed in {revealed:.2f} s, hid {time.monotonic() - started:.2f} s after leaving {what}")
         s.x.window_state(window, False, "_NET_WM_STATE_FULLSCREEN")
         summary = f"clicks on the bottom rows {reached}/{len(points)}; " + "; ".join(times)
+        if flicker:
+            summary += "; the first press in the xterm brought the dock back for a moment"
         return ("ok, " if not faults else "; ".join(faults) + "; ") + summary
     finally:
         process.kill()

@@ -46,14 +46,8 @@ protected:
         moveTo({640, 300});
         m_dock = launch(test::defaultProfileEntry(pinned));
         ASSERT_FALSE(m_dock.isEmpty());
-        QRect previous;
-        ASSERT_TRUE(waitUntil([&] {
-            const QRect found = discOnScreen();
-            const bool settled = found.width() >= 20 && found == previous;
-            previous = found;
-            return settled;
-        })) << "the pinned link does not show on the bar";
-        m_restingDisc = previous;
+        m_restingDisc = settledDisc();
+        ASSERT_FALSE(m_restingDisc.isEmpty()) << "the pinned link does not show on the bar";
 
         m_presses = m_scratch.filePath(QStringLiteral("presses"));
         m_xterm = session().startClientWindow(
@@ -89,6 +83,17 @@ protected:
     // Where the program's dock window takes the pointer; nothing for a window that has gone.
     std::optional<QList<QRect>> dockInput() const {
         return m_probe.shapeRectangles(m_dock.toUInt(), test::X11ServerProbe::ShapeKind::input);
+    }
+    // The disc once it holds still on the screen; empty when it does not show in time.
+    QRect settledDisc() const {
+        QRect previous;
+        const bool settled = waitUntil([&] {
+            const QRect found = discOnScreen();
+            const bool still = found.width() >= 20 && found == previous;
+            previous = found;
+            return still;
+        });
+        return settled ? previous : QRect();
     }
     // The program's thin window along the screen's bottom edge, while it is mapped.
     QRect edgeWindow() const {
@@ -143,13 +148,8 @@ TEST_F(FullScreenEdgeProgramX11Test, a_dock_called_out_over_the_full_screen_wind
     EXPECT_TRUE(waitUntil([&] { return discOnScreen().isEmpty(); })) << "still over the xterm after the edge";
 
     moveTo({m_restingDisc.center().x(), 799});
-    QRect shown;
-    ASSERT_TRUE(waitUntil([&] {
-        const QRect now = discOnScreen();
-        const bool resting = now.width() >= 20 && now == shown;
-        shown = now;
-        return resting;
-    })) << "the edge does not call the dock out again";
+    const QRect shown = settledDisc();
+    ASSERT_FALSE(shown.isEmpty()) << "the edge does not call the dock out again";
     moveTo(shown.center());
     ASSERT_FALSE(waitUntil([&] { return discOnScreen().isEmpty(); }, std::chrono::seconds(1)))
         << "gone under the pointer";
