@@ -25,9 +25,13 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
               brings the dock back over it
   auto-hide   (a second start: auto-hide on, dock on the left edge) the dock hides, the pointer at the left edge
               reveals it, and how long it stays after the pointer leaves
+  edge        (a third start) under a full-screen xterm that reports its mouse: clicks on its two bottom rows, beside
+              the bar and under it, reach the xterm; the pointer resting on the bottom edge brings the dock over it,
+              and how long it stays once the pointer leaves
   stderr      what the program wrote to stderr in both starts, besides the missing system bus
 
     bench/window-managers.py [--quayline build/debug/src/app/quayline] [--managers openbox+xcompmgr,icewm,...]
+                             [--checks edge,max/full,...]
 
 Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen.
 """
@@ -54,7 +58,8 @@ LINK_ICON = (0, 200, 0)
 TERMINAL_PAPER = (255, 0, 255)
 OTHER_PAPER = (0, 160, 255)
 MAXIMIZE_PAPER = (208, 64, 144)
-CHECKS = ["map", "beside", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "stderr"]
+CHECKS = ["map", "beside", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "edge",
+          "stderr"]
 BESIDE_PAPER = (48, 144, 192)
 
 # Each manager: its helpers in start order, and whether the session composites.
@@ -582,26 +587,34 @@ def check_map(s, dock):
     return "ok" if not faults else "; ".join(faults)
 
 
+def reporting_xterm(s, paper, presses, *geometry):
+    """An xterm whose shell keeps the terminal's mouse reports in the file `presses`."""
+    return s.xterm(paper, *geometry, "-e", "sh", "-c",
+                   "stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\"", presses)
+
+
+def press_count(presses):
+    """How many presses (not releases) the xterm reported so far."""
+    try:
+        with open(presses, "rb") as f:
+            data = f.read()
+    except OSError:
+        return 0
+    found, at = 0, data.find(b"\033[M")
+    while at >= 0 and at + 6 <= len(data):
+        found += ((data[at + 3] - 32) & 3) != 3
+        at = data.find(b"\033[M", at + 6)
+    return found
+
+
 def check_beside(s, dock):
     """Clicks beside and above the bar reach the xterm under the dock's window, not the dock or a frame around it."""
     presses = os.path.join(s.work, "presses")
-    process, window = s.xterm(BESIDE_PAPER, "-geometry", "266x18+0-0", "-e", "sh", "-c",
-                              "stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\"", presses)
+    process, window = reporting_xterm(s, BESIDE_PAPER, presses, "-geometry", "266x18+0-0")
     try:
         if not window:
             return "no xterm"
-
-        def count():
-            try:
-                with open(presses, "rb") as f:
-                    data = f.read()
-            except OSError:
-                return 0
-            found, at = 0, data.find(b"\033[M")
-            while at >= 0 and at + 6 <= len(data):
-                found += ((data[at + 3] - 32) & 3) != 3
-                at = data.find(b"\033[M", at + 6)
-            return found
+        count = lambda: press_count(presses)
         icon = s.icon(LINK_ICON)
         if not icon:
             return "no link icon"
@@ -1046,6 +1059,101 @@ def check_auto_hide(s):
     return "; ".join(times)
 
 
+def window_under_pointer(s):
+    """What `xdotool getmouselocation` names under the pointer, with its frame."""
+    found = re.search(rb"window:(\d+)", s.tool("xdotool", "getmouselocation"))
+    if not found:
+        return "nothing"
+    window = int(found.group(1))
+    return f"window {window} {s.geometry(window)} of class {s.x.class_hint(window)[1]}"
+
+
+def check_edge(s):
+    """Under a full-screen xterm: clicks on its two bottom rows reach it, beside the bar's place and under it; the
+    pointer resting on the bottom edge brings the dock over it, and the dock goes again once the pointer leaves,
+    from the edge itself and from an icon."""
+    presses = os.path.join(s.work, "edge-presses")
+    process, window = reporting_xterm(s, BESIDE_PAPER, presses, "-geometry", "80x20+100+100")
+    try:
+        if not window:
+            return "no xterm"
+        band = (0, HEIGHT - 200, WIDTH, 200)
+        icon = s.icon(LINK_ICON, band)
+        if not icon:
+            return "no link icon"
+        shows = lambda: s.screen().shows(band, LINK_ICON, 30)
+        s.move(800, 300)
+        s.x.window_state(window, True, "_NET_WM_STATE_FULLSCREEN")
+        if not wait_for(lambda: (lambda f: f and f[2] >= WIDTH and f[3] >= HEIGHT)(s.geometry(window)), 15, 0.2):
+            return f"the xterm does not go full screen ({s.geometry(window)})"
+        if not wait_for(lambda: not shows(), 15, 0.2):
+            return "the bar shows over the full-screen xterm"
+
+        def edge_window():
+            for ours in s.ours():
+                frame = s.geometry(ours)
+                if frame and frame[3] <= 8 and frame[2] >= 40 and frame[1] >= HEIGHT - 10:
+                    return frame
+            return None
+        if not wait_for(edge_window, 15, 0.2):
+            return "no edge window at the screen's bottom"
+        faults = []
+        # A first press in the xterm, which some managers answer by restacking it: the dock may come back a moment.
+        before = press_count(presses)
+        s.tool("xdotool", "mousemove", "800", "450", "click", "--delay", "0", "1", "mousemove", "800", "300")
+        if not wait_for(lambda: press_count(presses) > before, 5):
+            return "the xterm reports no presses"
+        flicker = wait_for(shows, 1, 0.02)
+        # Each press is a quick one, the pointer gone at once (xdotool's click otherwise waits a tenth of a second):
+        # its rest on the edge would call the dock out.
+        points = [(x, y) for x in (200, centre(icon)[0], WIDTH - 200) for y in (HEIGHT - 2, HEIGHT - 1)]
+        reached = 0
+        for x, y in points:
+            if not wait_for(lambda: not shows(), 15, 0.2):
+                faults.append(f"the dock stays over the xterm before the press at ({x},{y})")
+            before = press_count(presses)
+            s.tool("xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1", "mousemove", "800", "300")
+            if wait_for(lambda: press_count(presses) > before, 5):
+                reached += 1
+            else:
+                s.move(x, y)
+                faults.append(f"({x},{y}) went to {window_under_pointer(s)}")
+                s.move(800, 300)
+        times = []
+        for via_icon in (False, True):
+            s.move(800, 300)
+            if not wait_for(lambda: not shows(), 15, 0.2):
+                faults.append("the dock stays over the xterm")
+                break
+            time.sleep(0.5)
+            s.move(centre(icon)[0], HEIGHT - 1)
+            started = time.monotonic()
+            if not wait_for(shows, 10, 0.05):
+                faults.append("the bottom edge does not bring the dock back")
+                break
+            revealed = time.monotonic() - started
+            if via_icon:
+                shown = s.icon(LINK_ICON, band)
+                if shown:
+                    s.move(*centre(shown))
+            time.sleep(1)
+            s.move(800, 300)
+            started = time.monotonic()
+            what = "the link's icon" if via_icon else "the edge"
+            if not wait_for(lambda: not shows(), 15, 0.05):
+                faults.append(f"still over the xterm 15 s after the pointer left {what}")
+                continue
+            times.append(f"revealed in {revealed:.2f} s, hid {time.monotonic() - started:.2f} s after leaving {what}")
+        s.x.window_state(window, False, "_NET_WM_STATE_FULLSCREEN")
+        summary = f"clicks on the bottom rows {reached}/{len(points)}; " + "; ".join(times)
+        if flicker:
+            summary += "; the first press in the xterm brought the dock back for a moment"
+        return ("ok, " if not faults else "; ".join(faults) + "; ") + summary
+    finally:
+        process.kill()
+        process.wait()
+
+
 def check_stderr(s):
     lines = []
     for path in s.stderr_paths:
@@ -1070,7 +1178,7 @@ def keep_debug_log_of_faults(s, results):
         print(f"{s.manager:>18}: debug log kept in {kept}", flush=True)
 
 
-def run_manager(manager, quayline):
+def run_manager(manager, quayline, checks):
     work = tempfile.mkdtemp(prefix="quayline-wm-")
     results = {}
     s = None
@@ -1081,44 +1189,56 @@ def run_manager(manager, quayline):
         except Exception as error:  # a check that could not run says why, the others still run
             results[name] = f"not run: {error}"
         print(f"{manager:>18} {name:>9}: {results[name]}", flush=True)
+    first = [name for name in ("map", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full")
+             if name in checks]
     try:
         s = Session(manager, quayline, work)
-        _, other = s.xterm(OTHER_PAPER, "-geometry", "60x16+900+120")
-        _, maximize = s.xterm(MAXIMIZE_PAPER, "-geometry", "60x16+500+300")
-        terminal, _ = s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
-        s.move(800, 300)
-        time.sleep(1)
-        plain = s.screen()
+        if "beside" in checks or first:
+            _, other = s.xterm(OTHER_PAPER, "-geometry", "60x16+900+120")
+            _, maximize = s.xterm(MAXIMIZE_PAPER, "-geometry", "60x16+500+300")
+            terminal, _ = s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
+            s.move(800, 300)
+            time.sleep(1)
+            plain = s.screen()
         # Overlap avoidance would move the xterm under the bar out of its way: the clicks beside it have a start of
         # their own without it.
-        dock = s.start_dock({})
-        record("beside", lambda: check_beside(s, dock))
-        s.stop_dock()
-        dock = s.start_dock({"avoidDockOverlap": True, "enableWindowPreviews": True, "hoverToActivate": True,
-                             "enableAltTabWindowSwitcher": True})
-        record("map", lambda: check_map(s, dock))
-        record("panels", lambda: check_panels(s, dock))
-        record("clicks", lambda: check_clicks(s, other, terminal))
-        record("restore", lambda: check_restore(s))
-        record("magnify", lambda: check_magnification(s, dock, plain))
-        record("alt-tab", lambda: check_alt_tab(s, dock))
-        record("max/full", lambda: check_maximize_and_full_screen(s, dock, plain, maximize))
-        if s.dock.poll() is not None:
-            results["stderr"] = f"the program ended ({s.dock.returncode})"
-        s.stop_dock()
-        keep_debug_log_of_faults(s, results)
+        if "beside" in checks:
+            dock = s.start_dock({})
+            record("beside", lambda: check_beside(s, dock))
+            s.stop_dock()
+        if first:
+            dock = s.start_dock({"avoidDockOverlap": True, "enableWindowPreviews": True, "hoverToActivate": True,
+                                 "enableAltTabWindowSwitcher": True})
+            steps = {"map": lambda: check_map(s, dock), "panels": lambda: check_panels(s, dock),
+                     "clicks": lambda: check_clicks(s, other, terminal), "restore": lambda: check_restore(s),
+                     "magnify": lambda: check_magnification(s, dock, plain),
+                     "alt-tab": lambda: check_alt_tab(s, dock),
+                     "max/full": lambda: check_maximize_and_full_screen(s, dock, plain, maximize)}
+            for name in first:
+                record(name, steps[name])
+            if s.dock.poll() is not None and "stderr" in checks:
+                results["stderr"] = f"the program ended ({s.dock.returncode})"
+            s.stop_dock()
+            keep_debug_log_of_faults(s, results)
         for process in s.processes[2:]:
             if process.args and process.args[0] == "xterm" and process.poll() is None:
                 process.kill()
-        s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
-        s.start_dock({"enableAutoHide": True, "dockPosition": '"left"', "enableWindowPreviews": True,
-                      "hoverToActivate": True})
-        record("auto-hide", lambda: check_auto_hide(s))
-        s.stop_dock()
-        if "stderr" not in results:
+        if "auto-hide" in checks:
+            s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
+            s.start_dock({"enableAutoHide": True, "dockPosition": '"left"', "enableWindowPreviews": True,
+                          "hoverToActivate": True})
+            record("auto-hide", lambda: check_auto_hide(s))
+            s.stop_dock()
+        if "edge" in checks:
+            s.start_dock({})
+            record("edge", lambda: check_edge(s))
+            if s.dock.poll() is not None and "stderr" in checks:
+                results["stderr"] = f"the program ended ({s.dock.returncode})"
+            s.stop_dock()
+        if "stderr" in checks and "stderr" not in results:
             record("stderr", lambda: check_stderr(s))
     except Exception as error:
-        for name in CHECKS:
+        for name in checks:
             results.setdefault(name, f"not run: {error}")
         print(f"{manager:>18}: {error}", flush=True)
     finally:
@@ -1132,15 +1252,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build/debug/src/app/quayline"))
     parser.add_argument("--managers", default=",".join(MANAGERS))
+    parser.add_argument("--checks", default=",".join(CHECKS), help="the checks to run, of " + ", ".join(CHECKS))
     arguments = parser.parse_args()
+    checks = [name for name in CHECKS if name in arguments.checks.split(",")]
+    if not checks:
+        parser.error("no known check in --checks")
     table = {}
     for manager in arguments.managers.split(","):
-        table[manager] = run_manager(manager, os.path.abspath(arguments.quayline))
+        table[manager] = run_manager(manager, os.path.abspath(arguments.quayline), checks)
     print()
-    print("| window manager | " + " | ".join(CHECKS) + " |")
-    print("|---" * (len(CHECKS) + 1) + "|")
+    print("| window manager | " + " | ".join(checks) + " |")
+    print("|---" * (len(checks) + 1) + "|")
     for manager, results in table.items():
-        print(f"| {manager} | " + " | ".join(results.get(name, "") for name in CHECKS) + " |")
+        print(f"| {manager} | " + " | ".join(results.get(name, "") for name in checks) + " |")
     return 0
 
 
