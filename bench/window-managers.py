@@ -1128,12 +1128,14 @@ def check_sheet(s):
             faults.append("not a dialog: " + s.prop(sheet, "_NET_WM_WINDOW_TYPE").strip())
         actions = wait_for(lambda: s.prop(sheet, "_NET_WM_ALLOWED_ACTIONS") if "=" in
                            s.prop(sheet, "_NET_WM_ALLOWED_ACTIONS") else "", 5)
-        offered = [a for a in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT") if "_NET_WM_ACTION_" + a in actions]
-        if offered:
-            faults.append("allows " + ", ".join(a.lower() for a in offered))
+        # A frame of the manager's shows its buttons; what it allows besides is reached only by its own keys.
         extents = s.x.numbers(sheet, "_NET_FRAME_EXTENTS", 6, 4)
-        told = "" if actions else " (no allowed actions written)"
-        return ("ok" + told if not faults else "; ".join(faults)) + f", frame {extents}"
+        if any(extents):
+            faults.append(f"framed by the manager {extents}")
+        offered = [a for a in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT") if "_NET_WM_ACTION_" + a in actions]
+        told = (" (allowed: " + ", ".join(a.lower() for a in offered) + ")") if offered else \
+            ("" if actions else " (no allowed actions written)")
+        return ("ok, no frame of the manager's" if not faults else "; ".join(faults)) + told
     finally:
         s.stop_dock()
 

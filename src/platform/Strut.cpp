@@ -90,7 +90,8 @@ QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& workArea, const Q
     const double workRight = workArea.x() + workArea.width();
     const double workTop = workArea.top();
     const double workBottom = workArea.y() + workArea.height();
-    // An edge that reaches no further than the desktop's own, or that a strut puts there, cuts nothing here.
+    // An edge cuts the area where it crosses it, unless a client's strut put it there: the struts were counted per
+    // monitor above, and the work area stretches each across the whole desktop.
     if (workLeft > left && workLeft < right &&
         !explained([&](const Strut& s) { return s.left > 0 && near(s.left, workLeft); }))
         left = workLeft;

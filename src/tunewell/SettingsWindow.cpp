@@ -29,6 +29,16 @@ QRectF topLeftVisibleFrame(const platform::DisplayInfo& screen) {
                                      main ? main->frame.height() : screen.frame.height());
 }
 
+// The displays' whole frames, top-left origin, in the order of displays().
+QList<QRect> displayFrames(const platform::Displays& displays) {
+    const std::optional<platform::DisplayInfo> main = displays.mainDisplay();
+    QList<QRect> frames;
+    for (const platform::DisplayInfo& screen : displays.displays())
+        frames.append(platform::toTopLeftOrigin(screen.frame, main ? main->frame.height() : screen.frame.height())
+                          .toAlignedRect());
+    return frames;
+}
+
 } // namespace
 
 SettingsWindow::SettingsWindow(const QString& title, bool resizable, ViewBuilder viewBuilder, QSize defaultSize,
@@ -128,16 +138,13 @@ QMargins SettingsWindow::frameMargins() const {
 bool SettingsWindow::liesOnADisplay() const {
     const platform::Displays* displays = SettingsKit::services().displays;
     if (!isVisible() || !displays) return false;
-    const std::optional<platform::DisplayInfo> main = displays->mainDisplay();
-    QList<QRect> frames;
-    for (const platform::DisplayInfo& screen : displays->displays())
-        frames.append(platform::toTopLeftOrigin(screen.frame, main ? main->frame.height() : screen.frame.height())
-                          .toAlignedRect());
-    return quayline::StrandedWindowRecovery::liesOnADisplay(frameGeometry(), frames);
+    return quayline::StrandedWindowRecovery::liesOnADisplay(frameGeometry(), displayFrames(*displays));
 }
 
 void SettingsWindow::placeOn(const platform::DisplayInfo& screen) {
     m_area = topLeftVisibleFrame(screen);
+    // The size it has now, the user's or the one the last display gave it, shrunk only where this one is smaller.
+    m_contentSize = size();
     place();
 }
 
@@ -145,13 +152,8 @@ void SettingsWindow::comeBackIfStranded() {
     const platform::Displays* displays = SettingsKit::services().displays;
     if (!displays || !isVisible() || !m_content || liesOnADisplay()) return;
     const QList<platform::DisplayInfo> all = displays->displays();
-    const std::optional<platform::DisplayInfo> main = displays->mainDisplay();
-    QList<QRect> frames;
-    for (const platform::DisplayInfo& screen : all)
-        frames.append(platform::toTopLeftOrigin(screen.frame, main ? main->frame.height() : screen.frame.height())
-                          .toAlignedRect());
-    const qsizetype nearest = quayline::StrandedWindowRecovery::nearestArea(frameGeometry(), frames);
-    if (nearest >= 0) placeOn(all[nearest]);
+    const qsizetype nearest = quayline::StrandedWindowRecovery::nearestArea(frameGeometry(), displayFrames(*displays));
+    if (nearest >= 0 && nearest < all.size()) placeOn(all[nearest]);
 }
 
 void SettingsWindow::releaseContent() {

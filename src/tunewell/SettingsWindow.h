@@ -44,7 +44,7 @@ public:
     void bringToFront();
     // Whether the window lies on one of the displays (its centre on one); a window not shown lies on none.
     bool liesOnADisplay() const;
-    // Sizes and centres the shown window in `screen`'s visible frame again, as installContent does.
+    // Centres the shown window in `screen`'s visible frame, at its size where that fits, as installContent does.
     void placeOn(const platform::DisplayInfo& screen);
     // A close the user asked for through the window's own commands (Ctrl+W, a page's button); the window manager's
     // close button counts as the user's too. Any other close (quitting closes every window) is not.
