@@ -135,10 +135,17 @@ QMargins SettingsWindow::frameMargins() const {
     return windowHandle() && isVisible() ? windowHandle()->frameMargins() : QMargins();
 }
 
-bool SettingsWindow::liesOnADisplay() const {
+bool SettingsWindow::showsWhole() const {
     const platform::Displays* displays = SettingsKit::services().displays;
     if (!isVisible() || !displays) return false;
-    return quayline::StrandedWindowRecovery::liesOnADisplay(frameGeometry(), displayFrames(*displays));
+    // Displays do not overlap: the parts on each add up to the whole where nothing lies off them.
+    const QRect frame = frameGeometry();
+    qint64 shown = 0;
+    for (const QRect& display : displayFrames(*displays)) {
+        const QRect part = display & frame;
+        shown += qint64(part.width()) * part.height();
+    }
+    return shown >= qint64(frame.width()) * frame.height();
 }
 
 void SettingsWindow::placeOn(const platform::DisplayInfo& screen) {
@@ -150,9 +157,11 @@ void SettingsWindow::placeOn(const platform::DisplayInfo& screen) {
 
 void SettingsWindow::comeBackIfStranded() {
     const platform::Displays* displays = SettingsKit::services().displays;
-    if (!displays || !isVisible() || !m_content || liesOnADisplay()) return;
+    if (!displays || !isVisible() || !m_content) return;
+    const QList<QRect> frames = displayFrames(*displays);
+    if (quayline::StrandedWindowRecovery::liesOnADisplay(frameGeometry(), frames)) return;
     const QList<platform::DisplayInfo> all = displays->displays();
-    const qsizetype nearest = quayline::StrandedWindowRecovery::nearestArea(frameGeometry(), displayFrames(*displays));
+    const qsizetype nearest = quayline::StrandedWindowRecovery::nearestArea(frameGeometry(), frames);
     if (nearest >= 0 && nearest < all.size()) placeOn(all[nearest]);
 }
 
@@ -263,8 +272,8 @@ void SettingsWindowManager::show() {
         if (!m_window->content()) {
             m_window->installContent(screen, m_windowSize);
         } else {
-            // Left off every display (one went while it was open, or the manager put it there): where the user looks.
-            if (m_window->isVisible() && !m_window->liesOnADisplay()) m_window->placeOn(*screen);
+            // Partly off the displays (one went while it was open, or the manager put it there): where the user looks.
+            if (m_window->isVisible() && !m_window->showsWhole()) m_window->placeOn(*screen);
             m_window->bringToFront();
         }
         return;

@@ -42,8 +42,8 @@ public:
     void releaseContent();
     // Raises the window and asks the window manager to activate it, with the server's time.
     void bringToFront();
-    // Whether the window lies on one of the displays (its centre on one); a window not shown lies on none.
-    bool liesOnADisplay() const;
+    // Whether the whole window shows on the displays (it may lie across two); a window not shown does not.
+    bool showsWhole() const;
     // Centres the shown window in `screen`'s visible frame, at its size where that fits, as installContent does.
     void placeOn(const platform::DisplayInfo& screen);
     // A close the user asked for through the window's own commands (Ctrl+W, a page's button); the window manager's
@@ -68,7 +68,7 @@ private:
     QMargins frameMargins() const;
     // Maps the window once the manager has told its frame, placed with it.
     void showOnceFramed();
-    // The displays changed: a window that lies on none of them now comes onto the nearest.
+    // The displays changed: a window that lies on none of them now (its centre on none) comes onto the nearest.
     void comeBackIfStranded();
 
     ViewBuilder m_viewBuilder;
@@ -89,7 +89,7 @@ private:
 };
 
 // Opens the settings window on request: the first call creates it, later calls reuse it; while it is open it is
-// only brought forward (and centred on the display that holds the pointer when it lies on no display), and after a
+// only brought forward (and centred on the display that holds the pointer when part of it shows on none), and after a
 // close its content is rebuilt at `windowSize` and centred on the display that now holds the pointer.
 class SettingsWindowManager : public QObject {
     Q_OBJECT
