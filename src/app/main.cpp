@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +33,17 @@ namespace {
 constexpr std::chrono::milliseconds poolWaitAtQuit{1000};
 constexpr std::chrono::milliseconds slowQuitStep{50};
 constexpr std::chrono::milliseconds reopenAnswerWait{2000};
+
+// A write to a pipe whose reader has gone fails instead of ending the program: a restarted copy keeps the standard
+// error of the copy that started it, which whoever read that copy's output may close once it has ended. A handler
+// rather than an ignored signal: a handler does not pass on to the programs the dock launches.
+void survivePipesWithoutReader() {
+    struct sigaction brokenPipe {};
+    brokenPipe.sa_handler = [](int) {};
+    sigemptyset(&brokenPipe.sa_mask);
+    brokenPipe.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &brokenPipe, nullptr);
+}
 
 int fail(const QString& message) {
     std::fprintf(stderr, "quayline: %s\n", message.toLocal8Bit().constData());
@@ -45,6 +57,7 @@ int main(int argc, char** argv) {
     // runs some twenty short-lived workers, whose arenas held more than a MiB. Two are plenty for the dock's few
     // concurrent workers. Set before any thread starts.
     ::mallopt(M_ARENA_MAX, 2);
+    survivePipesWithoutReader();
     QString error;
     const std::optional<platform::Backend> backend = platform::backendFromEnvironment(&error);
     if (!backend) return fail(error);
