@@ -10,6 +10,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Platform.h"
 #include "platform/PreferencesDomain.h"
+#include "platform/ProgramVersionStamp.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppIconSelectionImage.h"
 
@@ -29,6 +30,11 @@
 #include <unistd.h>
 
 namespace {
+
+// Kept in the executable's own bytes: an updater reads it in the program of an update before installing it.
+static_assert(
+    std::string_view(quayline::BuildInfo::programVersionStamp).starts_with(platform::ProgramVersionStamp::marker));
+[[gnu::used, gnu::retain]] const char* const keptVersionStamp = quayline::BuildInfo::programVersionStamp;
 
 constexpr std::chrono::milliseconds poolWaitAtQuit{1000};
 constexpr std::chrono::milliseconds slowQuitStep{50};
