@@ -29,9 +29,21 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
               the bar and under it, reach the xterm; the pointer resting on the bottom edge brings the dock over it,
               and how long it stays once the pointer leaves
   stderr      what the program wrote to stderr in both starts, besides the missing system bus
+  sheet       (a first launch, empty preference folders) the "Permissions" sheet over the settings window: transient
+              for it, of the dialog type, and no minimize or maximize among the actions the manager allows it
+
+Then a session of its own with two monitors, 1600 x 900 and 800 x 600 to its right (a 2400 x 900 root):
+
+  2-mon bar   the bottom of the dock's window on each monitor against the work area cut to that monitor
+  small mon   the settings window, opened by a second launch with the pointer on the small monitor, lies whole on it,
+              the manager's frame included
+  mon gone    the small monitor taken away (`xrandr --delmonitor`): the window comes whole onto the first
+  gone+shrink the same with the root shrunk to 1600 x 900, as a laptop's is when its second display goes
+  reopen      the window moved where no monitor shows it, a second launch with the pointer on the first monitor
+              brings it whole there
 
     bench/window-managers.py [--quayline build/debug/src/app/quayline] [--managers openbox+xcompmgr,icewm,...]
-                             [--checks edge,max/full,...]
+                             [--checks edge,max/full,sheet,monitors,...]
 
 Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen.
 """
@@ -60,6 +72,10 @@ OTHER_PAPER = (0, 160, 255)
 MAXIMIZE_PAPER = (208, 64, 144)
 CHECKS = ["map", "beside", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "edge",
           "stderr"]
+MONITOR_CHECKS = ["2-mon bar", "small mon", "mon gone", "gone+shrink", "reopen"]
+ALL_CHECKS = CHECKS + ["sheet"] + MONITOR_CHECKS
+FIRST_MONITOR = (0, 0, 1600, 900)
+SMALL_MONITOR = (1600, 0, 800, 600)
 BESIDE_PAPER = (48, 144, 192)
 
 # Each manager: its helpers in start order, and whether the session composites.
@@ -355,7 +371,7 @@ def png(path, colour):
 
 
 class Session:
-    def __init__(self, manager, quayline, work):
+    def __init__(self, manager, quayline, work, width=WIDTH, monitors=()):
         self.manager = manager
         self.quayline = quayline
         self.work = work
@@ -377,7 +393,7 @@ class Session:
         os.makedirs(self.framebuffer)
         read_fd, write_fd = os.pipe()
         self.processes.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{HEIGHT}x24", "-nolisten", "tcp",
              "-noreset", "-fbdir", self.framebuffer], pass_fds=[write_fd], stderr=subprocess.DEVNULL))
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
@@ -402,6 +418,11 @@ class Session:
                 raise RuntimeError(argv[0] + " did not finish starting")
         if self.composited and not wait_for(lambda: self.x.owns("_NET_WM_CM_S0"), 30):
             raise RuntimeError(manager + " does not composite")
+        # Once the manager runs, as displays plugged in after it started: xfwm4 started on monitors keeps windows to
+        # those with an output, which Xvfb's second one lacks.
+        for i, (x, y, w, h) in enumerate(monitors):
+            self.tool("xrandr", "--setmonitor", f"MONITOR-{i + 1}", f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}",
+                      "screen" if i == 0 else "none")
         time.sleep(1)  # the manager's own panel draws itself
 
     def spawn(self, argv, **kwargs):
@@ -525,6 +546,30 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.dock.kill()
                 self.dock.wait()
+
+    def launch_again(self):
+        """A second launch, which asks the running copy to reopen and ends."""
+        try:
+            subprocess.run([self.quayline], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
+
+    def settings_window(self):
+        for window in self.ours():
+            frame = self.geometry(window)
+            if frame and frame[2] >= 700 and frame[3] >= 450 and \
+                    "_NET_WM_WINDOW_TYPE_DOCK" not in self.prop(window, "_NET_WM_WINDOW_TYPE"):
+                return window
+        return None
+
+    def outer_frame(self, window):
+        """The window with the frame the manager tells (_NET_FRAME_EXTENTS) around it."""
+        inside = self.geometry(window)
+        if not inside:
+            return None
+        left, right, top, bottom = (self.x.numbers(window, "_NET_FRAME_EXTENTS", 6, 4) + [0] * 4)[:4]
+        return inside[0] - left, inside[1] - top, inside[2] + left + right, inside[3] + top + bottom
 
     def icon(self, colour, area=None, timeout=30):
         """The icon of this colour on the dock once it stays put for two looks."""
@@ -1167,6 +1212,154 @@ def check_stderr(s):
     return f"{len(other)} other lines, first: {other[0][:120]}"
 
 
+def inside(frame, monitor):
+    return frame and frame[0] >= monitor[0] and frame[1] >= monitor[1] and \
+        frame[0] + frame[2] <= monitor[0] + monitor[2] and frame[1] + frame[3] <= monitor[1] + monitor[3]
+
+
+def check_sheet(s):
+    """A first launch's "Permissions" sheet: a dialog transient for the settings window, without minimize or
+    maximize among the actions the manager allows it (where it writes them)."""
+    folder = os.path.join(s.env["XDG_CONFIG_HOME"], "VovudidaZov")
+    shutil.rmtree(folder, ignore_errors=True)
+    s.dock = s.spawn([s.quayline])
+    try:
+        sheet = wait_for(lambda: next((w for w in s.ours() if "\"Permissions\"" in s.prop(w, "WM_NAME")), None), 60)
+        if not sheet:
+            return "no Permissions sheet"
+        window = wait_for(s.settings_window, 30)
+        faults = []
+        transient = s.x.numbers(sheet, "WM_TRANSIENT_FOR", 33, 1)
+        if not window or transient != [window]:
+            faults.append(f"transient for {transient}, the settings window {window}")
+        if "_NET_WM_WINDOW_TYPE_DIALOG" not in s.prop(sheet, "_NET_WM_WINDOW_TYPE"):
+            faults.append("not a dialog: " + s.prop(sheet, "_NET_WM_WINDOW_TYPE").strip())
+        actions = wait_for(lambda: s.prop(sheet, "_NET_WM_ALLOWED_ACTIONS") if "=" in
+                           s.prop(sheet, "_NET_WM_ALLOWED_ACTIONS") else "", 5)
+        # A frame of the manager's shows its buttons; what it allows besides is reached only by its own keys.
+        extents = s.x.numbers(sheet, "_NET_FRAME_EXTENTS", 6, 4)
+        if any(extents):
+            faults.append(f"framed by the manager {extents}")
+        offered = [a for a in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT") if "_NET_WM_ACTION_" + a in actions]
+        told = (" (allowed: " + ", ".join(a.lower() for a in offered) + ")") if offered else \
+            ("" if actions else " (no allowed actions written)")
+        return ("ok, no frame of the manager's" if not faults else "; ".join(faults)) + told
+    finally:
+        s.stop_dock()
+
+
+def check_two_monitor_bar(s):
+    """Each monitor's dock window ends at the work area cut to that monitor."""
+    x, y, w, h = s.work_area()
+    found = []
+    faults = []
+    for window in s.ours():
+        if "_NET_WM_WINDOW_TYPE_DOCK" not in s.prop(window, "_NET_WM_WINDOW_TYPE"):
+            continue
+        frame = s.geometry(window)
+        if not frame or frame[3] < 40:
+            continue
+        monitor = FIRST_MONITOR if frame[0] < FIRST_MONITOR[2] else SMALL_MONITOR
+        expected = min(monitor[1] + monitor[3], y + h)
+        bottom = frame[1] + frame[3]
+        found.append(f"{'first' if monitor == FIRST_MONITOR else 'small'} {bottom}")
+        if bottom != expected:
+            faults.append(f"ends at {bottom}, not {expected}")
+    if len(found) < 2:
+        faults.append(f"{len(found)} dock windows")
+    return ("ok" if not faults else "; ".join(faults)) + f" ({', '.join(found)}; work area {x},{y} {w}x{h})"
+
+
+def open_on_small_monitor(s):
+    s.move(2000, 300)
+    s.launch_again()
+    return wait_for(s.settings_window, 30)
+
+
+def whole_in(s, window, monitor, timeout=15):
+    started = time.monotonic()
+    frame = wait_for(lambda: (lambda f: f if inside(f, monitor) else None)(s.outer_frame(window)), timeout, 0.1)
+    return frame, time.monotonic() - started
+
+
+def check_small_monitor(s, window):
+    if not window:
+        return "no settings window"
+    frame, _ = whole_in(s, window, SMALL_MONITOR)
+    extents = s.x.numbers(window, "_NET_FRAME_EXTENTS", 6, 4)
+    if frame:
+        return f"ok, frame {frame} (extents {extents})"
+    return f"frame {s.outer_frame(window)} (extents {extents}), not whole on the monitor"
+
+
+def check_monitor_gone(s, window, shrink):
+    if not window:
+        return "no settings window"
+    s.tool("xrandr", "--delmonitor", "MONITOR-2")
+    if shrink:
+        s.tool("xrandr", "--newmode", "1600x900", "0", "1600", "0", "0", "0", "900", "0", "0", "0")
+        s.tool("xrandr", "--addmode", "screen", "1600x900")
+        s.tool("xrandr", "--output", "screen", "--mode", "1600x900", "--fb", "1600x900")
+    frame, took = whole_in(s, window, FIRST_MONITOR)
+    if frame:
+        return f"ok in {took:.1f} s, frame {frame}"
+    return f"frame {s.outer_frame(window)}, not whole on the first monitor"
+
+
+def restore_small_monitor(s, window):
+    """The small monitor back, the window closed and opened again on it."""
+    s.tool("xrandr", "--setmonitor", "MONITOR-2", "800/200x600/150+1600+0", "none")
+    if window:
+        s.x.root_message(window, "_NET_CLOSE_WINDOW", [0, 2])
+        wait_for(lambda: not s.settings_window(), 15)
+    return open_on_small_monitor(s)
+
+
+def check_reopen(s, window):
+    if not window:
+        return "no settings window"
+    s.tool("xdotool", "windowmove", str(window), "1900", "200")
+    frame = wait_for(lambda: (lambda f: f if f and not inside(f, FIRST_MONITOR) else None)(s.outer_frame(window)), 5)
+    moved = "" if frame else " (the manager kept it on the monitor)"
+    s.move(400, 300)
+    s.launch_again()
+    frame, _ = whole_in(s, window, FIRST_MONITOR)
+    active = s.active() == window
+    if frame:
+        return f"ok, frame {frame}" + ("" if active else "; not active") + moved
+    return f"frame {s.outer_frame(window)}, not whole on the first monitor" + moved
+
+
+def run_monitors(manager, quayline, results):
+    work = tempfile.mkdtemp(prefix="quayline-wm-monitors-")
+    s = None
+
+    def record(name, call):
+        try:
+            results[name] = call()
+        except Exception as error:
+            results[name] = f"not run: {error}"
+        print(f"{manager:>18} {name:>11}: {results[name]}", flush=True)
+    try:
+        s = Session(manager, quayline, work, width=2400, monitors=(FIRST_MONITOR, SMALL_MONITOR))
+        s.start_dock({})
+        record("2-mon bar", lambda: check_two_monitor_bar(s))
+        window = open_on_small_monitor(s)
+        record("small mon", lambda: check_small_monitor(s, window))
+        record("mon gone", lambda: check_monitor_gone(s, window, False))
+        window = restore_small_monitor(s, window)
+        record("gone+shrink", lambda: check_monitor_gone(s, window, True))
+        record("reopen", lambda: check_reopen(s, window))
+    except Exception as error:
+        for name in ("2-mon bar", "small mon", "mon gone", "gone+shrink", "reopen"):
+            results.setdefault(name, f"not run: {error}")
+        print(f"{manager:>18}: {error}", flush=True)
+    finally:
+        if s:
+            s.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def keep_debug_log_of_faults(s, results):
     """The first start's debug log, written out as the program ended, beside the screens kept of its faults."""
     faulty = [name for name in ("map", "panels", "clicks", "magnify", "max/full")
@@ -1178,7 +1371,7 @@ def keep_debug_log_of_faults(s, results):
         print(f"{s.manager:>18}: debug log kept in {kept}", flush=True)
 
 
-def run_manager(manager, quayline, checks):
+def run_manager(manager, quayline, checks=ALL_CHECKS):
     work = tempfile.mkdtemp(prefix="quayline-wm-")
     results = {}
     s = None
@@ -1193,6 +1386,10 @@ def run_manager(manager, quayline, checks):
              if name in checks]
     try:
         s = Session(manager, quayline, work)
+        if "sheet" in checks:
+            record("sheet", lambda: check_sheet(s))
+        if not set(checks) & set(CHECKS):
+            raise StopIteration
         if "beside" in checks or first:
             _, other = s.xterm(OTHER_PAPER, "-geometry", "60x16+900+120")
             _, maximize = s.xterm(MAXIMIZE_PAPER, "-geometry", "60x16+500+300")
@@ -1237,14 +1434,18 @@ def run_manager(manager, quayline, checks):
             s.stop_dock()
         if "stderr" in checks and "stderr" not in results:
             record("stderr", lambda: check_stderr(s))
+    except StopIteration:
+        pass
     except Exception as error:
-        for name in checks:
+        for name in [name for name in checks if name in CHECKS]:
             results.setdefault(name, f"not run: {error}")
         print(f"{manager:>18}: {error}", flush=True)
     finally:
         if s:
             s.close()
         shutil.rmtree(work, ignore_errors=True)
+    if set(checks) & set(MONITOR_CHECKS):
+        run_monitors(manager, quayline, results)
     return results
 
 
@@ -1252,9 +1453,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build/debug/src/app/quayline"))
     parser.add_argument("--managers", default=",".join(MANAGERS))
-    parser.add_argument("--checks", default=",".join(CHECKS), help="the checks to run, of " + ", ".join(CHECKS))
+    parser.add_argument("--checks", default=",".join(ALL_CHECKS),
+                        help="the checks to run, of " + ", ".join(ALL_CHECKS) + " ('monitors' names the last five)")
     arguments = parser.parse_args()
-    checks = [name for name in CHECKS if name in arguments.checks.split(",")]
+    wanted = arguments.checks.split(",")
+    if "monitors" in wanted:
+        wanted += MONITOR_CHECKS
+    checks = [name for name in ALL_CHECKS if name in wanted]
     if not checks:
         parser.error("no known check in --checks")
     table = {}
