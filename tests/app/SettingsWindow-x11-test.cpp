@@ -460,7 +460,7 @@ TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_t
 TEST_F(SettingsWindowRun, restart_starts_a_copy_that_waits_for_this_one_to_end) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const qint64 first = m_quayline.processId();
-    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(3));
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(2)); // "Restart"
     EXPECT_TRUE(m_quayline.waitForFinished(int(helperStartTimeout.count()))) << "the first copy did not quit";
     // The new copy names the one it waits for.
     const QByteArray expected = QByteArray("--wait-for-exit") + '\0' + QByteArray::number(first);
