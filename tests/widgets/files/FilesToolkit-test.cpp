@@ -7,6 +7,7 @@
 #include "widgets/files/FilesToolkit.h"
 
 #include "core/Thumbnails.h"
+#include "platform/RegularFile.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "support/BlankPng.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <vector>
 
 namespace quayline {
@@ -185,7 +187,9 @@ std::vector<std::optional<QImage>> thumbnails(const QString& path, const std::ve
 TEST(FileThumbnailTest, a_picture_of_more_pixels_than_any_is_decoded_at_gives_none) {
     QTemporaryDir folder;
     const QString huge = folder.filePath(QStringLiteral("huge.png"));
-    ASSERT_TRUE(test::writeBlankPng(huge, 30'000));
+    // A pixel wider and taller than the largest square decoded: a larger one takes minutes to write on a busy disk.
+    const int side = int(std::sqrt(double(platform::largestPicturePixels))) + 1;
+    ASSERT_TRUE(test::writeBlankPng(huge, side));
     const auto answers = thumbnails(huge, {128});
     EXPECT_FALSE(answers[0].has_value());
     EXPECT_EQ(decodeDownsampledImage(huge, 128), std::nullopt);
