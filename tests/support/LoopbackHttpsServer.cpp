@@ -131,6 +131,11 @@ void LoopbackHttpsServer::stall(const QString& path) {
     writeRoutes();
 }
 
+void LoopbackHttpsServer::hangUp(const QString& path) {
+    m_routes.insert(path, QJsonObject{{QStringLiteral("hangUp"), true}});
+    writeRoutes();
+}
+
 void LoopbackHttpsServer::redirect(const QString& path, const QUrl& location, int status) {
     QJsonObject route = bodyRoute(QByteArray(), status);
     route.insert(QStringLiteral("location"), location.toString());

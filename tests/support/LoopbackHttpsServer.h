@@ -48,6 +48,8 @@ public:
     void serveZeros(const QString& path, qint64 size, bool announceLength);
     // Takes requests for `path` and never answers them.
     void stall(const QString& path);
+    // Takes requests for `path` and closes their connection without a word of answer.
+    void hangUp(const QString& path);
     // Answers `status` (a 3xx) with a Location header.
     void redirect(const QString& path, const QUrl& location, int status = 302);
     int requestCount(const QString& path) const;
