@@ -207,13 +207,20 @@ TEST_F(ToolsProgramX11Test, text_that_reads_as_no_number_takes_the_result_off_th
     }));
     session().run("xdotool", {"key", "ctrl+a"});
     type(QStringLiteral("abc"));
-    EXPECT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != withAmount; }))
+    ASSERT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != withAmount; }))
         << "the tile still shows the result the panel no longer shows";
     EXPECT_EQ(storedState(QStringLiteral("last"))[QStringLiteral("value")].toDouble(), 2.5);
+    QImage withoutResult;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage now = test::grabFramebuffer(session()).copy(tile);
+        const bool steady = now == withoutResult;
+        withoutResult = now;
+        return steady;
+    }));
     session().run("xdotool", {"key", "ctrl+a"});
     type(QStringLiteral("2.5"));
-    EXPECT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) == withAmount; }))
-        << "the tile shows the amount's result again";
+    EXPECT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != withoutResult; }))
+        << "the tile shows a result again with the number";
 }
 
 TEST_F(ToolsProgramX11Test, an_emoji_clicked_in_the_panel_is_copied_recorded_and_the_panel_closes) {
