@@ -1,5 +1,6 @@
 #include "dock/cells/AppStateIconView.h"
 
+#include "core/AppRuntimeIdentity.h"
 #include "core/DebugLogger.h"
 #include "core/WindowCycler.h"
 #include "dock/bar/DockExpansionController.h"
@@ -11,6 +12,7 @@
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/ClickActionFlight.h"
 #include "dock/cells/DragToAppDimModifier.h"
+#include "kit/NoFileManagerNotice.h"
 #include "dock/cells/PaneforgeGestureServices.h"
 #include "dock/cells/UngroupedWindowTitleChip.h"
 #include "dock/icon/DockItemIcon.h"
@@ -268,6 +270,18 @@ void AppStateIconView::launchPinnedApp(platform::Platform& platform, const DockI
     platform::LaunchRequest request;
     request.bundleIdentifier = item.bundleIdentifier;
     if (request.bundleIdentifier.isEmpty()) request.bundlePath = item.applicationPath.value_or(QString());
+    // The file viewer's item stands for whichever application opens folders here; with none, the user is told.
+    if (item.bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier()) {
+        const std::optional<QString> handler =
+            AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, item.applicationPath);
+        if (!handler) {
+            DebugLogger::log(QStringLiteral("[Dock] launch skipped: no file manager"), item.id());
+            NoFileManagerNotice::tell();
+            return finish(false);
+        }
+        request.bundleIdentifier.clear();
+        request.bundlePath = *handler;
+    }
     if (request.bundleIdentifier.isEmpty() && request.bundlePath.isEmpty()) {
         DebugLogger::log(QStringLiteral("[Dock] launch skipped: no desktop entry"), item.id());
         return finish(false);
