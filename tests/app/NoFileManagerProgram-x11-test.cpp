@@ -1,7 +1,8 @@
 // The built program on a machine with no file manager: every way of showing something in the file manager (the file
-// viewer's tile, the Trash tile, the Storage panel's button) says that no file manager is set and how to choose one,
+// viewer's tile, the Trash tile, the Storage panel's button, the installed widgets' Open Folder) says that no file manager is set and how to choose one,
 // with the one alert the settings offer.
 
+#include "SettingsWindowRun.h"
 #include "support/AccessibleTexts.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
@@ -92,6 +93,30 @@ INSTANTIATE_TEST_SUITE_P(
                               run.pressInPanel(tile, QStringLiteral("Show Startup Disk in the File Manager"));
                           }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The settings window's Widgets page: the installed widgets' Open Folder.
+class NoFileManagerSettingsRun : public test::SettingsWindowRun {
+protected:
+    test::AccessibleTexts m_texts;
+};
+
+TEST_F(NoFileManagerSettingsRun, the_installed_widgets_open_folder_says_that_no_file_manager_is_set) {
+    ASSERT_TRUE(m_texts.isRunning()) << m_texts.errorMessage().toStdString();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    std::optional<test::WindowGeometry> window;
+    ASSERT_NO_FATAL_FAILURE(openTheWindowFromTheTray(window));
+    const std::optional<QRect> inside = test::clientAreaOf(session(), window->window);
+    ASSERT_TRUE(inside);
+    const QString title = test::windowNameOf(session(), window->window);
+    const QString openFolder = QStringLiteral("Open Folder");
+    ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(*inside, QStringLiteral("Installed Widgets"), [&] {
+        return m_texts.shownTextsOfWindow(m_quayline.processId(), title, 2s).contains(openFolder);
+    }));
+    ASSERT_TRUE(m_texts.press(m_quayline.processId(), title, openFolder));
+    const QStringList said = m_texts.textsOfWindow(m_quayline.processId(), noFileManager);
+    ASSERT_FALSE(said.isEmpty()) << "nothing was said";
+    EXPECT_EQ(said.filter(QStringLiteral("Open Folders With")).size(), 1) << said.join(u'|').toStdString();
+}
 
 } // namespace
 } // namespace quayline
