@@ -270,8 +270,10 @@ void AppStateIconView::launchPinnedApp(platform::Platform& platform, const DockI
     platform::LaunchRequest request;
     request.bundleIdentifier = item.bundleIdentifier;
     if (request.bundleIdentifier.isEmpty()) request.bundlePath = item.applicationPath.value_or(QString());
-    // The file viewer's item stands for whichever application opens folders here; with none, the user is told.
-    if (item.bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier()) {
+    // The file viewer's item stands for whichever application opens folders here (no desktop entry has its
+    // identifier); with none, the user is told.
+    if (item.bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier() &&
+        !platform.desktopEntries().entry(item.bundleIdentifier)) {
         const std::optional<QString> handler =
             AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, item.applicationPath);
         if (!handler) {
