@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs every libFuzzer target of bench/fuzz/ (or those named) for <seconds>,
-# one core each, at most 8 at once, seeded from the test fixtures. Prints per target the time it ran,
-# its executions and what it found; a run's findings are kept in build/fuzz/findings/<time>/<target>/,
-# the corpus that grows from the seeds in build/fuzz/corpus/<target>/. Exits non-zero when anything was found.
+# one core each, at most QUAYLINE_FUZZ_JOBS (8) at once, seeded from the test fixtures. Prints per target
+# the time it ran, its executions and what it found; a run's findings are kept in
+# build/fuzz/findings/<time>/<target>/, the corpus that grows from the seeds in build/fuzz/corpus/<target>/.
+# Exits non-zero when anything was found. The build takes QUAYLINE_BUILD_JOBS (6) jobs.
 #   bench/fuzz.sh <seconds> [target ...]      e.g. bench/fuzz.sh 600 PropertyListCoding
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,21 +12,23 @@ seconds=${1:?usage: bench/fuzz.sh <seconds> [target ...]}
 shift
 scripts/setup --fuzz
 
-export CCACHE_BASEDIR="$top"
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
+# The cache the other trees share, with its size: a smaller one here would empty it of theirs.
+export top
+source scripts/build-env
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "${QUAYLINE_BUILD_JOBS:-6}"
 
 all=(PropertyListCoding StoredJson ProfileExport EdidParser DesktopEntry LauncherEntry UpdateFeed UpdateArchive
-  DbusmenuLayout GtkMenus MprisMetadata ForecastResponse LocationForecast WeatherPlaces)
+  DbusmenuLayout GtkMenus MprisMetadata ForecastResponse LocationForecast WeatherPlaces VoiceMemoDuration
+  MarketplaceManifest WidgetBundle BundleArchive)
 targets=("${@:-${all[@]}}")
 fixtures=$top/tests
 out=$top/build/fuzz
 # The seeds of each target: test fixtures of the input it reads. Stored records are the objects
 # inside the profile exports (profiles, configurations, items, stacks, widgets), each on its own.
-# The D-Bus targets' bytes are their own encoding of message arguments; they start from nothing.
+# The D-Bus targets' bytes are their own encoding of message arguments; they start from nothing, as the voice
+# memo boxes do. Widget bundle archives are the tests' good and hostile ones; bundle descriptions are the
+# Info.plist of the good one (as XML and as binary) and the metadata its executable would carry.
 seeds() {
   case $1 in
     PropertyListCoding) ls "$fixtures"/app/fixtures/*.plist "$fixtures"/model/fixtures/profile-imports/*.plist ;;
@@ -52,7 +55,34 @@ PYTHON
       ls "$out"/seeds/StoredJson/* ;;
     EdidParser) ls "$fixtures"/platform/fixtures/edid/*.bin ;;
     DesktopEntry) ls "$fixtures"/core/fixtures/applications/*.desktop ;;
-    UpdateFeed | UpdateArchive | ForecastResponse) ls "$top"/bench/fuzz/seeds/"$1"/* ;;
+    UpdateFeed | UpdateArchive | ForecastResponse | MarketplaceManifest) ls "$top"/bench/fuzz/seeds/"$1"/* ;;
+    BundleArchive)
+      mkdir -p "$out/seeds/BundleArchive"
+      for kind in good link dotdot absolute twoTops; do
+        python3 "$fixtures"/widgets/framework/marketplace/make_bundle_archive.py "$kind" \
+          "$out/seeds/BundleArchive/$kind.zip" Example.bundle com.example.ticker 1 /tmp/escaped
+      done
+      ls "$out"/seeds/BundleArchive/* ;;
+    WidgetBundle)
+      mkdir -p "$out/seeds/WidgetBundle"
+      python3 "$fixtures"/widgets/framework/marketplace/make_bundle_archive.py good "$out/seeds/WidgetBundle/good.zip" \
+        Example.bundle com.example.ticker
+      python3 - "$out/seeds/WidgetBundle" <<'PYTHON'
+import json, os, plistlib, sys, zipfile
+folder = sys.argv[1]
+archive = os.path.join(folder, 'good.zip')
+xml = zipfile.ZipFile(archive).read('Example.bundle/Contents/Info.plist')
+os.remove(archive)
+open(os.path.join(folder, 'Info.plist'), 'wb').write(xml)
+info = plistlib.loads(xml)
+info['maxSlotSpan'] = 2
+open(os.path.join(folder, 'Info-binary.plist'), 'wb').write(plistlib.dumps(info, fmt=plistlib.FMT_BINARY))
+metadata = {'id': info['CFBundleIdentifier'], 'sdkRequirementCount': 9}
+open(os.path.join(folder, 'quayline-widget.json'), 'w').write(json.dumps(metadata))
+loaded = {'IID': 'com.vovudidazov.quayline.WidgetProvider/1', 'MetaData': metadata}
+open(os.path.join(folder, 'metadata.json'), 'w').write(json.dumps(loaded))
+PYTHON
+      ls "$out"/seeds/WidgetBundle/* ;;
     WeatherPlaces) ls "$fixtures"/widgets/weather/fixtures/*.xml ;;
     LocationForecast) ls "$fixtures"/widgets/weather/fixtures/*.json ;;
   esac
@@ -77,13 +107,23 @@ run() {
   "$out/bench/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" >"$out/$target.log" 2>&1 || true
   echo $((SECONDS - started)) >"$out/$target.seconds"
+  # A unit reported slow (10 s or more) while the machine was loaded, which runs at once when run alone, is no
+  # finding: it goes from the findings to a note in the log.
+  local unit
+  for unit in "$findings"/slow-unit-*; do
+    [[ -e $unit ]] || continue
+    if timeout 5 "$out/bench/fuzz/fuzz_$target" -runs=1 "$unit" >/dev/null 2>&1; then
+      echo "not a finding: $(basename "$unit") ran at once alone" >>"$out/$target.log"
+      rm "$unit"
+    fi
+  done
 }
 
 running=0
 for target in "${targets[@]}"; do
   run "$target" &
   running=$((running + 1))
-  if ((running >= 8)); then
+  if ((running >= ${QUAYLINE_FUZZ_JOBS:-8})); then
     wait -n
     running=$((running - 1))
   fi

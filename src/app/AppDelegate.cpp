@@ -293,18 +293,38 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     logStep("Launch", 7, "marketplace widgets");
     WidgetMarketplace& marketplace = m_container->widgetMarketplace();
-    marketplace.setAlertPresenter([](const QString& message, const QString& informativeText) {
-        QMessageBox alert;
-        alert.setIcon(QMessageBox::Warning);
-        alert.setText(message);
-        alert.setInformativeText(informativeText);
-        // Widget names come from the bundles.
-        alert.setTextFormat(Qt::PlainText);
-        runAlertModal(alert);
+    marketplace.setAlertPresenter([this](const QString& message, const QString& informativeText) {
+        auto show = [message, informativeText] {
+            QMessageBox alert;
+            alert.setIcon(QMessageBox::Warning);
+            alert.setWindowTitle(message);
+            alert.setText(message);
+            alert.setInformativeText(informativeText);
+            // Widget names come from the bundles.
+            alert.setTextFormat(Qt::PlainText);
+            runAlertModal(alert);
+        };
+        if (m_holdingLaunchAlerts)
+            m_heldLaunchAlerts.push_back(std::move(show));
+        else
+            show();
     });
     marketplace.setPanelCloser(closeMarketplaceWidgetPanels);
+    // The docks come first: what the pass has to tell waits until they have drawn.
+    m_holdingLaunchAlerts = true;
     marketplace.loadAll();
     m_container->marketplaceWidgetTrial().removeStaleTrials();
+    {
+        QPointer<AppDelegate> self(this);
+        afterFirstFrame(m_platform.scheduler(), this, [self] {
+            if (!self) return;
+            self->m_holdingLaunchAlerts = false;
+            const std::vector<std::function<void()>> held = std::move(self->m_heldLaunchAlerts);
+            self->m_heldLaunchAlerts.clear();
+            for (const std::function<void()>& show : held)
+                if (self && !self->m_didTerminate) show();
+        });
+    }
 
     logStep("Launch", 8, "migrations");
     QStringList screenIdentifiers;

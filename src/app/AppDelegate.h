@@ -5,7 +5,9 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class Platform;
@@ -102,6 +104,9 @@ private:
     bool m_didInitializeApp = false;
     bool m_quitHandlerInstalled = false;
     bool m_didTerminate = false;
+    // The marketplace's alerts of the launch pass, shown once the docks have drawn their first frame.
+    bool m_holdingLaunchAlerts = false;
+    std::vector<std::function<void()>> m_heldLaunchAlerts;
 };
 
 } // namespace quayline

@@ -100,7 +100,8 @@ void WidgetPreviewRenderer::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(border, line));
         painter.drawPath(inner);
     }
-    if (m_tile->content().kind == WidgetStackContent::Kind::clear) {
+    if (const WidgetStackContent::Kind kind = m_tile->content().kind;
+        kind == WidgetStackContent::Kind::clear || kind == WidgetStackContent::Kind::unavailable) {
         // Nothing draws this type live: its symbol face, in the content frame the tile would give it.
         const double design = std::max(designExtent(), m_extent);
         const double scale = design > 0 ? m_extent / design : 1;

@@ -28,6 +28,7 @@ WidgetStackInstanceOptions::WidgetStackInstanceOptions(WidgetBinding<WidgetInsta
     column->setSpacing(8);
     const QString typeId = instance.get().typeId;
     if (const sdk::QuaylineWidgetProvider* provider = marketplace ? marketplace->provider(typeId) : nullptr) {
+        const WidgetMarketplace::BundleCall call(marketplace, typeId);
         m_marketplaceOptions = new MarketplaceWidgetOptionsView(*provider);
         column->addWidget(m_marketplaceOptions);
         return;

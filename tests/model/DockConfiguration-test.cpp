@@ -1,6 +1,7 @@
 #include "model/DockConfiguration.h"
 #include "model/DockEdgeStrip.h"
 #include "platform/FileViewer.h"
+#include "settings/store/StoredForm.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +51,40 @@ TEST(DockConfigurationStoredForm, round_trips_and_keeps_the_unreadable_items_out
     const QJsonArray stored = damaged.value("pinnedItems").toArray();
     EXPECT_EQ(written, (QJsonArray{B.toJson(), stored[1], stored[2], stored[3], stored[4], stored[6]}));
 }
+
+// An item of no known kind is kept as it was read, whatever its member names hold: a NUL, bytes that are no UTF-8,
+// characters from U+E000 up beside ones beyond U+FFFF, written raw in one text and escaped in the other.
+struct KeptItemCase {
+    const char* name;
+    QByteArray text;
+};
+
+void PrintTo(const KeptItemCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DockConfigurationKeptItem : public ::testing::TestWithParam<KeptItemCase> {};
+
+TEST_P(DockConfigurationKeptItem, saves_to_what_reads_back_as_the_same_configuration) {
+    using Form = quayline::StoredForm<DockConfiguration>;
+    const auto read = Form::fromStored(platform::PlistValue(QString::fromUtf8(GetParam().text)));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->unreadPinnedItems.size(), 1u);
+    const auto saved = Form::toStored(*read);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Form::fromStored(*saved), read) << saved->toString()->toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DockConfigurationKeptItem,
+    ::testing::Values(
+        KeptItemCase{
+            "NulAndBytesThatAreNoUtf8",
+            QByteArray("{\"pinnedItems\":[{\"\":{\"nd\x84\x00\":\"\",\"nd\xf1\x84\x84\x84\x00\":\"\"}}]}", 47)},
+        KeptItemCase{"EscapedNames", R"({"pinnedItems":[{"x":{"\ue000":1,"\ud83d\ude00":2}}]})"},
+        KeptItemCase{"RawNamesWrittenWithAnEscapedSlash",
+                     "{\"pinnedItems\":[{\"x\":{\"a/\xee\x80\x80\":1,\"a/\xf0\x9f\x98\x80\":2}}]}"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DockConfigurationStoredForm, a_missing_or_non_array_list_fails) {
     QString error;

@@ -4,6 +4,7 @@
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/MarketplaceWidgetFace.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/PluginBundleCheck.h"
 
 #include <QSet>
 
@@ -58,6 +59,8 @@ WidgetStackContent::Resolution WidgetStackContent::resolve(const WidgetStackCont
         result.module = typeModule;
     } else if (isLoadedMarketplaceWidget(result.typeId)) {
         result.kind = Kind::marketplace;
+    } else if (!PluginBundleCheck::isBuiltInTypeId(result.typeId)) {
+        result.kind = Kind::unavailable;
     }
     return result;
 }

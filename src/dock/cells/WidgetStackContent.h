@@ -16,10 +16,11 @@ class BuiltInWidgetRegistry;
 class DockNode;
 
 // What draws the active widget of a stack tile, in the order a tile looks: the instance's style variant, one
-// of the older built-in tiles, a registered module, a loaded marketplace widget, else a clear slot.
+// of the older built-in tiles, a registered module, a loaded marketplace widget, the unavailable face of a widget
+// that is none of these (a marketplace widget not loaded), else a clear slot.
 class WidgetStackContent {
 public:
-    enum class Kind { variant, legacy, module, marketplace, clear };
+    enum class Kind { variant, legacy, module, marketplace, unavailable, clear };
 
     struct Resolution {
         Kind kind = Kind::clear;

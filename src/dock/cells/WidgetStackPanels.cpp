@@ -167,7 +167,8 @@ WidgetStackPanels::Outcome WidgetStackPanels::showMarketplacePanel(const Tile& t
     const QPointer<WidgetMarketplace> weak = marketplace;
     auto provide = [weak, typeId](std::function<void()> dismiss) -> QWidget* {
         sdk::QuaylineWidgetProvider* provider = weak ? weak->provider(typeId) : nullptr;
-        return provider ? provider->panelView(std::move(dismiss)) : nullptr;
+        const WidgetMarketplace::BundleCall call(weak, typeId);
+        return provider && call ? provider->panelView(std::move(dismiss)) : nullptr;
     };
     return present(tile, provide, [provide] { return orEmpty(provide([] {})); });
 }

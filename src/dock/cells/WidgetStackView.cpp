@@ -36,6 +36,7 @@
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/UnavailableWidgetFace.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
@@ -443,6 +444,9 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         return WidgetStackLegacyTiles::content(
             {resolution.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
     }
+    case WidgetStackContent::Kind::unavailable:
+        face = std::make_unique<UnavailableWidgetFace>(isVertical(m_inputs.dockPosition));
+        break;
     case WidgetStackContent::Kind::clear:
         break;
     }
@@ -1093,8 +1097,10 @@ WidgetStackPanels::Widget WidgetStackView::panelWidget(bool probe) const {
     if (module) {
         widget.moduleHasPanel = module->hasPanel(widgetContext(*module, active));
     } else if (WidgetMarketplace* marketplace = WidgetMarketplace::shared(); marketplace && widget.typeId) {
-        if (sdk::QuaylineWidgetProvider* provider = marketplace->provider(*widget.typeId))
-            widget.marketplaceHasPanel = bool(std::unique_ptr<QWidget>(provider->panelView([] {})));
+        if (sdk::QuaylineWidgetProvider* provider = marketplace->provider(*widget.typeId)) {
+            const WidgetMarketplace::BundleCall call(marketplace, *widget.typeId);
+            widget.marketplaceHasPanel = call && bool(std::unique_ptr<QWidget>(provider->panelView([] {})));
+        }
     }
     return widget;
 }
@@ -1238,7 +1244,10 @@ void WidgetStackView::handleTap(const QString& typeId) {
     }
     if (WidgetMarketplace* marketplace = WidgetMarketplace::shared())
         if (sdk::QuaylineWidgetProvider* provider = marketplace->provider(typeId)) {
-            const sdk::WidgetTap tap = provider->tap();
+            const sdk::WidgetTap tap = [&] {
+                const WidgetMarketplace::BundleCall call(marketplace, typeId);
+                return call ? provider->tap() : sdk::WidgetTap{sdk::WidgetTap::Kind::none, {}, {}, {}};
+            }();
             using K = sdk::WidgetTap::Kind;
             if (tap.kind == K::openURL) platform->fileViewer().openWithDefaultApplication(tap.url, [](bool) {});
             if (tap.kind == K::openApp) {

@@ -434,7 +434,8 @@ void X11Connection::startBatch() {
         return;
     }
     ++m_batchRootListReads;
-    m_pendingRootLists.emplace();
+    // Not emplace(): clang before 18 takes a nested struct with member initializers for one it cannot make bare.
+    m_pendingRootLists = PendingRootLists{};
     for (size_t i = 0; i < m_pendingRootLists->cookies.size(); ++i)
         m_pendingRootLists->cookies[i] =
             xcb_get_property(m_connection, 0, m_root, m_rootListAtoms[i], XCB_ATOM_WINDOW, 0, 1u << 20);

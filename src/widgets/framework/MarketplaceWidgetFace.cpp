@@ -28,16 +28,21 @@ std::unique_ptr<MarketplaceWidgetFace> MarketplaceWidgetFace::make(const WidgetM
     sdk::QuaylineWidgetProvider* provider = marketplace ? marketplace->provider(typeId) : nullptr;
     auto* object = dynamic_cast<QObject*>(provider);
     if (!object) return nullptr;
-    return std::unique_ptr<MarketplaceWidgetFace>(new MarketplaceWidgetFace(object, isVertical));
+    return std::unique_ptr<MarketplaceWidgetFace>(new MarketplaceWidgetFace(marketplace, typeId, object, isVertical));
 }
 
-MarketplaceWidgetFace::MarketplaceWidgetFace(QObject* provider, bool isVertical)
-    : m_provider(provider)
+MarketplaceWidgetFace::MarketplaceWidgetFace(const WidgetMarketplace* marketplace, QString typeId, QObject* provider,
+                                             bool isVertical)
+    : m_marketplace(marketplace)
+    , m_typeId(std::move(typeId))
+    , m_provider(provider)
     , m_key(provider)
     , m_isVertical(isVertical) {
     QList<QPointer<MarketplaceWidgetFace>>& faces = facesByProvider()[provider];
     faces.append(this);
     if (faces.size() > 1) return;
+    const WidgetMarketplace::BundleCall call(m_marketplace, m_typeId);
+    if (!call) return;
     providerOf(provider)->setRepaintRequest([provider] {
         // Copied: a repaint may replace the faces it reaches.
         const QList<QPointer<MarketplaceWidgetFace>> reached = facesByProvider().value(provider);
@@ -55,15 +60,23 @@ MarketplaceWidgetFace::~MarketplaceWidgetFace() {
     if (!found->isEmpty()) return;
     table.erase(found);
     // No tile shows the widget any more.
-    if (sdk::QuaylineWidgetProvider* provider = providerOf(m_provider)) provider->setRepaintRequest({});
+    sdk::QuaylineWidgetProvider* provider = providerOf(m_provider);
+    if (!provider) return;
+    const WidgetMarketplace::BundleCall call(m_marketplace, m_typeId);
+    if (call) provider->setRepaintRequest({});
 }
 
 void MarketplaceWidgetFace::paint(QPainter& painter, const QSizeF& size) {
     sdk::QuaylineWidgetProvider* provider = providerOf(m_provider);
     if (!provider) return;
-    painter.save();
-    provider->paintDockView(painter, m_isVertical, size.width(), size.height());
-    painter.restore();
+    {
+        const WidgetMarketplace::BundleCall call(m_marketplace, m_typeId);
+        if (!call) return;
+        painter.save();
+        provider->paintDockView(painter, m_isVertical, size.width(), size.height());
+        painter.restore();
+    }
+    if (m_marketplace) m_marketplace->notePainted(m_typeId);
 }
 
 } // namespace quayline

@@ -11,7 +11,8 @@ namespace quayline {
 class WidgetMarketplace;
 
 // The dock face of a loaded marketplace widget: its provider paints it, and asks through the host callback for
-// it to be painted again. A provider unloaded meanwhile paints nothing.
+// it to be painted again. A provider unloaded meanwhile paints nothing. Its calls into an untried bundle run under
+// the marketplace's guard, and the first paint that returns proves the bundle.
 class MarketplaceWidgetFace final : public BuiltInWidgetFace {
     Q_OBJECT
 
@@ -24,8 +25,10 @@ public:
     void paint(QPainter& painter, const QSizeF& size) override;
 
 private:
-    MarketplaceWidgetFace(QObject* provider, bool isVertical);
+    MarketplaceWidgetFace(const WidgetMarketplace* marketplace, QString typeId, QObject* provider, bool isVertical);
 
+    QPointer<const WidgetMarketplace> m_marketplace;
+    QString m_typeId;
     QPointer<QObject> m_provider;
     const QObject* m_key; // the provider's entry among the faces shown, also once it is gone
     bool m_isVertical;

@@ -6,6 +6,8 @@
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/marketplace/PluginBundleCheck.h"
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/PluginCrashHandler.h"
+#include "widgets/framework/marketplace/PluginWatchdog.h"
 #include "widgets/framework/marketplace/WidgetDefaultsHost.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
@@ -13,11 +15,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPluginLoader>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace quayline {
 namespace {
@@ -25,7 +29,9 @@ WidgetMarketplace* sharedInstance = nullptr;
 }
 
 WidgetMarketplace::WidgetMarketplace(platform::Platform& platform)
-    : m_platform(platform) {
+    : m_platform(platform)
+    // Made now, so that it takes the restart count out of the environment before anything is started from here.
+    , m_watchdog(std::make_unique<PluginWatchdog>(crashMarkerPath(), PluginWatchdog::Limits{})) {
     WidgetDefaultsHost::install();
 }
 
@@ -120,34 +126,91 @@ WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QSt
         return nullptr;
     }
 
-    PluginCrashGuard guard(crashMarkerPath());
-    if (!guard.arm(bundlePath)) {
-        DebugLogger::log(QStringLiteral("[Marketplace] Could not write the load marker"), guard.markerPath());
+    // The bundle's code runs from here: its static initializers, its constructor and what it says of itself.
+    if (!enterBundleCode(bundlePath)) {
+        DebugLogger::log(QStringLiteral("[Marketplace] Could not write the load marker"), crashMarkerPath());
         return nullptr;
     }
+    PluginCrashHandler::install(crashMarkerPath());
     const bool loaded = loader->load();
+    // From now on a crash with its code on the stack names it, whenever it comes.
+    if (loaded) PluginCrashHandler::addLoadedCode(bundlePath, loader->fileName());
     QObject* instance = loaded ? loader->instance() : nullptr;
-    // The provider's id is the last of its code to run here for the first time.
     auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(instance);
     const bool ownId = provider && provider->id() == identifier;
-    guard.disarm();
+    WidgetPluginBundle::Description description;
+    if (ownId)
+        description = {identifier, provider->name(), provider->iconSymbol(), provider->supportedOrientations()};
+    else if (loaded)
+        delete instance;
+    leaveBundleCode();
     if (!loaded) {
         DebugLogger::log(QStringLiteral("[Marketplace] bundle.load() failed"),
                          bundle.folderName() + QStringLiteral(": ") + loader->errorString());
+        if (refusal) *refusal = int(Verdict::notLoaded);
         return nullptr;
     }
     if (identity) loadedExecutables()[loader->fileName()] = *identity;
     if (!ownId) {
-        DebugLogger::log(
-            QStringLiteral("[Marketplace] principalClass cast failed"),
-            QStringLiteral("class=") +
-                (instance ? QString::fromLatin1(instance->metaObject()->className()) : QStringLiteral("nil")) +
-                QStringLiteral(" path=") + bundle.folderName());
-        delete instance;
+        DebugLogger::log(QStringLiteral("[Marketplace] principalClass cast failed"),
+                         QStringLiteral("class=") + (instance ? QStringLiteral("other") : QStringLiteral("nil")) +
+                             QStringLiteral(" path=") + bundle.folderName());
         loader->unload();
+        if (refusal) *refusal = int(Verdict::notLoaded);
         return nullptr;
     }
-    return std::make_unique<WidgetPluginBundle>(std::move(bundle), std::move(loader), instance);
+    return std::make_unique<WidgetPluginBundle>(std::move(bundle), std::move(loader), instance,
+                                                std::move(description));
+}
+
+bool WidgetMarketplace::enterBundleCode(const QString& bundlePath) const {
+    PluginCrashGuard guard(crashMarkerPath());
+    if (!guard.arm(bundlePath)) return false;
+    m_bundleCalls.push_back(bundlePath);
+    watchdog().watch(bundlePath);
+    return true;
+}
+
+void WidgetMarketplace::leaveBundleCode() const {
+    if (m_bundleCalls.empty()) return;
+    m_bundleCalls.pop_back();
+    PluginCrashGuard guard(crashMarkerPath());
+    if (m_bundleCalls.empty()) {
+        watchdog().stop();
+        guard.disarm();
+        return;
+    }
+    // Back in the code of the bundle that called out: the marker names it again.
+    if (guard.arm(m_bundleCalls.back())) watchdog().watch(m_bundleCalls.back());
+}
+
+PluginWatchdog& WidgetMarketplace::watchdog() const {
+    return *m_watchdog;
+}
+
+const WidgetPluginBundle* WidgetMarketplace::untriedBundle(const QString& typeId) const {
+    const auto found = m_bundles.find(typeId);
+    if (found == m_bundles.end() || found->second->isProven()) return nullptr;
+    return found->second.get();
+}
+
+WidgetMarketplace::BundleCall::BundleCall(const WidgetMarketplace* marketplace, const QString& typeId) {
+    const WidgetPluginBundle* untried = marketplace ? marketplace->untriedBundle(typeId) : nullptr;
+    if (!untried) return;
+    m_marketplace = marketplace;
+    m_entered = marketplace->enterBundleCode(untried->bundle().path());
+    m_allowed = m_entered;
+}
+
+WidgetMarketplace::BundleCall::~BundleCall() {
+    if (m_entered) m_marketplace->leaveBundleCode();
+}
+
+void WidgetMarketplace::notePainted(const QString& typeId) const {
+    const auto found = m_bundles.find(typeId);
+    if (found == m_bundles.end() || found->second->isProven()) return;
+    found->second->markProven();
+    DebugLogger::log(QStringLiteral("[Marketplace] First paint returned"), QStringLiteral("id=") + typeId);
 }
 
 void WidgetMarketplace::placeBundle(std::unique_ptr<WidgetPluginBundle> bundle) {
@@ -159,7 +222,7 @@ void WidgetMarketplace::placeBundle(std::unique_ptr<WidgetPluginBundle> bundle) 
         else
             dropWidget(id);
     }
-    placeProvider(bundle->instance());
+    placeProvider(bundle->instance(), &bundle->description());
     recordBundleMaxSlotSpan(id, bundle->bundle().maxSlotSpan().value_or(0));
     m_bundles[id] = std::move(bundle);
 }
@@ -178,7 +241,9 @@ const WidgetPluginBundle* WidgetMarketplace::loadedBundle(const QString& typeId)
 
 void WidgetMarketplace::dropWidget(const QString& typeId) {
     if (m_panelCloser) m_panelCloser(typeId);
-    if (sdk::QuaylineWidgetProvider* widget = provider(typeId)) widget->setRepaintRequest({});
+    // An untried bundle's code is guarded to the end: its provider's destructor is its code too.
+    const BundleCall call(this, typeId);
+    if (sdk::QuaylineWidgetProvider* widget = call ? provider(typeId) : nullptr) widget->setRepaintRequest({});
     m_providers.erase(typeId);
     const auto loaded = std::find_if(m_loadedWidgets.begin(), m_loadedWidgets.end(),
                                      [&](const LoadedWidget& widget) { return widget.widgetId == typeId; });
@@ -268,10 +333,11 @@ void WidgetMarketplace::loadAll() {
     const QString folder = widgetsDirectory();
     const std::set<QString> previous = providerIds();
     DebugLogger::log(QStringLiteral("[Marketplace] loadAll"), folder);
+    // A marker left by an earlier run names the bundle that took it down; one written now, while untried code that
+    // led here still runs, is this run's own.
     PluginCrashGuard guard(crashMarkerPath());
-    if (const std::optional<QString> quarantined = guard.quarantineLeftover())
-        DebugLogger::log(QStringLiteral("[Marketplace] Quarantined a bundle that crashed while loading"),
-                         QStringLiteral("file=") + *quarantined);
+    if (m_bundleCalls.empty())
+        if (const std::optional<PluginCrashGuard::SetAside> setAside = guard.quarantineLeftover()) tellSetAside(*setAside);
 
     const QDir directory(folder);
     if (!directory.exists() || !directory.isReadable()) return loadAllMissingFolder(previous);
@@ -279,6 +345,21 @@ void WidgetMarketplace::loadAll() {
         directory.entryList({QStringLiteral("*.bundle")}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
     DebugLogger::log(QStringLiteral("[Marketplace] Found %1 bundle(s) on disk").arg(names.size()));
 
+    // A loaded bundle still in its folder, unchanged, keeps its id: another folder that claims it is refused,
+    // wherever its name sorts.
+    std::map<QString, QString> heldIds;
+    for (const auto& [id, loaded] : m_bundles) {
+        const QString path = loaded->bundle().path();
+        if (m_trialWidgetIds.count(id) || !loaded->instance() || QFileInfo(path).absolutePath() != directory.absolutePath())
+            continue;
+        const WidgetBundle onDisk(path);
+        const std::optional<FileIdentity> identity = identityOf(loaded->bundle().executablePath());
+        if (onDisk.identifier() == id && identity && identity == identityOf(onDisk.executablePath()) &&
+            !PluginBundleCheck::unsafeEntry(path))
+            heldIds[id] = path;
+    }
+
+    m_refusals.clear();
     std::set<QString> seen;
     std::set<QString> onDisk;
     QStringList removedNames;
@@ -287,13 +368,18 @@ void WidgetMarketplace::loadAll() {
         DebugLogger::log(QStringLiteral("[Marketplace] Loading bundle"), name);
         const WidgetBundle bundle(path);
         const std::optional<QString> identifier = bundle.identifier();
-        // The same file still loaded for its id: nothing to load again.
-        if (identifier && !PluginBundleCheck::unsafeEntry(path)) {
-            const auto existing = m_bundles.find(*identifier);
-            if (existing != m_bundles.end() && !m_trialWidgetIds.count(*identifier) && existing->second->instance() &&
-                identityOf(existing->second->bundle().executablePath()) &&
-                identityOf(existing->second->bundle().executablePath()) == identityOf(bundle.executablePath())) {
+        if (identifier) {
+            const auto held = heldIds.find(*identifier);
+            // The same file still loaded for its id: nothing to load again.
+            if (held != heldIds.end() && held->second == path) {
                 seen.insert(*identifier);
+                continue;
+            }
+            if ((held != heldIds.end() || seen.count(*identifier)) && !PluginBundleCheck::isBuiltInTypeId(*identifier)) {
+                DebugLogger::log(QStringLiteral("[Marketplace] Refused bundle"),
+                                 name + QStringLiteral(" reason=") + PluginBundleCheck::describe(Verdict::duplicateId) +
+                                     QStringLiteral(" id=") + *identifier);
+                m_refusals[path] = Verdict::duplicateId;
                 continue;
             }
         }
@@ -309,18 +395,24 @@ void WidgetMarketplace::loadAll() {
         }
         if (!loaded) {
             DebugLogger::log(QStringLiteral("[Marketplace] FAILED to load bundle"), name);
+            m_refusals[path] = Verdict(refusal) == Verdict::accepted ? Verdict::notLoaded : Verdict(refusal);
             // Still installed: it keeps its marketplace record (and its update mark) until it is removed.
             if (identifier) onDisk.insert(*identifier);
             continue;
         }
         const QString id = loaded->id();
-        const QString widgetName = loaded->provider()->name();
+        const QString widgetName = loaded->description().name;
         m_trialWidgetIds.erase(id);
         placeBundle(std::move(loaded));
         seen.insert(id);
         DebugLogger::log(QStringLiteral("[Marketplace] Loaded OK"),
                          QStringLiteral("id=") + id + QStringLiteral(" name=") + widgetName);
     }
+    // A widget set aside keeps its record: it is still installed, and listed, until it is removed.
+    for (const QString& name : directory.entryList({QStringLiteral("*.bundle.quarantined*")},
+                                                   QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name))
+        if (PluginCrashGuard::isSetAsideName(name))
+            if (const std::optional<QString> id = WidgetBundle(directory.filePath(name)).identifier()) onDisk.insert(*id);
 
     std::set<QString> keep = seen;
     keep.insert(m_trialWidgetIds.begin(), m_trialWidgetIds.end());
@@ -346,26 +438,78 @@ void WidgetMarketplace::loadAll() {
     if (providerIds() != previous) raiseGeneration();
 }
 
+void WidgetMarketplace::tellSetAside(const PluginCrashGuard::SetAside& setAside) {
+    DebugLogger::log(QStringLiteral("[Marketplace] Set aside a bundle that took the program down"),
+                     QStringLiteral("file=") + setAside.path + QStringLiteral(" reason=") +
+                         PluginCrashGuard::reasonWord(setAside.reason));
+    const WidgetBundle bundle(setAside.path);
+    QString name = bundle.name().value_or(QFileInfo(setAside.path).fileName());
+    if (!bundle.name()) name.truncate(name.lastIndexOf(QLatin1String(".bundle")));
+    const PluginWatchdog::Limits limits;
+    QString informative;
+    switch (setAside.reason) {
+    case PluginCrashGuard::Reason::crash:
+        informative = QCoreApplication::translate("WidgetMarketplace",
+                                                  "\u201C%1\u201D stopped the dock while it was starting, so it has "
+                                                  "been set aside and will not load again. You can remove it on the "
+                                                  "Installed page of the widget settings.")
+                          .arg(name);
+        break;
+    case PluginCrashGuard::Reason::deadline:
+        informative =
+            QCoreApplication::translate("WidgetMarketplace",
+                                        "\u201C%1\u201D did not finish starting within %2 seconds, so the dock was "
+                                        "started again without it. It has been set aside and will not load again. "
+                                        "You can remove it on the Installed page of the widget settings.")
+                .arg(name)
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(limits.deadline).count());
+        break;
+    case PluginCrashGuard::Reason::memory:
+        informative =
+            QCoreApplication::translate("WidgetMarketplace",
+                                        "\u201C%1\u201D took more than %2 MB of memory while starting, so the dock was "
+                                        "started again without it. It has been set aside and will not load again. "
+                                        "You can remove it on the Installed page of the widget settings.")
+                .arg(name)
+                .arg(limits.memoryGrowth / (1024 * 1024));
+        break;
+    }
+    if (m_alertPresenter)
+        m_alertPresenter(QCoreApplication::translate("WidgetMarketplace", "Widget Set Aside"), informative);
+}
+
 std::vector<InstalledWidgetInfo> WidgetMarketplace::installedWidgets() const {
     const QDir directory(widgetsDirectory());
     if (!directory.exists() || !directory.isReadable()) return {};
     const SettingsKeys::MarketplaceWidgetHashes hashes =
         SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
     std::vector<InstalledWidgetInfo> installed;
-    for (const QString& name : directory.entryList({QStringLiteral("*.bundle")},
-                                                   QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
+    for (const QString& name :
+         directory.entryList({QStringLiteral("*.bundle"), QStringLiteral("*.bundle.quarantined*")},
+                             QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
+        const bool setAside = !name.endsWith(QLatin1String(".bundle"));
+        if (setAside && !PluginCrashGuard::isSetAsideName(name)) continue;
         const WidgetBundle bundle(directory.filePath(name));
         InstalledWidgetInfo info;
         info.id = bundle.identifier().value_or(bundle.baseName());
         info.bundlePath = bundle.path();
         info.isMarketplace = hashes.count(info.id) > 0;
-        if (const sdk::QuaylineWidgetProvider* loaded = provider(info.id)) {
+        info.isSetAside = setAside;
+        // Only the folder whose bundle is loaded under the id shows as loaded; another folder of that id does not.
+        const auto loadedBundle = m_bundles.find(info.id);
+        const bool loadedHere = !setAside && (loadedBundle != m_bundles.end()
+                                                  ? loadedBundle->second->bundle().path() == info.bundlePath
+                                                  : provider(info.id) != nullptr);
+        if (loadedHere && provider(info.id)) {
+            const LoadedWidget* described = loadedWidget(info.id);
             info.isLoaded = true;
-            info.name = loaded->name();
-            info.iconSymbol = loaded->iconSymbol();
+            info.name = described ? described->name : info.id;
+            info.iconSymbol = described ? described->iconSymbol : QStringLiteral("puzzlepiece.extension");
         } else {
             info.name = bundle.name().value_or(info.id);
             info.iconSymbol = QStringLiteral("puzzlepiece.extension");
+            if (const auto refusal = m_refusals.find(info.bundlePath); refusal != m_refusals.end() && !setAside)
+                info.problem = PluginBundleCheck::explain(refusal->second);
         }
         // Sizes, not contents: links are counted as themselves and never followed.
         QDirIterator files(bundle.path(), QDir::Files | QDir::NoDotAndDotDot | QDir::System,
@@ -413,12 +557,16 @@ void WidgetMarketplace::raiseGeneration() {
                          SettingsStore::read(SettingsKeys::marketplaceWidgetGeneration()) + 1);
 }
 
-bool WidgetMarketplace::placeProvider(QObject* object) {
+bool WidgetMarketplace::placeProvider(QObject* object, const WidgetPluginBundle::Description* described) {
     const auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(object);
     if (!provider) return false;
-    const QString id = provider->id();
+    const WidgetPluginBundle::Description description =
+        described ? *described
+                  : WidgetPluginBundle::Description{provider->id(), provider->name(), provider->iconSymbol(),
+                                                    provider->supportedOrientations()};
+    const QString id = description.id;
     m_providers[id] = object;
-    addLoadedWidget({id, provider->name(), provider->iconSymbol(), provider->supportedOrientations()});
+    addLoadedWidget({id, description.name, description.iconSymbol, description.supportedOrientations});
     DebugLogger::log(QStringLiteral("[Marketplace] registered"), QStringLiteral("id=") + id);
     return true;
 }

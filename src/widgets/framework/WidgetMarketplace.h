@@ -3,6 +3,8 @@
 #include "settings/store/WidgetKeys.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/marketplace/InstalledWidgetInfo.h"
+#include "widgets/framework/marketplace/PluginBundleCheck.h"
+#include "widgets/framework/marketplace/PluginCrashGuard.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 
@@ -23,6 +25,8 @@ class Platform;
 
 namespace quayline {
 
+class PluginWatchdog;
+
 // The widget marketplace: installed widget bundles in "VovudidaZov/Widgets" under Application Support.
 // One instance, owned by the service container and reached through shared().
 class WidgetMarketplace : public QObject {
@@ -40,8 +44,9 @@ public:
     QString widgetsDirectory() const;
 
     // Loads the installed widget bundles (launch step 7): each one that passes every check, after a bundle that
-    // took an earlier run down while it loaded has been set aside. Built against an older SDK: deleted, and named
-    // in one alert. Then the bookkeeping is pruned to what loaded.
+    // took an earlier run down while it was untried has been set aside (and named in an alert). A folder whose id
+    // another folder's bundle already has is refused before any of its code runs. Built against an older SDK:
+    // deleted, and named in one alert. Then the bookkeeping is pruned to what loaded.
     void loadAll();
 
     // The provider members this build's SDK declares: what a bundle's "sdkRequirementCount" may not fall below.
@@ -77,6 +82,28 @@ public:
     void setPanelCloser(PanelCloser closer) { m_panelCloser = std::move(closer); }
     // Where a marker names the bundle whose code is being started.
     QString crashMarkerPath() const;
+
+    // Until a loaded bundle has been named and painted once, each call into its code is made under the crash marker
+    // and the watchdog: a crash, a hang or a runaway allocation there sets the bundle aside at the next start.
+    // Nothing is armed for a proven bundle or for a provider without one.
+    class BundleCall {
+    public:
+        BundleCall(const WidgetMarketplace* marketplace, const QString& typeId);
+        ~BundleCall();
+        BundleCall(const BundleCall&) = delete;
+        BundleCall& operator=(const BundleCall&) = delete;
+        // False when the marker could not be written: the code must not be called.
+        explicit operator bool() const { return m_allowed; }
+
+    private:
+        const WidgetMarketplace* m_marketplace = nullptr;
+        bool m_entered = false;
+        bool m_allowed = true;
+    };
+    // A face of the widget has been painted: its code has proven itself for this run.
+    void notePainted(const QString& typeId) const;
+    // The watchdog of untried bundle code.
+    PluginWatchdog& watchdog() const;
 
     // What a loaded widget's provider reports about itself.
     struct LoadedWidget {
@@ -120,7 +147,11 @@ public:
 
 private:
     std::set<QString> providerIds() const;
-    bool placeProvider(QObject* object);
+    bool placeProvider(QObject* object, const WidgetPluginBundle::Description* described = nullptr);
+    bool enterBundleCode(const QString& bundlePath) const;
+    void leaveBundleCode() const;
+    const WidgetPluginBundle* untriedBundle(const QString& typeId) const;
+    void tellSetAside(const PluginCrashGuard::SetAside& setAside);
     void dropWidget(const QString& typeId);
     void placeBundle(std::unique_ptr<WidgetPluginBundle> bundle);
     void pruneBookkeeping(const std::set<QString>& kept);
@@ -134,6 +165,11 @@ private:
     std::vector<LoadedWidget> m_loadedWidgets;
     std::map<QString, QPointer<QObject>> m_providers;
     std::map<QString, int> m_bundleMaxSlotSpans;
+    // Why the last pass did not load a folder, by its path.
+    std::map<QString, PluginBundleCheck::Verdict> m_refusals;
+    // The bundles whose untried code runs now, innermost last; the marker names the last.
+    mutable std::vector<QString> m_bundleCalls;
+    std::unique_ptr<PluginWatchdog> m_watchdog;
     // The setting, read once and kept until the marketplace changes it.
     mutable std::optional<SettingsKeys::MarketplaceWidgetSlotSpans> m_storedMaxSlotSpans;
 };

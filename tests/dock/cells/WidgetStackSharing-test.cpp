@@ -109,12 +109,12 @@ TEST_F(WidgetStackSharingTest, a_marketplace_widget_is_drawn_by_its_provider_and
     provider.repaint();
     EXPECT_EQ(asked, 1);
 
-    // Gone from the table: the tile no longer draws it, and the provider is told no tile shows it.
+    // Gone from the table: the tile draws it as unavailable, and the provider is told no tile shows it.
     marketplace.unregisterProvider(provider.id());
     WidgetStackView::Inputs again = view.inputs();
     again.settings.marketplaceGeneration += 1;
     view.setInputs(std::move(again));
-    EXPECT_EQ(view.content().kind, WidgetStackContent::Kind::clear);
+    EXPECT_EQ(view.content().kind, WidgetStackContent::Kind::unavailable);
     EXPECT_FALSE(provider.repaint);
 }
 

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolutionCase{"trashWithoutServices", "trash", {}, Kind::legacy, "-clear", 3},
                       ResolutionCase{"nowPlayingWithoutMedia", "nowPlaying", {}, Kind::legacy, "-clear", 3},
                       ResolutionCase{"weatherWithoutPlatform", "weather", {}, Kind::legacy, "-clear", 0},
-                      ResolutionCase{"unloadedMarketplace", "com.example.gone", {}, Kind::clear, "-clear", 3}),
+                      ResolutionCase{"unloadedMarketplace", "com.example.gone", {}, Kind::unavailable, "", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetStackViewTest, an_empty_stack_draws_nothing_and_an_index_past_the_end_shows_the_last_widget) {

@@ -940,6 +940,37 @@ TEST_F(DockSettingsPageTest, a_context_of_another_identity_replaces_the_sheet_an
     EXPECT_FALSE(shown.pickerSheet());
 }
 
+// Two apps without an identifier that share a name are one app to the dock, whatever their files: one whose name
+// the profile pins already is not added again, and of two chosen together only the first is.
+TEST_F(DockSettingsPageTest, an_app_without_identifier_is_added_only_once_by_its_name) {
+    const auto chosen = [](const char* name, const char* path) {
+        return AppLauncherResult{QLatin1String(path), QLatin1String(name), QLatin1String(path), std::nullopt, {}};
+    };
+    const auto item = [](const char* name, const char* path) {
+        return DockItem::app(QString(), QLatin1String(name), std::nullopt, QLatin1String(path));
+    };
+    const DockItem tool = item("Tool", "/opt/tool/tool.desktop");
+    setProfiles({profile("default", "Default"), profile("work", "Work", {editor, tool}), profile("play", "Play")});
+    DockSettingsPage& shown = open();
+    const auto add = [&](const char* profileId, const QList<AppLauncherResult>& apps) {
+        shown.setProfileListSelection(QLatin1String(profileId));
+        shown.profilesPanel().addApplicationsButton().click();
+        ASSERT_TRUE(shown.pickerSheet());
+        shown.pickerSheet()->inputs().onConfirm(apps);
+        desktop.settle();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(
+        add("work", {chosen("Tool", "/home/me/bin/tool.desktop"), chosen("Other", "/opt/other/other.desktop")}));
+    EXPECT_EQ(manager.profile(QStringLiteral("work"))->configuration.pinnedItems,
+              (std::vector<DockItem>{editor, tool, item("Other", "/opt/other/other.desktop")}));
+
+    ASSERT_NO_FATAL_FAILURE(
+        add("play", {chosen("Tool", "/home/me/bin/tool.desktop"), chosen("Tool", "/opt/tool/tool.desktop")}));
+    EXPECT_EQ(manager.profile(QStringLiteral("play"))->configuration.pinnedItems,
+              std::vector<DockItem>{item("Tool", "/home/me/bin/tool.desktop")});
+}
+
 // ---- "Use Finder...": desktop entries chosen in the open panel, which the test answers.
 
 class DockSettingsPageFinderTest : public DockSettingsPageTest {

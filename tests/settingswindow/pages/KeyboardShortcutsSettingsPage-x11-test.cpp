@@ -125,6 +125,46 @@ TEST_F(ShortcutsPageX11Test, a_shortcut_recorded_on_toggle_dock_hidden_acts_once
     EXPECT_TRUE(waitUntil([&] { return !m_navigation->isDockManuallyHidden(); }));
 }
 
+// Keys pressed alone into the recorder are never recorded: Escape and Tab end recording and change nothing, and
+// either delete key clears the shortcut, which then reads "Disabled".
+TEST_F(ShortcutsPageX11Test, escape_and_tab_end_recording_unchanged_and_either_delete_key_clears_the_shortcut) {
+    openPage();
+    ResettableKeyboardShortcutRecorder& row = recorderOf("interactions.toggleDockHidden");
+    KeyboardShortcutRecorder& field = *row.shortcutRecorder();
+    const QString name = QStringLiteral("toggleDockHidden");
+    const KeyboardShortcut recorded{40, Modifier::control | Modifier::option};
+    const auto record = [&] {
+        return clickOn(field) && waitUntil([&] { return field.isRecording(); }) &&
+               xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}) &&
+               waitUntil([&] { return KeyboardShortcutRegistry::shortcut(name) == recorded && !field.isRecording(); });
+    };
+    ASSERT_TRUE(record());
+
+    for (const char* key : {"Escape", "Tab"}) {
+        ASSERT_TRUE(clickOn(field));
+        ASSERT_TRUE(waitUntil([&] { return field.isRecording(); })) << key;
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(key)}));
+        EXPECT_TRUE(waitUntil([&] { return !field.isRecording(); })) << key << " did not end recording";
+        EXPECT_TRUE(waitUntil([] { return !KeyboardShortcutRegistry::isRecording(); })) << key;
+        EXPECT_EQ(KeyboardShortcutRegistry::shortcut(name), recorded) << key;
+        EXPECT_EQ(field.text(), QStringLiteral("Ctrl+Alt+K")) << key;
+    }
+    EXPECT_FALSE(field.hasFocus()) << "Tab moves on to the next control";
+
+    for (const char* key : {"Delete", "BackSpace"}) {
+        ASSERT_TRUE(clickOn(field));
+        ASSERT_TRUE(waitUntil([&] { return field.isRecording(); })) << key;
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(key)}));
+        EXPECT_TRUE(waitUntil([&] { return !KeyboardShortcutRegistry::shortcut(name) && !field.isRecording(); }))
+            << key << " left " << field.text().toStdString();
+        EXPECT_TRUE(waitUntil([&] {
+            return row.badge().isVisible() && row.badge().title() == QStringLiteral("Disabled");
+        })) << key;
+        EXPECT_EQ(field.text(), QStringLiteral("Record Shortcut")) << key;
+        ASSERT_TRUE(record()) << "recorded again after " << key;
+    }
+}
+
 TEST_F(ShortcutsPageX11Test, the_switcher_chord_the_window_manager_holds_reads_in_use_and_its_alt_tab_still_works) {
     const auto first = session().startClientWindow(QStringLiteral("xterm"),
                                                    {QStringLiteral("-geometry"), QStringLiteral("30x5+10+10")});

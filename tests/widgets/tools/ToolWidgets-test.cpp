@@ -186,6 +186,52 @@ TEST_F(ToolWidgetsTest, typed_keys_reach_the_engine_and_others_are_passed_on) {
         EXPECT_EQ(CalculatorPanel::keyFor(c.key, c.text), c.expected) << c.text.toStdString();
 }
 
+// Percent typed into the panel: a share of the last operand after + or −, else the entry divided by 100.
+struct PercentCase {
+    const char* name;
+    const char* keys; // typed, then "="
+    const char* shown;
+    const char* expression; // of the calculation "=" records; null: none
+    double result;
+};
+
+void PrintTo(const PercentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CalculatorPercentTest : public ToolWidgetsTest, public ::testing::WithParamInterface<PercentCase> {};
+
+TEST_P(CalculatorPercentTest, typed_percent_shows_its_value_and_equals_records_it) {
+    const PercentCase& c = GetParam();
+    QWidget window;
+    auto* panel = new CalculatorPanel(CalculatorWidget::history(instanceId), {}, &window);
+    window.show();
+    panel->setFocus();
+    QTest::keyClicks(panel, QString::fromUtf8(c.keys));
+    EXPECT_EQ(panel->readoutText(), QString::fromUtf8(c.shown));
+    QTest::keyClicks(panel, QStringLiteral("="));
+    const auto entries = CalculatorWidget::history(instanceId)->value();
+    if (!c.expression) {
+        EXPECT_TRUE(entries.empty());
+        EXPECT_EQ(panel->readoutText(), QString::fromUtf8(c.shown));
+        return;
+    }
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().expression, QString::fromUtf8(c.expression));
+    EXPECT_DOUBLE_EQ(entries.front().result, c.result);
+    EXPECT_EQ(panel->readoutText(), QString::number(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CalculatorPercentTest,
+                         ::testing::Values(PercentCase{"ShareAfterMinus", "200-10%", "20", "200 − 20", 180},
+                                           PercentCase{"ShareAfterPlus", "200+10%", "20", "200 + 20", 220},
+                                           PercentCase{"ShareOfTheLastOperand", "100+50-10%", "5", "100 + 50 − 5", 145},
+                                           PercentCase{"RightAfterMinusDividesTheTotal", "200-%", "2", "200 − 2", 198},
+                                           PercentCase{"AfterTimes", "50*10%", "0.1", "50 × 0.1", 5},
+                                           PercentCase{"AfterDivide", "50/10%", "0.1", "50 ÷ 0.1", 500},
+                                           PercentCase{"Alone", "10%", "0.1", nullptr, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ToolWidgetsTest, typing_shows_the_locales_separator_ungrouped_and_a_value_grouped) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     CalculatorPanel panel(CalculatorWidget::history(instanceId));

@@ -38,13 +38,18 @@ QString localized(const char* text, const char* comment) {
     return QCoreApplication::translate("InstalledWidgetsSection", text, comment);
 }
 
-QString description(const InstalledWidgetInfo& info) {
+QString description(const InstalledWidgetInfo& info, const QString& removalFailure) {
     const QString source = info.isMarketplace ? localized("Marketplace", "Widget source — marketplace")
                                               : localized("Local", "Widget source — local");
-    const QString status = info.isLoaded ? localized("Loaded", "Installed widget load status")
-                                         : localized("Not Loaded", "Installed widget load status");
+    const QString status = info.isSetAside ? localized("Set Aside", "Installed widget load status")
+                           : info.isLoaded ? localized("Loaded", "Installed widget load status")
+                                           : localized("Not Loaded", "Installed widget load status");
     const QString separator = QStringLiteral(" \u00B7 ");
-    return source + separator + status + separator + fileSizeText(info.bundleSize);
+    QString text = source + separator + status + separator + fileSizeText(info.bundleSize);
+    // Why: a refusal of the loading pass, or a removal that failed.
+    if (!info.problem.isEmpty()) text += QLatin1Char('\n') + info.problem + QLatin1Char('.');
+    if (!removalFailure.isEmpty()) text += QLatin1Char('\n') + removalFailure;
+    return text;
 }
 
 QToolButton* iconButton(const QString& symbol, QColor colour, double opacity, const QString& toolTip, QWidget* parent) {
@@ -121,17 +126,23 @@ void InstalledWidgetsSection::reload() {
 }
 
 void InstalledWidgetsSection::remove(const InstalledWidgetInfo& info) {
+    // The row's own folder: two folders may name one id, and one may name none.
+    const std::optional<QString> failure = m_installer.removeBundle(info.bundlePath);
+    if (failure) {
+        m_removalFailures[info.bundlePath] = *failure;
+    } else {
+        m_removalFailures.erase(info.bundlePath);
+    }
     int position = -1;
     for (std::size_t index = 0; index < m_rows.size(); ++index)
-        if (m_rows[index].row->property("widgetId").toString() == info.id) position = int(index);
+        if (m_rows[index].row->property("bundlePath").toString() == info.bundlePath) position = int(index);
     QWidget* leaving = nullptr;
-    if (position >= 0) {
+    if (position >= 0 && !failure) {
         leaving = m_rows[std::size_t(position)].row;
         m_rows.erase(m_rows.begin() + position);
         m_rowsLayout->removeWidget(leaving);
     }
 
-    m_installer.remove(info.id);
     m_marketplace.loadAll();
     m_installedWidgets = m_marketplace.installedWidgets();
     showList();
@@ -215,8 +226,11 @@ InstalledWidgetsSection::Row InstalledWidgetsSection::makeRow(const InstalledWid
     actionsLayout->addWidget(reveal, 0, Qt::AlignVCenter);
     actionsLayout->addWidget(trash, 0, Qt::AlignVCenter);
 
-    auto* row = new tunewell::SettingsRow(info.name, description(info), actions, this);
+    const auto failure = m_removalFailures.find(info.bundlePath);
+    auto* row = new tunewell::SettingsRow(
+        info.name, description(info, failure != m_removalFailures.end() ? failure->second : QString()), actions, this);
     row->setProperty("widgetId", info.id);
+    row->setProperty("bundlePath", info.bundlePath);
     connect(reveal, &QToolButton::clicked, this, [this, info] { revealInFinder(info); });
     // Queued: the removal lists the folder again, which replaces this row and its button.
     connect(

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
 
     // Runs the loading pass, then lists the folder.
     void reload();
-    // Removes the widget at once, its instances in the stacks too, and lists the folder again; the row slides out.
+    // Removes the row's bundle folder at once (its widget's instances in the stacks too, when that folder's bundle
+    // is the one loaded) and lists the folder again; the row slides out, or says why it could not be removed.
     void remove(const InstalledWidgetInfo& info);
     void revealInFinder(const InstalledWidgetInfo& info);
     // Makes the widgets folder when it is missing, then opens it.
@@ -73,6 +75,8 @@ private:
     std::vector<InstalledWidgetInfo> m_installedWidgets;
     std::vector<Row> m_rows;
     std::vector<QWidget*> m_leavingRows;
+    // Why a row's folder could not be removed, by its path; said on the row until it is removed.
+    std::map<QString, QString> m_removalFailures;
     QVBoxLayout* m_rowsLayout;
     tunewell::SettingsEmptyState* m_emptyState;
     QAbstractButton* m_openFolder;

@@ -9,6 +9,7 @@
 #include "widgets/framework/marketplace/BundleArchive.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 #include "widgets/framework/marketplace/WidgetBundle.h"
+#include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,15 @@
 #include <QMetaObject>
 #include <QUuid>
 
+#include <QCoreApplication>
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace quayline {
 namespace {
@@ -305,6 +314,54 @@ void MarketplaceInstaller::remove(const QString& widgetId) {
         removeFolder(path);
         return;
     }
+}
+
+namespace {
+
+int firstRemovalError = 0;
+
+int removeEntry(const char* path, const struct stat*, int kind, struct FTW*) {
+    const int removed = kind == FTW_DP ? rmdir(path) : unlink(path);
+    if (removed != 0 && firstRemovalError == 0) firstRemovalError = errno;
+    return 0;
+}
+
+// Removes the entry and, for a real folder, all below it without following links; the errno of the first failure.
+int removeTree(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (lstat(native.constData(), &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISDIR(info.st_mode)) return unlink(native.constData()) == 0 ? 0 : errno;
+    firstRemovalError = 0;
+    if (nftw(native.constData(), removeEntry, 32, FTW_DEPTH | FTW_PHYS) != 0 && firstRemovalError == 0)
+        firstRemovalError = errno;
+    return firstRemovalError;
+}
+
+} // namespace
+
+std::optional<QString> MarketplaceInstaller::removeBundle(const QString& bundlePath) {
+    DebugLogger::log(QStringLiteral("[Marketplace] Removing bundle folder"), bundlePath);
+    const QFileInfo folder(bundlePath);
+    if (folder.absolutePath() != QFileInfo(m_configuration.widgetsDirectory).absoluteFilePath())
+        return QCoreApplication::translate("MarketplaceInstaller", "It is not in the widgets folder.");
+    const QString identifier = folder.isSymLink() ? QString() : identifierOf(bundlePath);
+    if (!identifier.isEmpty()) {
+        const WidgetPluginBundle* loaded = m_marketplace.loadedBundle(identifier);
+        bool otherFolderLoaded = loaded && loaded->bundle().path() != bundlePath;
+        // Loaded from another folder of that id: that widget stays, with its stacks and record.
+        if (!otherFolderLoaded) {
+            if (m_configuration.host.unload) m_configuration.host.unload(identifier);
+            m_marketplace.forgetWidget(identifier);
+        }
+    }
+    if (const int error = removeTree(bundlePath)) {
+        DebugLogger::log(QStringLiteral("[Marketplace] Could not remove bundle folder"),
+                         bundlePath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+        return QCoreApplication::translate("MarketplaceInstaller", "It could not be removed: %1.")
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    return std::nullopt;
 }
 
 QString MarketplaceInstaller::identifierOf(const QString& bundlePath) const {

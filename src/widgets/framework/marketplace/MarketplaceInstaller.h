@@ -80,6 +80,11 @@ public:
     void install(const MarketplaceWidgetEntry& entry, std::function<void(std::optional<MarketplaceError>)> done);
     // Removes the widget, its bookkeeping and its instances from every widget stack.
     void remove(const QString& widgetId);
+    // Removes one bundle folder of the widgets folder, as its Installed row does: when it is the folder whose bundle
+    // is loaded, or no other folder's is, its widget goes as remove() takes it; a folder that names no identifier,
+    // or one refused because another folder has its id, goes alone. A link is removed, never what it points to.
+    // Why it could not be removed, or nothing.
+    std::optional<QString> removeBundle(const QString& bundlePath);
 
     // "Clock.bundle" with an archive hash beginning 0a1b2c3d installs as "Clock-0a1b2c3d.bundle".
     static QString installedFolderName(const QString& bundleFolderName, const QString& sha256);

@@ -5,6 +5,7 @@
 #include "widgets/framework/marketplace/WidgetBundle.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonValue>
@@ -119,6 +120,40 @@ QString PluginBundleCheck::describe(Verdict verdict) {
         return QStringLiteral("metadata id differs");
     case Verdict::incompatible:
         return QStringLiteral("incompatible");
+    case Verdict::duplicateId:
+        return QStringLiteral("duplicate id");
+    case Verdict::notLoaded:
+        return QStringLiteral("not loaded");
+    }
+    return {};
+}
+
+QString PluginBundleCheck::explain(Verdict verdict) {
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("PluginBundleCheck", source, "Why an installed widget is not loaded");
+    };
+    switch (verdict) {
+    case Verdict::accepted:
+        return {};
+    case Verdict::unsafeFiles:
+        return text("Its files include links, special files, or files of another user or writable by others");
+    case Verdict::noIdentifier:
+        return text("Its description is missing, unreadable or names no identifier");
+    case Verdict::executableOutside:
+        return text("Its description names a program outside the bundle");
+    case Verdict::builtInId:
+        return text("It uses the identifier of a built-in widget");
+    case Verdict::unexpectedId:
+    case Verdict::metadataIdDiffers:
+        return text("Its program names another identifier than its description");
+    case Verdict::notAWidget:
+        return text("Its program is not a widget plug-in");
+    case Verdict::incompatible:
+        return text("It was built with an older version of the widget SDK");
+    case Verdict::duplicateId:
+        return text("Another installed widget already uses its identifier");
+    case Verdict::notLoaded:
+        return text("Its program could not be loaded");
     }
     return {};
 }

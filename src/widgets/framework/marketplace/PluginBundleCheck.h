@@ -23,6 +23,8 @@ public:
         notAWidget,        // no metadata, or another interface than the widget provider's
         metadataIdDiffers,
         incompatible, // built against an SDK with fewer provider members
+        duplicateId,  // another folder's bundle already has its id
+        notLoaded,    // its code did not load, or made no provider of its id
     };
 
     // The most entries and levels the walk looks at; a bigger bundle is refused.
@@ -43,6 +45,8 @@ public:
     static Verdict checkIdentifier(const WidgetBundle& bundle, const std::optional<QString>& expectedId);
 
     static QString describe(Verdict verdict);
+    // Why a bundle is not loaded, as the Installed page says it.
+    static QString explain(Verdict verdict);
 };
 
 } // namespace quayline

@@ -6,18 +6,15 @@
 
 namespace quayline {
 
-WidgetPluginBundle::WidgetPluginBundle(WidgetBundle bundle, std::unique_ptr<QPluginLoader> loader, QObject* instance)
+WidgetPluginBundle::WidgetPluginBundle(WidgetBundle bundle, std::unique_ptr<QPluginLoader> loader, QObject* instance,
+                                       Description description)
     : m_bundle(std::move(bundle))
     , m_loader(std::move(loader))
-    , m_instance(instance) {}
+    , m_instance(instance)
+    , m_description(std::move(description)) {}
 
 WidgetPluginBundle::~WidgetPluginBundle() {
     unload();
-}
-
-QString WidgetPluginBundle::id() const {
-    const sdk::QuaylineWidgetProvider* widget = provider();
-    return widget ? widget->id() : m_bundle.identifier().value_or(QString());
 }
 
 sdk::QuaylineWidgetProvider* WidgetPluginBundle::provider() const {

@@ -3,6 +3,7 @@
 #include "widgets/framework/marketplace/WidgetBundle.h"
 
 #include <QPointer>
+#include <qnamespace.h>
 #include <QString>
 
 #include <memory>
@@ -20,15 +21,30 @@ class QuaylineWidgetProvider;
 // the code stays mapped (the plug-in's own objects, such as a queued event, may still point into it).
 class WidgetPluginBundle {
 public:
-    WidgetPluginBundle(WidgetBundle bundle, std::unique_ptr<QPluginLoader> loader, QObject* instance);
+    // What the provider said of itself while it was loaded, under the crash guard; read from here afterwards, so
+    // that registering it runs none of its code.
+    struct Description {
+        QString id;
+        QString name;
+        QString iconSymbol;
+        Qt::Orientations supportedOrientations = Qt::Horizontal | Qt::Vertical;
+    };
+
+    WidgetPluginBundle(WidgetBundle bundle, std::unique_ptr<QPluginLoader> loader, QObject* instance,
+                       Description description);
     ~WidgetPluginBundle();
     WidgetPluginBundle(const WidgetPluginBundle&) = delete;
     WidgetPluginBundle& operator=(const WidgetPluginBundle&) = delete;
 
     const WidgetBundle& bundle() const { return m_bundle; }
-    QString id() const;
+    const QString& id() const { return m_description.id; }
+    const Description& description() const { return m_description; }
     QObject* instance() const { return m_instance.data(); }
     sdk::QuaylineWidgetProvider* provider() const;
+
+    // Whether a face of the widget has been painted once: its code has then been loaded, named and drawn.
+    bool isProven() const { return m_proven; }
+    void markProven() { m_proven = true; }
 
     // Deletes the provider; nothing of the bundle is used afterwards.
     void unload();
@@ -39,6 +55,8 @@ private:
     WidgetBundle m_bundle;
     std::unique_ptr<QPluginLoader> m_loader;
     QPointer<QObject> m_instance;
+    Description m_description;
+    bool m_proven = false;
 };
 
 } // namespace quayline

@@ -4,16 +4,22 @@
 #include "platform/sim/SimFileViewer.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/ScopedFilePermissionsObeyed.h"
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsRow.h"
 #include "widgets/framework/marketplace/FileSizeText.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
+#include "widgets/framework/marketplace/WidgetBundle.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace quayline {
 namespace {
@@ -28,6 +34,23 @@ protected:
         MarketplaceInstaller::BundleHost host;
         host.unload = [this](const QString& id) { marketplace.unloadWidget(id); };
         return {QUrl(), marketplace.widgetsDirectory(), temporary.path(), host};
+    }
+    // The second line of the row's description: why it is not loaded, or why it could not be removed.
+    static QString why(const tunewell::SettingsRow* row) {
+        return row->description().value_or(QString()).section(QLatin1Char('\n'), 1);
+    }
+    int rowOf(const QString& bundlePath) const {
+        const std::vector<tunewell::SettingsRow*> rows = section.rows();
+        for (std::size_t index = 0; index < rows.size(); ++index)
+            if (rows[index]->property("bundlePath").toString() == bundlePath) return int(index);
+        return -1;
+    }
+    // Presses the row's Remove; the removal, queued behind the press, is run.
+    void removeRow(const QString& bundlePath) {
+        const int row = rowOf(bundlePath);
+        ASSERT_GE(row, 0) << bundlePath.toStdString();
+        section.removeButton(row)->click();
+        QCoreApplication::sendPostedEvents();
     }
     // The row's description without its size, which depends on the build.
     static QString sourceAndStatus(const tunewell::SettingsRow* row) {
@@ -68,7 +91,8 @@ TEST_F(InstalledWidgetsSectionTest, sizes_read_in_decimal_units_as_in_the_detail
 
     section.show();
     ASSERT_EQ(section.rows().size(), 1u);
-    EXPECT_TRUE(section.rows()[0]->description()->endsWith(QStringLiteral(" \u00B7 1.2 MB")))
+    // Its first line: the next one says why the folder, which has no description, is not loaded.
+    EXPECT_TRUE(section.rows()[0]->description()->section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(" \u00B7 1.2 MB")))
         << section.rows()[0]->description()->toStdString();
 }
 
@@ -119,6 +143,112 @@ TEST_P(InstalledWidgetsRemoval, removing_the_last_widget_unloads_deletes_it_and_
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimationSpeeds, InstalledWidgetsRemoval, ::testing::Values(1.0, 2.0, 4.0));
+
+// A second folder of the example's id: its row is its own, says why it is not loaded, and its Remove takes that folder
+// alone; the example stays loaded in its stack.
+TEST_F(InstalledWidgetsSectionTest, an_impostor_of_a_loaded_id_has_its_own_row_and_its_remove_takes_only_its_folder) {
+    const QString hello = install(QStringLiteral("HelloWidget"));
+    const QString impostor = install(QStringLiteral("Impostor"));
+    section.show();
+    ASSERT_EQ(section.rows().size(), 2u);
+    const tunewell::SettingsRow* helloRow = section.rows()[std::size_t(rowOf(hello))];
+    const tunewell::SettingsRow* impostorRow = section.rows()[std::size_t(rowOf(impostor))];
+    EXPECT_EQ(helloRow->title(), QStringLiteral("Hello Widget"));
+    EXPECT_EQ(sourceAndStatus(helloRow), QStringLiteral("Local|Loaded"));
+    EXPECT_EQ(impostorRow->title(), QStringLiteral("Impostor"));
+    EXPECT_EQ(sourceAndStatus(impostorRow), QStringLiteral("Local|Not Loaded"));
+    EXPECT_EQ(why(impostorRow), QStringLiteral("Another installed widget already uses its identifier."));
+    EXPECT_EQ(witnesses(), QStringList()) << "the impostor's code ran";
+
+    removeRow(impostor);
+
+    EXPECT_FALSE(QFileInfo::exists(impostor));
+    EXPECT_TRUE(QFileInfo(hello).isDir());
+    EXPECT_NE(marketplace.provider(test::exampleId), nullptr);
+    ASSERT_EQ(section.rows().size(), 1u);
+    EXPECT_EQ(sourceAndStatus(section.rows()[0]), QStringLiteral("Local|Loaded"));
+}
+
+// A folder whose identifier cannot be read: its Remove takes that folder.
+class UnreadableBundleRemoval : public InstalledWidgetsSectionTest,
+                                public ::testing::WithParamInterface<std::optional<QByteArray>> {};
+
+TEST_P(UnreadableBundleRemoval, removes_the_rows_own_folder) {
+    const QString bundle = install(QStringLiteral("HelloWidget"), QStringLiteral("Nameless.bundle"));
+    ASSERT_FALSE(bundle.isEmpty());
+    const QString info = bundle + QStringLiteral("/Contents/Info.plist");
+    ASSERT_TRUE(QFile::remove(info));
+    if (GetParam()) {
+        QFile file(info);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(*GetParam()), GetParam()->size());
+    }
+    section.show();
+    ASSERT_EQ(section.rows().size(), 1u);
+    EXPECT_EQ(why(section.rows()[0]), QStringLiteral("Its description is missing, unreadable or names no identifier."));
+
+    removeRow(bundle);
+
+    EXPECT_FALSE(QFileInfo::exists(bundle));
+    EXPECT_TRUE(section.rows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, UnreadableBundleRemoval,
+                         ::testing::Values(std::nullopt, QByteArray("<plist><dict><key>CFBundle"),
+                                           QByteArray(WidgetBundle::maximumInfoBytes + 1, ' ')),
+                         [](const ::testing::TestParamInfo<std::optional<QByteArray>>& info) {
+                             return !info.param ? "missing" : info.param->size() > 100 ? "oversized" : "malformed";
+                         });
+
+TEST_F(InstalledWidgetsSectionTest, removing_a_bundle_that_is_a_link_removes_the_link_and_nothing_it_points_to) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString target = test::copyBundle(test::builtBundle(QStringLiteral("HelloWidget")), elsewhere.path());
+    ASSERT_TRUE(QDir().mkpath(marketplace.widgetsDirectory()));
+    const QString link = QDir(marketplace.widgetsDirectory()).filePath(QStringLiteral("Linked.bundle"));
+    ASSERT_TRUE(QFile::link(target, link));
+    section.show();
+    ASSERT_EQ(section.rows().size(), 1u);
+    EXPECT_EQ(sourceAndStatus(section.rows()[0]), QStringLiteral("Local|Not Loaded"));
+
+    removeRow(link);
+
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Contents/Info.plist")));
+    EXPECT_TRUE(section.rows().empty());
+}
+
+TEST_F(InstalledWidgetsSectionTest, a_folder_that_cannot_be_removed_stays_listed_and_its_row_says_why) {
+    const QString bundle = install(QStringLiteral("WrongInterfaceProbe"));
+    section.show();
+    ASSERT_EQ(section.rows().size(), 1u);
+    ASSERT_TRUE(QFile::setPermissions(marketplace.widgetsDirectory(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        test::ScopedFilePermissionsObeyed obeyed;
+        removeRow(bundle);
+    }
+    ASSERT_TRUE(QFile::setPermissions(marketplace.widgetsDirectory(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_EQ(section.rows().size(), 1u);
+    EXPECT_TRUE(why(section.rows()[0]).endsWith(QStringLiteral("It could not be removed: Permission denied.")))
+        << why(section.rows()[0]).toStdString();
+    EXPECT_TRUE(QFileInfo(bundle).isDir());
+}
+
+// A bundle the crash guard set aside is listed as set aside, with Remove.
+TEST_F(InstalledWidgetsSectionTest, a_bundle_set_aside_is_listed_as_set_aside_and_can_be_removed) {
+    const QString bundle = install(QStringLiteral("HelloWidget"), QStringLiteral("HelloWidget.bundle.quarantined"));
+    section.show();
+    ASSERT_EQ(section.rows().size(), 1u);
+    EXPECT_EQ(section.rows()[0]->title(), QStringLiteral("Hello Widget"));
+    EXPECT_EQ(sourceAndStatus(section.rows()[0]), QStringLiteral("Local|Set Aside"));
+    EXPECT_EQ(marketplace.provider(test::exampleId), nullptr) << "nothing loads it";
+
+    removeRow(bundle);
+
+    EXPECT_FALSE(QFileInfo::exists(bundle));
+    EXPECT_TRUE(section.rows().empty());
+}
 
 TEST_F(InstalledWidgetsSectionTest, open_folder_creates_a_missing_widgets_folder_and_reveal_selects_the_bundle) {
     const QString folder = marketplace.widgetsDirectory();

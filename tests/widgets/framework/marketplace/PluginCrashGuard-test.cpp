@@ -4,12 +4,22 @@
 #include "MarketplaceBundles.h"
 
 #include "support/PrivatePreferencesFolder.h"
+#include "support/WaitUntil.h"
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/PluginWatchdog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -49,7 +59,7 @@ TEST(PluginCrashGuardTest, a_plug_in_aborting_while_it_is_made_kills_one_launch_
     EXPECT_EQ(first.output, QString());
     QFile left(marker);
     ASSERT_TRUE(left.open(QIODevice::ReadOnly)) << "the marker outlives the crash";
-    EXPECT_EQ(QString::fromUtf8(left.readAll()), aborting);
+    EXPECT_EQ(QString::fromUtf8(left.readLine()).trimmed(), aborting) << "it names the bundle first";
 
     const LaunchRun second = launch();
     EXPECT_EQ(second.status, QProcess::NormalExit);
@@ -77,7 +87,66 @@ TEST(PluginCrashGuardTest, a_marker_naming_no_bundle_folder_is_dropped_without_r
     ASSERT_TRUE(QDir().mkpath(bundle));
     ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral(".quarantined")));
     ASSERT_TRUE(guard.arm(bundle));
-    EXPECT_EQ(guard.quarantineLeftover(), bundle + QStringLiteral(".quarantined.2")) << "an earlier one is kept";
+    EXPECT_EQ(guard.quarantineLeftover(),
+              (PluginCrashGuard::SetAside{bundle + QStringLiteral(".quarantined.2"), PluginCrashGuard::Reason::crash}))
+        << "an earlier one is kept";
+
+    const QString other = folder.filePath(QStringLiteral("Y.bundle"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(PluginCrashGuard::writeMarker(QFile::encodeName(guard.markerPath()).constData(),
+                                              QFile::encodeName(other).constData(), PluginCrashGuard::Reason::memory));
+    EXPECT_EQ(guard.quarantineLeftover(),
+              (PluginCrashGuard::SetAside{other + QStringLiteral(".quarantined"), PluginCrashGuard::Reason::memory}))
+        << "the watchdog's reason is kept";
+}
+
+// The watchdog, with an action of the test's in place of ending the process: a call that overruns its deadline,
+// and one that grows the process past its bound, are each reported once, naming the bundle; one that returns in
+// time is not.
+TEST(PluginWatchdogTest, reports_a_call_past_its_deadline_or_its_memory_bound_and_nothing_else) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PluginWatchdog::Limits limits;
+    limits.deadline = std::chrono::milliseconds(300);
+    limits.memoryGrowth = std::size_t(64) * 1024 * 1024;
+    limits.samplingInterval = std::chrono::milliseconds(5);
+    PluginWatchdog watchdog(folder.filePath(QStringLiteral("marker")), limits);
+    std::mutex mutex;
+    std::vector<std::pair<QByteArray, PluginWatchdog::Overrun>> reports;
+    watchdog.setOverrunAction([&](const QByteArray& bundle, PluginWatchdog::Overrun overrun) {
+        const std::lock_guard lock(mutex);
+        reports.emplace_back(bundle, overrun);
+    });
+    const auto reported = [&] {
+        const std::lock_guard lock(mutex);
+        return reports;
+    };
+
+    watchdog.watch(QStringLiteral("/w/Quick.bundle"));
+    watchdog.stop();
+    watchdog.watch(QStringLiteral("/w/Slow.bundle"));
+    EXPECT_TRUE(test::waitUntil([&] { return !reported().empty(); }));
+    watchdog.stop();
+    ASSERT_EQ(reported().size(), 1u);
+    EXPECT_EQ(reported()[0], std::make_pair(QByteArray("/w/Slow.bundle"), PluginWatchdog::Overrun::deadline));
+
+    limits.deadline = std::chrono::minutes(10);
+    PluginWatchdog patient(folder.filePath(QStringLiteral("marker")), limits);
+    patient.setOverrunAction([&](const QByteArray& bundle, PluginWatchdog::Overrun overrun) {
+        const std::lock_guard lock(mutex);
+        reports.emplace_back(bundle, overrun);
+    });
+    patient.watch(QStringLiteral("/w/Greedy.bundle"));
+    std::vector<std::unique_ptr<char[]>> held;
+    for (int block = 0; block < 32 && reported().size() < 2; ++block) {
+        held.emplace_back(new char[8 * 1024 * 1024]);
+        std::memset(held.back().get(), 1, 8 * 1024 * 1024);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return reported().size() == 2; }));
+    patient.stop();
+    ASSERT_EQ(reported().size(), 2u);
+    EXPECT_EQ(reported()[1], std::make_pair(QByteArray("/w/Greedy.bundle"), PluginWatchdog::Overrun::memory));
 }
 
 } // namespace

@@ -145,6 +145,28 @@ TEST_F(WidgetPluginDockX11Test, the_installed_example_shows_in_its_stack_again_a
     EXPECT_TRUE(waitUntil([&] { return examplePixels(tile()) == 0; }, test::helperStartTimeout));
 }
 
+// A stack entry whose widget is not loaded (set aside after a crash, refused, or gone) shows the unavailable face,
+// not a blank card: the tile holds more than the card's own colour.
+TEST_F(WidgetPluginDockX11Test, a_stack_of_a_widget_that_is_not_loaded_shows_it_unavailable_not_blank) {
+    showOnlyStackOf(QStringLiteral("com.vovudidazov.test.setaside"));
+    startMarketplace();
+    openDock();
+    int drawn = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage image = tile();
+            if (image.isNull()) return false;
+            // The card's colour, read at a corner of the content inside its rounding.
+            const QRect inside = image.rect().adjusted(image.width() / 5, image.height() / 5, -image.width() / 5,
+                                                       -image.height() / 5);
+            const QColor card = image.pixelColor(inside.topLeft());
+            drawn = inside.width() * inside.height() - test::colourCount(image, inside, card, 40);
+            return drawn > 20;
+        },
+        test::helperStartTimeout))
+        << drawn << " pixels of anything but the card";
+}
+
 } // namespace
 } // namespace quayline
 

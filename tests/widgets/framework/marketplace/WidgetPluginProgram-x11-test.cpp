@@ -1,6 +1,10 @@
 // The built program on a private X display with the SDK's example installed in its data home: it loads the
 // widget at launch, before its docks, and again when it is started anew, and the stack that holds the widget is
-// still there after both runs. A try-out that a crashed run left behind is gone after the next launch.
+// still there after both runs. A try-out that a crashed run left behind is gone after the next launch. Hostile
+// bundles beside the example: one that crashes in its name, its first paint or later from a timer of its own stops
+// one start and is set aside by the next, which says so once; one that hangs or allocates without end while it
+// starts is ended by the program, which starts anew without it; an impostor of the example's id runs none of its
+// code; and the alert of a removed bundle waits for the dock.
 
 #include "MarketplaceBundles.h"
 
@@ -20,8 +24,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <ostream>
+#include <string>
 #include <type_traits>
 
 namespace quayline {
@@ -103,20 +111,51 @@ protected:
         return value;
     }
 
-    // Runs the program until it has initialized, then quits it; the debug log of the run.
-    QString runOnce() {
+    void start() {
         QFile::remove(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
         m_program.setStandardOutputFile(QProcess::nullDevice());
         m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
         EXPECT_TRUE(m_program.waitForStarted(int(test::helperStartTimeout.count())));
-        EXPECT_TRUE(
-            waitUntil([&] { return log().contains(QLatin1String("[Init] step 12")); }, test::helperStartTimeout))
+    }
+    // Runs the program until it has initialized, then quits it; the debug log of the run. `limit`: how long it may
+    // take to come up.
+    QString runOnce(std::chrono::milliseconds limit = test::helperStartTimeout) {
+        start();
+        EXPECT_TRUE(waitUntil([&] { return log().contains(QLatin1String("[Init] step 12")); }, limit))
             << log().toStdString();
         test::signalProcess(m_program, SIGTERM);
         EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout));
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0);
         return log();
+    }
+
+    QString install(const QString& builtName) {
+        const QString copy = test::copyBundle(test::builtBundle(builtName), widgetsFolder());
+        EXPECT_FALSE(copy.isEmpty()) << builtName.toStdString();
+        return copy;
+    }
+    static WidgetStackConfig stackOf(const QString& typeId) {
+        WidgetStackConfig stack;
+        stack.id = typeId + QStringLiteral("-stack");
+        stack.widgetInstances = {WidgetInstance::make(typeId)};
+        return stack;
+    }
+    // The program's visible windows titled `title` (none: any title).
+    QStringList windowsOfProgram(const QString& title = {}) const {
+        QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                              QString::number(m_program.processId())};
+        if (!title.isEmpty()) arguments << QStringLiteral("--name") << QLatin1Char('^') + title + QLatin1Char('$');
+        const auto windows = session().run(QStringLiteral("xdotool"), arguments);
+        return windows ? QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    }
+    bool hasDockWindow() const {
+        for (const QString& window : windowsOfProgram()) {
+            const auto type =
+                session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+            if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return true;
+        }
+        return false;
     }
 
     test::PrivatePreferencesFolder m_folder;
@@ -167,6 +206,132 @@ TEST_F(WidgetPluginProgramX11Test, a_try_out_left_by_a_crashed_run_is_removed_at
     EXPECT_TRUE(pinnedStackIds().contains(stackId));
     EXPECT_FALSE(pinnedStackIds().contains(stale.id)) << pinnedStackIds().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(trials));
+}
+
+struct HostileBundle {
+    const char* builtName;
+    const char* id;
+    const char* reason; // as the set-aside line says it
+};
+
+void PrintTo(const HostileBundle& bundle, std::ostream* out) {
+    *out << bundle.builtName;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<HostileBundle>& info) {
+    return info.param.builtName;
+}
+
+class HostileBundleProgramX11Test : public WidgetPluginProgramX11Test,
+                                    public ::testing::WithParamInterface<HostileBundle> {
+protected:
+    void SetUp() override {
+        WidgetPluginProgramX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        m_hostile = install(QLatin1String(GetParam().builtName));
+        // Its tile is on the dock beside the example's, so its first paint comes with the dock's first frame.
+        writePreferences({stackOf(QLatin1String(GetParam().id))});
+    }
+    QString setAsideLine() const {
+        return QStringLiteral("[Marketplace] Set aside a bundle that took the program down - file=") + m_hostile +
+               QStringLiteral(".quarantined reason=") + QLatin1String(GetParam().reason);
+    }
+    // The next start's pass set the bundle aside, the example loaded, and the alert about it came after the dock.
+    void expectSetAsideOnce(const QString& runLog) {
+        EXPECT_TRUE(runLog.contains(setAsideLine())) << runLog.toStdString();
+        EXPECT_TRUE(runLog.contains(QLatin1String("[Marketplace] Loaded OK - id=com.example.hellowidget")));
+        EXPECT_FALSE(QFileInfo::exists(m_hostile));
+        EXPECT_TRUE(QFileInfo(m_hostile + QStringLiteral(".quarantined")).isDir());
+        EXPECT_TRUE(holdsExample(storedStacks()));
+
+        const QString again = runOnce();
+        EXPECT_FALSE(again.contains(QLatin1String("Set aside"))) << "told once:\n" << again.toStdString();
+        EXPECT_TRUE(again.contains(QLatin1String("[Marketplace] Loaded OK - id=com.example.hellowidget")));
+    }
+
+    QString m_hostile;
+};
+
+using CrashingBundleProgramX11Test = HostileBundleProgramX11Test;
+
+TEST_P(CrashingBundleProgramX11Test, stops_one_start_and_the_next_sets_it_aside_and_says_so_once) {
+    start();
+    ASSERT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout))
+        << "the crash ends the first start";
+    EXPECT_TRUE(m_program.exitStatus() == QProcess::CrashExit || m_program.exitCode() != 0);
+    EXPECT_TRUE(QFileInfo(m_hostile).isDir()) << "only the next start sets it aside";
+
+    start();
+    EXPECT_TRUE(waitUntil([&] { return hasDockWindow() && !windowsOfProgram(QStringLiteral("Widget Set Aside")).isEmpty(); },
+                          test::helperStartTimeout))
+        << "the next start shows its dock and says which widget it set aside\n" << log().toStdString();
+    test::signalProcess(m_program, SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout));
+    expectSetAsideOnce(log());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, CrashingBundleProgramX11Test,
+    ::testing::Values(HostileBundle{"CrashInNameProbe", "com.vovudidazov.test.crashinname", "crash"},
+                      HostileBundle{"CrashInPaintProbe", "com.vovudidazov.test.crashinpaint", "crash"},
+                      HostileBundle{"CrashLaterProbe", "com.vovudidazov.test.crashlater", "crash"}),
+    nameOf);
+
+using OverrunningBundleProgramX11Test = HostileBundleProgramX11Test;
+
+// The watchdog ends the start that overran and starts the program anew in the same process, which sets the bundle
+// aside and comes up, without anyone's help.
+TEST_P(OverrunningBundleProgramX11Test, is_ended_and_the_program_starts_anew_without_it) {
+    const qint64 pid = [&] {
+        start();
+        return m_program.processId();
+    }();
+    EXPECT_TRUE(waitUntil([&] { return log().contains(QLatin1String("[Init] step 12")); }, 2 * test::helperStartTimeout))
+        << log().toStdString();
+    EXPECT_EQ(m_program.processId(), pid);
+    EXPECT_TRUE(hasDockWindow());
+    test::signalProcess(m_program, SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout));
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program.exitCode(), 0);
+    expectSetAsideOnce(log());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overruns, OverrunningBundleProgramX11Test,
+    ::testing::Values(HostileBundle{"HangInConstructorProbe", "com.vovudidazov.test.hangconstructor", "deadline"},
+                      HostileBundle{"HangInInitializerProbe", "com.vovudidazov.test.hanginitializer", "deadline"},
+                      HostileBundle{"AllocatingProbe", "com.vovudidazov.test.allocating", "memory"}),
+    nameOf);
+
+// A second folder claiming the example's id is refused before any of its code runs, whatever its name.
+TEST_F(WidgetPluginProgramX11Test, an_impostor_of_a_loaded_id_runs_no_code_and_the_example_keeps_its_tile) {
+    const QString impostor = install(QStringLiteral("Impostor"));
+    QTemporaryDir witnesses;
+    ASSERT_TRUE(witnesses.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLINE_PROBE_WITNESS"), witnesses.path());
+    m_program.setProcessEnvironment(environment);
+
+    const QString runLog = runOnce();
+    EXPECT_TRUE(runLog.contains(QLatin1String("[Marketplace] Loaded OK - id=com.example.hellowidget name=Hello Widget")))
+        << runLog.toStdString();
+    EXPECT_TRUE(runLog.contains(
+        QLatin1String("[Marketplace] Refused bundle - Impostor.bundle reason=duplicate id id=com.example.hellowidget")));
+    EXPECT_EQ(QDir(witnesses.path()).entryList(QDir::Files), QStringList()) << "the impostor's code ran";
+    EXPECT_TRUE(QFileInfo(impostor).isDir());
+    EXPECT_TRUE(holdsExample(storedStacks()));
+}
+
+// A bundle built for an older SDK is deleted and named in an alert; the dock shows while the alert waits.
+TEST_F(WidgetPluginProgramX11Test, the_alert_of_a_removed_bundle_comes_after_the_dock) {
+    const QString older = install(QStringLiteral("OlderSdkProbe"));
+    start();
+    EXPECT_TRUE(waitUntil(
+        [&] { return hasDockWindow() && !windowsOfProgram(QStringLiteral("Incompatible Widgets Removed")).isEmpty(); },
+        test::helperStartTimeout))
+        << "the dock and the alert both show";
+    EXPECT_FALSE(QFileInfo::exists(older));
 }
 
 } // namespace
