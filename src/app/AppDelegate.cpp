@@ -7,7 +7,6 @@
 #include "app/DockItemOpening.h"
 #include "app/DockUpdateDriver.h"
 #include "app/FileManager.h"
-#include "kit/NoFileManagerNotice.h"
 #include "app/FileManagerSettingsSection.h"
 #include "app/LaunchHousekeeping.h"
 #include "app/LoaderTables.h"
@@ -29,6 +28,7 @@
 #include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/NativeDockMissionControlHider.h"
 #include "dock/windows/ScreenCoordinator.h"
+#include "kit/NoFileManagerNotice.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "panelhost/PanelCoordinator.h"
@@ -156,24 +156,25 @@ AppDelegate::AppDelegate(platform::Platform& platform)
                                .openTrash = [&shown] { openTrash(shown); }});
     NoFileManagerNotice::install([] { tellNoFileManager(); });
     // Once for each run of failed saves; the domain keeps the changes and tries again on its own.
-    connect(&m_platform.applicationPreferences(), &platform::PreferencesDomain::saveFailed, this,
-            [](const QString& reason) {
-                QMessageBox alert;
-                alert.setIcon(QMessageBox::Warning);
-                alert.setTextFormat(Qt::PlainText);
-                const QString title = QCoreApplication::translate("Quayline", "Settings Could Not Be Saved");
-                alert.setWindowTitle(title);
-                alert.setText(title);
-                //: %1 is the system's reason, such as "No space left on device"
-                alert.setInformativeText(
-                    QCoreApplication::translate("Quayline",
-                                                "Your settings could not be written to disk (%1). Changes are kept "
-                                                "while Quayline Pro runs and saved as soon as the disk can be "
-                                                "written again; quitting now may lose them.")
-                        .arg(reason));
-                runAlertModal(alert);
-            },
-            Qt::QueuedConnection);
+    connect(
+        &m_platform.applicationPreferences(), &platform::PreferencesDomain::saveFailed, this,
+        [](const QString& reason) {
+            QMessageBox alert;
+            alert.setIcon(QMessageBox::Warning);
+            alert.setTextFormat(Qt::PlainText);
+            const QString title = QCoreApplication::translate("Quayline", "Settings Could Not Be Saved");
+            alert.setWindowTitle(title);
+            alert.setText(title);
+            //: %1 is the system's reason, such as "No space left on device"
+            alert.setInformativeText(
+                QCoreApplication::translate("Quayline",
+                                            "Your settings could not be written to disk (%1). Changes are kept "
+                                            "while Quayline Pro runs and saved as soon as the disk can be "
+                                            "written again; quitting now may lose them.")
+                    .arg(reason));
+            runAlertModal(alert);
+        },
+        Qt::QueuedConnection);
 }
 
 AppDelegate::~AppDelegate() {

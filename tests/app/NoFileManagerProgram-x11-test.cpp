@@ -1,6 +1,6 @@
 // The built program on a machine with no file manager: every way of showing something in the file manager (the file
-// viewer's tile, the Trash tile, the Storage panel's button, the installed widgets' Open Folder) says that no file manager is set and how to choose one,
-// with the one alert the settings offer.
+// viewer's tile, the Trash tile, the Storage panel's button, the installed widgets' Open Folder) says that no file
+// manager is set and how to choose one, with the one alert the settings offer.
 
 #include "SettingsWindowRun.h"
 #include "support/AccessibleTexts.h"
@@ -28,7 +28,7 @@ class NoFileManagerRun;
 
 struct NoFileManagerCase {
     const char* name;
-    QString entries;                                            // the preferences beside the finished onboarding
+    QString entries;                                               // the preferences beside the finished onboarding
     std::function<void(NoFileManagerRun&, const QRect& tile)> ask; // shows something in the file manager
 };
 
@@ -81,17 +81,18 @@ TEST_P(NoFileManagerRun, says_that_no_file_manager_is_set_and_where_to_choose_on
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, NoFileManagerRun,
-    ::testing::Values(
-        NoFileManagerCase{"TheFileViewersTile",
-                          test::defaultProfileEntry(QJsonArray{QJsonObject{
-                              {"app", QJsonObject{{"bundleIdentifier", "com.apple.finder"}, {"name", "Files"}}}}}),
-                          [](NoFileManagerRun& run, const QRect& tile) { run.click(tile); }},
-        NoFileManagerCase{"TheTrashTile", stackOf("trash"),
-                          [](NoFileManagerRun& run, const QRect& tile) { run.click(tile); }},
-        NoFileManagerCase{"TheStoragePanelsButton", stackOf("storage"),
-                          [](NoFileManagerRun& run, const QRect& tile) {
-                              run.pressInPanel(tile, QStringLiteral("Show Startup Disk in the File Manager"));
-                          }}),
+    ::testing::Values(NoFileManagerCase{"TheFileViewersTile",
+                                        test::defaultProfileEntry(QJsonArray{
+                                            QJsonObject{{"app", QJsonObject{{"bundleIdentifier", "com.apple.finder"},
+                                                                            {"name", "Files"}}}}}),
+                                        [](NoFileManagerRun& run, const QRect& tile) { run.click(tile); }},
+                      NoFileManagerCase{"TheTrashTile", stackOf("trash"),
+                                        [](NoFileManagerRun& run, const QRect& tile) { run.click(tile); }},
+                      NoFileManagerCase{"TheStoragePanelsButton", stackOf("storage"),
+                                        [](NoFileManagerRun& run, const QRect& tile) {
+                                            run.pressInPanel(tile,
+                                                             QStringLiteral("Show Startup Disk in the File Manager"));
+                                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The settings window's Widgets page: the installed widgets' Open Folder.

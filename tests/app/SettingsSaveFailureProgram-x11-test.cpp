@@ -74,8 +74,8 @@ TEST_F(SettingsSaveFailureRun, a_change_that_cannot_be_saved_is_told_once_and_sa
     // The folder can be written again: the change is saved by the program's own tries, without another change.
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().rename(away, folder));
-    EXPECT_TRUE(waitUntil([&] { return storedEntry(file, QStringLiteral("activeProfileId")) == QLatin1String("work"); },
-                          15s))
+    EXPECT_TRUE(
+        waitUntil([&] { return storedEntry(file, QStringLiteral("activeProfileId")) == QLatin1String("work"); }, 15s))
         << storedEntry(file, QStringLiteral("activeProfileId")).toStdString();
     // Told once for the whole run of failed tries: one alert shows, however many tries failed.
     const std::optional<QByteArray> alerts =

@@ -10,8 +10,8 @@
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/tools/ConverterUnreadableInputs.h"
 #include "widgets/tools/ToolFacePainting.h"
-#include "widgets/tools/ToolWidgetsPlatform.h"
 #include "widgets/tools/ToolWidgetTexts.h"
+#include "widgets/tools/ToolWidgetsPlatform.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -220,8 +220,8 @@ ConverterLiveView::ConverterLiveView(const BuiltInWidgetContext& context, QObjec
 }
 
 ConverterDockView ConverterLiveView::view() const {
-    return {ConverterConversion::resolved(m_store->value(), ConverterWidget::categoryOf(m_context)),
-            m_context.layout(), ConverterUnreadableInputs::shared().contains(m_store->fullKey())};
+    return {ConverterConversion::resolved(m_store->value(), ConverterWidget::categoryOf(m_context)), m_context.layout(),
+            ConverterUnreadableInputs::shared().contains(m_store->fullKey())};
 }
 
 void ConverterLiveView::paint(QPainter& painter, const QSizeF& size) {
