@@ -1,11 +1,15 @@
 // The settings window's page changes over stored data of an unusual size (simulated desktop, offscreen): a 50 MB
 // profile name, a 50 MB stack name, or 10,000 profiles. `pageChange`: one page made as the window's page switch
 // makes it, laid out at the window's page size, shown and deleted; `stackClick`: a click on another row of the
-// Stacks page until its editor shows that stack. Each should stay within 100 ms.
+// Stacks page until its editor shows that stack. Each should stay within 100 ms. `stackClicksInARow`: 50 clicks
+// alternating between two rows over 10,000 profiles, each until its editor shows the stack and the loop has run once
+// more: the first, last and slowest click, and what the clicks leave behind (objects under the page, resident
+// memory), which should stay flat.
 //
 //     build/release/bench/settings-page-change
 
 #include "OffscreenBenchmarks.h"
+#include "ProcessFigures.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
 #include "model/WidgetStackKeys.h"
@@ -20,6 +24,7 @@
 #include "tunewell/SettingsKit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -27,7 +32,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -155,6 +162,49 @@ constexpr qint64 controlCenter = 2;
 constexpr qint64 placementAndHiding = 4;
 constexpr qint64 shortcuts = 8;
 
+// One click on the other of the first two rows until the editor shows its stack and the loop has run once more;
+// its milliseconds.
+double clickOtherRow(WidgetsSettingsSection& section, tunewell::SettingsItemList& list, int& row) {
+    row = 1 - row;
+    const QString id = list.items().at(row);
+    QElapsedTimer clicked;
+    clicked.start();
+    click(*list.rowContent(row)->parentWidget());
+    auto* editor = section.findChild<WidgetStackDetailEditor*>();
+    while (!editor || editor->config().id != id || !editor->isVisible()) {
+        QCoreApplication::processEvents();
+        editor = section.findChild<WidgetStackDetailEditor*>();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return double(clicked.nsecsElapsed()) / 1e6;
+}
+
+void stackClicksInARow(benchmark::State& state) {
+    test::TemporarySettingsStore store;
+    PageWorld world(Shape::manyProfiles);
+    std::unique_ptr<QWidget> page(world.showPage(stacks));
+    auto* section = page->findChild<WidgetsSettingsSection*>();
+    auto* list = section ? section->findChild<tunewell::SettingsItemList*>() : nullptr;
+    if (!list || list->items().size() < 2) {
+        state.SkipWithError("the Stacks page lists no two stacks");
+        return;
+    }
+    int row = 0;
+    for (auto _ : state) {
+        const double residentBefore = processResidentMiB();
+        const qsizetype objectsBefore = page->findChildren<QObject*>().size();
+        std::vector<double> clicks;
+        for (int i = 0; i < 50; ++i)
+            clicks.push_back(clickOtherRow(*section, *list, row));
+        state.counters["firstClickMs"] = clicks.front();
+        state.counters["lastClickMs"] = clicks.back();
+        state.counters["slowestClickMs"] = *std::max_element(clicks.begin(), clicks.end());
+        state.counters["objectsLeft"] = double(page->findChildren<QObject*>().size() - objectsBefore);
+        state.counters["residentGrowthMiB"] = processResidentMiB() - residentBefore;
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(pageChange, longProfileName / appsAndProfiles, Shape::longProfileName, appsAndProfiles)
@@ -176,6 +226,7 @@ BENCHMARK_CAPTURE(pageChange, manyProfiles / placementAndHiding, Shape::manyProf
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stackClick, longStackName, Shape::longStackName)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stackClick, manyProfiles, Shape::manyProfiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(stackClicksInARow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runOffscreenBenchmarks(argc, argv);

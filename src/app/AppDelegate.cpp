@@ -315,6 +315,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_holdingLaunchAlerts = true;
     marketplace.loadAll();
     m_container->marketplaceWidgetTrial().removeStaleTrials();
+    // A download stopped by a kill or a crash left its partial archive and work folder.
+    m_container->marketplaceInstaller().removeLeftovers();
     {
         QPointer<AppDelegate> self(this);
         afterFirstFrame(m_platform.scheduler(), this, [self] {

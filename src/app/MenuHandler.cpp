@@ -39,7 +39,10 @@ std::unique_ptr<QMenu> MenuHandler::makeStatusMenu() {
     auto menu = std::make_unique<QMenu>();
     QAction* settings = menu->addAction(localized("Settings..."), this, &MenuHandler::showSettings);
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    menu->addAction(localized("Check for Updates..."), this, &MenuHandler::checkForUpdates);
+    QAction* check = menu->addAction(localized("Check for Updates..."), this, &MenuHandler::checkForUpdates);
+    // The state of About's Check Now: off while no update feed can be asked, or while a check is under way.
+    const UpdaterState* updates = UpdaterState::shared();
+    check->setEnabled(updates && updates->canCheckForUpdates());
     menu->addSeparator();
     QAction* restart =
         menu->addAction(SymbolCatalog::icon(QStringLiteral("arrow.clockwise"), menu->palette().color(QPalette::Text)),

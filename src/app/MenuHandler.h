@@ -31,7 +31,8 @@ public:
     void setShowMenuBarIcon(Command command);
 
     // A new menu on each call: "Settings...", "Check for Updates...", a separator, "Restart" and
-    // "Quit Quayline Pro". The caller owns it; its actions call back into this handler.
+    // "Quit Quayline Pro". The caller owns it; its actions call back into this handler. "Check for Updates..." is
+    // enabled only while the shared update state can check.
     std::unique_ptr<QMenu> makeStatusMenu();
 
     void showSettings();

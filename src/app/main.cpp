@@ -10,6 +10,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Platform.h"
 #include "platform/PreferencesDomain.h"
+#include "platform/ProgramVersionStamp.h"
 #include "settings/store/SettingsStore.h"
 #include "settingswindow/AppIconSelectionImage.h"
 
@@ -25,13 +26,30 @@
 #include <cstdio>
 
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
 
+// Kept in the executable's own bytes: an updater reads it in the program of an update before installing it.
+static_assert(
+    std::string_view(quayline::BuildInfo::programVersionStamp).starts_with(platform::ProgramVersionStamp::marker));
+[[gnu::used, gnu::retain]] const char* const keptVersionStamp = quayline::BuildInfo::programVersionStamp;
+
 constexpr std::chrono::milliseconds poolWaitAtQuit{1000};
 constexpr std::chrono::milliseconds slowQuitStep{50};
 constexpr std::chrono::milliseconds reopenAnswerWait{2000};
+
+// A write to a pipe whose reader has gone fails instead of ending the program: a restarted copy keeps the standard
+// error of the copy that started it, which whoever read that copy's output may close once it has ended. A handler
+// rather than an ignored signal: a handler does not pass on to the programs the dock launches.
+void survivePipesWithoutReader() {
+    struct sigaction brokenPipe {};
+    brokenPipe.sa_handler = [](int) {};
+    sigemptyset(&brokenPipe.sa_mask);
+    brokenPipe.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &brokenPipe, nullptr);
+}
 
 int fail(const QString& message) {
     std::fprintf(stderr, "quayline: %s\n", message.toLocal8Bit().constData());
@@ -45,6 +63,7 @@ int main(int argc, char** argv) {
     // runs some twenty short-lived workers, whose arenas held more than a MiB. Two are plenty for the dock's few
     // concurrent workers. Set before any thread starts.
     ::mallopt(M_ARENA_MAX, 2);
+    survivePipesWithoutReader();
     QString error;
     const std::optional<platform::Backend> backend = platform::backendFromEnvironment(&error);
     if (!backend) return fail(error);

@@ -1,6 +1,7 @@
 #include "core/HttpsFetcher.h"
 
 #include "BuildInfo.h"
+#include "platform/HttpsTrust.h"
 
 #include <QCoreApplication>
 
@@ -10,16 +11,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
 
 namespace quayline {
 namespace {
-
-QList<QSslCertificate>& trustedForTesting() {
-    static QList<QSslCertificate> authorities;
-    return authorities;
-}
 
 bool isHttps(const QUrl& url) {
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
@@ -29,16 +24,6 @@ bool isHttps(const QUrl& url) {
 bool isServerAnswer(QNetworkReply::NetworkError error) {
     const int code = static_cast<int>(error);
     return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
-}
-
-// The authorities of SSL_CERT_FILE, OpenSSL's own way to name a bundle, which Qt's loading does not read: read
-// once, added to the system's.
-const QList<QSslCertificate>& environmentAuthorities() {
-    static const QList<QSslCertificate> authorities = [] {
-        const QString file = qEnvironmentVariable("SSL_CERT_FILE");
-        return file.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(file, QSsl::Pem);
-    }();
-    return authorities;
 }
 
 QPointer<QNetworkAccessManager>& sharedNetwork() {
@@ -80,6 +65,7 @@ QNetworkAccessManager& HttpsFetcher::network() {
 }
 
 struct HttpsFetcher::Transfer {
+    quint64 id = 0;
     Request request;
     std::function<void(Result)> done;
     QPointer<QNetworkReply> reply;
@@ -87,6 +73,8 @@ struct HttpsFetcher::Transfer {
     QCryptographicHash hash{QCryptographicHash::Sha256};
     QByteArray body;
     qint64 received = 0;
+    // What had arrived when the current progress window began.
+    qint64 receivedAtWindowStart = 0;
     bool finished = false;
     // Since the request went to its present address (at first, or after the last redirect): the TLS handshakes
     // made for it, and whether it was sent.
@@ -102,11 +90,11 @@ HttpsFetcher::~HttpsFetcher() {
 }
 
 void HttpsFetcher::addTrustedCertificateForTesting(const QSslCertificate& authority) {
-    trustedForTesting().append(authority);
+    platform::HttpsTrust::addAuthorityForTesting(authority);
 }
 
 void HttpsFetcher::clearTrustedCertificatesForTesting() {
-    trustedForTesting().clear();
+    platform::HttpsTrust::clearAuthoritiesForTesting();
     // A kept connection would outlive the authority that let it in, and the next test's server may take its port.
     if (QNetworkAccessManager* network = sharedNetwork()) {
         network->clearConnectionCache();
@@ -123,18 +111,20 @@ void HttpsFetcher::deliverLater(std::function<void(Result)> done, Result result)
         Qt::QueuedConnection);
 }
 
-void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
+quint64 HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
+    const quint64 id = ++m_lastFetchId;
     if (request.url.isEmpty() || !request.url.isValid()) {
         deliverLater(std::move(done), {Failure::notConfigured, QStringLiteral("No server address is configured")});
-        return;
+        return id;
     }
     if (!isHttps(request.url)) {
         deliverLater(std::move(done),
                      {Failure::notHttps,
                       QStringLiteral("The address is not an https address: %1").arg(request.url.toDisplayString())});
-        return;
+        return id;
     }
     auto transfer = std::make_shared<Transfer>();
+    transfer->id = id;
     transfer->request = std::move(request);
     transfer->done = std::move(done);
     if (!transfer->request.destinationFile.isEmpty()) {
@@ -146,7 +136,7 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
             deliverLater(std::move(transfer->done),
                          {Failure::fileError,
                           QStringLiteral("Cannot write %1: %2").arg(transfer->request.destinationFile, reason)});
-            return;
+            return id;
         }
     }
 
@@ -165,12 +155,7 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
     networkRequest.setRawHeader("User-Agent", userAgent());
     for (const auto& [name, value] : transfer->request.headers)
         networkRequest.setRawHeader(name, value);
-    if (!trustedForTesting().isEmpty() || !environmentAuthorities().isEmpty()) {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(environmentAuthorities());
-        configuration.addCaCertificates(trustedForTesting());
-        networkRequest.setSslConfiguration(configuration);
-    }
+    platform::HttpsTrust::apply(networkRequest);
 
     QNetworkReply* reply = transfer->request.postBody ? network().post(networkRequest, *transfer->request.postBody)
                                                       : network().get(networkRequest);
@@ -183,6 +168,22 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
             if (!running || running->finished) return;
             finish(running, {Failure::transport, QStringLiteral("The server did not answer in time")});
         });
+    }
+    if (transfer->request.progressWindowMs > 0) {
+        auto* window = new QTimer(reply);
+        window->setInterval(transfer->request.progressWindowMs);
+        connect(window, &QTimer::timeout, this, [this, weak] {
+            const auto running = weak.lock();
+            if (!running || running->finished) return;
+            if (running->received - running->receivedAtWindowStart < running->request.progressMinimumBytes) {
+                finish(running, {Failure::stalled,
+                                 QStringLiteral("The server stopped sending: almost nothing came for %1 seconds.")
+                                     .arg(running->request.progressWindowMs / 1000.0)});
+                return;
+            }
+            running->receivedAtWindowStart = running->received;
+        });
+        window->start();
     }
     auto tooLarge = [this, weak] {
         const auto running = weak.lock();
@@ -268,6 +269,17 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
             result.headers.append({name.toLower(), value});
         finish(running, std::move(result));
     });
+    return id;
+}
+
+void HttpsFetcher::cancel(quint64 fetchId) {
+    for (const std::shared_ptr<Transfer>& transfer : m_transfers) {
+        if (transfer->id != fetchId || transfer->finished) continue;
+        // finish() drops it from the list this loop walks.
+        const std::shared_ptr<Transfer> found = transfer;
+        finish(found, {Failure::cancelled, QStringLiteral("The transfer was cancelled")});
+        return;
+    }
 }
 
 void HttpsFetcher::release(Transfer& transfer, bool keepFile) {

@@ -26,7 +26,7 @@ namespace quayline {
 class HttpsFetcher : public QObject {
     Q_OBJECT
 public:
-    enum class Failure { none, notConfigured, notHttps, transport, tooLarge, fileError };
+    enum class Failure { none, notConfigured, notHttps, transport, tooLarge, fileError, stalled, cancelled };
 
     struct Request {
         QUrl url;
@@ -38,6 +38,10 @@ public:
         int timeoutMs = 60'000;
         // Set: the whole fetch gives up after this long, however the data trickles in.
         int deadlineMs = 0;
+        // Set: the fetch gives up when fewer than `progressMinimumBytes` arrive within any `progressWindowMs`, so
+        // a server that sends a byte now and then cannot hold it open for ever.
+        int progressWindowMs = 0;
+        qint64 progressMinimumBytes = 0;
         // Extra request headers, name and value; a User-Agent here replaces the program's own.
         QList<std::pair<QByteArray, QByteArray>> headers = {};
         // Set: the request is a POST carrying this body (its Content-Type goes in `headers`).
@@ -67,7 +71,10 @@ public:
     explicit HttpsFetcher(QObject* parent = nullptr);
     ~HttpsFetcher() override;
 
-    void fetch(Request request, std::function<void(Result)> done);
+    // Gives the fetch's number, for cancel().
+    quint64 fetch(Request request, std::function<void(Result)> done);
+    // Aborts that fetch, if it still runs: its completion comes later, with `cancelled`.
+    void cancel(quint64 fetchId);
     // Aborts every running fetch; their completions are dropped.
     void cancelAll();
 
@@ -87,6 +94,7 @@ private:
 
     static QNetworkAccessManager& network();
     QList<std::shared_ptr<Transfer>> m_transfers;
+    quint64 m_lastFetchId = 0;
 };
 
 } // namespace quayline

@@ -27,6 +27,7 @@ enum class UpdaterErrorCode : int {
     signatureInvalid = 3001,
     notInstallable = 3002, // no public key in this build
     extractionFailed = 3003,
+    notNewer = 3004, // the signed program is not newer than the running one
     installationFailed = 4001,
 };
 

@@ -12,14 +12,30 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tunewell {
+
+namespace {
+
+// The padding above and below the rows.
+constexpr int rowsPadding = 4;
+// The view a filling list builds for before it is laid out.
+constexpr int unlaidViewHeight = 400;
+
+int clampedHeight(qint64 height) {
+    return int(std::clamp<qint64>(height, 0, QWIDGETSIZE_MAX));
+}
+
+} // namespace
 
 // One row of the list around the owner's content: it takes the clicks that select, the drags that reorder and the
 // context menu that removes, and paints the selection.
@@ -66,7 +82,10 @@ public:
     const QString& identifier() const { return m_identifier; }
     const QByteArray& key() const { return m_key; }
     QWidget* content() const { return m_content; }
-    int offset() const { return int(m_list.m_items.indexOf(m_identifier)); }
+    // The row's offset in the items; a row kept out of sight looks it up.
+    int offset() const { return m_offset >= 0 ? m_offset : int(m_list.m_items.indexOf(m_identifier)); }
+    void setOffset(int offset) { m_offset = offset; }
+    bool isPressed() const { return m_pressed; }
     double highlight() const { return m_highlight->value(); }
     bool shouldHighlight() const { return m_list.m_selects && m_list.m_selection == m_identifier; }
     // The selection comes and goes on a short spring.
@@ -80,9 +99,12 @@ protected:
     bool event(QEvent* event) override {
         // Only a fitting list keeps row heights: a filling one does not ask for them. A moving row's content is
         // out of its layout and reports no height.
-        if (event->type() == QEvent::LayoutRequest && m_list.m_sizing == SettingsItemListSizing::fitToRows &&
-            !m_moving)
-            m_list.recordRowHeight(m_identifier, sizeHint().height());
+        if (event->type() == QEvent::LayoutRequest && !m_moving) {
+            if (m_list.m_sizing == SettingsItemListSizing::fitToRows)
+                m_list.recordRowHeight(m_identifier, sizeHint().height());
+            else if (m_offset >= 0)
+                m_list.measureRow(this);
+        }
         return QWidget::event(event);
     }
     void resizeEvent(QResizeEvent* event) override {
@@ -113,9 +135,11 @@ protected:
             unsetCursor();
             const int releaseY = mapTo(m_list.m_rowsArea, event->position().toPoint()).y();
             m_list.dragFinished(offset(), releaseY);
+            m_list.rowReleased(this);
             return;
         }
         if (rect().contains(event->position().toPoint())) m_list.select(m_identifier);
+        m_list.rowReleased(this);
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
         if (!m_list.deletes()) return QWidget::contextMenuEvent(event);
@@ -167,6 +191,7 @@ private:
     QPoint m_pressPoint;
     bool m_pressed = false;
     bool m_dragging = false;
+    int m_offset = -1;
 };
 
 SettingsItemList::SettingsItemList(SettingsItemListSizing sizing, MoveHandler onMove, RowBuilder row, QWidget* parent)
@@ -189,30 +214,145 @@ SettingsItemList::SettingsItemList(SettingsItemListSizing sizing, MoveHandler on
     m_dropIndicator->hide();
     m_layout->setContentsMargins(1, 1, 1, 1);
     m_layout->setSpacing(0);
-    m_rows->setContentsMargins(0, 4, 0, 4);
     m_rows->setSpacing(0);
+    m_rows->setContentsMargins(0, rowsPadding, 0, rowsPadding);
     if (m_sizing == SettingsItemListSizing::fill) {
         m_scroll = new QScrollArea;
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->viewport()->setAutoFillBackground(false);
-        m_rows->addStretch(1);
         m_scroll->setWidget(m_rowsArea);
         m_layout->addWidget(m_scroll, 1);
+        // The rows follow the view as it scrolls and as it changes its height.
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followView(); });
+        m_scroll->viewport()->installEventFilter(this);
+        m_tops = {0};
     } else {
         m_layout->addWidget(m_rowsArea);
     }
-    rebuild();
+    rebuild(true);
+}
+
+bool SettingsItemList::eventFilter(QObject* watched, QEvent* event) {
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) followView();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* SettingsItemList::rowContent(int offset) const {
-    if (offset < 0 || offset >= int(m_holders.size())) return nullptr;
-    return m_holders[std::size_t(offset)]->content();
+    const int built = offset - m_firstBuilt;
+    if (built < 0 || built >= int(m_holders.size())) return nullptr;
+    return m_holders[std::size_t(built)]->content();
+}
+
+QRect SettingsItemList::rowRect(int offset) const {
+    if (offset < 0 || offset >= m_items.size()) return QRect();
+    const int built = offset - m_firstBuilt;
+    if (built >= 0 && built < int(m_holders.size())) return m_holders[std::size_t(built)]->geometry();
+    if (m_sizing != SettingsItemListSizing::fill) return QRect();
+    return QRect(0, clampedHeight(rowTop(offset)), m_rowsArea->width(),
+                 clampedHeight(m_tops[std::size_t(offset) + 1] - m_tops[std::size_t(offset)]));
 }
 
 void SettingsItemList::setItems(const QStringList& identifiers) {
     m_items = identifiers;
-    rebuild();
+    if (m_sizing == SettingsItemListSizing::fill) {
+        m_heights.assign(std::size_t(m_items.size()), -1);
+        for (qsizetype offset = 0; offset < m_items.size(); ++offset)
+            if (const auto seen = m_seenHeights.constFind(m_items.at(offset)); seen != m_seenHeights.cend())
+                m_heights[std::size_t(offset)] = *seen;
+        placeRows();
+    }
+    rebuild(true);
+    // Rows shorter than the first guess leave more of the view to fill.
+    for (int pass = 0; pass < 3 && !coversView(); ++pass)
+        rebuild(false);
+}
+
+void SettingsItemList::placeRows() {
+    // Rows not measured yet count as the mean of the first rows measured: a guess that moved with every row
+    // measured would move all the rows not built, and the view with them.
+    if (!m_guessMeasured && !m_seenHeights.isEmpty()) {
+        m_guess = std::max<qint64>(1, m_seenTotal / m_seenHeights.size());
+        m_guessMeasured = true;
+    }
+    m_tops.resize(m_heights.size() + 1);
+    m_tops[0] = 0;
+    for (std::size_t offset = 0; offset < m_heights.size(); ++offset)
+        m_tops[offset + 1] = m_tops[offset] + (m_heights[offset] >= 0 ? m_heights[offset] : m_guess);
+}
+
+void SettingsItemList::measureRow(RowHolder* row, bool place) {
+    const int built = row->offset() - m_firstBuilt;
+    if (built < 0 || built >= int(m_holders.size()) || m_holders[std::size_t(built)] != row) return;
+    const int height = std::max(1, row->sizeHint().height());
+    int& known = m_heights[std::size_t(row->offset())];
+    if (known == height) return;
+    known = height;
+    auto seen = m_seenHeights.find(row->identifier());
+    if (seen == m_seenHeights.end()) {
+        m_seenHeights.insert(row->identifier(), height);
+    } else {
+        m_seenTotal -= *seen;
+        *seen = height;
+    }
+    m_seenTotal += height;
+    if (!place) return;
+    placeRows();
+    applyHeight();
+}
+
+qint64 SettingsItemList::rowTop(int offset) const {
+    return rowsPadding + m_tops[std::size_t(std::clamp<qsizetype>(offset, 0, qsizetype(m_tops.size()) - 1))];
+}
+
+int SettingsItemList::offsetAt(qint64 y) const {
+    if (m_items.isEmpty()) return 0;
+    const auto after = std::upper_bound(m_tops.begin(), m_tops.end(), y - rowsPadding);
+    return int(std::clamp<qsizetype>(qsizetype(after - m_tops.begin()) - 1, 0, m_items.size() - 1));
+}
+
+std::pair<int, int> SettingsItemList::wantedRange() const {
+    if (m_sizing != SettingsItemListSizing::fill) return {0, int(m_items.size())};
+    if (m_items.isEmpty()) return {0, 0};
+    const int view = std::max(m_scroll->viewport()->height(), m_scroll->isVisible() ? 1 : unlaidViewHeight);
+    const qint64 top = m_scroll->verticalScrollBar()->value();
+    return {offsetAt(top - view / 2), offsetAt(top + view + view / 2) + 1};
+}
+
+bool SettingsItemList::coversView() const {
+    if (m_sizing != SettingsItemListSizing::fill || m_items.isEmpty()) return true;
+    const int view = std::max(m_scroll->viewport()->height(), m_scroll->isVisible() ? 1 : unlaidViewHeight);
+    const qint64 top = m_scroll->verticalScrollBar()->value();
+    return offsetAt(top) >= m_firstBuilt && offsetAt(top + view) < m_firstBuilt + int(m_holders.size());
+}
+
+void SettingsItemList::followView() {
+    if (m_following) return;
+    const QScopedValueRollback following(m_following, true);
+    // The rows already built stay where they show while rows measured above them change their places: a view that
+    // scrolled on from them is kept on them. A view that jumped away lands where the bar says.
+    QScrollBar& bar = *m_scroll->verticalScrollBar();
+    for (int pass = 0; pass < 4 && !coversView(); ++pass) {
+        std::optional<int> anchor;
+        const qint64 value = bar.value();
+        if (!m_holders.empty()) {
+            const int last = m_firstBuilt + int(m_holders.size()) - 1;
+            if (value + m_scroll->viewport()->height() >= rowTop(m_firstBuilt) && value <= rowTop(last + 1))
+                anchor = std::clamp(offsetAt(value), m_firstBuilt, last);
+        }
+        const qint64 before = anchor ? rowTop(*anchor) : 0;
+        rebuild(false);
+        // Rows measured shorter shorten the area at once, which may pull the bar back on its way: the shift
+        // counts from where the view stood.
+        if (anchor && rowTop(*anchor) != before) bar.setValue(clampedHeight(value + rowTop(*anchor) - before));
+    }
+}
+
+void SettingsItemList::rowReleased(RowHolder* row) {
+    if (row != m_pressedAway) return;
+    m_pressedAway = nullptr;
+    row->hide();
+    row->deleteLater();
 }
 
 void SettingsItemList::setDeleteHandler(DeleteHandler onDelete) {
@@ -290,7 +430,7 @@ void SettingsItemList::setEmptyState(QWidget* emptyState) {
     delete m_emptyState;
     m_emptyState = emptyState;
     if (m_emptyState) m_layout->insertWidget(1, m_emptyState, m_sizing == SettingsItemListSizing::fill ? 1 : 0);
-    rebuild();
+    rebuild(true);
 }
 
 void SettingsItemList::setAddControl(QWidget* addControl) {
@@ -324,7 +464,7 @@ void SettingsItemList::recordRowHeight(const QString& identifier, double height)
     applyHeight();
 }
 
-void SettingsItemList::rebuild() {
+void SettingsItemList::rebuild(bool itemsChanged) {
     // The rows shown before, by identifier, and the rows leaving with the identifier of the row they follow (none
     // when they lead): they stay in their place until they have gone.
     std::map<QString, RowHolder*> shown;
@@ -339,6 +479,10 @@ void SettingsItemList::rebuild() {
             shown.emplace(row->identifier(), row);
         previous = row->identifier();
     }
+    if (m_pressedAway) {
+        shown.emplace(m_pressedAway->identifier(), m_pressedAway);
+        m_pressedAway = nullptr;
+    }
     std::map<RowHolder*, std::optional<QString>> followedBefore;
     previous.reset();
     for (RowHolder* row : m_holders) {
@@ -347,25 +491,43 @@ void SettingsItemList::rebuild() {
     }
     while (m_rows->count() > 0)
         delete m_rows->takeAt(0);
+    m_above = m_below = nullptr;
 
+    // Only an animated change compares the items whole (a filling list may hold very many).
     std::optional<PendingAnimation> animation;
-    const QSet<QString> before(m_holderIdentifiers.begin(), m_holderIdentifiers.end());
-    const QSet<QString> after(m_items.begin(), m_items.end());
-    if (m_pendingAnimation && before != after) {
+    QSet<QString> before;
+    QSet<QString> after;
+    if (itemsChanged && m_pendingAnimation) {
+        before = QSet<QString>(m_holderIdentifiers.begin(), m_holderIdentifiers.end());
+        after = QSet<QString>(m_items.begin(), m_items.end());
         // A second is far more than the store takes to hand an edit back; a change that never came is forgotten.
-        if (SettingsKit::now() - m_pendingAnimation->askedAt <= 1.0) animation = m_pendingAnimation;
-        m_pendingAnimation.reset();
+        if (before != after) {
+            if (SettingsKit::now() - m_pendingAnimation->askedAt <= 1.0) animation = m_pendingAnimation;
+            m_pendingAnimation.reset();
+        }
     }
 
+    const auto [first, end] = wantedRange();
     std::vector<RowHolder*> holders;
     std::vector<RowHolder*> arriving;
-    for (const QString& identifier : m_items) {
-        QByteArray key = m_rowKey ? m_rowKey(identifier) : QByteArray();
+    holders.reserve(std::size_t(end - first));
+    for (int offset = first; offset < end; ++offset) {
+        const QString& identifier = m_items.at(offset);
         RowHolder* row = nullptr;
+        const auto found = shown.find(identifier);
+        // Rows that only came into view or left it leave the others as they are.
+        if (!itemsChanged && found != shown.end()) {
+            row = found->second;
+            shown.erase(found);
+            row->setOffset(offset);
+            holders.push_back(row);
+            continue;
+        }
+        QByteArray key = m_rowKey ? m_rowKey(identifier) : QByteArray();
         const auto back = std::find_if(leaving.begin(), leaving.end(), [&](const auto& entry) {
             return m_rowKey && entry.first->identifier() == identifier && entry.first->key() == key;
         });
-        if (const auto found = shown.find(identifier); found != shown.end() && m_rowKey && found->second->key() == key) {
+        if (found != shown.end() && m_rowKey && found->second->key() == key) {
             row = found->second;
             shown.erase(found);
         } else if (back != leaving.end()) {
@@ -377,29 +539,43 @@ void SettingsItemList::rebuild() {
         } else {
             ++m_rowBuilds;
             row = new RowHolder(*this, identifier, std::move(key), m_row ? m_row(identifier) : nullptr);
-            if (!before.contains(identifier)) arriving.push_back(row);
+            if (animation && !before.contains(identifier)) arriving.push_back(row);
         }
+        row->setOffset(offset);
         holders.push_back(row);
     }
     // Rows no longer listed leave: on the spring when the change animates, else at once; rows already on their way
     // out go on leaving. A row may be rebuilt away from inside its own drop or context menu: it goes once that
-    // returns.
+    // returns. A pressed row that scrolled away is kept out of sight until its press ends.
     std::vector<RowHolder*> startLeaving;
     for (const auto& [identifier, row] : shown) {
         if (animation && !after.contains(identifier)) {
+            row->setOffset(-1);
             leaving.emplace_back(row, followedBefore[row]);
             m_leaving.push_back(row);
             startLeaving.push_back(row);
+            continue;
+        }
+        if (row->isPressed() && !m_pressedAway && m_items.contains(identifier)) {
+            row->setOffset(-1);
+            row->setGeometry(0, 0, 0, 0);
+            m_pressedAway = row;
             continue;
         }
         row->hide();
         row->deleteLater();
     }
 
-    // The layout: the rows in order, each row leaving after the row it followed (first when it followed none,
-    // last when that row has gone).
+    // The layout: the room of the rows before the built ones, the rows in order, each row leaving after the row it
+    // followed (first when it followed none, last when that row has gone), the room of the rows after them.
     m_holders = holders;
+    m_firstBuilt = first;
     m_holderIdentifiers = m_items;
+    const bool fills = m_sizing == SettingsItemListSizing::fill;
+    if (fills) {
+        m_above = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_rows->addItem(m_above);
+    }
     std::set<RowHolder*> placed;
     const std::function<void(const std::optional<QString>&)> placeLeavingAfter =
         [&](const std::optional<QString>& followed) {
@@ -417,11 +593,21 @@ void SettingsItemList::rebuild() {
     }
     for (const auto& [row, followed] : leaving)
         if (placed.insert(row).second) m_rows->addWidget(row);
+    if (m_pressedAway) m_pressedAway->show();
+    if (fills) {
+        m_below = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_rows->addItem(m_below);
+        m_rows->addStretch(1);
+    }
     m_dropIndicator->raise();
-    if (m_sizing == SettingsItemListSizing::fill) m_rows->addStretch(1);
-    if (m_sizing == SettingsItemListSizing::fitToRows)
-        for (RowHolder* holder : m_holders)
-            if (!holder->isMoving()) recordRowHeight(holder->identifier(), holder->sizeHint().height());
+    for (RowHolder* holder : m_holders) {
+        if (holder->isMoving()) continue;
+        if (fills)
+            measureRow(holder, false);
+        else
+            recordRowHeight(holder->identifier(), holder->sizeHint().height());
+    }
+    if (fills) placeRows();
 
     showRowsOrEmptyState();
     applyHeight();
@@ -452,20 +638,43 @@ void SettingsItemList::showRowsOrEmptyState() {
 }
 
 void SettingsItemList::applyHeight() {
-    if (m_sizing != SettingsItemListSizing::fitToRows) return;
     // Rows coming in or leaving take the list's height along with them.
     int moving = 0;
     for (const RowHolder* row : m_holders)
         moving += row->heightChange();
     for (const RowHolder* row : m_leaving)
         moving += row->heightChange();
-    m_rowsArea->setFixedHeight(std::max(0, int(std::lround(estimatedHeight())) + moving));
+    if (m_sizing == SettingsItemListSizing::fitToRows) {
+        m_rowsArea->setFixedHeight(std::max(0, int(std::lround(estimatedHeight())) + moving));
+        return;
+    }
+    // The rows not built stand as room of their height; the area is at least as tall as all the rows.
+    if (!m_above || !m_below) return;
+    const std::size_t end = std::size_t(m_firstBuilt) + m_holders.size();
+    m_above->changeSize(0, clampedHeight(m_tops[std::size_t(m_firstBuilt)]), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_below->changeSize(0, clampedHeight(m_tops.back() - m_tops[end]), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_rows->invalidate();
+    const int height = clampedHeight(m_tops.back() + 2 * rowsPadding + moving);
+    m_rowsArea->setMinimumHeight(height);
+    // Shorter rows than guessed shorten the area at once, as taller ones lengthen it: a view left beyond the rows'
+    // end would show none of them until the scroll area lays itself out again.
+    const int filled = std::max(height, m_scroll->viewport()->height());
+    if (m_rowsArea->height() > filled) m_rowsArea->resize(m_rowsArea->width(), filled);
 }
 
 int SettingsItemList::destinationAt(int y) const {
-    for (int offset = 0; offset < int(m_holders.size()); ++offset)
-        if (y < m_holders[std::size_t(offset)]->geometry().center().y()) return offset;
-    return int(m_holders.size());
+    const int count = int(m_holders.size());
+    // Within the built rows by where they stand now (some may be moving); beyond them by the rows' places.
+    const bool built =
+        count > 0 && y >= m_holders.front()->geometry().top() && y <= m_holders.back()->geometry().bottom();
+    if (built || m_sizing != SettingsItemListSizing::fill) {
+        for (int index = 0; index < count; ++index)
+            if (y < m_holders[std::size_t(index)]->geometry().center().y()) return m_firstBuilt + index;
+        return m_firstBuilt + count;
+    }
+    if (m_items.isEmpty()) return 0;
+    const int offset = offsetAt(y);
+    return y < rowRect(offset).center().y() ? offset : offset + 1;
 }
 
 void SettingsItemList::dragMoved(int source, int y) {
@@ -477,9 +686,9 @@ void SettingsItemList::dragMoved(int source, int y) {
         return;
     }
     m_dropDestination = destination;
-    const int count = int(m_holders.size());
-    const QRect below = destination < count ? m_holders[std::size_t(destination)]->geometry() : QRect();
-    const QRect above = destination > 0 ? m_holders[std::size_t(destination - 1)]->geometry() : QRect();
+    const int count = int(m_items.size());
+    const QRect below = destination < count ? rowRect(destination) : QRect();
+    const QRect above = destination > 0 ? rowRect(destination - 1) : QRect();
     const int lineY = destination < count ? below.top() : above.bottom() + 1;
     const QRect span = destination < count ? below : above;
     m_dropIndicator->setGeometry(span.left() + 8, lineY - 1, std::max(0, span.width() - 16), 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace tunewell {
@@ -24,6 +26,10 @@ enum class SettingsItemListSizing {
 // from a row's context menu when the owner handles deletion, with an optional selection, an empty state and an
 // add control below the rows. The list never edits its items: it reports moves and deletions, and the owner
 // passes the new items back with setItems.
+//
+// A filling list builds the rows in and near its view only (a profile may pin a hundred thousand items): the rest
+// stand as room above and below them, as tall as the rows measured so far are on average, and the rows follow the
+// scrolling.
 class SettingsItemList : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +54,12 @@ public:
     // How many rows were built so far.
     int rowBuilds() const { return m_rowBuilds; }
     QStringList items() const { return m_items; }
+    // The content of the row at this offset; none while that row is not built (a filling list's row out of view).
     QWidget* rowContent(int offset) const;
+    // Where the row at this offset stands in the rows' area, built or not (an empty rectangle off the list).
+    QRect rowRect(int offset) const;
+    // How many rows stand built now.
+    int builtRows() const { return int(m_holders.size()); }
     // The scroll area of a filling list; none for a fitting one.
     QScrollArea* scrollArea() const { return m_scroll; }
 
@@ -103,12 +114,29 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class RowHolder;
     friend class RowHolder;
 
-    void rebuild();
+    // Builds the rows of the offsets [first, end) (all of a fitting list) and lets go of the others. With
+    // `itemsChanged` the rows are compared by their keys, else the items are as they were and only the range moved.
+    void rebuild(bool itemsChanged);
+    // The offsets a filling list builds: those in view now and half a view around them.
+    std::pair<int, int> wantedRange() const;
+    // Whether the rows in view are all built.
+    bool coversView() const;
+    // Builds the rows that scrolled (or were resized) into view, keeping the rows in view where they stand.
+    void followView();
+    // A filling list's offset whose row stands at `y` in the rows' area (the nearest at the ends).
+    int offsetAt(qint64 y) const;
+    qint64 rowTop(int offset) const;
+    // The places of a filling list's rows from the heights measured so far.
+    void placeRows();
+    // Keeps the laid-out height of a built row of a filling list; with `place` the rows' places follow.
+    void measureRow(RowHolder* row, bool place = true);
+    void rowReleased(RowHolder* row);
     void applyHeight();
     void showRowsOrEmptyState();
     void rowLeft(RowHolder* row);
@@ -131,10 +159,25 @@ private:
         double askedAt;
     };
     std::optional<PendingAnimation> m_pendingAnimation;
-    // The rows of the items, in order; rows that are leaving stand in the layout only.
+    // The rows built, of the offsets from m_firstBuilt on, in order; rows that are leaving stand in the layout only.
     std::vector<RowHolder*> m_holders;
+    int m_firstBuilt = 0;
+    // The items the rows were last built for.
     QStringList m_holderIdentifiers;
     std::vector<RowHolder*> m_leaving;
+    // A pressed row that scrolled out of the built range: kept, out of sight, until the press ends.
+    RowHolder* m_pressedAway = nullptr;
+    // Of a filling list: the heights of the rows measured so far by identifier, each offset's height (-1 while not
+    // measured) and the offsets' tops from the first row's (one more, the rows' whole height).
+    QHash<QString, int> m_seenHeights;
+    qint64 m_seenTotal = 0;
+    qint64 m_guess = qint64(fallbackRowHeight);
+    bool m_guessMeasured = false;
+    std::vector<int> m_heights;
+    std::vector<qint64> m_tops;
+    QSpacerItem* m_above = nullptr;
+    QSpacerItem* m_below = nullptr;
+    bool m_following = false;
     int m_rowBuilds = 0;
     QStringList m_items;
     std::optional<int> m_dropDestination;

@@ -1,7 +1,10 @@
 #include "app/MenuHandler.h"
 
 #include "core/SymbolCatalog.h"
+#include "core/UpdaterState.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimUpdater.h"
+#include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,32 @@ TEST(MenuHandler, builds_a_new_status_menu_on_every_call) {
                   .toImage());
     EXPECT_EQ(actions[4]->text(), QStringLiteral("Quit Quayline Pro"));
     EXPECT_EQ(actions[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+// "Check for Updates..." is offered as About's Check Now is: not without an update feed (the updater never
+// started), nor while a check runs.
+TEST(MenuHandler, check_for_updates_is_enabled_only_while_the_update_state_can_check) {
+    platform::sim::SimDesktop desktop;
+    quayline::test::TemporarySettingsStore store;
+    quayline::MenuHandler handler(desktop.platform());
+    auto checkEntry = [&] { return handler.makeStatusMenu()->actions().at(1)->isEnabled(); };
+    EXPECT_FALSE(checkEntry()) << "no update state at all";
+
+    quayline::UpdaterState state(desktop.platform());
+    quayline::UpdaterState::setShared(&state);
+    EXPECT_FALSE(checkEntry()) << "no updater was started";
+
+    auto& updater = static_cast<platform::sim::SimUpdater&>(desktop.platform().updater());
+    updater.setStartError(std::nullopt);
+    ASSERT_TRUE(updater.start(nullptr));
+    state.setUpdater(&updater);
+    desktop.settle();
+    ASSERT_TRUE(state.canCheckForUpdates());
+    EXPECT_TRUE(checkEntry());
+    updater.setCanCheckForUpdates(false);
+    desktop.settle();
+    EXPECT_FALSE(checkEntry());
+    quayline::UpdaterState::setShared(nullptr);
 }
 
 TEST(MenuHandler, the_item_commands_do_nothing_until_they_are_set) {

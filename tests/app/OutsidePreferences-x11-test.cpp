@@ -1,6 +1,8 @@
 // The built program started on a preferences file that another program wrote: numbers no control offers (not a
 // number, near the limit of a double), a position as the bare word, and a file rewritten in place while the program
-// reads it, and a profile of thousands of pinned items.
+// reads it, and a profile of thousands of pinned items, also in the settings window's pinned items editor.
+
+#include "SettingsWindowRun.h"
 
 #include "model/ProfileKeys.h"
 #include "platform/PropertyListCoding.h"
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QProcess>
 
@@ -332,6 +336,49 @@ TEST_F(ManyPinnedItems, a_profile_of_ten_thousand_items_written_while_the_progra
     ASSERT_TRUE(waited);
     EXPECT_LT(*waited, 2000);
     EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// The settings window over a profile of 10,000 pinned apps that no desktop entry names: Edit opens the pinned items
+// editor, whose list builds the rows in sight only, and the program answers every call right after the click (each
+// within its own timeout; how fast is measured by the benchmark pinned-items-list); the list then shows its rows.
+class ManyPinnedItemsEditor : public test::SettingsWindowRun {};
+
+TEST_F(ManyPinnedItemsEditor, edit_over_ten_thousand_items_opens_the_list_and_the_program_answers) {
+    const QByteArray written = manyPinnedItemsPreferences(10000);
+    ASSERT_FALSE(written.isEmpty());
+    QFile file(test::preferencesFile(configHome()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(written), written.size());
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(launch());
+
+    QRect inside, row;
+    ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside));
+    const auto shot = [&] { return test::grabFramebuffer(session()).copy(inside); };
+    ASSERT_NO_FATAL_FAILURE(lightTheRowOf(
+        inside, QStringLiteral("pinned items"), [&] { return litBand(shot()).height() >= 30; }, row));
+    ASSERT_TRUE(test::waitUntil([&] { return litBand(shot()).isEmpty(); }, test::helperStartTimeout))
+        << "the row stayed lit";
+    const QRect under(0, row.bottom() + 1, inside.width(), std::max(1, inside.height() - row.bottom() - 1));
+    const QImage closed = shot().copy(under);
+    // Edit, and at once the scripting interface's status, one call after another.
+    ASSERT_TRUE(test::clickAt(session(), inside.topLeft() + QPoint(row.right() - 30, row.center().y())));
+    for (int call = 0; call < 3; ++call) {
+        QElapsedTimer answered;
+        answered.start();
+        EXPECT_TRUE(session().run(
+            QStringLiteral("gdbus"),
+            {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--timeout=10"),
+             QStringLiteral("--dest"), QStringLiteral("com.vovudidazov.quayline"), QStringLiteral("--object-path"),
+             QStringLiteral("/com/vovudidazov/quayline/Scripting"), QStringLiteral("--method"),
+             QStringLiteral("com.vovudidazov.quayline.Scripting1.GetStatus"), QStringLiteral("{}")}))
+            << "call " << call << ": no answer in " << answered.elapsed() << " ms";
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return test::differingPixels(shot().copy(under), closed) > 2000; },
+                                test::helperStartTimeout))
+        << "the pinned items did not open";
+    EXPECT_EQ(m_quayline.state(), QProcess::Running);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScopeGuard>
@@ -190,12 +189,11 @@ TEST_F(SettingsWindowRun, a_window_action_found_by_search_is_switched_on_in_the_
 // "Exclude From Previews" on Shared Style, found by search: "Add Apps...", then the picker's "Use Finder...", whose
 // file panel opens in the user's applications folder, where the entry's name alone chooses it.
 TEST_F(SettingsWindowRun, an_entry_chosen_through_use_finder_joins_the_apps_kept_out_of_previews) {
-    const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
-    ASSERT_TRUE(QDir().mkpath(applications));
-    QFile entry(applications + QStringLiteral("/org.example.Zorblax.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Zorblax Viewer\nExec=true\n");
-    entry.close();
+    const QColor zorblax(230, 30, 30), aardvark(30, 60, 230);
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.Zorblax"), QStringLiteral("Zorblax Viewer"),
+                                       QStringLiteral("Zorblax"), zorblax));
+    ASSERT_NO_FATAL_FAILURE(installApp(QStringLiteral("org.example.Aardvark"), QStringLiteral("Aardvark Notes"),
+                                       QStringLiteral("AardvarkNotes"), aardvark));
     ASSERT_NO_FATAL_FAILURE(launch());
     QRect inside, row;
     ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("exclude apps from previews"), inside, row));
@@ -208,18 +206,10 @@ TEST_F(SettingsWindowRun, an_entry_chosen_through_use_finder_joins_the_apps_kept
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 64, row.center().y())));
     ASSERT_TRUE(waitUntil([&] { return (picker = windowTitled(title)).has_value(); }, helperStartTimeout))
         << "no picker opened";
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*picker)}));
-    // Once the list holds still, Tab goes from the search field to the rows and then to "Use Finder...".
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("zorblax")}));
-    QImage listed;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QImage now = grabFramebuffer(session()).copy(pickerArea(*picker));
-            const bool steady = !listed.isNull() && now == listed;
-            listed = now;
-            return steady;
-        },
-        helperStartTimeout));
+    // Once the search lists the entry alone, Tab goes from the search field to the rows and then to "Use
+    // Finder...". Until then the sheet may still show every app, or its searching state, where the rows take no
+    // Tab and the second one lands on Cancel.
+    ASSERT_NO_FATAL_FAILURE(searchInPicker(*picker, QStringLiteral("zorblax"), zorblax, aardvark));
     ASSERT_TRUE(
         xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
     std::optional<quint32> panel;

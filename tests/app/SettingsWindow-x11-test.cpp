@@ -6,6 +6,7 @@
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ProcessHandle.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace quayline::test {
 namespace {
@@ -484,6 +486,24 @@ TEST_F(SettingsWindowRun, restart_starts_a_copy_that_waits_for_this_one_to_end) 
         },
         helperStartTimeout))
         << "no new copy waiting for " << first;
+}
+
+// A restarted copy keeps the first copy's standard error, which the first copy's reader may have closed by the time
+// the new copy speaks: a copy whose standard error has no reader runs on. No system bus, so that it says so there.
+TEST_F(SettingsWindowRun, a_copy_whose_standard_error_has_no_reader_runs_on) {
+    const QString noBus = m_folder.fileLocations().roots().tmpRoot + QStringLiteral("/no-bus");
+    const ScopedEnvironmentVariable noSystemBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(noBus));
+    m_quayline.setChildProcessModifier([] {
+        int ends[2];
+        if (::pipe(ends) != 0) return;
+        ::close(ends[0]);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::close(ends[1]);
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());
+    EXPECT_TRUE(theSettingsWindow().has_value());
+    EXPECT_EQ(m_quayline.state(), QProcess::Running);
 }
 
 struct SchemeCase {

@@ -115,6 +115,7 @@ void LoopbackHttpsServer::serveReply(const QString& path, const Reply& reply) {
     route.insert(QStringLiteral("headers"), headers);
     if (!reply.lastModified.isEmpty()) route.insert(QStringLiteral("lastModified"), reply.lastModified);
     if (reply.truncateAt) route.insert(QStringLiteral("truncate"), double(*reply.truncateAt));
+    if (reply.holdOpen) route.insert(QStringLiteral("holdOpen"), true);
     m_routes.insert(path, route);
     writeRoutes();
 }
@@ -133,6 +134,13 @@ void LoopbackHttpsServer::stall(const QString& path) {
 
 void LoopbackHttpsServer::hangUp(const QString& path) {
     m_routes.insert(path, QJsonObject{{QStringLiteral("hangUp"), true}});
+    writeRoutes();
+}
+
+void LoopbackHttpsServer::trickle(const QString& path, qint64 size, double intervalSeconds) {
+    m_routes.insert(path, QJsonObject{{QStringLiteral("status"), 200},
+                                      {QStringLiteral("trickle"), double(size)},
+                                      {QStringLiteral("interval"), intervalSeconds}});
     writeRoutes();
 }
 

@@ -35,13 +35,16 @@ public:
     void serveFile(const QString& path, const QString& file, int status = 200);
     // A body with response headers of its own. With `lastModified`, the answer carries it as Last-Modified, and a
     // request whose If-Modified-Since equals it gets 304 with the same headers and no body. With `truncateAt`, the
-    // whole length is announced but only that many bytes are sent before the connection closes.
+    // whole length is announced but only that many bytes are sent before the connection closes. With `holdOpen`, no
+    // length is announced and the connection stays open after the body.
     struct Reply {
         QByteArray body;
         int status = 200;
         QList<std::pair<QString, QString>> headers = {};
         QString lastModified = {};
         std::optional<qint64> truncateAt = std::nullopt;
+        // Set: the length is not announced, and the connection stays open after the body.
+        bool holdOpen = false;
     };
     void serveReply(const QString& path, const Reply& reply);
     // `size` zero bytes, made as they are sent; with or without a Content-Length. A negative size never ends.
@@ -50,6 +53,8 @@ public:
     void stall(const QString& path);
     // Takes requests for `path` and closes their connection without a word of answer.
     void hangUp(const QString& path);
+    // Answers with `size` announced bytes, sent one every `intervalSeconds`: a transfer that never quite stops.
+    void trickle(const QString& path, qint64 size, double intervalSeconds);
     // Answers `status` (a 3xx) with a Location header.
     void redirect(const QString& path, const QUrl& location, int status = 302);
     int requestCount(const QString& path) const;

@@ -72,6 +72,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_header('Last-Modified', conditional)
             if 'location' in route:
                 self.send_header('Location', route['location'])
+            if 'trickle' in route:
+                # Announces `size` bytes and sends one every `interval` seconds, for two minutes at most.
+                size = route['trickle']
+                self.send_header('Content-Length', str(size))
+                self.end_headers()
+                deadline = time.monotonic() + 120
+                while size > 0 and time.monotonic() < deadline:
+                    self.wfile.write(b'T')
+                    self.wfile.flush()
+                    size -= 1
+                    time.sleep(route.get('interval', 1.0))
+                return
             if 'zeros' in route:
                 size = route['zeros']
                 endless = size < 0
@@ -89,6 +101,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with open(os.path.join(root, route['file']), 'rb') as f:
                 body = f.read()
+            if route.get('holdOpen'):
+                # The body without its length, and the connection held open after it until the client hangs up.
+                self.end_headers()
+                self.wfile.write(body)
+                self.wfile.flush()
+                deadline = time.monotonic() + 120
+                while time.monotonic() < deadline:
+                    time.sleep(0.2)
+                return
             self.send_header('Content-Length', str(len(body)))
             self.end_headers()
             if 'truncate' in route:

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -338,6 +340,135 @@ TEST_F(SettingsItemListTest, clicks_select_only_when_selection_is_offered) {
     QTest::mouseClick(list.rowContent(1)->parentWidget(), Qt::LeftButton);
     EXPECT_EQ(list.selection(), QStringLiteral("b"));
     EXPECT_EQ(selections, (std::vector<std::optional<QString>>{QStringLiteral("b")}));
+}
+
+// A filling list of 5,000 rows in a view 400 points high: the first 2,500 rows are 60 points tall, the rest 20.
+class SettingsItemListManyRowsTest : public ::testing::Test {
+protected:
+    SettingsItemListManyRowsTest()
+        : list(
+              SettingsItemListSizing::fill,
+              [this](const std::set<int>& source, int destination) {
+                  moves.push_back({source, destination});
+              },
+              [](const QString& identifier) -> QWidget* {
+                  auto* row = new SettingsItemRow(identifier, std::nullopt, false,
+                                                  SettingsItemIcon::symbol(QStringLiteral("power"), Qt::black));
+                  row->setFixedHeight(identifier.mid(1).toInt() < 2500 ? 60 : 20);
+                  return row;
+              }) {
+        QStringList items;
+        for (int i = 0; i < 5000; ++i)
+            items << QStringLiteral("r%1").arg(i);
+        list.setItems(items);
+        list.resize(300, 400);
+        list.show();
+        settle();
+    }
+    // The offscreen loop run until nothing is left of what a change posted.
+    static void settle() {
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+    }
+    QScrollBar& bar() const { return *list.scrollArea()->verticalScrollBar(); }
+    // Where the row stands in the view now; none while it is not built.
+    std::optional<QRect> inView(int offset) const {
+        const QWidget* content = list.rowContent(offset);
+        if (!content) return std::nullopt;
+        const QWidget* row = content->parentWidget();
+        return QRect(row->mapTo(list.scrollArea()->viewport(), QPoint()), row->size());
+    }
+    // Every row of the view is built, in its place, one under the other; few others are.
+    void expectViewBuilt() const {
+        const QRect view = list.scrollArea()->viewport()->rect();
+        std::optional<QRect> previous;
+        int shown = 0;
+        for (int offset = 0; offset < list.items().size(); ++offset) {
+            const QRect place = list.rowRect(offset).translated(0, -bar().value());
+            if (!place.intersects(view)) continue;
+            const std::optional<QRect> row = inView(offset);
+            ASSERT_TRUE(row) << "row " << offset << " in view is not built";
+            EXPECT_EQ(*row, place) << offset;
+            if (previous) EXPECT_EQ(row->top(), previous->bottom() + 1) << offset;
+            previous = row;
+            ++shown;
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_LE(list.builtRows(), 3 * shown + 2) << "about a screenful of rows is built";
+    }
+
+    std::vector<Move> moves;
+    SettingsItemList list;
+};
+
+TEST_F(SettingsItemListManyRowsTest, only_the_rows_near_the_view_are_built_and_they_follow_the_scrolling) {
+    EXPECT_LT(list.rowBuilds(), 30);
+    expectViewBuilt();
+    EXPECT_EQ(list.rowContent(4999), nullptr);
+    // The list is as tall as all its rows: those measured, and the others as tall as the mean of those.
+    EXPECT_GE(list.scrollArea()->widget()->height(), 4999 * 20);
+
+    // To the end, and back a few lines at a time: the rows in view are built, the others let go.
+    bar().setValue(bar().maximum());
+    settle();
+    expectViewBuilt();
+    ASSERT_TRUE(inView(4999));
+    EXPECT_EQ(inView(4999)->bottom(), list.scrollArea()->viewport()->rect().bottom() - 4);
+    EXPECT_EQ(list.rowContent(0), nullptr);
+    for (int step = 0; step < 30; ++step) {
+        // The rows already in sight stay where they show while rows above them are measured.
+        const int top = bar().value();
+        int watched = -1;
+        for (int candidate = 0; candidate < list.items().size() && watched < 0; ++candidate)
+            if (const std::optional<QRect> row = inView(candidate); row && row->top() >= 0) watched = candidate;
+        ASSERT_GE(watched, 0);
+        const QRect before = *inView(watched);
+        bar().setValue(top - 150);
+        settle();
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(inView(watched));
+        EXPECT_EQ(inView(watched)->top(), before.top() + 150) << "row " << watched << " jumped";
+        expectViewBuilt();
+    }
+    EXPECT_LT(list.builtRows(), 60);
+}
+
+TEST_F(SettingsItemListManyRowsTest, rows_far_apart_are_dragged_selected_and_removed_by_their_offsets) {
+    std::vector<std::set<int>> deletions;
+    list.setDeleteHandler([&](const std::set<int>& offsets) { deletions.push_back(offsets); });
+    list.setSelectionEnabled(true);
+    // Scrolled to the middle: the rows there report their own offsets.
+    bar().setValue(bar().maximum() / 2);
+    settle();
+    int first = -1;
+    for (int offset = 0; offset < list.items().size() && first < 0; ++offset)
+        if (const std::optional<QRect> row = inView(offset); row && row->top() >= 0) first = offset;
+    ASSERT_GT(first, 100);
+    QWidget* source = list.rowContent(first)->parentWidget();
+    QWidget* target = list.rowContent(first + 2)->parentWidget();
+    const QPoint start = source->rect().center();
+    const QPoint end = source->mapFromGlobal(target->mapToGlobal(target->rect().center() + QPoint(0, 4)));
+    QTest::mousePress(source, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), source->mapToGlobal(QPointF(end)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(source, &move);
+    EXPECT_EQ(list.dropDestination(), first + 3);
+    QTest::mouseRelease(source, Qt::LeftButton, {}, end);
+    EXPECT_EQ(moves, (std::vector<Move>{{{first}, first + 3}}));
+
+    QTest::mouseClick(list.rowContent(first + 1)->parentWidget(), Qt::LeftButton);
+    EXPECT_EQ(list.selection(), QStringLiteral("r%1").arg(first + 1));
+    list.removeItem(QStringLiteral("r4999"));
+    list.deleteSelection();
+    EXPECT_EQ(deletions, (std::vector<std::set<int>>{{4999}, {first + 1}}));
+
+    // The owner passes the items back without the row: the rows below it move up in place.
+    QStringList rest = list.items();
+    rest.removeAt(first + 1);
+    list.setItems(rest);
+    settle();
+    expectViewBuilt();
+    EXPECT_EQ(static_cast<SettingsItemRow*>(list.rowContent(first + 1))->title(), QStringLiteral("r%1").arg(first + 2));
 }
 
 TEST(SettingsItemListHeightTest, fitting_rows_estimate_unmeasured_rows_from_the_measured_ones) {

@@ -120,6 +120,10 @@ bool UpdateArchive::unpack(const QByteArray& archive, const std::function<void(d
     return true;
 }
 
+QString UpdateArchive::stagedPath(const QString& name) const {
+    return m_staging && m_names.contains(name) ? m_staging->filePath(name) : QString();
+}
+
 bool UpdateArchive::install(QString* errorMessage) {
     if (!m_staging || m_names.isEmpty()) {
         if (errorMessage) *errorMessage = QStringLiteral("Nothing is unpacked to install");

@@ -27,6 +27,8 @@ public:
     // system), reporting the share of the archive read so far.
     bool unpack(const QByteArray& archive, const std::function<void(double)>& progress, QString* errorMessage);
     QStringList stagedNames() const { return m_names; }
+    // Where an unpacked file waits; empty when nothing is staged.
+    QString stagedPath(const QString& name) const;
 
     // Renames every staged file over its namesake, the program last.
     bool install(QString* errorMessage);

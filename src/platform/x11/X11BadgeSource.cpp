@@ -3,6 +3,9 @@
 #include "platform/x11/DBusValues.h"
 
 #include <QDBusArgument>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QLoggingCategory>
 #include <QVariantMap>
 
@@ -77,16 +80,14 @@ X11BadgeSource::X11BadgeSource(QDBusConnection bus, KnownApp isKnown)
     // Any sender, any path: each application announces its own entry.
     m_bus.connect(QString(), QString(), launcherEntryInterface, QStringLiteral("Update"), this,
                   SLOT(onUpdate(QDBusMessage)));
-    m_bus.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
-                  SLOT(onNameOwnerChanged(QString, QString, QString)));
+    m_senders = new QDBusServiceWatcher(QString(), m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(m_senders, &QDBusServiceWatcher::serviceUnregistered, this, &X11BadgeSource::senderLeft);
 }
 
 X11BadgeSource::~X11BadgeSource() {
     if (!m_bus.isConnected()) return;
     m_bus.disconnect(QString(), QString(), launcherEntryInterface, QStringLiteral("Update"), this,
                      SLOT(onUpdate(QDBusMessage)));
-    m_bus.disconnect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
-                     SLOT(onNameOwnerChanged(QString, QString, QString)));
 }
 
 QString X11BadgeSource::appIdOfUri(const QString& uri) {
@@ -140,6 +141,7 @@ void X11BadgeSource::onUpdate(const QDBusMessage& message) {
     }
     const std::optional<LauncherBadge> before = badgeLocked(appId);
     Entry& entry = m_entries[appId];
+    const bool newSender = entry.sender != message.service();
     entry.sender = message.service();
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
         const QVariant value = unwrapped(it.value());
@@ -157,13 +159,29 @@ void X11BadgeSource::onUpdate(const QDBusMessage& message) {
     }
     if (badgeLocked(appId) != before) changed.append(appId);
     lock.unlock();
+    if (newSender) watchSender(message.service());
     for (const QString& id : std::as_const(changed))
         Q_EMIT badgeChanged(id);
 }
 
-void X11BadgeSource::onNameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
+void X11BadgeSource::watchSender(const QString& sender) {
     // Entries are kept by the sender's unique name; it goes away with the process.
-    if (!newOwner.isEmpty() || !name.startsWith(u':')) return;
+    if (!sender.startsWith(u':') || m_senders->watchedServices().contains(sender)) return;
+    m_senders->addWatchedService(sender);
+    // Asked after the watch is set: a sender gone before it is told here.
+    QDBusMessage present =
+        QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("NameHasOwner"));
+    present << sender;
+    auto* answer = new QDBusPendingCallWatcher(m_bus.asyncCall(present), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this, sender](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<bool> reply = *finished;
+        if (!reply.isError() && !reply.value()) senderLeft(sender);
+    });
+}
+
+void X11BadgeSource::senderLeft(const QString& name) {
+    m_senders->removeWatchedService(name);
     QStringList changed;
     QMutexLocker lock(&m_lock);
     for (auto it = m_entries.begin(); it != m_entries.end();) {

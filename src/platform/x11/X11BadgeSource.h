@@ -10,6 +10,8 @@
 #include <deque>
 #include <functional>
 
+class QDBusServiceWatcher;
+
 namespace platform::x11 {
 
 // Badges from the launcher-entry signals on the session bus: "Update" with the application's
@@ -34,7 +36,7 @@ public:
 
 private Q_SLOTS:
     void onUpdate(const QDBusMessage& message);
-    void onNameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+    void senderLeft(const QString& sender);
 
 private:
     // What one sender has said about one application; absent properties keep their last value.
@@ -48,9 +50,13 @@ private:
     };
 
     std::optional<LauncherBadge> badgeLocked(const QString& appId) const;
+    // Follows `sender` until it leaves the bus, from now on or already gone.
+    void watchSender(const QString& sender);
 
     QDBusConnection m_bus;
     KnownApp m_isKnown;
+    // The senders of the entries: a watch on every name would wake the dock for each program that comes and goes.
+    QDBusServiceWatcher* m_senders = nullptr;
     mutable QMutex m_lock;           // the entries, read from any thread
     QHash<QString, Entry> m_entries; // by application id
     std::deque<QString> m_others;    // the ids not known, oldest first

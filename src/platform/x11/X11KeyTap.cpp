@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include <pthread.h>
+
 namespace platform::x11 {
 
 namespace {
@@ -23,8 +25,9 @@ using namespace std::chrono_literals;
 // How often the watchdog asks the main thread.
 constexpr auto watchdogInterval = 150ms;
 // A session outlives a slow frame (a panel of many cards builds in a while); only a main thread that is stuck
-// loses it.
+// loses it: one that has neither answered nor run for this long, or that has run this long without answering.
 constexpr auto sessionStallLimit = 2000ms;
+constexpr auto sessionBusyLimit = 10000ms;
 
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 
@@ -133,6 +136,8 @@ private:
 X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection, std::chrono::milliseconds stallLimit)
     : m_connection(std::move(connection))
     , m_stallLimit(stallLimit) {
+    // Made on the main thread, whose processor time the watchdog reads.
+    if (clockid_t clock{}; pthread_getcpuclockid(pthread_self(), &clock) == 0) m_mainThreadClock = clock;
     if (!m_connection || !m_connection->isValid()) return;
     m_inputOpcode = m_connection->xinputOpcode();
     loadKeyboardMapping();
@@ -794,6 +799,11 @@ void X11KeyTap::runWatchdog() {
             continue;
         }
         const auto now = std::chrono::steady_clock::now();
+        if (timespec ran{}; m_mainThreadClock && clock_gettime(*m_mainThreadClock, &ran) == 0) {
+            const auto time = std::chrono::seconds(ran.tv_sec) + std::chrono::nanoseconds(ran.tv_nsec);
+            if (time != m_mainThreadTime) m_mainThreadRan = now;
+            m_mainThreadTime = time;
+        }
         if (!m_pingPending) {
             m_pingPending = true;
             m_lastAnswer = now;
@@ -811,7 +821,9 @@ void X11KeyTap::runWatchdog() {
         } else if (now - m_lastAnswer > m_stallLimit) {
             // The main thread is stuck: a key it has not answered keeps the keyboard frozen, and a session's
             // grab keeps every key from the user's applications.
-            if (m_sessionGrabbed && now - m_lastAnswer > sessionStallLimit) {
+            const auto stillSince = std::max(m_lastAnswer, m_mainThreadRan);
+            if (m_sessionGrabbed && now - m_lastAnswer > sessionStallLimit &&
+                (now - stillSince > sessionStallLimit || now - m_lastAnswer > sessionBusyLimit)) {
                 m_sessionGrabbed = false;
                 // A window's grab too: xcb takes requests from any thread.
                 releaseSessionGrabLocked(false);

@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -195,6 +197,11 @@ private:
     std::chrono::steady_clock::time_point m_lastAnswer;
     const std::chrono::milliseconds m_stallLimit;
     bool m_pingPending = false;
+    // The main thread's processor time, as the watchdog saw it last, and when it last saw it move: a main thread
+    // that works on (slowly, on a busy machine) is not stuck.
+    std::optional<clockid_t> m_mainThreadClock;
+    std::chrono::nanoseconds m_mainThreadTime{};
+    std::chrono::steady_clock::time_point m_mainThreadRan;
 };
 
 } // namespace platform::x11

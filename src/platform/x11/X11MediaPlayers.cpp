@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
@@ -119,8 +120,10 @@ void X11MediaPlayers::startListening() {
         return;
     }
     m_listening = true;
-    m_bus.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
-                  SLOT(onNameOwnerChanged(QString, QString, QString)));
+    // The players' names alone: a watch on every name would wake the dock for each program that comes and goes.
+    m_playerNames = new QDBusServiceWatcher(namePrefix.chopped(1) + u'*', m_bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_playerNames, &QDBusServiceWatcher::serviceOwnerChanged, this, &X11MediaPlayers::onNameOwnerChanged);
     // Any sender: the slots keep only what a player's current owner says.
     m_bus.connect(QString(), objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                   SLOT(onPropertiesChanged(QDBusMessage)));
@@ -148,8 +151,9 @@ void X11MediaPlayers::startListening() {
 void X11MediaPlayers::stopListening() {
     if (!m_listening) return;
     m_listening = false;
-    m_bus.disconnect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
-                     SLOT(onNameOwnerChanged(QString, QString, QString)));
+    m_playerNames->disconnect(this);
+    m_playerNames->deleteLater();
+    m_playerNames = nullptr;
     m_bus.disconnect(QString(), objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                      SLOT(onPropertiesChanged(QDBusMessage)));
     m_bus.disconnect(QString(), objectPath, playerInterface, QStringLiteral("Seeked"), this,

@@ -9,6 +9,8 @@
 
 #include <map>
 
+class QDBusServiceWatcher;
+
 namespace platform::x11 {
 
 class MprisArtwork;
@@ -103,6 +105,7 @@ private:
     const Clock& m_clock;
     MprisArtwork* m_artwork;
     bool m_listening = false;
+    QDBusServiceWatcher* m_playerNames = nullptr; // while listening
     std::map<QString, Player> m_players; // by well-known name
     quint64 m_nextGeneration = 0;
     quint64 m_nextPlayingSerial = 0;

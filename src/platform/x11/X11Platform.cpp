@@ -99,7 +99,10 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.loginItems =
         std::make_unique<X11LoginItems>(locations.loginItemFile(), QCoreApplication::applicationFilePath());
     X11Updater::Configuration updates;
-    updates.feedUrl = QString::fromLatin1(quayline::BuildInfo::updateFeedUrl);
+    // The environment may name another feed, as it may other services; what installs is still only what the
+    // build's key signed.
+    const QString feedOverride = qEnvironmentVariable("QUAYLINE_UPDATE_FEED_URL");
+    updates.feedUrl = feedOverride.isEmpty() ? QString::fromLatin1(quayline::BuildInfo::updateFeedUrl) : feedOverride;
     updates.publicKey = QString::fromLatin1(quayline::BuildInfo::updatePublicKey);
     updates.currentVersion = QString::fromLatin1(quayline::BuildInfo::version);
     updates.executablePath = QCoreApplication::applicationFilePath();

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Updater.h"
 
+#include "platform/HttpsTrust.h"
+#include "platform/ProgramVersionStamp.h"
 #include "platform/UpdateFeed.h"
 #include "platform/WholeFileWrite.h"
 #include "platform/x11/UpdateArchive.h"
@@ -152,6 +154,8 @@ QNetworkRequest makeRequest(const QUrl& url, const QString& version) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quayline/%1").arg(version));
+    // The authorities the program's other requests trust.
+    HttpsTrust::apply(request);
     return request;
 }
 } // namespace
@@ -254,6 +258,19 @@ void X11Updater::beginDownload() {
     }
     QNetworkReply* reply = m_network->get(makeRequest(m_item.archiveUrl, m_configuration.currentVersion));
     m_reply = reply;
+    auto* progressWindow = new QTimer(reply);
+    progressWindow->setInterval(m_configuration.downloadProgressWindowMs);
+    auto receivedAtWindowStart = std::make_shared<qsizetype>(0);
+    connect(progressWindow, &QTimer::timeout, this, [this, reply, receivedAtWindowStart] {
+        if (reply != m_reply) return;
+        if (m_archiveData.size() - *receivedAtWindowStart < downloadMinimumBytes) {
+            failDownload(text("the server stopped sending: almost nothing came for %1 seconds")
+                             .arg(m_configuration.downloadProgressWindowMs / 1000.0));
+            return;
+        }
+        *receivedAtWindowStart = m_archiveData.size();
+    });
+    progressWindow->start();
     auto reportedLength = std::make_shared<bool>(m_item.archiveLength > 0);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, reportedLength] {
         if (reply != m_reply || *reportedLength) return;
@@ -278,6 +295,15 @@ void X11Updater::beginDownload() {
         }
         m_archiveData.append(chunk);
         if (userDriver() && !chunk.isEmpty()) userDriver()->showDownloadDidReceiveData(chunk.size());
+        // Every announced byte is in: a server that holds the connection open after them keeps nobody waiting.
+        if (m_item.archiveLength > 0 && static_cast<quint64>(m_archiveData.size()) == m_item.archiveLength &&
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2) {
+            m_reply = nullptr;
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+            archiveReceived();
+        }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
 }
@@ -294,6 +320,10 @@ void X11Updater::downloadFinished(QNetworkReply* reply) {
         failDownload(text("The update's size differs from the announced size"));
         return;
     }
+    archiveReceived();
+}
+
+void X11Updater::archiveReceived() {
     if (!UpdateSignature::verify(m_archiveData, m_item.signature, m_configuration.publicKey)) {
         abort(makeUpdaterError(UpdaterErrorCode::signatureInvalid,
                                text("The update's signature is not valid, so it was not installed.")),
@@ -324,6 +354,18 @@ void X11Updater::unpackArchive() {
     m_archiveData = QByteArray();
     if (!unpacked) {
         abort(makeUpdaterError(UpdaterErrorCode::extractionFailed, reason), true);
+        return;
+    }
+    // The signature covers the archive's bytes only: an earlier signed release offered as a newer version must
+    // not install. The version is the one the signed program itself carries.
+    const std::optional<QString> version = ProgramVersionStamp::read(m_archive->stagedPath(program.fileName()));
+    if (!version || UpdateFeed::compareVersions(*version, m_configuration.currentVersion).value_or(0) <= 0) {
+        abort(makeUpdaterError(UpdaterErrorCode::notNewer,
+                               version ? text("The update holds version %1, which is not newer than this one (%2), "
+                                              "so it was not installed.")
+                                             .arg(*version, m_configuration.currentVersion)
+                                       : text("The update's program names no version, so it was not installed.")),
+              true);
         return;
     }
     setPhase(Phase::awaitingInstall);

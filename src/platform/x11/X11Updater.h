@@ -38,11 +38,15 @@ public:
         // Test-only: also accept http:// addresses on the loopback interface, for a feed served by the
         // test itself. The product never sets it.
         bool allowLoopbackHttpForTesting = false;
+        // A download that brings less than `downloadMinimumBytes` within this long fails: a server that sends a
+        // byte now and then cannot keep the user waiting for ever.
+        int downloadProgressWindowMs = 15'000;
     };
 
     static constexpr qint64 maxArchiveSize = 128LL * 1024 * 1024;
     static constexpr int transferTimeoutMs = 60 * 1000;
     static constexpr int automaticCheckIntervalMs = 24 * 60 * 60 * 1000;
+    static constexpr qint64 downloadMinimumBytes = 2 * 1024;
 
     X11Updater(Configuration configuration, FileLocations locations);
     ~X11Updater() override;
@@ -67,6 +71,8 @@ private:
     void choiceMade(UpdateChoice choice);
     void beginDownload();
     void downloadFinished(QNetworkReply* reply);
+    // The whole archive is in: checked against its signature, then unpacked.
+    void archiveReceived();
     void unpackArchive();
     void installChoiceMade(UpdateChoice choice);
     void install();

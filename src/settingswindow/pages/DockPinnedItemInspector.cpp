@@ -338,7 +338,10 @@ void DockPinnedItemInspector::sync() {
         m_icon->setPixmap(icon.pixmap(40, 40));
 
     m_edge->setVisible(DockSettingsPage::showsEdgeZoneControls() && kind != DockItem::Kind::zoneBoundary);
-    m_edge->setSelection(int(DockConfiguration::zonePlacement(m_page.selectedConfiguration().pinnedItems, item->id())));
+    // Read where the items are stored, without a copy of them all.
+    const DockProfile* stored = m_page.storedSelectedProfile();
+    m_edge->setSelection(int(DockConfiguration::zonePlacement(
+        stored ? stored->configuration.pinnedItems : m_page.selectedConfiguration().pinnedItems, item->id())));
 
     const bool pathShown = kind == DockItem::Kind::folder || kind == DockItem::Kind::file;
     m_path->setVisible(pathShown || (kind == DockItem::Kind::app && !item->bundleIdentifier.isEmpty()));

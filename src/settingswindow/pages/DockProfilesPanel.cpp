@@ -411,7 +411,11 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         editor->addWidget(marked(m_profileCustomIcon, "dock.profileCustomIcon"));
     }
     // Each value is read from the profile shown and written to it by id.
-    const auto shownProfile = [&page] { return page.selectedProfile().value_or(DockProfile()); };
+    const auto shownProfile = [&page]() -> const DockProfile& {
+        static const DockProfile none;
+        const DockProfile* stored = page.storedSelectedProfile();
+        return stored ? *stored : none;
+    };
     const auto manager = [] { return DockProfileManager::shared(); };
     m_backgroundImage = new BackgroundImageSettingsRows(
         BackgroundImageSettingsRows::Values{[shownProfile] { return shownProfile().backgroundImagePath; },
@@ -563,13 +567,15 @@ void DockProfilesPanel::decorateProfileRows(const std::vector<DockProfile>& prof
 }
 
 void DockProfilesPanel::syncEditor() {
-    const std::optional<DockProfile> profile = m_page.selectedProfile();
-    m_detail->setCurrentWidget(profile ? m_editor : static_cast<QWidget*>(m_empty));
-    if (!profile) return;
-    m_name->setFullText(profile->name);
-    m_enabled->setChecked(profile->isEnabled);
-    m_pinnedItemsRow->setDescription(pinnedItemCountText(qsizetype(profile->configuration.shownItemCount())));
-    if (m_symbol->symbol() != profile->icon) m_symbol->setSymbol(profile->icon);
+    // Read where the manager keeps it: a profile of a hundred thousand items is not copied for each look.
+    const DockProfile* stored = m_page.storedSelectedProfile();
+    m_detail->setCurrentWidget(stored ? m_editor : static_cast<QWidget*>(m_empty));
+    if (!stored) return;
+    const DockProfile& profile = *stored;
+    m_name->setFullText(profile.name);
+    m_enabled->setChecked(profile.isEnabled);
+    m_pinnedItemsRow->setDescription(pinnedItemCountText(qsizetype(profile.configuration.shownItemCount())));
+    if (m_symbol->symbol() != profile.icon) m_symbol->setSymbol(profile.icon);
     const bool managing = m_page.isManagingItems();
     m_editDone->setText(managing ? text("Done", "Pinned items editor button")
                                  : text("Edit", "Pinned items editor button"));
@@ -581,10 +587,10 @@ void DockProfilesPanel::syncEditor() {
                                              : platform::ColorScheme::light;
     const DockProfileManager* manager = DockProfileManager::shared();
     std::vector<std::optional<WidgetStackConfig>> stacks;
-    for (const DockItem& item : profile->configuration.pinnedItems)
+    for (const DockItem& item : profile.configuration.pinnedItems)
         if (item.kind == DockItem::Kind::widgetStackReference) stacks.push_back(listedStack(item));
-    PinnedRowsKey key{profile->id,
-                      profile->configuration.pinnedItems,
+    PinnedRowsKey key{profile.id,
+                      {},
                       metrics,
                       scheme,
                       manager ? manager->customIconVersion() : 0,
@@ -592,7 +598,9 @@ void DockProfilesPanel::syncEditor() {
                       std::move(stacks),
                       DockSettingsPage::showsEdgeZoneControls()};
     // The rows of a closed editor wait until it opens: a profile of thousands would build them all for nothing.
-    const bool rowsChanged = managing && (!m_shownPinnedRows || !(*m_shownPinnedRows == key));
+    // The items are compared where they are stored and copied only when they changed.
+    const bool rowsChanged = managing && (!m_shownPinnedRows || !m_shownPinnedRows->looksAlike(key) ||
+                                          m_shownPinnedRows->items != profile.configuration.pinnedItems);
     if (rowsChanged) {
         // Another profile, icon size, appearance or custom icon: every row is drawn anew; otherwise only the rows
         // whose item changed are.
@@ -601,35 +609,43 @@ void DockProfilesPanel::syncEditor() {
             m_shownPinnedRows->customIconVersion != key.customIconVersion ||
             m_shownPinnedRows->pixelRatio != key.pixelRatio)
             ++m_rowGeneration;
-        m_listedItems = DockProfileManager::editablePinnedItems(profile->configuration.pinnedItems);
+        key.items = profile.configuration.pinnedItems;
+        m_shownPinnedRows = std::move(key);
+        const std::vector<DockItem>& items = m_shownPinnedRows->items;
         m_listedEdges.clear();
-        if (key.edgeZones) {
-            const DockConfiguration::Zones zones = DockConfiguration::splitZones(profile->configuration.pinnedItems);
+        if (m_shownPinnedRows->edgeZones) {
+            const DockConfiguration::Zones zones = DockConfiguration::splitZones(items);
             for (const DockItem& item : zones.leading)
                 m_listedEdges.insert(item.id(), DockZonePlacement::leading);
             for (const DockItem& item : zones.trailing)
                 if (!m_listedEdges.contains(item.id())) m_listedEdges.insert(item.id(), DockZonePlacement::trailing);
         }
+        // The rows are the items but the zone boundaries, each found by its first place among the stored items.
         QStringList ids;
-        ids.reserve(qsizetype(m_listedItems.size()));
+        ids.reserve(qsizetype(items.size()));
         m_listedOffsets.clear();
-        m_listedOffsets.reserve(qsizetype(m_listedItems.size()));
-        for (std::size_t offset = 0; offset < m_listedItems.size(); ++offset) {
-            ids << m_listedItems[offset].id();
-            if (!m_listedOffsets.contains(ids.back())) m_listedOffsets.insert(ids.back(), offset);
+        m_listedOffsets.reserve(qsizetype(items.size()));
+        for (std::size_t place = 0; place < items.size(); ++place) {
+            if (items[place].kind == DockItem::Kind::zoneBoundary) continue;
+            ids << items[place].id();
+            if (!m_listedOffsets.contains(ids.back())) m_listedOffsets.insert(ids.back(), place);
         }
-        m_shownPinnedRows = std::move(key);
         m_pinnedItems->setItems(ids);
     }
     m_pinnedItems->setSelection(m_page.selectedItemId());
     const std::optional<DockItem> selected = m_page.selectedItem();
     m_groupEditor->setGroup(selected, rowsChanged);
     m_inspector->sync();
-    if (m_profileCustomIcon && m_profileCustomIcon->configuredIconPath() != profile->customIconPath)
-        m_profileCustomIcon->setConfiguredIconPath(profile->customIconPath);
+    if (m_profileCustomIcon && m_profileCustomIcon->configuredIconPath() != profile.customIconPath)
+        m_profileCustomIcon->setConfiguredIconPath(profile.customIconPath);
     m_backgroundImage->refresh();
     if (m_linkedApps) {
-        m_linkedApps->setProfile(*profile);
+        // The picker shows the linked apps only: it is handed the profile without its items.
+        DockProfile linked;
+        linked.id = profile.id;
+        linked.name = profile.name;
+        linked.linkedAppBundleIds = profile.linkedAppBundleIds;
+        m_linkedApps->setProfile(linked);
         m_linkedApps->setVisible(SettingsStore::read(SettingsKeys::enableRovOzuvi()));
     }
 }
@@ -673,7 +689,7 @@ DockPinnedItemRow::Inputs DockProfilesPanel::rowInputs(const DockItem& item, Doc
 
 const DockItem* DockProfilesPanel::listedItem(const QString& itemId) const {
     const auto found = m_listedOffsets.constFind(itemId);
-    return found == m_listedOffsets.cend() ? nullptr : &m_listedItems[*found];
+    return found == m_listedOffsets.cend() || !m_shownPinnedRows ? nullptr : &m_shownPinnedRows->items[*found];
 }
 
 QWidget* DockProfilesPanel::pinnedItemRow(const QString& itemId) const {

@@ -152,10 +152,8 @@ private:
     QWidget* m_pinnedEditor;
     QWidget* m_pinnedHelp;
     tunewell::SettingsItemList* m_pinnedItems;
-    // The items the list shows, and a count that changes whenever the rows must be drawn again whole.
-    std::vector<DockItem> m_listedItems;
-    // The offset in m_listedItems of each id's first item: each row looks its item up, so a scan per row grew with
-    // the square of the list.
+    // The place among the shown items (m_shownPinnedRows) of each id's first listed item: each row looks its item
+    // up, so a scan per row grew with the square of the list.
     QHash<QString, std::size_t> m_listedOffsets;
     // The edge of each listed item outside the center, while the dock separates its edges.
     QHash<QString, DockZonePlacement> m_listedEdges;
@@ -184,7 +182,12 @@ private:
         // The stacks the listed references name and whether rows show their edge.
         std::vector<std::optional<WidgetStackConfig>> stacks;
         bool edgeZones;
-        bool operator==(const PinnedRowsKey&) const = default;
+        // All but the items alike.
+        bool looksAlike(const PinnedRowsKey& other) const {
+            return profileId == other.profileId && metrics == other.metrics && scheme == other.scheme &&
+                   customIconVersion == other.customIconVersion && pixelRatio == other.pixelRatio &&
+                   stacks == other.stacks && edgeZones == other.edgeZones;
+        }
     };
     std::vector<std::pair<QString, QString>> m_shownProfiles;
     // What each row shows besides its name, so that only rows whose profile changed are drawn again.

@@ -223,7 +223,12 @@ DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services serv
     connect(m_pendingScroll, &tunewell::SettingsMotion::valueChanged, this, [this](double value) {
         if (QScrollArea* scroll = m_profilesPanel->pinnedItemList().scrollArea())
             scroll->verticalScrollBar()->setValue(int(std::lround(value)));
+        if (!m_scrollingToItemId || !m_pendingScroll->isMoving()) return;
+        const std::optional<int> to = scrollPositionOf(*m_scrollingToItemId);
+        if (to && *to != int(std::lround(m_pendingScroll->target())))
+            m_pendingScroll->animateTo(*to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
     });
+    connect(m_pendingScroll, &tunewell::SettingsMotion::settled, this, [this] { m_scrollingToItemId.reset(); });
     m_editorReveal = new tunewell::SettingsMotion(0, this);
     connect(m_editorReveal, &tunewell::SettingsMotion::valueChanged, this, [this](double height) {
         if (m_editorReveal->isMoving()) m_profilesPanel->pinnedItemsEditor().setMaximumHeight(int(std::lround(height)));
@@ -301,6 +306,10 @@ std::optional<DockProfile> DockSettingsPage::selectedProfile() const {
     return profile ? std::optional<DockProfile>(*profile) : std::nullopt;
 }
 
+const DockProfile* DockSettingsPage::storedSelectedProfile() const {
+    return profileWithId(m_selectedProfileId);
+}
+
 DockConfiguration DockSettingsPage::selectedConfiguration() const {
     const DockProfile* profile = profileWithId(m_selectedProfileId);
     return profile ? profile->configuration : DockProfile::builtInDefault().configuration;
@@ -316,12 +325,17 @@ void DockSettingsPage::setSelectedConfiguration(const DockConfiguration& configu
 std::optional<DockItem> DockSettingsPage::selectedItem() const {
     const std::optional<int> index = selectedItemIndex();
     if (!index) return std::nullopt;
-    return selectedConfiguration().pinnedItems[std::size_t(*index)];
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    return profile ? profile->configuration.pinnedItems[std::size_t(*index)]
+                   : DockProfile::builtInDefault().configuration.pinnedItems[std::size_t(*index)];
 }
 
 std::optional<int> DockSettingsPage::selectedItemIndex() const {
     if (!m_selectedItemId) return std::nullopt;
-    const std::vector<DockItem> items = selectedConfiguration().pinnedItems;
+    // Looked up where the items are stored: a profile may hold a hundred thousand.
+    const DockProfile* profile = profileWithId(m_selectedProfileId);
+    const std::vector<DockItem>& items =
+        profile ? profile->configuration.pinnedItems : DockProfile::builtInDefault().configuration.pinnedItems;
     const auto found = std::find_if(items.begin(), items.end(),
                                     [this](const DockItem& item) { return item.id() == *m_selectedItemId; });
     if (found == items.end()) return std::nullopt;
@@ -528,24 +542,31 @@ void DockSettingsPage::scrollToPendingItem() {
     if (!m_profilesPanel->pinnedItemList().items().contains(*m_pendingScrollItemId)) return;
     m_isScrollingToPending = true;
     tunewell::SettingsKit::after(pendingScrollDelay, this, [this] {
-        tunewell::SettingsItemList& list = m_profilesPanel->pinnedItemList();
-        const qsizetype index = m_pendingScrollItemId ? list.items().indexOf(*m_pendingScrollItemId) : -1;
-        QScrollArea* scroll = list.scrollArea();
-        QWidget* row = index >= 0 && list.rowContent(int(index)) ? list.rowContent(int(index))->parentWidget() : nullptr;
-        if (scroll && row) {
-            // The last item rests at the bottom edge, any other in the middle, reached on the spring.
-            QScrollBar& bar = *scroll->verticalScrollBar();
-            const int viewport = scroll->viewport()->height();
-            const QRect place = row->geometry();
-            const int wanted = index == list.items().size() - 1 ? place.bottom() + 1 - viewport
-                                                                 : place.center().y() - viewport / 2;
-            const int to = std::clamp(wanted, bar.minimum(), bar.maximum());
-            m_pendingScroll->jumpTo(bar.value());
-            m_pendingScroll->animateTo(to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
+        const std::optional<int> to = m_pendingScrollItemId ? scrollPositionOf(*m_pendingScrollItemId) : std::nullopt;
+        QScrollArea* scroll = m_profilesPanel->pinnedItemList().scrollArea();
+        if (scroll && to) {
+            // Reached on the spring.
+            m_pendingScroll->jumpTo(scroll->verticalScrollBar()->value());
+            m_scrollingToItemId = m_pendingScrollItemId;
+            m_pendingScroll->animateTo(*to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
         }
         m_pendingScrollItemId.reset();
         m_isScrollingToPending = false;
     });
+}
+
+std::optional<int> DockSettingsPage::scrollPositionOf(const QString& itemId) const {
+    const tunewell::SettingsItemList& list = m_profilesPanel->pinnedItemList();
+    QScrollArea* scroll = list.scrollArea();
+    const QStringList items = list.items();
+    const qsizetype index = items.indexOf(itemId);
+    if (!scroll || index < 0) return std::nullopt;
+    // The row need not be built: the list knows where every row stands.
+    const QRect place = list.rowRect(int(index));
+    const QScrollBar& bar = *scroll->verticalScrollBar();
+    const int viewport = scroll->viewport()->height();
+    const int wanted = index == items.size() - 1 ? place.bottom() + 1 - viewport : place.center().y() - viewport / 2;
+    return std::clamp(wanted, bar.minimum(), bar.maximum());
 }
 
 void DockSettingsPage::renameAction() {

@@ -77,6 +77,8 @@ public:
     const std::optional<QString>& selectedItemId() const { return m_selectedItemId; }
     void setSelectedItemId(const std::optional<QString>& itemId);
     std::optional<DockProfile> selectedProfile() const;
+    // The same as the manager stores it, without a copy of its items; valid until the profiles change.
+    const DockProfile* storedSelectedProfile() const;
     // The selected profile's configuration, else the built-in default one; setting it stores nothing when no
     // profile has the selected id.
     DockConfiguration selectedConfiguration() const;
@@ -175,6 +177,8 @@ private:
     void initialSelection();
     void revealItem(const QString& itemId);
     void selectionMoved();
+    // Where the pinned items list scrolls to show the item: the last at the bottom edge, any other in the middle.
+    std::optional<int> scrollPositionOf(const QString& itemId) const;
     void presentRenameSheet();
     void closeRenameSheet();
     // The pickers' "Use Finder...": desktop entries chosen in an open panel, added as the sheet's own choice.
@@ -204,6 +208,8 @@ private:
     QPointer<tunewell::SettingsTextField> m_renameField;
     QPointer<SearchableAppPickerView> m_pickerSheet;
     tunewell::SettingsMotion* m_pendingScroll;
+    // The item the list scrolls to: rows measured on the way move its place, and the scroll follows it.
+    std::optional<QString> m_scrollingToItemId;
     tunewell::SettingsMotion* m_editorReveal;
     std::unique_ptr<SettingsChanges> m_changes;
 };

@@ -101,7 +101,10 @@ public:
             variables.insert(name, environment.value(name));
         process.setProcessEnvironment(variables);
         process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+        // In a mount table of its own (unshare execs it, so the pid stays): volumes that other programs of the
+        // machine mount meanwhile would wake it, and its wake-ups are counted as its own.
+        process.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                                  QStringLiteral("private"), QStringLiteral(QUAYLINE_EXECUTABLE)});
         if (!process.waitForStarted()) return {};
         return test::waitForDockWindow(session, process.processId());
     }

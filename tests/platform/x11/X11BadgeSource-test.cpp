@@ -72,6 +72,13 @@ TEST_F(X11BadgeSourceTest, the_badges_of_a_sender_that_leaves_the_bus_are_reset)
     EXPECT_EQ(changes, 2);
 }
 
+// Only the senders of entries are followed: a program that comes and goes on the bus is not news.
+TEST_F(X11BadgeSourceTest, a_program_that_joins_and_leaves_the_bus_reaches_it_not) {
+    const QDBusConnection own = connections.open();
+    X11BadgeSource quiet(own);
+    EXPECT_EQ(connections.deliveriesWhileAProgramComesAndGoes(quiet, own), 0);
+}
+
 TEST_F(X11BadgeSourceTest, addresses_that_name_no_desktop_entry_are_ignored) {
     for (const QString& uri : {QStringLiteral("file:///tmp/x.desktop"), QStringLiteral("application://"),
                                QStringLiteral("application://../evil.desktop")})

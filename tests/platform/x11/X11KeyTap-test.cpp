@@ -378,5 +378,21 @@ TEST_F(X11KeyTapWatchdogTest, a_stalled_main_thread_does_not_keep_the_keyboard_f
     EXPECT_EQ(typed(), QStringLiteral("a\nb\n"));
 }
 
+// A keyboard session outlives a main thread that works through a long frame, as on a busy machine, and ends with one
+// that waits without running.
+TEST_F(X11KeyTapWatchdogTest, a_session_outlives_a_main_thread_at_work_and_ends_with_one_that_waits) {
+    bool lost = false;
+    ASSERT_TRUE(m_keyTap.beginKeyboardSession([&] { lost = true; }));
+    QElapsedTimer working;
+    working.start();
+    while (working.elapsed() < 3000) {
+    }
+    EXPECT_TRUE(m_keyTap.isKeyboardSessionActive()) << "the session ended while the main thread worked";
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(waitUntil([&] { return lost; })) << "the session outlived a main thread that waited";
+    EXPECT_FALSE(m_keyTap.isKeyboardSessionActive());
+}
+
 } // namespace
 } // namespace platform::x11

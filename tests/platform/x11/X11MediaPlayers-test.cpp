@@ -171,6 +171,14 @@ TEST_F(X11MediaPlayersTest, a_player_that_leaves_the_bus_ends_its_report) {
     ASSERT_TRUE(waitUntil([&] { return !last; }));
 }
 
+// Only the players' names are followed: a program that comes and goes on the bus is not news.
+TEST_F(X11MediaPlayersTest, a_program_that_joins_and_leaves_the_bus_reaches_them_not) {
+    const QDBusConnection own = connections.open();
+    X11MediaPlayers quiet(own, clock);
+    quiet.startListening();
+    EXPECT_EQ(connections.deliveriesWhileAProgramComesAndGoes(quiet, own), 0);
+}
+
 TEST_F(X11MediaPlayersTest, a_strangers_signals_for_the_players_path_are_ignored) {
     players->startListening();
     auto music = player(QStringLiteral("music"),

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -98,6 +99,10 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
     void serve(const QString& path, QByteArray body) { m_bodies[path] = std::move(body); }
+    // Announces `size` bytes and sends one every 100 ms.
+    void trickle(const QString& path, qint64 size) { m_trickles[path] = size; }
+    // Sends the body without announcing its length, and keeps the connection open after it.
+    void holdOpen(const QString& path, QByteArray body) { m_held[path] = std::move(body); }
     int requests(const QString& path) const { return m_requests.value(path); }
 
 private:
@@ -108,6 +113,17 @@ private:
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         m_pending.remove(socket);
         ++m_requests[path];
+        if (const auto held = m_held.find(path); held != m_held.end()) {
+            socket->write("HTTP/1.1 200 OK\r\n\r\n" + held->second);
+            return;
+        }
+        if (const auto trickled = m_trickles.find(path); trickled != m_trickles.end()) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(trickled->second) + "\r\n\r\n");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("T"); });
+            drip->start(100);
+            return;
+        }
         const auto found = m_bodies.find(path);
         const QByteArray status = found == m_bodies.end() ? "404 Not Found" : "200 OK";
         const QByteArray body = found == m_bodies.end() ? QByteArray() : found->second;
@@ -118,6 +134,8 @@ private:
 
     QTcpServer m_server;
     std::map<QString, QByteArray> m_bodies;
+    std::map<QString, qint64> m_trickles;
+    std::map<QString, QByteArray> m_held;
     QHash<QString, int> m_requests;
     QHash<QTcpSocket*, QByteArray> m_pending;
 };
@@ -186,7 +204,8 @@ public:
 
 const QByteArray oldProgram = "#!/bin/sh\nexit 0\n";
 // The relaunched program writes its arguments, one a line, into the file named by the first.
-const QByteArray newProgram = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1\"\n";
+// The program carries its version as every build does (ProgramVersionStamp), on a line of its own.
+const QByteArray newProgram = "#!/bin/sh\n# QuaylineProgramVersion=1.1\nprintf '%s\\n' \"$@\" > \"$1\"\n";
 
 class X11UpdaterTest : public ::testing::Test {
 protected:
@@ -222,8 +241,9 @@ protected:
                            R"(, "signature": ")" + signature.toBase64() + R"("}]})");
     }
 
-    std::unique_ptr<X11Updater> makeUpdater(bool withKey = true) {
+    std::unique_ptr<X11Updater> makeUpdater(bool withKey = true, int progressWindowMs = 15'000) {
         X11Updater::Configuration configuration;
+        configuration.downloadProgressWindowMs = progressWindowMs;
         configuration.feedUrl = m_server.url(QStringLiteral("/feed.json")).toString();
         configuration.publicKey = withKey ? m_key.publicKey() : QString();
         configuration.currentVersion = QStringLiteral("1.0");
@@ -303,6 +323,42 @@ TEST_F(X11UpdaterTest, a_bad_signature_installs_nothing) {
     EXPECT_TRUE(updater->canCheckForUpdates());
 }
 
+// The signature covers the archive only: whoever serves the feed could offer an earlier signed release as 1.1.
+// What counts is the version the signed program carries.
+struct ReplayCase {
+    const char* name;
+    QByteArray program;
+};
+
+class X11UpdaterReplayTest : public X11UpdaterTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(X11UpdaterReplayTest, a_signed_program_not_newer_than_the_running_one_is_refused_after_the_signature) {
+    const QByteArray archive = makeArchive({{QStringLiteral("quayline"), GetParam().program}});
+    publish(archive, m_key.sign(archive), "1.1");
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return m_delegate.ended(); }));
+
+    ASSERT_TRUE(m_delegate.aborted);
+    EXPECT_TRUE(m_delegate.aborted->isUpdaterError(int(UpdaterErrorCode::notNewer)))
+        << m_delegate.aborted->localizedDescription.toStdString();
+    EXPECT_TRUE(m_driver.calls.contains(QStringLiteral("extract"))) << "refused once the archive was verified";
+    EXPECT_FALSE(m_driver.calls.contains(QStringLiteral("installing")));
+    EXPECT_TRUE(m_driver.calls.contains(QStringLiteral("error")));
+    EXPECT_EQ(readFile(programPath()), oldProgram);
+    EXPECT_EQ(leftovers(), QStringList({"quayline"}));
+    EXPECT_EQ(m_terminations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, X11UpdaterReplayTest,
+    ::testing::Values(ReplayCase{"TheRunningVersion", "#!/bin/sh\n# QuaylineProgramVersion=1.0\nexit 0\n"},
+                      ReplayCase{"AnEarlierVersion", "#!/bin/sh\n# QuaylineProgramVersion=0.9.7\nexit 0\n"},
+                      ReplayCase{"NoVersionAtAll", "#!/bin/sh\nexit 0\n"},
+                      ReplayCase{"TwoVersions",
+                                 "#!/bin/sh\n# QuaylineProgramVersion=1.1\n# QuaylineProgramVersion=0.9\n"}),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
 TEST_F(X11UpdaterTest, without_a_public_key_an_update_is_reported_but_never_downloaded) {
     const QByteArray archive = makeArchive({{QStringLiteral("quayline"), newProgram}});
     publish(archive, m_key.sign(archive));
@@ -368,6 +424,38 @@ TEST_F(X11UpdaterTest, a_download_larger_than_announced_fails_and_installs_nothi
     ASSERT_TRUE(m_delegate.downloadFailed);
     EXPECT_TRUE(m_delegate.downloadFailed->isUpdaterError(int(UpdaterErrorCode::downloadFailed)));
     EXPECT_EQ(readFile(programPath()), oldProgram);
+}
+
+// The feed announced the archive's length: once that much is in, a server that holds the connection open changes
+// nothing, long before any time-out.
+TEST_F(X11UpdaterTest, an_archive_is_checked_once_its_announced_bytes_are_in_though_the_server_holds_on) {
+    const QByteArray archive = makeArchive({{QStringLiteral("quayline"), newProgram}});
+    publish(archive, m_key.sign(archive));
+    m_server.holdOpen(QStringLiteral("/update.tar.gz"), archive);
+    auto updater = makeUpdater(true, 120'000);
+    updater->checkForUpdates();
+    ASSERT_TRUE(
+        quayline::test::waitUntil([&] { return m_terminations > 0 || m_delegate.ended(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(m_delegate.ended());
+    EXPECT_EQ(readFile(programPath()), newProgram);
+    EXPECT_EQ(m_terminations, 1);
+}
+
+// A server that sends a byte now and then never lets the transfer time out on its own.
+TEST_F(X11UpdaterTest, a_download_that_brings_too_little_for_its_window_fails_and_says_so) {
+    const QByteArray archive = makeArchive({{QStringLiteral("quayline"), newProgram}});
+    publish(archive, m_key.sign(archive));
+    m_server.trickle(QStringLiteral("/update.tar.gz"), archive.size());
+    auto updater = makeUpdater(true, 1000);
+    updater->checkForUpdates();
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return m_delegate.ended(); }));
+    ASSERT_TRUE(m_delegate.downloadFailed);
+    EXPECT_TRUE(m_delegate.downloadFailed->localizedDescription.contains(QStringLiteral("stopped sending")))
+        << m_delegate.downloadFailed->localizedDescription.toStdString();
+    EXPECT_TRUE(m_driver.calls.contains(QStringLiteral("error")));
+    EXPECT_EQ(readFile(programPath()), oldProgram);
+    EXPECT_EQ(leftovers(), QStringList({"quayline"}));
+    EXPECT_TRUE(updater->canCheckForUpdates());
 }
 
 TEST_F(X11UpdaterTest, the_choice_about_automatic_checks_is_asked_once_and_kept) {

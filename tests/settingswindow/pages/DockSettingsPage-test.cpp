@@ -426,6 +426,52 @@ TEST_F(DockSettingsPageTest, a_pinned_item_dragged_in_the_editor_keeps_what_the_
     EXPECT_EQ(rowTitle(list, 3), u"Documents");
 }
 
+// A profile of 5,000 apps that no desktop entry names: the open editor builds a screenful of rows, not one an item,
+// and the rows it shows, scrolled anywhere, are those items, which still reorder and remove by their places.
+TEST_F(DockSettingsPageTest, the_editor_over_thousands_of_items_builds_a_screenful_of_rows_and_edits_them) {
+    std::vector<DockItem> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(
+            DockItem::app(QStringLiteral("org.example.Unknown%1").arg(i), QStringLiteral("Unknown %1").arg(i)));
+    setProfiles({profile("default", "Default"), profile("big", "Big", many)});
+    DockSettingsPage& shown = open();
+    shown.setProfileListSelection(QStringLiteral("big"));
+    shown.profilesPanel().editDoneButton().click();
+    desktop.settle();
+    tunewell::SettingsItemList& list = shown.profilesPanel().pinnedItemList();
+    ASSERT_EQ(list.items().size(), 5000);
+    const auto builtRows = [&] { return list.findChildren<DockPinnedItemRow*>().size(); };
+    EXPECT_GT(builtRows(), 0);
+    EXPECT_LT(builtRows(), 60) << "rows for the items out of sight were built";
+    EXPECT_EQ(rowTitle(list, 0), u"Unknown 0");
+
+    // Scrolled to the end: the last items show there, and the rows of the first have gone.
+    QScrollBar& bar = *list.scrollArea()->verticalScrollBar();
+    bar.setValue(bar.maximum());
+    desktop.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rowTitle(list, 4999), u"Unknown 4999");
+    EXPECT_EQ(list.rowContent(0), nullptr);
+    EXPECT_LT(builtRows(), 60);
+
+    // The last but one dragged below the last, and the last removed from its context menu's command.
+    dragRow(list, 4998, 4999, true);
+    desktop.settle();
+    std::vector<DockItem> stored = manager.profile(QStringLiteral("big"))->configuration.pinnedItems;
+    ASSERT_EQ(stored.size(), 5000u);
+    EXPECT_EQ(stored[4998], many[4999]);
+    EXPECT_EQ(stored[4999], many[4998]);
+    EXPECT_EQ(rowTitle(list, 4999), u"Unknown 4998");
+    list.removeItem(many[4998].id());
+    desktop.advance(1s);
+    stored = manager.profile(QStringLiteral("big"))->configuration.pinnedItems;
+    ASSERT_EQ(stored.size(), 4999u);
+    EXPECT_EQ(stored.back(), many[4999]);
+    EXPECT_EQ(rowTitle(list, 4998), u"Unknown 4999");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LT(builtRows(), 60);
+}
+
 // ---- The pinned items list: drags across zones, the delete command and the Add Item menu.
 
 const DockItem appA = DockItem::app(QStringLiteral("org.example.A"), QStringLiteral("A"));

@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -137,6 +139,56 @@ TEST_F(ShowInTest, a_switch_flipped_from_the_keyboard_keeps_the_focus_and_a_seco
     profiles.setProfiles(renamed);
     ASSERT_EQ(menu.switches().size(), 2);
     EXPECT_EQ(menu.switches()[1]->switchButton()->accessibleName(), QStringLiteral("Renamed"));
+}
+
+// 2,000 profiles in a page 400 points high: the list stands as tall as all the switches, but only those near the
+// view are built, each at its place (the active profile's, with its description, taller); the page scrolled to the
+// end builds the last ones, and their switch places the stack in that profile.
+TEST_F(ShowInTest, thousands_of_profiles_build_the_switches_near_the_view_at_their_places) {
+    std::vector<DockProfile> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(placedProfile(qPrintable(QStringLiteral("p%1").arg(i)), true));
+    profiles.setProfiles(many);
+    profiles.setActiveProfileId(QStringLiteral("p3"));
+    profiles.saveWidgetStack(placedStack({"clock"}));
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto* menu = new WidgetStackShowInMenu(placedStack({"clock"}), profiles);
+    page.setWidget(menu);
+    page.resize(500, 400);
+    page.show();
+    QCoreApplication::processEvents();
+
+    const auto expectInPlace = [&] {
+        const QList<tunewell::SettingsToggle*> built = menu->switches();
+        ASSERT_FALSE(built.isEmpty());
+        EXPECT_LT(built.size(), 40) << "a window's height of switches, not one a profile";
+        for (qsizetype i = 0; i < built.size(); ++i) {
+            const int offset = menu->firstSwitchOffset() + int(i);
+            SCOPED_TRACE(offset);
+            EXPECT_EQ(built[i]->switchButton()->accessibleName(), QStringLiteral("Profile p%1").arg(offset));
+            EXPECT_EQ(built[i]->geometry(), menu->switchRect(offset));
+            EXPECT_GE(built[i]->height(), built[i]->sizeHint().height());
+            if (i > 0)
+                EXPECT_EQ(built[i]->geometry().top(),
+                          built[i - 1]->geometry().bottom() + 1 + WidgetStackShowInMenu::switchSpacing);
+        }
+    };
+    EXPECT_EQ(menu->firstSwitchOffset(), 0);
+    expectInPlace();
+    EXPECT_GT(menu->switchRect(3).height(), menu->switchRect(4).height()) << "the active profile's description";
+    EXPECT_EQ(menu->switchList().height(), menu->switchRect(1999).bottom() + 1);
+
+    page.verticalScrollBar()->setValue(page.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(menu->firstSwitchOffset(), 1900);
+    expectInPlace();
+    tunewell::SettingsToggle* last = menu->switches().back();
+    ASSERT_EQ(last->switchButton()->accessibleName(), QStringLiteral("Profile p1999"));
+    last->click();
+    EXPECT_EQ(references(QStringLiteral("p1999")), 1);
+    EXPECT_TRUE(last->isChecked());
+    EXPECT_EQ(references(QStringLiteral("p0")), 0);
 }
 
 // The editor over the stored library: each edit is applied to the stack as stored at that moment.

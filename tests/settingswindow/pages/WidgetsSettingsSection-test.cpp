@@ -89,7 +89,7 @@ TEST_F(StacksPageTest, a_click_on_another_stack_builds_no_row_and_keeps_the_prof
     WidgetStackDetailEditor* editor = section.editor();
     const auto* showIn = editor->findChild<WidgetStackShowInMenu*>();
     ASSERT_NE(showIn, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return showIn->switches().size() == 60; }));
+    ASSERT_FALSE(showIn->switches().isEmpty());
     const QPointer<tunewell::SettingsToggle> firstSwitch = showIn->switches().front();
     const int builds = list.rowBuilds();
     for (const int row : {1, 2, 0, 1}) {
@@ -113,6 +113,40 @@ TEST_F(StacksPageTest, a_click_on_another_stack_builds_no_row_and_keeps_the_prof
     const auto* remove = section.editor()->findChild<tunewell::SettingsDangerButton*>();
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(remove->confirmTitle().contains(section.editor()->config().displayTitle()));
+}
+
+// Clicks back and forth between two stacks over 2,000 profiles: each shows its stack with the switches' states, the
+// switches built are those near the view only, and the clicks leave nothing behind.
+TEST_F(StacksPageTest, clicks_between_stacks_over_thousands_of_profiles_leave_nothing_behind) {
+    WidgetsSettingsSection& section = open({stackOf("a", WidgetStackConfig::SlotSize::single, {"clock"}),
+                                            stackOf("b", WidgetStackConfig::SlotSize::double_, {"battery"})},
+                                           2000);
+    tunewell::SettingsItemList& list = section.stackList();
+    const auto clickAndSettle = [&](int row) {
+        click(list, row);
+        desktop.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page->findChildren<QObject*>().size();
+    };
+    // Each stack's editor holds its own options: the objects under the page as each first showed.
+    const qsizetype objects[] = {clickAndSettle(0), clickAndSettle(1)};
+    for (int click = 0; click < 10; ++click) {
+        const int row = click % 2;
+        EXPECT_EQ(clickAndSettle(row), objects[row]) << "click " << click;
+        ASSERT_NE(section.editor(), nullptr);
+        EXPECT_EQ(section.editor()->config().id, list.items().at(row));
+    }
+    WidgetStackShowInMenu* showIn = section.editor()->showIn();
+    ASSERT_NE(showIn, nullptr);
+    EXPECT_EQ(showIn->profileIds().size(), 2000);
+    EXPECT_GT(showIn->switches().size(), 0);
+    EXPECT_LT(showIn->switches().size(), 60) << "a window's height of switches, not one a profile";
+    // The first profile holds "a" only.
+    ASSERT_EQ(showIn->firstSwitchOffset(), 0);
+    ASSERT_EQ(section.editor()->config().id, QStringLiteral("b"));
+    EXPECT_FALSE(showIn->switches().front()->isChecked());
+    clickAndSettle(0);
+    EXPECT_TRUE(showIn->switches().front()->isChecked());
 }
 
 TEST_F(StacksPageTest, a_fifty_megabyte_stack_name_is_shown_as_a_bounded_line) {

@@ -26,6 +26,9 @@ QString MarketplaceError::localizedDescription() const {
     case Case::loadFailed:
         return QCoreApplication::translate("MarketplaceError", "The widget could not be loaded.",
                                            "Marketplace trial error when the bundle fails to load");
+    case Case::cancelled:
+        return QCoreApplication::translate("MarketplaceError", "The download was cancelled.",
+                                           "Marketplace error when the user cancels an installation");
     case Case::platformError:
         return m_description;
     }

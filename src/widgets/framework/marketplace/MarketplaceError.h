@@ -14,6 +14,8 @@ public:
         clientOutdated,
         alreadyInstalled,
         loadFailed,
+        // The user stopped the download.
+        cancelled,
         // The network's, the file system's or the decoder's own failure, passed on as it came.
         platformError
     };

@@ -2,8 +2,10 @@
 
 #include "BuildInfo.h"
 #include "core/DebugLogger.h"
+#include "core/FreedMemoryRelease.h"
 #include "core/HttpsFetcher.h"
 #include "model/DockProfileManager.h"
+#include "platform/BlockingCallPool.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/BundleArchive.h"
@@ -14,8 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoreApplication>
 
@@ -30,6 +36,9 @@
 namespace quayline {
 namespace {
 
+// What a download and its unpacking are named while they run, beside the bundles.
+const QString downloadPrefix = QStringLiteral(".download-");
+const QString workPrefix = QStringLiteral(".install-");
 
 QString uuidText() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -40,6 +49,8 @@ void removeFolder(const QString& path) {
 }
 
 MarketplaceError fetchError(const HttpsFetcher::Result& result, qint64 limit) {
+    if (result.failure == HttpsFetcher::Failure::cancelled)
+        return MarketplaceError::of(MarketplaceError::Case::cancelled);
     if (result.failure == HttpsFetcher::Failure::tooLarge)
         return MarketplaceError::platform(
             QStringLiteral("The marketplace sent more than %1 MiB, so the transfer was stopped.")
@@ -72,7 +83,8 @@ MarketplaceInstaller::MarketplaceInstaller(WidgetMarketplace& marketplace, Confi
 MarketplaceInstaller::~MarketplaceInstaller() = default;
 
 QUrl MarketplaceInstaller::configuredBaseUrl() {
-    return QUrl(QString::fromUtf8(BuildInfo::marketplaceUrl), QUrl::StrictMode);
+    const QString overridden = qEnvironmentVariable("QUAYLINE_MARKETPLACE_URL");
+    return QUrl(overridden.isEmpty() ? QString::fromUtf8(BuildInfo::marketplaceUrl) : overridden, QUrl::StrictMode);
 }
 
 QUrl MarketplaceInstaller::serverUrl(const QString& relativePath) const {
@@ -95,23 +107,49 @@ QUrl MarketplaceInstaller::serverUrl(const QUrl& base, const QString& relativePa
 void MarketplaceInstaller::fetchManifest(std::function<void(ManifestResult)> done) {
     const QUrl url = serverUrl(QStringLiteral("manifest.json"));
     DebugLogger::log(QStringLiteral("[Marketplace] Fetching manifest"), url.toString());
+    const QPointer<MarketplaceInstaller> self(this);
     m_fetcher->fetch({url, MarketplaceManifest::maxSize, {}, 60'000},
-                     [done = std::move(done)](const HttpsFetcher::Result& result) {
-                         ManifestResult outcome;
+                     [self, done = std::move(done)](HttpsFetcher::Result result) mutable {
+                         if (!self) return;
                          if (!result.succeeded()) {
+                             ManifestResult outcome;
                              outcome.error = fetchError(result, MarketplaceManifest::maxSize);
-                         } else {
-                             QString reason;
-                             if (auto manifest = MarketplaceManifest::decode(result.body, &reason)) {
-                                 outcome.widgets = std::move(manifest->widgets);
-                                 DebugLogger::log(QStringLiteral("[Marketplace] Manifest loaded"),
-                                                  QStringLiteral("%1 widget(s)").arg(outcome.widgets.size()));
-                             } else {
-                                 outcome.error = MarketplaceError::platform(reason);
-                             }
+                             if (done) done(std::move(outcome));
+                             return;
                          }
-                         if (done) done(std::move(outcome));
+                         self->decodeManifest(std::move(result.body), std::move(done));
                      });
+}
+
+void MarketplaceInstaller::decodeManifest(QByteArray document, std::function<void(ManifestResult)> done) {
+    // A catalogue at the size cap takes a good part of a second to read: never on the main thread. The watcher
+    // goes with the installer, and so does the answer.
+    static QThreadPool& readers = platform::BlockingCallPool::create(1);
+    auto* watcher = new QFutureWatcher<ManifestResult>(this);
+    connect(watcher, &QFutureWatcher<ManifestResult>::finished, this, [watcher, done = std::move(done)] {
+        ManifestResult outcome = watcher->future().takeResult();
+        watcher->deleteLater();
+        if (!outcome.error)
+            DebugLogger::log(QStringLiteral("[Marketplace] Manifest loaded"),
+                             QStringLiteral("%1 widget(s)").arg(outcome.widgets.size()));
+        if (done) done(std::move(outcome));
+    });
+    watcher->setFuture(QtConcurrent::run(&readers, [document = std::move(document)]() mutable {
+        ManifestResult outcome;
+        QString reason;
+        {
+            std::optional<MarketplaceManifest> manifest = MarketplaceManifest::decode(document, &reason);
+            document = QByteArray();
+            if (manifest)
+                outcome.widgets = std::move(manifest->widgets);
+            else
+                outcome.error = MarketplaceError::platform(reason);
+        }
+        // The parsed document took several times the catalogue's size, all of it free again now: the heap gives it
+        // back rather than keep its high mark.
+        FreedMemoryRelease::now();
+        return outcome;
+    }));
 }
 
 void MarketplaceInstaller::refreshUpdates(std::function<void()> done) {
@@ -159,8 +197,8 @@ void MarketplaceInstaller::downloadBundle(const MarketplaceWidgetEntry& entry,
     download(entry, m_configuration.temporaryDirectory, std::move(done));
 }
 
-void MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const QString& workParent,
-                                    std::function<void(DownloadResult)> done) {
+quint64 MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const QString& workParent,
+                                       std::function<void(DownloadResult)> done) {
     auto failLater = [this, &done](MarketplaceError error) {
         QMetaObject::invokeMethod(
             this,
@@ -174,18 +212,20 @@ void MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const Q
         // Only a plain ".bundle" folder name can be looked for safely inside the work folder.
         DebugLogger::log(QStringLiteral("[Marketplace] Refusing bundle file name"), entry.bundleFilename);
         failLater(MarketplaceError::of(MarketplaceError::Case::unzipFailed));
-        return;
+        return 0;
     }
     if (workParent.isEmpty()) {
         failLater(MarketplaceError::platform(QStringLiteral("There is no temporary folder to unpack the widget in.")));
-        return;
+        return 0;
     }
     const QUrl url = serverUrl(QStringLiteral("bundles/") + entry.bundleFilename);
     DebugLogger::log(QStringLiteral("[Marketplace] Downloading"), url.toString());
-    const QString archivePath = workParent + QStringLiteral("/.download-") + uuidText() + QStringLiteral(".zip");
-    m_fetcher->fetch({url, maxArchiveSize, archivePath, 60'000}, [entry, workParent, archivePath, folder = *folderName,
-                                                                  done = std::move(done)](
-                                                                     const HttpsFetcher::Result& result) {
+    const QString archivePath = workParent + QLatin1Char('/') + downloadPrefix + uuidText() + QStringLiteral(".zip");
+    HttpsFetcher::Request request{url, maxArchiveSize, archivePath, 60'000};
+    request.progressWindowMs = m_configuration.progressWindowMs;
+    request.progressMinimumBytes = progressMinimumBytes;
+    return m_fetcher->fetch(std::move(request), [entry, workParent, archivePath, folder = *folderName,
+                                                 done = std::move(done)](const HttpsFetcher::Result& result) {
         auto fail = [&](MarketplaceError error) {
             QFile::remove(archivePath);
             done({{}, {}, {}, error});
@@ -203,7 +243,7 @@ void MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const Q
             DebugLogger::log(QStringLiteral("[Marketplace] Hash mismatch!"));
             return fail(MarketplaceError::of(MarketplaceError::Case::hashMismatch));
         }
-        const QString workFolder = workParent + QStringLiteral("/.install-") + uuidText();
+        const QString workFolder = workParent + QLatin1Char('/') + workPrefix + uuidText();
         if (!QDir().mkdir(workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             return fail(MarketplaceError::platform(QStringLiteral("Cannot create the folder %1").arg(workFolder)));
         QString reason;
@@ -243,10 +283,39 @@ void MarketplaceInstaller::install(const MarketplaceWidgetEntry& entry,
     if (!QDir().mkpath(widgets))
         return finishLater(MarketplaceError::platform(QStringLiteral("Cannot create the folder %1").arg(widgets)));
     // Unpacked next to its destination, so that moving it in is a rename on one file system.
-    download(entry, widgets, [this, entry, done = std::move(done)](const DownloadResult& result) {
+    const QPointer<MarketplaceInstaller> self(this);
+    const quint64 fetch = download(entry, widgets, [self, entry, done = std::move(done)](const DownloadResult& result) {
+        if (self && self->m_installFetches.erase(entry.id)) Q_EMIT self->installsChanged();
         if (result.error) return done(result.error);
-        finishInstall(entry, result, done);
+        if (self) self->finishInstall(entry, result, done);
     });
+    if (fetch == 0) return;
+    m_installFetches[entry.id] = fetch;
+    Q_EMIT installsChanged();
+}
+
+void MarketplaceInstaller::cancelInstall(const QString& widgetId) {
+    const auto running = m_installFetches.find(widgetId);
+    if (running == m_installFetches.end()) return;
+    DebugLogger::log(QStringLiteral("[Marketplace] Download cancelled"), widgetId);
+    m_fetcher->cancel(running->second);
+}
+
+void MarketplaceInstaller::removeLeftovers() {
+    for (const QString& folder : {m_configuration.widgetsDirectory, m_configuration.temporaryDirectory}) {
+        if (folder.isEmpty()) continue;
+        const QDir directory(folder);
+        for (const QString& name :
+             directory.entryList({downloadPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Removing partial download"), name);
+            QFile::remove(directory.filePath(name));
+        }
+        for (const QString& name :
+             directory.entryList({workPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Removing unfinished installation"), name);
+            removeFolder(directory.filePath(name));
+        }
+    }
 }
 
 void MarketplaceInstaller::finishInstall(const MarketplaceWidgetEntry& entry, const DownloadResult& download,

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,8 @@ class MarketplaceInstaller : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 maxArchiveSize = qint64(64) * 1024 * 1024;
+    // A download that brings less than this within a window of `progressWindowMs` fails.
+    static constexpr qint64 progressMinimumBytes = 2 * 1024;
 
     // What installation needs of the plug-in engine.
     struct BundleHost {
@@ -46,6 +49,7 @@ public:
         // Where a download for a try-out is unpacked.
         QString temporaryDirectory;
         BundleHost host;
+        int progressWindowMs = 15'000;
     };
 
     struct ManifestResult {
@@ -64,8 +68,10 @@ public:
     MarketplaceInstaller(WidgetMarketplace& marketplace, Configuration configuration, QObject* parent = nullptr);
     ~MarketplaceInstaller() override;
 
-    // The base address of the build, or nothing.
+    // QUAYLINE_MARKETPLACE_URL from the environment when set, else the build's base address, or nothing.
     static QUrl configuredBaseUrl();
+    // False when there is no server to ask: every fetch fails at once, and asking again cannot help.
+    bool hasServer() const { return !m_configuration.baseUrl.isEmpty(); }
     // `relativePath` ("bundles/Clock.bundle.zip") below `base`, without its query or fragment; nothing when
     // there is no base.
     static QUrl serverUrl(const QUrl& base, const QString& relativePath);
@@ -78,6 +84,13 @@ public:
     void downloadBundle(const MarketplaceWidgetEntry& entry, std::function<void(DownloadResult)> done);
     // Installs or updates the entry's widget; `done` gets nothing on success.
     void install(const MarketplaceWidgetEntry& entry, std::function<void(std::optional<MarketplaceError>)> done);
+    // Whether an installation of that widget is downloading now (whichever page started it).
+    bool isInstalling(const QString& widgetId) const { return m_installFetches.count(widgetId) > 0; }
+    // Stops that widget's download: its installation ends with `cancelled`, and nothing is changed.
+    void cancelInstall(const QString& widgetId);
+    // Removes what downloads and installations stopped by a kill left in the widgets and temporary folders. For the
+    // start of the program, before any download.
+    void removeLeftovers();
     // Removes the widget, its bookkeeping and its instances from every widget stack.
     void remove(const QString& widgetId);
     // Removes one bundle folder of the widgets folder, as its Installed row does: when it is the folder whose bundle
@@ -91,9 +104,16 @@ public:
     // The folder the entry's archive must hold, or nothing when its file name gives no plain bundle name.
     static std::optional<QString> bundleFolderName(const MarketplaceWidgetEntry& entry);
 
+Q_SIGNALS:
+    // An installation's download started or ended.
+    void installsChanged();
+
 private:
-    void download(const MarketplaceWidgetEntry& entry, const QString& workParent,
-                  std::function<void(DownloadResult)> done);
+    // Decodes the catalogue on a thread of its own and hands it over on the main thread.
+    void decodeManifest(QByteArray document, std::function<void(ManifestResult)> done);
+    // The download's fetch number, 0 when it failed before fetching.
+    quint64 download(const MarketplaceWidgetEntry& entry, const QString& workParent,
+                     std::function<void(DownloadResult)> done);
     void finishInstall(const MarketplaceWidgetEntry& entry, const DownloadResult& download,
                        const std::function<void(std::optional<MarketplaceError>)>& done);
     QString identifierOf(const QString& bundlePath) const;
@@ -103,6 +123,8 @@ private:
     WidgetMarketplace& m_marketplace;
     Configuration m_configuration;
     HttpsFetcher* m_fetcher;
+    // The running installations' downloads, by widget id.
+    std::map<QString, quint64> m_installFetches;
 };
 
 } // namespace quayline

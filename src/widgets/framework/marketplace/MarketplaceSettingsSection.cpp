@@ -60,6 +60,14 @@ QWidget* centredBlock(QLayout* content) {
     return block;
 }
 
+// Get and Update: small, filled, tinted orange for an update.
+void styleInstallButton(QPushButton* button, bool isUpdate) {
+    const QString tint = isUpdate ? QStringLiteral("#ff9500") : QStringLiteral("palette(highlight)");
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
+                                         " border-radius: 5px; padding: 2px 10px; font-size: 11px; }")
+                              .arg(tint));
+}
+
 QProgressBar* busyIndicator(QWidget* parent = nullptr) {
     auto* indicator = new QProgressBar(parent);
     indicator->setRange(0, 0); // busy, no end of its own
@@ -97,6 +105,7 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     m_stateLayout = new QVBoxLayout(m_stateArea);
     m_stateLayout->setContentsMargins(0, 0, 0, 0);
     m_grid = new MarketplaceCardGrid;
+    m_grid->setCardMaker([this](std::size_t index) { return makeCard(index); });
     m_grid->hide();
     m_stateLayout->addWidget(m_grid);
     community->addRow(m_stateArea);
@@ -128,6 +137,8 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     m_changes = SettingsStore::changes(
         {&SettingsKeys::installedMarketplaceWidgetHashes(), &SettingsKeys::marketplaceWidgetGeneration()}, false);
     connect(m_changes.get(), &SettingsChanges::changed, this, &MarketplaceSettingsSection::refresh);
+    // Downloads outlive a showing of the page: one started before shows its progress again.
+    connect(&m_installer, &MarketplaceInstaller::installsChanged, this, &MarketplaceSettingsSection::refresh);
     refresh();
 }
 
@@ -249,6 +260,10 @@ std::optional<QString> MarketplaceSettingsSection::trialWidgetId() const {
     return std::nullopt;
 }
 
+bool MarketplaceSettingsSection::isInstalling(const QString& widgetId) const {
+    return m_installingIds.count(widgetId) > 0 || m_installer.isInstalling(widgetId);
+}
+
 bool MarketplaceSettingsSection::isInstalled(const MarketplaceWidgetEntry& entry) const {
     if (SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes()).count(entry.id)) return true;
     if (!m_marketplace.provider(entry.id)) return false;
@@ -290,10 +305,10 @@ void MarketplaceSettingsSection::loadManifest() {
         if (result.error) {
             self->m_errorMessage = result.error->localizedDescription();
         } else {
-            self->m_availableWidgets = result.widgets;
-            self->makeCards();
+            // The strings are shared, not copied, with the pruning's own list.
             QThreadPool::globalInstance()->start(
-                [entries = std::move(result.widgets)] { MarketplaceWidgetArtwork::pruneCache(entries); }, -1);
+                [entries = result.widgets] { MarketplaceWidgetArtwork::pruneCache(entries); }, -1);
+            self->takeCatalogue(std::move(result.widgets));
         }
         self->m_hasFetched = true;
         self->m_isLoading = false;
@@ -312,7 +327,8 @@ void MarketplaceSettingsSection::install(const MarketplaceWidgetEntry& entry) {
     m_installer.install(entry, [self, showing = m_showing, id = entry.id](std::optional<MarketplaceError> error) {
         // A page left meanwhile started afresh; the engine's own changes redraw it.
         if (!self || self->m_showing != showing) return;
-        if (error) self->fail(*error);
+        // Stopped by the user: nothing to report.
+        if (error && error->errorCase() != MarketplaceError::Case::cancelled) self->fail(*error);
         self->m_installingIds.erase(id);
         self->refresh();
     });
@@ -340,7 +356,7 @@ MarketplaceWidgetDetailView::Flags MarketplaceSettingsSection::detailFlags(const
     MarketplaceWidgetDetailView::Flags flags;
     flags.isInstalled = isInstalled(entry);
     flags.hasUpdate = MarketplaceInstaller::hasUpdate(entry);
-    flags.isInstalling = m_installingIds.count(entry.id) > 0;
+    flags.isInstalling = isInstalling(entry.id);
     flags.isOnTrial = trialWidgetId() == entry.id;
     flags.isTrialLoading = m_trialLoadingIds.count(entry.id) > 0;
     return flags;
@@ -379,45 +395,64 @@ void MarketplaceSettingsSection::closeDetail() {
     }
 }
 
-MarketplaceSettingsSection::CardSlot MarketplaceSettingsSection::makeCard(const MarketplaceWidgetEntry& entry) {
+QWidget* MarketplaceSettingsSection::makeCard(std::size_t index) {
+    if (index >= m_availableWidgets.size()) return nullptr;
+    const MarketplaceWidgetEntry& entry = m_availableWidgets[index];
     CardSlot slot;
-    slot.entry = entry;
-    // The card keeps this holder; what it holds follows the entry's state.
+    // The card keeps this holder; what it holds follows the entry's state. It is as tall as the install button,
+    // so that every card has one height whatever its action shows.
     slot.actionHolder = new QWidget;
     auto* holder = new QHBoxLayout(slot.actionHolder);
     holder->setContentsMargins(0, 0, 0, 0);
     holder->setSpacing(0);
+    slot.actionHolder->setMinimumHeight(actionHeight());
     slot.card = new MarketplaceWidgetCard(
         entry, [this, entry] { QTimer::singleShot(0, this, [this, entry] { openDetail(entry); }); }, slot.actionHolder);
     slot.card->setObjectName(QStringLiteral("card:") + entry.id);
-    updateAction(slot);
-    return slot;
+    updateAction(slot, entry);
+    MarketplaceWidgetCard* card = slot.card;
+    // The grid lets cards out of view go: their slots go too, so that scrolling through holds no more of them.
+    if (m_cards.size() > 2 * MarketplaceCardGrid::keptCards)
+        std::erase_if(m_cards, [](const auto& made) { return !made.second.card; });
+    m_cards[index] = std::move(slot);
+    return card;
 }
 
-void MarketplaceSettingsSection::makeCards() {
-    std::vector<CardSlot> old = std::move(m_cards);
-    m_cards.clear();
-    std::vector<QWidget*> cards;
-    for (const MarketplaceWidgetEntry& entry : m_availableWidgets) {
-        const auto kept = std::find_if(old.begin(), old.end(),
-                                       [&](const CardSlot& slot) { return slot.card && slot.entry == entry; });
-        if (kept != old.end()) {
-            m_cards.push_back(*kept);
-            kept->card = nullptr;
-        } else {
-            m_cards.push_back(makeCard(entry));
-        }
-        cards.push_back(m_cards.back().card);
+int MarketplaceSettingsSection::actionHeight() {
+    if (m_actionHeight == 0) {
+        QPushButton probe(tr("Get"), this);
+        styleInstallButton(&probe, false);
+        probe.ensurePolished();
+        m_actionHeight = probe.sizeHint().height();
     }
-    // The grid deletes the cards of entries that are gone.
-    m_grid->setCards(std::move(cards));
+    return m_actionHeight;
 }
 
-void MarketplaceSettingsSection::updateAction(CardSlot& slot) {
-    const MarketplaceWidgetEntry& entry = slot.entry;
+void MarketplaceSettingsSection::takeCatalogue(std::vector<MarketplaceWidgetEntry> entries) {
+    std::unordered_map<QString, std::size_t> byId;
+    byId.reserve(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        byId.emplace(entries[index].id, index);
+    // An unchanged entry keeps its card, under its new place in the catalogue.
+    std::unordered_map<std::size_t, CardSlot> kept;
+    auto newIndex = [&](std::size_t old) -> std::optional<std::size_t> {
+        const auto slot = m_cards.find(old);
+        if (slot == m_cards.end() || !slot->second.card || old >= m_availableWidgets.size()) return std::nullopt;
+        const auto found = byId.find(m_availableWidgets[old].id);
+        if (found == byId.end() || !(entries[found->second] == m_availableWidgets[old])) return std::nullopt;
+        if (kept.count(found->second)) return std::nullopt;
+        kept.emplace(found->second, slot->second);
+        return found->second;
+    };
+    m_grid->renumber(newIndex);
+    m_cards = std::move(kept);
+    m_availableWidgets = std::move(entries);
+}
+
+void MarketplaceSettingsSection::updateAction(CardSlot& slot, const MarketplaceWidgetEntry& entry) {
     const MarketplaceWidgetActionState state = MarketplaceWidgetActionState::choose(
         entry, isInstalled(entry), MarketplaceInstaller::hasUpdate(entry), trialWidgetId());
-    const ActionShown shown{state.kind, state.isUpdate, m_installingIds.count(entry.id) > 0};
+    const ActionShown shown{state.kind, state.isUpdate, isInstalling(entry.id)};
     if (slot.action == shown) return;
     slot.action = shown;
     QLayout* holder = slot.actionHolder->layout();
@@ -425,7 +460,10 @@ void MarketplaceSettingsSection::updateAction(CardSlot& slot) {
         // The old view goes after the event that changed it: its button may be running its click.
         if (QWidget* old = item->widget()) {
             old->hide();
+            // Nothing finds it by name meanwhile: neither the view nor the buttons it holds.
             old->setObjectName(QString());
+            for (QWidget* inner : old->findChildren<QWidget*>())
+                inner->setObjectName(QString());
             old->deleteLater();
         }
         delete item;
@@ -446,18 +484,29 @@ QWidget* MarketplaceSettingsSection::makeAction(const MarketplaceWidgetEntry& en
     auto* button = new QPushButton(state.isUpdate ? tr("Update") : tr("Get"));
     button->setObjectName(QStringLiteral("get:") + entry.id);
     button->setAutoDefault(false);
-    const QString tint = state.isUpdate ? QStringLiteral("#ff9500") : QStringLiteral("palette(highlight)");
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
-                                         " border-radius: 5px; padding: 2px 10px; font-size: 11px; }")
-                              .arg(tint));
-    if (m_installingIds.count(entry.id)) {
-        (new tunewell::SettingsButtonLoading(button))->setLoading(true);
-        button->setFixedWidth(60);
-        button->setEnabled(false);
-    }
+    styleInstallButton(button, state.isUpdate);
     connect(button, &QPushButton::clicked, this,
             [this, entry] { QTimer::singleShot(0, this, [this, entry] { install(entry); }); });
-    return button;
+    if (!isInstalling(entry.id)) return button;
+    (new tunewell::SettingsButtonLoading(button))->setLoading(true);
+    button->setFixedWidth(60);
+    button->setEnabled(false);
+    // A download can take long, or stall: it can be stopped while it runs.
+    auto* running = new QWidget;
+    auto* row = new QHBoxLayout(running);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(button);
+    //: Marketplace button that stops a running download
+    auto* cancel = new QPushButton(tr("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancel:") + entry.id);
+    cancel->setAutoDefault(false);
+    // A plain text button as tall as the one beside it, so the card keeps its height.
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: palette(highlight);"
+                                         " border: none; padding: 2px 4px; font-size: 11px; }"));
+    connect(cancel, &QPushButton::clicked, this, [this, id = entry.id] { m_installer.cancelInstall(id); });
+    row->addWidget(cancel);
+    return running;
 }
 
 void MarketplaceSettingsSection::showState() {
@@ -474,12 +523,7 @@ void MarketplaceSettingsSection::showState() {
     else if (m_hasFetched)
         shown = Shown::empty;
 
-    if (shown == Shown::grid) {
-        std::vector<QWidget*> cards;
-        for (const std::size_t index : filtered)
-            cards.push_back(m_cards[index].card);
-        m_grid->showCards(std::move(cards));
-    }
+    if (shown == Shown::grid) m_grid->showItems(filtered);
     // Only a change of what is shown replaces the view: the grid and its cards stay.
     if (shown == m_shown && (shown != Shown::error || m_shownError == m_errorMessage)) return;
     if (m_stateView == m_grid) {
@@ -521,15 +565,18 @@ void MarketplaceSettingsSection::showState() {
         text->setFont(widgetFont(WidgetTextStyle::caption, QFont::Normal, text->font()));
         setTextOpacity(text, 0.76);
         column->addWidget(text);
-        //: Marketplace retry button
-        auto* retry = new QPushButton(tr("Retry"));
-        retry->setObjectName(QStringLiteral("retry"));
-        retry->setAutoDefault(false);
-        retry->setFont(widgetFont(WidgetTextStyle::caption, QFont::Medium, retry->font()));
-        connect(retry, &QPushButton::clicked, this,
-                [this] { QTimer::singleShot(0, this, &MarketplaceSettingsSection::loadManifest); });
-        m_retry = retry;
-        column->addWidget(retry, 0, Qt::AlignHCenter);
+        // Without a server another fetch fails the same way at once.
+        if (m_installer.hasServer()) {
+            //: Marketplace retry button
+            auto* retry = new QPushButton(tr("Retry"));
+            retry->setObjectName(QStringLiteral("retry"));
+            retry->setAutoDefault(false);
+            retry->setFont(widgetFont(WidgetTextStyle::caption, QFont::Medium, retry->font()));
+            connect(retry, &QPushButton::clicked, this,
+                    [this] { QTimer::singleShot(0, this, &MarketplaceSettingsSection::loadManifest); });
+            m_retry = retry;
+            column->addWidget(retry, 0, Qt::AlignHCenter);
+        }
         m_stateView = centredBlock(column);
         break;
     }
@@ -552,9 +599,11 @@ void MarketplaceSettingsSection::showState() {
 }
 
 void MarketplaceSettingsSection::refresh() {
-    m_refresh->setEnabled(!m_isLoading);
-    for (CardSlot& slot : m_cards)
-        updateAction(slot);
+    m_refresh->setEnabled(!m_isLoading && m_installer.hasServer());
+    // Only the cards made: the grid makes the others when they come into view, as they are then.
+    std::erase_if(m_cards, [](const auto& slot) { return !slot.second.card; });
+    for (auto& [index, slot] : m_cards)
+        updateAction(slot, m_availableWidgets[index]);
     showState();
     if (m_sheet && m_detailWidget) m_sheet->view().setFlags(detailFlags(*m_detailWidget));
     Q_EMIT refreshed();
@@ -563,8 +612,9 @@ void MarketplaceSettingsSection::refresh() {
 void MarketplaceSettingsSection::resetState() {
     closeDetail();
     ++m_showing;
+    m_grid->forgetAll();
+    m_cards.clear();
     m_availableWidgets.clear();
-    makeCards();
     m_isLoading = false;
     m_errorMessage.reset();
     m_installingIds.clear();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class QAbstractButton;
@@ -54,6 +55,8 @@ public:
     static bool keeps(OrientationFilter filter, const MarketplaceWidgetEntry& entry);
 
     bool isInstalled(const MarketplaceWidgetEntry& entry) const;
+    // Started from this showing of the page, or still downloading from an earlier one.
+    bool isInstalling(const QString& widgetId) const;
     std::vector<MarketplaceWidgetEntry> filteredWidgets() const;
     void loadManifest();
     void install(const MarketplaceWidgetEntry& entry);
@@ -103,20 +106,21 @@ private:
         bool isInstalling;
         bool operator==(const ActionShown&) const = default;
     };
-    // The card of one catalogue entry, kept while the catalogue holds the entry.
+    // The card made for one catalogue entry (the grid makes cards as they come into view, and keeps a few).
     struct CardSlot {
-        MarketplaceWidgetEntry entry;
-        MarketplaceWidgetCard* card = nullptr;
+        QPointer<MarketplaceWidgetCard> card;
         QWidget* actionHolder = nullptr;
         std::optional<ActionShown> action;
     };
 
     QWidget* makeToolbar();
     std::vector<std::size_t> filteredIndices() const;
-    CardSlot makeCard(const MarketplaceWidgetEntry& entry);
-    // One card per entry of the catalogue, the unchanged ones kept with their previews.
-    void makeCards();
-    void updateAction(CardSlot& slot);
+    QWidget* makeCard(std::size_t index);
+    // The height of the Get button, which every card's action takes.
+    int actionHeight();
+    // Takes a new catalogue: the cards of unchanged entries are kept with their previews, the others go.
+    void takeCatalogue(std::vector<MarketplaceWidgetEntry> entries);
+    void updateAction(CardSlot& slot, const MarketplaceWidgetEntry& entry);
     QWidget* makeAction(const MarketplaceWidgetEntry& entry, const MarketplaceWidgetActionState& state);
     std::optional<QString> trialWidgetId() const;
     MarketplaceWidgetDetailView::Flags detailFlags(const MarketplaceWidgetEntry& entry) const;
@@ -150,8 +154,9 @@ private:
     QWidget* m_stateView = nullptr;
     std::optional<QString> m_shownError;
     MarketplaceCardGrid* m_grid = nullptr;
-    // Parallel to m_availableWidgets.
-    std::vector<CardSlot> m_cards;
+    // By index into m_availableWidgets.
+    std::unordered_map<std::size_t, CardSlot> m_cards;
+    int m_actionHeight = 0;
     QAbstractButton* m_retry = nullptr;
     SettingsRelatedLink* m_submitLink = nullptr;
     QPointer<MarketplaceWidgetDetailSheet> m_sheet;

@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,6 +225,63 @@ TEST_F(MarketplaceInstallerTest, an_update_that_fails_to_load_keeps_the_old_copy
     EXPECT_EQ(registered.at(widgetId), widgets + QLatin1Char('/') + installedName(first));
     EXPECT_EQ(hashes().at(widgetId), original.sha256);
     EXPECT_EQ(generation(), before);
+}
+
+// A server that sends a byte a second never lets the transfer time out on its own; one that brings almost nothing
+// for the progress window fails, and a running download can be cancelled. Neither leaves anything behind.
+class MarketplaceTrickleTest : public MarketplaceInstallerTest {
+protected:
+    MarketplaceWidgetEntry trickledEntry() {
+        server.trickle(QStringLiteral("/bundles/") + archiveName, 6836, 1.0);
+        MarketplaceWidgetEntry entry;
+        entry.id = widgetId;
+        entry.bundleFilename = archiveName;
+        entry.sha256 = QString(64, u'0');
+        return entry;
+    }
+    QStringList leftovers() const {
+        QStringList found;
+        for (const QString& folder : {widgets, root.filePath(QStringLiteral("tmp"))})
+            found += QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return found;
+    }
+};
+
+TEST_F(MarketplaceTrickleTest, a_download_that_brings_too_little_for_its_window_fails_with_its_reason) {
+    MarketplaceInstaller::Configuration quick = configuration(server.baseUrl());
+    quick.progressWindowMs = 1500;
+    MarketplaceInstaller slowServer(marketplace, quick);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const std::optional<MarketplaceError> error = installAndWait(slowServer, trickledEntry());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCase(), MarketplaceError::Case::platformError);
+    EXPECT_TRUE(error->localizedDescription().contains(QStringLiteral("stopped sending")))
+        << error->localizedDescription().toStdString();
+    EXPECT_LT(elapsed.elapsed(), 30'000);
+    EXPECT_FALSE(slowServer.isInstalling(widgetId));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(MarketplaceTrickleTest, a_running_download_is_cancelled_and_leaves_nothing) {
+    QSignalSpy changes(&installer, &MarketplaceInstaller::installsChanged);
+    bool finished = false;
+    std::optional<MarketplaceError> outcome;
+    installer.install(trickledEntry(), [&](std::optional<MarketplaceError> error) {
+        finished = true;
+        outcome = error;
+    });
+    ASSERT_TRUE(installer.isInstalling(widgetId));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestCount(QStringLiteral("/bundles/") + archiveName) > 0; }));
+    installer.cancelInstall(widgetId);
+    ASSERT_TRUE(test::waitUntil([&] { return finished; }));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->errorCase(), MarketplaceError::Case::cancelled);
+    EXPECT_FALSE(installer.isInstalling(widgetId));
+    EXPECT_EQ(changes.count(), 2) << "once as it started, once as it ended";
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_TRUE(hashes().empty());
 }
 
 TEST_F(MarketplaceInstallerTest, removal_unloads_the_widget_and_takes_it_out_of_every_stack) {

@@ -9,6 +9,7 @@
 #include "settings/store/SettingsStore.h"
 #include "tunewell/SettingsButtonLoading.h"
 #include "tunewell/SettingsEmptyState.h"
+#include "tunewell/SettingsScrollablePage.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/marketplace/MarketplaceBuildHero.h"
 #include "widgets/framework/marketplace/MarketplaceCardGrid.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,25 @@ TEST_F(MarketplaceSettingsSectionTest, a_failed_fetch_shows_its_error_with_retry
     EXPECT_EQ(cardIds(), QStringList{"a"});
 }
 
+// A build that names no marketplace server says so, and offers neither Retry nor refresh, which could only fail
+// the same way again.
+TEST_F(MarketplaceSettingsSectionTest, without_a_server_the_error_is_shown_without_retry_or_refresh) {
+    MarketplaceInstaller::Configuration unconfigured = configuration();
+    unconfigured.baseUrl = QUrl();
+    MarketplaceInstaller serverless(marketplace, unconfigured);
+    section = std::make_unique<MarketplaceSettingsSection>(marketplace, serverless, trial,
+                                                           MarketplaceSettingsSection::Hooks{});
+    section->resize(700, 900);
+    section->show();
+    ASSERT_TRUE(test::waitUntil([&] { return section->hasFetched() && !section->isLoading(); }));
+    EXPECT_EQ(section->shown(), Shown::error);
+    EXPECT_EQ(section->errorMessage(), QStringLiteral("No marketplace server is configured."));
+    EXPECT_FALSE(section->retryButton());
+    EXPECT_FALSE(section->stateView()->findChild<QPushButton*>(QStringLiteral("retry")));
+    EXPECT_FALSE(section->refreshButton()->isEnabled());
+    section.reset();
+}
+
 TEST_F(MarketplaceSettingsSectionTest, an_empty_catalogue_and_one_filtered_away_show_their_own_empty_states) {
     serveCatalogue({});
     MarketplaceSettingsSection& shown = shownPage();
@@ -242,6 +263,42 @@ TEST_F(MarketplaceSettingsSectionTest, filter_and_search_keep_catalogue_order) {
         EXPECT_EQ(shown.shown(), row.ids.isEmpty() ? Shown::noMatch : Shown::grid);
         if (!row.ids.isEmpty()) EXPECT_EQ(cardIds(), row.ids);
     }
+}
+
+// Thousands of entries cost the cards of about a screen: the grid stands as tall as all its rows, and a scroll to
+// its end makes the last card there while the number kept stays bounded.
+TEST_F(MarketplaceSettingsSectionTest, a_large_catalogue_makes_only_the_cards_in_view) {
+    std::vector<MarketplaceWidgetEntry> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(listed(QStringLiteral("w%1").arg(i), QStringLiteral("Widget %1").arg(i)));
+    serveCatalogue(many);
+    tunewell::SettingsScrollablePage scroller(10, 8);
+    auto* shown = new MarketplaceSettingsSection(marketplace, installer, trial, {});
+    scroller.addRow(shown);
+    scroller.resize(760, 620);
+    scroller.show();
+    ASSERT_TRUE(test::waitUntil([&] { return shown->shown() == Shown::grid; }, std::chrono::seconds(60)));
+    MarketplaceCardGrid* grid = shown->cardGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_FALSE(grid->cards().empty());
+    EXPECT_LE(grid->madeCount(), 60u);
+    EXPECT_FALSE(grid->card(2999));
+    // As tall as all its rows, once the page has laid it out.
+    const int columns = MarketplaceCardGrid::columnsFor(grid->width());
+    const QWidget* first = grid->cards().front();
+    const int allRows = (3000 + columns - 1) / columns * (first->height() + MarketplaceCardGrid::spacing) -
+                        MarketplaceCardGrid::spacing;
+    EXPECT_TRUE(test::waitUntil([&] { return grid->height() == allRows; })) << grid->height() << " of " << allRows;
+
+    QScrollBar* bar = scroller.verticalScrollBar();
+    ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() > 0; }));
+    for (int value = 0; value < bar->maximum(); value += bar->maximum() / 20)
+        bar->setValue(value);
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return grid->card(2999) && grid->card(2999)->isVisible(); }));
+    EXPECT_EQ(static_cast<MarketplaceWidgetCard*>(grid->card(2999))->widget().id, QStringLiteral("w2999"));
+    EXPECT_EQ(grid->card(2999)->geometry().bottom(), grid->height() - 1);
+    EXPECT_LE(grid->madeCount(), MarketplaceCardGrid::keptCards);
 }
 
 TEST_F(MarketplaceSettingsSectionTest, searching_keeps_the_cards_and_their_preview_downloads) {
@@ -315,6 +372,34 @@ TEST_F(MarketplaceSettingsSectionTest, get_shows_a_spinner_while_installing_and_
     EXPECT_EQ(status(test::exampleId), Kind::installed);
     EXPECT_FALSE(getButton(test::exampleId));
     EXPECT_EQ(shown.cardGrid()->cards().front(), card.data()) << "the action view changed in place";
+}
+
+// A download that takes long keeps its spinner when the page is left and shown again, and its card offers Cancel,
+// which stops it without an error taking the grid's place.
+TEST_F(MarketplaceSettingsSectionTest, a_running_download_outlives_leaving_the_page_and_its_card_can_cancel_it) {
+    MarketplaceWidgetEntry slow = listed(QStringLiteral("slow"), QStringLiteral("Slow"));
+    server.trickle(QStringLiteral("/bundles/Slow.bundle.zip"), 6836, 1.0);
+    serveCatalogue({slow});
+    MarketplaceSettingsSection& shown = shownPage();
+    ASSERT_TRUE(getButton(slow.id));
+    getButton(slow.id)->click();
+    ASSERT_TRUE(test::waitUntil([&] { return installer.isInstalling(slow.id); }));
+
+    shown.hide();
+    shown.show();
+    ASSERT_TRUE(test::waitUntil([&] { return shown.hasFetched() && !shown.isLoading(); }));
+    ASSERT_EQ(shown.shown(), Shown::grid);
+    EXPECT_TRUE(shown.isInstalling(slow.id)) << "the page shown again knows the download";
+    ASSERT_TRUE(getButton(slow.id));
+    EXPECT_FALSE(getButton(slow.id)->isEnabled());
+    auto* cancel = shown.stateView()->findChild<QPushButton*>(QStringLiteral("cancel:") + slow.id);
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !installer.isInstalling(slow.id) && getButton(slow.id) && getButton(slow.id)->isEnabled(); }));
+    EXPECT_EQ(shown.shown(), Shown::grid);
+    EXPECT_FALSE(shown.errorMessage());
+    EXPECT_FALSE(shown.stateView()->findChild<QPushButton*>(QStringLiteral("cancel:") + slow.id));
 }
 
 TEST_F(MarketplaceSettingsSectionTest, a_failed_install_replaces_the_grid_with_its_error_until_retry) {

@@ -1,6 +1,7 @@
 // The built program on a private X display with the SDK's example installed in its data home: it loads the
 // widget at launch, before its docks, and again when it is started anew, and the stack that holds the widget is
-// still there after both runs. A try-out that a crashed run left behind is gone after the next launch. Hostile
+// still there after both runs. A try-out that a crashed run left behind is gone after the next launch, and so are the
+// partial download and the half-unpacked work folder of an installation that a kill stopped. Hostile
 // bundles beside the example: one that crashes in its name, its first paint or later from a timer of its own stops
 // one start and is set aside by the next, which says so once; one that hangs or allocates without end while it
 // starts is ended by the program, which starts anew without it; an impostor of the example's id runs none of its
@@ -206,6 +207,29 @@ TEST_F(WidgetPluginProgramX11Test, a_try_out_left_by_a_crashed_run_is_removed_at
     EXPECT_TRUE(pinnedStackIds().contains(stackId));
     EXPECT_FALSE(pinnedStackIds().contains(stale.id)) << pinnedStackIds().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(trials));
+}
+
+TEST_F(WidgetPluginProgramX11Test, a_download_stopped_by_a_kill_is_removed_at_the_next_launch) {
+    const QString partial = widgetsFolder() + QStringLiteral("/.download-6f1c2a9e-3d4b-4c5a-9e8f-0a1b2c3d4e5f.zip");
+    QFile archive(partial);
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write(QByteArray(91, 'P'));
+    archive.close();
+    const QString work = widgetsFolder() + QStringLiteral("/.install-0a1b2c3d-3d4b-4c5a-9e8f-6f1c2a9e4e5f");
+    ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/Hello.bundle/Contents")));
+    const QString temporaryPartial =
+        m_folder.fileLocations().temporaryDirectory().value() + QStringLiteral("/.download-1b2c3d4e.zip");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(temporaryPartial).absolutePath()));
+    QFile trialArchive(temporaryPartial);
+    ASSERT_TRUE(trialArchive.open(QIODevice::WriteOnly));
+    trialArchive.close();
+
+    const QString runLog = runOnce();
+    EXPECT_FALSE(QFileInfo::exists(partial)) << runLog.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_FALSE(QFileInfo::exists(temporaryPartial));
+    EXPECT_TRUE(holdsExample(storedStacks())) << "the installed widget stays";
+    EXPECT_TRUE(runLog.contains(QLatin1String("[Marketplace] Loaded OK - id=com.example.hellowidget")));
 }
 
 struct HostileBundle {
