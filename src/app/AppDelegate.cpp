@@ -29,6 +29,7 @@
 #include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/NativeDockMissionControlHider.h"
 #include "dock/windows/ScreenCoordinator.h"
+#include "kit/NoFileManagerNotice.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "panelhost/PanelCoordinator.h"
@@ -37,6 +38,7 @@
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
+#include "platform/PreferencesDomain.h"
 #include "platform/Scheduler.h"
 #include "platform/ScriptingEndpoint.h"
 #include "scripting/ScriptingInterface.h"
@@ -154,12 +156,34 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     PanelFileManager::install({.revealTitle = [&shown] { return fileManagerRevealTitle(shown); },
                                .reveal = [&shown](const QUrl& url) { revealInFileManager(shown, url); },
                                .openTrash = [&shown] { openTrash(shown); }});
+    NoFileManagerNotice::install([] { tellNoFileManager(); });
+    // Once for each run of failed saves; the domain keeps the changes and tries again on its own.
+    connect(
+        &m_platform.applicationPreferences(), &platform::PreferencesDomain::saveFailed, this,
+        [](const QString& reason) {
+            QMessageBox alert;
+            alert.setIcon(QMessageBox::Warning);
+            alert.setTextFormat(Qt::PlainText);
+            const QString title = QCoreApplication::translate("Quayline", "Settings Could Not Be Saved");
+            alert.setWindowTitle(title);
+            alert.setText(title);
+            //: %1 is the system's reason, such as "No space left on device"
+            alert.setInformativeText(
+                QCoreApplication::translate("Quayline",
+                                            "Your settings could not be written to disk (%1). Changes are kept "
+                                            "while Quayline Pro runs and saved as soon as the disk can be "
+                                            "written again; quitting now may lose them.")
+                    .arg(reason));
+            runAlertModal(alert);
+        },
+        Qt::QueuedConnection);
 }
 
 AppDelegate::~AppDelegate() {
     AppGroupActionsPanel::setAlertRunner({});
     tunewell::SettingsKit::uninstall();
     PanelFileManager::install({});
+    NoFileManagerNotice::install({});
     if (theApplicationDelegate == this) setApplicationDelegate(nullptr);
     if (m_windowCycler && WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);
 }

@@ -3,30 +3,13 @@
 #include "app/FileManager.h"
 #include "core/AppRuntimeIdentity.h"
 #include "core/DebugLogger.h"
-#include "kit/PanelAlert.h"
 #include "platform/Platform.h"
-#include "settingswindow/pages/InteractionsSettingsPage.h"
-#include "settingswindow/window/SettingsWindow.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quayline {
 
 namespace {
-
-QString text(const char* english) {
-    return QCoreApplication::translate("Quayline", english);
-}
-
-// The file viewer's item with nothing here to open folders: a click says so, and where to choose one.
-void tellNoFileManager() {
-    if (PanelAlert::confirm(text("No File Manager Set"),
-                            text("No application on this computer opens folders. Install a file manager, or choose "
-                                 "one under Open Folders With on the Interactions page of the settings."),
-                            text("Open Settings"), text("OK")))
-        openSettingsWindow(InteractionsSettingsPage::pageID, false);
-}
 
 bool isFileViewerItem(const DockItem& item) {
     return item.kind == DockItem::Kind::app &&

@@ -1,10 +1,13 @@
 #include "app/FileManager.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "kit/PanelAlert.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settingswindow/pages/InteractionsSettingsPage.h"
+#include "settingswindow/window/SettingsWindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,12 +20,22 @@ namespace {
 // The Trash of every volume, as the desktop's file managers show it.
 const QUrl unifiedTrash(QStringLiteral("trash:///"));
 
-// The desktop's file viewer, and when none answers, the default application for the Trash URL; its
-// failure is not reported.
+QString text(const char* english) {
+    return QCoreApplication::translate("Quayline", english);
+}
+
+// The last try of every path: the default application for the URL, and when there is none, the user is told.
+void openWithDefaultOrTell(platform::FileViewer& viewer, const QUrl& url) {
+    viewer.openWithDefaultApplication(url, [](bool opened) {
+        if (!opened) tellNoFileManager();
+    });
+}
+
+// The desktop's file viewer, and when none answers, the default application for the Trash URL.
 void openUnifiedTrash(platform::Platform& platform) {
     platform::FileViewer& viewer = platform.fileViewer();
     viewer.showFoldersInFileViewer({unifiedTrash}, [&viewer](bool shown) {
-        if (!shown) viewer.openWithDefaultApplication(unifiedTrash, {});
+        if (!shown) openWithDefaultOrTell(viewer, unifiedTrash);
     });
 }
 
@@ -35,11 +48,19 @@ QUrl folderOf(const QUrl& url) {
 void selectInFileViewer(platform::Platform& platform, const QUrl& url) {
     platform::FileViewer& viewer = platform.fileViewer();
     viewer.selectInFileViewer({url}, [&viewer, url](bool shown) {
-        if (!shown) viewer.openWithDefaultApplication(folderOf(url), {});
+        if (!shown) openWithDefaultOrTell(viewer, folderOf(url));
     });
 }
 
 } // namespace
+
+void tellNoFileManager() {
+    if (PanelAlert::confirm(text("No File Manager Set"),
+                            text("No application on this computer opens folders. Install a file manager, or choose "
+                                 "one under Open Folders With on the Interactions page of the settings."),
+                            text("Open Settings"), text("OK")))
+        openSettingsWindow(InteractionsSettingsPage::pageID, false);
+}
 
 std::optional<platform::InstalledApplication> customFileManagerURL(platform::Platform& platform) {
     platform::FileViewer& viewer = platform.fileViewer();
@@ -93,9 +114,9 @@ void revealInFileManager(platform::Platform& platform, const QUrl& url) {
 
 void openInFileManager(platform::Platform& platform, const QUrl& folder) {
     const auto application = customFileManagerURL(platform);
-    if (!application) return platform.fileViewer().openWithDefaultApplication(folder, {});
+    if (!application) return openWithDefaultOrTell(platform.fileViewer(), folder);
     openWithApplication(platform, {folder}, *application,
-                        [&platform, folder] { platform.fileViewer().openWithDefaultApplication(folder, {}); });
+                        [&platform, folder] { openWithDefaultOrTell(platform.fileViewer(), folder); });
 }
 
 std::optional<QUrl> trashFolderURL(platform::Platform& platform) {

@@ -37,6 +37,10 @@ void openTrash(platform::Platform& platform);
 // The user's Trash folder when it exists.
 std::optional<QUrl> trashFolderURL(platform::Platform& platform);
 
+// Says that nothing here opens folders and where to choose a file manager (an alert that offers the settings).
+// Every path that shows something in the file manager ends here when nothing could.
+void tellNoFileManager();
+
 // The file manager as the folder panels reach it.
 FileManagerHooks fileManagerHooks(platform::Platform& platform);
 

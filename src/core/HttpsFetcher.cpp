@@ -76,6 +76,10 @@ struct HttpsFetcher::Transfer {
     // What had arrived when the current progress window began.
     qint64 receivedAtWindowStart = 0;
     bool finished = false;
+    // Since the request went to its present address (at first, or after the last redirect): the TLS handshakes
+    // made for it, and whether it was sent.
+    int handshakes = 0;
+    bool sent = false;
 };
 
 HttpsFetcher::HttpsFetcher(QObject* parent)
@@ -187,6 +191,25 @@ quint64 HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
         finish(running, {Failure::tooLarge,
                          QStringLiteral("The answer is larger than %1 bytes").arg(running->request.byteLimit)});
     };
+    // Qt sends a request again, up to three times, on a new connection when the server closed the one it was on
+    // without an answer: a server that hangs up is asked once. A handshake after the request was sent, or a second
+    // one for it, is such a resend; it is reported before the request goes out again (Qt waits for the report, and
+    // the abort reaches its thread before the send does).
+    connect(reply, &QNetworkReply::redirected, this, [weak] {
+        if (const auto running = weak.lock()) {
+            running->handshakes = 0;
+            running->sent = false;
+        }
+    });
+    connect(reply, &QNetworkReply::requestSent, this, [weak] {
+        if (const auto running = weak.lock()) running->sent = true;
+    });
+    connect(reply, &QNetworkReply::encrypted, this, [this, weak] {
+        const auto running = weak.lock();
+        if (!running || running->finished) return;
+        if (++running->handshakes < 2 && !running->sent) return;
+        finish(running, {Failure::transport, QStringLiteral("The server closed the connection without an answer")});
+    });
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply, weak, tooLarge] {
         const auto running = weak.lock();
         if (!running) return;

@@ -31,6 +31,8 @@ bool confirm(const QString& message, const QString& informative, const QString& 
     alert.setTextFormat(Qt::PlainText);
     // The message names a user's item, of any length: laid out from a bounded prefix.
     alert.setText(tunewell::shownText(message));
+    // The window manager's title, and the name a screen reader gives the window.
+    alert.setWindowTitle(tunewell::shownText(message));
     alert.setInformativeText(tunewell::shownText(informative));
     QPushButton* first = alert.addButton(confirmButton, QMessageBox::AcceptRole);
     alert.addButton(cancelButton, QMessageBox::RejectRole);

@@ -319,6 +319,10 @@ std::optional<WidgetStackConfig> DockProfileManager::widgetStack(const QString& 
     return WidgetStackConfig::defaultStack(stackId);
 }
 
+bool DockProfileManager::mayNameUnreadableWidgetStack(const QString& stackId) const {
+    return m_unreadableWidgetStackCount > 0 && !widgetStack(stackId);
+}
+
 // Selection
 
 void DockProfileManager::selectProfile(const QString& profileId) {

@@ -119,6 +119,9 @@ public:
     bool hasHighlightedAppGradient(const QString& appKey, const QString& profileId) const;
     // The library's stack, else the built-in default stack of that id.
     std::optional<WidgetStackConfig> widgetStack(const QString& stackId) const;
+    // A reference to a stack that neither the library nor the defaults hold, while the library holds stacks it
+    // cannot read: it may name one of those (whose ids cannot be read either), and is no stack that is gone.
+    bool mayNameUnreadableWidgetStack(const QString& stackId) const;
 
     // Selection.
     void selectProfile(const QString& profileId);

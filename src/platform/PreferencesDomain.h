@@ -48,6 +48,9 @@ Q_SIGNALS:
     void valueAboutToChange(const QString& key, const std::optional<platform::PlistValue>& oldValue);
     void valueChanged(const QString& key, const std::optional<platform::PlistValue>& newValue,
                       const std::optional<platform::PlistValue>& oldValue);
+    // Changes could not be written (the disk is full, the folder cannot be written): once for each run of failed
+    // saves, on the thread that saves, with the reason. The changes stay in memory and are written once it can.
+    void saveFailed(const QString& reason);
 
 protected:
     PreferencesDomain() = default;

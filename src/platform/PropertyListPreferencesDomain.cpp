@@ -240,7 +240,7 @@ bool PropertyListPreferencesDomain::isOpening() const {
 bool PropertyListPreferencesDomain::flush() {
     if (!m_queue) return true;
     bool saved = false;
-    m_queue->sync([&] { saved = save(true); });
+    m_queue->sync([&] { saved = save(true, false); });
     return saved;
 }
 
@@ -254,10 +254,22 @@ std::size_t PropertyListPreferencesDomain::trackedWriteCountForTesting() const {
     return m_lastWrite.size();
 }
 
+std::size_t PropertyListPreferencesDomain::failedSaveCountForTesting() const {
+    std::lock_guard lock(m_mutex);
+    return m_failedSaves;
+}
+
 void PropertyListPreferencesDomain::scheduleSaveLocked() {
     if (m_saveScheduled) return;
     m_saveScheduled = true;
-    m_queue->asyncAfter(saveDelay, [this] { save(false); });
+    m_queue->asyncAfter(saveDelay, [this] { save(false, true); });
+}
+
+void PropertyListPreferencesDomain::scheduleRetryLocked() {
+    if (m_saveScheduled) return;
+    m_retryDelay = m_retryDelay.count() == 0 ? firstRetryDelay : std::min(m_retryDelay * 2, longestRetryDelay);
+    m_saveScheduled = true;
+    m_queue->asyncAfter(m_retryDelay, [this] { save(false, true); });
 }
 
 namespace {
@@ -647,7 +659,7 @@ bool PropertyListPreferencesDomain::moveDamagedFileAside(const QString& reason, 
     return false;
 }
 
-bool PropertyListPreferencesDomain::save(bool reportFailure) {
+bool PropertyListPreferencesDomain::save(bool reportFailure, bool scheduled) {
     std::lock_guard fileLock(m_fileMutex);
     PlistValue::Dictionary contents;
     std::uint64_t generation = 0;
@@ -655,7 +667,8 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
     std::set<QString> local;
     {
         std::lock_guard lock(m_mutex);
-        m_saveScheduled = false;
+        // A flush leaves a scheduled save as it is: it runs later all the same.
+        if (scheduled) m_saveScheduled = false;
         if (m_writeGeneration == m_savedGeneration) return true;
         if (m_savingDisabled) {
             if (reportFailure)
@@ -671,13 +684,21 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
         for (const auto& [key, written] : m_lastWrite)
             if (written > m_savedGeneration) local.insert(key);
     }
-    // The changes stay in memory and local; the next write tries again.
+    // The changes stay in memory and local, and the save is tried again shortly: a disk that was full may have
+    // room again before anything else is written, and a kill meanwhile would lose them.
     auto failed = [&](const QString& error) {
-        std::lock_guard lock(m_mutex);
-        if (reportFailure || !m_reportedSaveFailure)
-            std::fprintf(stderr, "Preferences file %s could not be saved: %s\n", qPrintable(m_filePath),
-                         qPrintable(error));
-        m_reportedSaveFailure = true;
+        bool announce = false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (reportFailure || !m_reportedSaveFailure)
+                std::fprintf(stderr, "Preferences file %s could not be saved: %s; trying again shortly\n",
+                             qPrintable(m_filePath), qPrintable(error));
+            m_reportedSaveFailure = true;
+            ++m_failedSaves;
+            announce = !std::exchange(m_announcedSaveFailure, true);
+            scheduleRetryLocked();
+        }
+        if (announce) Q_EMIT saveFailed(error);
         return false;
     };
     // Another process may have replaced the file and we have not re-read it yet: keep its values for the
@@ -806,7 +827,11 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
     flushFolderOf(m_filePath);
     {
         std::lock_guard lock(m_mutex);
+        if (m_announcedSaveFailure)
+            std::fprintf(stderr, "Preferences file %s is saved again\n", qPrintable(m_filePath));
         m_reportedSaveFailure = false;
+        m_announcedSaveFailure = false;
+        m_retryDelay = {};
         // Memory holds another writer's values only once the re-read has run: until then the file is not the
         // one memory knows, so that a save before it merges them again and the re-read is not taken for our own.
         if (!merged) m_knownFile = identityOf(*written);

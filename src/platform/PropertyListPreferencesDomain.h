@@ -72,6 +72,10 @@ public:
 
     // How long a burst of writes may last before it is saved.
     static constexpr std::chrono::milliseconds saveDelay{100};
+    // A save that failed is tried again after the first delay, then after twice the last, at most the longest,
+    // for as long as changes are left unsaved.
+    static constexpr std::chrono::milliseconds firstRetryDelay{500};
+    static constexpr std::chrono::milliseconds longestRetryDelay{4000};
 
     // Where a save stands when the hook below runs: its temporary file written, then (after its last look at the
     // file) about to put it in the file's place. The hook runs on the saving thread, at each step of every round.
@@ -79,6 +83,8 @@ public:
     void setSaveStepHookForTesting(std::function<void(SaveStep)> hook);
     // How many keys' last writes the domain still keeps apart from another writer's values.
     std::size_t trackedWriteCountForTesting() const;
+    // How many saves have failed to write the file.
+    std::size_t failedSaveCountForTesting() const;
 
 private:
     struct FileIdentity {
@@ -117,9 +123,10 @@ private:
     // One line on standard error either way; false when the file stayed where it is.
     bool moveDamagedFileAside(const QString& reason, bool atOpen);
     void scheduleSaveLocked();
+    void scheduleRetryLocked();
     // True when nothing is left unsaved. A failure is reported once per run of failures, or always
-    // with `reportFailure`.
-    bool save(bool reportFailure);
+    // with `reportFailure`. `scheduled`: the save that scheduleSaveLocked or scheduleRetryLocked asked for.
+    bool save(bool reportFailure, bool scheduled);
     void watchFolder();
     void startWatching();
     void folderChanged();
@@ -152,6 +159,9 @@ private:
     bool m_saveScheduled = false;
     bool m_savingDisabled = false;
     bool m_reportedSaveFailure = false;
+    bool m_announcedSaveFailure = false;      // saveFailed went out for the present run of failures
+    std::chrono::milliseconds m_retryDelay{}; // the last retry's delay in a run of failures, else zero
+    std::size_t m_failedSaves = 0;
     FileIdentity m_knownFile; // what we last wrote or read
     // At open the file kept changing: saving waits for a re-read that decodes it.
     bool m_waitingForReadableFile = false;

@@ -141,9 +141,15 @@ TEST_F(FileManagerTest, without_a_file_viewer_reveal_and_trash_fall_back_to_the_
     viewer().setFileViewerAvailable(false);
     viewer().setDefaultApplicationAvailable(false);
     makeTrash();
+    test::RecordedAlerts alerts;
+    alerts.answer = false;
     revealInFileManager(platform(), file);
     openTrash(platform());
     settle();
+    // Where nothing could show them, each says that no file manager is set.
+    ASSERT_EQ(alerts.texts.size(), 2);
+    for (const QString& said : alerts.texts)
+        EXPECT_TRUE(said.startsWith(QStringLiteral("No File Manager Set|"))) << said.toStdString();
     const QUrl unified(QStringLiteral("trash:///"));
     EXPECT_EQ(viewer().calls(), (std::vector<Call>{
                                     {Request::selectInFileViewer, {file}, {}},

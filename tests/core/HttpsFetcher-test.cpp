@@ -148,6 +148,23 @@ TEST_F(HttpsFetcherTest, a_server_whose_authority_is_not_trusted_is_refused) {
     EXPECT_FALSE(result.errorText.isEmpty());
 }
 
+// Qt's own resends of a request whose connection closed would ask the server four times in a few milliseconds.
+class HttpsFetcherHangUpTest : public HttpsFetcherTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HttpsFetcherHangUpTest, a_server_that_closes_the_connection_is_asked_once_and_the_fetch_fails) {
+    server.hangUp(QStringLiteral("/forecast"));
+    HttpsFetcher::Request request{at(QStringLiteral("forecast")), 1024};
+    if (GetParam()) request.postBody = QByteArray("{\"latitude\":59.9}");
+    const auto result = fetch(request);
+    EXPECT_EQ(result.failure, HttpsFetcher::Failure::transport);
+    EXPECT_FALSE(result.errorText.isEmpty());
+    // The server logs a request before it hangs up, and Qt reports the failure only after its last resend.
+    EXPECT_EQ(server.requestCount(QStringLiteral("/forecast")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, HttpsFetcherHangUpTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "post" : "get"; });
+
 TEST_F(HttpsFetcherTest, a_fetcher_destroyed_midway_calls_nobody_and_leaves_no_file) {
     server.serveZeros(QStringLiteral("/slow"), qint64(1) * 1024 * 1024 * 1024, false);
     const QString path = folder.filePath(QStringLiteral("slow"));

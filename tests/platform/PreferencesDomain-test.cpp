@@ -796,6 +796,64 @@ TEST_F(PreferencesSaving, a_file_changed_on_disk_that_cannot_be_read_is_never_re
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"a", 1}, {"b", 2}}));
 }
 
+// A save that cannot write (a full disk, a folder that cannot be written: here the folder's place taken by a file) is
+// tried again on a short schedule of bounded delays until it writes, without waiting for another change; the old file
+// stays whole meanwhile, and the run of failures is announced and logged once, not at every try.
+TEST_F(PreferencesSaving, a_save_that_cannot_write_is_tried_again_until_it_writes_and_announced_once) {
+    auto domain = open();
+    domain->setValue("a", 1);
+    ASSERT_TRUE(domain->flush());
+    const QString folderPath = QFileInfo(path()).absolutePath();
+    const QString away = folderPath + QStringLiteral(".away");
+    ASSERT_TRUE(QDir().rename(folderPath, away));
+    QFile blocker(folderPath);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    std::atomic<int> announced = 0;
+    QObject::connect(domain.get(), &platform::PreferencesDomain::saveFailed, [&](const QString& reason) {
+        EXPECT_FALSE(reason.isEmpty());
+        ++announced;
+    });
+
+    StandardErrorCapture standardError;
+    domain->setValue("b", 2);
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay);
+    // (The save the first write scheduled is due then too: the flush did not take it back.)
+    ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() >= 1; }));
+    const std::size_t first = domain->failedSaveCountForTesting();
+    std::chrono::milliseconds delay = PropertyListPreferencesDomain::firstRetryDelay;
+    for (std::size_t failed = first + 1; failed <= first + 5; ++failed) {
+        scheduler.advance(delay);
+        ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == failed; })) << "no try " << failed;
+        delay = std::min(delay * 2, PropertyListPreferencesDomain::longestRetryDelay);
+    }
+    EXPECT_EQ(delay, PropertyListPreferencesDomain::longestRetryDelay) << "the delays grow to their bound";
+    const QString said = standardError.finish();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(readPreferencesFile(away + u'/' + QFileInfo(path()).fileName()), (PlistValue::Dictionary{{"a", 1}}));
+
+    // Room again: the next try, at most the longest delay later, writes the change made before.
+    ASSERT_TRUE(QFile::remove(folderPath));
+    ASSERT_TRUE(QDir().rename(away, folderPath));
+    scheduler.advance(PropertyListPreferencesDomain::longestRetryDelay);
+    EXPECT_TRUE(waitUntil([&] { return readPreferencesFile(path()) == PlistValue::Dictionary{{"a", 1}, {"b", 2}}; }));
+    EXPECT_EQ(domain->failedSaveCountForTesting(), first + 5);
+
+    // A later run of failures is announced again, and its first retry comes after the first delay again.
+    ASSERT_TRUE(QDir().rename(folderPath, away));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    domain->setValue("c", 3);
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay);
+    ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == first + 6; }));
+    scheduler.advance(PropertyListPreferencesDomain::firstRetryDelay);
+    ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == first + 7; }));
+    EXPECT_EQ(announced, 2);
+    ASSERT_TRUE(QFile::remove(folderPath));
+    ASSERT_TRUE(QDir().rename(away, folderPath));
+}
+
 TEST_F(PreferencesSaving, a_file_damaged_on_disk_is_moved_aside_before_a_save_replaces_it) {
     auto domain = open();
     domain->setValue("a", 1);

@@ -114,6 +114,17 @@ void collectTexts(const QDBusConnection& bus, const PartReference& part, int dep
         collectTexts(bus, child, depth + 1, deadline, visited, texts, onlyShown);
 }
 
+// The first part on screen named `name` under `part`, tree order.
+std::optional<PartReference> shownPartNamed(const QDBusConnection& bus, const PartReference& part, const QString& name,
+                                            int depth, const Deadline& deadline, int& visited) {
+    if (depth > deepestPart || ++visited > mostParts || deadline.passed()) return std::nullopt;
+    if (depth > 0 && !isShowing(bus, part)) return std::nullopt;
+    if (depth > 0 && nameOf(bus, part) == name) return part;
+    for (const PartReference& child : childrenOf(bus, part))
+        if (auto found = shownPartNamed(bus, child, name, depth + 1, deadline, visited)) return found;
+    return std::nullopt;
+}
+
 } // namespace
 
 AccessibleTexts::AccessibleTexts() {
@@ -219,6 +230,28 @@ QStringList AccessibleTexts::collect(qint64 pid, const QString& title, std::chro
         },
         timeout);
     return texts;
+}
+
+bool AccessibleTexts::press(qint64 pid, const QString& title, const QString& name,
+                            std::chrono::milliseconds timeout) const {
+    if (!isRunning()) return false;
+    return waitUntil(
+        [&] {
+            const QString connection = connectionOf(pid);
+            if (connection.isEmpty()) return false;
+            const Deadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(helperStartTimeout)};
+            int visited = 0;
+            for (const PartReference& window : childrenOf(m_bus, {connection, QLatin1String(rootPath)})) {
+                if (nameOf(m_bus, window) != title) continue;
+                const auto part = shownPartNamed(m_bus, window, name, 0, deadline, visited);
+                if (!part) continue;
+                const auto done = callOn(m_bus, part->first, part->second, QStringLiteral("org.a11y.atspi.Action"),
+                                         QStringLiteral("DoAction"), {QVariant(0)});
+                return done && !done->isEmpty() && done->first().toBool();
+            }
+            return false;
+        },
+        timeout);
 }
 
 } // namespace quayline::test

@@ -32,6 +32,11 @@ public:
     QStringList shownTextsOfWindow(qint64 pid, const QString& title,
                                    std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
+    // Presses the first part on screen named `name` in the window named `title` (a button's default action), as a
+    // screen reader's user does; false when none was there and pressed within `timeout`.
+    bool press(qint64 pid, const QString& title, const QString& name,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+
 private:
     QString connectionOf(qint64 pid) const;
     QStringList textsOnce(const QString& connection, const QString& title, bool onlyShown) const;

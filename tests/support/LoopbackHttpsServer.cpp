@@ -132,6 +132,11 @@ void LoopbackHttpsServer::stall(const QString& path) {
     writeRoutes();
 }
 
+void LoopbackHttpsServer::hangUp(const QString& path) {
+    m_routes.insert(path, QJsonObject{{QStringLiteral("hangUp"), true}});
+    writeRoutes();
+}
+
 void LoopbackHttpsServer::trickle(const QString& path, qint64 size, double intervalSeconds) {
     m_routes.insert(path, QJsonObject{{QStringLiteral("status"), 200},
                                       {QStringLiteral("trickle"), double(size)},

@@ -51,6 +51,8 @@ public:
     void serveZeros(const QString& path, qint64 size, bool announceLength);
     // Takes requests for `path` and never answers them.
     void stall(const QString& path);
+    // Takes requests for `path` and closes their connection without a word of answer.
+    void hangUp(const QString& path);
     // Answers with `size` announced bytes, sent one every `intervalSeconds`: a transfer that never quite stops.
     void trickle(const QString& path, qint64 size, double intervalSeconds);
     // Answers `status` (a 3xx) with a Location header.

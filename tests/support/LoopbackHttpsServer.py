@@ -54,6 +54,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 while time.monotonic() < deadline:
                     time.sleep(0.2)
                 return
+            if route.get('hangUp'):
+                self.close_connection = True
+                self.connection.shutdown(2)
+                return
             conditional = route.get('lastModified')
             if conditional and self.headers.get('If-Modified-Since') == conditional:
                 self.send_response(304)

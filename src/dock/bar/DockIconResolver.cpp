@@ -246,6 +246,13 @@ void DockPinnedItemPlacement::place(const DockItem& item) {
         appendCell(std::move(model));
         break;
     }
+    case DockItem::Kind::widgetStackReference:
+        // A stack the dock cannot read stays in the settings and is counted on the Stacks page; on the bar it would
+        // be an empty tile, so it has none. A reference to a stack that is gone keeps its placeholder to be removed.
+        if (sources.profileManager && sources.profileManager->mayNameUnreadableWidgetStack(item.itemId)) break;
+        appendCell(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, 0, false, {}, {},
+                                           metrics.iconInsetPadding, metrics.dockIconSize));
+        break;
     default:
         appendCell(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, 0, false, {}, {},
                                            metrics.iconInsetPadding, metrics.dockIconSize));

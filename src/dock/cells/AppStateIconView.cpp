@@ -1,5 +1,6 @@
 #include "dock/cells/AppStateIconView.h"
 
+#include "core/AppRuntimeIdentity.h"
 #include "core/DebugLogger.h"
 #include "core/WindowCycler.h"
 #include "dock/bar/DockExpansionController.h"
@@ -14,6 +15,7 @@
 #include "dock/cells/PaneforgeGestureServices.h"
 #include "dock/cells/UngroupedWindowTitleChip.h"
 #include "dock/icon/DockItemIcon.h"
+#include "kit/NoFileManagerNotice.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/AXUIElement.h"
 #include "paneforge/facade/Paneforge.h"
@@ -268,6 +270,20 @@ void AppStateIconView::launchPinnedApp(platform::Platform& platform, const DockI
     platform::LaunchRequest request;
     request.bundleIdentifier = item.bundleIdentifier;
     if (request.bundleIdentifier.isEmpty()) request.bundlePath = item.applicationPath.value_or(QString());
+    // The file viewer's item stands for whichever application opens folders here (no desktop entry has its
+    // identifier); with none, the user is told.
+    if (item.bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier() &&
+        !platform.desktopEntries().entry(item.bundleIdentifier)) {
+        const std::optional<QString> handler =
+            AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, item.applicationPath);
+        if (!handler) {
+            DebugLogger::log(QStringLiteral("[Dock] launch skipped: no file manager"), item.id());
+            NoFileManagerNotice::tell();
+            return finish(false);
+        }
+        request.bundleIdentifier.clear();
+        request.bundlePath = *handler;
+    }
     if (request.bundleIdentifier.isEmpty() && request.bundlePath.isEmpty()) {
         DebugLogger::log(QStringLiteral("[Dock] launch skipped: no desktop entry"), item.id());
         return finish(false);

@@ -516,14 +516,18 @@ MemoryPanel::MemoryPanel(QWidget* parent)
 void MemoryPanel::show(const std::optional<SystemMemoryUsage>& reading, const std::vector<double>& history) {
     const SystemMemoryUsage usage = reading.value_or(SystemMemoryUsage{});
     const QColor pressure = MemoryWidget::pressureColor(usage.pressure);
-    m_headline->setValue(memoryAmountText(systemMemoryUsed(usage)));
-    m_headline->setCaption(SafeLocalizedFormat::format("of %@", memoryAmountText(usage.total)));
+    // Without a reading (none yet, or figures that cannot be right) the panel says so as the tile does: no amount,
+    // and no pressure, rather than zeros that read as an empty, calm memory.
+    const QString unavailable = QStringLiteral("\u2013");
+    const auto amount = [&](double bytes) { return reading ? memoryAmountText(bytes) : unavailable; };
+    m_headline->setValue(amount(systemMemoryUsed(usage)));
+    m_headline->setCaption(reading ? SafeLocalizedFormat::format("of %@", memoryAmountText(usage.total)) : QString());
     m_headline->setChart({history, pressure, 1.0, std::nullopt, SystemTints::orange()});
     const double amounts[] = {usage.app, usage.wired, usage.compressed, usage.cached, usage.swapUsed};
     for (int i = 0; i < 5; ++i)
-        m_rows[i]->setValue(memoryAmountText(amounts[i]));
-    m_rows[5]->setValue(systemMemoryPressureTitle(usage.pressure));
-    m_rows[5]->setDot(pressure);
+        m_rows[i]->setValue(amount(amounts[i]));
+    m_rows[5]->setValue(reading ? systemMemoryPressureTitle(usage.pressure) : unavailable);
+    m_rows[5]->setDot(reading ? pressure : QColor(Qt::transparent));
 }
 
 TemperaturePanel::TemperaturePanel(WidgetTemperatureUnit unit, QWidget* parent)

@@ -8,9 +8,10 @@
 #include "widgets/framework/ScaledWidgetTextStyle.h"
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
+#include "widgets/tools/ConverterUnreadableInputs.h"
 #include "widgets/tools/ToolFacePainting.h"
-#include "widgets/tools/ToolWidgetsPlatform.h"
 #include "widgets/tools/ToolWidgetTexts.h"
+#include "widgets/tools/ToolWidgetsPlatform.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -72,11 +73,11 @@ bool ConverterDockView::isLong() const {
 }
 
 QString ConverterDockView::fromText() const {
-    return formatConverterNumber(conversion.value);
+    return inputUnreadable ? QString(QChar(0x2013)) : formatConverterNumber(conversion.value);
 }
 
 QString ConverterDockView::resultText() const {
-    const auto result = conversion.result();
+    const auto result = inputUnreadable ? std::nullopt : conversion.result();
     return result ? formatConverterNumber(*result) : QString(QChar(0x2013));
 }
 
@@ -212,11 +213,15 @@ ConverterLiveView::ConverterLiveView(const BuiltInWidgetContext& context, QObjec
     , m_context(context)
     , m_store(ConverterWidget::store(context.instanceId)) {
     connect(m_store.get(), &WidgetStateStoreBase::valueChanged, this, &BuiltInWidgetFace::repaintRequested);
+    connect(&ConverterUnreadableInputs::shared(), &ConverterUnreadableInputs::changed, this,
+            [this](const QString& storeKey) {
+                if (storeKey == m_store->fullKey()) Q_EMIT repaintRequested();
+            });
 }
 
 ConverterDockView ConverterLiveView::view() const {
-    return {ConverterConversion::resolved(m_store->value(), ConverterWidget::categoryOf(m_context)),
-            m_context.layout()};
+    return {ConverterConversion::resolved(m_store->value(), ConverterWidget::categoryOf(m_context)), m_context.layout(),
+            ConverterUnreadableInputs::shared().contains(m_store->fullKey())};
 }
 
 void ConverterLiveView::paint(QPainter& painter, const QSizeF& size) {
@@ -348,6 +353,10 @@ ConverterPanel::ConverterPanel(std::shared_ptr<ConverterStore> store, ConverterC
     refresh();
 }
 
+ConverterPanel::~ConverterPanel() {
+    ConverterUnreadableInputs::shared().mark(m_store->fullKey(), false);
+}
+
 ConverterConversion ConverterPanel::current() const {
     return m_conversion ? *m_conversion : ConverterConversion::resolved(m_store->value(), m_category);
 }
@@ -361,6 +370,7 @@ void ConverterPanel::commit(const ConverterConversion& conversion) {
 void ConverterPanel::applyInput(const QString& text) {
     const auto value = parseConverterInput(text);
     m_inputReadable = value.has_value();
+    ConverterUnreadableInputs::shared().mark(m_store->fullKey(), !m_inputReadable);
     if (!value) return refresh();
     ConverterConversion next = current();
     next.value = *value;

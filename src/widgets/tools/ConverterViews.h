@@ -19,6 +19,8 @@ namespace quayline {
 struct ConverterDockView {
     ConverterConversion conversion;
     WidgetLayout layout;
+    // The panel's field holds no number: no amount and no result, as the panel shows.
+    bool inputUnreadable = false;
 
     enum class Layout { strip, wideCard, tall, largeSquare, smallSquare };
     Layout chosenLayout() const;
@@ -49,6 +51,7 @@ class ConverterPanel : public QWidget {
     Q_OBJECT
 public:
     ConverterPanel(std::shared_ptr<ConverterStore> store, ConverterCategory category, QWidget* parent = nullptr);
+    ~ConverterPanel() override;
 
     ConverterConversion current() const;
     void applyInput(const QString& text);

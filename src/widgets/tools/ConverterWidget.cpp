@@ -1,15 +1,14 @@
 #include "widgets/tools/ConverterWidget.h"
 
+#include "widgets/tools/ConverterUnreadableInputs.h"
 #include "widgets/tools/ConverterViews.h"
 #include "widgets/tools/ToolWidgetTexts.h"
 
 #include <QCoreApplication>
 
+#include <limits>
+
 namespace quayline {
-
-namespace {
-
-} // namespace
 
 QString ConverterWidget::name() const {
     //: Widget name
@@ -61,7 +60,12 @@ QString ConverterWidget::tooltipText(const ConverterConversion& conversion) {
 }
 
 std::optional<QString> ConverterWidget::tooltip(const BuiltInWidgetContext& context) const {
-    return tooltipText(ConverterConversion::resolved(store(context.instanceId)->value(), categoryOf(context)));
+    const auto instanceStore = store(context.instanceId);
+    ConverterConversion shown = ConverterConversion::resolved(instanceStore->value(), categoryOf(context));
+    // What the open panel shows for text that reads as no number.
+    if (ConverterUnreadableInputs::shared().contains(instanceStore->fullKey()))
+        shown.value = std::numeric_limits<double>::quiet_NaN();
+    return tooltipText(shown);
 }
 
 } // namespace quayline

@@ -7,6 +7,8 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -69,6 +71,57 @@ TEST_F(DefaultDockTilesX11Test, the_default_bar_of_a_new_profile_draws_something
                         << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
     if (blank) screen.copy(drawn).save(QDir::temp().filePath(QStringLiteral("default-dock-bar.png")));
 }
+
+// A profile naming stacks the dock cannot read beside one it can, and the file viewer: the bar leaves the unreadable
+// ones out rather than drawing an empty card for each (they stay in the file, and the Stacks page counts them).
+struct UnreadableStacksCase {
+    const char* name;
+    const char* library; // the stored 'widgetStackLibrary', a Python literal
+};
+
+void PrintTo(const UnreadableStacksCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnreadableStacksX11Test : public DefaultDockTilesX11Test,
+                                public ::testing::WithParamInterface<UnreadableStacksCase> {};
+
+TEST_P(UnreadableStacksX11Test, draw_no_empty_card_on_the_bar) {
+    QJsonArray pinned{QJsonObject{{"app", QJsonObject{{"bundleIdentifier", "com.apple.finder"}, {"name", "Files"}}}},
+                      QJsonObject{{"widgetStack", QJsonObject{{"id", "shown"}}}}};
+    for (const char* id : {"kept-1", "kept-2", "kept-3"})
+        pinned.append(QJsonObject{{"widgetStack", QJsonObject{{"id", id}}}});
+    const QString window = launch(QStringLiteral("'showProfileButton': False, ") + test::defaultProfileEntry(pinned) +
+                                  QStringLiteral(", 'widgetStackLibrary': ") + QLatin1String(GetParam().library));
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    QImage screen;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<QRect> previous = bar;
+            const QImage before = screen;
+            bar = test::drawnPart(session(), window);
+            screen = test::grabRootWindow(session());
+            return bar && !bar->isEmpty() && bar == previous && !screen.isNull() && screen == before;
+        },
+        test::helperStartTimeout))
+        << "the bar never settled";
+    const QRect drawn = *bar & screen.rect();
+    const std::optional<QRect> blank = blankCard(screen, drawn);
+    EXPECT_FALSE(blank) << "a blank card at " << blank->x() << "," << blank->y() << " in the bar at " << drawn.x()
+                        << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, UnreadableStacksX11Test,
+    ::testing::Values(
+        UnreadableStacksCase{
+            "EntriesThatDoNotRead",
+            R"(['{"id": "shown", "slotSize": "single", "widgetInstances": [{"id": "c1", "typeId": "calculator"}]}', )"
+            R"('{"id": "kept-1", "name": 5, "slotSize": "single", "widgetInstances": []}', )"
+            R"('{"id": "kept-2", "slotSize": "single", "widgetInstances": [{"id": "n2", "typeId": 5}]}', 'kept-3'])"},
+        UnreadableStacksCase{"ALibraryThatIsNoList", R"({'kept-1': '{"id": "kept-1"}'})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline

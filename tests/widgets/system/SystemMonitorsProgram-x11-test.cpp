@@ -401,6 +401,30 @@ TEST_F(SystemPanelsProgramX11Test, the_temperature_panel_without_a_sensor_says_w
         EXPECT_FALSE(said.contains(QString::fromUtf8(absent))) << absent << ": " << said.join(u'|').toStdString();
 }
 
+// Figures no machine has (2^64 kB of memory, all of it available) make no reading: the panel shows the tile's dash,
+// never "0 bytes of 0 bytes" with a calm pressure.
+TEST_F(SystemPanelsProgramX11Test, the_memory_panel_over_impossible_figures_says_what_its_tile_says) {
+    ASSERT_TRUE(m_texts.isRunning()) << m_texts.errorMessage().toStdString();
+    QTemporaryDir proc;
+    ASSERT_TRUE(proc.isValid());
+    QFile meminfo(proc.filePath(QStringLiteral("meminfo")));
+    ASSERT_TRUE(meminfo.open(QIODevice::WriteOnly));
+    meminfo.write("MemTotal:       18446744073709551616 kB\nMemAvailable:   18446744073709551616 kB\n");
+    meminfo.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLINE_PROC_ROOT"), proc.path());
+    m_program.setProcessEnvironment(environment);
+    const QRect tile = startWithTile(QStringLiteral("memory"));
+    ASSERT_FALSE(tile.isEmpty());
+    const QStringList said =
+        openPanel(tile, [](const QStringList& texts) { return texts.contains(QStringLiteral("Memory Pressure")); });
+    ASSERT_FALSE(said.isEmpty()) << "no panel";
+    const QString dash = QStringLiteral("\u2013");
+    EXPECT_GE(said.count(dash), 7) << "the headline, five amounts and the pressure: " << said.join(u'|').toStdString();
+    EXPECT_TRUE(said.filter(QStringLiteral("bytes")).isEmpty()) << said.join(u'|').toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Normal"))) << said.join(u'|').toStdString();
+}
+
 TEST_F(SystemMonitorsProgramX11Test, a_click_on_the_processor_tile_starts_the_system_monitor) {
     const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
     ASSERT_TRUE(QDir().mkpath(applications));

@@ -56,7 +56,10 @@ TEST_F(SystemPanelsTest, the_processor_panel_shows_shares_cores_and_loads_when_i
 
 TEST_F(SystemPanelsTest, the_memory_panel_breaks_the_reading_down) {
     MemoryPanel panel;
-    EXPECT_EQ(panel.row(5)->value(), QStringLiteral("Normal"));
+    // Without a reading it says what the tile says: no amount, and no pressure it was never told.
+    EXPECT_EQ(panel.headline()->value(), QStringLiteral("\u2013"));
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(panel.row(row)->value(), QStringLiteral("\u2013")) << row;
     constexpr double gib = 1024.0 * 1024 * 1024;
     panel.show(
         SystemMemoryUsage{16 * gib, 12 * gib, 6 * gib, 2 * gib, 1 * gib, 0.5 * gib, SystemMemoryPressure::warning}, {});

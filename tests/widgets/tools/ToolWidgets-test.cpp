@@ -332,18 +332,31 @@ TEST_F(ToolWidgetsTest, typing_converts_at_once_and_unreadable_text_shows_no_res
     EXPECT_EQ(panel->resultLabel(), QStringLiteral("4.02"));
     EXPECT_GE(repaints, 2) << "the face follows without closing the panel";
     EXPECT_EQ(module.tooltip(context(module)), QStringLiteral("2.5 mi = 4.02 km"));
+    repaints = 0;
     panel->field()->clear();
     EXPECT_EQ(ConverterWidget::store(instanceId)->value()->value, 2.5);
     EXPECT_EQ(panel->resultLabel(), QStringLiteral("\u2013")) << "no amount typed, no result";
+    const auto& tile = static_cast<const ConverterLiveView&>(*face);
     QTest::keyClicks(panel->field(), QStringLiteral("abc"));
     EXPECT_EQ(ConverterWidget::store(instanceId)->value()->value, 2.5);
     EXPECT_EQ(panel->resultLabel(), QStringLiteral("\u2013"));
+    EXPECT_EQ(tile.view().resultText(), QStringLiteral("\u2013")) << "the tile shows what the panel shows";
+    EXPECT_EQ(tile.view().fromText(), QStringLiteral("\u2013"));
+    EXPECT_GE(repaints, 1) << "the tile follows the field that went unreadable";
+    EXPECT_EQ(module.tooltip(context(module)), QStringLiteral("\u2013 mi = \u2013 km"));
     ToolWidgetsPlatform::copyText(QStringLiteral("before"));
     panel->resultButton()->click();
     EXPECT_EQ(clipboard(), QStringLiteral("before")) << "nothing shown, nothing copied";
     panel->field()->clear();
     QTest::keyClicks(panel->field(), QStringLiteral("1"));
     EXPECT_EQ(panel->resultLabel(), QStringLiteral("1.61"));
+    EXPECT_EQ(tile.view().resultText(), QStringLiteral("1.61"));
+
+    // A panel closed on text that reads as no number leaves the tile with the stored conversion, as it opens again.
+    QTest::keyClicks(panel->field(), QStringLiteral("x"));
+    EXPECT_EQ(tile.view().resultText(), QStringLiteral("\u2013"));
+    delete panel;
+    EXPECT_EQ(tile.view().resultText(), QStringLiteral("1.61"));
 }
 
 TEST_F(ToolWidgetsTest, swapping_carries_the_shown_result_over_as_the_amount) {

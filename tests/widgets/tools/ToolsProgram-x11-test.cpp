@@ -186,6 +186,43 @@ TEST_F(ToolsProgramX11Test, an_amount_typed_into_the_converter_is_stored_at_once
         << "the tile follows the panel";
 }
 
+// The panel shows no result for text that reads as no number, and the tile shows what the panel shows; the amount
+// typed before stays stored, and the tile comes back to it with the number.
+TEST_F(ToolsProgramX11Test, text_that_reads_as_no_number_takes_the_result_off_the_tile_as_off_the_panel) {
+    const QRect tile = startWithTile("converter");
+    ASSERT_FALSE(tile.isEmpty());
+    ASSERT_FALSE(openPanel().isEmpty()) << "a click opens the converter";
+    ASSERT_TRUE(waitForPanelKeyboard());
+    session().run("xdotool", {"key", "ctrl+a"});
+    type(QStringLiteral("2.5"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return storedState(QStringLiteral("last"))[QStringLiteral("value")].toDouble() == 2.5; }));
+    // The tile with the amount, once two looks agree.
+    QImage withAmount;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage now = test::grabFramebuffer(session()).copy(tile);
+        const bool steady = now == withAmount;
+        withAmount = now;
+        return steady;
+    }));
+    session().run("xdotool", {"key", "ctrl+a"});
+    type(QStringLiteral("abc"));
+    ASSERT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != withAmount; }))
+        << "the tile still shows the result the panel no longer shows";
+    EXPECT_EQ(storedState(QStringLiteral("last"))[QStringLiteral("value")].toDouble(), 2.5);
+    QImage withoutResult;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage now = test::grabFramebuffer(session()).copy(tile);
+        const bool steady = now == withoutResult;
+        withoutResult = now;
+        return steady;
+    }));
+    session().run("xdotool", {"key", "ctrl+a"});
+    type(QStringLiteral("2.5"));
+    EXPECT_TRUE(test::waitUntil([&] { return test::grabFramebuffer(session()).copy(tile) != withoutResult; }))
+        << "the tile shows a result again with the number";
+}
+
 TEST_F(ToolsProgramX11Test, an_emoji_clicked_in_the_panel_is_copied_recorded_and_the_panel_closes) {
     const QRect tile = startWithTile("emoji");
     ASSERT_FALSE(tile.isEmpty());

@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                            truncated.truncateAt = forecast.size() / 2;
                            s.serveReply(path, truncated);
                        }},
+        FailingService{"a_connection_closed_without_an_answer",
+                       [](test::LoopbackHttpsServer& s, const QByteArray&) { s.hangUp(path); }},
         FailingService{"a_stall", [](test::LoopbackHttpsServer& s, const QByteArray&) { s.stall(path); }},
         FailingService{"a_bad_certificate",
                        [](test::LoopbackHttpsServer& s, const QByteArray& forecast) { s.serve(path, forecast); },

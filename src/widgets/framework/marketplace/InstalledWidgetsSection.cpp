@@ -4,6 +4,7 @@
 #include "core/PlainToolTip.h"
 #include "core/SpringValueAnimation.h"
 #include "core/SymbolCatalog.h"
+#include "kit/NoFileManagerNotice.h"
 #include "kit/PanelDestructiveColor.h"
 #include "kit/WidgetTextStyle.h"
 #include "platform/FileViewer.h"
@@ -175,7 +176,15 @@ void InstalledWidgetsSection::openWidgetsFolder() {
     const QString folder = m_marketplace.widgetsDirectory();
     if (!QDir().mkpath(folder))
         DebugLogger::log(QStringLiteral("[Marketplace] Could not create the widgets folder"), folder);
-    m_fileViewer.showFoldersInFileViewer({QUrl::fromLocalFile(folder)}, {});
+    // Where no file manager shows it, the default application for folders; with none, the user is told.
+    platform::FileViewer* viewer = &m_fileViewer;
+    const QUrl url = QUrl::fromLocalFile(folder);
+    viewer->showFoldersInFileViewer({url}, [viewer, url](bool shown) {
+        if (shown) return;
+        viewer->openWithDefaultApplication(url, [](bool opened) {
+            if (!opened) NoFileManagerNotice::tell();
+        });
+    });
 }
 
 std::vector<tunewell::SettingsRow*> InstalledWidgetsSection::rows() const {
